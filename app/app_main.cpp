@@ -1,7 +1,7 @@
 #include "app_main.h"
 
-#include "shell/services.h"
 #include "shell/app_start.h"
+#include "shell/services.h"
 #include "ui/theme/theme.h"
 
 #include <QMainWindow>

@@ -37,8 +37,8 @@ kjson::Object answer(int count)
     kjson::Object page;
     page["view"] = "list";
     page["people"] = std::move(people);
-    page["labels"] = kjson::parse(R"({"overtime":"Extras","late":"Atraso","absence":"Faltas"})")
-                         ->as_object();
+    page["labels"] =
+        kjson::parse(R"({"overtime":"Extras","late":"Atraso","absence":"Faltas"})")->as_object();
     return page;
 }
 

@@ -49,7 +49,8 @@ void BM_PickerOpen(benchmark::State &state)
 {
     const kjson::Object picker = pickerOf3000();
     for (auto _ : state) {
-        AvailabilityPickerSheet sheet(picker, {7, 8, 9}, {QStringLiteral("room:1")}, QStringLiteral("en"));
+        AvailabilityPickerSheet sheet(picker, {7, 8, 9}, {QStringLiteral("room:1")},
+                                      QStringLiteral("en"));
         sheet.resize(640, 800);
         sheet.show();
         QCoreApplication::processEvents();
@@ -65,8 +66,9 @@ void BM_PickerKeystroke(benchmark::State &state)
     sheet.show();
     QCoreApplication::processEvents();
     auto *field = sheet.findChild<QLineEdit *>(QStringLiteral("av-search"));
-    const QStringList queries = {QStringLiteral("p"), QStringLiteral("pe"), QStringLiteral("number 1"),
-                                 QStringLiteral("department 3"), QStringLiteral("")};
+    const QStringList queries = {QStringLiteral("p"), QStringLiteral("pe"),
+                                 QStringLiteral("number 1"), QStringLiteral("department 3"),
+                                 QStringLiteral("")};
     int next = 0;
     for (auto _ : state) {
         field->setText(queries.at(next++ % queries.size()));
@@ -74,7 +76,10 @@ void BM_PickerKeystroke(benchmark::State &state)
         benchmark::DoNotOptimize(sheet.people().size());
     }
 }
-BENCHMARK(BM_PickerKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PickerKeystroke)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

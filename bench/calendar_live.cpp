@@ -31,19 +31,21 @@ void idleCalendar(benchmark::State &state)
         const QString pagePath = QStringLiteral("/api/mobile/brisel/v1/calendar_page.php");
         const QString stampPath = QStringLiteral("/api/mobile/brisel/v1/calendar_stamp.php");
         env.server->on("GET", pagePath,
-                       KScript::json(200, "{\"focus\":\"2024-05-01\",\"days\":[],\"live\":{\"from\":"
-                                          "\"2024-04-28\",\"to\":\"2024-05-04\",\"stamp\":\"s1\"}}"));
+                       KScript::json(200,
+                                     "{\"focus\":\"2024-05-01\",\"days\":[],\"live\":{\"from\":"
+                                     "\"2024-04-28\",\"to\":\"2024-05-04\",\"stamp\":\"s1\"}}"));
         env.server->on("GET", stampPath, [](const KLocalHttpRequest &request) {
             return request.queryValue("rt") == "1"
                        ? KScript::json(200, "{\"rt\":{\"token\":\"bench\",\"url\":\"/rt/events\"}}")
                        : KScript::json(200, "{\"stamp\":\"s1\"}");
         });
         QList<std::shared_ptr<KLocalHttpExchange>> streams;
-        env.server->onRaw("GET", "/rt/events", [&streams](std::shared_ptr<KLocalHttpExchange> exchange) {
-            streams << exchange;
-            exchange->startStream(200, {{"Content-Type", "text/event-stream"}});
-            exchange->write(": hi\n\n");
-        });
+        env.server->onRaw("GET", "/rt/events",
+                          [&streams](std::shared_ptr<KLocalHttpExchange> exchange) {
+                              streams << exchange;
+                              exchange->startStream(200, {{"Content-Type", "text/event-stream"}});
+                              exchange->write(": hi\n\n");
+                          });
         QTimer heartbeat;
         QObject::connect(&heartbeat, &QTimer::timeout, [&streams] {
             for (const std::shared_ptr<KLocalHttpExchange> &stream : std::as_const(streams))
@@ -54,7 +56,9 @@ void idleCalendar(benchmark::State &state)
 
         auto *screen = new CalendarScreen;
         env.navigator->push(screen);
-        kWaitFor([screen] { return screen->page().has_value() && screen->live() && screen->live()->connected(); });
+        kWaitFor([screen] {
+            return screen->page().has_value() && screen->live() && screen->live()->connected();
+        });
         env.server->clearRequests();
         const std::clock_t cpuBefore = std::clock();
         QTest::qWait(KTimingScale::ms(kCalBenchSpan));

@@ -2,10 +2,10 @@
 // filtered and laid out by the calendar body at 1200 x 800 (goal 30 ms); and one keystroke in
 // the filter sheet's people search over 3,000 people (goal: median under 16 ms). Run with
 // `make bench`.
+#include "screens/calendar/calendar_page.h"
 #include "bench_support.h"
 #include "kits/calendar/body.h"
 #include "screens/calendar/calendar_filters.h"
-#include "screens/calendar/calendar_page.h"
 #include "screens/calendar/filter_sheet.h"
 
 #include <QApplication>
@@ -101,7 +101,10 @@ void BM_PeopleSearchKeystroke(benchmark::State &state)
         benchmark::DoNotOptimize(sheet.peopleModel()->rowCount());
     }
 }
-BENCHMARK(BM_PeopleSearchKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PeopleSearchKeystroke)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -7,10 +7,10 @@
 
 #include "core/api.h"
 #include "core/config.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "core/snapshot.h"
 #include "core/workspace.h"
+#include "shell/services.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -45,8 +45,8 @@ QByteArray bigAnswer()
     for (int i = 0; json.size() < 1024 * 1024; ++i) {
         if (i)
             json += ',';
-        json += R"({"id":)" + QByteArray::number(i) +
-                R"(,"title":"Pedido de compra número )" + QByteArray::number(i) +
+        json += R"({"id":)" + QByteArray::number(i) + R"(,"title":"Pedido de compra número )" +
+                QByteArray::number(i) +
                 R"(","tone":"ok","amount":12345.5,"tags":["a","b"],"done":false})";
     }
     json += "]}";

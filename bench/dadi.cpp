@@ -112,8 +112,8 @@ void BM_ShelfSwitch(benchmark::State &state)
         auto *page = new QWidget(&window);
         auto *column = new QVBoxLayout(page);
         column->addWidget(new EwSubTabs(shelves, selected, false, [](int) {}));
-        column->addWidget(ewPanel(dadiToneColor(2),
-                                  ewActionGrid(kjson::objects(shelves[selected], "items"), 2, false)));
+        column->addWidget(ewPanel(
+            dadiToneColor(2), ewActionGrid(kjson::objects(shelves[selected], "items"), 2, false)));
         page->resize(420, 900);
         page->layout()->activate();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);

@@ -23,12 +23,13 @@ int s_pagesMade = 0;
 
 void BM_SwitchTwelveTabs(benchmark::State &state)
 {
-    KScreenRegistry::setRecorder([](const QString &className, const kjson::Object &, const KScreenActions &) {
-        ++s_pagesMade;
-        auto *page = new QWidget;
-        page->setObjectName(className);
-        return page;
-    });
+    KScreenRegistry::setRecorder(
+        [](const QString &className, const kjson::Object &, const KScreenActions &) {
+            ++s_pagesMade;
+            auto *page = new QWidget;
+            page->setObjectName(className);
+            return page;
+        });
     QWidget window;
     window.resize(1440, 900);
     auto *shell = new KDesktopShell(&window);
@@ -55,14 +56,20 @@ void BM_RankPalette(benchmark::State &state)
     for (int i = 0; i < 2000; ++i)
         pages << kdesk::PaletteEntry{QStringLiteral("Cadastro de fornecedores nº %1").arg(i),
                                      QStringLiteral("Seção %1 › Grupo %2").arg(i % 10).arg(i % 8),
-                                     {}, {}, {}, true, {}};
+                                     {},
+                                     {},
+                                     {},
+                                     true,
+                                     {}};
     QList<kdesk::PaletteEntry> commands;
     for (int i = 0; i < 9; ++i)
-        commands << kdesk::PaletteEntry{QStringLiteral("Comando %1").arg(i), {}, {}, {}, {}, false, {}};
+        commands << kdesk::PaletteEntry{
+            QStringLiteral("Comando %1").arg(i), {}, {}, {}, {}, false, {}};
     const QStringList queries = {"c", "ca", "cad", "fornecedores nº 1", "seção 3"};
     int i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(kdesk::paletteHits(pages, commands, queries.at(i++ % queries.size())).size());
+        benchmark::DoNotOptimize(
+            kdesk::paletteHits(pages, commands, queries.at(i++ % queries.size())).size());
 }
 BENCHMARK(BM_RankPalette)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/services.h"
 #include "kits/intro/velmar_intro.h"
 #include "shell/app_start.h"
+#include "shell/services.h"
 #include "test_support.h"
 
 #include <QCoreApplication>

@@ -23,7 +23,8 @@ QList<kjson::Object> catalogBenchItems(int count, int first)
     for (int i = first; i < first + count; ++i) {
         kjson::Object item;
         item["id"] = i + 1;
-        item["name"] = "Chapa xadrez aço carbono 3 mm para piso de mezanino nº " + std::to_string(i);
+        item["name"] =
+            "Chapa xadrez aço carbono 3 mm para piso de mezanino nº " + std::to_string(i);
         item["code"] = "MAT-" + std::to_string(3000 + i);
         item["dimensions_label"] = i % 3 ? "6 x " + std::to_string(100 + i) : std::string("-");
         item["current_stock"] = double(i % 7) - 1;

@@ -56,20 +56,23 @@ kjson::Object dashboard()
         card["dept"] = "Fábrica 1";
         card["icon"] = "fa-industry";
         card["tone"] = i % 2 ? "teal" : "indigo";
-        card["url"] = "https:" "//core.brisel.test/modules/x.php";
+        card["url"] = "https:"
+                      "//core.brisel.test/modules/x.php";
         card["n"] = i % 5;
         card["n_label"] = "atrasadas";
-        card["stats"] = kjson::Array{kjson::Object{{"l", "Em andamento"}, {"v", 4}, {"tone", "info"}},
-                                     kjson::Object{{"l", "Paradas"}, {"v", 0}, {"tone", "danger"}},
-                                     kjson::Object{{"l", "Taxa"}, {"txt", "87%"}, {"v", 87}}};
+        card["stats"] =
+            kjson::Array{kjson::Object{{"l", "Em andamento"}, {"v", 4}, {"tone", "info"}},
+                         kjson::Object{{"l", "Paradas"}, {"v", 0}, {"tone", "danger"}},
+                         kjson::Object{{"l", "Taxa"}, {"txt", "87%"}, {"v", 87}}};
         card["trend"] = kjson::Object{{"pts", kjson::Array{3, 5, 4, 8, 6, 9, 7}}, {"l", "7 dias"}};
-        card["items"] = kjson::Array{kjson::Object{{"t", "Ordem 42"}, {"m", "Atraso"}, {"tag", "Late"}}};
+        card["items"] =
+            kjson::Array{kjson::Object{{"t", "Ordem 42"}, {"m", "Atraso"}, {"tag", "Late"}}};
         cards.push_back(std::move(card));
     }
     kjson::Object page;
     page["hero"] = kjson::Object{{"greeting", "Bom dia"}, {"name", "Ana"}};
-    page["attention"] = kjson::Object{{"title", "Prioridades"}, {"urgent", std::move(urgent)},
-                                      {"normal", std::move(normal)}};
+    page["attention"] = kjson::Object{
+        {"title", "Prioridades"}, {"urgent", std::move(urgent)}, {"normal", std::move(normal)}};
     page["dept"] = kjson::Object{{"title", "Áreas"}, {"cards", std::move(cards)}};
     return page;
 }

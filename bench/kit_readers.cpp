@@ -121,15 +121,20 @@ void BM_GlbTinygltfMesh(benchmark::State &state)
         std::vector<std::uint32_t> indices;
         for (const tinygltf::Mesh &mesh : model.meshes) {
             for (const tinygltf::Primitive &primitive : mesh.primitives) {
-                const tinygltf::Accessor &pos = model.accessors[std::size_t(primitive.attributes.at("POSITION"))];
-                const tinygltf::BufferView &posView = model.bufferViews[std::size_t(pos.bufferView)];
+                const tinygltf::Accessor &pos =
+                    model.accessors[std::size_t(primitive.attributes.at("POSITION"))];
+                const tinygltf::BufferView &posView =
+                    model.bufferViews[std::size_t(pos.bufferView)];
                 const auto *floats = reinterpret_cast<const float *>(
-                    model.buffers[std::size_t(posView.buffer)].data.data() + posView.byteOffset + pos.byteOffset);
+                    model.buffers[std::size_t(posView.buffer)].data.data() + posView.byteOffset +
+                    pos.byteOffset);
                 positions.assign(floats, floats + 3 * pos.count);
                 const tinygltf::Accessor &idx = model.accessors[std::size_t(primitive.indices)];
-                const tinygltf::BufferView &idxView = model.bufferViews[std::size_t(idx.bufferView)];
+                const tinygltf::BufferView &idxView =
+                    model.bufferViews[std::size_t(idx.bufferView)];
                 const auto *words = reinterpret_cast<const std::uint32_t *>(
-                    model.buffers[std::size_t(idxView.buffer)].data.data() + idxView.byteOffset + idx.byteOffset);
+                    model.buffers[std::size_t(idxView.buffer)].data.data() + idxView.byteOffset +
+                    idx.byteOffset);
                 indices.assign(words, words + idx.count);
             }
         }

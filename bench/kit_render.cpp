@@ -36,8 +36,8 @@ std::shared_ptr<const Vadu3dModel> torus(int rings, int segments)
                                     {float(big * std::cos(u) + small * nx), float(small * ny),
                                      float(big * std::sin(u) + small * nz)});
             model->normals.insert(model->normals.end(), {float(nx), float(ny), float(nz)});
-            model->colors.insert(model->colors.end(),
-                                 {float(0.3 + 0.3 * std::cos(u)), 0.45f, float(0.6 + 0.3 * std::sin(u))});
+            model->colors.insert(model->colors.end(), {float(0.3 + 0.3 * std::cos(u)), 0.45f,
+                                                       float(0.6 + 0.3 * std::sin(u))});
         }
     }
     for (int i = 0; i < rings; ++i) {
@@ -105,8 +105,8 @@ void BM_CountingSort(benchmark::State &state)
     const SortInput &input = sortInput();
     std::vector<std::uint32_t> hist(4097), out(input.keys.size());
     for (auto _ : state) {
-        Vadu3dRenderer::countingSort(input.keys.data(), input.order.data(), input.keys.size(), hist.data(),
-                                     out.data());
+        Vadu3dRenderer::countingSort(input.keys.data(), input.order.data(), input.keys.size(),
+                                     hist.data(), out.data());
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -118,8 +118,9 @@ void BM_StableSort(benchmark::State &state)
     std::vector<std::uint32_t> out(input.keys.size());
     for (auto _ : state) {
         out = input.order;
-        std::stable_sort(out.begin(), out.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return input.keys[a] > input.keys[b]; });
+        std::stable_sort(out.begin(), out.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return input.keys[a] > input.keys[b];
+        });
         benchmark::DoNotOptimize(out.data());
     }
 }

@@ -38,12 +38,14 @@ void installOverlay(benchmark::State &state)
     QVariantMap former;
     for (int i = 0; i < kFormerKeys; ++i) {
         const QString key = QStringLiteral("BRISEL::setting_%1").arg(i);
-        former.insert(key, i % 3 == 0 ? QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")})
-                                      : QVariant(QStringLiteral("value %1").arg(i)));
+        former.insert(key, i % 3 == 0
+                               ? QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")})
+                               : QVariant(QStringLiteral("value %1").arg(i)));
         if (i < kRemovedKeys) {
             const QByteArray digest =
                 QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex();
-            writeFile(removed + u'/' + QString::fromLatin1(digest) + QStringLiteral(".removed"), {});
+            writeFile(removed + u'/' + QString::fromLatin1(digest) + QStringLiteral(".removed"),
+                      {});
         }
     }
     const QString canonicalRemoved = QFileInfo(removed).canonicalFilePath();

@@ -54,7 +54,8 @@ void sidePanelSlide(benchmark::State &state)
     window.resize(1440, 900);
     auto *grid = new QGridLayout(&window);
     for (int i = 0; i < 300; ++i) {
-        grid->addWidget(new QLabel(QStringLiteral("Order %1, press line").arg(i)), i / 10, (i % 10) * 2);
+        grid->addWidget(new QLabel(QStringLiteral("Order %1, press line").arg(i)), i / 10,
+                        (i % 10) * 2);
         grid->addWidget(new QLineEdit(QString::number(i * 7)), i / 10, (i % 10) * 2 + 1);
     }
     window.show();

@@ -26,11 +26,14 @@ kjson::Object bigModel()
         kjson::Object cells;
         for (int c = 0; c < 8; ++c)
             cells[kjson::jstr(QStringLiteral("c%1").arg(c)).c_str()] =
-                c % 2 ? kjson::Value(r * 13.5 + c) : kjson::Value(kjson::jstr(QStringLiteral("Pedido %1 linha %2").arg(r).arg(c)));
+                c % 2
+                    ? kjson::Value(r * 13.5 + c)
+                    : kjson::Value(kjson::jstr(QStringLiteral("Pedido %1 linha %2").arg(r).arg(c)));
         rows.push_back(kjson::Object{{"cells", std::move(cells)}});
     }
     return kjson::Object{{"title", "Pedidos"},
-                         {"blocks", kjson::Array{kjson::Object{{"type", "table"}, {"columns", std::move(columns)},
+                         {"blocks", kjson::Array{kjson::Object{{"type", "table"},
+                                                               {"columns", std::move(columns)},
                                                                {"rows", std::move(rows)}}}}};
 }
 
@@ -58,7 +61,8 @@ void BM_CapturePageArea(benchmark::State &state)
     window.resize(1440, 860);
     auto *layout = new QVBoxLayout(&window);
     for (int i = 0; i < 30; ++i)
-        layout->addWidget(new QLabel(QStringLiteral("Linha %1 · Ordem de produção %2").arg(i).arg(1000 + i)));
+        layout->addWidget(
+            new QLabel(QStringLiteral("Linha %1 · Ordem de produção %2").arg(i).arg(1000 + i)));
     window.show();
     QApplication::processEvents();
     qsizetype bytes = 0;

@@ -15,18 +15,19 @@ kjson::Object answerOf(int count)
     for (int i = 1; i <= count; ++i) {
         if (i > 1)
             pieces += ',';
-        pieces += QStringLiteral(
-                      R"({"material_id":%1,"material_no":%1,"mark":"B%1","name":"Base plate %1",)"
-                      R"("quantity":"4","unit":"pcs","size":"12 × 300 × 300","grade":"SS400",)"
-                      R"("cut_length_mm":%2,"drawing_no":"D-%1",)"
-                      R"("cut":[{"text":"Plasma cut","note":"burr side down"}],)"
-                      R"("instructions":[{"text":"Drill 4 × Ø18"},{"text":"Mark B%1"}],)"
-                      R"("next_route":"Welding → Painting",)"
-                      R"("offcuts":[{"bar_no":"%1","standard_length_mm":6000,"rest_mm":1250,"reusable":true}],)"
-                      R"("drawings":[{"kind":"dxf","name":"b%1.dxf"},{"kind":"pdf","name":"b%1.pdf"}]})")
-                      .arg(i)
-                      .arg(300 + i)
-                      .toUtf8();
+        pieces +=
+            QStringLiteral(
+                R"({"material_id":%1,"material_no":%1,"mark":"B%1","name":"Base plate %1",)"
+                R"("quantity":"4","unit":"pcs","size":"12 × 300 × 300","grade":"SS400",)"
+                R"("cut_length_mm":%2,"drawing_no":"D-%1",)"
+                R"("cut":[{"text":"Plasma cut","note":"burr side down"}],)"
+                R"("instructions":[{"text":"Drill 4 × Ø18"},{"text":"Mark B%1"}],)"
+                R"("next_route":"Welding → Painting",)"
+                R"("offcuts":[{"bar_no":"%1","standard_length_mm":6000,"rest_mm":1250,"reusable":true}],)"
+                R"("drawings":[{"kind":"dxf","name":"b%1.dxf"},{"kind":"pdf","name":"b%1.pdf"}]})")
+                .arg(i)
+                .arg(300 + i)
+                .toUtf8();
     }
     return kjson::parse(R"({"ok":true,"pieces":[)" + pieces + "]}")->as_object();
 }
@@ -59,7 +60,10 @@ void BM_HundredPiecesFirstScreen(benchmark::State &state)
         delete list;
     }
 }
-BENCHMARK(BM_HundredPiecesFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HundredPiecesFirstScreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

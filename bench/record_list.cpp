@@ -2,8 +2,8 @@
 // the titles, the same rows with leading pictures (thumbnails already in the list's picture
 // tiles) against the text-only rows (the goal: at most 1.5 times their time per page), and the
 // widget KRecordList with 50 rows. Run with `make bench`.
-#include "bench_support.h"
 #include "ui/kit/record_list.h"
+#include "bench_support.h"
 
 #include <QApplication>
 #include <QFile>

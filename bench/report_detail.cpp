@@ -54,9 +54,12 @@ QByteArray rdetBenchPage()
             item["id"] = 1000 + i;
             item["user_name"] = i % 2 ? "Ana Lima" : "Kenji Sato";
             item["is_mine"] = i % 2 == 1;
-            item["text"] = kjson::jstr(QStringLiteral("Message %1: the guard still rattles when the door closes.").arg(i));
+            item["text"] = kjson::jstr(
+                QStringLiteral("Message %1: the guard still rattles when the door closes.").arg(i));
             if (i % 25 == 0) {
-                kjson::Object tab{{"lang", "en"}, {"label", "English"}, {"title", "Fixed"},
+                kjson::Object tab{{"lang", "en"},
+                                  {"label", "English"},
+                                  {"title", "Fixed"},
                                   {"summary", "Replaced the panel."}};
                 item["card"] = kjson::Object{{"state", "done"}, {"tabs", kjson::Array{tab}}};
             }
@@ -64,10 +67,15 @@ QByteArray rdetBenchPage()
         item["at"] = "2026-12-16 10:00";
         timeline.push_back(item);
     }
-    kjson::Object report{{"id", 7}, {"type", "incident"}, {"subject", "Cracked guard panel"},
+    kjson::Object report{{"id", 7},
+                         {"type", "incident"},
+                         {"subject", "Cracked guard panel"},
                          {"description", "Long description of the incident."},
-                         {"status_label", "Open"}, {"is_awaiting", true}};
-    kjson::Object page{{"ok", true}, {"report", report}, {"timeline", timeline},
+                         {"status_label", "Open"},
+                         {"is_awaiting", true}};
+    kjson::Object page{{"ok", true},
+                       {"report", report},
+                       {"timeline", timeline},
                        {"can", kjson::Object{{"confirm", true}, {"reopen", true}}}};
     return kjson::serialize(kjson::Value(page));
 }
@@ -76,7 +84,8 @@ QByteArray rdetBenchFiles()
 {
     kjson::Array items;
     for (int i = 0; i < kPhotos; ++i)
-        items.push_back(kjson::Object{{"index", i}, {"name", "photo.jpg"}, {"viewer", "image"}, {"group", "report"}});
+        items.push_back(kjson::Object{
+            {"index", i}, {"name", "photo.jpg"}, {"viewer", "image"}, {"group", "report"}});
     return kjson::serialize(kjson::Value(kjson::Object{{"items", items}}));
 }
 
@@ -89,7 +98,8 @@ void BM_ReportDetailLayout(benchmark::State &state)
     env.server->on("GET", QStringLiteral("/api/mobile/brisel/v1/report_view_page.php"),
                    KScript::json(200, page));
     env.server->on("GET", QStringLiteral("/api/mobile/files.php"), KScript::json(200, files));
-    env.server->on("GET", QStringLiteral("/api/mobile/file.php"), KScript::raw(200, "image/jpeg", photo));
+    env.server->on("GET", QStringLiteral("/api/mobile/file.php"),
+                   KScript::raw(200, "image/jpeg", photo));
     double widest = 0;
     for (auto _ : state) {
         auto *screen = new ReportDetailScreen(7);
@@ -103,10 +113,12 @@ void BM_ReportDetailLayout(benchmark::State &state)
         screen->grab();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         const QList<KImage *> tiles = screen->findChildren<KImage *>();
-        kWaitFor([&] {
-            return std::all_of(tiles.begin(), tiles.end(),
-                               [](KImage *t) { return t->state() == KImage::State::Shown; });
-        }, 20000);
+        kWaitFor(
+            [&] {
+                return std::all_of(tiles.begin(), tiles.end(),
+                                   [](KImage *t) { return t->state() == KImage::State::Shown; });
+            },
+            20000);
         for (KImage *tile : tiles)
             widest = std::max(widest, double(tile->picture().width()));
         KNav::instance().rootNavigator()->pop();

@@ -39,18 +39,24 @@ QByteArray rpanelBenchPage()
         item["user_id"] = who == 0 ? 7 : who == 1 ? 43 : 20 + who;
         item["is_mine"] = who == 0;
         item["user_name"] = who == 0 ? "Ana Lima" : who == 1 ? "Pellix" : "Kenji Sato";
-        item["text"] = kjson::jstr(
-            QStringLiteral("Message %1: the guard still <b>rattles</b> when the door closes at the top of the stroke.").arg(i));
+        item["text"] = kjson::jstr(QStringLiteral("Message %1: the guard still <b>rattles</b> when "
+                                                  "the door closes at the top of the stroke.")
+                                       .arg(i));
         if (i % 50 == 49) {
-            kjson::Object tab{{"lang", "en"}, {"label", "English"}, {"title", "Fixed"},
+            kjson::Object tab{{"lang", "en"},
+                              {"label", "English"},
+                              {"title", "Fixed"},
                               {"summary", "Replaced the panel and tightened the bracket."}};
             item["card"] = kjson::Object{{"state", "done"}, {"tabs", kjson::Array{tab}}};
         }
         timeline.push_back(item);
     }
-    kjson::Object report{{"id", 12}, {"subject", "Press line 3 stops by itself"}, {"status_label", "In progress"},
+    kjson::Object report{{"id", 12},
+                         {"subject", "Press line 3 stops by itself"},
+                         {"status_label", "In progress"},
                          {"reporter", kjson::Object{{"id", 7}}}};
-    return kjson::serialize(kjson::Value(kjson::Object{{"ok", true}, {"report", report}, {"timeline", timeline}}));
+    return kjson::serialize(
+        kjson::Value(kjson::Object{{"ok", true}, {"report", report}, {"timeline", timeline}}));
 }
 
 // Counts the paints of one widget.
@@ -72,7 +78,8 @@ void BM_ReportPanelOpen(benchmark::State &state)
     KScreenTestEnv env(QSize(1440, 900));
     KPlatformBrightness::setOverride(KBrightness::light);
     const QByteArray page = rpanelBenchPage();
-    env.server->on("GET", QStringLiteral("/api/mobile/brisel/v1/report_view_page.php"), KScript::json(200, page));
+    env.server->on("GET", QStringLiteral("/api/mobile/brisel/v1/report_view_page.php"),
+                   KScript::json(200, page));
     env.server->on("GET", QStringLiteral("/api/mobile/brisel/v1/report_panel.php"),
                    KScript::json(200, "{\"me\":7,\"items\":[],\"group\":{\"exists\":true}}"));
     KMotion::setFactor(1);
@@ -94,21 +101,26 @@ void BM_ReportPanelOpen(benchmark::State &state)
             last = now;
         });
         ticks.start();
-        kDetach(KNav::instance().open(QStringLiteral("report"), KOpenParams{12, {}, {}, {}}), QStringLiteral("bench"));
+        kDetach(KNav::instance().open(QStringLiteral("report"), KOpenParams{12, {}, {}, {}}),
+                QStringLiteral("bench"));
         ReportPanelHome *home = nullptr;
-        kWaitFor([&] {
-            auto *panel = env.window->findChild<KReportPanel *>();
-            home = panel ? panel->home() : nullptr;
-            return home && home->conversationScroll();
-        }, 60000);
+        kWaitFor(
+            [&] {
+                auto *panel = env.window->findChild<KReportPanel *>();
+                home = panel ? panel->home() : nullptr;
+                return home && home->conversationScroll();
+            },
+            60000);
         QScrollArea *scroll = home->conversationScroll();
         RpanelBenchPaints paints;
         scroll->viewport()->installEventFilter(&paints);
         const double openMs = double(clock.nsecsElapsed()) / 1e6;
-        kWaitFor([&] {
-            QScrollBar *bar = scroll->verticalScrollBar();
-            return paints.paints > 0 && bar->maximum() > 0 && bar->value() == bar->maximum();
-        }, 20000);
+        kWaitFor(
+            [&] {
+                QScrollBar *bar = scroll->verticalScrollBar();
+                return paints.paints > 0 && bar->maximum() > 0 && bar->value() == bar->maximum();
+            },
+            20000);
         const int frames = paints.paints;
         // The slide takes 240 ms; keep ticking a little past it.
         kWaitFor([&] { return clock.elapsed() > 400; }, 2000);
@@ -132,7 +144,6 @@ void BM_ReportPanelOpen(benchmark::State &state)
     state.counters["later_frame_ms"] = laterGap;
 }
 BENCHMARK(BM_ReportPanelOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
 
 } // namespace
 

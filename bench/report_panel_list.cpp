@@ -30,23 +30,35 @@ QByteArray rplBenchList()
     kjson::Array items;
     for (int i = 0; i < kRplBenchRows; ++i) {
         const bool awaiting = i % 3 == 0;
-        kjson::Object row{{"id", 1000 + i},
-                          {"subject", kjson::jstr(QStringLiteral("Report %1: the guard of press line %2 rattles at the top of the stroke").arg(i).arg(i % 7))},
-                          {"status", awaiting ? "awaiting_confirmation" : "in_progress"},
-                          {"status_label", awaiting ? "Awaiting" : "In progress"},
-                          {"status_color", "#1E5DC8"},
-                          {"awaiting", awaiting},
-                          {"working", i % 4 == 1},
-                          {"created_label", "2026-12-16 10:00"}};
+        kjson::Object row{
+            {"id", 1000 + i},
+            {"subject",
+             kjson::jstr(
+                 QStringLiteral(
+                     "Report %1: the guard of press line %2 rattles at the top of the stroke")
+                     .arg(i)
+                     .arg(i % 7))},
+            {"status", awaiting ? "awaiting_confirmation" : "in_progress"},
+            {"status_label", awaiting ? "Awaiting" : "In progress"},
+            {"status_color", "#1E5DC8"},
+            {"awaiting", awaiting},
+            {"working", i % 4 == 1},
+            {"created_label", "2026-12-16 10:00"}};
         if (i % 2 == 0)
-            row["last"] = kjson::Object{{"mine", i % 4 == 0}, {"who", "Kenji Sato"}, {"at_label", "2026-12-16 11:00"},
-                                        {"text", "The bracket was loose; we tightened it and moved the cable."}};
+            row["last"] = kjson::Object{
+                {"mine", i % 4 == 0},
+                {"who", "Kenji Sato"},
+                {"at_label", "2026-12-16 11:00"},
+                {"text", "The bracket was loose; we tightened it and moved the cable."}};
         if (i % 5 == 0)
-            row["thumb_url"] = kjson::jstr(QStringLiteral("https://acme.brisel.test/uploads/r/%1.jpg").arg(i));
+            row["thumb_url"] =
+                kjson::jstr(QStringLiteral("https://acme.brisel.test/uploads/r/%1.jpg").arg(i));
         items.push_back(row);
     }
-    return kjson::serialize(kjson::Value(kjson::Object{{"me", 7}, {"counts", kjson::Object{{"pending", 334}}},
-                                                       {"has_more", false}, {"items", items}}));
+    return kjson::serialize(kjson::Value(kjson::Object{{"me", 7},
+                                                       {"counts", kjson::Object{{"pending", 334}}},
+                                                       {"has_more", false},
+                                                       {"items", items}}));
 }
 
 double rplPercentile(std::vector<double> values, double share)
@@ -61,7 +73,8 @@ void BM_ReportPanelList(benchmark::State &state)
 {
     KScreenTestEnv env(QSize(1440, 900));
     KPlatformBrightness::setOverride(KBrightness::light);
-    env.server->on("GET", QStringLiteral("/api/mobile/brisel/v1/report_panel.php"), KScript::json(200, rplBenchList()));
+    env.server->on("GET", QStringLiteral("/api/mobile/brisel/v1/report_panel.php"),
+                   KScript::json(200, rplBenchList()));
     env.server->on("GET", QStringLiteral("/uploads/r/"), KScript::json(404, "{}"));
     double p95 = 0;
     double worst = 0;
@@ -70,14 +83,20 @@ void BM_ReportPanelList(benchmark::State &state)
     for (auto _ : state) {
         kDetach(KNav::instance().openReportPanel(nullptr, true), QStringLiteral("bench"));
         ReportPanelHome *home = nullptr;
-        kWaitFor([&] {
-            auto *panel = env.window->findChild<KReportPanel *>();
-            home = panel ? panel->home() : nullptr;
-            return home && home->items().size() == kRplBenchRows;
-        }, 60000);
+        kWaitFor(
+            [&] {
+                auto *panel = env.window->findChild<KReportPanel *>();
+                home = panel ? panel->home() : nullptr;
+                return home && home->items().size() == kRplBenchRows;
+            },
+            60000);
         home->selectTab(QStringLiteral("pending"));
-        kWaitFor([&] { return home->items().size() == kRplBenchRows && home->rowsView() && home->rowsView()->isVisible(); },
-                 60000);
+        kWaitFor(
+            [&] {
+                return home->items().size() == kRplBenchRows && home->rowsView() &&
+                       home->rowsView()->isVisible();
+            },
+            60000);
         ReportPanelRowsView *view = home->rowsView();
         view->viewport()->repaint();
         read = std::max(read, double(view->rowsModel()->readCount()));

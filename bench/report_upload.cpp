@@ -127,7 +127,8 @@ void BM_ChatUpload(benchmark::State &state)
         worstGap = std::max(worstGap, double(gap));
         if (screen->messages().last().text != u"Got it")
             state.SkipWithError("the reply did not arrive");
-        QMetaObject::invokeMethod(&serverContext, [&] { delete chat; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &serverContext, [&] { delete chat; }, Qt::BlockingQueuedConnection);
         serverThread.quit();
         serverThread.wait();
     }

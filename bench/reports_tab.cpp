@@ -34,19 +34,23 @@ QByteArray rtPage(int page)
     QStringList items;
     for (int i = (page - 1) * kRtPageSize; i < page * kRtPageSize; ++i) {
         const bool awaiting = i % 3 == 0;
-        items.append(QStringLiteral(R"({"id":%1,"subject":"The guard on press line %2 rattles when the door closes",)"
-                                    R"("updated_at":"2026-12-1%3 09:30","type_label":"Issue","status_label":"%4",)"
-                                    R"("final_name":"Kenji Sato","can_confirm":%5,"bulk_confirmable":%5})")
-                         .arg(i + 1)
-                         .arg(i % 7)
-                         .arg(i % 9)
-                         .arg(awaiting ? QStringLiteral("Awaiting your confirmation") : QStringLiteral("In progress"))
-                         .arg(awaiting ? QStringLiteral("true") : QStringLiteral("false")));
+        items.append(
+            QStringLiteral(
+                R"({"id":%1,"subject":"The guard on press line %2 rattles when the door closes",)"
+                R"("updated_at":"2026-12-1%3 09:30","type_label":"Issue","status_label":"%4",)"
+                R"("final_name":"Kenji Sato","can_confirm":%5,"bulk_confirmable":%5})")
+                .arg(i + 1)
+                .arg(i % 7)
+                .arg(i % 9)
+                .arg(awaiting ? QStringLiteral("Awaiting your confirmation")
+                              : QStringLiteral("In progress"))
+                .arg(awaiting ? QStringLiteral("true") : QStringLiteral("false")));
     }
-    return QStringLiteral(R"({"ok":true,"title":"My reports","intro":"Everything you reported.",)"
-                          R"("folders":[{"key":"sent","label":"Sent","count":400},{"key":"awaiting","label":"Awaiting me","count":134}],)"
-                          R"("labels":{"new":"New report","bulk_selected":"%d selected"},"total":400,)"
-                          R"("items":[%1],"page":%2,"total_pages":%3})")
+    return QStringLiteral(
+               R"({"ok":true,"title":"My reports","intro":"Everything you reported.",)"
+               R"("folders":[{"key":"sent","label":"Sent","count":400},{"key":"awaiting","label":"Awaiting me","count":134}],)"
+               R"("labels":{"new":"New report","bulk_selected":"%d selected"},"total":400,)"
+               R"("items":[%1],"page":%2,"total_pages":%3})")
         .arg(items.join(QLatin1Char(',')))
         .arg(page)
         .arg(kRtPages)
@@ -73,7 +77,8 @@ void BM_ReportsTab(benchmark::State &state)
             held = std::move(exchange);
             return;
         }
-        exchange->respondJson(200, rtPage(std::max(1, query.queryItemValue(QStringLiteral("page")).toInt())));
+        exchange->respondJson(
+            200, rtPage(std::max(1, query.queryItemValue(QStringLiteral("page")).toInt())));
     });
     double p95 = 0;
     double worst = 0;

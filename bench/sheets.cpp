@@ -37,7 +37,8 @@ QByteArray largeWorkbook()
     QByteArray sheet;
     sheet.reserve(24'000'000);
     sheet += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+             "<worksheet "
+             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     for (int row = 1; row <= kRows; ++row) {
         const QByteArray r = QByteArray::number(row);
         sheet += "<row r=\"" + r + "\">";
@@ -63,8 +64,9 @@ QByteArray largeWorkbook()
     }
     sheet += "</sheetData></worksheet>";
 
-    QByteArray strings = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    QByteArray strings =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
     for (int i = 0; i < 400; ++i)
         strings += "<si><t>Tubo 50x50x2 · lote " + QByteArray::number(i) + "</t></si>";
     strings += "</sst>";
@@ -72,31 +74,42 @@ QByteArray largeWorkbook()
     const QString ns = QStringLiteral("http://schemas.openxmlformats.org/");
     const QList<KSampleZipFile> files{
         {QStringLiteral("[Content_Types].xml"),
-         sheetsPart(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"%1package/2006/content-types\">"
-                                   "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>")
-                        .arg(ns)),
+         sheetsPart(
+             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+                            "xmlns=\"%1package/2006/content-types\">"
+                            "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>")
+                 .arg(ns)),
          true},
         {QStringLiteral("_rels/.rels"),
-         sheetsPart(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"%1package/2006/relationships\">"
-                                   "<Relationship Id=\"rId1\" Type=\"%1officeDocument/2006/relationships/officeDocument\" "
+         sheetsPart(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                                   "xmlns=\"%1package/2006/relationships\">"
+                                   "<Relationship Id=\"rId1\" "
+                                   "Type=\"%1officeDocument/2006/relationships/officeDocument\" "
                                    "Target=\"xl/workbook.xml\"/></Relationships>")
                         .arg(ns)),
          true},
         {QStringLiteral("xl/workbook.xml"),
-         sheetsPart(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"%1spreadsheetml/2006/main\" "
-                                   "xmlns:r=\"%1officeDocument/2006/relationships\"><sheets>"
-                                   "<sheet name=\"Estoque\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
+         sheetsPart(QStringLiteral(
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
+                        "xmlns=\"%1spreadsheetml/2006/main\" "
+                        "xmlns:r=\"%1officeDocument/2006/relationships\"><sheets>"
+                        "<sheet name=\"Estoque\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
                         .arg(ns)),
          true},
         {QStringLiteral("xl/_rels/workbook.xml.rels"),
-         sheetsPart(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"%1package/2006/relationships\">"
-                                   "<Relationship Id=\"rId1\" Type=\"%1officeDocument/2006/relationships/worksheet\" "
-                                   "Target=\"worksheets/sheet1.xml\"/></Relationships>")
-                        .arg(ns)),
+         sheetsPart(
+             QStringLiteral(
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                 "xmlns=\"%1package/2006/relationships\">"
+                 "<Relationship Id=\"rId1\" Type=\"%1officeDocument/2006/relationships/worksheet\" "
+                 "Target=\"worksheets/sheet1.xml\"/></Relationships>")
+                 .arg(ns)),
          true},
         {QStringLiteral("xl/styles.xml"),
-         sheetsPart(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"%1spreadsheetml/2006/main\">"
-                                   "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"9\"/>"
+         sheetsPart(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet "
+                                   "xmlns=\"%1spreadsheetml/2006/main\">"
+                                   "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf "
+                                   "numFmtId=\"14\"/><xf numFmtId=\"9\"/>"
                                    "</cellXfs></styleSheet>")
                         .arg(ns)),
          true},

@@ -41,16 +41,16 @@ void fillProfile(const QString &dir, int pages)
     sqlite3_stmt *insert = nullptr;
     // The former layout's table; a store that moved its snapshots already keeps it empty.
     sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 1, ?2)",
-                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 1, ?2)", -1,
+                       &insert, nullptr);
     QByteArray page = R"({"rows":[)";
     while (page.size() < kPageBytes)
         page += R"({"id":12345,"title":"Relatório semanal de ponto","state":"open"},)";
     page.chop(1);
     page += "]}";
     for (int i = 0; i < pages; ++i) {
-        const QByteArray key = "snap1:velmar:" + QByteArray::number(i % kUsers + 1) + ":page" +
-                               QByteArray::number(i);
+        const QByteArray key =
+            "snap1:velmar:" + QByteArray::number(i % kUsers + 1) + ":page" + QByteArray::number(i);
         sqlite3_bind_text(insert, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, page.constData(), int(page.size()), SQLITE_STATIC);
         sqlite3_step(insert);

@@ -1,13 +1,13 @@
 // Start-up and the shell's tab switch. Goals: the intro's first frame under 500 ms after the
 // entry starts, a tab switch of the mobile shell under 16 ms (one frame at 60 fps).
 #include "bench_support.h"
-#include "first_frame.h"
-#include "shell/services.h"
 #include "core/session.h"
+#include "first_frame.h"
 #include "kits/intro/velmar_intro.h"
 #include "shell/app_start.h"
 #include "shell/brisel_app.h"
 #include "shell/mobile_shell.h"
+#include "shell/services.h"
 #include "test_support.h"
 #include "ui/theme/motion.h"
 
@@ -27,7 +27,10 @@ void introFirstFrameAfterLaunch(benchmark::State &state)
         state.SetIterationTime(double(kIntroFirstFrameNs(dir.path())) / 1e9);
     }
 }
-BENCHMARK(introFirstFrameAfterLaunch)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(introFirstFrameAfterLaunch)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 void tabSwitch(benchmark::State &state)
 {

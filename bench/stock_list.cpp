@@ -6,8 +6,8 @@
 // Run with `make bench`.
 #include "bench_support.h"
 
-#include "shell/services.h"
 #include "screens/stock/stock_table.h"
+#include "shell/services.h"
 #include "ui/kit/record_list.h"
 
 #include <QApplication>

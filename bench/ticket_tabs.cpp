@@ -8,8 +8,8 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/ticket_materials_tab.h"
 #include "dadi/screens/ticket_rows.h"
 #include "dadi/screens/ticket_screen.h"

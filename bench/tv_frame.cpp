@@ -37,12 +37,15 @@ kjson::Object benchPage()
             {"client", "Metalúrgica Souza"},
             {"stage", "Solda"},
             {"tone", i % 3 ? "amber" : "cyan"},
-            {"due", kjson::Object{{"tone", i % 4 ? "soon" : "late"}, {"text", "3d"}, {"date", "05/12"}}},
+            {"due",
+             kjson::Object{{"tone", i % 4 ? "soon" : "late"}, {"text", "3d"}, {"date", "05/12"}}},
             {"team", team}});
     }
     kjson::Object page;
-    page["payload"] = kjson::Object{{"ok", true}, {"sig", "b"}, {"updated", "12:30"}, {"rows", rows}};
-    page["copy"] = kjson::Object{{"live", "LIVE"}, {"updated", "Updated"}, {"click_hint", "Click a row"}};
+    page["payload"] =
+        kjson::Object{{"ok", true}, {"sig", "b"}, {"updated", "12:30"}, {"rows", rows}};
+    page["copy"] =
+        kjson::Object{{"live", "LIVE"}, {"updated", "Updated"}, {"click_hint", "Click a row"}};
     return page;
 }
 
@@ -50,7 +53,10 @@ class BenchSource final : public TvV2Source {
 public:
     QCoro::Task<kjson::Object> page(QString) override { co_return benchPage(); }
     QCoro::Task<QString> sig() override { co_return QStringLiteral("b"); }
-    QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override
+    {
+        co_return std::nullopt;
+    }
     QCoro::Task<kjson::Object> fileMeta(qint64, qint64, QString) override { co_return {}; }
     QCoro::Task<QByteArray> filePage(qint64, qint64, int) override { co_return {}; }
     QCoro::Task<QString> fileRaw(qint64, qint64) override { co_return {}; }
@@ -80,7 +86,8 @@ protected:
         foot->resize({box.width(), foot->size().height()});
         foot->setPos(box.left(), box.bottom() - foot->size().height());
 
-        const QList<kjson::Object> rows = kjson::requireObjects<VaduTypeError>(kjson::at(p(), "rows"));
+        const QList<kjson::Object> rows =
+            kjson::requireObjects<VaduTypeError>(kjson::at(p(), "rows"));
         const qreal gap = 10;
         const qreal top = box.top() + head->size().height() + gap;
         const qreal width = (box.width() - 2 * gap) / 3;
@@ -96,15 +103,24 @@ protected:
                         V2Line line;
                         line.height = m.row();
                         line.cells = {[] {}};
-                        line.builder = [row, m](std::optional<int> cursor, QSizeF, QGraphicsItem *) -> QGraphicsItem * {
+                        line.builder = [row, m](std::optional<int> cursor, QSizeF,
+                                                QGraphicsItem *) -> QGraphicsItem * {
                             V2MainOptions main;
                             main.code = kjson::textOrJson(kjson::at(row, "code"));
-                            main.sub = v2Join({v2Bold(kjson::textOrJson(kjson::at(row, "client"))), v2Plain(kjson::textOrJson(kjson::at(row, "stage")))});
+                            main.sub =
+                                v2Join({v2Bold(kjson::textOrJson(kjson::at(row, "client"))),
+                                        v2Plain(kjson::textOrJson(kjson::at(row, "stage")))});
                             V2Row::Config config;
-                            config.child = v2Cells({v2Main(m, kjson::textOrJson(kjson::at(row, "title")), main),
-                                                    v2Tag(kjson::textOrJson(kjson::at(row, "stage")), kjson::textOrJson(kjson::at(row, "tone")), m.fsXs()),
-                                                    v2Due(m, kjson::object(kjson::at(row, "due")), QStringLiteral("—")),
-                                                    v2Faces(m, kjson::requireObjects<VaduTypeError>(kjson::at(row, "team")), 4)});
+                            config.child = v2Cells(
+                                {v2Main(m, kjson::textOrJson(kjson::at(row, "title")), main),
+                                 v2Tag(kjson::textOrJson(kjson::at(row, "stage")),
+                                       kjson::textOrJson(kjson::at(row, "tone")), m.fsXs()),
+                                 v2Due(m, kjson::object(kjson::at(row, "due")),
+                                       QStringLiteral("—")),
+                                 v2Faces(
+                                     m,
+                                     kjson::requireObjects<VaduTypeError>(kjson::at(row, "team")),
+                                     4)});
                             config.child->flex = 1;
                             config.selected = cursor.has_value();
                             config.onTap = [] {};

@@ -33,7 +33,7 @@ bool runTool(const QStringList &arguments)
 
 double peakRssMb()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
@@ -54,7 +54,8 @@ void BM_VerifyArchive(benchmark::State &state)
     }
     const QString pub = dir.filePath(QStringLiteral("k.pub"));
     const QString key = dir.filePath(QStringLiteral("k.key"));
-    if (!runTool({"-G", "-W", "-p", pub, "-s", key}) || !runTool({"-S", "-s", key, "-m", archive})) {
+    if (!runTool({"-G", "-W", "-p", pub, "-s", key}) ||
+        !runTool({"-S", "-s", key, "-m", archive})) {
         state.SkipWithError("minisign is not installed");
         return;
     }
@@ -80,7 +81,8 @@ void BM_VerifyArchive(benchmark::State &state)
         tick.start(5);
         bool done = false;
         auto verify = [&]() -> QCoro::Task<void> {
-            QFuture<QString> digest = QtConcurrent::run([archive] { return kupdate::sha256OfFile(archive); });
+            QFuture<QString> digest =
+                QtConcurrent::run([archive] { return kupdate::sha256OfFile(archive); });
             const QString hex = co_await digest;
             benchmark::DoNotOptimize(hex);
             const QString comment = co_await kupdate::verifyMinisign(archive, signature);

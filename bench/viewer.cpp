@@ -82,7 +82,8 @@ void BM_TextOpenAndScroll(benchmark::State &state)
     text.reserve(2'100'000);
     int line = 0;
     while (text.size() < 2'000'000)
-        text += QByteArray("Linha ") + QByteArray::number(++line) + " · corte 2000 mm, tubo 50x50x2\n";
+        text +=
+            QByteArray("Linha ") + QByteArray::number(++line) + " · corte 2000 mm, tubo 50x50x2\n";
     double openMs = 0;
     double frameMs = 0;
     for (auto _ : state) {

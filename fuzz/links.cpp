@@ -1,12 +1,12 @@
 // Links from outside: web links mapped to native routes (in a workspace and in the core
 // workspace), scanned QR texts, route arguments and store release answers.
 #include "core/json.h"
-#include "shell/services.h"
 #include "core/workspace.h"
 #include "foundation/store_update.h"
 #include "nav/qr_links.h"
 #include "nav/route_values.h"
 #include "nav/web_native_route.h"
+#include "shell/services.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -36,12 +36,12 @@ void decodeStream(const uint8_t *data, size_t size)
     static const char *const filters[] = {"NONE", "OCTAHEDRAL", "EXPONENTIAL"};
     const int mode = data[0] % 3;
     const std::size_t count = mode == 1 ? 3 * std::size_t(data[1]) : std::size_t(data[1]) * 4;
-    const std::size_t stride = mode == 0 ? 4 * (1 + std::size_t(data[2] % 64)) : (data[2] & 1 ? 4 : 2);
+    const std::size_t stride =
+        mode == 0 ? 4 * (1 + std::size_t(data[2] % 64)) : (data[2] & 1 ? 4 : 2);
     const QByteArrayView stream(reinterpret_cast<const char *>(data + 4), qsizetype(size - 4));
     try {
-        const QByteArray out =
-            vaduMeshoptDecodeView(QLatin1String(modes[mode]), QLatin1String(filters[data[3] % 3]),
-                                  count, stride, stream);
+        const QByteArray out = vaduMeshoptDecodeView(
+            QLatin1String(modes[mode]), QLatin1String(filters[data[3] % 3]), count, stride, stream);
         if (std::size_t(out.size()) != count * stride)
             __builtin_trap();
     } catch (const Vadu3dError &error) {

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     const auto [clean, text] = decodeViewerText(bytes);
     const SheetTab tab = readCsv(text, ext, QStringLiteral("fuzz.") + ext);
-    if (tab.rows.size() > ksheet::kMaxRows || tab.cols > ksheet::kMaxCols || !tab.colWidths.isEmpty())
+    if (tab.rows.size() > ksheet::kMaxRows || tab.cols > ksheet::kMaxCols ||
+        !tab.colWidths.isEmpty())
         __builtin_trap();
     if (!tab.rows.isEmpty() && tab.rows.last().isEmpty())
         __builtin_trap();

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const bool slides = data[0] & 1;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const OfficeRead read = readOfficeText(slides ? QStringLiteral("pptx") : QStringLiteral("docx"), bytes);
+    const OfficeRead read =
+        readOfficeText(slides ? QStringLiteral("pptx") : QStringLiteral("docx"), bytes);
     if (!read.ok()) {
         if (!read.pages.isEmpty() ||
             (read.error != u"bad_file" && read.error != u"too_big" && read.error != u"encrypted"))

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (png->size() < 2048 || !png->startsWith("\x89PNG\r\n\x1a\n") ||
             !png->sliced(png->size() - 8).startsWith("IEND"))
             __builtin_trap();
-        if (png->data() < bytes.constData() || png->data() + png->size() > bytes.constData() + bytes.size())
+        if (png->data() < bytes.constData() ||
+            png->data() + png->size() > bytes.constData() + bytes.size())
             __builtin_trap();
     }
     return 0;

@@ -161,10 +161,10 @@ KLegacySource KLegacySource::current(QStringList arguments)
 
 void KLegacyDataChannel::install(KPlatformChannels &registry, QStringList arguments)
 {
-    registry.setHandler(QLatin1String(kChannel),
-                        [arguments = std::move(arguments)](const QString &method, const QVariant &) {
-                            return handle(method, KLegacySource::current(arguments));
-                        });
+    registry.setHandler(QLatin1String(kChannel), [arguments = std::move(arguments)](
+                                                     const QString &method, const QVariant &) {
+        return handle(method, KLegacySource::current(arguments));
+    });
 }
 
 KChannelReply KLegacyDataChannel::handle(const QString &method, const KLegacySource &source)

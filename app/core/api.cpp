@@ -84,8 +84,8 @@ KApiError transportError(const KHttpResponse &response, std::chrono::millisecond
         message = QStringLiteral("receive timeout ") + seconds(receiveTimeout);
         break;
     default:
-        message = response.errorText.isEmpty() ? QStringLiteral("network_error")
-                                                : response.errorText;
+        message =
+            response.errorText.isEmpty() ? QStringLiteral("network_error") : response.errorText;
         break;
     }
     return KApiError(message, 0, QStringLiteral("network"));
@@ -191,9 +191,9 @@ QCoro::Task<kjson::Object> KApi::callJson(QByteArray method, QString url, kjson:
     const bool tenant = !url.contains(QLatin1String("/tenant_lookup.php"));
     Prepared prepared = prepare(std::move(method), url, query, auth, tenant);
     KHttpRequest &request = prepared.request;
-    addHeader(request.headers, {"Content-Type", contentType.isEmpty()
-                                                ? QByteArray("application/json")
-                                                : contentType});
+    addHeader(
+        request.headers,
+        {"Content-Type", contentType.isEmpty() ? QByteArray("application/json") : contentType});
     if (body)
         request.body = std::move(*body);
     request.bodyDevice = std::move(stream.device);
@@ -271,12 +271,11 @@ QCoro::Task<QByteArray> KApi::postBytes(QString url, kjson::Value body, Timeout 
 
 QCoro::Task<QByteArray> KApi::getCsvBytes(QString url, kjson::Object query)
 {
-    co_return co_await callBytes("GET", std::move(url), std::move(query), std::nullopt,
-                                 Accept::Csv, std::nullopt);
+    co_return co_await callBytes("GET", std::move(url), std::move(query), std::nullopt, Accept::Csv,
+                                 std::nullopt);
 }
 
-QCoro::Task<QByteArray> KApi::getAttachmentBytes(QString url, kjson::Object query,
-                                                 Timeout timeout)
+QCoro::Task<QByteArray> KApi::getAttachmentBytes(QString url, kjson::Object query, Timeout timeout)
 {
     co_return co_await callBytes("GET", std::move(url), std::move(query), std::nullopt,
                                  Accept::Attachment, timeout);
@@ -314,8 +313,8 @@ QCoro::Task<QByteArray> KApi::callBytes(QByteArray method, QString url, kjson::O
         static const QRegularExpression disposition(
             QStringLiteral("^(?:inline|attachment)\\s*;.*filename\\*?="),
             QRegularExpression::CaseInsensitiveOption);
-        accepted = disposition.match(QString::fromUtf8(response.header("content-disposition")))
-                       .hasMatch();
+        accepted =
+            disposition.match(QString::fromUtf8(response.header("content-disposition"))).hasMatch();
         break;
     }
     case Accept::Csv: {

@@ -81,10 +81,10 @@ QString KConfig::endpoint(QStringView name)
     return {};
 }
 
-#define K_ENDPOINT(name, path, coreOnly)                                                          \
-    QString KConfig::name()                                                                       \
-    {                                                                                             \
-        return urlOf(Endpoint{#name, path, coreOnly});                                            \
+#define K_ENDPOINT(name, path, coreOnly)                                                           \
+    QString KConfig::name()                                                                        \
+    {                                                                                              \
+        return urlOf(Endpoint{#name, path, coreOnly});                                             \
     }
 #include "core/endpoints.inc"
 #undef K_ENDPOINT

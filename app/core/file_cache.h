@@ -58,7 +58,8 @@ public:
     static Trimmed trimFolder(const QString &dir, qint64 high, qint64 low);
 
 private:
-    void store(const QString &dir, const QString &name, const QByteArray &bytes, quint64 generation);
+    void store(const QString &dir, const QString &name, const QByteArray &bytes,
+               quint64 generation);
 
     const qint64 m_high;
     const qint64 m_low;

@@ -50,10 +50,10 @@ void KHttpTransport::setDevHosts(const QString &spec)
         const QString host = entry.left(eq).trimmed().toLower();
         const QUrl target(entry.mid(eq + 1).trimmed());
         if (!target.isValid() || !KHostRules::isLoopbackHost(target.host()) ||
-            (target.scheme() != QLatin1String("http") && target.scheme() != QLatin1String("https"))) {
-            qCWarning(lcHttp).noquote()
-                << "[http] BRISEL_DEV_HOSTS: destino recusado para" << host
-                << "(só 127.0.0.1, ::1 ou localhost)";
+            (target.scheme() != QLatin1String("http") &&
+             target.scheme() != QLatin1String("https"))) {
+            qCWarning(lcHttp).noquote() << "[http] BRISEL_DEV_HOSTS: destino recusado para" << host
+                                        << "(só 127.0.0.1, ::1 ou localhost)";
             m_refused.append(host);
             continue;
         }
@@ -181,7 +181,8 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
             idleTimer.start(request.idleTimeout);
         // A declared length over the cap fails before any of the body is read.
         bool known = false;
-        const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        const qint64 declared =
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known)
             tooMuch(declared);
     });

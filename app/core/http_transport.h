@@ -67,10 +67,10 @@ struct KHttpResponse {
 /// The one HTTP transport that every client of the program shares (API client, pictures,
 /// sign-in providers, problem reports, streams). It never follows redirects, applies the
 /// connect and receive time-outs of each request (the connect limit ends as soon as the request
-/// starts going out, so a long upload on a slow link is never a connect time-out) and, for tests and the demo, maps logical
-/// hosts to loopback origins (`BRISEL_DEV_HOSTS`) so that callers keep seeing the logical
-/// https URLs. The live one is owned by the composition root, which gives it the map of
-/// `BRISEL_DEV_HOSTS`; UI thread only.
+/// starts going out, so a long upload on a slow link is never a connect time-out) and, for tests
+/// and the demo, maps logical hosts to loopback origins (`BRISEL_DEV_HOSTS`) so that callers keep
+/// seeing the logical https URLs. The live one is owned by the composition root, which gives it the
+/// map of `BRISEL_DEV_HOSTS`; UI thread only.
 class KHttpTransport final : public QObject, public KSingleInstance<KHttpTransport> {
     Q_OBJECT
 public:

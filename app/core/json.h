@@ -103,7 +103,8 @@ using Array = boost::json::array;
 /// The object entries of a list value (see `objectList`); a value of another kind throws
 /// `Error`, a `std::exception` made from a message, so that each caller reports the wrong shape
 /// as its own kind of failure.
-template <class Error> [[nodiscard]] QList<Object> requireObjects(const Value *value)
+template <class Error>
+[[nodiscard]] QList<Object> requireObjects(const Value *value)
 {
     std::optional<QList<Object>> list = objectList(value);
     if (!list)

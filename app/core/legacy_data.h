@@ -32,9 +32,6 @@ inline constexpr const char kJournalDirectory[] = "brisel-sandbox-migration-v1";
 /// the error log. Any thread.
 class KFileSystemError final : public std::runtime_error {
 public:
-    explicit KFileSystemError(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    explicit KFileSystemError(const QString &message) : std::runtime_error(message.toStdString()) {}
     [[nodiscard]] QString message() const { return QString::fromUtf8(what()); }
 };

@@ -2,8 +2,8 @@
 
 #include "core/config.h"
 #include "core/error_hook.h"
-#include "core/host_rules.h"
 #include "core/file_cache.h"
+#include "core/host_rules.h"
 #include "core/http_transport.h"
 #include "core/media.h"
 #include "core/support_paths.h"
@@ -146,12 +146,17 @@ QCoro::Task<Fetched> fetchOnce(KHttpRequest request)
     request.maxBodyBytes = limits.maxBytes;
     KHttpResponse response = co_await KHttpTransport::instance().send(request);
     switch (response.failure) {
-    case KHttpResponse::Failure::None: break;
+    case KHttpResponse::Failure::None:
+        break;
     case KHttpResponse::Failure::ConnectTimeout:
-    case KHttpResponse::Failure::ReceiveTimeout: throw KImageError("timeout");
-    case KHttpResponse::Failure::TooLarge: throw KImageError("too large");
-    case KHttpResponse::Failure::Refused: throw KImageError("refused");
-    case KHttpResponse::Failure::Network: throw KImageError("network");
+    case KHttpResponse::Failure::ReceiveTimeout:
+        throw KImageError("timeout");
+    case KHttpResponse::Failure::TooLarge:
+        throw KImageError("too large");
+    case KHttpResponse::Failure::Refused:
+        throw KImageError("refused");
+    case KHttpResponse::Failure::Network:
+        throw KImageError("network");
     }
     Fetched fetched;
     fetched.status = response.status;
@@ -279,8 +284,7 @@ QCoro::Task<void> refresh(QString key, QString url, KMediaHeaders headers, QStri
                           quint64 generation)
 {
     try {
-        QImage check =
-            co_await fetchAndStore(url, headers, kRefreshCheckWidth, name, generation);
+        QImage check = co_await fetchAndStore(url, headers, kRefreshCheckWidth, name, generation);
         Q_UNUSED(check);
     } catch (const std::exception &e) {
         qCDebug(lcMedia, "[media] atualização em segundo plano falhou: %s", e.what());

@@ -26,7 +26,7 @@ struct KImageLimits {
     std::chrono::milliseconds head{30'000};    ///< then until the answer's head
     std::chrono::milliseconds idle{15'000};    ///< longest silence within the body
     std::chrono::milliseconds total{60'000};   ///< the whole answer after the request
-    qint64 maxBytes = 20LL * 1024 * 1024;     ///< largest body
+    qint64 maxBytes = 20LL * 1024 * 1024;      ///< largest body
 };
 
 /// One picture by URL, loaded once and kept: in memory for the run (per URL and decode width)

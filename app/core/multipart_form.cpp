@@ -27,10 +27,10 @@ QByteArray partHead(const KMultipartForm::Part &part, const QByteArray &boundary
     if (!part.file)
         return out + "\r\n\r\n";
     out += "; filename=\"" + quoted(part.fileName) + "\"\r\n";
-    out += "Content-Type: " +
-           (part.contentType.isEmpty() ? QByteArray("application/octet-stream")
-                                       : part.contentType) +
-           "\r\n\r\n";
+    out +=
+        "Content-Type: " +
+        (part.contentType.isEmpty() ? QByteArray("application/octet-stream") : part.contentType) +
+        "\r\n\r\n";
     return out;
 }
 
@@ -84,9 +84,9 @@ protected:
         qint64 done = 0;
         qint64 at = pos();
         while (done < maxSize && at < m_size) {
-            const auto it = std::upper_bound(
-                m_segments.begin(), m_segments.end(), at,
-                [](qint64 value, const Segment &s) { return value < s.start; });
+            const auto it =
+                std::upper_bound(m_segments.begin(), m_segments.end(), at,
+                                 [](qint64 value, const Segment &s) { return value < s.start; });
             const Segment &s = *(it - 1);
             const qint64 inside = at - s.start;
             const qint64 want = std::min(maxSize - done, s.size - inside);

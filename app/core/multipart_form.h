@@ -18,7 +18,7 @@ class KMultipartForm final {
 public:
     struct Part {
         QString name;
-        QString value;          ///< text fields
+        QString value; ///< text fields
         bool file = false;
         QString fileName;       ///< file parts
         QByteArray contentType; ///< file parts; "application/octet-stream" when empty
@@ -63,4 +63,5 @@ struct KMultipartBody {
 /// Opens `form` (`openBody`) under a fresh random boundary starting with `prefix`. A file part
 /// that cannot be read is the caller's upload failing: throws `KApiError` "upload_failed"
 /// (status 0), like any other failed answer.
-[[nodiscard]] KMultipartBody kOpenMultipartBody(const KMultipartForm &form, const QByteArray &prefix);
+[[nodiscard]] KMultipartBody kOpenMultipartBody(const KMultipartForm &form,
+                                                const QByteArray &prefix);

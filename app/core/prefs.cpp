@@ -101,8 +101,8 @@ KPrefs::KPrefs(const QString &dataDir, QObject *parent)
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) == SQLITE_OK) {
         exec(m_snapshotDb, "PRAGMA busy_timeout=5000");
     } else {
-        qCWarning(lcPrefs).noquote() << "[prefs] instantâneos só em memória:"
-                                     << sqlite3_errmsg(m_snapshotDb);
+        qCWarning(lcPrefs).noquote()
+            << "[prefs] instantâneos só em memória:" << sqlite3_errmsg(m_snapshotDb);
         sqlite3_close(m_snapshotDb);
         m_snapshotDb = nullptr;
     }
@@ -113,9 +113,9 @@ KPrefs::KPrefs(const QString &dataDir, QObject *parent)
         SQLITE_OK)
         return;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const QString key = QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)),
-            sqlite3_column_bytes(stmt, 0));
+        const QString key =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)),
+                              sqlite3_column_bytes(stmt, 0));
         const auto type = Type(sqlite3_column_int(stmt, 1));
         QVariant value;
         switch (type) {
@@ -276,8 +276,8 @@ bool KPrefs::remove(const QString &key)
 void KPrefs::installOverlay(std::shared_ptr<KPrefsOverlay> overlay)
 {
     // Read first: an overlay that cannot say what it shows is not installed.
-    const QList<KPrefsOverlay::Entry> entries = overlay ? overlay->visible()
-                                                        : QList<KPrefsOverlay::Entry>();
+    const QList<KPrefsOverlay::Entry> entries =
+        overlay ? overlay->visible() : QList<KPrefsOverlay::Entry>();
     m_former.clear();
     m_overlay = std::move(overlay);
     for (const KPrefsOverlay::Entry &entry : entries) {
@@ -424,8 +424,8 @@ namespace {
 std::optional<QByteArray> readSnapshotRow(sqlite3 *db, const QByteArray &key)
 {
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM snapshots WHERE key = ?1", -1, &stmt,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT value FROM snapshots WHERE key = ?1", -1, &stmt, nullptr) !=
+        SQLITE_OK)
         return std::nullopt;
     sqlite3_bind_text(stmt, 1, key.constData(), int(key.size()), SQLITE_STATIC);
     std::optional<QByteArray> text;
@@ -491,7 +491,8 @@ QCoro::Task<void> KPrefs::removeSnapshots(QString prefix)
     auto memory = m_memorySnapshots;
     QFuture<void> removing = QtConcurrent::run(m_snapshotThread.get(), [db, memory, prefix] {
         if (!db) {
-            memory->removeIf([&prefix](const auto &entry) { return entry.key().startsWith(prefix); });
+            memory->removeIf(
+                [&prefix](const auto &entry) { return entry.key().startsWith(prefix); });
             return;
         }
         // Compared literally: "_" and "%" in a workspace key match only themselves.

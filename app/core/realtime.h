@@ -86,7 +86,8 @@ private:
     KSseLineReader m_reader;
     QString m_pendingEvent;
     KTimer *m_retry = nullptr;
-    KTimer *m_watch = nullptr; ///< connect limit until the head, then the silence limit between lines
+    KTimer *m_watch =
+        nullptr; ///< connect limit until the head, then the silence limit between lines
     quint64 m_generation = 0;
     quint64 m_retryGeneration = 0;
     bool m_stopped = true;

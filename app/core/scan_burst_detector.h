@@ -21,8 +21,8 @@ class ScanBurstDetector final {
 public:
     /// A finished burst: its characters, how it ended ("enter", "tab", "none"), its character
     /// count and the average milliseconds between characters (one decimal; 999 below two).
-    using BurstHandler = std::function<void(const QString &raw, const QString &suffix, int count,
-                                            double msPerChar)>;
+    using BurstHandler =
+        std::function<void(const QString &raw, const QString &suffix, int count, double msPerChar)>;
     /// Arms the silence timer for `ms` milliseconds, or cancels it when `ms` is negative.
     using SilenceTimer = std::function<void(int ms)>;
 

@@ -20,10 +20,10 @@ QCoro::Task<bool> runJob(QKeychain::Job *job, QString what)
     if (job->error() == QKeychain::EntryNotFound)
         co_return false;
     if (job->error() != QKeychain::NoError) {
-        qCWarning(lcSecure).noquote() << "[secure] falha no chaveiro ao" << what << "-"
-                                      << job->errorString();
-        throw KSecureBoxError("keychain " + what.toStdString() + " failed: " +
-                              job->errorString().toStdString());
+        qCWarning(lcSecure).noquote()
+            << "[secure] falha no chaveiro ao" << what << "-" << job->errorString();
+        throw KSecureBoxError("keychain " + what.toStdString() +
+                              " failed: " + job->errorString().toStdString());
     }
     co_return true;
 }
@@ -80,9 +80,7 @@ QCoro::Task<void> KMemorySecureBackend::remove(QString key)
     co_return;
 }
 
-KSecureBox::KSecureBox(std::unique_ptr<KSecureBackend> backend) : m_backend(std::move(backend))
-{
-}
+KSecureBox::KSecureBox(std::unique_ptr<KSecureBackend> backend) : m_backend(std::move(backend)) {}
 
 QCoro::Task<std::optional<QString>> KSecureBox::read(QString key)
 {

@@ -1,9 +1,9 @@
 #include "core/session.h"
 
+#include "core/lang.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
 #include "core/snapshot.h"
-#include "core/lang.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

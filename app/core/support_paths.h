@@ -31,7 +31,10 @@ public:
     [[nodiscard]] static QString temp();
 
     /// The provider installed now (never null).
-    [[nodiscard]] std::shared_ptr<const KSupportPathProvider> provider() const { return m_provider; }
+    [[nodiscard]] std::shared_ptr<const KSupportPathProvider> provider() const
+    {
+        return m_provider;
+    }
     /// Replaces the provider for every later request.
     void install(std::shared_ptr<const KSupportPathProvider> provider);
 

@@ -68,7 +68,8 @@ std::optional<KWorkspace> KWorkspace::fromJson(const kjson::Value &json)
         return core();
     const kjson::Value *name = kjson::at(json, "name");
     const QString displayName = (!name || name->is_null()) ? key : kjson::str(name);
-    return KWorkspace(key, displayName, host, customRequest && !KHostRules::isMakerWorkspaceHost(host));
+    return KWorkspace(key, displayName, host,
+                      customRequest && !KHostRules::isMakerWorkspaceHost(host));
 }
 
 std::optional<KWorkspace> KWorkspace::fromLookup(const kjson::Value &json)

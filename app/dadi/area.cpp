@@ -1,15 +1,15 @@
 #include "dadi/area.h"
 
-#include "dadi/model/dadi_api.h"
+#include "dadi/dadi.h"
 #include "dadi/dadi_camera.h"
 #include "dadi/dadi_cut_labels.h"
 #include "dadi/dadi_home_block.h"
 #include "dadi/dadi_hub.h"
-#include "dadi/dadi.h"
 #include "dadi/dadi_print_dialog.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_station_screens.h"
 #include "dadi/dadi_stock_qr.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/factory_overview_screen.h"
 #include "dadi/screens/station_queue_screen.h"
 #include "dadi/screens/ticket_lookup_screen.h"
@@ -110,9 +110,10 @@ void area::dadi::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new DadiHubScreen(kjson::str(values, "area"));
                        });
-    registry.addScreen("DadiHomeBlock", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-        return new DadiHomeBlock;
-    });
+    registry.addScreen("DadiHomeBlock",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new DadiHomeBlock;
+                       });
     // "dadi:<area id>" opens the hub on that area.
     registry.addScreenRoute("dadi", [](const KRouteRequest &request) {
         kjson::Object values;

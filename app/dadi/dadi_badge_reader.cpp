@@ -6,8 +6,8 @@
 #include "dadi/dadi_scan_page.h"
 #include "ui/kit/panes.h"
 #include "ui/scan/hid_scan_target.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,14 +17,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler onRead,
-                                 QString hint, QWidget *parent)
+DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler onRead, QString hint,
+                                 QWidget *parent)
     : QWidget(parent), m_texts(std::move(texts)), m_onRead(std::move(onRead))
 {
     setObjectName(QStringLiteral("dadi-badge-reader"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#dadi-badge-reader{background:white;border:1px solid " KCSS_FLOOR_BORDER ";"
-                                 "border-radius:16px;}"));
+    setStyleSheet(
+        QStringLiteral("#dadi-badge-reader{background:white;border:1px solid " KCSS_FLOOR_BORDER ";"
+                       "border-radius:16px;}"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
@@ -38,11 +39,11 @@ DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler on
         QStringLiteral("#dadi-badge-icon{background:" KCSS_ACCENT_SOFT ";border-radius:12px;}"));
     auto *iconLayout = new QVBoxLayout(iconBox);
     iconLayout->setContentsMargins(8, 8, 8, 8);
-    iconLayout->addWidget(new KFaIcon(QStringLiteral("fas fa-id-card"), 42, KRole::kAccent,
-                                         iconBox));
+    iconLayout->addWidget(
+        new KFaIcon(QStringLiteral("fas fa-id-card"), 42, KRole::kAccent, iconBox));
     head->addWidget(iconBox, 0, Qt::AlignTop);
     QLabel *ready = dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.ready")), 22,
-                               QFont::ExtraBold, KRole::kText, this);
+                                    QFont::ExtraBold, KRole::kText, this);
     ready->setObjectName(QStringLiteral("dadi-badge-ready"));
     head->addWidget(ready, 1);
     column->addLayout(head);
@@ -58,13 +59,15 @@ DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler on
     m_progress->hide();
     column->addWidget(m_progress);
 
-    m_camera = new QPushButton(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.useCamera")), this);
+    m_camera =
+        new QPushButton(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.useCamera")), this);
     m_camera->setObjectName(QStringLiteral("dadi-badge-camera"));
     m_camera->setMinimumHeight(56);
     m_camera->setCursor(Qt::PointingHandCursor);
-    m_camera->setStyleSheet(QStringLiteral(
-        "QPushButton{background:white;color:" KCSS_ACCENT ";border:1px solid " KCSS_TEXT_FAINT ";border-radius:12px;"
-        "font-weight:bold;} QPushButton:pressed{background:" KCSS_ACCENT_SOFT ";}"));
+    m_camera->setStyleSheet(
+        QStringLiteral("QPushButton{background:white;color:" KCSS_ACCENT
+                       ";border:1px solid " KCSS_TEXT_FAINT ";border-radius:12px;"
+                       "font-weight:bold;} QPushButton:pressed{background:" KCSS_ACCENT_SOFT ";}"));
     connect(m_camera, &QPushButton::clicked, this,
             [this] { kDetach(useCamera(), QStringLiteral("reading a badge with the camera")); });
     column->addWidget(m_camera);
@@ -117,9 +120,8 @@ DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler on
     target.priority = 50;
     target.acceptWhen = [this] { return !m_busy; };
     target.feedback = true;
-    m_target = new HidScanTarget(this, target, [this](QString text, ScanRead) {
-        return read(std::move(text));
-    });
+    m_target = new HidScanTarget(this, target,
+                                 [this](QString text, ScanRead) { return read(std::move(text)); });
 }
 
 void DadiBadgeReader::setBusy(bool busy)

@@ -5,8 +5,8 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "ui/image/image.h"
-#include "ui/kit/kit_label.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
@@ -14,18 +14,17 @@
 #include "ui/theme/roles.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
 
 /// A rounded square filled with `fill`, holding `child` centred.
 class EwSquare final : public QWidget {
@@ -201,8 +200,7 @@ void EwBox::paintEvent(QPaintEvent *)
                           m_style.bottomWidth),
                    m_style.bottom);
     if (m_style.topWidth > 0)
-        p.fillRect(QRectF(frame.left(), frame.top(), frame.width(), m_style.topWidth),
-                   m_style.top);
+        p.fillRect(QRectF(frame.left(), frame.top(), frame.width(), m_style.topWidth), m_style.top);
     if (m_style.leftWidth > 0)
         p.fillRect(QRectF(frame.left(), frame.top(), m_style.leftWidth, frame.height()),
                    m_style.left);
@@ -273,8 +271,8 @@ void EwGrid::showEvent(QShowEvent *event)
 
 // ---- EwToolbar
 
-QLabel *ewToolbarChip(const QString &text, const QColor &fill, const QColor &bar,
-                      const QColor &ink, int pixelSize)
+QLabel *ewToolbarChip(const QString &text, const QColor &fill, const QColor &bar, const QColor &ink,
+                      int pixelSize)
 {
     QLabel *chip = ewLabel(text, ink, pixelSize, 800, false);
     static_cast<KKitLabel *>(chip)->setLetterSpacing(pixelSize > 16 ? 0.5 : 0.2);
@@ -296,10 +294,9 @@ EwToolbar::EwToolbar(const QString &title, const QColor &color, const QString &b
     dadi->setObjectName(QStringLiteral("dadi_toolbar_chip"));
     flow->addWidget(dadi);
     if (!title.isEmpty()) {
-        QLabel *crumbs = ewToolbarChip(title, ewMix(color, 0.16), color,
-                                       QColor::fromRgbF(color.redF() * 0.7, color.greenF() * 0.7,
-                                                        color.blueF() * 0.7),
-                                       14);
+        QLabel *crumbs = ewToolbarChip(
+            title, ewMix(color, 0.16), color,
+            QColor::fromRgbF(color.redF() * 0.7, color.greenF() * 0.7, color.blueF() * 0.7), 14);
         crumbs->setObjectName(QStringLiteral("dadi_toolbar_title"));
         flow->addWidget(crumbs);
     }
@@ -420,16 +417,16 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(8, 12, 8, 14);
         column->setSpacing(6);
-        column->addWidget(new EwSquare(30, KRole::kAccentTint, 8, QColor(),
-                                       new KFaIcon(kjson::str(shelf, "icon"), 14,
-                                                      KRole::kAccentStrong)),
-                          0, Qt::AlignHCenter);
+        column->addWidget(
+            new EwSquare(30, KRole::kAccentTint, 8, QColor(),
+                         new KFaIcon(kjson::str(shelf, "icon"), 14, KRole::kAccentStrong)),
+            0, Qt::AlignHCenter);
         QLabel *label = ewLabel(kjson::str(shelf, "label"), KRole::kText, 13, 700);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(label);
-        m_badge = ewPill(QString::number(EwSubTabs::itemCount(shelf)), KRole::kAccent,
-                         Qt::white, 11, 8);
+        m_badge =
+            ewPill(QString::number(EwSubTabs::itemCount(shelf)), KRole::kAccent, Qt::white, 11, 8);
         m_badge->setObjectName(QStringLiteral("dadi_shelf_badge"));
         m_badge->setParent(this);
         m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -532,26 +529,26 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        row->addWidget(new EwSquare(36, KRole::kSurfaceMuted, 10, QColor(),
-                                    new KFaIcon(kjson::str(section, "icon"), 16,
-                                                   KRole::kTextBody)));
+        row->addWidget(
+            new EwSquare(36, KRole::kSurfaceMuted, 10, QColor(),
+                         new KFaIcon(kjson::str(section, "icon"), 16, KRole::kTextBody)));
         QVBoxLayout *texts = nullptr;
         QWidget *column = transparentColumn(texts, 2);
         texts->addWidget(ewLabel(kjson::str(section, "label"), KRole::kText, 14, 800));
-        QLabel *count = ewLabel(QString::number(kjson::integer(section, "count")) + QLatin1Char(' ') + unit,
-                                KRole::kTextMuted, 12, 600);
+        QLabel *count =
+            ewLabel(QString::number(kjson::integer(section, "count")) + QLatin1Char(' ') + unit,
+                    KRole::kTextMuted, 12, 600);
         count->setObjectName(QStringLiteral("dadi_section_jump_count"));
         texts->addWidget(count);
         row->addWidget(column, 1);
         if (wide)
-            row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-down"), 13,
-                                          KRole::kTextMuted));
+            row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-down"), 13, KRole::kTextMuted));
         EwBox::Style style;
         style.top = KTone::kSlate800;
         style.topWidth = 3;
         style.shadow = true;
-        auto *card = new EwBox(content, style, [jump, i] { jump(int(i)); },
-                               QMargins(12, 12, 12, 12));
+        auto *card = new EwBox(
+            content, style, [jump, i] { jump(int(i)); }, QMargins(12, 12, 12, 12));
         card->setObjectName(QStringLiteral("dadi_section_jump_%1").arg(i));
         card->setAccessibleName(kjson::str(section, "label"));
         cards.append(card);
@@ -595,7 +592,8 @@ QWidget *ewAdminSection(const kjson::Object &section, bool wide)
         dash->setStyleSheet(QStringLiteral("background:%1;border-radius:1px;").arg(c.name()));
         row->addWidget(dash, 0, Qt::AlignVCenter);
         row->addWidget(ewLabel(kjson::str(shelf, "label").toUpper(), c, 12, 800, false));
-        QLabel *pill = ewPill(QString::number(EwSubTabs::itemCount(shelf)), ewMix(c, 0.12), c, 11, 9);
+        QLabel *pill =
+            ewPill(QString::number(EwSubTabs::itemCount(shelf)), ewMix(c, 0.12), c, 11, 9);
         pill->setObjectName(QStringLiteral("dadi_shelf_pill"));
         row->addWidget(pill);
         row->addStretch(1);
@@ -742,8 +740,9 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
     style.border = m_role.border;
     style.left = m_role.accent;
     style.leftWidth = m_role.stripe;
-    m_box = new EwBox(content, style, [item] { openDadiItemDetached(item); },
-                      wide ? QMargins(14, 14, 14, 14) : QMargins(12, 10, 12, 10));
+    m_box = new EwBox(
+        content, style, [item] { openDadiItemDetached(item); },
+        wide ? QMargins(14, 14, 14, 14) : QMargins(12, 10, 12, 10));
     m_box->setAccessibleName(kjson::str(item, "label"));
     m_box->setMinimumHeight(!wide ? 74 : image.isEmpty() ? 98 : 118);
     auto *outer = new QVBoxLayout(this);
@@ -753,8 +752,7 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
 
 // ---- EwHeroCard
 
-EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent)
-    : QWidget(parent)
+EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("dadi_me_tile"));
     const QColor accent = dadiHex(tile, "accent");
@@ -771,8 +769,8 @@ EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent)
     style.border = ewMix(accent, 0.28);
     style.bottom = accent;
     style.bottomWidth = 5;
-    auto *box = new EwBox(content, style, [tile] { openDadiItemDetached(tile); },
-                          QMargins(8, 12, 8, 10));
+    auto *box = new EwBox(
+        content, style, [tile] { openDadiItemDetached(tile); }, QMargins(8, 12, 8, 10));
     box->setAccessibleName(kjson::str(tile, "label"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -838,9 +836,8 @@ EwDock::EwDock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Obj
         if (QWidget *modal = KScreenRegistry::make(QStringLiteral("showDadiReportModal")))
             kDetach(KNav::instance().push(modal), QStringLiteral("floor problem report"));
     });
-    auto *help = new EwDockButton(KTone::kRed500, KRole::kDanger,
-                                  QStringLiteral("fas fa-bell"), QString(),
-                                  S::t(QStringLiteral("dadi_call")));
+    auto *help = new EwDockButton(KTone::kRed500, KRole::kDanger, QStringLiteral("fas fa-bell"),
+                                  QString(), S::t(QStringLiteral("dadi_call")));
     help->setObjectName(QStringLiteral("dadi_dock_call"));
     connect(help, &QAbstractButton::clicked, this, [] {
         if (QWidget *wizard = KScreenRegistry::make(QStringLiteral("showDadiCallWizard")))
@@ -872,9 +869,8 @@ QCoro::Task<void> EwDock::switcher()
     column->setSpacing(10);
     column->addWidget(ewLabel(m_label, KRole::kText, 18, 800));
     for (qsizetype i = 0; i < m_areas.size(); ++i) {
-        column->addWidget(new EwAreaCard(m_areas[i], false, [sheet, i] {
-            KOverlayHost::close(sheet, QVariant(int(i)));
-        }));
+        column->addWidget(new EwAreaCard(
+            m_areas[i], false, [sheet, i] { KOverlayHost::close(sheet, QVariant(int(i))); }));
     }
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);

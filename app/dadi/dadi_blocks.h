@@ -104,8 +104,8 @@ protected:
 };
 
 /// One chip of the toolbar: `text` on `fill`, a bar in `bar` on its left.
-QLabel *ewToolbarChip(const QString &text, const QColor &fill, const QColor &bar,
-                      const QColor &ink, int pixelSize);
+QLabel *ewToolbarChip(const QString &text, const QColor &fill, const QColor &bar, const QColor &ink,
+                      int pixelSize);
 
 /// A work area as a card: icon box tinted by the area's id, label, shortcut count (or the
 /// description when `mode` is true) and an arrow in the accent colour.
@@ -148,8 +148,8 @@ private:
 class EwAdminSections final : public QWidget {
     Q_OBJECT
 public:
-    EwAdminSections(const QList<kjson::Object> &sections, bool wide,
-                    std::function<void(int)> jump, QWidget *parent = nullptr);
+    EwAdminSections(const QList<kjson::Object> &sections, bool wide, std::function<void(int)> jump,
+                    QWidget *parent = nullptr);
 
     /// "dadi_shortcuts_n" without its placeholder and digits, trimmed ("shortcuts").
     [[nodiscard]] static QString unitText();

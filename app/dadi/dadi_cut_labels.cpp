@@ -1,11 +1,11 @@
 #include "dadi/dadi_cut_labels.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_texts.h"
 #include "dadi/dadi_device_texts.h"
 #include "dadi/dadi_print.h"
 #include "dadi/dadi_print_dialog.h"
 #include "dadi/dadi_printer_picker.h"
+#include "dadi/model/dadi_texts.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "ui/kit/flow_layout.h"
@@ -112,19 +112,21 @@ QString cutReasonKey(const QString &code)
 
 /// The label languages, each named in its own language.
 const std::pair<const char *, const char *> kCutLabelLangs[] = {
-    {"jp", "日本語"}, {"pt", "Português"}, {"en", "English"}, {"tl", "Tagalog"},
+    {"jp", "日本語"},   {"pt", "Português"},  {"en", "English"}, {"tl", "Tagalog"},
     {"zh", "简体中文"}, {"vi", "Tiếng Việt"}, {"es", "Español"},
 };
 
 QString cutButtonSheet(const QString &background, const QString &colour, const QString &border,
                        int radius)
 {
-    return QStringLiteral("QPushButton { background: %1; color: %2; border: %3; border-radius: %4px;"
-                          " padding: 0 22px; } QPushButton:disabled { background: %5; color: " KCSS_TEXT_FAINT ";"
-                          " border-color: " KCSS_BORDER_STRONG "; }")
+    return QStringLiteral(
+               "QPushButton { background: %1; color: %2; border: %3; border-radius: %4px;"
+               " padding: 0 22px; } QPushButton:disabled { background: %5; color: " KCSS_TEXT_FAINT
+               ";"
+               " border-color: " KCSS_BORDER_STRONG "; }")
         .arg(background, colour, border, QString::number(radius),
              background == QLatin1String("transparent") ? QStringLiteral("transparent")
-                                                         : QStringLiteral(KCSS_BORDER));
+                                                        : QStringLiteral(KCSS_BORDER));
 }
 
 } // namespace
@@ -132,8 +134,7 @@ QString cutButtonSheet(const QString &background, const QString &colour, const Q
 QString DadiCutLabelsDialog::text(const QString &key,
                                   const QList<std::pair<QString, QString>> &values)
 {
-    QString text =
-        dadiDeviceText(DadiS(DadiApi::lang()), QStringLiteral("dadi.cutLabels.") + key);
+    QString text = dadiDeviceText(DadiS(DadiApi::lang()), QStringLiteral("dadi.cutLabels.") + key);
     if (text.isEmpty())
         text = key;
     for (const auto &[name, value] : values)
@@ -208,9 +209,10 @@ void DadiCutLabelsDialog::build()
     auto *band = new QWidget;
     band->setObjectName(QStringLiteral("dadi-cut-labels-band"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("#dadi-cut-labels-band { background: %1; border-top-left-radius: 20px;"
-                                       " border-top-right-radius: 20px; }")
-                            .arg(kCutBand.name()));
+    band->setStyleSheet(
+        QStringLiteral("#dadi-cut-labels-band { background: %1; border-top-left-radius: 20px;"
+                       " border-top-right-radius: 20px; }")
+            .arg(kCutBand.name()));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(22, 18, 14, 18);
     bandRow->setSpacing(14);
@@ -218,7 +220,8 @@ void DadiCutLabelsDialog::build()
     mark->setFixedSize(52, 52);
     mark->setAlignment(Qt::AlignCenter);
     mark->setStyleSheet(QStringLiteral("background: " KCSS_WHITE_RGBA_38 "; border-radius: 14px;"));
-    mark->setPixmap(KIcons::pixmap(QStringLiteral("content_cut"), 28, Qt::white, devicePixelRatioF()));
+    mark->setPixmap(
+        KIcons::pixmap(QStringLiteral("content_cut"), 28, Qt::white, devicePixelRatioF()));
     bandRow->addWidget(mark, 0, Qt::AlignTop);
     auto *bandText = new QVBoxLayout;
     bandText->setSpacing(2);
@@ -242,13 +245,14 @@ void DadiCutLabelsDialog::build()
     auto *pill = new QWidget;
     pill->setObjectName(QStringLiteral("dadi-cut-labels-pill"));
     pill->setAttribute(Qt::WA_StyledBackground);
-    pill->setStyleSheet(QStringLiteral("#dadi-cut-labels-pill { background: " KCSS_AMBER_400 "; border-radius: 16px; }"));
+    pill->setStyleSheet(QStringLiteral("#dadi-cut-labels-pill { background: " KCSS_AMBER_400
+                                       "; border-radius: 16px; }"));
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(10, 5, 14, 5);
     pillRow->setSpacing(6);
     auto *pillIcon = new QLabel;
-    pillIcon->setPixmap(KIcons::pixmap(QStringLiteral("label"), 18, KTone::kAmber900,
-                                       devicePixelRatioF()));
+    pillIcon->setPixmap(
+        KIcons::pixmap(QStringLiteral("label"), 18, KTone::kAmber900, devicePixelRatioF()));
     pillRow->addWidget(pillIcon);
     m_pill = cutLabel(QString(), 15, QFont::Black, QStringLiteral("dadi-cut-labels-count"));
     cutPaint(m_pill, KTone::kAmber900);
@@ -264,9 +268,9 @@ void DadiCutLabelsDialog::build()
     connect(m_close, &QToolButton::clicked, this, [this] {
         if (busy())
             return;
-        closeWith(beforeStart()               ? CutLabelsOutcome::cancelled
-                  : m_phase == Phase::done    ? CutLabelsOutcome::printed
-                                              : CutLabelsOutcome::closed);
+        closeWith(beforeStart()            ? CutLabelsOutcome::cancelled
+                  : m_phase == Phase::done ? CutLabelsOutcome::printed
+                                           : CutLabelsOutcome::closed);
     });
     bandRow->addWidget(m_close, 0, Qt::AlignTop);
     outer->addWidget(band);
@@ -307,7 +311,8 @@ void DadiCutLabelsDialog::build()
     auto *langRow = new QHBoxLayout;
     langRow->setSpacing(8);
     auto *langIcon = new QLabel;
-    langIcon->setPixmap(KIcons::pixmap(QStringLiteral("translate"), 20, kCutGrey, devicePixelRatioF()));
+    langIcon->setPixmap(
+        KIcons::pixmap(QStringLiteral("translate"), 20, kCutGrey, devicePixelRatioF()));
     langRow->addWidget(langIcon);
     QLabel *langCaption = cutLabel(text(QStringLiteral("label_lang")), 14, QFont::DemiBold,
                                    QStringLiteral("dadi-cut-labels-lang-caption"));
@@ -327,8 +332,8 @@ void DadiCutLabelsDialog::build()
     m_previewArea = new QWidget;
     m_previewArea->setObjectName(QStringLiteral("dadi-cut-labels-preview"));
     m_previewArea->setAttribute(Qt::WA_StyledBackground);
-    m_previewArea->setStyleSheet(
-        QStringLiteral("#dadi-cut-labels-preview { background: " KCSS_BORDER "; border-radius: 14px; }"));
+    m_previewArea->setStyleSheet(QStringLiteral(
+        "#dadi-cut-labels-preview { background: " KCSS_BORDER "; border-radius: 14px; }"));
     auto *areaColumn = new QVBoxLayout(m_previewArea);
     areaColumn->setContentsMargins(10, 10, 10, 10);
     areaColumn->setSpacing(0);
@@ -343,8 +348,8 @@ void DadiCutLabelsDialog::build()
     loadingColumn->addWidget(loadingText, 0, Qt::AlignHCenter);
     loadingColumn->addStretch(1);
     areaColumn->addWidget(m_loadingBox);
-    m_previewErrorLabel = cutLabel(QString(), 14, QFont::DemiBold,
-                                   QStringLiteral("dadi-cut-labels-preview-error"));
+    m_previewErrorLabel =
+        cutLabel(QString(), 14, QFont::DemiBold, QStringLiteral("dadi-cut-labels-preview-error"));
     m_previewErrorLabel->setWordWrap(true);
     m_previewErrorLabel->setAlignment(Qt::AlignCenter);
     m_previewErrorLabel->setFixedHeight(120);
@@ -356,8 +361,9 @@ void DadiCutLabelsDialog::build()
     m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_strip->setWidgetResizable(false);
-    m_strip->setStyleSheet(QStringLiteral("QScrollArea#dadi-cut-labels-strip, QScrollArea#dadi-cut-labels-strip"
-                                          " > QWidget > QWidget { background: transparent; }"));
+    m_strip->setStyleSheet(
+        QStringLiteral("QScrollArea#dadi-cut-labels-strip, QScrollArea#dadi-cut-labels-strip"
+                       " > QWidget > QWidget { background: transparent; }"));
     areaColumn->addWidget(m_strip);
     previewColumn->addWidget(m_previewArea);
     previewColumn->addStretch(1);
@@ -372,8 +378,8 @@ void DadiCutLabelsDialog::build()
     m_picker = new DadiPrinterPicker(std::move(pickerOptions));
     m_columns->addWidget(m_picker, 5, Qt::AlignTop);
 
-    m_printedNote = cutLabel(m_setup.printedText, 15, QFont::Bold,
-                             QStringLiteral("dadi-cut-labels-printed"));
+    m_printedNote =
+        cutLabel(m_setup.printedText, 15, QFont::Bold, QStringLiteral("dadi-cut-labels-printed"));
     m_printedNote->setWordWrap(true);
     cutPaint(m_printedNote, kCutGreen);
     bodyColumn->addWidget(m_printedNote);
@@ -387,7 +393,8 @@ void DadiCutLabelsDialog::build()
     statusRow->addWidget(m_statusIcon, 0, Qt::AlignTop);
     m_statusRing = new KLoading(22, kCutBand);
     statusRow->addWidget(m_statusRing, 0, Qt::AlignTop);
-    m_statusText = cutLabel(QString(), 15, QFont::DemiBold, QStringLiteral("dadi-cut-labels-status-text"));
+    m_statusText =
+        cutLabel(QString(), 15, QFont::DemiBold, QStringLiteral("dadi-cut-labels-status-text"));
     m_statusText->setWordWrap(true);
     m_statusText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusRow->addWidget(m_statusText, 1);
@@ -409,8 +416,8 @@ void DadiCutLabelsDialog::build()
     m_textButton->setObjectName(QStringLiteral("dadi-cut-labels-dismiss"));
     m_textButton->setFont(buttonFont);
     m_textButton->setMinimumHeight(64);
-    m_textButton->setStyleSheet(cutButtonSheet(QStringLiteral("transparent"), kCutBand.name(),
-                                               QStringLiteral("none"), 12));
+    m_textButton->setStyleSheet(
+        cutButtonSheet(QStringLiteral("transparent"), kCutBand.name(), QStringLiteral("none"), 12));
     connect(m_textButton, &QPushButton::clicked, this, [this] {
         if (busy())
             return;
@@ -424,7 +431,8 @@ void DadiCutLabelsDialog::build()
     m_startOnly->setObjectName(QStringLiteral("dadi-cut-labels-start-only"));
     m_startOnly->setMinimumSize(200, 64);
     m_startOnly->setStyleSheet(cutButtonSheet(QStringLiteral("white"), kCutBand.name(),
-                                              QStringLiteral("2px solid " KCSS_ACCENT_LINE_STRONG), 14));
+                                              QStringLiteral("2px solid " KCSS_ACCENT_LINE_STRONG),
+                                              14));
     auto *startOnlyColumn = new QVBoxLayout(m_startOnly);
     startOnlyColumn->setContentsMargins(18, 8, 18, 8);
     startOnlyColumn->setSpacing(0);
@@ -438,18 +446,20 @@ void DadiCutLabelsDialog::build()
     startOnlyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     startOnlyColumn->addWidget(startOnlyText, 0, Qt::AlignHCenter);
     startOnlyColumn->addWidget(startOnlyHint, 0, Qt::AlignHCenter);
-    m_startOnly->setMinimumWidth(std::max({200, startOnlyText->sizeHint().width() + 40,
-                                           startOnlyHint->sizeHint().width() + 40}));
+    m_startOnly->setMinimumWidth(std::max(
+        {200, startOnlyText->sizeHint().width() + 40, startOnlyHint->sizeHint().width() + 40}));
     connect(m_startOnly, &QPushButton::clicked, this,
             [this] { kDetach(startOnly(), QStringLiteral("starting a cutting step")); });
     m_buttonFlow->addWidget(m_startOnly);
 
-    m_reprint = new QPushButton(KIcons::named(QStringLiteral("print"), kCutBand), text(QStringLiteral("reprint")));
+    m_reprint = new QPushButton(KIcons::named(QStringLiteral("print"), kCutBand),
+                                text(QStringLiteral("reprint")));
     m_reprint->setObjectName(QStringLiteral("dadi-cut-labels-reprint"));
     m_reprint->setFont(buttonFont);
     m_reprint->setMinimumSize(160, 64);
     m_reprint->setStyleSheet(cutButtonSheet(QStringLiteral("white"), kCutBand.name(),
-                                            QStringLiteral("2px solid " KCSS_ACCENT_LINE_STRONG), 14));
+                                            QStringLiteral("2px solid " KCSS_ACCENT_LINE_STRONG),
+                                            14));
     connect(m_reprint, &QPushButton::clicked, this,
             [this] { kDetach(print(), QStringLiteral("printing cut labels")); });
     m_buttonFlow->addWidget(m_reprint);
@@ -462,8 +472,8 @@ void DadiCutLabelsDialog::build()
     m_main->setFont(bigFont);
     m_main->setMinimumSize(220, 64);
     m_main->setIconSize(QSize(26, 26));
-    m_main->setStyleSheet(cutButtonSheet(kCutBlue.name(), QStringLiteral("white"),
-                                         QStringLiteral("none"), 14));
+    m_main->setStyleSheet(
+        cutButtonSheet(kCutBlue.name(), QStringLiteral("white"), QStringLiteral("none"), 14));
     auto *ringRow = new QHBoxLayout(m_main);
     ringRow->setContentsMargins(18, 0, 0, 0);
     m_mainRing = new KLoading(24, Qt::white, m_main);
@@ -473,14 +483,16 @@ void DadiCutLabelsDialog::build()
             [this] { kDetach(print(), QStringLiteral("printing cut labels")); });
     m_buttonFlow->addWidget(m_main);
 
-    m_doneClose = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white), text(QStringLiteral("close")));
+    m_doneClose = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
+                                  text(QStringLiteral("close")));
     m_doneClose->setObjectName(QStringLiteral("dadi-cut-labels-done-close"));
     m_doneClose->setFont(bigFont);
     m_doneClose->setIconSize(QSize(26, 26));
     m_doneClose->setMinimumSize(220, 64);
     m_doneClose->setStyleSheet(cutButtonSheet(QStringLiteral(KCSS_SUCCESS), QStringLiteral("white"),
                                               QStringLiteral("none"), 14));
-    connect(m_doneClose, &QPushButton::clicked, this, [this] { closeWith(CutLabelsOutcome::printed); });
+    connect(m_doneClose, &QPushButton::clicked, this,
+            [this] { closeWith(CutLabelsOutcome::printed); });
     m_buttonFlow->addWidget(m_doneClose);
     outer->addWidget(buttons);
 }
@@ -500,7 +512,8 @@ void DadiCutLabelsDialog::redraw()
 {
     const bool working = busy();
     const bool done = m_phase == Phase::done;
-    m_pill->setText(text(QStringLiteral("count"), {{QStringLiteral("n"), QString::number(count())}}));
+    m_pill->setText(
+        text(QStringLiteral("count"), {{QStringLiteral("n"), QString::number(count())}}));
     m_close->setVisible(!working);
 
     for (int i = 0; i < m_langBox->count(); ++i)
@@ -544,8 +557,8 @@ void DadiCutLabelsDialog::redraw()
         lines << text(QStringLiteral("done"),
                       {{QStringLiteral("n"), QString::number(count())},
                        {QStringLiteral("p"), m_printedOn},
-                       {QStringLiteral("h"), m_printedAt ? m_printedAt->toString(QStringLiteral("HH:mm"))
-                                                         : QString()}});
+                       {QStringLiteral("h"),
+                        m_printedAt ? m_printedAt->toString(QStringLiteral("HH:mm")) : QString()}});
         break;
     case Phase::failed:
         box = QStringLiteral(KCSS_DANGER_TINT);
@@ -558,8 +571,9 @@ void DadiCutLabelsDialog::redraw()
     }
     lines.removeAll(QString());
     if (m_phase != Phase::ready) {
-        m_statusBox->setStyleSheet(QStringLiteral("#dadi-cut-labels-status { background: %1; border-radius: 14px; }")
-                                       .arg(box));
+        m_statusBox->setStyleSheet(
+            QStringLiteral("#dadi-cut-labels-status { background: %1; border-radius: 14px; }")
+                .arg(box));
         cutPaint(m_statusText, QColor(ink));
         m_statusText->setText(lines.join(QLatin1Char('\n')));
         m_statusRing->setVisible(working);
@@ -569,7 +583,8 @@ void DadiCutLabelsDialog::redraw()
     }
 
     m_textButton->setVisible(!done);
-    m_textButton->setText(beforeStart() ? text(QStringLiteral("cancel")) : text(QStringLiteral("close")));
+    m_textButton->setText(beforeStart() ? text(QStringLiteral("cancel"))
+                                        : text(QStringLiteral("close")));
     m_textButton->setEnabled(!working);
     m_startOnly->setVisible(!done && beforeStart());
     m_startOnly->setEnabled(!working);
@@ -579,8 +594,9 @@ void DadiCutLabelsDialog::redraw()
     m_main->setIcon(working ? QIcon() : KIcons::named(QStringLiteral("print"), Qt::white));
     m_mainRing->setVisible(working);
     // The ring sits left of the text: keep the text clear of it.
-    m_main->setStyleSheet(cutButtonSheet(kCutBlue.name(), QStringLiteral("white"), QStringLiteral("none"), 14) +
-                          (working ? QStringLiteral(" QPushButton { padding-left: 54px; }") : QString()));
+    m_main->setStyleSheet(
+        cutButtonSheet(kCutBlue.name(), QStringLiteral("white"), QStringLiteral("none"), 14) +
+        (working ? QStringLiteral(" QPushButton { padding-left: 54px; }") : QString()));
     m_reprint->setVisible(done);
     m_doneClose->setVisible(done);
     relayout();
@@ -611,8 +627,9 @@ void DadiCutLabelsDialog::showPages()
         auto *card = new QFrame;
         card->setObjectName(QStringLiteral("dadi-cut-labels-card"));
         card->setFixedWidth(kCutCardWidth);
-        card->setStyleSheet(QStringLiteral("#dadi-cut-labels-card { background: white; border: 1px solid " KCSS_BORDER_STRONG ";"
-                                           " border-radius: 8px; }"));
+        card->setStyleSheet(QStringLiteral(
+            "#dadi-cut-labels-card { background: white; border: 1px solid " KCSS_BORDER_STRONG ";"
+            " border-radius: 8px; }"));
         auto *shadow = new QGraphicsDropShadowEffect(card);
         shadow->setBlurRadius(10);
         shadow->setOffset(0, 2);
@@ -629,8 +646,8 @@ void DadiCutLabelsDialog::showPages()
         picture->setPixmap(QPixmap::fromImage(fitted));
         picture->setAlignment(Qt::AlignCenter);
         column->addWidget(picture);
-        QLabel *caption = cutLabel(QStringLiteral("%1 / %2").arg(i + 1).arg(total), 13, QFont::DemiBold,
-                                   QStringLiteral("dadi-cut-labels-caption"));
+        QLabel *caption = cutLabel(QStringLiteral("%1 / %2").arg(i + 1).arg(total), 13,
+                                   QFont::DemiBold, QStringLiteral("dadi-cut-labels-caption"));
         caption->setAlignment(Qt::AlignCenter);
         cutPaint(caption, kCutGrey);
         column->addWidget(caption);
@@ -890,7 +907,7 @@ void DadiCutLabelsDialog::closeWith(CutLabelsOutcome outcome)
 }
 
 QCoro::Task<std::optional<CutLabelsOutcome>> DadiCutLabelsDialog::open(QWidget *context,
-                                                                        DadiCutLabelsSetup setup)
+                                                                       DadiCutLabelsSetup setup)
 {
     KOverlayHost *host = KOverlayHost::of(context);
     QPointer<DadiCutLabelsDialog> dialog = new DadiCutLabelsDialog(std::move(setup));
@@ -944,8 +961,9 @@ QCoro::Task<void> openCutLabelsRoute(QString arg)
 
 void registerDadiCutLabels(KAreaRegistry &registry)
 {
-    registry.addRoute(QStringLiteral("dadi_cut_labels"), [](KRouteRequest request) -> QCoro::Task<QVariant> {
-        kDetach(openCutLabelsRoute(request.routeArg), QStringLiteral("opening the cut labels"));
-        co_return QVariant();
-    });
+    registry.addRoute(
+        QStringLiteral("dadi_cut_labels"), [](KRouteRequest request) -> QCoro::Task<QVariant> {
+            kDetach(openCutLabelsRoute(request.routeArg), QStringLiteral("opening the cut labels"));
+            co_return QVariant();
+        });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_printers.h"
+#include "dadi/model/dadi_api.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -47,14 +47,14 @@ struct DadiCutLabelsSetup {
     using MarkPrinted =
         std::function<QCoro::Task<void>(qint64 printId, int labels, QString printerTitle)>;
 
-    QString heading;     ///< the order's reference and title joined by " · "
+    QString heading; ///< the order's reference and title joined by " · "
     QString stepLabel;
     QString printedText; ///< a note that the labels were printed before ("" when not)
     QString stepKey;     ///< "" when reprinting
     qint64 ticketId = 0;
-    int labels = 0;      ///< the number the ticket expects, shown until the PDF is known
-    qint64 printId = 0;  ///< the existing print job, 0 before the start
-    Start start;         ///< empty when reprinting
+    int labels = 0;     ///< the number the ticket expects, shown until the PDF is known
+    qint64 printId = 0; ///< the existing print job, 0 before the start
+    Start start;        ///< empty when reprinting
     MarkPrinted markPrinted;
 };
 

@@ -37,8 +37,7 @@ DadiHomeCache &homeCache()
 QString homeOwner()
 {
     const KSession &session = KSession::instance();
-    return QStringList{KWorkspaceStore::instance().current().key(),
-                       QUrl(KConfig::baseUrl()).host(),
+    return QStringList{KWorkspaceStore::instance().current().key(), QUrl(KConfig::baseUrl()).host(),
                        kjson::str(kjson::at(session.user(), "id")), session.lang()}
         .join(QLatin1Char('|'));
 }
@@ -108,9 +107,9 @@ void DadiHomeBlock::show(kjson::Object page)
     head->addWidget(title, 1);
     column->addLayout(head);
     column->addWidget(new DadiMeGrid(me, true));
-    auto *open = new QPushButton(KIcons::of(QStringLiteral("fas fa-table-cells-large"),
-                                            KRole::kAccent),
-                                 S::t(QStringLiteral("dadi_open")));
+    auto *open =
+        new QPushButton(KIcons::of(QStringLiteral("fas fa-table-cells-large"), KRole::kAccent),
+                        S::t(QStringLiteral("dadi_open")));
     open->setObjectName(QStringLiteral("dadi_home_block_open"));
     open->setFlat(true);
     open->setCursor(Qt::PointingHandCursor);

@@ -15,8 +15,8 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
-#include "ui/timers/screen_periodic.h"
 #include "ui/theme/roles.h"
+#include "ui/timers/screen_periodic.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -29,7 +29,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
 
 QScrollArea *hubScroll(QWidget *content)
 {
@@ -108,8 +107,7 @@ QCoro::Task<void> dadiTextSheet(QWidget *from, QString title, QString body, QStr
 
 // ---- EwNotices
 
-EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *screen,
-                     QWidget *parent)
+EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *screen, QWidget *parent)
     : QWidget(parent), m_notices(std::move(notices)), m_kicker(std::move(kicker))
 {
     setObjectName(QStringLiteral("dadi_notices"));
@@ -126,7 +124,8 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     band->setFixedWidth(58);
     band->setAttribute(Qt::WA_StyledBackground);
     band->setStyleSheet(QStringLiteral("#dadi_notices_band{background:qlineargradient(x1:0,y1:0,"
-                                       "x2:0,y2:1,stop:0 " KCSS_ORANGE_400 ",stop:1 " KCSS_ATTENTION ");}"));
+                                       "x2:0,y2:1,stop:0 " KCSS_ORANGE_400 ",stop:1 " KCSS_ATTENTION
+                                       ");}"));
     auto *bandLayout = new QVBoxLayout(band);
     bandLayout->addWidget(new KFaIcon(QStringLiteral("fas fa-bullhorn"), 20, Qt::white), 0,
                           Qt::AlignCenter);
@@ -160,14 +159,14 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     style.border = KTone::kOrange200;
     style.radius = 16;
     style.shadow = true;
-    auto *box = new EwBox(content, style,
-                          [this] {
-                              const kjson::Object &n = m_notices[m_index % m_notices.size()];
-                              kDetach(dadiTextSheet(this, kjson::str(n, "title"),
-                                                    kjson::str(n, "body"), m_kicker),
-                                      QStringLiteral("reading a notice"));
-                          },
-                          QMargins(0, 0, 0, 0));
+    auto *box = new EwBox(
+        content, style,
+        [this] {
+            const kjson::Object &n = m_notices[m_index % m_notices.size()];
+            kDetach(dadiTextSheet(this, kjson::str(n, "title"), kjson::str(n, "body"), m_kicker),
+                    QStringLiteral("reading a notice"));
+        },
+        QMargins(0, 0, 0, 0));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box);
@@ -225,7 +224,8 @@ void EwNotices::show(int index)
         options.placeholder = letter;
         options.fallback = ewLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
         static_cast<QLabel *>(options.fallback)->setAlignment(Qt::AlignCenter);
-        options.fallback->setStyleSheet(QStringLiteral("background:" KCSS_ATTENTION ";border-radius:11px;"));
+        options.fallback->setStyleSheet(
+            QStringLiteral("background:" KCSS_ATTENTION ";border-radius:11px;"));
         auto *image = new KImage(std::move(options));
         image->setObjectName(QStringLiteral("dadi_notice_avatar"));
         m_avatar->layout()->addWidget(image);
@@ -260,16 +260,15 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     column->setSpacing(8);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new KFaIcon(QStringLiteral("fas fa-clipboard-check"), 18,
-                                   KTone::kTeal700));
+    head->addWidget(new KFaIcon(QStringLiteral("fas fa-clipboard-check"), 18, KTone::kTeal700));
     auto *headTexts = new QVBoxLayout;
     headTexts->setSpacing(0);
     headTexts->addWidget(ewLabel(m_title.toUpper(), KTone::kTeal700, 13, 800));
     if (!openText.isEmpty())
         headTexts->addWidget(ewLabel(openText, KRole::kTextMuted, 12, 500));
     head->addLayout(headTexts, 1);
-    head->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-up-right-from-square"), 13,
-                                   KRole::kTextMuted));
+    head->addWidget(
+        new KFaIcon(QStringLiteral("fas fa-arrow-up-right-from-square"), 13, KRole::kTextMuted));
     column->addLayout(head);
     auto *divider = new QWidget;
     divider->setFixedHeight(1);
@@ -298,14 +297,14 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     EwBox::Style style;
     style.radius = 16;
     style.shadow = true;
-    auto *box = new EwBox(content, style,
-                          [this] {
-                              const kjson::Object &e = m_entries[m_index % m_entries.size()];
-                              kDetach(dadiTextSheet(this, kjson::str(e, "title"),
-                                                    kjson::str(e, "body"), m_title),
-                                      QStringLiteral("reading the mural"));
-                          },
-                          QMargins(14, 12, 14, 12));
+    auto *box = new EwBox(
+        content, style,
+        [this] {
+            const kjson::Object &e = m_entries[m_index % m_entries.size()];
+            kDetach(dadiTextSheet(this, kjson::str(e, "title"), kjson::str(e, "body"), m_title),
+                    QStringLiteral("reading the mural"));
+        },
+        QMargins(14, 12, 14, 12));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box);
@@ -335,8 +334,7 @@ void EwMural::show(int index)
     const kjson::Object &entry = m_entries[index];
     for (QWidget *old : m_iconHolder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
-    m_iconHolder->layout()->addWidget(
-        new KFaIcon(kjson::str(entry, "icon"), 18, KTone::kTeal700));
+    m_iconHolder->layout()->addWidget(new KFaIcon(kjson::str(entry, "icon"), 18, KTone::kTeal700));
     m_entryTitle->setText(kjson::str(entry, "title"));
     const QString body = dadiCollapse(kjson::str(entry, "body"));
     m_entryBody->setText(body);
@@ -368,8 +366,7 @@ void EwHome::build()
     inner->setSpacing(6);
     QLabel *kicker = ewLabel(QStringLiteral("DADI · APPS"), KRole::kAccent, 12, 800);
     inner->addWidget(kicker);
-    QLabel *title = ewLabel(kjson::str(m_hub, "areas_title"), KRole::kText,
-                             m_wide ? 28 : 22, 800);
+    QLabel *title = ewLabel(kjson::str(m_hub, "areas_title"), KRole::kText, m_wide ? 28 : 22, 800);
     title->setObjectName(QStringLiteral("dadi_areas_title"));
     inner->addWidget(title);
     const QString intro = kjson::str(m_hub, "areas_intro");
@@ -424,8 +421,8 @@ void EwHome::resizeEvent(QResizeEvent *event)
 // ---- EwArea
 
 EwArea::EwArea(kjson::Object area, DadiAreaCache *cache, std::function<void()> back,
-               std::function<void(kjson::Object)> pick, QList<kjson::Object> allAreas,
-               QString lang, QWidget *screen, QWidget *parent)
+               std::function<void(kjson::Object)> pick, QList<kjson::Object> allAreas, QString lang,
+               QWidget *screen, QWidget *parent)
     : QWidget(parent), m_area(std::move(area)), m_cache(cache), m_back(std::move(back)),
       m_pick(std::move(pick)), m_allAreas(std::move(allAreas)), m_lang(std::move(lang)),
       m_screen(screen), m_layout(new QVBoxLayout(this))
@@ -593,8 +590,9 @@ void EwArea::build()
         divider->setStyleSheet(QStringLiteral("background:" KCSS_BORDER ";"));
         inner->addWidget(divider);
         if (sections.isEmpty()) {
-            auto *empty = new KEmpty(S::t(QStringLiteral("dadi_empty")),
-                                     KIcons::of(QStringLiteral("fas fa-inbox"), KTheme::kIconMuted));
+            auto *empty =
+                new KEmpty(S::t(QStringLiteral("dadi_empty")),
+                           KIcons::of(QStringLiteral("fas fa-inbox"), KTheme::kIconMuted));
             empty->setObjectName(QStringLiteral("dadi_empty"));
             inner->addWidget(empty);
         } else if (sectionsMode()) {

@@ -64,9 +64,14 @@ EwRole EwRole::of(const QString &role, qint64 tone)
     };
     for (const Row &row : kRows) {
         if (role == QLatin1String(row.role))
-            return {QColor(row.fill),  QColor(row.border), QColor(row.accent),
-                    QColor(row.iconBox), QColor(row.icon), QColor(row.badge),
-                    4,                 QString::fromLatin1(row.badgeIcon)};
+            return {QColor(row.fill),
+                    QColor(row.border),
+                    QColor(row.accent),
+                    QColor(row.iconBox),
+                    QColor(row.icon),
+                    QColor(row.badge),
+                    4,
+                    QString::fromLatin1(row.badgeIcon)};
     }
     const QColor c = dadiToneColor(tone);
     const QColor fill = tone == 3 ? KTone::kPeachWhite : tone == 4 ? KTone::kLilacWhite : Qt::white;

@@ -12,8 +12,8 @@
 #include <optional>
 
 /// The floor module's shared look (its icons are the `KFaIcon`s of ui/theme): the colour mix of
-/// the web-style tiles, the role and tone colours of the hub's cards, and the tolerant readers every floor page uses on server data. UI thread for the
-/// widgets; the functions are pure.
+/// the web-style tiles, the role and tone colours of the hub's cards, and the tolerant readers
+/// every floor page uses on server data. UI thread for the widgets; the functions are pure.
 
 /// `color` with its opacity replaced by `opacity` (0 to 1), laid over opaque white.
 [[nodiscard]] QColor ewMix(const QColor &color, double opacity);

@@ -3,20 +3,20 @@
 #include "core/detach.h"
 #include "core/session.h"
 #include "core/timers.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_device_texts.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/model/dadi_api.h"
 #include "ui/image/image.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/scan/hid_scanner.h"
-#include "ui/theme/motion.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
+#include "ui/theme/motion.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -65,7 +65,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(kOperatorTeal);
         painter.drawEllipse(rect());
-        KFaIcons::paintSolid(painter, QStringLiteral("fas fa-id-card"), QRectF(rect()), 18, Qt::white);
+        KFaIcons::paintSolid(painter, QStringLiteral("fas fa-id-card"), QRectF(rect()), 18,
+                             Qt::white);
     }
 };
 
@@ -128,9 +129,11 @@ void StockOperator::remember(const kjson::Object &meta)
     check();
     if (const kjson::Value *flag = kjson::at(meta, "operator_required"); flag && flag->is_bool())
         m_required = flag->as_bool();
-    if (const std::optional<double> seconds = kjson::number(kjson::at(meta, "operator_idle_seconds"))) {
+    if (const std::optional<double> seconds =
+            kjson::number(kjson::at(meta, "operator_idle_seconds"))) {
         const double whole = std::trunc(*seconds);
-        const double kept = std::clamp(whole, double(kLeastIdle.count()), double(kMostIdle.count()));
+        const double kept =
+            std::clamp(whole, double(kLeastIdle.count()), double(kMostIdle.count()));
         m_idle = std::chrono::seconds(qint64(kept));
     }
 }
@@ -312,7 +315,8 @@ QCoro::Task<std::optional<kjson::Object>> withStockOperator(QPointer<QWidget> co
                             name = kjson::str(kjson::at(*person, "name"));
                     }
                     if (context && !name.isEmpty()) {
-                        QString toast = dadiDeviceTextEn(texts, QStringLiteral("dadi.operator.recordedAs"));
+                        QString toast =
+                            dadiDeviceTextEn(texts, QStringLiteral("dadi.operator.recordedAs"));
                         toast.replace(QStringLiteral("{name}"), name);
                         KSnackBar::hide(context);
                         KSnackBar::show(context, toast, KSnackTone::Teal, 2000);
@@ -394,16 +398,19 @@ StockOperatorStation::StockOperatorStation(DadiS texts, QWidget *content, bool c
         button->setText(text);
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QToolButton{color:" KCSS_ACCENT ";font-weight:bold;}"));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton{color:" KCSS_ACCENT ";font-weight:bold;}"));
         row->addWidget(button, 0, Qt::AlignVCenter);
         return button;
     };
-    m_cancel = textButton(QStringLiteral("stock-operator-cancel"), stockOperatorText(m_texts, QStringLiteral("cancel")));
+    m_cancel = textButton(QStringLiteral("stock-operator-cancel"),
+                          stockOperatorText(m_texts, QStringLiteral("cancel")));
     connect(m_cancel, &QToolButton::clicked, this, [] {
         if (StockOperator::hasInstance())
             StockOperator::instance().clear();
     });
-    m_exit = textButton(QStringLiteral("stock-operator-exit"), stockOperatorText(m_texts, QStringLiteral("exit")));
+    m_exit = textButton(QStringLiteral("stock-operator-exit"),
+                        stockOperatorText(m_texts, QStringLiteral("exit")));
     connect(m_exit, &QToolButton::clicked, this, &StockOperatorStation::signOut);
 
     m_idleButton = new QToolButton(m_bar);
@@ -431,43 +438,47 @@ StockOperatorStation::StockOperatorStation(DadiS texts, QWidget *content, bool c
     m_camera->setIcon(KIcons::of(QStringLiteral("fas fa-camera"), KRole::kTextBody));
     m_camera->setToolTip(stockOperatorText(m_texts, QStringLiteral("camera")));
     m_camera->setAccessibleName(m_camera->toolTip());
-    connect(m_camera, &QToolButton::clicked, this,
-            [this] { kDetach(scanWithCamera(), QStringLiteral("scanning a badge with the camera")); });
+    connect(m_camera, &QToolButton::clicked, this, [this] {
+        kDetach(scanWithCamera(), QStringLiteral("scanning a badge with the camera"));
+    });
     row->addWidget(m_camera, 0, Qt::AlignVCenter);
     column->addWidget(m_bar);
 
     if (m_content) {
         if (compact)
-            m_content->setSizePolicy(m_content->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+            m_content->setSizePolicy(m_content->sizePolicy().horizontalPolicy(),
+                                     QSizePolicy::Minimum);
         column->addWidget(m_content, compact ? 0 : 1);
     }
     if (compact)
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     m_barMotion = new QVariantAnimation(this);
-    connect(m_barMotion, &QVariantAnimation::valueChanged, this, [this, bar](const QVariant &value) {
-        bar->color = value.value<QColor>();
-        m_bar->update();
-    });
+    connect(m_barMotion, &QVariantAnimation::valueChanged, this,
+            [this, bar](const QVariant &value) {
+                bar->color = value.value<QColor>();
+                m_bar->update();
+            });
 
     HidScanTarget::Options target;
     target.id = QStringLiteral("stock-operator-station");
     for (const char *lang : {"pt", "jp", "en"}) {
         const QString code = QString::fromLatin1(lang);
-        target.labels.insert(code, dadiDeviceText(DadiS(code), QStringLiteral("dadi.operator.station")));
+        target.labels.insert(code,
+                             dadiDeviceText(DadiS(code), QStringLiteral("dadi.operator.station")));
     }
     target.priority = 20;
     target.feedback = false;
     target.acceptWhen = [this] { return !m_busy; };
-    m_target = new HidScanTarget(this, target, [this](QString text, ScanRead) {
-        return scanText(std::move(text));
-    });
+    m_target = new HidScanTarget(
+        this, target, [this](QString text, ScanRead) { return scanText(std::move(text)); });
 
     // Paused or detached: the program hidden, suspended or quitting.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
-            paused();
-    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
+                    paused();
+            });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &StockOperatorStation::paused);
     qApp->installEventFilter(this);
 
@@ -536,7 +547,8 @@ void StockOperatorStation::signOut()
 
 QStringList StockOperatorStation::idleEntries() const
 {
-    const qint64 current = StockOperator::hasInstance() ? StockOperator::instance().idle().count() : 0;
+    const qint64 current =
+        StockOperator::hasInstance() ? StockOperator::instance().idle().count() : 0;
     QStringList entries;
     for (const int seconds : kOperatorIdleChoices) {
         QString entry = QStringLiteral("%1 s").arg(seconds);
@@ -645,8 +657,8 @@ QCoro::Task<void> StockOperatorStation::loadMeta()
     QPointer<StockOperatorStation> self(this);
     const QString token = operatorToken();
     try {
-        QCoro::Task<kjson::Object> loading =
-            DadiApi::instance().getJson(kOperatorStockPath, {{QStringLiteral("op"), QStringLiteral("meta")}});
+        QCoro::Task<kjson::Object> loading = DadiApi::instance().getJson(
+            kOperatorStockPath, {{QStringLiteral("op"), QStringLiteral("meta")}});
         const kjson::Object meta = co_await std::move(loading);
         if (!self || token != operatorToken() || !StockOperator::hasInstance())
             co_return;
@@ -674,8 +686,8 @@ QCoro::Task<void> StockOperatorStation::scanText(QString text)
             kOperatorStockPath, {{QStringLiteral("action"), QStringLiteral("scan_operator")},
                                  {QStringLiteral("qr_payload"), text}});
         const DadiFormReply reply = co_await std::move(posting);
-        const bool stale = !self || self->m_generation != generation ||
-                           token != operatorToken() || !StockOperator::hasInstance();
+        const bool stale = !self || self->m_generation != generation || token != operatorToken() ||
+                           !StockOperator::hasInstance();
         if (!stale) {
             StockOperator &op = StockOperator::instance();
             const kjson::Object &answer = reply.body;
@@ -694,8 +706,9 @@ QCoro::Task<void> StockOperatorStation::scanText(QString text)
                 op.feedback(false);
                 op.forgetRefused();
                 const QString error = kjson::str(kjson::at(answer, "error"));
-                self->m_error = error.isEmpty() ? stockOperatorText(self->m_texts, QStringLiteral("unknown"))
-                                                : error;
+                self->m_error = error.isEmpty()
+                                    ? stockOperatorText(self->m_texts, QStringLiteral("unknown"))
+                                    : error;
             } else if (!material || op.waiting()) {
                 self->m_error = stockOperatorText(self->m_texts, QStringLiteral("badge"));
             } else {
@@ -723,7 +736,8 @@ QCoro::Task<void> StockOperatorStation::scanWithCamera()
     QPointer<StockOperatorStation> self(this);
     DadiScanOptions options;
     options.cameraFirst = true;
-    QCoro::Task<std::optional<QString>> asking = scanQr(self.data(), m_texts, m_texts.scanQr(), options);
+    QCoro::Task<std::optional<QString>> asking =
+        scanQr(self.data(), m_texts, m_texts.scanQr(), options);
     const std::optional<QString> code = co_await std::move(asking);
     if (!self || !code)
         co_return;

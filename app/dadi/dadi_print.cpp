@@ -55,7 +55,8 @@ QCoro::Task<SpoolerRun> runSpooler(QString program, QStringList arguments)
     const KCompletion<Ending> ended;
     QTimer limit;
     limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, process.get(), [ended] { ended.complete(TimedOut); });
+    QObject::connect(&limit, &QTimer::timeout, process.get(),
+                     [ended] { ended.complete(TimedOut); });
     QObject::connect(process.get(), &QProcess::finished, process.get(),
                      [ended] { ended.complete(Finished); });
     QObject::connect(process.get(), &QProcess::errorOccurred, process.get(),
@@ -97,8 +98,8 @@ QString writeLabelFile(const QByteArray &pdf)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         const qint64 micros = QDateTime::currentMSecsSinceEpoch() * 1000 + attempt;
-        const QString path = QDir(QDir::tempPath())
-                                 .filePath(QStringLiteral("dadi-label-%1.pdf").arg(micros));
+        const QString path =
+            QDir(QDir::tempPath()).filePath(QStringLiteral("dadi-label-%1.pdf").arg(micros));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                        QFileDevice::ReadOwner | QFileDevice::WriteOwner))
@@ -261,9 +262,12 @@ QCoro::Task<bool> LinuxCups::printPdf(QString queue, QString file, int copies, Q
 {
     const int held = std::clamp(copies, 1, 99);
     const QStringList arguments{
-        QStringLiteral("-d"), queue,
-        QStringLiteral("-n"), QString::number(held),
-        QStringLiteral("-t"), title.isEmpty() ? QStringLiteral("DADI") : title,
+        QStringLiteral("-d"),
+        queue,
+        QStringLiteral("-n"),
+        QString::number(held),
+        QStringLiteral("-t"),
+        title.isEmpty() ? QStringLiteral("DADI") : title,
         file,
     };
     const SpoolerRun lp = co_await runSpooler(QStringLiteral("lp"), arguments);
@@ -334,7 +338,7 @@ QCoro::Task<bool> DadiPrint::send(QByteArray pdf, DadiPrintChoice choice, QStrin
             throw DadiChannelMissing(QStringLiteral("printLabel"));
         if (reply.kind == KChannelReply::Kind::Error)
             throw DadiPrintError(reply.code, reply.message);
-        co_return reply.value.typeId() == QMetaType::Bool && reply.value.toBool();
+        co_return reply.value.typeId() == QMetaType::Bool &&reply.value.toBool();
     }
 
     const LabelFileGuard file{writeLabelFile(pdf)};

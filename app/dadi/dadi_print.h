@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_printers.h"
+#include "dadi/model/dadi_api.h"
 
 #include <QByteArray>
 #include <QHash>

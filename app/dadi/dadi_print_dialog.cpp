@@ -12,9 +12,9 @@
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/pdf_preview_page.h"
-#include "ui/theme/roles.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -195,9 +195,10 @@ QCoro::Task<void> DadiLabelThumbs::draw(QByteArray pdf)
         auto *card = new QFrame;
         card->setObjectName(QStringLiteral("dadi-print-thumb"));
         card->setFixedWidth(132);
-        card->setStyleSheet(QStringLiteral("#dadi-print-thumb { background: white; border: 1px solid %1;"
-                                           " border-radius: 6px; }")
-                                .arg(kPrintThumbBorder.name()));
+        card->setStyleSheet(
+            QStringLiteral("#dadi-print-thumb { background: white; border: 1px solid %1;"
+                           " border-radius: 6px; }")
+                .arg(kPrintThumbBorder.name()));
         auto *shadow = new QGraphicsDropShadowEffect(card);
         shadow->setBlurRadius(8);
         shadow->setOffset(0, 2);
@@ -207,13 +208,14 @@ QCoro::Task<void> DadiLabelThumbs::draw(QByteArray pdf)
         inner->setContentsMargins(6, 6, 6, 6);
         inner->setSpacing(4);
         auto *picture = new QLabel;
-        const QImage fitted = pages[i].scaled(QSize(120, 160), Qt::KeepAspectRatio,
-                                              Qt::SmoothTransformation);
+        const QImage fitted =
+            pages[i].scaled(QSize(120, 160), Qt::KeepAspectRatio, Qt::SmoothTransformation);
         picture->setPixmap(QPixmap::fromImage(fitted));
         picture->setAlignment(Qt::AlignCenter);
         inner->addWidget(picture);
         const QString caption = QStringLiteral("%1 / %2").arg(i + 1).arg(total);
-        QLabel *text = printLabel(caption, 12, QFont::DemiBold, QStringLiteral("dadi-print-thumb-caption"));
+        QLabel *text =
+            printLabel(caption, 12, QFont::DemiBold, QStringLiteral("dadi-print-thumb-caption"));
         text->setAlignment(Qt::AlignCenter);
         inner->addWidget(text);
         m_flow->addWidget(card);
@@ -276,13 +278,15 @@ DadiPairs DadiPrintDialog::options() const
     if (m_setup.kind == QLatin1String("stock_cards")) {
         return {
             {QStringLiteral("paper"), m_paper},
-            {QStringLiteral("include_dimensions"), m_dimensions ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("include_dimensions"),
+             m_dimensions ? QStringLiteral("1") : QStringLiteral("0")},
             {QStringLiteral("layout"),
              m_paper == QLatin1String("standard") ? m_layout : QStringLiteral("portrait")},
         };
     }
     if (m_setup.kind == QLatin1String("receipt_labels"))
-        return {{QStringLiteral("layout"), m_layout}, {QStringLiteral("paper"), QStringLiteral("58")}};
+        return {{QStringLiteral("layout"), m_layout},
+                {QStringLiteral("paper"), QStringLiteral("58")}};
     return {};
 }
 
@@ -306,11 +310,13 @@ void DadiPrintDialog::build()
     headRow->addWidget(icon, 0, Qt::AlignTop);
     auto *headText = new QVBoxLayout;
     headText->setSpacing(2);
-    QLabel *heading = printLabel(m_texts.web(QStringLiteral("print"), m_texts.t(QStringLiteral("print"))),
-                                 20, QFont::ExtraBold, QStringLiteral("dadi-print-heading"));
+    QLabel *heading =
+        printLabel(m_texts.web(QStringLiteral("print"), m_texts.t(QStringLiteral("print"))), 20,
+                   QFont::ExtraBold, QStringLiteral("dadi-print-heading"));
     headText->addWidget(heading);
     if (!m_setup.title.isEmpty()) {
-        QLabel *title = printLabel(m_setup.title, 13, QFont::Normal, QStringLiteral("dadi-print-title"));
+        QLabel *title =
+            printLabel(m_setup.title, 13, QFont::Normal, QStringLiteral("dadi-print-title"));
         title->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED ";"));
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         headText->addWidget(title);
@@ -344,15 +350,16 @@ void DadiPrintDialog::build()
     if (stock) {
         m_paperBox = new QComboBox;
         m_paperBox->setObjectName(QStringLiteral("dadi-print-paper"));
-        m_paperBox->addItem(m_texts.web(QStringLiteral("thermal_58"), QStringLiteral("58 mm / 62 mm")),
-                            QStringLiteral("thermal_58mm"));
+        m_paperBox->addItem(
+            m_texts.web(QStringLiteral("thermal_58"), QStringLiteral("58 mm / 62 mm")),
+            QStringLiteral("thermal_58mm"));
         m_paperBox->addItem(m_texts.web(QStringLiteral("standard"), QStringLiteral("A4")),
                             QStringLiteral("standard"));
         connect(m_paperBox, &QComboBox::activated, this,
                 [this](int index) { setPaper(m_paperBox->itemData(index).toString()); });
         m_paperRow = printOptionRow(
-            m_texts.web(QStringLiteral("paper_label"), m_texts.t(QStringLiteral("paper"))), m_paperBox,
-            QStringLiteral("dadi-print-paper-row"));
+            m_texts.web(QStringLiteral("paper_label"), m_texts.t(QStringLiteral("paper"))),
+            m_paperBox, QStringLiteral("dadi-print-paper-row"));
         column->addWidget(m_paperRow);
         m_dimensionsBox = new QCheckBox(
             m_texts.web(QStringLiteral("dimensions"), m_texts.t(QStringLiteral("dimensions"))));
@@ -377,8 +384,10 @@ void DadiPrintDialog::build()
     }
 
     const QString printerText = m_texts.t(QStringLiteral("printer"));
-    column->addWidget(printLabel(printerText, 16, QFont::ExtraBold, QStringLiteral("dadi-print-printer")));
-    QLabel *printerLine = printLabel(printerText, 14, QFont::Normal, QStringLiteral("dadi-print-printer-line"));
+    column->addWidget(
+        printLabel(printerText, 16, QFont::ExtraBold, QStringLiteral("dadi-print-printer")));
+    QLabel *printerLine =
+        printLabel(printerText, 14, QFont::Normal, QStringLiteral("dadi-print-printer-line"));
     printerLine->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_SECONDARY ";"));
     column->addWidget(printerLine);
 
@@ -389,7 +398,8 @@ void DadiPrintDialog::build()
     m_previewButton->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1;"
                        " border-radius: 8px; padding: 0 16px; font-weight: 600; }"
-                       " QPushButton:disabled { color: " KCSS_TEXT_FAINT "; border-color: " KCSS_BORDER_STRONG "; }")
+                       " QPushButton:disabled { color: " KCSS_TEXT_FAINT
+                       "; border-color: " KCSS_BORDER_STRONG "; }")
             .arg(kPrintBlue.name()));
     connect(m_previewButton, &QPushButton::clicked, this,
             [this] { kDetach(loadPreview(), QStringLiteral("loading a print preview")); });
@@ -400,7 +410,8 @@ void DadiPrintDialog::build()
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
 
     m_countNote = printLabel(QString(), 14, QFont::DemiBold, QStringLiteral("dadi-print-count"));
-    m_countNote->setStyleSheet(QStringLiteral("background: %1; color: " KCSS_ACCENT_DEEP "; border-radius: 8px;"
+    m_countNote->setStyleSheet(QStringLiteral("background: %1; color: " KCSS_ACCENT_DEEP
+                                              "; border-radius: 8px;"
                                               " padding: 10px 12px;")
                                    .arg(kPrintNoteFill.name()));
     column->addWidget(m_countNote);
@@ -433,18 +444,21 @@ void DadiPrintDialog::build()
     m_cancel = new QPushButton(DadiS(m_setup.lang).cancel());
     m_cancel->setObjectName(QStringLiteral("dadi-print-cancel"));
     m_cancel->setMinimumHeight(40);
-    m_cancel->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: " KCSS_TEXT_BODY "; border: 1px solid " KCSS_BORDER_STRONG ";"
-        " border-radius: 10px; padding: 0 18px; font-weight: 600; }"
-        " QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
+    m_cancel->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: " KCSS_TEXT_BODY
+                       "; border: 1px solid " KCSS_BORDER_STRONG ";"
+                       " border-radius: 10px; padding: 0 18px; font-weight: 600; }"
+                       " QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
     connect(m_cancel, &QPushButton::clicked, this,
             [this] { KOverlayHost::close(this, QVariant(false)); });
-    m_printButton = new QPushButton(KIcons::named(QStringLiteral("print"), Qt::white),
-                                    m_texts.web(QStringLiteral("print"), m_texts.t(QStringLiteral("print"))));
+    m_printButton =
+        new QPushButton(KIcons::named(QStringLiteral("print"), Qt::white),
+                        m_texts.web(QStringLiteral("print"), m_texts.t(QStringLiteral("print"))));
     m_printButton->setObjectName(QStringLiteral("dadi-print-go"));
     m_printButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-                       " padding: 0 18px; } QPushButton:disabled { background: " KCSS_ACCENT_LINE_STRONG "; }")
+        QStringLiteral(
+            "QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
+            " padding: 0 18px; } QPushButton:disabled { background: " KCSS_ACCENT_LINE_STRONG "; }")
             .arg(kPrintBlue.name()));
     auto *ringRow = new QHBoxLayout(m_printButton);
     ringRow->setContentsMargins(14, 0, 0, 0);
@@ -504,7 +518,8 @@ void DadiPrintDialog::redraw()
     m_cancel->setEnabled(!m_printing);
     m_printButton->setEnabled(ready);
     m_printRing->setVisible(m_printing);
-    m_printButton->setIcon(m_printing ? QIcon() : KIcons::named(QStringLiteral("print"), Qt::white));
+    m_printButton->setIcon(m_printing ? QIcon()
+                                      : KIcons::named(QStringLiteral("print"), Qt::white));
     QFont font = m_printButton->font();
     if (thermal()) {
         m_printButton->setMinimumSize(220, 56);
@@ -724,10 +739,10 @@ QCoro::Task<void> DadiPrint::receiptLabels(QWidget *context, QString url, QStrin
     if (values.isEmpty())
         co_return;
     const QString layout = query.queryItemValue(QStringLiteral("layout"), QUrl::FullyDecoded);
-    const bool printed = co_await dialog(
-        context, QStringLiteral("receipt_labels"), values,
-        title.isEmpty() ? QStringLiteral("receipt") : title,
-        layout.isEmpty() ? std::nullopt : std::optional<QString>(layout));
+    const bool printed =
+        co_await dialog(context, QStringLiteral("receipt_labels"), values,
+                        title.isEmpty() ? QStringLiteral("receipt") : title,
+                        layout.isEmpty() ? std::nullopt : std::optional<QString>(layout));
     Q_UNUSED(printed);
 }
 
@@ -774,21 +789,23 @@ QCoro::Task<void> openPrintRoute(QString arg)
     const QStringList p = arg.split(QLatin1Char('-'));
     const QString what = p.value(0);
     if (what == QLatin1String("stock")) {
-        const bool printed = co_await DadiPrint::stockCards(
-            from.data(), p.value(1).toLongLong(), p.value(2, QStringLiteral("raw_material")), QString());
+        const bool printed =
+            co_await DadiPrint::stockCards(from.data(), p.value(1).toLongLong(),
+                                           p.value(2, QStringLiteral("raw_material")), QString());
         Q_UNUSED(printed);
     } else if (what == QLatin1String("receipt")) {
         QUrlQuery query;
-        query.addQueryItem(QStringLiteral("part_ids"), QString(p.value(1)).replace(QLatin1Char('.'), QLatin1Char(',')));
+        query.addQueryItem(QStringLiteral("part_ids"),
+                           QString(p.value(1)).replace(QLatin1Char('.'), QLatin1Char(',')));
         if (!p.value(2).isEmpty())
             query.addQueryItem(QStringLiteral("layout"), p.value(2));
         QUrl url(DadiApi::absolute(QStringLiteral("/r")));
         url.setQuery(query);
         co_await DadiPrint::receiptLabels(from.data(), url.toString(), QString());
     } else if (what == QLatin1String("kanban")) {
-        const bool printed = co_await DadiPrint::dialog(
-            from.data(), QStringLiteral("kanban"), {{QStringLiteral("ticket_id"), p.value(1)}},
-            QStringLiteral("kanban-") + p.value(1));
+        const bool printed = co_await DadiPrint::dialog(from.data(), QStringLiteral("kanban"),
+                                                        {{QStringLiteral("ticket_id"), p.value(1)}},
+                                                        QStringLiteral("kanban-") + p.value(1));
         Q_UNUSED(printed);
     } else if (what == QLatin1String("delivery")) {
         const QString id = p.value(1);
@@ -810,10 +827,11 @@ QCoro::Task<void> openPrintRoute(QString arg)
 
 void registerDadiPrint(KAreaRegistry &registry)
 {
-    registry.addRoute(QStringLiteral("dadi_print"), [](KRouteRequest request) -> QCoro::Task<QVariant> {
-        kDetach(openPrintRoute(request.routeArg), QStringLiteral("opening a print dialog"));
-        co_return QVariant();
-    });
+    registry.addRoute(
+        QStringLiteral("dadi_print"), [](KRouteRequest request) -> QCoro::Task<QVariant> {
+            kDetach(openPrintRoute(request.routeArg), QStringLiteral("opening a print dialog"));
+            co_return QVariant();
+        });
 }
 
 QCoro::Task<bool> dadiPrintStockCards(QWidget *context, qint64 itemId, QString stockType,

@@ -1,9 +1,9 @@
 #include "dadi/dadi_printer_picker.h"
 
 #include "core/detach.h"
+#include "dadi/dadi_device_texts.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
-#include "dadi/dadi_device_texts.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
@@ -138,7 +138,8 @@ QWidget *pickerNameForm(const DadiPrinter &printer)
     QStringList line;
     if (!printer.model.isEmpty())
         line << printer.model;
-    const QString link = printer.connection == QLatin1String("usb") ? QStringLiteral("USB") : printer.ip;
+    const QString link =
+        printer.connection == QLatin1String("usb") ? QStringLiteral("USB") : printer.ip;
     if (!link.isEmpty())
         line << link;
     QLabel *model = pickerLabel(line.join(QStringLiteral(" · ")), 13, QFont::Normal, kPickerGrey,
@@ -194,8 +195,9 @@ QWidget *pickerNameForm(const DadiPrinter &printer)
     auto *cancel = new QPushButton(dadiPrinterText(QStringLiteral("cancel")));
     cancel->setObjectName(QStringLiteral("dadi-printer-name-cancel"));
     cancel->setMinimumHeight(40);
-    cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: " KCSS_TEXT_BODY "; border: 1px solid"
-                                         " " KCSS_BORDER_STRONG "; border-radius: 10px; padding: 0 18px; font-weight: 600; }"));
+    cancel->setStyleSheet(QStringLiteral(
+        "QPushButton { background: white; color: " KCSS_TEXT_BODY "; border: 1px solid"
+        " " KCSS_BORDER_STRONG "; border-radius: 10px; padding: 0 18px; font-weight: 600; }"));
     auto *save = new QPushButton(dadiPrinterText(QStringLiteral("save")));
     save->setObjectName(QStringLiteral("dadi-printer-name-save"));
     save->setMinimumHeight(40);
@@ -247,7 +249,8 @@ public:
         row->addWidget(m_icon, 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        m_title = pickerLine(16, QFont::ExtraBold, kPickerInk, QStringLiteral("dadi-printer-title"));
+        m_title =
+            pickerLine(16, QFont::ExtraBold, kPickerInk, QStringLiteral("dadi-printer-title"));
         m_where = pickerLine(13, QFont::Normal, kPickerGrey, QStringLiteral("dadi-printer-where"));
         m_status = pickerLabel(QString(), 12, QFont::DemiBold, kPickerRed,
                                QStringLiteral("dadi-printer-status"));
@@ -282,15 +285,15 @@ public:
     [[nodiscard]] const QString &key() const { return m_key; }
 
     void present(const DadiPrinter &printer, bool selected, bool last, bool compact, bool enabled,
-              bool choosable)
+                 bool choosable)
     {
         m_choosable = choosable && enabled;
         layout()->setContentsMargins(compact ? 10 : 14, compact ? 8 : 12, compact ? 6 : 10,
                                      compact ? 8 : 12);
         const qreal ratio = devicePixelRatioF();
-        m_radio->setPixmap(KIcons::pixmap(
-            selected ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked"),
-            22, selected ? kPickerBlue : kPickerRadioOff, ratio));
+        m_radio->setPixmap(KIcons::pixmap(selected ? QStringLiteral("radio_button_checked")
+                                                   : QStringLiteral("radio_button_unchecked"),
+                                          22, selected ? kPickerBlue : kPickerRadioOff, ratio));
         m_icon->setPixmap(KIcons::pixmap(pickerConnectionIcon(printer), 22, kPickerInk, ratio));
         m_title->setText(printer.title());
         QStringList where;
@@ -365,7 +368,8 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && m_choosable && rect().contains(event->position().toPoint()))
+        if (event->button() == Qt::LeftButton && m_choosable &&
+            rect().contains(event->position().toPoint()))
             Q_EMIT chosen();
     }
 
@@ -396,8 +400,8 @@ DadiPrinterPicker::DadiPrinterPicker(Options options, QWidget *parent)
 
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
-    m_heading = pickerLabel(dadiPrinterText(QStringLiteral("printer")), 17, QFont::Black, kPickerInk,
-                            QStringLiteral("dadi-printer-heading"));
+    m_heading = pickerLabel(dadiPrinterText(QStringLiteral("printer")), 17, QFont::Black,
+                            kPickerInk, QStringLiteral("dadi-printer-heading"));
     head->addWidget(m_heading);
     head->addStretch(1);
     m_spinner = new KLoading(16, kPickerGrey);
@@ -429,8 +433,8 @@ DadiPrinterPicker::DadiPrinterPicker(Options options, QWidget *parent)
                          QStringLiteral("dadi-printer-none"));
     m_none->setWordWrap(true);
     column->addWidget(m_none);
-    m_errorLabel = pickerLabel(QString(), 14, QFont::Bold, kPickerRed,
-                               QStringLiteral("dadi-printer-error"));
+    m_errorLabel =
+        pickerLabel(QString(), 14, QFont::Bold, kPickerRed, QStringLiteral("dadi-printer-error"));
     m_errorLabel->setWordWrap(true);
     column->addWidget(m_errorLabel);
 
@@ -579,7 +583,9 @@ void DadiPrinterPicker::pickDefault()
     const QString current = m_selection ? m_selection->key() : QString();
     const std::function<bool(const DadiPrinter &)> rules[] = {
         [&](const DadiPrinter &p) { return !current.isEmpty() && p.key() == current; },
-        [&](const DadiPrinter &p) { return !m_lastUsed.isEmpty() && p.key() == m_lastUsed && p.found; },
+        [&](const DadiPrinter &p) {
+            return !m_lastUsed.isEmpty() && p.key() == m_lastUsed && p.found;
+        },
         [&](const DadiPrinter &p) { return !m_lastUsed.isEmpty() && p.key() == m_lastUsed; },
         [](const DadiPrinter &p) { return p.isUsbDevice() && p.found; },
         [](const DadiPrinter &p) { return p.found; },
@@ -672,17 +678,20 @@ QCoro::Task<void> DadiPrinterPicker::rename(QString key)
     options.maxWidth = 460;
     options.objectName = QStringLiteral("dadi-printer-name-dialog");
     KOverlayHost *host = KOverlayHost::of(this);
-    const std::optional<QVariant> result = co_await host->showDialog(pickerNameForm(record), options);
+    const std::optional<QVariant> result =
+        co_await host->showDialog(pickerNameForm(record), options);
     if (!self || !result || result->typeId() != QMetaType::QVariantMap)
         co_return;
     const QVariantMap values = result->toMap();
-    const std::optional<int> roll = values.contains(QStringLiteral("roll"))
-                                        ? std::optional<int>(values.value(QStringLiteral("roll")).toInt())
-                                        : std::nullopt;
+    const std::optional<int> roll =
+        values.contains(QStringLiteral("roll"))
+            ? std::optional<int>(values.value(QStringLiteral("roll")).toInt())
+            : std::nullopt;
     std::optional<DadiPrinterRow> saved;
     try {
-        saved = co_await DadiPrinters::save(&record, values.value(QStringLiteral("name")).toString(),
-                                            values.value(QStringLiteral("place")).toString(), roll);
+        saved =
+            co_await DadiPrinters::save(&record, values.value(QStringLiteral("name")).toString(),
+                                        values.value(QStringLiteral("place")).toString(), roll);
     } catch (...) {
         saved.reset();
     }
@@ -764,7 +773,8 @@ void DadiPrinterPicker::redraw()
     QStringList shownKeys;
     for (const QPointer<DadiPrinterTile> &tile : std::as_const(m_tileWidgets))
         if (tile)
-            shownKeys << (tile->parentWidget() == m_otherTiles ? QStringLiteral("other:") : QString()) +
+            shownKeys << (tile->parentWidget() == m_otherTiles ? QStringLiteral("other:")
+                                                               : QString()) +
                              tile->key();
     if (shownKeys != keys) {
         // A tile may be the sender of the click that led here: it goes after the event.
@@ -801,14 +811,15 @@ void DadiPrinterPicker::redraw()
     for (const DadiPrinter &printer : choosable) {
         DadiPrinterTile *tile = m_tileWidgets.value(at++);
         if (tile)
-            tile->present(printer, printer.key() == selected, !m_lastUsed.isEmpty() && printer.key() == m_lastUsed,
-                       m_options.compact, enabled, true);
+            tile->present(printer, printer.key() == selected,
+                          !m_lastUsed.isEmpty() && printer.key() == m_lastUsed, m_options.compact,
+                          enabled, true);
     }
     for (const DadiPrinter &printer : apart) {
         DadiPrinterTile *tile = m_tileWidgets.value(at++);
         if (tile)
             tile->present(printer, false, !m_lastUsed.isEmpty() && printer.key() == m_lastUsed,
-                       m_options.compact, enabled, false);
+                          m_options.compact, enabled, false);
     }
     m_tiles->setVisible(!choosable.isEmpty());
     m_none->setVisible(choosable.isEmpty() && !m_busy);

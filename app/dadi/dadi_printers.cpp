@@ -91,8 +91,8 @@ void printerTakeRegistry(DadiPrinter &printer, const DadiPrinterRow &row)
 DadiPairs printerReportPairs(const DadiPrinterRow &row)
 {
     DadiPairs pairs;
-    for (const char *key : {"connection", "ip", "uuid", "usb_serial", "model", "kind", "status",
-                            "status_text"})
+    for (const char *key :
+         {"connection", "ip", "uuid", "usb_serial", "model", "kind", "status", "status_text"})
         pairs.append({QString::fromLatin1(key), row.value(QString::fromLatin1(key))});
     return pairs;
 }
@@ -164,7 +164,8 @@ bool DadiPrinter::brotherUsb() const
 DadiPrinterRow DadiPrinter::toReport() const
 {
     return {
-        {QStringLiteral("connection"), isUsbDevice() ? QStringLiteral("usb") : QStringLiteral("network")},
+        {QStringLiteral("connection"),
+         isUsbDevice() ? QStringLiteral("usb") : QStringLiteral("network")},
         {QStringLiteral("ip"), ip},
         {QStringLiteral("uuid"), uuid},
         {QStringLiteral("usb_serial"), usbSerial},
@@ -195,7 +196,8 @@ QCoro::Task<QList<DadiPrinterRow>> DadiPrinters::registry()
 {
     const QString owner = printerListOwner();
     try {
-        const kjson::Object reply = co_await DadiApi::instance().getJson(QString::fromLatin1(kPath));
+        const kjson::Object reply =
+            co_await DadiApi::instance().getJson(QString::fromLatin1(kPath));
         QList<DadiPrinterRow> rows = rowsOf(reply);
         // The session may have changed while the request ran: keep the list only for its owner.
         if (!owner.isEmpty() && owner == printerListOwner())
@@ -387,9 +389,9 @@ DadiPrinters::save(DadiPrinter *printer, QString name, QString place, std::optio
 QCoro::Task<bool> DadiPrinters::askUsb(DadiPrinter *printer)
 {
     usbErrorMemory().clear();
-    const KChannelReply reply = KPlatformChannels::instance().invoke(
-        kPrinterChannelName, QStringLiteral("usbPermission"),
-        QVariantMap{{QStringLiteral("usb"), printer->usb}});
+    const KChannelReply reply =
+        KPlatformChannels::instance().invoke(kPrinterChannelName, QStringLiteral("usbPermission"),
+                                             QVariantMap{{QStringLiteral("usb"), printer->usb}});
     bool granted = false;
     if (reply.kind == KChannelReply::Kind::Success) {
         granted = reply.value.typeId() == QMetaType::Bool && reply.value.toBool();

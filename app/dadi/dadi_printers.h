@@ -100,9 +100,8 @@ public:
     static QCoro::Task<void> remember(DadiPrinter printer);
     /// Saves a name, place and roll width to the registry; the saved row, or nothing when the
     /// server did not take it (the record stays as it was). A failed request throws.
-    static QCoro::Task<std::optional<DadiPrinterRow>> save(DadiPrinter *printer, QString name,
-                                                           QString place,
-                                                           std::optional<int> rollMm);
+    static QCoro::Task<std::optional<DadiPrinterRow>>
+    save(DadiPrinter *printer, QString name, QString place, std::optional<int> rollMm);
     /// Asks the platform for USB access to the printer; the record's `permission` follows.
     static QCoro::Task<bool> askUsb(DadiPrinter *printer);
     /// The error code of the last USB access request ("" when none).

@@ -1,7 +1,7 @@
 #include "dadi/dadi_routes.h"
 
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"

@@ -8,8 +8,8 @@
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -76,8 +76,7 @@ QLabel *dadiDeviceLabel(const QString &text, int px, QFont::Weight weight, const
 
 // ---- The camera picture.
 
-DadiCameraView::DadiCameraView(const DadiS &texts, DadiFacing facing, QString hint,
-                               QWidget *parent)
+DadiCameraView::DadiCameraView(const DadiS &texts, DadiFacing facing, QString hint, QWidget *parent)
     : QWidget(parent), m_deniedText(texts.cameraDenied()), m_hint(std::move(hint)),
       m_facing(facing), m_source(DadiCameraSource::make(this)), m_reader(new DadiFrameReader(this))
 {
@@ -137,7 +136,8 @@ void DadiCameraView::paintEvent(QPaintEvent *)
     }
     if (!m_picture.isNull()) {
         // Scaled to cover the area, centred.
-        const QSizeF size = QSizeF(m_picture.size()).scaled(area.size(), Qt::KeepAspectRatioByExpanding);
+        const QSizeF size =
+            QSizeF(m_picture.size()).scaled(area.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(area.center().x() - size.width() / 2,
                             area.center().y() - size.height() / 2, size.width(), size.height());
         painter.drawImage(target, m_picture);
@@ -150,8 +150,8 @@ void DadiCameraView::paintEvent(QPaintEvent *)
         painter.setFont(scanFont(font(), 15, QFont::Bold));
         const QRectF box(20, 0, area.width() - 40, area.height() - 20);
         painter.setPen(QColor(0, 0, 0, 160));
-        painter.drawText(box.translated(1, 1), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
-                         m_hint);
+        painter.drawText(box.translated(1, 1),
+                         Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, m_hint);
         painter.setPen(Qt::white);
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, m_hint);
     }
@@ -163,8 +163,8 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
                                std::optional<bool> requested, QWidget *parent)
     : QWidget(parent), m_texts(std::move(texts)), m_title(std::move(title)),
       m_hint(std::move(hint)), m_error(std::move(error)),
-      m_reader(requested.value_or(!DadiQrCamera::hasInstance() ||
-                                  DadiQrCamera::instance().readerMode()))
+      m_reader(
+          requested.value_or(!DadiQrCamera::hasInstance() || DadiQrCamera::instance().readerMode()))
 {
     setObjectName(QStringLiteral("dadi-scan-page"));
     scanFill(this, Qt::black);
@@ -210,13 +210,13 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
     auto *modes = new QHBoxLayout(m_modeBar);
     modes->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
     modes->setSpacing(KTheme::kSpaceS);
-    m_readerButton = new QPushButton(
-        KIcons::of(QStringLiteral("fas fa-qrcode"), Qt::white),
-        dadiDeviceText(m_texts, QStringLiteral("dadi.scan.reader")), m_modeBar);
+    m_readerButton =
+        new QPushButton(KIcons::of(QStringLiteral("fas fa-qrcode"), Qt::white),
+                        dadiDeviceText(m_texts, QStringLiteral("dadi.scan.reader")), m_modeBar);
     m_readerButton->setObjectName(QStringLiteral("dadi-scan-mode-reader"));
-    m_cameraButton = new QPushButton(
-        KIcons::of(QStringLiteral("fas fa-camera"), Qt::white),
-        dadiDeviceText(m_texts, QStringLiteral("dadi.scan.camera")), m_modeBar);
+    m_cameraButton =
+        new QPushButton(KIcons::of(QStringLiteral("fas fa-camera"), Qt::white),
+                        dadiDeviceText(m_texts, QStringLiteral("dadi.scan.camera")), m_modeBar);
     m_cameraButton->setObjectName(QStringLiteral("dadi-scan-mode-camera"));
     for (QPushButton *button : {m_readerButton, m_cameraButton}) {
         button->setMinimumHeight(48);
@@ -242,9 +242,10 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
     m_field->setObjectName(QStringLiteral("dadi-scan-field"));
     m_field->setPlaceholderText(m_texts.badgeManual());
     m_field->setMinimumHeight(44);
-    m_field->setStyleSheet(QStringLiteral(
-        "QLineEdit{border:1px solid " KCSS_TEXT_FAINT ";border-radius:12px;padding:0 12px;background:white;"
-        "color:" KCSS_TEXT ";} QLineEdit:focus{border:2px solid " KCSS_ACCENT ";}"));
+    m_field->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid " KCSS_TEXT_FAINT
+                                          ";border-radius:12px;padding:0 12px;background:white;"
+                                          "color:" KCSS_TEXT
+                                          ";} QLineEdit:focus{border:2px solid " KCSS_ACCENT ";}"));
     bottom->addWidget(m_field, 1);
     m_confirm = new QPushButton(m_texts.confirm(), m_bottom);
     m_confirm->setObjectName(QStringLiteral("dadi-scan-confirm"));
@@ -310,8 +311,9 @@ void DadiQrScanPage::buildArea()
         lines->addStretch(1);
         auto *icon = new KFaIcon(QStringLiteral("fas fa-qrcode"), 88, kScanTealBorder, content);
         lines->addWidget(icon, 0, Qt::AlignHCenter);
-        QLabel *waiting = dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.waiting")),
-                                    17, QFont::Bold, Qt::white, content);
+        QLabel *waiting =
+            dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.waiting")), 17,
+                            QFont::Bold, Qt::white, content);
         waiting->setObjectName(QStringLiteral("dadi-scan-waiting"));
         waiting->setAlignment(Qt::AlignHCenter);
         lines->addWidget(waiting);
@@ -330,8 +332,8 @@ void DadiQrScanPage::buildArea()
         scroll->setWidget(content);
         m_area = scroll;
     } else {
-        const DadiFacing facing = DadiQrCamera::hasInstance() ? DadiQrCamera::instance().facing()
-                                                              : DadiFacing::Back;
+        const DadiFacing facing =
+            DadiQrCamera::hasInstance() ? DadiQrCamera::instance().facing() : DadiFacing::Back;
         m_camera = new DadiCameraView(m_texts, facing, m_hint, this);
         connect(m_camera, &DadiCameraView::detected, this, &DadiQrScanPage::finish);
         m_area = m_camera;
@@ -343,9 +345,10 @@ void DadiQrScanPage::buildArea()
 
 void DadiQrScanPage::styleModeButtons()
 {
-    const QString chosen = QStringLiteral(
-        "QPushButton{background:" KCSS_TEAL_700 ";color:white;border:2px solid " KCSS_TEAL_300 ";border-radius:12px;"
-        "padding:0 10px;}");
+    const QString chosen =
+        QStringLiteral("QPushButton{background:" KCSS_TEAL_700
+                       ";color:white;border:2px solid " KCSS_TEAL_300 ";border-radius:12px;"
+                       "padding:0 10px;}");
     const QString other = QStringLiteral(
         "QPushButton{background:transparent;color:white;border:1px solid " KCSS_WHITE_RGBA_30 ";"
         "border-radius:12px;padding:0 10px;}");
@@ -384,8 +387,7 @@ void DadiQrScanPage::switchCamera()
     m_camera->switchFacing();
     if (DadiQrCamera::hasInstance()) {
         DadiQrCamera &camera = DadiQrCamera::instance();
-        camera.remember(camera.facing() == DadiFacing::Back ? DadiFacing::Front
-                                                            : DadiFacing::Back);
+        camera.remember(camera.facing() == DadiFacing::Back ? DadiFacing::Front : DadiFacing::Back);
     }
 }
 

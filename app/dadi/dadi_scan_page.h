@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dadi/dadi.h"
-#include "dadi/model/dadi_texts.h"
 #include "dadi/dadi_camera.h"
+#include "dadi/model/dadi_texts.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,12 +1,12 @@
 #include "dadi/dadi_station_screens.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
+#include "dadi/dadi.h"
 #include "dadi/dadi_badge_reader.h"
 #include "dadi/dadi_device_texts.h"
-#include "dadi/dadi.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
@@ -58,13 +58,15 @@ public:
             },
             QString(), content));
 
-        auto *scan = new QPushButton(dadiDeviceText(m_texts, QStringLiteral("dadi.operator.tryScan")), content);
+        auto *scan = new QPushButton(
+            dadiDeviceText(m_texts, QStringLiteral("dadi.operator.tryScan")), content);
         scan->setObjectName(QStringLiteral("dadi-stock-station-scan"));
         scan->setMinimumHeight(48);
         connect(scan, &QPushButton::clicked, this,
                 [this] { kDetach(scanOnce(), QStringLiteral("scanning a QR code")); });
         column->addWidget(scan);
-        auto *record = new QPushButton(dadiDeviceText(m_texts, QStringLiteral("dadi.operator.tryRecord")), content);
+        auto *record = new QPushButton(
+            dadiDeviceText(m_texts, QStringLiteral("dadi.operator.tryRecord")), content);
         record->setObjectName(QStringLiteral("dadi-stock-station-record"));
         record->setMinimumHeight(48);
         connect(record, &QPushButton::clicked, this,
@@ -111,14 +113,16 @@ private:
     QCoro::Task<void> recordWithdrawal()
     {
         QPointer<DadiStockStationScreen> self(this);
-        StockOperatorAction action = [](std::optional<QString> badge) -> QCoro::Task<kjson::Object> {
+        StockOperatorAction action =
+            [](std::optional<QString> badge) -> QCoro::Task<kjson::Object> {
             DadiPairs fields{{QStringLiteral("action"), QStringLiteral("withdraw")},
                              {QStringLiteral("item_id"), QStringLiteral("7")},
                              {QStringLiteral("qty"), QStringLiteral("1")},
                              {QStringLiteral("operator_capable"), QStringLiteral("1")}};
             if (badge)
                 fields.append({QStringLiteral("operator_payload"), *badge});
-            QCoro::Task<DadiFormReply> posting = DadiApi::instance().postForm(kStationStockPath, fields);
+            QCoro::Task<DadiFormReply> posting =
+                DadiApi::instance().postForm(kStationStockPath, fields);
             const DadiFormReply reply = co_await std::move(posting);
             co_return reply.body;
         };
@@ -163,7 +167,8 @@ protected:
         if (m_opened)
             return;
         m_opened = true;
-        QTimer::singleShot(0, this, [this] { kDetach(open(), QStringLiteral("opening the scan page")); });
+        QTimer::singleShot(0, this,
+                           [this] { kDetach(open(), QStringLiteral("opening the scan page")); });
     }
 
 private:
@@ -182,7 +187,8 @@ private:
             options.error = stockOperatorText(m_texts, QStringLiteral("badge"));
         }
         options.hint = dadiDeviceText(m_texts, QStringLiteral("dadi.scan.defaultHint"));
-        QCoro::Task<std::optional<QString>> asking = scanQr(self.data(), m_texts, m_texts.scanQr(), options);
+        QCoro::Task<std::optional<QString>> asking =
+            scanQr(self.data(), m_texts, m_texts.scanQr(), options);
         const std::optional<QString> code = co_await std::move(asking);
         if (self && code)
             self->m_result->setText(*code);

@@ -2,12 +2,12 @@
 
 #include "core/detach.h"
 #include "core/multipart_form.h"
-#include "dadi/model/dadi_api.h"
-#include "dadi/dadi_look.h"
 #include "dadi/dadi.h"
+#include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_edit.h"
 #include "dadi/dadi_stock_qr.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/widgets/stock_existing_panel.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
@@ -54,9 +54,10 @@ QString stockCreateTapShape(const QString &lang)
 
 QString stockCreateComboStyle()
 {
-    return QStringLiteral(
-        "QComboBox{background:white;border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;padding:6px 10px;"
-        "min-height:30px;}QComboBox:disabled{background:" KCSS_SURFACE_MUTED ";color:" KCSS_TEXT_FAINT ";}");
+    return QStringLiteral("QComboBox{background:white;border:1px solid " KCSS_TEXT_FAINT
+                          ";border-radius:4px;padding:6px 10px;"
+                          "min-height:30px;}QComboBox:disabled{background:" KCSS_SURFACE_MUTED
+                          ";color:" KCSS_TEXT_FAINT ";}");
 }
 
 /// A caption above a drop-down, the drop-down under it.
@@ -89,7 +90,8 @@ QCoro::Task<kjson::Object> stockCreatePost(DadiPairs fields, std::optional<QStri
     if (badge)
         fields.append({QStringLiteral("operator_payload"), *badge});
     if (!photo) {
-        QCoro::Task<DadiFormReply> posting = DadiApi::instance().postForm(kStockCreateForms, fields);
+        QCoro::Task<DadiFormReply> posting =
+            DadiApi::instance().postForm(kStockCreateForms, fields);
         const DadiFormReply reply = co_await std::move(posting);
         co_return reply.body;
     }
@@ -125,8 +127,8 @@ QPixmap stockCreateThumb(const QString &path, qreal ratio)
     thumb.fill(Qt::transparent);
     if (image.isNull())
         return thumb;
-    const QImage filled = image.scaled(side, side, Qt::KeepAspectRatioByExpanding,
-                                       Qt::SmoothTransformation);
+    const QImage filled =
+        image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     QPainter painter(&thumb);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath clip;
@@ -161,9 +163,9 @@ QString dadiStockFieldNumber(const kjson::Value *value)
 // ---- The dialog.
 
 DadiStockCreateDialog::DadiStockCreateDialog(DadiS texts, kjson::Object prefill, QWidget *parent)
-    : DadiStockFlowFrame(texts, QStringLiteral("dadi-stock-create"), QStringLiteral("fa-plus-circle"),
-                         kStockCreateGreen, QStringLiteral("fa-check"), kStockCreateGreen, 800,
-                         parent),
+    : DadiStockFlowFrame(texts, QStringLiteral("dadi-stock-create"),
+                         QStringLiteral("fa-plus-circle"), kStockCreateGreen,
+                         QStringLiteral("fa-check"), kStockCreateGreen, 800, parent),
       m_texts(std::move(texts)), m_prefill(std::move(prefill))
 {
     m_picker = new KImagePicker(this);
@@ -333,8 +335,8 @@ QCoro::Task<void> DadiStockCreateDialog::loadMeta()
     refresh();
     bool failed = false;
     try {
-        QCoro::Task<kjson::Object> getting =
-            DadiApi::instance().getJson(kStockCreateForms, {{QStringLiteral("op"), QStringLiteral("meta")}});
+        QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(
+            kStockCreateForms, {{QStringLiteral("op"), QStringLiteral("meta")}});
         const kjson::Object answer = co_await std::move(getting);
         if (!self || self->closed())
             co_return;
@@ -382,7 +384,8 @@ QCoro::Task<void> DadiStockCreateDialog::loadMeta()
 
 void DadiStockCreateDialog::applyPrefill(const kjson::Object &prefill)
 {
-    if (kjson::obj(kjson::at(prefill, "jis_family")) && kjson::obj(kjson::at(prefill, "jis_size"))) {
+    if (kjson::obj(kjson::at(prefill, "jis_family")) &&
+        kjson::obj(kjson::at(prefill, "jis_size"))) {
         m_stockType = QStringLiteral("raw_material");
         return;
     }
@@ -391,7 +394,8 @@ void DadiStockCreateDialog::applyPrefill(const kjson::Object &prefill)
     const QString name = kjson::str(kjson::at(prefill, "name"));
     if (!name.isEmpty())
         m_name->setText(name);
-    if (const std::optional<QString> quantity = dadiStockPrefillQuantity(kjson::at(prefill, "quantity")))
+    if (const std::optional<QString> quantity =
+            dadiStockPrefillQuantity(kjson::at(prefill, "quantity")))
         m_qty->setText(*quantity);
     const char *const keys[] = {"dimension_thickness", "dimension_width", "dimension_height",
                                 "dimension_length"};
@@ -428,9 +432,11 @@ void DadiStockCreateDialog::buildForm()
     m_typesBack->setObjectName(QStringLiteral("dadi-stock-create-types-back"));
     m_typesBack->setFlat(true);
     m_typesBack->setMinimumHeight(48);
-    m_typesBack->setStyleSheet(QStringLiteral(
-        "QPushButton{border:none;background:transparent;color:" KCSS_TEXT ";font-weight:600;padding:0 8px;}"
-        "QPushButton:hover{background:" KCSS_SURFACE_MUTED ";border-radius:4px;}QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
+    m_typesBack->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;background:transparent;color:" KCSS_TEXT
+                       ";font-weight:600;padding:0 8px;}"
+                       "QPushButton:hover{background:" KCSS_SURFACE_MUTED
+                       ";border-radius:4px;}QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
     connect(m_typesBack, &QPushButton::clicked, this, [this] {
         if (m_busy)
             return;
@@ -488,9 +494,11 @@ void DadiStockCreateDialog::buildForm()
                                   jisByTypeLabel(m_texts.lang()), m_ordinary);
     m_jisByType->setObjectName(QStringLiteral("dadi-stock-jis-back"));
     m_jisByType->setMinimumHeight(48);
-    m_jisByType->setStyleSheet(QStringLiteral(
-        "QPushButton{background:white;color:" KCSS_TEXT ";border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;"
-        "padding:0 16px;}QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
+    m_jisByType->setStyleSheet(
+        QStringLiteral("QPushButton{background:white;color:" KCSS_TEXT
+                       ";border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;"
+                       "padding:0 16px;}QPushButton:hover{background:" KCSS_SURFACE_MUTED
+                       ";}QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
     connect(m_jisByType, &QPushButton::clicked, this, [this] {
         if (m_busy)
             return;
@@ -538,7 +546,8 @@ void DadiStockCreateDialog::buildForm()
         m_categoryBox->addItem(kjson::str(category, "label"), kjson::str(category, "value"));
     connect(m_categoryBox, &QComboBox::activated, this, [this](int index) {
         const QString value = m_categoryBox->itemData(index).toString();
-        chooseCategory(value.isEmpty() && index == 0 ? std::nullopt : std::optional<QString>(value));
+        chooseCategory(value.isEmpty() && index == 0 ? std::nullopt
+                                                     : std::optional<QString>(value));
     });
     categoryLine->addLayout(categoryCell, 1);
     auto *subcategoryCell = new QVBoxLayout;
@@ -557,8 +566,8 @@ void DadiStockCreateDialog::buildForm()
 
     // Unit.
     QLabel *unitCaption = nullptr;
-    m_unitBox = stockCreateCombo(QStringLiteral("dadi-stock-create-unit-"), &unitCaption, m_form,
-                                 column);
+    m_unitBox =
+        stockCreateCombo(QStringLiteral("dadi-stock-create-unit-"), &unitCaption, m_form, column);
     unitCaption->setText(caption(QStringLiteral("unit_label")));
     for (const kjson::Object &unit : unitTypes())
         m_unitBox->addItem(kjson::str(unit, "label"), kjson::str(unit, "value"));
@@ -618,9 +627,11 @@ void DadiStockCreateDialog::buildForm()
                                     dadiStockCamLabel(m_texts.lang()), photoBlock);
     m_photoButton->setObjectName(QStringLiteral("dadi-stock-create-photo"));
     m_photoButton->setMinimumHeight(48);
-    m_photoButton->setStyleSheet(QStringLiteral(
-        "QPushButton{background:white;color:" KCSS_TEXT ";border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;"
-        "padding:0 16px;}QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
+    m_photoButton->setStyleSheet(
+        QStringLiteral("QPushButton{background:white;color:" KCSS_TEXT
+                       ";border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;"
+                       "padding:0 16px;}QPushButton:hover{background:" KCSS_SURFACE_MUTED
+                       ";}QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
     connect(m_photoButton, &QPushButton::clicked, this,
             [this] { kDetach(choosePhoto(), QStringLiteral("choosing a stock photo")); });
     photoRow->addWidget(m_photoButton);
@@ -692,12 +703,15 @@ void DadiStockCreateDialog::refresh()
         const QSignalBlocker quiet(m_subcategoryBox);
         m_subcategoryBox->setCurrentIndex(0);
     }
-    m_unitBox->setObjectName(QStringLiteral("dadi-stock-create-unit-") + m_unitType.value_or(QString()));
+    m_unitBox->setObjectName(QStringLiteral("dadi-stock-create-unit-") +
+                             m_unitType.value_or(QString()));
     stockCreateSync(m_unitBox, m_unitType);
     m_spec->setVisible(showSpec);
-    m_spec->setLabel(specLabel.isEmpty() ? caption(QStringLiteral("specification_label")) : specLabel);
+    m_spec->setLabel(specLabel.isEmpty() ? caption(QStringLiteral("specification_label"))
+                                         : specLabel);
     m_dimBlock->setVisible(showDims);
-    m_dimHeading->setText(specLabel.isEmpty() ? caption(QStringLiteral("dimensions_label")) : specLabel);
+    m_dimHeading->setText(specLabel.isEmpty() ? caption(QStringLiteral("dimensions_label"))
+                                              : specLabel);
     m_thumb->setVisible(m_photo.has_value());
     if (m_photo)
         m_thumb->setPixmap(stockCreateThumb(*m_photo, devicePixelRatioF()));
@@ -884,7 +898,8 @@ DadiPairs DadiStockCreateDialog::formFields() const
             fields.append({QString::fromLatin1(keys[i]), dadiStockDecimalText(m_dims[i]->text())});
     }
     if (m_linkedCatalogId >= 1 && m_stockType && rawType(*m_stockType)) {
-        fields.append({QStringLiteral("linked_material_catalog_id"), QString::number(m_linkedCatalogId)});
+        fields.append(
+            {QStringLiteral("linked_material_catalog_id"), QString::number(m_linkedCatalogId)});
         if (!m_model.isEmpty())
             fields.append({QStringLiteral("model"), m_model});
     }
@@ -909,7 +924,8 @@ QCoro::Task<void> DadiStockCreateDialog::send()
     }
     if (jisActive()) {
         if (!jisComplete()) {
-            const QString key = jisPlate() ? QStringLiteral("need_format") : QStringLiteral("need_length");
+            const QString key =
+                jisPlate() ? QStringLiteral("need_format") : QStringLiteral("need_length");
             m_jisError = kjson::str(kjson::at(jisUi(), key.toStdString()));
             rebuildJisChosen();
             if (m_jisHeading)
@@ -918,7 +934,8 @@ QCoro::Task<void> DadiStockCreateDialog::send()
         }
         bool valid = m_jisQty->validate();
         if (m_jisCustom) {
-            for (DadiStockField *field : m_jisChosen->findChildren<DadiStockField *>(QStringLiteral("dadi-stock-jis-dim")))
+            for (DadiStockField *field :
+                 m_jisChosen->findChildren<DadiStockField *>(QStringLiteral("dadi-stock-jis-dim")))
                 valid = field->validate() && valid;
         }
         if (!valid)

@@ -3,9 +3,9 @@
 #include "dadi/dadi_stock_create.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/widgets/stock_existing_panel.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
@@ -24,8 +24,10 @@ const QString kCatalogForms = QStringLiteral("/api/mobile/v1/stock_forms.php");
 
 QString catalogChipStyle()
 {
-    return QStringLiteral("QPushButton{background:white;border:1px solid " KCSS_BORDER_STRONG ";border-radius:14px;"
-                          "padding:4px 12px;color:" KCSS_TEXT ";}QPushButton:hover{background:" KCSS_SURFACE_SUBTLE ";}"
+    return QStringLiteral("QPushButton{background:white;border:1px solid " KCSS_BORDER_STRONG
+                          ";border-radius:14px;"
+                          "padding:4px 12px;color:" KCSS_TEXT
+                          ";}QPushButton:hover{background:" KCSS_SURFACE_SUBTLE ";}"
                           "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}");
 }
 
@@ -48,9 +50,11 @@ void DadiStockCreateDialog::buildCatalog(QVBoxLayout *column)
     auto *block = new QVBoxLayout(m_catalogBlock);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(8);
-    m_catalogNote = dadiDeviceLabel(QString(), 13, QFont::DemiBold, KRole::kSuccessDeep, m_catalogBlock);
+    m_catalogNote =
+        dadiDeviceLabel(QString(), 13, QFont::DemiBold, KRole::kSuccessDeep, m_catalogBlock);
     m_catalogNote->setObjectName(QStringLiteral("dadi-stock-catalog-applied"));
-    m_catalogNote->setStyleSheet(QStringLiteral("background:" KCSS_SUCCESS_SOFT ";border-radius:8px;padding:8px 12px;"));
+    m_catalogNote->setStyleSheet(
+        QStringLiteral("background:" KCSS_SUCCESS_SOFT ";border-radius:8px;padding:8px 12px;"));
     block->addWidget(m_catalogNote);
 
     m_catalogTypesBox = new QWidget(m_catalogBlock);
@@ -62,32 +66,37 @@ void DadiStockCreateDialog::buildCatalog(QVBoxLayout *column)
     m_catalogSizesBox = new QWidget(m_catalogBlock);
     m_catalogSizesBox->setObjectName(QStringLiteral("dadi-stock-catalog-sizes"));
     m_catalogSizesBox->setAttribute(Qt::WA_StyledBackground);
-    m_catalogSizesBox->setStyleSheet(QStringLiteral(
-        "#dadi-stock-catalog-sizes{border:1px solid " KCSS_BORDER_STRONG ";border-radius:10px;background:" KCSS_SURFACE_SUBTLE ";}"));
+    m_catalogSizesBox->setStyleSheet(
+        QStringLiteral("#dadi-stock-catalog-sizes{border:1px solid " KCSS_BORDER_STRONG
+                       ";border-radius:10px;background:" KCSS_SURFACE_SUBTLE ";}"));
     auto *sizes = new QVBoxLayout(m_catalogSizesBox);
     sizes->setContentsMargins(12, 10, 12, 10);
     sizes->setSpacing(8);
-    m_catalogSizesHeading = dadiDeviceLabel(QString(), 14, QFont::Bold, KRole::kText, m_catalogSizesBox);
+    m_catalogSizesHeading =
+        dadiDeviceLabel(QString(), 14, QFont::Bold, KRole::kText, m_catalogSizesBox);
     sizes->addWidget(m_catalogSizesHeading);
     m_sizeFilter = new QLineEdit(m_catalogSizesBox);
     m_sizeFilter->setObjectName(QStringLiteral("dadi-stock-catalog-size-filter"));
     m_sizeFilter->setMinimumHeight(40);
-    m_sizeFilter->setStyleSheet(QStringLiteral(
-        "QLineEdit{background:white;border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;padding:4px 10px;}"));
+    m_sizeFilter->setStyleSheet(
+        QStringLiteral("QLineEdit{background:white;border:1px solid " KCSS_TEXT_FAINT
+                       ";border-radius:4px;padding:4px 10px;}"));
     connect(m_sizeFilter, &QLineEdit::textEdited, this, [this] { scheduleCatalog(250, true); });
     sizes->addWidget(m_sizeFilter);
     m_catalogSizeChips = new QWidget(m_catalogSizesBox);
     new KFlowLayout(m_catalogSizeChips, 6, 6);
     m_catalogSizeChips->layout()->setContentsMargins(0, 0, 0, 0);
     sizes->addWidget(m_catalogSizeChips);
-    m_catalogMore = dadiDeviceLabel(QString(), 12, QFont::Normal, KRole::kTextMuted, m_catalogSizesBox);
+    m_catalogMore =
+        dadiDeviceLabel(QString(), 12, QFont::Normal, KRole::kTextMuted, m_catalogSizesBox);
     m_catalogMore->setObjectName(QStringLiteral("dadi-stock-catalog-more"));
     sizes->addWidget(m_catalogMore);
     m_catalogSkip = new QPushButton(m_catalogSizesBox);
     m_catalogSkip->setObjectName(QStringLiteral("dadi-stock-catalog-skip"));
     m_catalogSkip->setFlat(true);
     m_catalogSkip->setMinimumHeight(40);
-    m_catalogSkip->setStyleSheet(QStringLiteral("QPushButton{color:" KCSS_ACCENT_STRONG ";font-weight:600;border:none;text-align:left;}"));
+    m_catalogSkip->setStyleSheet(QStringLiteral("QPushButton{color:" KCSS_ACCENT_STRONG
+                                                ";font-weight:600;border:none;text-align:left;}"));
     connect(m_catalogSkip, &QPushButton::clicked, this, [this] { skipCatalogSize(); });
     sizes->addWidget(m_catalogSkip, 0, Qt::AlignLeft);
     block->addWidget(m_catalogSizesBox);
@@ -98,7 +107,8 @@ bool DadiStockCreateDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_name && watched == m_name->edit() &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        if (event->type() == QEvent::FocusIn && !m_catalogType && m_catalogApplied.isEmpty() && m_meta)
+        if (event->type() == QEvent::FocusIn && !m_catalogType && m_catalogApplied.isEmpty() &&
+            m_meta)
             scheduleCatalog(50);
         // After the focus has moved, so the chips follow where it is.
         QTimer::singleShot(0, this, [self = QPointer<DadiStockCreateDialog>(this)] {
@@ -197,8 +207,8 @@ void DadiStockCreateDialog::refreshCatalog()
     m_catalogTypesBox->setVisible(offerTypes);
     if (offerTypes) {
         catalogClear(m_catalogTypesBox);
-        m_catalogTypesBox->layout()->addWidget(dadiDeviceLabel(ui("types"), 12, QFont::Bold,
-                                                               KRole::kTextBody, m_catalogTypesBox));
+        m_catalogTypesBox->layout()->addWidget(
+            dadiDeviceLabel(ui("types"), 12, QFont::Bold, KRole::kTextBody, m_catalogTypesBox));
         for (const kjson::Object &type : std::as_const(m_catalogTypes)) {
             const QString name = kjson::str(type, "spec_name");
             auto *chip = new QPushButton(m_catalogTypesBox);
@@ -207,7 +217,8 @@ void DadiStockCreateDialog::refreshCatalog()
             auto *row = new QHBoxLayout(chip);
             row->setContentsMargins(10, 2, 10, 2);
             row->setSpacing(6);
-            QLabel *symbol = dadiDeviceLabel(kjson::str(type, "symbol"), 12, QFont::Black, KTone::kOrange700, chip);
+            QLabel *symbol = dadiDeviceLabel(kjson::str(type, "symbol"), 12, QFont::Black,
+                                             KTone::kOrange700, chip);
             symbol->setWordWrap(false);
             symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(symbol);
@@ -243,8 +254,9 @@ void DadiStockCreateDialog::refreshCatalog()
         const bool more = m_catalogSizes.size() < m_catalogTotal;
         m_catalogMore->setVisible(more);
         if (more)
-            m_catalogMore->setText(stockExistingFmt(ui("more"), {QString::number(m_catalogSizes.size()),
-                                                                 QString::number(m_catalogTotal)}));
+            m_catalogMore->setText(
+                stockExistingFmt(ui("more"), {QString::number(m_catalogSizes.size()),
+                                              QString::number(m_catalogTotal)}));
         m_catalogSkip->setText(ui("skip"));
     }
     m_catalogBlock->setVisible(applied || offerTypes || offerSizes);

@@ -3,9 +3,9 @@
 #include "dadi/dadi_stock_create.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/widgets/stock_existing_panel.h"
 #include "ui/kit/format.h"
 #include "ui/runtime/overlay_host.h"
@@ -105,7 +105,8 @@ QCoro::Task<void> DadiStockCreateDialog::fetchExisting()
         self->m_existingError = QStringLiteral("network");
     } else if (!kjson::isTrue(kjson::at(*answer, "ok"))) {
         const kjson::Value *error = kjson::at(*answer, "error");
-        self->m_existingError = error && !error->is_null() ? kjson::str(error) : QStringLiteral("error");
+        self->m_existingError =
+            error && !error->is_null() ? kjson::str(error) : QStringLiteral("error");
     } else {
         self->m_existing = std::move(answer);
         self->m_existingError.reset();
@@ -135,8 +136,11 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
     column->setSpacing(12);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new KFaIcon(QStringLiteral("fa-triangle-exclamation"), 20, KRole::kAttention, ask));
-    head->addWidget(dadiDeviceLabel(kjson::str(ui, "size_exists"), 18, QFont::Bold, kExistingDialogInk, ask), 1);
+    head->addWidget(
+        new KFaIcon(QStringLiteral("fa-triangle-exclamation"), 20, KRole::kAttention, ask));
+    head->addWidget(
+        dadiDeviceLabel(kjson::str(ui, "size_exists"), 18, QFont::Bold, kExistingDialogInk, ask),
+        1);
     column->addLayout(head);
     QString pattern = kjson::str(ui, "size_exists_confirm");
     if (!kjson::at(ui, "size_exists_confirm"))
@@ -153,20 +157,24 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
     back->setObjectName(QStringLiteral("dadi-stock-existing-back"));
     back->setFlat(true);
     back->setMinimumHeight(44);
-    QObject::connect(back, &QPushButton::clicked, ask, [ask] { KOverlayHost::close(ask, QVariant(false)); });
+    QObject::connect(back, &QPushButton::clicked, ask,
+                     [ask] { KOverlayHost::close(ask, QVariant(false)); });
     buttons->addWidget(back);
     auto *save = new QPushButton(kPlainButtonText(kjson::str(ui, "save_anyway")), ask);
     save->setObjectName(QStringLiteral("dadi-stock-existing-save-anyway"));
     save->setMinimumHeight(44);
-    save->setStyleSheet(QStringLiteral("QPushButton{background:" KCSS_ATTENTION ";color:white;border:none;"
+    save->setStyleSheet(QStringLiteral("QPushButton{background:" KCSS_ATTENTION
+                                       ";color:white;border:none;"
                                        "border-radius:4px;padding:0 16px;font-weight:bold;}"));
-    QObject::connect(save, &QPushButton::clicked, ask, [ask] { KOverlayHost::close(ask, QVariant(true)); });
+    QObject::connect(save, &QPushButton::clicked, ask,
+                     [ask] { KOverlayHost::close(ask, QVariant(true)); });
     buttons->addWidget(save);
     column->addLayout(buttons);
     KOverlayOptions options;
     options.objectName = QStringLiteral("dadi-stock-existing-confirm-dialog");
     options.maxWidth = 480;
-    QCoro::Task<std::optional<QVariant>> asking = KOverlayHost::of(self.data())->showDialog(ask, options);
+    QCoro::Task<std::optional<QVariant>> asking =
+        KOverlayHost::of(self.data())->showDialog(ask, options);
     const std::optional<QVariant> answer = co_await std::move(asking);
     co_return self && !self->closed() && answer && answer->typeId() == QMetaType::Bool &&
         answer->toBool();
@@ -192,4 +200,3 @@ void DadiStockCreateDialog::useExistingAsModel(const kjson::Object &item)
         KSnackBar::show(this, applied, KSnackTone::Neutral, 2000);
     scheduleExisting(0);
 }
-

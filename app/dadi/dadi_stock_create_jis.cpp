@@ -96,7 +96,8 @@ bool DadiStockCreateDialog::jisComplete() const
         return false;
     const bool lengthTyped = !m_dims[3]->text().trimmed().isEmpty();
     if (jisPlate())
-        return !m_jisFormat.isEmpty() || (m_jisCustom && lengthTyped && !m_dims[1]->text().trimmed().isEmpty());
+        return !m_jisFormat.isEmpty() ||
+               (m_jisCustom && lengthTyped && !m_dims[1]->text().trimmed().isEmpty());
     return m_jisLength.has_value() || (m_jisCustom && lengthTyped);
 }
 
@@ -128,7 +129,8 @@ void DadiStockCreateDialog::buildJis(QVBoxLayout *column)
     m_jisQty->edit()->setMinimumHeight(56);
     m_jisQty->setText(m_qty->text());
     // One quantity: the section's field and the ordinary one follow each other.
-    connect(m_jisQty->edit(), &QLineEdit::textEdited, this, [this](const QString &text) { m_qty->setText(text); });
+    connect(m_jisQty->edit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_qty->setText(text); });
     connect(m_qty->edit(), &QLineEdit::textChanged, this, [this](const QString &text) {
         if (m_jisQty->text() != text)
             m_jisQty->setText(text);
@@ -159,7 +161,8 @@ void DadiStockCreateDialog::refreshJis()
         options.stockType = m_stockType.value_or(QString());
         options.initialSpecName = m_jisSpecName;
         QPointer<DadiStockCreateDialog> self(this);
-        options.onPick = [self](const kjson::Object &family, const kjson::Object &size, const kjson::Object &data) {
+        options.onPick = [self](const kjson::Object &family, const kjson::Object &size,
+                                const kjson::Object &data) {
             if (self && !self->m_busy)
                 self->pickJis(family, size, data);
         };
@@ -207,7 +210,9 @@ void DadiStockCreateDialog::rebuildJisChosen()
     const kjson::Object family = m_jisFamily.value_or(kjson::Object());
     const kjson::Object &size = *m_jisSize;
     const kjson::Object texts = jisUi();
-    const auto caption = [&texts](std::string_view key) { return kjson::str(kjson::at(texts, key)); };
+    const auto caption = [&texts](std::string_view key) {
+        return kjson::str(kjson::at(texts, key));
+    };
     const QList<kjson::Object> variants = jisVariants();
     QList<kjson::Object> ofMaterial;
     for (const kjson::Object &variant : variants) {
@@ -218,12 +223,14 @@ void DadiStockCreateDialog::rebuildJisChosen()
     // The chosen size.
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("dadi-stock-jis-chosen"));
-    card->setStyleSheet(QStringLiteral("#dadi-stock-jis-chosen{background:" KCSS_SUCCESS_SOFT ";border:1px solid " KCSS_GREEN_300 ";"
+    card->setStyleSheet(QStringLiteral("#dadi-stock-jis-chosen{background:" KCSS_SUCCESS_SOFT
+                                       ";border:1px solid " KCSS_GREEN_300 ";"
                                        "border-radius:14px;}"));
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(14, 12, 14, 12);
     cardRow->setSpacing(12);
-    cardRow->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 56), 0, Qt::AlignTop);
+    cardRow->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 56), 0,
+                       Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
     QStringList titles{kjson::str(kjson::at(family, "label"))};
@@ -231,8 +238,10 @@ void DadiStockCreateDialog::rebuildJisChosen()
     if (jp != titles.first())
         titles.append(jp);
     titles.removeAll(QString());
-    lines->addWidget(jisPlainLabel(titles.join(QStringLiteral("  ")), KRole::kSuccessDeep, 13, QFont::Bold));
-    QLabel *sizeLabel = jisPlainLabel(kjson::str(kjson::at(size, "label")), kJisInk, 21, QFont::Black);
+    lines->addWidget(
+        jisPlainLabel(titles.join(QStringLiteral("  ")), KRole::kSuccessDeep, 13, QFont::Bold));
+    QLabel *sizeLabel =
+        jisPlainLabel(kjson::str(kjson::at(size, "label")), kJisInk, 21, QFont::Black);
     sizeLabel->setObjectName(QStringLiteral("dadi-stock-jis-size-label"));
     lines->addWidget(sizeLabel);
     kjson::Object massVariant;
@@ -250,17 +259,21 @@ void DadiStockCreateDialog::rebuildJisChosen()
     if (const QString stock = jisStockLabel(texts, size); !stock.isEmpty())
         summary.append(caption("in_stock") + QStringLiteral(": ") + stock);
     summary.removeAll(QString());
-    QLabel *summaryLine = jisPlainLabel(summary.join(QStringLiteral("  ·  ")), kJisInk, 13, QFont::Normal);
+    QLabel *summaryLine =
+        jisPlainLabel(summary.join(QStringLiteral("  ·  ")), kJisInk, 13, QFont::Normal);
     summaryLine->setObjectName(QStringLiteral("dadi-stock-jis-summary"));
     lines->addWidget(summaryLine);
-    lines->addWidget(jisPlainLabel(kjson::str(kjson::at(family, "spec_name")), kJisGrey, 12, QFont::Normal));
+    lines->addWidget(
+        jisPlainLabel(kjson::str(kjson::at(family, "spec_name")), kJisGrey, 12, QFont::Normal));
     cardRow->addLayout(lines, 1);
-    auto *change = new QPushButton(dadiStockIcon(QStringLiteral("fa-right-left"), kJisInk), caption("change"));
+    auto *change =
+        new QPushButton(dadiStockIcon(QStringLiteral("fa-right-left"), kJisInk), caption("change"));
     change->setObjectName(QStringLiteral("dadi-stock-jis-change"));
-    change->setStyleSheet(QStringLiteral("QPushButton{background:white;color:" KCSS_TEXT ";border:1px solid " KCSS_TEXT_FAINT ";"
-                                         "border-radius:8px;padding:6px 12px;min-height:0;font-size:14px;}"
-                                         "QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"
-                                         "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
+    change->setStyleSheet(QStringLiteral(
+        "QPushButton{background:white;color:" KCSS_TEXT ";border:1px solid " KCSS_TEXT_FAINT ";"
+        "border-radius:8px;padding:6px 12px;min-height:0;font-size:14px;}"
+        "QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"
+        "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
     connect(change, &QPushButton::clicked, this, [this] {
         if (!m_busy)
             jisClear();
@@ -268,8 +281,8 @@ void DadiStockCreateDialog::rebuildJisChosen()
     cardRow->addWidget(change, 0, Qt::AlignTop);
     column->addWidget(card);
 
-    const auto chip = [this](const QString &text, bool selected, std::function<void()> tap, const QString &key,
-                             const QString &icon = QString()) {
+    const auto chip = [this](const QString &text, bool selected, std::function<void()> tap,
+                             const QString &key, const QString &icon = QString()) {
         auto *button = new QPushButton(text);
         button->setObjectName(key);
         button->setCheckable(true);
@@ -277,15 +290,18 @@ void DadiStockCreateDialog::rebuildJisChosen()
         if (!icon.isEmpty())
             button->setIcon(dadiStockIcon(icon, selected ? QColor(Qt::white) : kJisGrey, 18));
         button->setMinimumHeight(44);
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton{font-size:12pt;font-weight:700;border-radius:10px;padding:6px 14px;background:white;"
-            "color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER_STRONG ";}QPushButton:checked{background:" KCSS_ACCENT_STRONG ";color:white;"
-            "border-color:" KCSS_ACCENT_STRONG ";}"));
-        connect(button, &QPushButton::clicked, this, [this, button, selected, tap = std::move(tap)] {
-            button->setChecked(selected);
-            if (!m_busy)
-                tap();
-        });
+        button->setStyleSheet(
+            QStringLiteral("QPushButton{font-size:12pt;font-weight:700;border-radius:10px;padding:"
+                           "6px 14px;background:white;"
+                           "color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER_STRONG
+                           ";}QPushButton:checked{background:" KCSS_ACCENT_STRONG ";color:white;"
+                           "border-color:" KCSS_ACCENT_STRONG ";}"));
+        connect(button, &QPushButton::clicked, this,
+                [this, button, selected, tap = std::move(tap)] {
+                    button->setChecked(selected);
+                    if (!m_busy)
+                        tap();
+                });
         return button;
     };
 
@@ -305,16 +321,18 @@ void DadiStockCreateDialog::rebuildJisChosen()
                 shown.append(m_jisMaterial);
         }
         for (const QString &material : std::as_const(shown))
-            flow->addWidget(chip(material, material == m_jisMaterial,
-                                 [this, material] { jisSet([this, material] { m_jisMaterial = material; }); },
-                                 QStringLiteral("dadi-stock-jis-mat-") + material));
+            flow->addWidget(chip(
+                material, material == m_jisMaterial,
+                [this, material] { jisSet([this, material] { m_jisMaterial = material; }); },
+                QStringLiteral("dadi-stock-jis-mat-") + material));
         if (cut) {
-            flow->addWidget(chip(QStringLiteral("+") + QString::number(materials.size() - shown.size()), false,
-                                 [this] {
-                                     m_jisAllMaterials = true;
-                                     rebuildJisChosen();
-                                 },
-                                 QStringLiteral("dadi-stock-jis-mat-more")));
+            flow->addWidget(chip(
+                QStringLiteral("+") + QString::number(materials.size() - shown.size()), false,
+                [this] {
+                    m_jisAllMaterials = true;
+                    rebuildJisChosen();
+                },
+                QStringLiteral("dadi-stock-jis-mat-more")));
         }
         column->addWidget(row);
     }
@@ -334,18 +352,20 @@ void DadiStockCreateDialog::rebuildJisChosen()
                 formats.append(format);
         }
         for (const QString &format : std::as_const(formats))
-            flow->addWidget(chip(format, !m_jisCustom && format == m_jisFormat,
-                                 [this, format] {
-                                     jisSet([this, format] {
-                                         m_jisFormat = format;
-                                         m_jisCustom = false;
-                                     });
-                                 },
-                                 QStringLiteral("dadi-stock-jis-format-") + format));
+            flow->addWidget(chip(
+                format, !m_jisCustom && format == m_jisFormat,
+                [this, format] {
+                    jisSet([this, format] {
+                        m_jisFormat = format;
+                        m_jisCustom = false;
+                    });
+                },
+                QStringLiteral("dadi-stock-jis-format-") + format));
     } else {
         QList<double> lengths;
         for (const kjson::Object &variant : std::as_const(ofMaterial)) {
-            const std::optional<double> length = kjson::number(kjson::at(variant, "standard_length_mm"));
+            const std::optional<double> length =
+                kjson::number(kjson::at(variant, "standard_length_mm"));
             if (length && *length > 0 && !lengths.contains(*length))
                 lengths.append(*length);
         }
@@ -361,25 +381,27 @@ void DadiStockCreateDialog::rebuildJisChosen()
         }
         for (const double length : std::as_const(lengths)) {
             const QString text = jisNum(length);
-            flow->addWidget(chip(text, !m_jisCustom && m_jisLength == length,
-                                 [this, length] {
-                                     jisSet([this, length] {
-                                         m_jisLength = length;
-                                         m_jisCustom = false;
-                                     });
-                                 },
-                                 QStringLiteral("dadi-stock-jis-len-") + text));
+            flow->addWidget(chip(
+                text, !m_jisCustom && m_jisLength == length,
+                [this, length] {
+                    jisSet([this, length] {
+                        m_jisLength = length;
+                        m_jisCustom = false;
+                    });
+                },
+                QStringLiteral("dadi-stock-jis-len-") + text));
         }
     }
-    flow->addWidget(chip(caption("other"), m_jisCustom,
-                         [this] {
-                             jisSet([this] {
-                                 m_jisCustom = true;
-                                 m_jisLength.reset();
-                                 m_jisFormat.clear();
-                             });
-                         },
-                         QStringLiteral("dadi-stock-jis-len-other"), QStringLiteral("fa-keyboard")));
+    flow->addWidget(chip(
+        caption("other"), m_jisCustom,
+        [this] {
+            jisSet([this] {
+                m_jisCustom = true;
+                m_jisLength.reset();
+                m_jisFormat.clear();
+            });
+        },
+        QStringLiteral("dadi-stock-jis-len-other"), QStringLiteral("fa-keyboard")));
     column->addWidget(row);
     if (m_jisError) {
         auto *error = new QWidget;
@@ -387,7 +409,8 @@ void DadiStockCreateDialog::rebuildJisChosen()
         auto *errorRow = new QHBoxLayout(error);
         errorRow->setContentsMargins(0, 8, 0, 0);
         auto *icon = new QLabel;
-        icon->setPixmap(dadiStockIcon(QStringLiteral("fa-circle-exclamation"), kJisRed, 16).pixmap(16, 16));
+        icon->setPixmap(
+            dadiStockIcon(QStringLiteral("fa-circle-exclamation"), kJisRed, 16).pixmap(16, 16));
         errorRow->addWidget(icon);
         QLabel *message = jisPlainLabel(*m_jisError, kJisRed, 13, QFont::Bold);
         message->setObjectName(QStringLiteral("dadi-stock-jis-len-error-text"));
@@ -404,12 +427,14 @@ void DadiStockCreateDialog::rebuildJisChosen()
         indexes.append(3);
         for (const int index : std::as_const(indexes)) {
             DadiStockField *source = m_dims[index];
-            DadiStockField *field = dadiStockDecimalField(
-                this->caption(QString::fromLatin1(index == 1 ? "dimension_width" : "dimension_length")),
-                invalidDimension());
+            DadiStockField *field =
+                dadiStockDecimalField(this->caption(QString::fromLatin1(
+                                          index == 1 ? "dimension_width" : "dimension_length")),
+                                      invalidDimension());
             field->setObjectName(QStringLiteral("dadi-stock-jis-dim"));
             field->setText(source->text());
-            connect(field->edit(), &QLineEdit::textEdited, this, [source](const QString &text) { source->setText(text); });
+            connect(field->edit(), &QLineEdit::textEdited, this,
+                    [source](const QString &text) { source->setText(text); });
             cells.append(field);
         }
         column->addSpacing(12);
@@ -418,20 +443,25 @@ void DadiStockCreateDialog::rebuildJisChosen()
 
     // Quantity.
     const QString qtyCaption = caption("quantity");
-    column->addWidget(jisHeading(qtyCaption.isEmpty() ? this->caption(QStringLiteral("qty_label")) : qtyCaption));
+    column->addWidget(
+        jisHeading(qtyCaption.isEmpty() ? this->caption(QStringLiteral("qty_label")) : qtyCaption));
     auto *qtyRow = new QHBoxLayout;
     qtyRow->setSpacing(10);
-    auto *minus = new QPushButton(dadiStockIcon(QStringLiteral("fa-minus"), kJisInk, 28), QString());
+    auto *minus =
+        new QPushButton(dadiStockIcon(QStringLiteral("fa-minus"), kJisInk, 28), QString());
     minus->setObjectName(QStringLiteral("dadi-stock-jis-qty-minus"));
     minus->setMinimumSize(56, 56);
     minus->setIconSize(QSize(28, 28));
-    minus->setStyleSheet(QStringLiteral("QPushButton{background:" KCSS_BORDER ";border:none;border-radius:12px;}"));
+    minus->setStyleSheet(
+        QStringLiteral("QPushButton{background:" KCSS_BORDER ";border:none;border-radius:12px;}"));
     connect(minus, &QPushButton::clicked, this, [this] { qtyStep(-1); });
-    auto *plus = new QPushButton(dadiStockIcon(QStringLiteral("fa-plus"), Qt::white, 28), QString());
+    auto *plus =
+        new QPushButton(dadiStockIcon(QStringLiteral("fa-plus"), Qt::white, 28), QString());
     plus->setObjectName(QStringLiteral("dadi-stock-jis-qty-plus"));
     plus->setMinimumSize(56, 56);
     plus->setIconSize(QSize(28, 28));
-    plus->setStyleSheet(QStringLiteral("QPushButton{background:" KCSS_ACCENT_STRONG ";border:none;border-radius:12px;}"));
+    plus->setStyleSheet(QStringLiteral("QPushButton{background:" KCSS_ACCENT_STRONG
+                                       ";border:none;border-radius:12px;}"));
     connect(plus, &QPushButton::clicked, this, [this] { qtyStep(1); });
     qtyRow->addWidget(minus);
     m_jisQty->setParent(m_jisChosen);
@@ -452,7 +482,8 @@ void DadiStockCreateDialog::rebuildJisChosen()
     m_jisChosen->show();
 }
 
-void DadiStockCreateDialog::pickJis(const kjson::Object &family, const kjson::Object &size, const kjson::Object &data)
+void DadiStockCreateDialog::pickJis(const kjson::Object &family, const kjson::Object &size,
+                                    const kjson::Object &data)
 {
     m_filling = true;
     m_name->setText(kjson::str(kjson::at(family, "spec_name")));
@@ -497,8 +528,11 @@ void DadiStockCreateDialog::jisApply()
     const bool plate = jisPlate();
     kjson::Object variant;
     for (const kjson::Object &candidate : std::as_const(candidates)) {
-        const bool match = plate ? kjson::str(kjson::at(candidate, "format")) == m_jisFormat
-                                 : m_jisLength && kjson::number(kjson::at(candidate, "standard_length_mm")).value_or(-1) == *m_jisLength;
+        const bool match =
+            plate ? kjson::str(kjson::at(candidate, "format")) == m_jisFormat
+                  : m_jisLength &&
+                        kjson::number(kjson::at(candidate, "standard_length_mm")).value_or(-1) ==
+                            *m_jisLength;
         if (match) {
             variant = candidate;
             break;
@@ -573,6 +607,7 @@ void DadiStockCreateDialog::jisScrollTop()
     QPointer<DadiStockCreateDialog> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self && !self->closed() && self->scroll())
-            self->scroll()->verticalScrollBar()->setValue(self->scroll()->verticalScrollBar()->minimum());
+            self->scroll()->verticalScrollBar()->setValue(
+                self->scroll()->verticalScrollBar()->minimum());
     });
 }

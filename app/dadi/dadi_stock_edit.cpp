@@ -1,12 +1,12 @@
 #include "dadi/dadi_stock_edit.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_flow.h"
 #include "dadi/dadi_stock_qr.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -39,7 +39,8 @@ constexpr int kStockEditSpecLimit = 2000;
 
 QString stockEditFieldStyle()
 {
-    return QStringLiteral("background:" KCSS_SURFACE_SUBTLE ";border:1px solid " KCSS_BORDER_STRONG ";border-radius:6px;"
+    return QStringLiteral("background:" KCSS_SURFACE_SUBTLE ";border:1px solid " KCSS_BORDER_STRONG
+                          ";border-radius:6px;"
                           "padding:6px 8px;");
 }
 
@@ -93,9 +94,12 @@ bool dadiStockDimensionOk(const QString &typed)
 const QStringList &DadiStockEditDialog::fieldKeys()
 {
     static const QStringList keys{
-        QStringLiteral("name"),           QStringLiteral("specification"),
-        QStringLiteral("dimension_thickness"), QStringLiteral("dimension_width"),
-        QStringLiteral("dimension_height"),    QStringLiteral("dimension_length"),
+        QStringLiteral("name"),
+        QStringLiteral("specification"),
+        QStringLiteral("dimension_thickness"),
+        QStringLiteral("dimension_width"),
+        QStringLiteral("dimension_height"),
+        QStringLiteral("dimension_length"),
     };
     return keys;
 }
@@ -117,9 +121,10 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 14, 10, 10);
     headerRow->setSpacing(10);
-    headerRow->addWidget(new KFaIcon(QStringLiteral("fa-pen-to-square"), 18, kStockEditBlue, header));
-    QLabel *title = dadiDeviceLabel(caption(QStringLiteral("edit")), 18, QFont::Black,
-                                    KRole::kText, header);
+    headerRow->addWidget(
+        new KFaIcon(QStringLiteral("fa-pen-to-square"), 18, kStockEditBlue, header));
+    QLabel *title =
+        dadiDeviceLabel(caption(QStringLiteral("edit")), 18, QFont::Black, KRole::kText, header);
     title->setObjectName(QStringLiteral("dadi-stock-edit-title"));
     headerRow->addWidget(title, 1);
     m_close = new QToolButton(header);
@@ -152,8 +157,8 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 4, 20, 12);
     column->setSpacing(10);
-    QLabel *hint = dadiDeviceLabel(caption(QStringLiteral("hint")), 14, QFont::Normal,
-                                   kStockEditHint, body);
+    QLabel *hint =
+        dadiDeviceLabel(caption(QStringLiteral("hint")), 14, QFont::Normal, kStockEditHint, body);
     hint->setObjectName(QStringLiteral("dadi-stock-edit-hint"));
     column->addWidget(hint);
     m_errorLabel = dadiDeviceLabel(QString(), 14, QFont::DemiBold, kStockEditRed, body);
@@ -173,14 +178,13 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
         badgeHint->setObjectName(QStringLiteral("dadi-stock-edit-badge-hint"));
         waitingColumn->addWidget(badgeHint);
     }
-    m_start = new QPushButton(m_shared ? caption(QStringLiteral("identify")) : m_texts.retry(),
-                              waiting);
+    m_start =
+        new QPushButton(m_shared ? caption(QStringLiteral("identify")) : m_texts.retry(), waiting);
     m_start->setObjectName(m_shared ? QStringLiteral("dadi-stock-edit-identify")
                                     : QStringLiteral("dadi-stock-edit-retry"));
     m_start->setMinimumHeight(48);
-    m_start->setIcon(dadiStockIcon(m_shared ? QStringLiteral("fa-qrcode")
-                                            : QStringLiteral("fa-arrows-rotate"),
-                                   Qt::white));
+    m_start->setIcon(dadiStockIcon(
+        m_shared ? QStringLiteral("fa-qrcode") : QStringLiteral("fa-arrows-rotate"), Qt::white));
     m_start->setStyleSheet(dadiStockButtonStyle(kStockEditBlue));
     connect(m_start, &QPushButton::clicked, this, [this] {
         if (m_shared)
@@ -223,7 +227,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     auto *sizeText = new QPlainTextEdit(form);
     sizeText->setPlaceholderText(caption(QStringLiteral("specification")));
     sizeText->setStyleSheet(QStringLiteral("QPlainTextEdit{") + stockEditFieldStyle() +
-                                 QLatin1Char('}'));
+                            QLatin1Char('}'));
     sizeText->setFixedHeight(sizeText->fontMetrics().lineSpacing() * 2 + 22);
     sizeText->setTabChangesFocus(true);
     connect(sizeText, &QPlainTextEdit::textChanged, sizeText, [sizeText] {
@@ -254,7 +258,8 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
         auto *edit = new QLineEdit(cell);
         edit->setPlaceholderText(caption(key));
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        edit->setStyleSheet(QStringLiteral("QLineEdit{") + stockEditFieldStyle() + QLatin1Char('}'));
+        edit->setStyleSheet(QStringLiteral("QLineEdit{") + stockEditFieldStyle() +
+                            QLatin1Char('}'));
         edit->setMinimumHeight(40);
         addField(cell, cellColumn, key, edit);
         cellColumn->addStretch(1);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dadi/dadi.h"
 #include "core/json.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_texts.h"
 #include "ui/runtime/runtime_input.h"
 

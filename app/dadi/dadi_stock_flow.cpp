@@ -1,11 +1,11 @@
 #include "dadi/dadi_stock_flow.h"
 
-#include "dadi/model/dadi_api.h"
-#include "dadi/dadi_look.h"
 #include "dadi/dadi.h"
+#include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_edit.h"
 #include "dadi/dadi_stock_qr.h"
+#include "dadi/model/dadi_api.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"
@@ -66,7 +66,8 @@ public:
             row->setCursor(Qt::PointingHandCursor);
             row->setStyleSheet(QStringLiteral(
                 "QPushButton{text-align:left;padding:0 20px;border:none;background:transparent;"
-                "font-size:16px;color:" KCSS_TEXT ";}QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"));
+                "font-size:16px;color:" KCSS_TEXT
+                ";}QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"));
             connect(row, &QPushButton::clicked, this,
                     [this, source] { KOverlayHost::close(this, QVariant(source)); });
             column->addWidget(row);
@@ -155,7 +156,8 @@ QString dadiStockButtonStyle(const QColor &fill)
 {
     return QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:4px;"
                           "padding:0 18px;font-weight:bold;}"
-                          "QPushButton:disabled{background:" KCSS_BORDER_STRONG ";color:" KCSS_SURFACE_SUBTLE ";}")
+                          "QPushButton:disabled{background:" KCSS_BORDER_STRONG
+                          ";color:" KCSS_SURFACE_SUBTLE ";}")
         .arg(fill.name());
 }
 
@@ -191,7 +193,8 @@ DadiStockField::DadiStockField(const QString &label, Check check, QWidget *paren
     m_edit = new QLineEdit(this);
     m_edit->setMinimumHeight(44);
     m_edit->setStyleSheet(QStringLiteral(
-        "QLineEdit{background:white;border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;padding:6px 10px;}"
+        "QLineEdit{background:white;border:1px solid " KCSS_TEXT_FAINT
+        ";border-radius:4px;padding:6px 10px;}"
         "QLineEdit:focus{border:2px solid " KCSS_ACCENT ";}"
         "QLineEdit:disabled{background:" KCSS_SURFACE_MUTED ";color:" KCSS_TEXT_FAINT ";}"));
     const DadiStockFieldRow row = dadiStockFieldRow(this, column, label, m_edit);
@@ -372,9 +375,8 @@ QCoro::Task<std::optional<QString>> dadiStockPickPhoto(QPointer<QWidget> context
     const std::optional<QVariant> chosen = co_await std::move(asking);
     if (!chosen || !context)
         co_return std::nullopt;
-    const KImageSource source = chosen->toInt() == int(KImageSource::Camera)
-                                    ? KImageSource::Camera
-                                    : KImageSource::Library;
+    const KImageSource source =
+        chosen->toInt() == int(KImageSource::Camera) ? KImageSource::Camera : KImageSource::Library;
     if (const DadiStockPhotoSource &test = stockFlowPhotoSource()) {
         QCoro::Task<std::optional<QString>> picking = test(context.data(), source);
         std::optional<QString> picked = co_await std::move(picking);
@@ -487,7 +489,8 @@ void DadiStockFlowFrame::setBody(QWidget *body)
     body->setObjectName(body->objectName().isEmpty() ? objectName() + QStringLiteral("-body")
                                                      : body->objectName());
     body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QLatin1Char('#') + body->objectName() + QStringLiteral("{background:white;}"));
+    body->setStyleSheet(QLatin1Char('#') + body->objectName() +
+                        QStringLiteral("{background:white;}"));
     if (body->layout())
         body->layout()->setContentsMargins(20, 16, 20, 20);
     m_scroll->setWidget(body);
@@ -495,8 +498,8 @@ void DadiStockFlowFrame::setBody(QWidget *body)
 }
 
 DadiStockFlowFrame::LoadingBody DadiStockFlowFrame::setLoadingBody(const DadiS &texts,
-                                                                    const QColor &red,
-                                                                    std::function<void()> retry)
+                                                                   const QColor &red,
+                                                                   std::function<void()> retry)
 {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);

@@ -103,8 +103,8 @@ private:
 /// A millimetre entry: empty, or a number from 0 to 100,000,000 with a comma read as the
 /// decimal point; anything else shows `invalidMessage`.
 [[nodiscard]] DadiStockField *dadiStockDecimalField(const QString &label,
-                                                   const QString &invalidMessage,
-                                                   QWidget *parent = nullptr);
+                                                    const QString &invalidMessage,
+                                                    QWidget *parent = nullptr);
 
 /// The four dimension fields (thickness, width, height, length) in a grid that follows its
 /// width: four columns from 560 pixels on, two below, 12 pixels apart in a row and 16 between
@@ -177,9 +177,9 @@ QCoro::Task<std::optional<QString>> dadiStockPickPhoto(QPointer<QWidget> context
 class DadiStockFlowFrame : public QWidget, public KBackTarget {
     Q_OBJECT
 public:
-    DadiStockFlowFrame(const DadiS &texts, const QString &key, const QString &icon, const QColor &accent,
-                       const QString &submitIcon, const QColor &submitColor, int maxWidth,
-                       QWidget *parent = nullptr);
+    DadiStockFlowFrame(const DadiS &texts, const QString &key, const QString &icon,
+                       const QColor &accent, const QString &submitIcon, const QColor &submitColor,
+                       int maxWidth, QWidget *parent = nullptr);
     ~DadiStockFlowFrame() override;
 
     [[nodiscard]] bool busy() const { return m_busy; }

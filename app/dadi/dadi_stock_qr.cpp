@@ -3,9 +3,8 @@
 
 #include "core/api_error.h"
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
-#include "dadi/dadi_look.h"
 #include "dadi/dadi.h"
+#include "dadi/dadi_look.h"
 #include "dadi/dadi_print.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
@@ -13,6 +12,7 @@
 #include "dadi/dadi_stock_edit.h"
 #include "dadi/dadi_stock_return.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
@@ -23,8 +23,8 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
-#include "ui/views/back_to_top.h"
 #include "ui/theme/roles.h"
+#include "ui/views/back_to_top.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -187,12 +187,13 @@ DadiStockQrScreen::DadiStockQrScreen(DadiApi &api, DadiS texts, QString label, Q
     auto *searchRow = new QWidget(content);
     searchRow->setObjectName(QStringLiteral("dadi-stock-qr-search-row"));
     searchRow->setStyleSheet(QStringLiteral(
-        "#dadi-stock-qr-search-row{background:white;border:1px solid " KCSS_FLOOR_BORDER ";border-radius:12px;}"));
+        "#dadi-stock-qr-search-row{background:white;border:1px solid " KCSS_FLOOR_BORDER
+        ";border-radius:12px;}"));
     auto *searchLine = new QHBoxLayout(searchRow);
     searchLine->setContentsMargins(12, 4, 4, 4);
     searchLine->setSpacing(6);
-    auto *glass = new KFaIcon(QStringLiteral("fa-magnifying-glass"), 16, KRole::kTextMuted,
-                                 searchRow);
+    auto *glass =
+        new KFaIcon(QStringLiteral("fa-magnifying-glass"), 16, KRole::kTextMuted, searchRow);
     searchLine->addWidget(glass);
     m_search = new QLineEdit(searchRow);
     m_search->setObjectName(QStringLiteral("dadi-stock-qr-search"));
@@ -235,8 +236,9 @@ DadiStockQrScreen::DadiStockQrScreen(DadiApi &api, DadiS texts, QString label, Q
     m_qty->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_qty->setPlaceholderText(m_texts.qty());
     m_qty->setToolTip(m_texts.qty());
-    m_qty->setStyleSheet(QStringLiteral(
-        "QLineEdit{background:white;border:1px solid " KCSS_TEXT_FAINT ";border-radius:8px;font-weight:bold;}"));
+    m_qty->setStyleSheet(
+        QStringLiteral("QLineEdit{background:white;border:1px solid " KCSS_TEXT_FAINT
+                       ";border-radius:8px;font-weight:bold;}"));
     m_qty->hide();
     connect(m_qty, &QLineEdit::returnPressed, m_qty, [this] { m_qty->clearFocus(); });
 
@@ -331,9 +333,9 @@ QCoro::Task<void> DadiStockQrScreen::loadRecent()
     bool ok = false;
     kjson::Object answer;
     try {
-        QCoro::Task<kjson::Object> asking = m_api.getJson(
-            kStockQrPath, {{QStringLiteral("action"), QStringLiteral("fetch_recent")},
-                           {QStringLiteral("movement_type"), QStringLiteral("out")}});
+        QCoro::Task<kjson::Object> asking =
+            m_api.getJson(kStockQrPath, {{QStringLiteral("action"), QStringLiteral("fetch_recent")},
+                                         {QStringLiteral("movement_type"), QStringLiteral("out")}});
         answer = co_await std::move(asking);
         ok = kjson::isTrue(kjson::at(answer, "ok"));
     } catch (...) {
@@ -355,9 +357,9 @@ QCoro::Task<void> DadiStockQrScreen::resolve(QString text)
     const int seq = ++m_seq;
     m_lastQuery = text;
     m_detailId.reset();
-    QCoro::Task<void> running = runItemRequest(
-        seq, {{QStringLiteral("action"), QStringLiteral("resolve_qr")},
-              {QStringLiteral("qr_payload"), payload}});
+    QCoro::Task<void> running =
+        runItemRequest(seq, {{QStringLiteral("action"), QStringLiteral("resolve_qr")},
+                             {QStringLiteral("qr_payload"), payload}});
     co_await std::move(running);
 }
 
@@ -499,7 +501,8 @@ QCoro::Task<void> DadiStockQrScreen::createItem()
     options.maxWidth = 800;
     options.objectName = QStringLiteral("showDadiStockCreate-dialog");
     // The create dialog closes with true, or with the created item's JSON text.
-    QCoro::Task<std::optional<QVariant>> showing = KOverlayHost::of(this)->showDialog(content, options);
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(this)->showDialog(content, options);
     const std::optional<QVariant> result = co_await std::move(showing);
     if (!self || !result)
         co_return;
@@ -689,7 +692,8 @@ void registerDadiStockQr(KAreaRegistry &registry)
 {
     addDadiScreen(registry, QStringLiteral("DadiStockQrScreen"),
                   [](DadiApi &api, const DadiS &texts, const kjson::Object &values) {
-                      return new DadiStockQrScreen(api, texts, kjson::str(kjson::at(values, "label")),
+                      return new DadiStockQrScreen(api, texts,
+                                                   kjson::str(kjson::at(values, "label")),
                                                    kjson::str(kjson::at(values, "code")),
                                                    kjson::str(kjson::at(values, "open")));
                   });

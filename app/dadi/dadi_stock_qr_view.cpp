@@ -3,16 +3,16 @@
 #include "dadi/dadi_stock_qr.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_device_texts.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
-#include "ui/theme/roles.h"
 #include "ui/kit/panes.h"
+#include "ui/theme/roles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,14 +41,17 @@ QPushButton *qrViewButton(const QString &text, const QString &icon, const QColor
     if (!icon.isEmpty())
         button->setIcon(dadiStockIcon(icon, filled ? QColor(Qt::white) : color));
     button->setStyleSheet(
-        filled ? QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:4px;"
-                                "padding:0 16px;font-weight:bold;}"
-                                "QPushButton:disabled{background:" KCSS_BORDER_STRONG ";color:" KCSS_SURFACE_SUBTLE ";}")
-                     .arg(color.name())
-               : QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %1;"
-                                "border-radius:4px;padding:0 16px;font-weight:bold;}"
-                                "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";border-color:" KCSS_BORDER_STRONG ";}")
-                     .arg(color.name()));
+        filled
+            ? QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:4px;"
+                             "padding:0 16px;font-weight:bold;}"
+                             "QPushButton:disabled{background:" KCSS_BORDER_STRONG
+                             ";color:" KCSS_SURFACE_SUBTLE ";}")
+                  .arg(color.name())
+            : QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %1;"
+                             "border-radius:4px;padding:0 16px;font-weight:bold;}"
+                             "QPushButton:disabled{color:" KCSS_TEXT_FAINT
+                             ";border-color:" KCSS_BORDER_STRONG ";}")
+                  .arg(color.name()));
     return button;
 }
 
@@ -84,8 +87,8 @@ QWidget *qrViewPhoto(const QString &url, int side, QWidget *parent)
         box->setAttribute(Qt::WA_StyledBackground);
         box->setStyleSheet(QStringLiteral("background:%1;border-radius:10px;").arg(fill.name()));
         if (icon) {
-            auto *glyph = new KFaIcon(QStringLiteral("fa-boxes-stacked"), side / 3,
-                                         kQrViewTeal, box);
+            auto *glyph =
+                new KFaIcon(QStringLiteral("fa-boxes-stacked"), side / 3, kQrViewTeal, box);
             glyph->move((side - glyph->sizeHint().width()) / 2,
                         (side - glyph->sizeHint().height()) / 2);
         }
@@ -169,7 +172,8 @@ QWidget *qrViewItemRow(const kjson::Object &item, bool large, QWidget *parent)
         if (!part.isEmpty() && part != QLatin1String("-"))
             subtitle.append(part);
     }
-    QLabel *sub = qrViewLabel(subtitle.join(QStringLiteral(" · ")), 12, QFont::Normal, kQrViewGrey, row);
+    QLabel *sub =
+        qrViewLabel(subtitle.join(QStringLiteral(" · ")), 12, QFont::Normal, kQrViewGrey, row);
     sub->setObjectName(QStringLiteral("dadi-stock-qr-item-code"));
     texts->addWidget(sub);
     texts->addStretch(1);
@@ -252,9 +256,9 @@ void DadiStockQrScreen::render()
     column->setSpacing(10);
 
     if (m_metaFailed || m_formsMetaFailed || m_editMetaFailed) {
-        QPushButton *retry = qrViewButton(m_texts.retry(), QStringLiteral("fa-arrows-rotate"),
-                                          kQrViewInk, false, 44,
-                                          QStringLiteral("dadi-stock-qr-meta-retry"), body);
+        QPushButton *retry =
+            qrViewButton(m_texts.retry(), QStringLiteral("fa-arrows-rotate"), kQrViewInk, false, 44,
+                         QStringLiteral("dadi-stock-qr-meta-retry"), body);
         connect(retry, &QPushButton::clicked, this, [this] { loadMetas(); });
         column->addWidget(retry, 0, Qt::AlignLeft);
     }
@@ -263,12 +267,13 @@ void DadiStockQrScreen::render()
         auto *panelColumn = new QVBoxLayout(panel);
         panelColumn->setContentsMargins(0, 0, 0, 0);
         panelColumn->setSpacing(10);
-        QLabel *text = qrViewLabel(m_texts.loadError(), 15, QFont::Bold, KRole::kDangerStrong, panel);
+        QLabel *text =
+            qrViewLabel(m_texts.loadError(), 15, QFont::Bold, KRole::kDangerStrong, panel);
         text->setObjectName(QStringLiteral("dadi-stock-qr-error"));
         panelColumn->addWidget(text);
-        QPushButton *retry = qrViewButton(m_texts.retry(), QStringLiteral("fa-arrows-rotate"),
-                                          kQrViewInk, false, 44,
-                                          QStringLiteral("dadi-stock-qr-retry"), panel);
+        QPushButton *retry =
+            qrViewButton(m_texts.retry(), QStringLiteral("fa-arrows-rotate"), kQrViewInk, false, 44,
+                         QStringLiteral("dadi-stock-qr-retry"), panel);
         connect(retry, &QPushButton::clicked, this, [this] { retryItem(); });
         panelColumn->addWidget(retry, 0, Qt::AlignLeft);
         column->addWidget(new DadiPanel(panel, QMargins(16, 16, 16, 16), {}, std::nullopt, body));
@@ -277,10 +282,11 @@ void DadiStockQrScreen::render()
         const QList<kjson::Object> candidates = kjson::objects(*m_data, "candidates");
         if (!candidates.isEmpty()) {
             const kjson::Value *total = kjson::at(*m_data, "total_matches");
-            const QString count = total && !total->is_null()
-                                      ? (total->is_string() ? kjson::str(total)
-                                                            : QString::fromUtf8(kjson::serialize(*total)))
-                                      : QString::number(candidates.size());
+            const QString count =
+                total && !total->is_null()
+                    ? (total->is_string() ? kjson::str(total)
+                                          : QString::fromUtf8(kjson::serialize(*total)))
+                    : QString::number(candidates.size());
             QLabel *countLabel = qrViewLabel(count, 13, QFont::Bold, kQrViewGrey, body);
             countLabel->setObjectName(QStringLiteral("dadi-stock-qr-count"));
             column->addWidget(countLabel);
@@ -332,7 +338,8 @@ void DadiStockQrScreen::renderActionRow(QVBoxLayout *column, QWidget *parent)
     column->addWidget(row);
 }
 
-void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent, const kjson::Object &answer)
+void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent,
+                                   const kjson::Object &answer)
 {
     const kjson::Object item = kjson::object(answer, "item");
     auto *card = new QWidget;
@@ -346,8 +353,9 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent, const k
         auto *box = new QWidget(card);
         box->setObjectName(QStringLiteral("dadi-stock-qr-dimensions"));
         box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral(
-            "#dadi-stock-qr-dimensions{background:" KCSS_ACCENT_SOFT ";border:1px solid " KCSS_ACCENT_LINE ";border-radius:8px;}"));
+        box->setStyleSheet(QStringLiteral("#dadi-stock-qr-dimensions{background:" KCSS_ACCENT_SOFT
+                                          ";border:1px solid " KCSS_ACCENT_LINE
+                                          ";border-radius:8px;}"));
         auto *boxLine = new QVBoxLayout(box);
         boxLine->setContentsMargins(12, 10, 12, 10);
         QLabel *text = qrViewLabel(dimensions, 17, QFont::ExtraBold, KRole::kAccentDeep, box);
@@ -357,8 +365,9 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent, const k
     }
     const qint64 id = kjson::integer(item, "id");
     if (canEdit()) {
-        QPushButton *edit = qrViewButton(editCaption(), QStringLiteral("fa-pen-to-square"), kQrViewBlue,
-                                         false, 48, QStringLiteral("dadi-stock-qr-edit"), card);
+        QPushButton *edit =
+            qrViewButton(editCaption(), QStringLiteral("fa-pen-to-square"), kQrViewBlue, false, 48,
+                         QStringLiteral("dadi-stock-qr-edit"), card);
         edit->setEnabled(!m_busy);
         connect(edit, &QPushButton::clicked, this,
                 [this, id] { kDetach(editItem(id), QStringLiteral("editing a stock item")); });
@@ -366,19 +375,21 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent, const k
     }
     const QString location = kjson::str(item, "location");
     if (!location.isEmpty()) {
-        QLabel *place = qrViewLabel(QStringLiteral("📍 ") + location, 13, QFont::Normal, kQrViewInk, card);
+        QLabel *place =
+            qrViewLabel(QStringLiteral("📍 ") + location, 13, QFont::Normal, kQrViewInk, card);
         place->setObjectName(QStringLiteral("dadi-stock-qr-location"));
         cardColumn->addWidget(place);
     }
     auto *tools = new QHBoxLayout;
     tools->setSpacing(8);
-    QPushButton *sheet = qrViewButton(m_texts.details(), QStringLiteral("fa-address-card"), kQrViewInk,
-                                      false, 46, QStringLiteral("dadi-stock-qr-details"), card);
+    QPushButton *sheet =
+        qrViewButton(m_texts.details(), QStringLiteral("fa-address-card"), kQrViewInk, false, 46,
+                     QStringLiteral("dadi-stock-qr-details"), card);
     connect(sheet, &QPushButton::clicked, this,
             [this, item] { kDetach(itemSheet(item), QStringLiteral("opening a stock item")); });
     tools->addWidget(sheet, 1);
-    QPushButton *print = qrViewButton(m_texts.print(), QStringLiteral("fa-print"), kQrViewInk, false,
-                                      46, QStringLiteral("dadi-stock-qr-print"), card);
+    QPushButton *print = qrViewButton(m_texts.print(), QStringLiteral("fa-print"), kQrViewInk,
+                                      false, 46, QStringLiteral("dadi-stock-qr-print"), card);
     print->setEnabled(!m_busy);
     connect(print, &QPushButton::clicked, this, [this, item] { printCard(item); });
     tools->addWidget(print, 1);
@@ -388,8 +399,8 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent, const k
         renderMovement(cardColumn, card, item);
 
     QPushButton *purchase =
-        qrViewButton(m_texts.stockPurchaseRequest(), QStringLiteral("fa-cart-shopping"), kQrViewBlue,
-                     true, 48, QStringLiteral("dadi-stock-qr-purchase"), card);
+        qrViewButton(m_texts.stockPurchaseRequest(), QStringLiteral("fa-cart-shopping"),
+                     kQrViewBlue, true, 48, QStringLiteral("dadi-stock-qr-purchase"), card);
     purchase->setEnabled(!m_busy);
     connect(purchase, &QPushButton::clicked, this, [this, item] { requestPurchase(item); });
     cardColumn->addWidget(purchase);
@@ -401,7 +412,8 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent, const k
     renderHistory(column, parent, answer);
 }
 
-void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent, const kjson::Object &item)
+void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent,
+                                       const kjson::Object &item)
 {
     auto *stepper = new QWidget(parent);
     stepper->setObjectName(QStringLiteral("dadi-stock-qr-stepper"));
@@ -428,7 +440,8 @@ void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent, con
         chip->setCursor(Qt::PointingHandCursor);
         chip->setEnabled(!m_busy);
         chip->setStyleSheet(QStringLiteral(
-            "QPushButton{background:" KCSS_SURFACE_MUTED ";color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER_STRONG ";border-radius:18px;"
+            "QPushButton{background:" KCSS_SURFACE_MUTED ";color:" KCSS_TEXT
+            ";border:1px solid " KCSS_BORDER_STRONG ";border-radius:18px;"
             "font-weight:bold;padding:0 10px;} QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
         connect(chip, &QPushButton::clicked, this, [this, text] {
             if (QWidget *focused = window() ? window()->focusWidget() : nullptr)
@@ -455,9 +468,12 @@ void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent, con
             chip->setCursor(Qt::PointingHandCursor);
             chip->setEnabled(!m_busy);
             chip->setStyleSheet(QStringLiteral(
-                "QPushButton{background:white;color:" KCSS_TEXT_BODY ";border:1px solid " KCSS_BORDER_STRONG ";border-radius:8px;"
-                "padding:0 12px;} QPushButton:checked{background:" KCSS_ACCENT_TINT ";color:" KCSS_ACCENT_DEEP ";"
-                "border-color:" KCSS_ACCENT_LINE_STRONG ";font-weight:bold;} QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
+                "QPushButton{background:white;color:" KCSS_TEXT_BODY
+                ";border:1px solid " KCSS_BORDER_STRONG ";border-radius:8px;"
+                "padding:0 12px;} QPushButton:checked{background:" KCSS_ACCENT_TINT
+                ";color:" KCSS_ACCENT_DEEP ";"
+                "border-color:" KCSS_ACCENT_LINE_STRONG
+                ";font-weight:bold;} QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
             connect(chip, &QPushButton::clicked, this, [this, key] { chooseReason(key); });
             chipFlow->addWidget(chip);
         }
@@ -483,12 +499,14 @@ void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent, con
     column->addLayout(buttons);
 }
 
-void DadiStockQrScreen::renderHistory(QVBoxLayout *column, QWidget *parent, const kjson::Object &answer)
+void DadiStockQrScreen::renderHistory(QVBoxLayout *column, QWidget *parent,
+                                      const kjson::Object &answer)
 {
     const QList<kjson::Object> history = kjson::objects(answer, "history");
     if (history.isEmpty())
         return;
-    QLabel *header = qrViewLabel(m_texts.history().toUpper(), 11, QFont::ExtraBold, kQrViewGrey, parent);
+    QLabel *header =
+        qrViewLabel(m_texts.history().toUpper(), 11, QFont::ExtraBold, kQrViewGrey, parent);
     header->setObjectName(QStringLiteral("dadi-stock-qr-history"));
     QFont spaced = header->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.9);
@@ -545,9 +563,9 @@ void DadiStockQrScreen::renderRecent(QVBoxLayout *column, QWidget *parent)
         QLabel *title = qrViewLabel(stockOperatorText(m_texts, QStringLiteral("recent")), 12,
                                     QFont::ExtraBold, kQrViewGrey, header);
         headerLine->addWidget(title, 1);
-        QToolButton *refresh = qrViewIconButton(QStringLiteral("fa-arrows-rotate"), kQrViewGrey,
-                                                m_texts.retry(),
-                                                QStringLiteral("dadi-stock-qr-recent-refresh"), header);
+        QToolButton *refresh =
+            qrViewIconButton(QStringLiteral("fa-arrows-rotate"), kQrViewGrey, m_texts.retry(),
+                             QStringLiteral("dadi-stock-qr-recent-refresh"), header);
         connect(refresh, &QToolButton::clicked, this,
                 [this] { kDetach(loadRecent(), QStringLiteral("loading recent withdrawals")); });
         headerLine->addWidget(refresh);
@@ -581,12 +599,13 @@ void DadiStockQrScreen::renderRecent(QVBoxLayout *column, QWidget *parent)
             texts->addWidget(stock);
             line->addLayout(texts, 1);
             if (editable) {
-                QToolButton *edit = qrViewIconButton(QStringLiteral("fa-pen-to-square"), kQrViewBlue,
-                                                     editCaption(),
-                                                     QStringLiteral("dadi-stock-qr-recent-edit"), row);
+                QToolButton *edit =
+                    qrViewIconButton(QStringLiteral("fa-pen-to-square"), kQrViewBlue, editCaption(),
+                                     QStringLiteral("dadi-stock-qr-recent-edit"), row);
                 edit->setEnabled(!m_busy);
-                connect(edit, &QToolButton::clicked, this,
-                        [this, id] { kDetach(editItem(id), QStringLiteral("editing a stock item")); });
+                connect(edit, &QToolButton::clicked, this, [this, id] {
+                    kDetach(editItem(id), QStringLiteral("editing a stock item"));
+                });
                 line->addWidget(edit);
             }
             QPointer<DadiStockQrScreen> self(this);
@@ -603,9 +622,9 @@ void DadiStockQrScreen::renderRecent(QVBoxLayout *column, QWidget *parent)
         }
     }
     if (m_recentFailed) {
-        QPushButton *retry = qrViewButton(m_texts.retry(), QStringLiteral("fa-arrows-rotate"),
-                                          kQrViewInk, false, 44,
-                                          QStringLiteral("dadi-stock-qr-recent-retry"), parent);
+        QPushButton *retry =
+            qrViewButton(m_texts.retry(), QStringLiteral("fa-arrows-rotate"), kQrViewInk, false, 44,
+                         QStringLiteral("dadi-stock-qr-recent-retry"), parent);
         connect(retry, &QPushButton::clicked, this,
                 [this] { kDetach(loadRecent(), QStringLiteral("loading recent withdrawals")); });
         column->addWidget(retry, 0, Qt::AlignLeft);

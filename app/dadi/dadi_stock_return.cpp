@@ -1,8 +1,8 @@
 #include "dadi/dadi_stock_return.h"
 
 #include "core/detach.h"
-#include "dadi/dadi_look.h"
 #include "dadi/dadi.h"
+#include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_edit.h"
 #include "dadi/dadi_stock_qr.h"
@@ -35,16 +35,18 @@ constexpr QColor kStockReturnInk = KRole::kText;
 
 QString stockReturnChipStyle()
 {
-    return QStringLiteral(
-        "QPushButton{background:white;border:1px solid " KCSS_BORDER_STRONG ";border-radius:16px;padding:6px 14px;"
-        "color:" KCSS_TEXT_BODY ";font-weight:600;}"
-        "QPushButton:checked{background:" KCSS_TEAL_100 ";border:1px solid " KCSS_TEAL_700 ";color:" KCSS_TEXT ";}"
-        "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}");
+    return QStringLiteral("QPushButton{background:white;border:1px solid " KCSS_BORDER_STRONG
+                          ";border-radius:16px;padding:6px 14px;"
+                          "color:" KCSS_TEXT_BODY ";font-weight:600;}"
+                          "QPushButton:checked{background:" KCSS_TEAL_100
+                          ";border:1px solid " KCSS_TEAL_700 ";color:" KCSS_TEXT ";}"
+                          "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}");
 }
 
 QString stockReturnInputStyle()
 {
-    return QStringLiteral("background:white;border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;padding:6px 10px;");
+    return QStringLiteral("background:white;border:1px solid " KCSS_TEXT_FAINT
+                          ";border-radius:4px;padding:6px 10px;");
 }
 
 /// A return request; `badge` once an operator is identified.
@@ -156,7 +158,8 @@ void DadiStockReturnDialog::buildForm()
     auto *targetColumn = new QVBoxLayout(m_targetBlock);
     targetColumn->setContentsMargins(0, 0, 0, 0);
     targetColumn->setSpacing(4);
-    QLabel *targetLabel = dadiDeviceLabel(QString(), 13, QFont::Bold, KRole::kTextBody, m_targetBlock);
+    QLabel *targetLabel =
+        dadiDeviceLabel(QString(), 13, QFont::Bold, KRole::kTextBody, m_targetBlock);
     targetLabel->setObjectName(QStringLiteral("dadi-stock-return-target-label"));
     targetColumn->addWidget(targetLabel);
     auto *targetRow = new QHBoxLayout;
@@ -164,7 +167,8 @@ void DadiStockReturnDialog::buildForm()
     m_target = new QLineEdit(m_targetBlock);
     m_target->setObjectName(QStringLiteral("dadi-stock-return-target"));
     m_target->setMinimumHeight(44);
-    m_target->setStyleSheet(QStringLiteral("QLineEdit{") + stockReturnInputStyle() + QLatin1Char('}'));
+    m_target->setStyleSheet(QStringLiteral("QLineEdit{") + stockReturnInputStyle() +
+                            QLatin1Char('}'));
     targetRow->addWidget(m_target, 1);
     m_scan = new QToolButton(m_targetBlock);
     m_scan->setObjectName(QStringLiteral("dadi-stock-return-scan"));
@@ -177,7 +181,8 @@ void DadiStockReturnDialog::buildForm()
             [this] { kDetach(scanTarget(), QStringLiteral("scanning a reuse target")); });
     targetRow->addWidget(m_scan);
     targetColumn->addLayout(targetRow);
-    QLabel *targetHelp = dadiDeviceLabel(QString(), 12, QFont::Normal, kStockReturnHint, m_targetBlock);
+    QLabel *targetHelp =
+        dadiDeviceLabel(QString(), 12, QFont::Normal, kStockReturnHint, m_targetBlock);
     targetHelp->setObjectName(QStringLiteral("dadi-stock-return-target-help"));
     targetColumn->addWidget(targetHelp);
     column->addWidget(m_targetBlock);
@@ -188,7 +193,8 @@ void DadiStockReturnDialog::buildForm()
     m_notes = new QPlainTextEdit(m_form);
     m_notes->setObjectName(QStringLiteral("dadi-stock-return-notes"));
     m_notes->setTabChangesFocus(true);
-    m_notes->setStyleSheet(QStringLiteral("QPlainTextEdit{") + stockReturnInputStyle() + QLatin1Char('}'));
+    m_notes->setStyleSheet(QStringLiteral("QPlainTextEdit{") + stockReturnInputStyle() +
+                           QLatin1Char('}'));
     m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 3 + 24);
     column->addWidget(m_notes);
     QLabel *help = dadiDeviceLabel(QString(), 12, QFont::Normal, kStockReturnHint, m_form);
@@ -215,7 +221,8 @@ QCoro::Task<void> DadiStockReturnDialog::loadMeta()
                 StockOperator::instance().remember(answer);
             self->m_meta = answer;
             // The captions and the server's modes.
-            QWidget *modes = self->m_form->findChild<QWidget *>(QStringLiteral("dadi-stock-return-modes"));
+            QWidget *modes =
+                self->m_form->findChild<QWidget *>(QStringLiteral("dadi-stock-return-modes"));
             for (const kjson::Object &mode : self->reuseModes()) {
                 const QString value = kjson::str(mode, "value");
                 auto *chip = new QPushButton(kPlainButtonText(kjson::str(mode, "label")), modes);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

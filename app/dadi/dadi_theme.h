@@ -13,8 +13,8 @@
 
 class QPainter;
 
-/// The floor module's colours on the theme roles, in the manner of `KTheme`: a light scheme seeded from the floor
-/// blue, the floor page and bar colours, and the panel card's. Pure constants.
+/// The floor module's colours on the theme roles, in the manner of `KTheme`: a light scheme seeded
+/// from the floor blue, the floor page and bar colours, and the panel card's. Pure constants.
 struct DadiTokens {
     DadiTokens() = delete;
 

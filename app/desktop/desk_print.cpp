@@ -2,8 +2,8 @@
 
 #include "desktop/save_bytes.h"
 #include "ui/runtime/navigator.h"
-#include "viewers/platform_print.h"
 #include "ui/theme/roles.h"
+#include "viewers/platform_print.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -55,8 +55,8 @@ bool inside(const QWidget *widget, const QWidget *ancestor)
 
 QMarginsF atLeastOneCm(const QMarginsF &m)
 {
-    return {std::max(m.left(), kPrintCm), std::max(m.top(), kPrintCm), std::max(m.right(), kPrintCm),
-            std::max(m.bottom(), kPrintCm)};
+    return {std::max(m.left(), kPrintCm), std::max(m.top(), kPrintCm),
+            std::max(m.right(), kPrintCm), std::max(m.bottom(), kPrintCm)};
 }
 
 /// The system print dialog, in A4 with 2 cm margins at first.
@@ -65,10 +65,11 @@ QCoro::Task<bool> systemPrintDialog(QWidget *parent, QString jobName, KDeskPrint
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(jobName);
     printer->setFullPage(true);
-    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                       QMarginsF(2 * kPrintCm, 2 * kPrintCm, 2 * kPrintCm, 2 * kPrintCm),
-                                       QPageLayout::Point));
-    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), parent ? parent->window() : nullptr);
+    printer->setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QMarginsF(2 * kPrintCm, 2 * kPrintCm, 2 * kPrintCm, 2 * kPrintCm), QPageLayout::Point));
+    QPointer<QPrintDialog> dialog =
+        new QPrintDialog(printer.get(), parent ? parent->window() : nullptr);
     dialog->setObjectName(QStringLiteral("desk-print-dialog"));
     dialog->open();
     QPrintDialog *watched = dialog.data();
@@ -165,8 +166,8 @@ QCoro::Task<QString> KDeskPrint::savePdf(QWidget *boundary, QString title)
     }
     if (bytes.isEmpty())
         co_return QString();
-    const KSaveResult saved =
-        co_await kSaveBytesTo(boundary, QStringLiteral("desk-save-pdf"), fileName(title), std::move(bytes));
+    const KSaveResult saved = co_await kSaveBytesTo(boundary, QStringLiteral("desk-save-pdf"),
+                                                    fileName(title), std::move(bytes));
     if (saved.outcome == KSaveOutcome::Failed)
         throw std::runtime_error(("could not write " + saved.path).toStdString());
     co_return saved.path;
@@ -219,7 +220,8 @@ QImage KDeskPrint::withHeader(const QImage &image, const QString &header)
     painter.setPen(KTone::kSlate800);
     const double room = std::max(1, w - 48);
     const QString line = QFontMetricsF(font).elidedText(header, Qt::ElideRight, room);
-    painter.drawText(QRectF(24, 0, room, kBandHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+    painter.drawText(QRectF(24, 0, room, kBandHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
     painter.fillRect(QRect(0, 66, w, 2), KRole::kBorder);
     painter.drawImage(QPoint(0, kBandHeight), image);
     return out;
@@ -232,12 +234,13 @@ QByteArray KDeskPrint::pdfFromPng(const QByteArray &png, QSizeF pageSize, const 
     if (!picture.loadFromData(png, "PNG"))
         throw std::runtime_error("the page picture could not be read");
     const QPageLayout layout =
-        pageFormat ? QPageLayout(pageFormat->pageSize(), pageFormat->orientation(),
-                                 atLeastOneCm(pageFormat->margins(QPageLayout::Point)), QPageLayout::Point)
-                   : QPageLayout(QPageSize(QPageSize::A4),
-                                 pageSize.width() > pageSize.height() ? QPageLayout::Landscape
-                                                                      : QPageLayout::Portrait,
-                                 QMarginsF(kPrintCm, kPrintCm, kPrintCm, kPrintCm), QPageLayout::Point);
+        pageFormat
+            ? QPageLayout(pageFormat->pageSize(), pageFormat->orientation(),
+                          atLeastOneCm(pageFormat->margins(QPageLayout::Point)), QPageLayout::Point)
+            : QPageLayout(QPageSize(QPageSize::A4),
+                          pageSize.width() > pageSize.height() ? QPageLayout::Landscape
+                                                               : QPageLayout::Portrait,
+                          QMarginsF(kPrintCm, kPrintCm, kPrintCm, kPrintCm), QPageLayout::Point);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -253,7 +256,8 @@ QByteArray KDeskPrint::pdfFromPng(const QByteArray &png, QSizeF pageSize, const 
     const QRectF area(QPointF(0, 0), QSizeF(layout.paintRectPixels(writer.resolution()).size()));
     QSizeF fitted = QSizeF(picture.size()).scaled(area.size(), Qt::KeepAspectRatio);
     const QRectF target(area.x() + (area.width() - fitted.width()) / 2,
-                        area.y() + (area.height() - fitted.height()) / 2, fitted.width(), fitted.height());
+                        area.y() + (area.height() - fitted.height()) / 2, fitted.width(),
+                        fitted.height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture);
     if (!painter.end())
@@ -281,8 +285,8 @@ QString KDeskPrint::fileName(const QString &title, const QDateTime &now)
     QString stem = QStringLiteral("BRISEL");
     if (!t.isEmpty())
         stem += QLatin1Char('-') + (t.size() > 60 ? t.left(60).trimmed() : t);
-    return stem + QLatin1Char('-') + stamp(now, "yyyyMMdd") + QLatin1Char('-') + stamp(now, "HHmm") +
-           QStringLiteral(".pdf");
+    return stem + QLatin1Char('-') + stamp(now, "yyyyMMdd") + QLatin1Char('-') +
+           stamp(now, "HHmm") + QStringLiteral(".pdf");
 }
 
 void KDeskPrint::setPrintDialog(PrintDialog dialog)

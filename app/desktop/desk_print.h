@@ -32,7 +32,8 @@ public:
     using Layout = std::function<QByteArray(const QPageLayout &format)>;
     /// Runs the print dialog for a job: `layout` gives the PDF for the chosen format; true when
     /// the job was printed.
-    using PrintDialog = std::function<QCoro::Task<bool>(QWidget *parent, QString jobName, Layout layout)>;
+    using PrintDialog =
+        std::function<QCoro::Task<bool>(QWidget *parent, QString jobName, Layout layout)>;
 
     KDeskPrint() = delete;
 
@@ -58,15 +59,17 @@ public:
     [[nodiscard]] static QImage withHeader(const QImage &image, const QString &header);
     /// A one-page PDF showing the picture centred and scaled to fit. Without a format: A4,
     /// landscape when `pageSize` is wider than high, 1 cm margins; Creator "BRISEL Desktop".
-    [[nodiscard]] static QByteArray pdfFromPng(const QByteArray &png, QSizeF pageSize,
-                                               const QString &title,
-                                               const std::optional<QPageLayout> &pageFormat = std::nullopt);
+    [[nodiscard]] static QByteArray
+    pdfFromPng(const QByteArray &png, QSizeF pageSize, const QString &title,
+               const std::optional<QPageLayout> &pageFormat = std::nullopt);
 
     /// "BRISEL · <title> · YYYY-MM-DD HH:MM" (the title left out when blank).
-    [[nodiscard]] static QString header(const QString &title, const QDateTime &now = QDateTime::currentDateTime());
+    [[nodiscard]] static QString header(const QString &title,
+                                        const QDateTime &now = QDateTime::currentDateTime());
     /// "BRISEL-<title>-YYYYMMDD-HHMM.pdf" with unsafe characters made spaces and the title cut
     /// to 60 characters; "BRISEL-YYYYMMDD-HHMM.pdf" without a title.
-    [[nodiscard]] static QString fileName(const QString &title, const QDateTime &now = QDateTime::currentDateTime());
+    [[nodiscard]] static QString fileName(const QString &title,
+                                          const QDateTime &now = QDateTime::currentDateTime());
 
     /// Replaces the print dialog (tests); an empty function restores the system one.
     static void setPrintDialog(PrintDialog dialog);

@@ -21,15 +21,15 @@ QCoro::Task<QStringList> KDesktopFilePicker::choose(KPickOptions options)
     dialog->setObjectName(QString::fromLatin1(kDialogKey));
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setWindowTitle(options.title);
-    dialog->setFileMode(options.multiple ? QFileDialog::ExistingFiles
-                                         : QFileDialog::ExistingFile);
+    dialog->setFileMode(options.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilters(KFilePicker::filtersFor(options));
     if (!options.directory.isEmpty())
         dialog->setDirectory(options.directory);
     // Finished, or gone with its window: either way the wait ends.
     KCompletion<int> done;
-    QObject::connect(dialog, &QDialog::finished, dialog, [done](int result) { done.complete(result); });
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [done](int result) { done.complete(result); });
     QObject::connect(dialog, &QObject::destroyed, [done] { done.complete(QDialog::Rejected); });
     dialog->open();
     const int result = co_await done;

@@ -36,7 +36,8 @@ bool s_notifyStarted = false;
 /// Awaits a D-Bus reply; the bus's own time-out ends the wait when the service never answers.
 QCoro::Task<QDBusMessage> callService(QString method, QVariantList arguments)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(kNotifyService, kNotifyPath, kNotifyService, method);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kNotifyService, kNotifyPath, kNotifyService, method);
     message.setArguments(arguments);
     QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(message);
     auto *watcher = new QDBusPendingCallWatcher(pending);
@@ -44,7 +45,8 @@ QCoro::Task<QDBusMessage> callService(QString method, QVariantList arguments)
     const QDBusMessage reply = watcher->reply();
     watcher->deleteLater();
     if (reply.type() != QDBusMessage::ReplyMessage)
-        throw std::runtime_error((reply.errorName() + QStringLiteral(": ") + reply.errorMessage()).toStdString());
+        throw std::runtime_error(
+            (reply.errorName() + QStringLiteral(": ") + reply.errorMessage()).toStdString());
     co_return reply;
 }
 
@@ -77,7 +79,8 @@ kjson::Object payloadOf(const kjson::Object &item)
     if (const kjson::Object *a = kjson::obj(kjson::at(target, "args")))
         args = *a;
     return kjson::Object{
-        {"route", kjson::jstr(!route || route->is_null() ? QStringLiteral("notification") : kjson::str(route))},
+        {"route", kjson::jstr(!route || route->is_null() ? QStringLiteral("notification")
+                                                         : kjson::str(route))},
         {"id", kjson::integer(target, "id")},
         {"args", std::move(args)},
         {"web_url", kjson::jstr(kjson::str(item, "web_url"))},
@@ -108,10 +111,10 @@ KDesktopNotify::~KDesktopNotify()
 {
     if (m_listening) {
         QDBusConnection bus = QDBusConnection::sessionBus();
-        bus.disconnect(kNotifyService, kNotifyPath, kNotifyService, QStringLiteral("ActionInvoked"), this,
-                       SLOT(onAction(uint, QString)));
-        bus.disconnect(kNotifyService, kNotifyPath, kNotifyService, QStringLiteral("NotificationClosed"),
-                       this, SLOT(onClosed(uint, uint)));
+        bus.disconnect(kNotifyService, kNotifyPath, kNotifyService, QStringLiteral("ActionInvoked"),
+                       this, SLOT(onAction(uint, QString)));
+        bus.disconnect(kNotifyService, kNotifyPath, kNotifyService,
+                       QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
     }
     if (m_timer)
         m_timer->stop();
@@ -148,14 +151,15 @@ QCoro::Task<void> KDesktopNotify::connectService()
     try {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
-            throw std::runtime_error(bus.lastError().message().isEmpty() ? std::string("no session bus")
-                                                                         : bus.lastError().message().toStdString());
+            throw std::runtime_error(bus.lastError().message().isEmpty()
+                                         ? std::string("no session bus")
+                                         : bus.lastError().message().toStdString());
         if (!m_listening) {
             m_listening = true;
-            bus.connect(kNotifyService, kNotifyPath, kNotifyService, QStringLiteral("ActionInvoked"), this,
-                        SLOT(onAction(uint, QString)));
-            bus.connect(kNotifyService, kNotifyPath, kNotifyService, QStringLiteral("NotificationClosed"),
-                        this, SLOT(onClosed(uint, uint)));
+            bus.connect(kNotifyService, kNotifyPath, kNotifyService,
+                        QStringLiteral("ActionInvoked"), this, SLOT(onAction(uint, QString)));
+            bus.connect(kNotifyService, kNotifyPath, kNotifyService,
+                        QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
         }
         const QDBusMessage reply = co_await callService(QStringLiteral("GetCapabilities"), {});
         if (!self)
@@ -188,8 +192,8 @@ QCoro::Task<void> KDesktopNotify::poll()
     const QString token = session.bearer();
     const QString key = lastIdKey();
     try {
-        const kjson::Object answer =
-            co_await KApi::instance().get(KConfig::notifications(), kjson::Object{{"unread", 1}, {"per_page", 15}});
+        const kjson::Object answer = co_await KApi::instance().get(
+            KConfig::notifications(), kjson::Object{{"unread", 1}, {"per_page", 15}});
         if (!self)
             co_return;
         // A sign-out or another user while the answer was on its way: it is not theirs.
@@ -228,7 +232,8 @@ QCoro::Task<void> KDesktopNotify::poll()
                         co_return;
                     const kjson::Value *title = kjson::at(item, "title");
                     co_await show(idOf(item) & 0x7FFFFFFF,
-                                  !title || title->is_null() ? QStringLiteral("BRISEL") : kjson::str(title),
+                                  !title || title->is_null() ? QStringLiteral("BRISEL")
+                                                             : kjson::str(title),
                                   kjson::str(item, "body"), payloadOf(item));
                 }
             }
@@ -240,7 +245,8 @@ QCoro::Task<void> KDesktopNotify::poll()
         m_busy = false;
 }
 
-QCoro::Task<void> KDesktopNotify::show(qint64 id, QString title, QString body, kjson::Object payload)
+QCoro::Task<void> KDesktopNotify::show(qint64 id, QString title, QString body,
+                                       kjson::Object payload)
 {
     Q_UNUSED(id); // the service numbers its notifications itself
     QPointer<KDesktopNotify> self(this);
@@ -306,8 +312,8 @@ QCoro::Task<void> KDesktopNotify::open(kjson::Object payload)
     if (const kjson::Object *args = kjson::obj(kjson::at(payload, "args")))
         params.args = *args;
     try {
-        const QVariant result =
-            co_await KNav::instance().open(route.isEmpty() ? QStringLiteral("notification") : route, params);
+        const QVariant result = co_await KNav::instance().open(
+            route.isEmpty() ? QStringLiteral("notification") : route, params);
         Q_UNUSED(result);
     } catch (...) {
         // Opening never throws; a target that cannot open is the navigator's business.

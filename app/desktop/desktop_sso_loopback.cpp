@@ -169,7 +169,8 @@ QByteArray KDesktopSsoLoopback::page(bool success, const Texts &texts, const QSt
 {
     const QString heading = (success ? texts.ok : texts.fail).toHtmlEscaped();
     const QString body = (success ? texts.okBody : texts.failBody).toHtmlEscaped();
-    const QString colour = success ? QStringLiteral(KCSS_SUCCESS) : QStringLiteral(KCSS_DANGER_STRONG);
+    const QString colour =
+        success ? QStringLiteral(KCSS_SUCCESS) : QStringLiteral(KCSS_DANGER_STRONG);
     QString html = QStringLiteral(
         "<!doctype html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
@@ -177,9 +178,11 @@ QByteArray KDesktopSsoLoopback::page(bool success, const Texts &texts, const QSt
         "body{margin:0;min-height:100vh;display:flex;align-items:center;justify-content:center;"
         "background:linear-gradient(135deg," KCSS_PALE_BLUE "," KCSS_MIST_BLUE ");"
         "font-family:-apple-system,'Segoe UI',Roboto,sans-serif;color:" KCSS_SLATE_800 "}"
-        ".card{background:" KCSS_SURFACE ";border-radius:16px;box-shadow:0 10px 30px " KCSS_SLATE_900_RGBA_12 ";"
+        ".card{background:" KCSS_SURFACE
+        ";border-radius:16px;box-shadow:0 10px 30px " KCSS_SLATE_900_RGBA_12 ";"
         "padding:32px;max-width:420px;width:calc(100% - 48px);text-align:center}"
-        ".mark{display:inline-block;background:" KCSS_NAVY_950 ";color:" KCSS_SURFACE ";font-weight:800;"
+        ".mark{display:inline-block;background:" KCSS_NAVY_950 ";color:" KCSS_SURFACE
+        ";font-weight:800;"
         "letter-spacing:.12em;padding:6px 14px;border-radius:8px;font-size:14px}"
         "h1{font-size:20px;margin:20px 0 8px;color:%2}p{margin:0;color:" KCSS_TEXT_SECONDARY "}"
         "</style></head><body><div class=\"card\"><span class=\"mark\">BRISEL</span>"

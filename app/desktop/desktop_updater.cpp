@@ -154,12 +154,16 @@ QCoro::Task<void> KDesktopUpdater::start()
     if (!self.m_first) {
         self.m_first = KTimers::make(&self);
         self.m_first->setSingleShot(true);
-        connect(self.m_first, &KTimer::timeout, &self, [&self] { kDetach(self.runCheck(false), QStringLiteral("checking for an update")); });
+        connect(self.m_first, &KTimer::timeout, &self, [&self] {
+            kDetach(self.runCheck(false), QStringLiteral("checking for an update"));
+        });
     }
     self.m_first->start(kFirstCheck);
     if (!self.m_periodic) {
         self.m_periodic = KTimers::make(&self);
-        connect(self.m_periodic, &KTimer::timeout, &self, [&self] { kDetach(self.runCheck(false), QStringLiteral("checking for an update")); });
+        connect(self.m_periodic, &KTimer::timeout, &self, [&self] {
+            kDetach(self.runCheck(false), QStringLiteral("checking for an update"));
+        });
         self.m_periodic->start(kPeriod);
     }
     co_return;
@@ -225,7 +229,8 @@ QCoro::Task<void> KDesktopUpdater::acknowledgeLaunch(QStringList arguments, bool
 
 // ----- pure rules ----------------------------------------------------------------------------
 
-int KDesktopUpdater::compareVersions(const QString &a, qint64 buildA, const QString &b, qint64 buildB)
+int KDesktopUpdater::compareVersions(const QString &a, qint64 buildA, const QString &b,
+                                     qint64 buildB)
 {
     auto parts = [](const QString &version) {
         QList<qint64> out;
@@ -251,9 +256,11 @@ int KDesktopUpdater::compareVersions(const QString &a, qint64 buildA, const QStr
 bool KDesktopUpdater::urlAllowed(const QString &url)
 {
     const QUrl parsed(url, QUrl::StrictMode);
-    return parsed.isValid() && parsed.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-           parsed.host().compare(updateHost(), Qt::CaseInsensitive) == 0 && parsed.userInfo().isEmpty() &&
-           (parsed.port(-1) == -1 || parsed.port(-1) == 443) && !parsed.hasFragment();
+    return parsed.isValid() &&
+           parsed.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+           parsed.host().compare(updateHost(), Qt::CaseInsensitive) == 0 &&
+           parsed.userInfo().isEmpty() && (parsed.port(-1) == -1 || parsed.port(-1) == 443) &&
+           !parsed.hasFragment();
 }
 
 QString KDesktopUpdater::notesFor(const kjson::Object &notes, const QString &lang)
@@ -283,7 +290,9 @@ void KDesktopUpdater::dropDownload()
 
 QByteArray KDesktopUpdater::userAgent() const
 {
-    return QStringLiteral("BRISEL-Desktop/%1+%2 (macOS)").arg(m_env.version, QString::number(runningBuild())).toUtf8();
+    return QStringLiteral("BRISEL-Desktop/%1+%2 (macOS)")
+        .arg(m_env.version, QString::number(runningBuild()))
+        .toUtf8();
 }
 
 qint64 KDesktopUpdater::runningBuild() const
@@ -335,7 +344,8 @@ QCoro::Task<void> KDesktopUpdater::checkSteps(bool manual)
     if (m_env.version.isEmpty())
         m_env = defaultEnvironment();
 
-    const QString manifestUrl = QStringLiteral("https://%1/brisel-desktop/latest.json").arg(updateHost());
+    const QString manifestUrl =
+        QStringLiteral("https://%1/brisel-desktop/latest.json").arg(updateHost());
     if (!urlAllowed(manifestUrl))
         refuse(QStringLiteral("Canal de atualização não permitido"));
     KHttpRequest request;
@@ -409,7 +419,8 @@ QCoro::Task<void> KDesktopUpdater::checkSteps(bool manual)
 
     const kjson::Value *signatureValue = kjson::at(entry, "signature");
     const QString signature = kjson::str(signatureValue);
-    KDesktopDownload fresh = co_await fetchArchive(QUrl(url), version, build, size, sha256, signature);
+    KDesktopDownload fresh =
+        co_await fetchArchive(QUrl(url), version, build, size, sha256, signature);
     if (!guard) {
         fresh.dispose();
         co_return;
@@ -434,15 +445,18 @@ QCoro::Task<void> KDesktopUpdater::checkSteps(bool manual)
         co_await install(true, true);
 }
 
-QCoro::Task<KDesktopDownload> KDesktopUpdater::fetchArchive(QUrl url, QString version, qint64 build, qint64 size,
-                                                            QString sha256, QString signature)
+QCoro::Task<KDesktopDownload> KDesktopUpdater::fetchArchive(QUrl url, QString version, qint64 build,
+                                                            qint64 size, QString sha256,
+                                                            QString signature)
 {
     const QString name = QStringLiteral("BRISEL-%1-%2.tar.gz").arg(version).arg(build);
     if (QFileInfo(name).fileName() != name || name.contains(u'\\') || size <= 0)
         refuse(QStringLiteral("Invalid update filename/size"));
     const QString parent = QFileInfo(m_env.downloadParent).canonicalFilePath();
     const QString directory =
-        parent.isEmpty() ? QString() : kupdate::makePrivateDirectory(parent, QStringLiteral("brisel-download-"));
+        parent.isEmpty()
+            ? QString()
+            : kupdate::makePrivateDirectory(parent, QStringLiteral("brisel-download-"));
     if (directory.isEmpty())
         refuse(QStringLiteral("Cannot protect download"));
     KDesktopDownload download{directory, QDir(directory).filePath(name)};
@@ -493,9 +507,11 @@ QCoro::Task<KDesktopDownload> KDesktopUpdater::fetchArchive(QUrl url, QString ve
             refuse(QStringLiteral("Updater gone"));
         if (!failure.isEmpty())
             refuse(failure);
-        const int status = reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+        const int status =
+            reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
         if (!reply || reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
-            refuse(status ? QStringLiteral("HTTP %1").arg(status) : QStringLiteral("Falha de rede"));
+            refuse(status ? QStringLiteral("HTTP %1").arg(status)
+                          : QStringLiteral("Falha de rede"));
         out.close();
         if (QFileInfo(part).size() != size)
             refuse(QStringLiteral("Update size mismatch"));
@@ -556,7 +572,8 @@ QCoro::Task<void> KDesktopUpdater::install(bool relaunch, bool fromCheck)
     publish(error);
 }
 
-QCoro::Task<void> KDesktopUpdater::prepareInstall(QString path, kjson::Object readyStatus, bool relaunch)
+QCoro::Task<void> KDesktopUpdater::prepareInstall(QString path, kjson::Object readyStatus,
+                                                  bool relaunch)
 {
     QPointer<KDesktopUpdater> guard(this);
     const QString digest = co_await sha256Later(path);
@@ -571,7 +588,8 @@ QCoro::Task<void> KDesktopUpdater::prepareInstall(QString path, kjson::Object re
     const kjson::Value *buildValue = kjson::at(readyStatus, "build");
     if (!buildValue || !buildValue->is_int64())
         refuse(QStringLiteral("Artefato de atualização inválido"));
-    const KUpdateArtifact artifact{kjson::str(kjson::at(readyStatus, "version")), buildValue->get_int64(), sha256};
+    const KUpdateArtifact artifact{kjson::str(kjson::at(readyStatus, "version")),
+                                   buildValue->get_int64(), sha256};
     KUpdateAttemptStore::openDefault().markAttempt(artifact);
     co_await handOver(path, readyStatus, relaunch);
 }
@@ -587,7 +605,8 @@ QCoro::Task<void> KDesktopUpdater::handOver(QString archive, kjson::Object statu
     const QFileInfo exe(QFileInfo(m_env.executable).canonicalFilePath());
     const QDir binDir = exe.absoluteDir();
     const QString root = QFileInfo(binDir.absolutePath()).absolutePath();
-    if (exe.fileName() != u"BRISEL" || binDir.dirName() != u"bin" || QFileInfo(root).fileName() != u"BRISEL")
+    if (exe.fileName() != u"BRISEL" || binDir.dirName() != u"bin" ||
+        QFileInfo(root).fileName() != u"BRISEL")
         refuse(QStringLiteral("Bundle BRISEL não reconhecido"));
     QString target = root;
     if (unwritable(QFileInfo(root).absolutePath())) {
@@ -598,7 +617,8 @@ QCoro::Task<void> KDesktopUpdater::handOver(QString archive, kjson::Object statu
     }
     const kjson::Object artifact =
         KUpdateArtifact{version, build, kjson::str(kjson::at(status, "sha256"))}.toObject();
-    m_transaction->expect(QDir(target).filePath(QStringLiteral("bin/BRISEL")), version, build, artifact);
+    m_transaction->expect(QDir(target).filePath(QStringLiteral("bin/BRISEL")), version, build,
+                          artifact);
 
     const QString lang = KLang::isoCode(S::lang());
     KUpdateScriptValues values;
@@ -622,8 +642,10 @@ QCoro::Task<void> KDesktopUpdater::handOver(QString archive, kjson::Object statu
     qint64 pid = 0;
     const bool started = QProcess::startDetached(
         QStringLiteral("/bin/sh"),
-        {QStringLiteral("-c"), QStringLiteral("log=$1; shift; exec /bin/sh \"$@\" >> \"$log\" 2>&1"),
-         QStringLiteral("brisel-updater"), m_transaction->path(QStringLiteral("installer-console.log")), script},
+        {QStringLiteral("-c"),
+         QStringLiteral("log=$1; shift; exec /bin/sh \"$@\" >> \"$log\" 2>&1"),
+         QStringLiteral("brisel-updater"),
+         m_transaction->path(QStringLiteral("installer-console.log")), script},
         QString(), &pid);
     if (!started)
         refuse(QStringLiteral("Cannot start install script"));
@@ -633,7 +655,8 @@ QCoro::Task<void> KDesktopUpdater::handOver(QString archive, kjson::Object statu
         for (int poll = 0; poll < kReadyPolls; ++poll) {
             QFile state(m_transaction->statePath());
             if (state.open(QIODevice::ReadOnly)) {
-                const QStringList lines = QString::fromUtf8(state.readAll()).split(u'\n', Qt::SkipEmptyParts);
+                const QStringList lines =
+                    QString::fromUtf8(state.readAll()).split(u'\n', Qt::SkipEmptyParts);
                 if (!lines.isEmpty() && lines.first() == u"ERROR")
                     refuse(lines.mid(1).join(u' '));
                 if (!lines.isEmpty() && lines.first() == u"READY") {

@@ -45,15 +45,15 @@ class KDesktopUpdater final : public QObject, public KSingleInstance<KDesktopUpd
 public:
     /// What tests replace: where the program runs from and how it ends.
     struct Environment {
-        QString executable;        ///< the running program ("<root>/bin/BRISEL")
+        QString executable; ///< the running program ("<root>/bin/BRISEL")
         QString version;
         QString build;
-        qint64 pid = 0;            ///< the process the install script waits for
+        qint64 pid = 0;             ///< the process the install script waits for
         std::function<void()> quit; ///< ends the program with status 0
-        QString downloadParent;    ///< where download directories are made
-        QString transactionParent; ///< where transaction directories are made
-        QString home;              ///< HOME, for the fallback install target
-        int ackPolls = 90;         ///< half-seconds the script waits for the new version's acknowledgement
+        QString downloadParent;     ///< where download directories are made
+        QString transactionParent;  ///< where transaction directories are made
+        QString home;               ///< HOME, for the fallback install target
+        int ackPolls = 90; ///< half-seconds the script waits for the new version's acknowledgement
     };
 
     KDesktopUpdater();
@@ -81,7 +81,8 @@ public:
     static QCoro::Task<void> acknowledgeLaunch(QStringList arguments, bool clearAttempt);
 
     /// Sign of (versionA, buildA) against (versionB, buildB); "1.2.3-beta" reads 1.2.3.
-    [[nodiscard]] static int compareVersions(const QString &a, qint64 buildA, const QString &b, qint64 buildB);
+    [[nodiscard]] static int compareVersions(const QString &a, qint64 buildA, const QString &b,
+                                             qint64 buildB);
     /// https, the update host, no user information, port 443 or none, no fragment.
     [[nodiscard]] static bool urlAllowed(const QString &url);
     /// The notes in `lang` ("jp" reads "ja"), else English, else Portuguese.

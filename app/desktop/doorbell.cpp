@@ -304,9 +304,9 @@ void KDoorbell::start()
     }
     KTimers::singleShot(std::chrono::milliseconds(KTimingScale::ms(kFirstCheck)), this,
                         [this, generation] {
-        if (m_started && m_generation == generation)
-            kDetach(check(), QStringLiteral("checking the doorbell"));
-    });
+                            if (m_started && m_generation == generation)
+                                kDetach(check(), QStringLiteral("checking the doorbell"));
+                        });
 }
 
 void KDoorbell::stop()
@@ -425,8 +425,8 @@ void KDoorbell::show(const KDoorbellItem &item)
         if (isShown(serial))
             close();
     });
-    expiry->start(std::chrono::milliseconds(
-        std::min<qint64>(untilExpiry, std::numeric_limits<int>::max())));
+    expiry->start(
+        std::chrono::milliseconds(std::min<qint64>(untilExpiry, std::numeric_limits<int>::max())));
 
     schedulePoll(serial);
     kDetach(announce(serial, item), QStringLiteral("ringing the doorbell"));
@@ -461,9 +461,8 @@ QCoro::Task<void> KDoorbell::runCard(quint64 serial, QPointer<KDoorbellModal> mo
 void KDoorbell::schedulePoll(quint64 serial)
 {
     KTimer *pollTimer = freshTimer(m_pollTimer);
-    connect(pollTimer, &KTimer::timeout, this, [this, serial] {
-        kDetach(poll(serial), QStringLiteral("checking the shown visit"));
-    });
+    connect(pollTimer, &KTimer::timeout, this,
+            [this, serial] { kDetach(poll(serial), QStringLiteral("checking the shown visit")); });
     pollTimer->start(
         std::chrono::milliseconds(KTimingScale::ms(std::chrono::seconds(m_pollSeconds))));
 }

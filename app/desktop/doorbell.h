@@ -75,9 +75,9 @@ private:
 /// browser, signed in by a one-time ticket. While a card shows it checks the visit again every
 /// poll period and closes when the visit ends, expires or is answered by someone else.
 ///
-/// Process-wide, owned by the composition root; UI thread. Every continuation checks that its visit is
-/// still the one shown (and the list check that no stop or start came between), so late
-/// answers are dropped quietly. Nothing throws to callers.
+/// Process-wide, owned by the composition root; UI thread. Every continuation checks that its visit
+/// is still the one shown (and the list check that no stop or start came between), so late answers
+/// are dropped quietly. Nothing throws to callers.
 class KDoorbell final : public QObject, public KSingleInstance<KDoorbell> {
     Q_OBJECT
 public:

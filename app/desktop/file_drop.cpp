@@ -55,11 +55,13 @@ bool KFileDrop::deliver(const QList<RPickedFile> &files)
     }
     kjson::Array initial;
     for (const RPickedFile &file : files)
-        initial.push_back(kjson::Object{{"path", kjson::jstr(file.path)}, {"name", kjson::jstr(file.name)}});
-    QWidget *composer = KScreenRegistry::make(QStringLiteral("ReportComposeScreen"),
-                                              kjson::Object{{"initialFiles", std::move(initial)},
-                                                            {"presetText", ""}});
-    kDetach(KNav::instance().push(composer), QStringLiteral("opening a new report with dropped files"));
+        initial.push_back(
+            kjson::Object{{"path", kjson::jstr(file.path)}, {"name", kjson::jstr(file.name)}});
+    QWidget *composer = KScreenRegistry::make(
+        QStringLiteral("ReportComposeScreen"),
+        kjson::Object{{"initialFiles", std::move(initial)}, {"presetText", ""}});
+    kDetach(KNav::instance().push(composer),
+            QStringLiteral("opening a new report with dropped files"));
     return false;
 }
 
@@ -75,8 +77,8 @@ QList<RPickedFile> KFileDrop::filesOf(const QList<QUrl> &urls)
             continue;
         const QString path = url.toLocalFile();
         if (QFileInfo(path).isDir()) {
-            const QFileInfoList inside =
-                QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+            const QFileInfoList inside = QDir(path).entryInfoList(
+                QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
             for (const QFileInfo &entry : inside)
                 take(entry.filePath());
         } else {
@@ -139,9 +141,10 @@ bool KFileDropArea::eventFilter(QObject *watched, QEvent *event)
         const bool delivered = KFileDrop::instance().deliver(files);
         if (messages) {
             const QString n = QString::number(files.size());
-            KSnackBar::show(messages, S::f(delivered ? QStringLiteral("desk_drop_added")
-                                                     : QStringLiteral("desk_drop_new_report"),
-                                           {{QStringLiteral("n"), n}}),
+            KSnackBar::show(messages,
+                            S::f(delivered ? QStringLiteral("desk_drop_added")
+                                           : QStringLiteral("desk_drop_new_report"),
+                                 {{QStringLiteral("n"), n}}),
                             KSnackTone::Neutral, 2000);
         }
         return true;
@@ -175,6 +178,6 @@ void KFileDropArea::paintEvent(QPaintEvent *)
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(KTheme::kPrimary);
-    painter.drawText(QRectF(panel.left(), centre.y() + 8, panel.width(), 32), Qt::AlignHCenter | Qt::AlignTop,
-                     S::t(QStringLiteral("desk_drop_hint")));
+    painter.drawText(QRectF(panel.left(), centre.y() + 8, panel.width(), 32),
+                     Qt::AlignHCenter | Qt::AlignTop, S::t(QStringLiteral("desk_drop_hint")));
 }

@@ -73,7 +73,8 @@ Lines wrap(QPaintDevice *device, const QString &text, const QFont &font, double 
     out.layout->setTextOption(option);
     out.layout->beginLayout();
     double y = 0;
-    for (QTextLine line = out.layout->createLine(); line.isValid(); line = out.layout->createLine()) {
+    for (QTextLine line = out.layout->createLine(); line.isValid();
+         line = out.layout->createLine()) {
         line.setLineWidth(std::max(1.0, width));
         line.setPosition(QPointF(0, y));
         y += line.height();
@@ -127,10 +128,7 @@ public:
         m_pages.emplace_back();
     }
 
-    [[nodiscard]] QFont font(const Style &style) const
-    {
-        return styledFont(m_family, style);
-    }
+    [[nodiscard]] QFont font(const Style &style) const { return styledFont(m_family, style); }
     [[nodiscard]] Lines lines(const QString &text, const Style &style, double width,
                               Qt::Alignment align = Qt::AlignLeft) const
     {
@@ -158,7 +156,8 @@ public:
             const double top = m_y;
             const int first = i;
             double y = top + p;
-            while (i < lines.count() && (i == first || y + lines.heights[size_t(i)] + p <= m_bottom))
+            while (i < lines.count() &&
+                   (i == first || y + lines.heights[size_t(i)] + p <= m_bottom))
                 y += lines.heights[size_t(i++)];
             const double bottom = y + p;
             const int last = i;
@@ -366,7 +365,8 @@ QList<std::pair<QString, QString>> pairsOf(const kjson::Object &block, const QSt
                 for (const kjson::Value &entry : *meta) {
                     const kjson::Array *pair = entry.if_array();
                     if (pair && pair->size() >= 2)
-                        detail << kjson::str(&(*pair)[0]) + QStringLiteral(": ") + kjson::str(&(*pair)[1]);
+                        detail << kjson::str(&(*pair)[0]) + QStringLiteral(": ") +
+                                      kjson::str(&(*pair)[1]);
                 }
             }
             out.append({KPagePdf::cap(textOf(item, "title"), 200),
@@ -410,7 +410,8 @@ void layTable(Flow &flow, const kjson::Object &block)
         const Qt::Alignment align =
             kind == u"number" || kind == u"money" ? Qt::AlignRight : Qt::AlignLeft;
         aligns.push_back(align);
-        head.cells.push_back({flow.lines(textOf(column, "label"), kTableHead, inner, align), align});
+        head.cells.push_back(
+            {flow.lines(textOf(column, "label"), kTableHead, inner, align), align});
     }
     auto body = std::make_shared<std::vector<Flow::Row>>();
     body->reserve(size_t(rows.size()));
@@ -419,7 +420,8 @@ void layTable(Flow &flow, const kjson::Object &block)
         Flow::Row r;
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const QString text = cellText(cells, textOf(columns.at(c), "key"));
-            r.cells.push_back({flow.lines(text, kBody, inner, aligns[size_t(c)]), aligns[size_t(c)]});
+            r.cells.push_back(
+                {flow.lines(text, kBody, inner, aligns[size_t(c)]), aligns[size_t(c)]});
         }
         body->push_back(std::move(r));
     }
@@ -437,10 +439,12 @@ void layPairs(Flow &flow, const QList<std::pair<QString, QString>> &pairs)
     const std::vector<double> widths{left, flow.width() - left};
     const double pad = pt(10);
     auto head = std::make_shared<Flow::Row>();
-    head->cells.push_back({flow.lines(pairs.first().first, kDefault, widths[0] - pad, Qt::AlignHCenter),
-                           Qt::AlignHCenter});
-    head->cells.push_back({flow.lines(pairs.first().second, kDefault, widths[1] - pad, Qt::AlignHCenter),
-                           Qt::AlignHCenter});
+    head->cells.push_back(
+        {flow.lines(pairs.first().first, kDefault, widths[0] - pad, Qt::AlignHCenter),
+         Qt::AlignHCenter});
+    head->cells.push_back(
+        {flow.lines(pairs.first().second, kDefault, widths[1] - pad, Qt::AlignHCenter),
+         Qt::AlignHCenter});
     auto body = std::make_shared<std::vector<Flow::Row>>();
     for (qsizetype i = 1; i < pairs.size(); ++i) {
         Flow::Row r;
@@ -554,7 +558,8 @@ QByteArray KPagePdf::build(const kjson::Object &model, const QString &header,
         const kjson::Value *pages = kjson::at(*pagination, "pages");
         if (pagesOf(pages) > 1) {
             flow.space(4);
-            flow.paragraph(QStringLiteral("p. ") + textOf(*pagination, "page") + QStringLiteral(" / ") +
+            flow.paragraph(QStringLiteral("p. ") + textOf(*pagination, "page") +
+                               QStringLiteral(" / ") +
                                (missing(pages) ? QStringLiteral("1") : kjson::str(pages)),
                            kPaginationLine);
         }
@@ -589,7 +594,8 @@ QByteArray KPagePdf::build(const kjson::Object &model, const QString &header,
     for (int i = 0; i < total; ++i) {
         if (i > 0 && !writer.newPage())
             throw std::runtime_error("the PDF could not take another page");
-        const QString number = QString::number(i + 1) + QStringLiteral(" / ") + QString::number(total);
+        const QString number =
+            QString::number(i + 1) + QStringLiteral(" / ") + QString::number(total);
         const QFontMetricsF numberMetrics(numberFont, &writer);
         const double numberWidth = numberMetrics.horizontalAdvance(number) + pt(2);
         painter.setFont(numberFont);
@@ -599,8 +605,9 @@ QByteArray KPagePdf::build(const kjson::Object &model, const QString &header,
         painter.setFont(headerFont);
         painter.setPen(kHeaderLine.color);
         const double room = std::max(1.0, width - numberWidth - pt(8));
-        painter.drawText(QRectF(0, 0, room, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(headerFont, &writer).elidedText(header, Qt::ElideRight, room));
+        painter.drawText(
+            QRectF(0, 0, room, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(headerFont, &writer).elidedText(header, Qt::ElideRight, room));
         painter.fillRect(QRectF(0, ruleY, width, pt(0.5)), kGrid);
         for (const Draw &draw : pages[size_t(i)])
             draw(painter);

@@ -111,8 +111,9 @@ QList<KPrefsOverlay::Entry> MacLegacyPreferences::visible() const
         if (::lstat(record.constData(), &info) == 0)
             continue; // anything under the record's name hides the value
         if (errno != ENOENT)
-            throw KFileSystemError(QStringLiteral("lstat %1: %2").arg(
-                QFile::decodeName(record), QString::fromLocal8Bit(std::strerror(errno))));
+            throw KFileSystemError(
+                QStringLiteral("lstat %1: %2")
+                    .arg(QFile::decodeName(record), QString::fromLocal8Bit(std::strerror(errno))));
         shown.append(Entry{fullKey.mid(keyPrefix().size()), value});
     }
     return shown;
@@ -146,8 +147,9 @@ void MacLegacyPreferences::suppress(const QString &key)
         throw KFileSystemError(QStringLiteral("fsync %1").arg(QFile::decodeName(record)));
     }
     if (errno != EEXIST)
-        throw KFileSystemError(QStringLiteral("open %1: %2").arg(
-            QFile::decodeName(record), QString::fromLocal8Bit(std::strerror(errno))));
+        throw KFileSystemError(
+            QStringLiteral("open %1: %2")
+                .arg(QFile::decodeName(record), QString::fromLocal8Bit(std::strerror(errno))));
     struct stat info {};
     if (::lstat(record.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         throw KFileSystemError(QStringLiteral("Unsafe preferences journal"));

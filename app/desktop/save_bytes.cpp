@@ -38,9 +38,8 @@ QCoro::Task<QString> chooseInDialog(QWidget *parent, QString dialogName, QString
     dialog->open();
     QFileDialog *watched = dialog.data();
     const std::optional<int> result = co_await qCoro(watched, &QDialog::finished);
-    const QString path = dialog && result == QDialog::Accepted
-                             ? dialog->selectedFiles().value(0)
-                             : QString();
+    const QString path =
+        dialog && result == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     if (dialog)
         dialog->deleteLater();
     co_return path;
@@ -51,19 +50,21 @@ QCoro::Task<QString> chooseInDialog(QWidget *parent, QString dialogName, QString
 QCoro::Task<KSaveOutcome> kSaveBytesAs(QWidget *parent, QString dialogName, QString suggestedName,
                                        QByteArray bytes)
 {
-    const KSaveResult result =
-        co_await kSaveBytesTo(parent, std::move(dialogName), std::move(suggestedName), std::move(bytes));
+    const KSaveResult result = co_await kSaveBytesTo(parent, std::move(dialogName),
+                                                     std::move(suggestedName), std::move(bytes));
     co_return result.outcome;
 }
 
 QCoro::Task<KSaveResult> kSaveBytesTo(QWidget *parent, QString dialogName, QString suggestedName,
                                       QByteArray bytes)
 {
-    const KSaveTargetChooser choose = saveTargetChooser() ? saveTargetChooser() : KSaveTargetChooser(chooseInDialog);
+    const KSaveTargetChooser choose =
+        saveTargetChooser() ? saveTargetChooser() : KSaveTargetChooser(chooseInDialog);
     const QString path = co_await choose(parent, std::move(dialogName), std::move(suggestedName));
     if (path.isEmpty())
         co_return KSaveResult{};
-    co_return KSaveResult{writeWhole(path, bytes) ? KSaveOutcome::Saved : KSaveOutcome::Failed, path};
+    co_return KSaveResult{writeWhole(path, bytes) ? KSaveOutcome::Saved : KSaveOutcome::Failed,
+                          path};
 }
 
 void kSetSaveTargetChooser(KSaveTargetChooser chooser)

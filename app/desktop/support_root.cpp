@@ -20,10 +20,10 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -280,8 +280,8 @@ void publish(const Path &file, const QByteArray &text)
     TempDirectory temp(joinPath(directory, ".publish-"));
     const Path marker = joinPath(temp.path(), "marker");
     {
-        Fd fd(::open(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     0600));
+        Fd fd(
+            ::open(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (fd.get() < 0)
             systemFailure("open", marker);
         writeAll(fd.get(), text.constData(), text.size(), marker);
@@ -321,16 +321,11 @@ bool isPreferencesStore(const Path &name)
 /// ever followed.
 class Merge {
 public:
-    Merge(Path legacy, Path current) : m_legacy(std::move(legacy)), m_current(std::move(current))
-    {
-    }
+    Merge(Path legacy, Path current) : m_legacy(std::move(legacy)), m_current(std::move(current)) {}
 
     /// A look at everything in L without copying: a link, a special file or another user's
     /// entry anywhere refuses. Also the test of a former folder used in place.
-    void check()
-    {
-        walk(openListing(m_legacy), Path(), false);
-    }
+    void check() { walk(openListing(m_legacy), Path(), false); }
 
     void run()
     {
@@ -435,10 +430,9 @@ private:
         if (!S_ISREG(before.st_mode))
             refuse("Legacy support contains links or special files");
 
-        const Path pending =
-            joinPath(m_staging,
-                 QCryptographicHash::hash(relative, QCryptographicHash::Sha256).toHex() +
-                     ".pending");
+        const Path pending = joinPath(
+            m_staging,
+            QCryptographicHash::hash(relative, QCryptographicHash::Sha256).toHex() + ".pending");
         Fd copy(::open(pending.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                        0600));
         if (copy.get() < 0)
@@ -493,10 +487,9 @@ public:
         const std::optional<struct stat> info = lookAt(path);
         if (info && S_ISLNK(info->st_mode))
             refuse("Unsafe support lock");
-        m_fd.reset(::open(path.constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY |
-                              O_NONBLOCK,
-                          0600));
+        m_fd.reset(::open(
+            path.constData(),
+            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600));
         if (m_fd.get() < 0) {
             if (errno == ELOOP)
                 refuse("Unsafe support lock");
@@ -510,10 +503,7 @@ public:
                 systemFailure("flock", path);
         }
     }
-    ~SupportLock()
-    {
-        ::flock(m_fd.get(), LOCK_UN);
-    }
+    ~SupportLock() { ::flock(m_fd.get(), LOCK_UN); }
     SupportLock(const SupportLock &) = delete;
     SupportLock &operator=(const SupportLock &) = delete;
 
@@ -567,8 +557,8 @@ KSupportChoice chooseRoot(const QString &legacyPath, const QString &currentPath)
             refuse("Unsafe legacy support root");
         if (legacyInfo)
             makeSafeDirectory(legacy);
-        choice.mode = QLatin1String(legacyInfo && !holdsSupportData(current) ? kLegacyMode
-                                                                             : kCurrentMode);
+        choice.mode =
+            QLatin1String(legacyInfo && !holdsSupportData(current) ? kLegacyMode : kCurrentMode);
         // Used in place, L passes the merge's look first: refused, nothing is decided and
         // the next start looks again.
         if (choice.mode == QLatin1String(kLegacyMode))

@@ -60,7 +60,8 @@ bool ownedByUser(const QString &path)
 
 QString makePrivateDirectory(const QString &parent, const QString &prefix)
 {
-    QByteArray pattern = QFile::encodeName(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")));
+    QByteArray pattern =
+        QFile::encodeName(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")));
     // mkdtemp makes the directory 0700 from the start.
     if (!::mkdtemp(pattern.data()))
         return {};
@@ -69,7 +70,8 @@ QString makePrivateDirectory(const QString &parent, const QString &prefix)
 
 bool writeNewFile(const QString &path, const QByteArray &bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     qsizetype done = 0;
@@ -91,7 +93,8 @@ bool writeNewFile(const QString &path, const QByteArray &bytes)
 
 bool KUpdateArtifact::valid() const
 {
-    return versionPattern().match(version).hasMatch() && build >= 1 && digestPattern().match(sha256).hasMatch();
+    return versionPattern().match(version).hasMatch() && build >= 1 &&
+           digestPattern().match(sha256).hasMatch();
 }
 
 kjson::Object KUpdateArtifact::toObject() const
@@ -110,7 +113,8 @@ QByteArray KUpdateArtifact::toJson() const
 
 QString KUpdateArtifact::id() const
 {
-    return QString::fromLatin1(QCryptographicHash::hash(toJson(), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(toJson(), QCryptographicHash::Sha256).toHex());
 }
 
 std::optional<KUpdateArtifact> KUpdateArtifact::parse(const kjson::Value &value)
@@ -121,12 +125,14 @@ std::optional<KUpdateArtifact> KUpdateArtifact::parse(const kjson::Value &value)
     const kjson::Value *version = o->if_contains("version");
     const kjson::Value *build = o->if_contains("build");
     const kjson::Value *sha = o->if_contains("sha256");
-    if (!version || !version->is_string() || !build || !(build->is_int64() || build->is_uint64()) || !sha ||
-        !sha->is_string())
+    if (!version || !version->is_string() || !build || !(build->is_int64() || build->is_uint64()) ||
+        !sha || !sha->is_string())
         return std::nullopt;
     KUpdateArtifact artifact;
     artifact.version = QString::fromStdString(std::string(version->get_string()));
-    artifact.build = build->is_int64() ? build->get_int64() : qint64(std::min<std::uint64_t>(build->get_uint64(), INT64_MAX));
+    artifact.build = build->is_int64()
+                         ? build->get_int64()
+                         : qint64(std::min<std::uint64_t>(build->get_uint64(), INT64_MAX));
     artifact.sha256 = QString::fromStdString(std::string(sha->get_string()));
     if (!artifact.valid())
         return std::nullopt;
@@ -148,13 +154,16 @@ KUpdateAttemptStore KUpdateAttemptStore::open(const QString &directory)
         refuseAttempt("Update attempt directory has a different owner");
     const QString marker = QDir(directory).filePath(QLatin1String(kMarkerName));
     if (!exists(marker)) {
-        if (!QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
+        if (!QDir(directory)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                 .isEmpty())
             refuseAttempt("Foreign update attempt directory");
         if (!kupdate::writeNewFile(marker, QByteArray(kMarker)))
             refuseAttempt("Invalid updater store identity");
     }
     QFile markerFile(marker);
-    if (!isRegularFile(marker) || !markerFile.open(QIODevice::ReadOnly) || markerFile.readAll() != kMarker)
+    if (!isRegularFile(marker) || !markerFile.open(QIODevice::ReadOnly) ||
+        markerFile.readAll() != kMarker)
         refuseAttempt("Invalid updater store identity");
     if (::chmod(native.constData(), 0700) != 0)
         refuseAttempt("Cannot protect updater store");
@@ -198,7 +207,8 @@ bool KUpdateAttemptStore::blocked(const KUpdateArtifact &artifact) const
     if (!file.open(QIODevice::ReadOnly))
         refuseAttempt("Invalid artifact record");
     const std::optional<kjson::Value> value = kjson::parse(file.readAll());
-    const std::optional<KUpdateArtifact> recorded = value ? KUpdateArtifact::parse(*value) : std::nullopt;
+    const std::optional<KUpdateArtifact> recorded =
+        value ? KUpdateArtifact::parse(*value) : std::nullopt;
     if (recorded && recorded->id() == artifact.id())
         return true;
     refuseAttempt("Invalid artifact record");
@@ -218,8 +228,9 @@ void KUpdateAttemptStore::markAttempt(const KUpdateArtifact &artifact) const
     if (staging.isEmpty())
         refuseAttempt("Cannot write update attempt record");
     const QString staged = QDir(staging).filePath(QStringLiteral("record.json"));
-    const bool written = kupdate::writeNewFile(staged, artifact.toJson()) &&
-                         ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) == 0;
+    const bool written =
+        kupdate::writeNewFile(staged, artifact.toJson()) &&
+        ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) == 0;
     QDir(staging).removeRecursively();
     if (!written)
         refuseAttempt("Cannot write update attempt record");

@@ -48,7 +48,8 @@ public:
     [[nodiscard]] bool blocked(const KUpdateArtifact &artifact) const;
     void markAttempt(const KUpdateArtifact &artifact) const;
     /// Deletes the record when the program now runs exactly that version and build.
-    bool clearSucceeded(const KUpdateArtifact &artifact, qint64 runningBuild, const QString &runningVersion) const;
+    bool clearSucceeded(const KUpdateArtifact &artifact, qint64 runningBuild,
+                        const QString &runningVersion) const;
     [[nodiscard]] QString recordPath(const KUpdateArtifact &artifact) const;
 
 private:

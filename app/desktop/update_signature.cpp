@@ -21,7 +21,8 @@ constexpr qint64 kReadBlock = 1 << 20;
 
 QByteArray strictBase64(QByteArrayView text)
 {
-    auto decoded = QByteArray::fromBase64Encoding(text.toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded =
+        QByteArray::fromBase64Encoding(text.toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         throw KUpdateError(QStringLiteral("Base64 inválido na assinatura"));
     return *decoded;
@@ -31,10 +32,11 @@ bool ed25519Verify(const QByteArray &signature, const QByteArray &message, const
 {
     if (signature.size() != crypto_sign_BYTES || key.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
-    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(signature.constData()),
-                                       reinterpret_cast<const unsigned char *>(message.constData()),
-                                       quint64(message.size()),
-                                       reinterpret_cast<const unsigned char *>(key.constData())) == 0;
+    return crypto_sign_verify_detached(
+               reinterpret_cast<const unsigned char *>(signature.constData()),
+               reinterpret_cast<const unsigned char *>(message.constData()),
+               quint64(message.size()),
+               reinterpret_cast<const unsigned char *>(key.constData())) == 0;
 }
 
 /// The checks in their fixed order; `message` gives what line 2 signs for an algorithm
@@ -87,8 +89,8 @@ QByteArray blake2b(const QByteArray &bytes)
 {
     QByteArray digest(crypto_generichash_BYTES_MAX, '\0');
     crypto_generichash(reinterpret_cast<unsigned char *>(digest.data()), size_t(digest.size()),
-                       reinterpret_cast<const unsigned char *>(bytes.constData()), quint64(bytes.size()),
-                       nullptr, 0);
+                       reinterpret_cast<const unsigned char *>(bytes.constData()),
+                       quint64(bytes.size()), nullptr, 0);
     return digest;
 }
 
@@ -118,7 +120,8 @@ bool equalBytes(const QByteArray &a, const QByteArray &b)
 
 QString verifySignature(const QByteArray &file, const QString &signature, const QString &key)
 {
-    return verifyWith(signature, key, [&file](bool prehashed) { return prehashed ? blake2b(file) : file; });
+    return verifyWith(signature, key,
+                      [&file](bool prehashed) { return prehashed ? blake2b(file) : file; });
 }
 
 QString verifySignatureOfFile(const QString &path, const QString &signature, const QString &key)
@@ -138,11 +141,12 @@ QString verifySignatureOfFile(const QString &path, const QString &signature, con
                 throw KUpdateError(QStringLiteral("Pacote de atualização ilegível"));
             if (got == 0)
                 break;
-            crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(block.constData()),
-                                      quint64(got));
+            crypto_generichash_update(
+                &state, reinterpret_cast<const unsigned char *>(block.constData()), quint64(got));
         }
         QByteArray digest(crypto_generichash_BYTES_MAX, '\0');
-        crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(digest.data()), size_t(digest.size()));
+        crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(digest.data()),
+                                 size_t(digest.size()));
         return digest;
     });
 }
@@ -154,7 +158,8 @@ QCoro::Task<QString> verifyMinisign(QString path, QString signature)
     // QUnhandledException without its message.
     QFuture<std::pair<QString, QString>> work = QtConcurrent::run([path, signature, key] {
         try {
-            return std::pair<QString, QString>(verifySignatureOfFile(path, signature, key), QString());
+            return std::pair<QString, QString>(verifySignatureOfFile(path, signature, key),
+                                               QString());
         } catch (const KUpdateError &e) {
             return std::pair<QString, QString>(QString(), e.message());
         }

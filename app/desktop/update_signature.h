@@ -13,7 +13,9 @@
 class KUpdateError final : public std::exception {
 public:
     explicit KUpdateError(QString message)
-        : m_message(std::move(message)), m_what(m_message.toStdString()) {}
+        : m_message(std::move(message)), m_what(m_message.toStdString())
+    {
+    }
     [[nodiscard]] const QString &message() const { return m_message; }
     [[nodiscard]] const char *what() const noexcept override { return m_what.c_str(); }
 
@@ -34,7 +36,8 @@ void setPublicKey(QString base64);
 
 /// Checks `signature` (the minisign signature file's text, or that whole text in Base64) over
 /// `file` under `key`; gives the trusted comment or throws `KUpdateError`. Pure; any thread.
-[[nodiscard]] QString verifySignature(const QByteArray &file, const QString &signature, const QString &key);
+[[nodiscard]] QString verifySignature(const QByteArray &file, const QString &signature,
+                                      const QString &key);
 /// The same over a file on disk, read in blocks for prehashed signatures. Any thread.
 [[nodiscard]] QString verifySignatureOfFile(const QString &path, const QString &signature,
                                             const QString &key);

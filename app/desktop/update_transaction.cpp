@@ -13,8 +13,8 @@
 
 #include <QCoro/QCoroTimer>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <sys/stat.h>
 
@@ -110,7 +110,8 @@ bool publishOnce(const QString &path, const QByteArray &text)
     const QString pending = path + QStringLiteral(".pending");
     if (!writeNewFile(pending, text))
         return false;
-    return ::rename(QFile::encodeName(pending).constData(), QFile::encodeName(path).constData()) == 0;
+    return ::rename(QFile::encodeName(pending).constData(), QFile::encodeName(path).constData()) ==
+           0;
 }
 
 } // namespace kupdate
@@ -119,7 +120,9 @@ KUpdateTransaction KUpdateTransaction::create(const QString &parent)
 {
     const QString resolved = QFileInfo(parent).canonicalFilePath();
     const QString directory =
-        resolved.isEmpty() ? QString() : kupdate::makePrivateDirectory(resolved, QStringLiteral("brisel-update-"));
+        resolved.isEmpty()
+            ? QString()
+            : kupdate::makePrivateDirectory(resolved, QStringLiteral("brisel-update-"));
     if (directory.isEmpty())
         throw KUpdateError(QStringLiteral("Cannot secure update transaction"));
     KUpdateTransaction transaction;
@@ -168,7 +171,8 @@ void KUpdateTransaction::cancel() const
     }
 }
 
-QCoro::Task<bool> KUpdateTransaction::cleanupBeforeHandoff(std::chrono::milliseconds wait, bool remove)
+QCoro::Task<bool> KUpdateTransaction::cleanupBeforeHandoff(std::chrono::milliseconds wait,
+                                                           bool remove)
 {
     if (m_authorized)
         co_return false;
@@ -194,9 +198,10 @@ QCoro::Task<bool> KUpdateTransaction::cleanupBeforeHandoff(std::chrono::millisec
     co_return true;
 }
 
-bool KUpdateTransaction::acknowledge(const QStringList &arguments, qint64 runningBuild, const QString &runningVersion,
-                                     const QString &tempDir, const QString &executable,
-                                     const std::function<void(const kjson::Object &)> &onAcknowledged)
+bool KUpdateTransaction::acknowledge(
+    const QStringList &arguments, qint64 runningBuild, const QString &runningVersion,
+    const QString &tempDir, const QString &executable,
+    const std::function<void(const kjson::Object &)> &onAcknowledged)
 {
     const qsizetype ack = arguments.indexOf(QStringLiteral("--brisel-update-ack"));
     const qsizetype nonceAt = arguments.indexOf(QStringLiteral("--brisel-update-nonce"));
@@ -210,11 +215,14 @@ bool KUpdateTransaction::acknowledge(const QStringList &arguments, qint64 runnin
         return false;
     const QFileInfo info(directory);
     struct stat st {};
-    if (!info.isAbsolute() || ::lstat(QFile::encodeName(directory).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!info.isAbsolute() || ::lstat(QFile::encodeName(directory).constData(), &st) != 0 ||
+        !S_ISDIR(st.st_mode))
         return false;
-    if (info.canonicalFilePath() != QDir::cleanPath(directory) || !namePattern.match(info.fileName()).hasMatch())
+    if (info.canonicalFilePath() != QDir::cleanPath(directory) ||
+        !namePattern.match(info.fileName()).hasMatch())
         return false;
-    if (QFileInfo(info.absolutePath()).canonicalFilePath() != QFileInfo(tempDir).canonicalFilePath())
+    if (QFileInfo(info.absolutePath()).canonicalFilePath() !=
+        QFileInfo(tempDir).canonicalFilePath())
         return false;
     if ((st.st_mode & 077) != 0 || st.st_uid != ::getuid())
         return false;
@@ -233,8 +241,8 @@ bool KUpdateTransaction::acknowledge(const QStringList &arguments, qint64 runnin
     const kjson::Value *exe = kjson::at(*manifest, "executable");
     if (kjson::str(kjson::at(*manifest, "app")) != QLatin1String(kApp) ||
         kjson::str(kjson::at(*manifest, "nonce")) != nonce ||
-        kjson::str(kjson::at(*manifest, "version")) != runningVersion || !build || !build->is_int64() ||
-        build->get_int64() != runningBuild || !exe || !exe->is_string())
+        kjson::str(kjson::at(*manifest, "version")) != runningVersion || !build ||
+        !build->is_int64() || build->get_int64() != runningBuild || !exe || !exe->is_string())
         return false;
     const QString wanted = QFileInfo(kjson::str(exe)).canonicalFilePath();
     if (wanted.isEmpty() || wanted != QFileInfo(executable).canonicalFilePath())
@@ -244,7 +252,8 @@ bool KUpdateTransaction::acknowledge(const QStringList &arguments, qint64 runnin
     QFile go(goPath);
     if (!regularFile(goPath) || !go.open(QIODevice::ReadOnly) || go.readAll() != nonce.toLatin1())
         return false;
-    if (!kupdate::publishOnce(QDir(directory).filePath(QStringLiteral("state.launched")), nonce.toLatin1()))
+    if (!kupdate::publishOnce(QDir(directory).filePath(QStringLiteral("state.launched")),
+                              nonce.toLatin1()))
         return false;
     try {
         if (onAcknowledged)

@@ -13,12 +13,12 @@
 
 /// What the install script is filled with.
 struct KUpdateScriptValues {
-    qint64 pid = 0;        ///< the process the script waits for before the swap
-    QString archive;       ///< the verified archive
-    QString target;        ///< the install tree to replace ("…/BRISEL")
+    qint64 pid = 0;  ///< the process the script waits for before the swap
+    QString archive; ///< the verified archive
+    QString target;  ///< the install tree to replace ("…/BRISEL")
     qint64 build = 0;
     QString version;
-    QString language;      ///< "pt", "ja"; anything else reads English
+    QString language; ///< "pt", "ja"; anything else reads English
     QString logPath;
     QString nonce;
     bool relaunch = true;
@@ -58,7 +58,8 @@ public:
     void setChildPid(qint64 pid) { m_childPid = pid; }
 
     /// Publishes "transaction.json" once: app, nonce, executable, version, build, artifact.
-    void expect(const QString &executable, const QString &version, qint64 build, const kjson::Object &artifact) const;
+    void expect(const QString &executable, const QString &version, qint64 build,
+                const kjson::Object &artifact) const;
     /// Publishes "state.go" once with the nonce: the script may swap.
     void authorizeGo();
     /// Writes "state.cancel" (the nonce): a script waiting for permission ends.
@@ -73,10 +74,10 @@ public:
     /// <nonce>" against the directory, its manifest and "state.go", publishes "state.launched"
     /// once and then calls `onAcknowledged` with the manifest. False on any doubt, with no
     /// effect. `tempDir` and `executable` are the system temporary directory and this program.
-    [[nodiscard]] static bool acknowledge(const QStringList &arguments, qint64 runningBuild,
-                                          const QString &runningVersion, const QString &tempDir,
-                                          const QString &executable,
-                                          const std::function<void(const kjson::Object &)> &onAcknowledged);
+    [[nodiscard]] static bool
+    acknowledge(const QStringList &arguments, qint64 runningBuild, const QString &runningVersion,
+                const QString &tempDir, const QString &executable,
+                const std::function<void(const kjson::Object &)> &onAcknowledged);
 
 private:
     QString m_directory;

@@ -60,12 +60,13 @@ QWidget *KHabitRouteObserver::firstRoute() const
 
 BriselWorkHabits::BriselWorkHabits()
 {
-    m_consent = new WorkHabitsConsent([this] { return fetchStatus(); },
-                                      [this](WorkHabitsChoice choice) { return sendChoice(choice); },
-                                      [this] { return isCurrent(); }, {}, this);
-    m_collector = new KWorkHabitsCollector(
-        [this](kjson::Array events) { return upload(std::move(events)); }, m_consent, {}, {}, {},
-        this);
+    m_consent =
+        new WorkHabitsConsent([this] { return fetchStatus(); },
+                              [this](WorkHabitsChoice choice) { return sendChoice(choice); },
+                              [this] { return isCurrent(); }, {}, this);
+    m_collector =
+        new KWorkHabitsCollector([this](kjson::Array events) { return upload(std::move(events)); },
+                                 m_consent, {}, {}, {}, this);
     m_rootObserver = new KHabitRouteObserver(this);
     connect(m_collector, &KWorkHabitsCollector::filesDone, this, &BriselWorkHabits::checkSettled);
     connect(this, &BriselWorkHabits::ingestEnded, this,

@@ -1,8 +1,8 @@
 #include "desktop/work_habits_collector.h"
 
 #include "core/detach.h"
-#include "core/timers.h"
 #include "core/support_paths.h"
+#include "core/timers.h"
 #include "desktop/work_habits_consent.h"
 
 #include <QDateTime>
@@ -64,7 +64,8 @@ std::optional<KHabitEvent> KHabitEvent::fromJson(const kjson::Value &value)
     if (!object)
         return std::nullopt;
     const std::optional<qint64> ts = eventInteger(kjson::at(*object, "ts"));
-    const std::optional<HabitPage> page = habitPageFromRoute(eventText(kjson::at(*object, "route")));
+    const std::optional<HabitPage> page =
+        habitPageFromRoute(eventText(kjson::at(*object, "route")));
     if (!ts || !page)
         return std::nullopt;
     KHabitEvent event;
@@ -86,7 +87,8 @@ std::optional<KHabitEvent> KHabitEvent::fromJson(const kjson::Value &value)
                 const auto filter = static_cast<HabitFilter>(i);
                 const kjson::Value *chosen =
                     kjson::at(*filters, habitFilterKey(filter).toStdString());
-                if (chosen && chosen->is_string() && eventText(chosen) == habitFilterValue(filter)) {
+                if (chosen && chosen->is_string() &&
+                    eventText(chosen) == habitFilterValue(filter)) {
                     event.kind = kind;
                     event.filter = filter;
                     return event;
@@ -108,8 +110,7 @@ std::optional<KHabitEvent> KHabitEvent::fromJson(const kjson::Value &value)
 }
 
 KWorkHabitsCollector::KWorkHabitsCollector(Send send, WorkHabitsConsent *consent, Now now,
-                                           Elapsed elapsedMs, CacheFile cacheFile,
-                                           QObject *parent)
+                                           Elapsed elapsedMs, CacheFile cacheFile, QObject *parent)
     : QObject(parent), m_send(std::move(send)), m_consent(consent), m_now(std::move(now)),
       m_elapsed(std::move(elapsedMs)), m_cacheFile(std::move(cacheFile))
 {
@@ -447,7 +448,8 @@ void KWorkHabitsCollector::enqueueFile(std::function<void()> step)
     if (m_fileScheduled || m_fileRunning)
         return;
     m_fileScheduled = true;
-    QMetaObject::invokeMethod(this, [this] { runNextFileStep(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { runNextFileStep(); }, Qt::QueuedConnection);
 }
 
 void KWorkHabitsCollector::runNextFileStep()
@@ -465,7 +467,8 @@ void KWorkHabitsCollector::runNextFileStep()
         return;
     }
     m_fileScheduled = true;
-    QMetaObject::invokeMethod(this, [this] { runNextFileStep(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { runNextFileStep(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<void> KWorkHabitsCollector::flush()

@@ -113,8 +113,8 @@ QCoro::Task<void> WorkHabitsConsent::refresh()
     if (answer) {
         if (m_isCurrent()) {
             const kjson::Object &reply = *answer;
-            m_consentCurrent = habitText(kjson::at(reply, "consent_version")) ==
-                               QLatin1String(kConsentVersion);
+            m_consentCurrent =
+                habitText(kjson::at(reply, "consent_version")) == QLatin1String(kConsentVersion);
             m_storedStatus = statusOfAnswer(reply);
             m_askFlag = kjson::isTrue(kjson::at(reply, "ask"));
             m_collectFlag = kjson::isTrue(kjson::at(reply, "collect"));

@@ -19,8 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -43,15 +43,14 @@ public:
         inner->ensurePolished();
         // Wrapped texts are as tall as the width they get: the dialog's, within the window's
         // side gaps, less a scroll bar's room.
-        const int room =
-            parentWidget() ? window()->width() - 2 * KOverlayOptions().sideGap : 0;
+        const int room = parentWidget() ? window()->width() - 2 * KOverlayOptions().sideGap : 0;
         const int laidOut = width() > 0 && parentWidget() ? width() : 0;
-        const int outer = laidOut > 0 ? laidOut
-                                      : std::min(kHabitsDialogWidth, room > 0 ? room
-                                                                            : kHabitsDialogWidth);
+        const int outer = laidOut > 0
+                              ? laidOut
+                              : std::min(kHabitsDialogWidth, room > 0 ? room : kHabitsDialogWidth);
         const int width = outer - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
-        const int height = inner->hasHeightForWidth() ? inner->heightForWidth(width)
-                                                      : inner->sizeHint().height();
+        const int height =
+            inner->hasHeightForWidth() ? inner->heightForWidth(width) : inner->sizeHint().height();
         return {kHabitsDialogWidth, height + 2 * frameWidth()};
     }
 
@@ -136,9 +135,8 @@ QWidget *habitsDisclosure(const QString &lang, bool showError)
         dot->setFixedWidth(KTheme::kSpaceL);
         row->addWidget(dot);
         const QString key = QStringLiteral("point%1").arg(i);
-        row->addWidget(habitsLabel(workHabitsText(lang, key), box,
-                                   QStringLiteral("work-habits-") + key),
-                       1);
+        row->addWidget(
+            habitsLabel(workHabitsText(lang, key), box, QStringLiteral("work-habits-") + key), 1);
         column->addLayout(row);
     }
     if (showError)
@@ -167,24 +165,23 @@ QCoro::Task<bool> confirmHabitsChoice(QWidget *anyInWindow, QString lang, QStrin
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceL);
-    column->addWidget(habitsLabel(title, box, QStringLiteral("work-habits-confirm-title"),
-                                  KTheme::Type::Title));
+    column->addWidget(
+        habitsLabel(title, box, QStringLiteral("work-habits-confirm-title"), KTheme::Type::Title));
     if (warning.isEmpty())
         column->addWidget(habitsDisclosure(lang, false));
     else
-        column->addWidget(
-            habitsLabel(warning, box, QStringLiteral("work-habits-confirm-text")));
+        column->addWidget(habitsLabel(warning, box, QStringLiteral("work-habits-confirm-text")));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton *cancel = habitsButton(workHabitsText(lang, QStringLiteral("cancel")),
                                        QStringLiteral("work-habits-cancel"), false, box);
-    QPushButton *confirm =
-        habitsButton(title, QStringLiteral("work-habits-confirm"), true, box);
+    QPushButton *confirm = habitsButton(title, QStringLiteral("work-habits-confirm"), true, box);
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);
     column->addStretch(1);
-    QObject::connect(cancel, &QPushButton::clicked, box, [box] { KOverlayHost::close(box, false); });
+    QObject::connect(cancel, &QPushButton::clicked, box,
+                     [box] { KOverlayHost::close(box, false); });
     QObject::connect(confirm, &QPushButton::clicked, box,
                      [box] { KOverlayHost::close(box, true); });
     KOverlayOptions options;
@@ -273,8 +270,8 @@ void KWorkHabitsConsentDialog::rebuild()
     if (current)
         column->addWidget(habitsDisclosure(m_lang, m_error));
     else
-        column->addWidget(habitsLabel(workHabitsText(m_lang, QStringLiteral("updatedNotice")),
-                                      body, QStringLiteral("work-habits-updated")));
+        column->addWidget(habitsLabel(workHabitsText(m_lang, QStringLiteral("updatedNotice")), body,
+                                      QStringLiteral("work-habits-updated")));
     const bool saving = m_consent && m_consent->saving();
     auto *buttons = new KFlowLayout(nullptr, KTheme::kSpaceS, KTheme::kSpaceS);
     QPushButton *later = habitsButton(workHabitsText(m_lang, QStringLiteral("decline")),
@@ -407,9 +404,8 @@ void WorkHabitsNotice::openDialog()
     kDetach(host->showDialog(habitsScroll(dialog, QStringLiteral("work-habits-scroll")), options),
             QStringLiteral("showing the work-habit consent"));
     if (!m_overlays) {
-        m_overlays = connect(host, &KOverlayHost::overlaysChanged, this, [this] {
-            QTimer::singleShot(0, this, &WorkHabitsNotice::keepOnTop);
-        });
+        m_overlays = connect(host, &KOverlayHost::overlaysChanged, this,
+                             [this] { QTimer::singleShot(0, this, &WorkHabitsNotice::keepOnTop); });
     }
 }
 
@@ -471,8 +467,7 @@ WorkHabitsSettingsTile::WorkHabitsSettingsTile(WorkHabitsConsent *consent, QStri
 void WorkHabitsSettingsTile::rebuild()
 {
     retireHabitsBody(m_body);
-    const WorkHabitsStatus status =
-        m_consent ? m_consent->status() : WorkHabitsStatus::unavailable;
+    const WorkHabitsStatus status = m_consent ? m_consent->status() : WorkHabitsStatus::unavailable;
     setVisible(status != WorkHabitsStatus::unavailable);
     if (status == WorkHabitsStatus::unavailable)
         return;
@@ -490,12 +485,12 @@ void WorkHabitsSettingsTile::rebuild()
     row->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *title = habitsLabel(workHabitsText(m_lang, QStringLiteral("title")), entry,
-                                QStringLiteral("work-habits-settings-title"),
-                                KTheme::Type::BodyStrong);
-    QLabel *subtitle = habitsLabel(statusText(m_lang, status), entry,
-                                   QStringLiteral("work-habits-settings-status"),
-                                   KTheme::Type::Caption);
+    QLabel *title =
+        habitsLabel(workHabitsText(m_lang, QStringLiteral("title")), entry,
+                    QStringLiteral("work-habits-settings-title"), KTheme::Type::BodyStrong);
+    QLabel *subtitle =
+        habitsLabel(statusText(m_lang, status), entry,
+                    QStringLiteral("work-habits-settings-status"), KTheme::Type::Caption);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(title);
@@ -567,8 +562,8 @@ void WorkHabitsSettingsPage::rebuild()
     auto *statusColumn = new QVBoxLayout(statusBox);
     statusColumn->setContentsMargins(0, 0, 0, 0);
     statusColumn->setSpacing(2);
-    statusColumn->addWidget(habitsLabel(workHabitsText(m_lang, QStringLiteral("status")),
-                                        statusBox, QStringLiteral("work-habits-status-title"),
+    statusColumn->addWidget(habitsLabel(workHabitsText(m_lang, QStringLiteral("status")), statusBox,
+                                        QStringLiteral("work-habits-status-title"),
                                         KTheme::Type::BodyStrong));
     statusColumn->addWidget(habitsLabel(statusText(m_lang, status), statusBox,
                                         QStringLiteral("work-habits-status-text")));

@@ -10,8 +10,8 @@ QHash<QString, QHash<QString, QString>> screenLabels()
 {
     QHash<QString, QHash<QString, QString>> labels;
 #define K_WIKI_LABEL(key, pt, ja, en)                                                              \
-    labels.insert(QStringLiteral(key), {{QStringLiteral("pt"), QStringLiteral(pt)},               \
-                                        {QStringLiteral("ja"), QStringLiteral(ja)},               \
+    labels.insert(QStringLiteral(key), {{QStringLiteral("pt"), QStringLiteral(pt)},                \
+                                        {QStringLiteral("ja"), QStringLiteral(ja)},                \
                                         {QStringLiteral("en"), QStringLiteral(en)}});
 #include "foundation/wiki_labels.inc"
 #undef K_WIKI_LABEL

@@ -73,8 +73,10 @@ struct KRouteRowData {
 
     [[nodiscard]] KRouteRow row() const
     {
-        return {QString::fromLatin1(key), QString::fromLatin1(className),
-                QString::fromUtf8(values), {}};
+        return {QString::fromLatin1(key),
+                QString::fromLatin1(className),
+                QString::fromUtf8(values),
+                {}};
     }
 };
 

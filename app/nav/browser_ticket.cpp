@@ -29,7 +29,8 @@ QCoro::Task<bool> kOpenBrowserSignedIn(QUrl target, QUrl base)
             to += QLatin1Char('?') + target.query(QUrl::FullyEncoded);
         KMultipartForm form;
         form.addField(QStringLiteral("to"), to);
-        const QString url = KConfig::baseUrl() + QStringLiteral("/api/mobile/v1/browser_ticket.php");
+        const QString url =
+            KConfig::baseUrl() + QStringLiteral("/api/mobile/v1/browser_ticket.php");
         QCoro::Task<kjson::Object> pending = KApi::instance().postMultipart(url, std::move(form));
         const kjson::Object ticket = co_await std::move(pending);
         const kjson::Value *sent = kjson::at(ticket, "url");

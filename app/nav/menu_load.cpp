@@ -34,7 +34,8 @@ QCoro::Task<bool> kLoadMenu(KMenuLoadSteps steps)
     } catch (const KApiError &error) {
         qCInfo(steps.log).noquote() << steps.tag << steps.failText << error.what();
     } catch (const KMenuShapeError &error) {
-        qCWarning(steps.log).noquote() << steps.tag << "resposta com formato inesperado:" << error.what();
+        qCWarning(steps.log).noquote()
+            << steps.tag << "resposta com formato inesperado:" << error.what();
     } catch (...) {
         KErrorHook::report(steps.errorWhat, std::current_exception());
     }

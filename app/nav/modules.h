@@ -8,8 +8,8 @@ struct KRouteRow;
 class QWidget;
 
 /// The module catalogue's keys and the screen of each (the areas' module rows, then the table
-/// of modules whose screens no area builds yet, nav/module_table.inc), always in its default view (the "more"
-/// list, the `module` route and the desktop shell's module tabs use it). UI thread.
+/// of modules whose screens no area builds yet, nav/module_table.inc), always in its default view
+/// (the "more" list, the `module` route and the desktop shell's module tabs use it). UI thread.
 class KModules final {
 public:
     KModules() = delete;

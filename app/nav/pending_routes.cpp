@@ -44,7 +44,8 @@ void addTabsAndTasks(KAreaRegistry &r)
     r.addScreenRoute("task", [](const KRouteRequest &q) {
         if (q.params.id < 1)
             return toTab(KNav::TasksTab);
-        return KRouteScreen::push(pendingScreen("TaskDetailScreen", kRouteValues("id=id", q.input())));
+        return KRouteScreen::push(
+            pendingScreen("TaskDetailScreen", kRouteValues("id=id", q.input())));
     });
 }
 
@@ -52,9 +53,8 @@ void addAttendance(KAreaRegistry &r)
 {
     r.addScreenRoute("work_schedule_rules", [](const KRouteRequest &q) {
         kjson::Object values;
-        values["title"] = kjson::jstr(q.params.label.isEmpty()
-                                          ? S::t(QStringLiteral("mod_attendance_hub"))
-                                          : q.params.label);
+        values["title"] = kjson::jstr(
+            q.params.label.isEmpty() ? S::t(QStringLiteral("mod_attendance_hub")) : q.params.label);
         values["webUrl"] = kjson::jstr(q.params.webUrl);
         return KRouteScreen::push(pendingScreen("WorkScheduleRulesScreen", values));
     });
@@ -72,8 +72,8 @@ void addStockAndWork(KAreaRegistry &r)
     });
     r.addScreenRoute("mfg_docs", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
-        kjson::Object values = kRouteValues(
-            "record=r:id;tab=t:tab;statusGroup=t:status_group;access=t:access", in);
+        kjson::Object values =
+            kRouteValues("record=r:id;tab=t:tab;statusGroup=t:status_group;access=t:access", in);
         values["document"] = in.text("doc") == u"inv" ? "inv" : "dn";
         return KRouteScreen::push(pendingScreen("MfgDocsScreen", values));
     });
@@ -93,7 +93,8 @@ void addSalesAndRecords(KAreaRegistry &r)
     r.addScreenRoute("lead", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
         if (in.text("lead").isEmpty())
-            return KRouteScreen::push(pendingScreen("LeadsScreen", kRouteValues("pane=c:leads", in)));
+            return KRouteScreen::push(
+                pendingScreen("LeadsScreen", kRouteValues("pane=c:leads", in)));
         kjson::Object values = kRouteValues("lead=t:lead", in);
         values["initialTab"] = in.text("tab") == u"tasks" ? "tasks" : "";
         return KRouteScreen::push(pendingScreen("LeadDetailScreen", values));
@@ -111,9 +112,10 @@ void addSalesAndRecords(KAreaRegistry &r)
         return KRouteScreen::push(pendingScreen("MyPurchasesScreen", values));
     });
     r.addScreenRoute("rudazo", [](const KRouteRequest &q) {
-        return KRouteScreen::push(q.params.id < 1 ? pendingScreen("RudazoScreen")
-                                                  : pendingScreen("RudazoDetailScreen",
-                                                                  kRouteValues("id=id", q.input())));
+        return KRouteScreen::push(
+            q.params.id < 1
+                ? pendingScreen("RudazoScreen")
+                : pendingScreen("RudazoDetailScreen", kRouteValues("id=id", q.input())));
     });
     for (const char *type : {"supplier", "client"}) {
         r.addScreenRoute(QString::fromLatin1(type), [](const KRouteRequest &q) {
@@ -141,9 +143,10 @@ void addSalesAndRecords(KAreaRegistry &r)
     });
     r.addScreenRoute("invoice", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
-        return KRouteScreen::push(in.recordId("id") < 1
-                                      ? pendingScreen("InvoicesScreen")
-                                      : pendingScreen("InvoiceDetailScreen", kRouteValues("id=r:id", in)));
+        return KRouteScreen::push(
+            in.recordId("id") < 1
+                ? pendingScreen("InvoicesScreen")
+                : pendingScreen("InvoiceDetailScreen", kRouteValues("id=r:id", in)));
     });
     r.addScreenRoute("events", [](const KRouteRequest &) {
         kjson::Object values;
@@ -215,7 +218,7 @@ void area::pending::registerArea(KAreaRegistry &registry)
     registry.addWebLink(pendingWebTarget);
     kAddPendingWebRoutes(registry);
     kAddPendingQaEntries(registry);
-    for (const auto &[className, page] : {std::pair{"TaskCreateScreen", "taskForm"},
-                                          std::pair{"TaskDetailScreen", "taskDetail"}})
+    for (const auto &[className, page] :
+         {std::pair{"TaskCreateScreen", "taskForm"}, std::pair{"TaskDetailScreen", "taskDetail"}})
         registry.addHabitPage(QString::fromLatin1(className), QString::fromLatin1(page));
 }

@@ -8,9 +8,9 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/receipt_detail_scope.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
-#include "nav/receipt_detail_scope.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 

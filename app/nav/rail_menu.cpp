@@ -207,8 +207,8 @@ QCoro::Task<void> KRailMenu::loadProfile()
     query["part"] = "profile";
     std::optional<kjson::Object> answer;
     try {
-        answer = co_await KApi::instance().get(KConfig::baseUrl() + QLatin1String(kRailPath),
-                                               query);
+        answer =
+            co_await KApi::instance().get(KConfig::baseUrl() + QLatin1String(kRailPath), query);
     } catch (const KApiError &error) {
         qCInfo(lcRailMenu) << "[rail_menu] perfil indisponível:" << error.what();
     } catch (...) {
@@ -234,8 +234,8 @@ QCoro::Task<void> KRailMenu::loadMarket(bool force)
     query["part"] = "marketplace";
     std::optional<kjson::Object> answer;
     try {
-        answer = co_await KApi::instance().get(KConfig::baseUrl() + QLatin1String(kRailPath),
-                                               query);
+        answer =
+            co_await KApi::instance().get(KConfig::baseUrl() + QLatin1String(kRailPath), query);
     } catch (const KApiError &error) {
         qCInfo(lcRailMenu) << "[rail_menu] marketplace indisponível:" << error.what();
     } catch (...) {

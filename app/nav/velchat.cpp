@@ -29,10 +29,11 @@ QCoro::Task<bool> waitProcess(QProcess *process, Signal signal, int ms)
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(process, signal, &timer, [done] { done.complete(true); });
-    QObject::connect(process, &QProcess::errorOccurred, &timer, [done](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            done.complete(false);
-    });
+    QObject::connect(process, &QProcess::errorOccurred, &timer,
+                     [done](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             done.complete(false);
+                     });
     QObject::connect(&timer, &QTimer::timeout, &timer, [done] { done.complete(false); });
     timer.start(ms);
     const bool reached = co_await done;

@@ -450,8 +450,8 @@ const KWebMenu::Index &KWebMenu::index() const
         if (isRetiredMonthlyPl(item))
             return;
         Record record{group, item, section, urlOf(item), {}};
-        record.haystack = (kjson::str(kjson::at(item, "label")) + u' ' + section + u' ' + group)
-                              .toLower();
+        record.haystack =
+            (kjson::str(kjson::at(item, "label")) + u' ' + section + u' ' + group).toLower();
         index->records.append(std::move(record));
     };
     for (const kjson::Object &item : m_me)
@@ -773,8 +773,7 @@ void KWebMenu::migrateLegacyPrefs()
     receipt["uid"] = kjson::jstr(uid);
     receipt["auth_context"] = kjson::jstr(context);
     receipt["source_scope_unknown"] = true;
-    receipt["at_utc"] = kjson::jstr(
-        QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    receipt["at_utc"] = kjson::jstr(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     receipt["favorites"] = noFavorites ? favorites.size() : 0;
     receipt["recents"] = noRecents ? recents.size() : 0;
     prefs.setString(receiptKey, QString::fromUtf8(kjson::serialize(receipt)));

@@ -15,10 +15,10 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "shell/app_start.h"
+#include "ui/kit/kit_label.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/text_scale.h"
 #include "ui/theme/theme.h"
-#include "ui/kit/kit_label.h"
 
 #include <QLabel>
 #include <QLoggingCategory>

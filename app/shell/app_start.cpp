@@ -2,6 +2,7 @@
 
 #include "core/api_error.h"
 #include "core/error_hook.h"
+#include "core/lang.h"
 #include "core/prefs.h"
 #include "core/session.h"
 #include "core/workspace.h"
@@ -12,7 +13,6 @@
 #include "kits/report/brisel_report.h"
 #include "kits/report/error_log.h"
 #include "kits/whats_new/controller.h"
-#include "core/lang.h"
 #include "shell/brisel_app.h"
 #include "shell/shell_log.h"
 #include "ui/runtime/runtime_input.h"
@@ -60,10 +60,11 @@ void quitProgram(int status)
 // Language codes that ISO replaced, read as their current ones.
 QString canonicalIso(QString locale)
 {
-    static const QHash<QString, QString> replaced = {
-        {QStringLiteral("in"), QStringLiteral("id")}, {QStringLiteral("iw"), QStringLiteral("he")},
-        {QStringLiteral("ji"), QStringLiteral("yi")}, {QStringLiteral("jw"), QStringLiteral("jv")},
-        {QStringLiteral("mo"), QStringLiteral("ro")}};
+    static const QHash<QString, QString> replaced = {{QStringLiteral("in"), QStringLiteral("id")},
+                                                     {QStringLiteral("iw"), QStringLiteral("he")},
+                                                     {QStringLiteral("ji"), QStringLiteral("yi")},
+                                                     {QStringLiteral("jw"), QStringLiteral("jv")},
+                                                     {QStringLiteral("mo"), QStringLiteral("ro")}};
     const qsizetype end = locale.indexOf(QRegularExpression(QStringLiteral("[_.@-]")));
     const QString language = locale.left(end < 0 ? locale.size() : end).toLower();
     if (const auto it = replaced.constFind(language); it != replaced.cend())
@@ -89,8 +90,7 @@ QString briselIntroLang(const QString &deviceLocale)
         stored = KPrefs::instance().getString(QStringLiteral("brisel_lang"));
     if (stored && KLang::isKnown(*stored))
         return briselIntroIso(*stored);
-    const QString code =
-        KLang::fromIso(canonicalIso(deviceLocale)).value_or(QStringLiteral("jp"));
+    const QString code = KLang::fromIso(canonicalIso(deviceLocale)).value_or(QStringLiteral("jp"));
     return briselIntroIso(code);
 }
 

@@ -63,8 +63,9 @@ void addShellQaEntries(KAreaRegistry &registry)
     });
     // The doorbell is off in screenshot runs; this asks the server once and shows its card.
     registry.addQaEntry("doorbell", [](const QStringList &) -> std::optional<KQaOpen> {
-        return KQaOpen::run(
-            [] { kDetach(KDoorbell::instance().check(), QStringLiteral("checking the doorbell")); });
+        return KQaOpen::run([] {
+            kDetach(KDoorbell::instance().check(), QStringLiteral("checking the doorbell"));
+        });
     });
 }
 
@@ -84,27 +85,29 @@ void area::shell::registerArea(KAreaRegistry &registry)
         const char *className;
         int tab;
     };
-    static constexpr TabPage kTabPages[] = {
-        {"TasksScreen", 2}};
+    static constexpr TabPage kTabPages[] = {{"TasksScreen", 2}};
     for (const TabPage &entry : kTabPages) {
         const QString className = QString::fromLatin1(entry.className);
         const int tab = entry.tab;
-        registry.addScreen(className, [className, tab](const kjson::Object &,
-                                                       const KScreenActions &) -> QWidget * {
-            return new KTabPlaceholder(className, tab);
-        });
+        registry.addScreen(
+            className,
+            [className, tab](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                return new KTabPlaceholder(className, tab);
+            });
     }
-    registry.addScreen("KDesktopShell", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-        return new KDesktopShell;
-    });
-    registry.addScreen("ProfileScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-        return new KAccountPage;
-    });
-    registry.addScreen("WorkHabitsSettingsPage",
+    registry.addScreen("KDesktopShell",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-                           return new WorkHabitsSettingsPage(
-                               &BriselWorkHabits::instance().consent(), KSession::instance().lang());
+                           return new KDesktopShell;
                        });
+    registry.addScreen("ProfileScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new KAccountPage;
+                       });
+    registry.addScreen(
+        "WorkHabitsSettingsPage", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+            return new WorkHabitsSettingsPage(&BriselWorkHabits::instance().consent(),
+                                              KSession::instance().lang());
+        });
     registry.addScreen("VelmarWhatsNewScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new VelmarWhatsNewScreen(&VelmarWhatsNew::instance());
@@ -122,8 +125,8 @@ void area::shell::registerArea(KAreaRegistry &registry)
     registry.addScreenRoute("tasks", tabRoute(KNav::TasksTab));
     registry.addScreenRoute("reports", tabRoute(KNav::ReportsTab));
     registry.addScreenRoute("profile", [](const KRouteRequest &request) {
-        QWidget *profile = KScreenRegistry::make("ProfileScreen",
-                                                 kRouteValues("page=c:profile", request.input()));
+        QWidget *profile =
+            KScreenRegistry::make("ProfileScreen", kRouteValues("page=c:profile", request.input()));
         return KRouteScreen::push(new KTitledPage(S::t(QStringLiteral("profile_title")), profile));
     });
     registry.addScreenRoute("wiki_topic", [](const KRouteRequest &request) {

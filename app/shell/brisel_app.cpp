@@ -85,8 +85,9 @@ BriselApp::BriselApp(bool workHabitsQa, QWidget *parent)
     connect(&KSession::instance(), &KSession::changed, this, &BriselApp::refresh);
     // Queued: the expiry is signalled from inside a failing request, whose caller must finish
     // before the session it is using goes away.
-    connect(&KSessionExpiryBus::instance(), &KSessionExpiryBus::expiredSignalled, this,
-            [this] { onExpired(); }, Qt::QueuedConnection);
+    connect(
+        &KSessionExpiryBus::instance(), &KSessionExpiryBus::expiredSignalled, this,
+        [this] { onExpired(); }, Qt::QueuedConnection);
     if (!qaShot)
         static_cast<void>(KQrLinks::instance());
     rebuild();
@@ -156,9 +157,8 @@ QCoro::Task<void> BriselApp::onExpired()
         co_await KSession::instance().signOut();
     } catch (...) {
         failed = true;
-        qCCritical(lcAppShell).noquote()
-            << "[app] falha ao encerrar a sessão expirada:"
-            << KErrorHook::describe(std::current_exception());
+        qCCritical(lcAppShell).noquote() << "[app] falha ao encerrar a sessão expirada:"
+                                         << KErrorHook::describe(std::current_exception());
     }
     if (KSessionExpiryBus::hasInstance())
         KSessionExpiryBus::instance().reset();

@@ -59,16 +59,17 @@ QStringList savedTabs(const QStringList &routes, int active)
 {
     QStringList out{QString::number(active)};
     for (const QString &route : routes)
-        out << ((route.startsWith(QLatin1String("wm:")) || route == u"search") ? QStringLiteral("home") : route);
+        out << ((route.startsWith(QLatin1String("wm:")) || route == u"search")
+                    ? QStringLiteral("home")
+                    : route);
     return out;
 }
 
 bool restorable(const QString &route, const HasModule &hasModule)
 {
-    static const QStringList fixed = {QStringLiteral("home"), QStringLiteral("tasks"),
-                                      QStringLiteral("reports"),
-                                      QStringLiteral("notifications_center"),
-                                      QStringLiteral("profile")};
+    static const QStringList fixed = {
+        QStringLiteral("home"), QStringLiteral("tasks"), QStringLiteral("reports"),
+        QStringLiteral("notifications_center"), QStringLiteral("profile")};
     return fixed.contains(route) || (hasModule && hasModule(route));
 }
 
@@ -93,27 +94,54 @@ std::optional<Restore> restoreTabs(const QStringList &saved, const HasModule &ha
 QString moduleIcon(const QString &key)
 {
     static const QHash<QString, QString> icons = {
-        {"dadi", "bolt"}, {"cleaning", "cleaning_services"},
-        {"attendance_report", "summarize"}, {"attendance_control", "fact_check"},
-        {"time_report", "more_time"}, {"stock", "warehouse"}, {"purchases", "shopping_cart"},
-        {"quotations", "price_check"}, {"quotes", "request_quote"}, {"approvals", "approval"},
-        {"calendar", "calendar_month"}, {"tickets", "assignment"}, {"projects", "construction"},
-        {"rudazo", "inventory_2"}, {"suppliers", "local_shipping"}, {"clients", "business"},
-        {"summary", "insights"}, {"finance", "account_balance_wallet"},
-        {"announcements", "campaign"}, {"meetings", "handshake"}, {"staff", "groups"},
-        {"receipts", "move_to_inbox"}, {"shipping", "local_shipping"}, {"locations", "place"},
-        {"assets", "precision_manufacturing"}, {"daily_report", "summarize"},
-        {"registrations", "how_to_reg"}, {"payments", "receipt_long"},
-        {"invoices", "request_page"}, {"events", "event_available"},
-        {"pm_projects", "account_tree"}, {"reports_panel", "insights"},
-        {"directors_time", "query_stats"}, {"office", "apartment"},
-        {"site_report", "support_agent"}, {"gyoumu_receiving", "move_to_inbox"},
-        {"gyoumu_delivery", "local_shipping"}, {"gyoumu_billing", "request_quote"},
-        {"mfg_delivery_notes", "description"}, {"mfg_invoices", "receipt_long"},
-        {"attendance_hub", "dashboard_customize"}, {"outsourced", "groups_2"},
-        {"mfg_payments", "currency_yen"}, {"factory_list", "account_tree"},
-        {"quotation_history", "inventory_2"}, {"project_library", "menu_book"},
-        {"attendance", "fingerprint"}, {"notifications", "notifications"},
+        {"dadi", "bolt"},
+        {"cleaning", "cleaning_services"},
+        {"attendance_report", "summarize"},
+        {"attendance_control", "fact_check"},
+        {"time_report", "more_time"},
+        {"stock", "warehouse"},
+        {"purchases", "shopping_cart"},
+        {"quotations", "price_check"},
+        {"quotes", "request_quote"},
+        {"approvals", "approval"},
+        {"calendar", "calendar_month"},
+        {"tickets", "assignment"},
+        {"projects", "construction"},
+        {"rudazo", "inventory_2"},
+        {"suppliers", "local_shipping"},
+        {"clients", "business"},
+        {"summary", "insights"},
+        {"finance", "account_balance_wallet"},
+        {"announcements", "campaign"},
+        {"meetings", "handshake"},
+        {"staff", "groups"},
+        {"receipts", "move_to_inbox"},
+        {"shipping", "local_shipping"},
+        {"locations", "place"},
+        {"assets", "precision_manufacturing"},
+        {"daily_report", "summarize"},
+        {"registrations", "how_to_reg"},
+        {"payments", "receipt_long"},
+        {"invoices", "request_page"},
+        {"events", "event_available"},
+        {"pm_projects", "account_tree"},
+        {"reports_panel", "insights"},
+        {"directors_time", "query_stats"},
+        {"office", "apartment"},
+        {"site_report", "support_agent"},
+        {"gyoumu_receiving", "move_to_inbox"},
+        {"gyoumu_delivery", "local_shipping"},
+        {"gyoumu_billing", "request_quote"},
+        {"mfg_delivery_notes", "description"},
+        {"mfg_invoices", "receipt_long"},
+        {"attendance_hub", "dashboard_customize"},
+        {"outsourced", "groups_2"},
+        {"mfg_payments", "currency_yen"},
+        {"factory_list", "account_tree"},
+        {"quotation_history", "inventory_2"},
+        {"project_library", "menu_book"},
+        {"attendance", "fingerprint"},
+        {"notifications", "notifications"},
     };
     return icons.value(key, QStringLiteral("radio_button_unchecked"));
 }
@@ -121,8 +149,10 @@ QString moduleIcon(const QString &key)
 QColor sectionGroupColor(const QString &section)
 {
     static const QHash<QString, QColor> colors = {
-        {QStringLiteral("main"), KTone::kChosen}, {QStringLiteral("daily"), KRole::kSuccess},
-        {QStringLiteral("work"), KRole::kWarning}, {QStringLiteral("registry"), KTone::kViolet600},
+        {QStringLiteral("main"), KTone::kChosen},
+        {QStringLiteral("daily"), KRole::kSuccess},
+        {QStringLiteral("work"), KRole::kWarning},
+        {QStringLiteral("registry"), KTone::kViolet600},
         {QStringLiteral("reports"), KTone::kTeal600},
     };
     return colors.value(section, KTone::kChosen);
@@ -131,13 +161,19 @@ QColor sectionGroupColor(const QString &section)
 QList<ModuleGroup> moduleGroups(const QList<kjson::Object> &modules, bool hasAttendance)
 {
     QList<ModuleGroup> groups;
-    ModuleGroup main{QStringLiteral("main"), S::t(QStringLiteral("desk_sec_main")),
-                     sectionGroupColor(QStringLiteral("main")), {}};
-    main.entries << ModuleEntry{QStringLiteral("home"), QStringLiteral("home"), S::t(QStringLiteral("nav_home"))}
-                 << ModuleEntry{QStringLiteral("tasks"), QStringLiteral("checklist_rtl"), S::t(QStringLiteral("nav_tasks"))}
-                 << ModuleEntry{QStringLiteral("reports"), QStringLiteral("flag"), S::t(QStringLiteral("nav_reports"))};
+    ModuleGroup main{QStringLiteral("main"),
+                     S::t(QStringLiteral("desk_sec_main")),
+                     sectionGroupColor(QStringLiteral("main")),
+                     {}};
+    main.entries << ModuleEntry{QStringLiteral("home"), QStringLiteral("home"),
+                                S::t(QStringLiteral("nav_home"))}
+                 << ModuleEntry{QStringLiteral("tasks"), QStringLiteral("checklist_rtl"),
+                                S::t(QStringLiteral("nav_tasks"))}
+                 << ModuleEntry{QStringLiteral("reports"), QStringLiteral("flag"),
+                                S::t(QStringLiteral("nav_reports"))};
     if (hasAttendance)
-        main.entries << ModuleEntry{QStringLiteral("attendance"), QStringLiteral("fingerprint"), S::t(QStringLiteral("att_title"))};
+        main.entries << ModuleEntry{QStringLiteral("attendance"), QStringLiteral("fingerprint"),
+                                    S::t(QStringLiteral("att_title"))};
     groups << main;
     QHash<QString, qsizetype> bySection;
     for (const kjson::Object &module : modules) {
@@ -149,9 +185,11 @@ QList<ModuleGroup> moduleGroups(const QList<kjson::Object> &modules, bool hasAtt
         auto it = bySection.constFind(section);
         if (it == bySection.constEnd()) {
             it = bySection.insert(section, groups.size());
-            groups << ModuleGroup{section, S::t(QStringLiteral("sec_") + section), sectionGroupColor(section), {}};
+            groups << ModuleGroup{
+                section, S::t(QStringLiteral("sec_") + section), sectionGroupColor(section), {}};
         }
-        groups[*it].entries << ModuleEntry{key, moduleIcon(key), S::t(QStringLiteral("mod_") + key)};
+        groups[*it].entries << ModuleEntry{key, moduleIcon(key),
+                                           S::t(QStringLiteral("mod_") + key)};
     }
     return groups;
 }
@@ -171,7 +209,8 @@ namespace {
 QColor mixToward(const QColor &c, const QColor &target, double t)
 {
     auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
-    return QColor(mix(c.red(), target.red()), mix(c.green(), target.green()), mix(c.blue(), target.blue()));
+    return QColor(mix(c.red(), target.red()), mix(c.green(), target.green()),
+                  mix(c.blue(), target.blue()));
 }
 } // namespace
 
@@ -215,8 +254,8 @@ Identity Identity::fromUser(const kjson::Object &user)
     const kjson::Object *dpp = kjson::obj(kjson::at(user, "desktop_profile"));
     const kjson::Object dp = dpp ? *dpp : kjson::Object();
     Identity identity;
-    identity.displayName = first({kjson::at(dp, "display_name"), kjson::at(user, "name"),
-                                  kjson::at(user, "display_name")});
+    identity.displayName = first(
+        {kjson::at(dp, "display_name"), kjson::at(user, "name"), kjson::at(user, "display_name")});
     identity.avatarUrl = first({kjson::at(dp, "avatar_url"), kjson::at(user, "system_photo_url"),
                                 kjson::at(user, "avatar_url"), kjson::at(user, "avatarUrl")});
     return identity;

@@ -42,7 +42,8 @@ struct Restore {
     QStringList routes;
     int active = 0;
 };
-[[nodiscard]] std::optional<Restore> restoreTabs(const QStringList &saved, const HasModule &hasModule);
+[[nodiscard]] std::optional<Restore> restoreTabs(const QStringList &saved,
+                                                 const HasModule &hasModule);
 
 /// One entry of the sidebar's module list.
 struct ModuleEntry {
@@ -60,7 +61,8 @@ struct ModuleGroup {
 /// The module list: "main" (home, tasks, reports, and the time clock when the hub has it),
 /// then one group per section of the hub's modules in the order of their first module
 /// ("daily" for a module without section; "attendance" and "notifications" left out).
-[[nodiscard]] QList<ModuleGroup> moduleGroups(const QList<kjson::Object> &modules, bool hasAttendance);
+[[nodiscard]] QList<ModuleGroup> moduleGroups(const QList<kjson::Object> &modules,
+                                              bool hasAttendance);
 /// The colour of a module group's section.
 [[nodiscard]] QColor sectionGroupColor(const QString &section);
 /// The Material icon of a module key ("radio_button_unchecked" for an unknown key).

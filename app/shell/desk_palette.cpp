@@ -3,9 +3,10 @@
 #include "l10n/s.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +16,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QApplication>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,14 +31,16 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            onClick)
             onClick();
     }
 };
 
 } // namespace
 
-KCommandPalette::KCommandPalette(QList<kdesk::PaletteEntry> commands, QList<kdesk::PaletteEntry> pages,
+KCommandPalette::KCommandPalette(QList<kdesk::PaletteEntry> commands,
+                                 QList<kdesk::PaletteEntry> pages,
                                  std::function<void(const QString &)> onSearchAll, QWidget *parent)
     : QWidget(parent), m_commands(std::move(commands)), m_pages(std::move(pages)),
       m_onSearchAll(std::move(onSearchAll))
@@ -60,7 +62,8 @@ KCommandPalette::KCommandPalette(QList<kdesk::PaletteEntry> commands, QList<kdes
     m_query->setObjectName(QStringLiteral("palette_q"));
     m_query->setPlaceholderText(S::t(QStringLiteral("desk_palette_hint")));
     m_query->setFrame(false);
-    m_query->setStyleSheet(QStringLiteral("QLineEdit { font-size: 15px; background: transparent; }"));
+    m_query->setStyleSheet(
+        QStringLiteral("QLineEdit { font-size: 15px; background: transparent; }"));
     m_query->installEventFilter(this);
     connect(m_query, &QLineEdit::textChanged, this, [this] {
         m_selected = 0;
@@ -68,7 +71,9 @@ KCommandPalette::KCommandPalette(QList<kdesk::PaletteEntry> commands, QList<kdes
     });
     topRow->addWidget(m_query, 1);
     auto *esc = new QLabel(QStringLiteral("Esc"), top);
-    esc->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px; border: 1px solid " KCSS_BORDER "; border-radius: 4px; padding: 1px 4px;"));
+    esc->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT
+                                      "; font-size: 11px; border: 1px solid " KCSS_BORDER
+                                      "; border-radius: 4px; padding: 1px 4px;"));
     topRow->addWidget(esc);
     column->addWidget(top);
     auto *line = new QWidget(this);
@@ -88,7 +93,9 @@ KCommandPalette::KCommandPalette(QList<kdesk::PaletteEntry> commands, QList<kdes
     footer->setObjectName(QStringLiteral("palette_keys"));
     footer->setTextFormat(Qt::PlainText);
     footer->setText(keys);
-    footer->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px; padding: 8px 14px; border-top: 1px solid " KCSS_DIVIDER ";"));
+    footer->setStyleSheet(QStringLiteral(
+        "color: " KCSS_TEXT_FAINT
+        "; font-size: 11px; padding: 8px 14px; border-top: 1px solid " KCSS_DIVIDER ";"));
     column->addWidget(footer);
     rebuild();
 }
@@ -107,9 +114,11 @@ QString KCommandPalette::rowLabel(int index) const
         return {};
     if (index < m_hits.size()) {
         const int hit = m_hits[index];
-        return hit < m_pages.size() ? m_pages[hit].label : m_commands[hit - int(m_pages.size())].label;
+        return hit < m_pages.size() ? m_pages[hit].label
+                                    : m_commands[hit - int(m_pages.size())].label;
     }
-    return S::f(QStringLiteral("desk_palette_search_all"), {{QStringLiteral("q"), m_query->text().trimmed()}});
+    return S::f(QStringLiteral("desk_palette_search_all"),
+                {{QStringLiteral("q"), m_query->text().trimmed()}});
 }
 
 void KCommandPalette::setQuery(const QString &text)
@@ -132,11 +141,13 @@ void KCommandPalette::rebuild()
     m_rows.clear();
     for (int i = 0; i < m_hits.size(); ++i) {
         const int hit = m_hits[i];
-        const kdesk::PaletteEntry &e = hit < m_pages.size() ? m_pages[hit] : m_commands[hit - int(m_pages.size())];
+        const kdesk::PaletteEntry &e =
+            hit < m_pages.size() ? m_pages[hit] : m_commands[hit - int(m_pages.size())];
         column->addWidget(row(i, e.icon, e.label, e.subtitle, e.shortcut, e.canOpenInNewTab));
     }
     if (!trimmed.isEmpty())
-        column->addWidget(row(int(m_hits.size()), KIcons::of(u"manage_search"), rowLabel(int(m_hits.size())), {}, {}, false));
+        column->addWidget(row(int(m_hits.size()), KIcons::of(u"manage_search"),
+                              rowLabel(int(m_hits.size())), {}, {}, false));
     if (m_total == 0) {
         auto *none = new QLabel(S::t(QStringLiteral("wm_no_results")), content);
         none->setTextFormat(Qt::PlainText);
@@ -153,8 +164,9 @@ void KCommandPalette::rebuild()
     highlight();
 }
 
-QWidget *KCommandPalette::row(int index, const QIcon &icon, const QString &label, const QString &subtitle,
-                              const QString &shortcut, bool canOpenInNewTab)
+QWidget *KCommandPalette::row(int index, const QIcon &icon, const QString &label,
+                              const QString &subtitle, const QString &shortcut,
+                              bool canOpenInNewTab)
 {
     auto *r = new PaletteRow;
     r->setObjectName(QStringLiteral("palette_row_%1").arg(index));
@@ -217,10 +229,13 @@ void KCommandPalette::highlight()
         QWidget *r = m_rows[i];
         const bool on = i == m_selected;
         r->setProperty("selected", on);
-        r->setStyleSheet(on ? QStringLiteral("PaletteRow, QWidget#%1 { background: " KCSS_BRAND_TINT "; border-radius: 8px; }").arg(r->objectName())
+        r->setStyleSheet(on ? QStringLiteral("PaletteRow, QWidget#%1 { background: " KCSS_BRAND_TINT
+                                             "; border-radius: 8px; }")
+                                  .arg(r->objectName())
                             : QString());
         if (auto *label = r->findChild<QLabel *>(QStringLiteral("palette_label")))
-            label->setStyleSheet(on ? QStringLiteral("color: " KCSS_BRAND "; font-weight: 600;") : QString());
+            label->setStyleSheet(on ? QStringLiteral("color: " KCSS_BRAND "; font-weight: 600;")
+                                    : QString());
         if (auto *button = r->findChild<QToolButton *>(QStringLiteral("palette_new_tab")))
             button->setVisible(on);
     }

@@ -22,7 +22,8 @@ class KCommandPalette final : public QWidget {
     Q_OBJECT
 public:
     KCommandPalette(QList<kdesk::PaletteEntry> commands, QList<kdesk::PaletteEntry> pages,
-                    std::function<void(const QString &query)> onSearchAll, QWidget *parent = nullptr);
+                    std::function<void(const QString &query)> onSearchAll,
+                    QWidget *parent = nullptr);
 
     /// Shows the palette as a dialog in `anyInWindow`'s window; completes when it has closed
     /// and the chosen entry has been started.

@@ -1,8 +1,8 @@
 #include "shell/desk_shell.h"
 
+#include "core/api.h"
 #include "core/build_info.h"
 #include "core/config.h"
-#include "core/api.h"
 #include "core/detach.h"
 #include "core/prefs.h"
 #include "core/session.h"
@@ -28,9 +28,9 @@
 #include "ui/runtime/screen.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/text_scale.h"
 #include "ui/theme/theme.h"
-#include "ui/theme/roles.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -98,9 +98,12 @@ public:
             connect(close, &QToolButton::clicked, this, [this] { m_onClose(m_index); });
             row->addWidget(close);
         }
-        setStyleSheet(active ? QStringLiteral("DeskTabButton, QWidget#%1 { background: white; border-top: 2px solid " KCSS_BRAND ";"
-                                              " border-radius: 6px 6px 0 0; }").arg(objectName())
-                             : QStringLiteral("QWidget#%1 { background: transparent; }").arg(objectName()));
+        setStyleSheet(
+            active ? QStringLiteral("DeskTabButton, QWidget#%1 { background: white; border-top: "
+                                    "2px solid " KCSS_BRAND ";"
+                                    " border-radius: 6px 6px 0 0; }")
+                         .arg(objectName())
+                   : QStringLiteral("QWidget#%1 { background: transparent; }").arg(objectName()));
     }
     [[nodiscard]] bool active() const { return m_active; }
 
@@ -137,7 +140,8 @@ public:
         setAttribute(Qt::WA_StyledBackground);
         setMaximumWidth(440);
         setFixedHeight(36);
-        setStyleSheet(QStringLiteral("QWidget#desk_search { background: " KCSS_SURFACE_MUTED "; border: 1px solid " KCSS_BORDER ";"
+        setStyleSheet(QStringLiteral("QWidget#desk_search { background: " KCSS_SURFACE_MUTED
+                                     "; border: 1px solid " KCSS_BORDER ";"
                                      " border-radius: 8px; }"));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(10, 0, 10, 0);
@@ -181,7 +185,8 @@ protected:
 private:
     void elide()
     {
-        m_hint->setText(m_hint->fontMetrics().elidedText(m_text, Qt::ElideRight, std::max(40, m_hint->width())));
+        m_hint->setText(m_hint->fontMetrics().elidedText(m_text, Qt::ElideRight,
+                                                         std::max(40, m_hint->width())));
     }
     std::function<void()> m_onClick;
     QLabel *m_hint = nullptr;
@@ -289,7 +294,8 @@ void KDesktopShell::buildFrame()
     m_topBar = new QWidget(this);
     m_topBar->setObjectName(QStringLiteral("desk_top_bar"));
     m_topBar->setAttribute(Qt::WA_StyledBackground);
-    m_topBar->setStyleSheet(QStringLiteral("QWidget#desk_top_bar { background: " KCSS_SURFACE_SUBTLE "; border-bottom: 1px solid " KCSS_BORDER "; }"));
+    m_topBar->setStyleSheet(QStringLiteral("QWidget#desk_top_bar { background: " KCSS_SURFACE_SUBTLE
+                                           "; border-bottom: 1px solid " KCSS_BORDER "; }"));
     auto *bar = new QHBoxLayout(m_topBar);
     bar->setContentsMargins(8, 6, 8, 0);
     bar->setSpacing(6);
@@ -311,7 +317,8 @@ void KDesktopShell::buildFrame()
     bar->addWidget(m_tabScroll, 2);
     // The new-tab button follows the last tab inside the strip.
     m_tabAdd = topButton(m_tabRow, QStringLiteral("desk_tab_add"), "add", {});
-    connect(m_tabAdd, &QToolButton::clicked, this, [this] { select(QStringLiteral("home"), true); });
+    connect(m_tabAdd, &QToolButton::clicked, this,
+            [this] { select(QStringLiteral("home"), true); });
     auto *search = new DeskSearchField([this] { openPalette(); });
     search->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     search->setMinimumWidth(160);
@@ -338,7 +345,8 @@ void KDesktopShell::buildFrame()
             action->setCheckable(true);
             action->setChecked(KTextScale::indexOf(KTextScale::kSteps[i]) == current);
             const double step = KTextScale::kSteps[i];
-            connect(action, &QAction::triggered, sizes, [step] { KTextScale::instance().set(step); });
+            connect(action, &QAction::triggered, sizes,
+                    [step] { KTextScale::instance().set(step); });
         }
     });
     textSize->setMenu(sizes);
@@ -349,21 +357,28 @@ void KDesktopShell::buildFrame()
     auto *printMenu = new QMenu(print);
     connect(printMenu, &QMenu::aboutToShow, this, [this, printMenu] {
         printMenu->clear();
-        connect(printMenu->addAction(KIcons::of(u"print"), S::t(QStringLiteral("desk_print")) + QStringLiteral("\tCtrl+P")),
-                &QAction::triggered, this, [this] { kDetach(printPage(false), QStringLiteral("printing")); });
-        connect(printMenu->addAction(KIcons::of(u"picture_as_pdf"), S::t(QStringLiteral("desk_save_pdf")) + QStringLiteral("\tCtrl+Shift+P")),
-                &QAction::triggered, this, [this] { kDetach(printPage(true), QStringLiteral("saving a PDF")); });
+        connect(printMenu->addAction(KIcons::of(u"print"), S::t(QStringLiteral("desk_print")) +
+                                                               QStringLiteral("\tCtrl+P")),
+                &QAction::triggered, this,
+                [this] { kDetach(printPage(false), QStringLiteral("printing")); });
+        connect(printMenu->addAction(KIcons::of(u"picture_as_pdf"),
+                                     S::t(QStringLiteral("desk_save_pdf")) +
+                                         QStringLiteral("\tCtrl+Shift+P")),
+                &QAction::triggered, this,
+                [this] { kDetach(printPage(true), QStringLiteral("saving a PDF")); });
     });
     print->setMenu(printMenu);
     bar->addWidget(print, 0, Qt::AlignVCenter);
 
     m_notifications = topButton(m_topBar, QStringLiteral("notifications"), "notifications", {});
-    connect(m_notifications, &QToolButton::clicked, this, [this] { select(QStringLiteral("notifications_center")); });
+    connect(m_notifications, &QToolButton::clicked, this,
+            [this] { select(QStringLiteral("notifications_center")); });
     m_notifBadge = new QLabel(m_notifications);
     m_notifBadge->setObjectName(QStringLiteral("notifications-badge"));
     m_notifBadge->setAlignment(Qt::AlignCenter);
-    m_notifBadge->setStyleSheet(QStringLiteral("background: " KCSS_DANGER_STRONG "; color: white; border-radius: 8px;"
-                                               " font-size: 10px; font-weight: 700; padding: 0 4px;"));
+    m_notifBadge->setStyleSheet(
+        QStringLiteral("background: " KCSS_DANGER_STRONG "; color: white; border-radius: 8px;"
+                       " font-size: 10px; font-weight: 700; padding: 0 4px;"));
     m_notifBadge->hide();
     bar->addWidget(m_notifications, 0, Qt::AlignVCenter);
     auto *profile = topButton(m_topBar, QStringLiteral("desk_top_profile"), "account_circle", {});
@@ -375,7 +390,8 @@ void KDesktopShell::buildFrame()
     m_updateStrip->setObjectName(QStringLiteral("desk_update_strip"));
     m_updateStrip->setAttribute(Qt::WA_StyledBackground);
     m_updateStrip->setCursor(Qt::PointingHandCursor);
-    m_updateStrip->setStyleSheet(QStringLiteral("QWidget#desk_update_strip { background: " KCSS_INFO_SOFT "; }"));
+    m_updateStrip->setStyleSheet(
+        QStringLiteral("QWidget#desk_update_strip { background: " KCSS_INFO_SOFT "; }"));
     auto *strip = new QHBoxLayout(m_updateStrip);
     strip->setContentsMargins(14, 6, 14, 6);
     auto *updIcon = new QLabel(m_updateStrip);
@@ -412,13 +428,16 @@ void KDesktopShell::buildActions()
     using K = QKeySequence;
     action("desk_cmd_palette", {K(Qt::CTRL | Qt::Key_K)}, [this] { openPalette(); });
     action("desk_cmd_home", {K(Qt::CTRL | Qt::Key_1)}, [this] { select(QStringLiteral("home")); });
-    action("desk_cmd_tasks", {K(Qt::CTRL | Qt::Key_2)}, [this] { select(QStringLiteral("tasks")); });
-    action("desk_cmd_reports", {K(Qt::CTRL | Qt::Key_3)}, [this] { select(QStringLiteral("reports")); });
+    action("desk_cmd_tasks", {K(Qt::CTRL | Qt::Key_2)},
+           [this] { select(QStringLiteral("tasks")); });
+    action("desk_cmd_reports", {K(Qt::CTRL | Qt::Key_3)},
+           [this] { select(QStringLiteral("reports")); });
     action("desk_cmd_attendance", {K(Qt::CTRL | Qt::Key_4)}, [this] {
         if (KHub::instance().has(QStringLiteral("attendance")))
             select(QStringLiteral("attendance"));
     });
-    action("desk_cmd_profile", {K(Qt::CTRL | Qt::Key_Comma)}, [this] { select(QStringLiteral("profile")); });
+    action("desk_cmd_profile", {K(Qt::CTRL | Qt::Key_Comma)},
+           [this] { select(QStringLiteral("profile")); });
     action("desk_cmd_notifications", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
            [this] { select(QStringLiteral("notifications_center")); });
     action("desk_cmd_new_report", {K(Qt::CTRL | Qt::Key_N)}, [this] { newReport(); });
@@ -438,12 +457,15 @@ void KDesktopShell::buildActions()
         else
             select(tabRoute(m_active), false, true);
     });
-    action("desk_cmd_new_tab", {K(Qt::CTRL | Qt::Key_T)}, [this] { select(QStringLiteral("home"), true); });
+    action("desk_cmd_new_tab", {K(Qt::CTRL | Qt::Key_T)},
+           [this] { select(QStringLiteral("home"), true); });
     action("desk_cmd_close_tab", {K(Qt::CTRL | Qt::Key_W)}, [this] { closeTab(); });
     action("desk_cmd_next_tab", {K(Qt::CTRL | Qt::Key_Tab)}, [this] { cycle(1); });
-    action("desk_cmd_prev_tab", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+    action("desk_cmd_prev_tab",
+           {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
            [this] { cycle(-1); });
-    action("desk_cmd_print", {K(Qt::CTRL | Qt::Key_P)}, [this] { kDetach(printPage(false), QStringLiteral("printing")); });
+    action("desk_cmd_print", {K(Qt::CTRL | Qt::Key_P)},
+           [this] { kDetach(printPage(false), QStringLiteral("printing")); });
     action("desk_cmd_save_pdf", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
            [this] { kDetach(printPage(true), QStringLiteral("saving a PDF")); });
     action("desk_cmd_quit", {K(Qt::CTRL | Qt::Key_Q)}, [this] {
@@ -650,17 +672,26 @@ void KDesktopShell::openInNewTab(const QString &route, const KOpenParams &params
     if (addTabAfterActive(QStringLiteral("home")) < 0)
         return;
     QTimer::singleShot(0, this, [route, params] {
-        kDetach(KNav::instance().open(route, params), QStringLiteral("opening a route in a new tab"));
+        kDetach(KNav::instance().open(route, params),
+                QStringLiteral("opening a route in a new tab"));
     });
 }
 
 void KDesktopShell::goToTab(int n)
 {
     switch (n) {
-    case KNav::AttendanceTab: select(QStringLiteral("attendance")); break;
-    case KNav::TasksTab: select(QStringLiteral("tasks")); break;
-    case KNav::ReportsTab: select(QStringLiteral("reports")); break;
-    default: select(QStringLiteral("home")); break;
+    case KNav::AttendanceTab:
+        select(QStringLiteral("attendance"));
+        break;
+    case KNav::TasksTab:
+        select(QStringLiteral("tasks"));
+        break;
+    case KNav::ReportsTab:
+        select(QStringLiteral("reports"));
+        break;
+    default:
+        select(QStringLiteral("home"));
+        break;
     }
 }
 
@@ -818,7 +849,8 @@ bool KDesktopShell::eventFilter(QObject *watched, QEvent *event)
             if (status && kjson::str(kjson::at(*status, "state")) == u"ready")
                 kDetach(KDesktopUpdater::installNow(), QStringLiteral("installing an update"));
         } else if (widget && (widget == m_pages || m_pages->isAncestorOf(widget))) {
-            if (mouse->buttons() == Qt::LeftButton && mouse->modifiers().testFlag(Qt::ControlModifier))
+            if (mouse->buttons() == Qt::LeftButton &&
+                mouse->modifiers().testFlag(Qt::ControlModifier))
                 m_modClick->start();
             else
                 m_modClick->stop();
@@ -879,8 +911,8 @@ void KDesktopShell::applyRestore()
     if (!parsed)
         return;
     const QStringList saved = kjson::strings(&*parsed);
-    const std::optional<kdesk::Restore> restore = kdesk::restoreTabs(
-        saved, [](const QString &key) { return KHub::instance().has(key); });
+    const std::optional<kdesk::Restore> restore =
+        kdesk::restoreTabs(saved, [](const QString &key) { return KHub::instance().has(key); });
     if (!restore)
         return;
     while (!m_tabs.isEmpty()) {
@@ -904,14 +936,15 @@ void KDesktopShell::applyRestore()
 QString KDesktopShell::identityScope() const
 {
     const KSession &session = KSession::instance();
-    return QStringList{session.token().value_or(QString()), kdesk::tabsKey(session.user()), session.lang(),
-                       KConfig::baseUrl()}
+    return QStringList{session.token().value_or(QString()), kdesk::tabsKey(session.user()),
+                       session.lang(), KConfig::baseUrl()}
         .join(u'|');
 }
 
 const kdesk::Identity &KDesktopShell::identity() const
 {
-    m_shownIdentity = m_identity ? *m_identity : kdesk::Identity::fromUser(KSession::instance().user());
+    m_shownIdentity =
+        m_identity ? *m_identity : kdesk::Identity::fromUser(KSession::instance().user());
     return m_shownIdentity;
 }
 
@@ -927,7 +960,8 @@ QCoro::Task<void> KDesktopShell::loadIdentity()
         const kjson::Object answer = co_await KApi::instance().get(KConfig::profilePage());
         if (!self || m_identitySeq != seq || identityScope() != scope || m_identityFor != scope)
             co_return;
-        if (!kjson::obj(kjson::at(answer, "desktop_profile")) && !kjson::obj(kjson::at(answer, "card")))
+        if (!kjson::obj(kjson::at(answer, "desktop_profile")) &&
+            !kjson::obj(kjson::at(answer, "card")))
             co_return;
         m_identity = kdesk::Identity::fromProfilePage(answer);
         refresh();
@@ -966,7 +1000,8 @@ void KDesktopShell::refreshTabStrip()
     QStringList titles;
     for (int i = 0; i < m_tabs.size(); ++i)
         titles << tabTitle(i);
-    const QString sig = QStringLiteral("%1|%2|").arg(m_active).arg(S::lang()) + titles.join(u'\x1f');
+    const QString sig =
+        QStringLiteral("%1|%2|").arg(m_active).arg(S::lang()) + titles.join(u'\x1f');
     if (sig != m_stripSig) {
         m_stripSig = sig;
         while (QLayoutItem *item = m_tabLayout->takeAt(0)) {
@@ -982,7 +1017,9 @@ void KDesktopShell::refreshTabStrip()
         for (int i = 0; i < titles.size(); ++i) {
             auto *button = new DeskTabButton(
                 i, titles[i], i == m_active, closable, [this](int index) { switchTo(index); },
-                [this](int index) { QTimer::singleShot(0, this, [this, index] { closeTab(index); }); });
+                [this](int index) {
+                    QTimer::singleShot(0, this, [this, index] { closeTab(index); });
+                });
             m_tabLayout->addWidget(button);
         }
         m_tabLayout->addWidget(m_tabAdd, 0, Qt::AlignVCenter);
@@ -1035,9 +1072,10 @@ void KDesktopShell::refreshUpdateStrip()
     const std::optional<kjson::Object> status = KDesktopUpdater::status();
     const QString state = status ? kjson::str(kjson::at(*status, "state")) : QString();
     if (state == u"ready") {
-        m_updateText->setText(S::f(QStringLiteral("desk_update_ready"),
-                                   {{QStringLiteral("v"), kjson::str(kjson::at(*status, "version"))}}) +
-                              QStringLiteral("  ›"));
+        m_updateText->setText(
+            S::f(QStringLiteral("desk_update_ready"),
+                 {{QStringLiteral("v"), kjson::str(kjson::at(*status, "version"))}}) +
+            QStringLiteral("  ›"));
         m_updateStrip->setCursor(Qt::PointingHandCursor);
         m_updateStrip->show();
     } else if (state == u"installing") {
@@ -1070,7 +1108,9 @@ void KDesktopShell::refreshMenus()
     m_menuSig = sig;
     qDeleteAll(m_menus);
     m_menus.clear();
-    auto find = [this](const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); };
+    auto find = [this](const char *name) {
+        return findChild<QAction *>(QString::fromLatin1(name));
+    };
     auto named = [](QAction *action, const QString &text) {
         action->setText(text);
         return action;
@@ -1080,7 +1120,8 @@ void KDesktopShell::refreshMenus()
     app->addSeparator();
     app->addAction(named(find("desk_cmd_quit"), S::t(QStringLiteral("desk_tray_quit"))));
     auto *file = new QMenu(S::t(QStringLiteral("desk_menu_file")));
-    file->addAction(named(find("desk_cmd_new_report"), S::t(QStringLiteral("desk_menu_new_report"))));
+    file->addAction(
+        named(find("desk_cmd_new_report"), S::t(QStringLiteral("desk_menu_new_report"))));
     file->addAction(named(find("desk_cmd_new_tab"), S::t(QStringLiteral("desk_tab_new"))));
     file->addAction(named(find("desk_cmd_close_tab"), S::t(QStringLiteral("desk_tab_close"))));
     file->addSeparator();
@@ -1106,7 +1147,8 @@ void KDesktopShell::refreshMenus()
     for (int i = 0; i < std::min<int>(9, int(titles.size())); ++i) {
         QString text = titles[i].isEmpty() ? QStringLiteral("BRISEL") : titles[i];
         text.replace(u'&', QStringLiteral("&&"));
-        connect(m_windowMenu->addAction(text), &QAction::triggered, this, [this, i] { switchTo(i); });
+        connect(m_windowMenu->addAction(text), &QAction::triggered, this,
+                [this, i] { switchTo(i); });
     }
     m_menus = {app, file, view, m_windowMenu};
     for (QMenu *menu : std::as_const(m_menus))
@@ -1130,7 +1172,8 @@ void KDesktopShell::attachMenus()
 
 void KDesktopShell::newReport()
 {
-    kDetach(KNav::instance().open(QStringLiteral("report_new")), QStringLiteral("opening a new report"));
+    kDetach(KNav::instance().open(QStringLiteral("report_new")),
+            QStringLiteral("opening a new report"));
 }
 
 QCoro::Task<void> KDesktopShell::printPage(bool save)
@@ -1158,11 +1201,13 @@ void KDesktopShell::openPalette()
         return;
     m_paletteOpen = true;
     QPointer<KDesktopShell> self(this);
-    auto *palette = new KCommandPalette(paletteCommands(), palettePages(), [](const QString &query) {
-        kDetach(KNav::instance().push(KScreenRegistry::make(
+    auto *palette =
+        new KCommandPalette(paletteCommands(), palettePages(), [](const QString &query) {
+            kDetach(
+                KNav::instance().push(KScreenRegistry::make(
                     QStringLiteral("SearchScreen"), kjson::Object{{"query", kjson::jstr(query)}})),
                 QStringLiteral("opening the search"));
-    });
+        });
     kDetach(showPalette(palette), QStringLiteral("showing the command palette"));
 }
 
@@ -1199,7 +1244,8 @@ QList<kdesk::PaletteEntry> KDesktopShell::palettePages()
     page(QStringLiteral("reports"), "flag", S::t(QStringLiteral("nav_reports")));
     if (hub.has(QStringLiteral("attendance")))
         page(QStringLiteral("attendance"), "fingerprint", S::t(QStringLiteral("att_title")));
-    page(QStringLiteral("notifications_center"), "notifications", S::t(QStringLiteral("notif_title")));
+    page(QStringLiteral("notifications_center"), "notifications",
+         S::t(QStringLiteral("notif_title")));
     page(QStringLiteral("profile"), "account_circle", S::t(QStringLiteral("profile_title")));
     const KWebMenu &menu = KWebMenu::instance();
     if (menu.tree()) {
@@ -1242,7 +1288,8 @@ QList<kdesk::PaletteEntry> KDesktopShell::paletteCommands()
 {
     QList<kdesk::PaletteEntry> commands;
     QPointer<KDesktopShell> self(this);
-    auto command = [&](const char *key, const char *icon, const QString &shortcut, std::function<void()> run) {
+    auto command = [&](const char *key, const char *icon, const QString &shortcut,
+                       std::function<void()> run) {
         kdesk::PaletteEntry entry;
         entry.label = S::t(QString::fromLatin1(key));
         entry.icon = KIcons::of(QString::fromLatin1(icon));
@@ -1253,17 +1300,23 @@ QList<kdesk::PaletteEntry> KDesktopShell::paletteCommands()
         };
         commands << entry;
     };
-    command("desk_menu_new_report", "add_comment", QStringLiteral("Ctrl+N"), [this] { newReport(); });
-    command("desk_tab_new", "tab", QStringLiteral("Ctrl+T"), [this] { select(QStringLiteral("home"), true); });
+    command("desk_menu_new_report", "add_comment", QStringLiteral("Ctrl+N"),
+            [this] { newReport(); });
+    command("desk_tab_new", "tab", QStringLiteral("Ctrl+T"),
+            [this] { select(QStringLiteral("home"), true); });
     command("desk_print", "print", QStringLiteral("Ctrl+P"),
             [this] { kDetach(printPage(false), QStringLiteral("printing")); });
     command("desk_save_pdf", "picture_as_pdf", QStringLiteral("Ctrl+Shift+P"),
             [this] { kDetach(printPage(true), QStringLiteral("saving a PDF")); });
-    command("desk_reload", "refresh", QStringLiteral("Ctrl+R"), [this] { select(tabRoute(m_active), false, true); });
-    command("ts_bigger", "text_increase", QStringLiteral("Ctrl++"), [] { KTextScale::instance().bigger(); });
-    command("ts_smaller", "text_decrease", QStringLiteral("Ctrl+-"), [] { KTextScale::instance().smaller(); });
+    command("desk_reload", "refresh", QStringLiteral("Ctrl+R"),
+            [this] { select(tabRoute(m_active), false, true); });
+    command("ts_bigger", "text_increase", QStringLiteral("Ctrl++"),
+            [] { KTextScale::instance().bigger(); });
+    command("ts_smaller", "text_decrease", QStringLiteral("Ctrl+-"),
+            [] { KTextScale::instance().smaller(); });
     if (KHub::instance().hasChat() || KWebMenu::instance().hasChat())
-        command("chat_open_velchat", "forum", {}, [] { kDetach(KVelchat::open(), QStringLiteral("opening the chat")); });
+        command("chat_open_velchat", "forum", {},
+                [] { kDetach(KVelchat::open(), QStringLiteral("opening the chat")); });
     command("mod_web", "open_in_new", {}, [] { kOpenWeb(KHub::instance().webUrl()); });
     return commands;
 }

@@ -60,7 +60,8 @@ class KDesktopShell final : public QWidget {
 public:
     /// Prints (`save` false) or saves as PDF the page inside `boundary`, titled `title`.
     /// Returns the saved file's path when a PDF was saved, "" otherwise; throws on failure.
-    using PageOutput = std::function<QCoro::Task<QString>(QWidget *boundary, QString title, bool save)>;
+    using PageOutput =
+        std::function<QCoro::Task<QString>(QWidget *boundary, QString title, bool save)>;
     static void setPageOutput(PageOutput output);
 
     explicit KDesktopShell(QWidget *parent = nullptr);
@@ -125,7 +126,7 @@ private:
         QString route;
         int reloadSeq = 0;
         int depth = 0;
-        QPointer<QWidget> entry;   ///< "desk-tab-<id>" in the page stack
+        QPointer<QWidget> entry;    ///< "desk-tab-<id>" in the page stack
         QPointer<QWidget> boundary; ///< "desk-tab-print"
         QPointer<KNavigator> navigator;
         QPointer<KHabitRouteObserver> habits; ///< the tab's top page for work habits

@@ -14,8 +14,8 @@
 #include "ui/kit/search_field.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -75,7 +75,8 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap)
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            onTap)
             onTap();
     }
     void contextMenuEvent(QContextMenuEvent *event) override
@@ -94,10 +95,12 @@ QLabel *countPill(qint64 count, const QString &style)
     return pill;
 }
 
-const QString kGreyPill = QStringLiteral("background: " KCSS_DIVIDER "; color: " KCSS_TEXT_SECONDARY "; border-radius: 9px;"
+const QString kGreyPill = QStringLiteral("background: " KCSS_DIVIDER "; color: " KCSS_TEXT_SECONDARY
+                                         "; border-radius: 9px;"
                                          " font-size: 11px; font-weight: 700; padding: 1px 6px;");
-const QString kRedPill = QStringLiteral("background: " KCSS_DANGER_STRONG "; color: white; border-radius: 9px;"
-                                        " font-size: 11px; font-weight: 700; padding: 1px 6px;");
+const QString kRedPill =
+    QStringLiteral("background: " KCSS_DANGER_STRONG "; color: white; border-radius: 9px;"
+                   " font-size: 11px; font-weight: 700; padding: 1px 6px;");
 
 // Folding of the web menu tree: shared by every tree view, kept until the program ends.
 QSet<QString> &openSections()
@@ -143,15 +146,23 @@ void KDeskSidebar::setState(const State &state)
     m_state = state;
     const KWebMenu &menu = KWebMenu::instance();
     const QString form = (KRailMenu::instance().enabled() && menu.tree()) ? QStringLiteral("rail")
-                         : menu.tree()                                   ? QStringLiteral("tree")
-                                                                         : QStringLiteral("modules");
+                         : menu.tree()                                    ? QStringLiteral("tree")
+                                       : QStringLiteral("modules");
     const KHub &hub = KHub::instance();
-    QStringList parts{form, S::lang(), state.identity.displayName, state.identity.avatarUrl,
-                      state.version, state.build, menu.roleLabel(),
-                      QString::number(menu.generation()), QString::number(hub.badge(QStringLiteral("approvals"))),
-                      hub.webUrl(), QString::number(hub.hasChat())};
+    QStringList parts{form,
+                      S::lang(),
+                      state.identity.displayName,
+                      state.identity.avatarUrl,
+                      state.version,
+                      state.build,
+                      menu.roleLabel(),
+                      QString::number(menu.generation()),
+                      QString::number(hub.badge(QStringLiteral("approvals"))),
+                      hub.webUrl(),
+                      QString::number(hub.hasChat())};
     for (const kjson::Object &module : hub.modules())
-        parts << kjson::str(kjson::at(module, "key")) + u'/' + kjson::str(kjson::at(module, "section"));
+        parts << kjson::str(kjson::at(module, "key")) + u'/' +
+                     kjson::str(kjson::at(module, "section"));
     // The tree keeps its search text across selections: only the module list and the rail
     // are built again for a new selection.
     if (form != u"tree")
@@ -163,7 +174,8 @@ void KDeskSidebar::setState(const State &state)
         rebuild();
     }
     if (m_tree)
-        m_tree->setSelectedUrl(state.selection.startsWith(QLatin1String("wm:")) ? state.selection.mid(3) : QString());
+        m_tree->setSelectedUrl(
+            state.selection.startsWith(QLatin1String("wm:")) ? state.selection.mid(3) : QString());
 }
 
 void KDeskSidebar::rebuild()
@@ -194,7 +206,9 @@ void KDeskSidebar::rebuild()
                 onOpen(QStringLiteral("profile"));
         };
         options.startOpen = true;
-        options.currentUrl = m_state.selection.startsWith(QLatin1String("wm:")) ? m_state.selection.mid(3) : QString();
+        options.currentUrl = m_state.selection.startsWith(QLatin1String("wm:"))
+                                 ? m_state.selection.mid(3)
+                                 : QString();
         m_body = new KRailNav(std::move(options));
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         m_layout->addWidget(m_body);
@@ -262,17 +276,20 @@ QWidget *KDeskSidebar::header()
     wordmark->setObjectName(QStringLiteral("desk_wordmark"));
     const QPixmap mark(QStringLiteral(":/assets/brand/brisel-wordmark.png"));
     if (!mark.isNull()) {
-        wordmark->setPixmap(mark.scaledToHeight(26 * wordmark->devicePixelRatioF(), Qt::SmoothTransformation));
+        wordmark->setPixmap(
+            mark.scaledToHeight(26 * wordmark->devicePixelRatioF(), Qt::SmoothTransformation));
     } else {
         wordmark->setText(QStringLiteral("BRISEL"));
-        wordmark->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 18px; color: " KCSS_CHOSEN "; letter-spacing: 1px;"));
+        wordmark->setStyleSheet(QStringLiteral(
+            "font-weight: 800; font-size: 18px; color: " KCSS_CHOSEN "; letter-spacing: 1px;"));
     }
     row->addWidget(wordmark);
     row->addStretch(1);
     const QString platform = QStringLiteral("Linux");
     const QString &v = m_state.version;
-    auto *version = plainLabel(v.isEmpty() ? platform : v + QStringLiteral(" · ") + platform,
-                               QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"), header);
+    auto *version =
+        plainLabel(v.isEmpty() ? platform : v + QStringLiteral(" · ") + platform,
+                   QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"), header);
     version->setObjectName(QStringLiteral("desk_package_version"));
     QString tip = platform;
     if (!v.isEmpty()) {
@@ -299,7 +316,8 @@ QWidget *KDeskSidebar::moduleList()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     const KHub &hub = KHub::instance();
-    for (const kdesk::ModuleGroup &group : kdesk::moduleGroups(hub.modules(), hub.has(QStringLiteral("attendance")))) {
+    for (const kdesk::ModuleGroup &group :
+         kdesk::moduleGroups(hub.modules(), hub.has(QStringLiteral("attendance")))) {
         if (group.entries.isEmpty())
             continue;
         auto *box = new QWidget(content);
@@ -311,13 +329,15 @@ QWidget *KDeskSidebar::moduleList()
         bar->setFixedWidth(3);
         QColor barColor = group.color;
         barColor.setAlphaF(0.55);
-        bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(barColor.name(QColor::HexArgb)));
+        bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;")
+                               .arg(barColor.name(QColor::HexArgb)));
         outer->addWidget(bar);
         auto *inner = new QVBoxLayout;
         inner->setSpacing(1);
-        auto *title = plainLabel(group.title.toUpper(),
-                                 QStringLiteral("color: %1; font-size: 11px; font-weight: 800; letter-spacing: 1px;")
-                                     .arg(group.color.name()));
+        auto *title = plainLabel(
+            group.title.toUpper(),
+            QStringLiteral("color: %1; font-size: 11px; font-weight: 800; letter-spacing: 1px;")
+                .arg(group.color.name()));
         title->setObjectName(QStringLiteral("desk_group_title"));
         inner->addWidget(title);
         for (const kdesk::ModuleEntry &entry : group.entries) {
@@ -325,19 +345,26 @@ QWidget *KDeskSidebar::moduleList()
             auto *item = new SideRow(box);
             item->setObjectName(QStringLiteral("desk_side_") + entry.key);
             item->setProperty("selected", selected);
-            item->setStyleSheet(selected ? QStringLiteral("SideRow, QWidget#desk_side_%1 { background: " KCSS_BRAND_TINT "; border-radius: 6px; }").arg(entry.key)
-                                         : QString());
+            item->setStyleSheet(
+                selected
+                    ? QStringLiteral("SideRow, QWidget#desk_side_%1 { background: " KCSS_BRAND_TINT
+                                     "; border-radius: 6px; }")
+                          .arg(entry.key)
+                    : QString());
             auto *row = new QHBoxLayout(item);
             row->setContentsMargins(8, 5, 8, 5);
             row->setSpacing(8);
             const QColor color = selected ? KTone::kBrand : KTheme::kSlate;
             row->addWidget(iconLabel(KIcons::of(entry.icon, color), 18));
-            auto *label = plainLabel(entry.label, QStringLiteral("color: %1;%2").arg(color.name(),
-                                     selected ? QStringLiteral(" font-weight: 700;") : QString()));
+            auto *label = plainLabel(
+                entry.label, QStringLiteral("color: %1;%2")
+                                 .arg(color.name(),
+                                      selected ? QStringLiteral(" font-weight: 700;") : QString()));
             label->setObjectName(QStringLiteral("desk_side_label"));
             label->setMinimumWidth(20);
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            label->setText(label->fontMetrics().elidedText(entry.label, Qt::ElideRight, kSidebarWidth - 100));
+            label->setText(
+                label->fontMetrics().elidedText(entry.label, Qt::ElideRight, kSidebarWidth - 100));
             label->setToolTip(entry.label);
             row->addWidget(label, 1);
             if (entry.key == u"approvals") {
@@ -375,18 +402,22 @@ QWidget *KDeskSidebar::moduleList()
 
 QWidget *KDeskSidebar::footer()
 {
-    auto *button = new QPushButton(KIcons::of(u"open_in_new", KRole::kAccent), S::t(QStringLiteral("mod_web")));
+    auto *button = new QPushButton(KIcons::of(u"open_in_new", KRole::kAccent),
+                                   S::t(QStringLiteral("mod_web")));
     button->setObjectName(QStringLiteral("desk_footer_web"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 9px;"
-                                         " padding: 8px; color: " KCSS_TEXT_BODY "; font-weight: 600; text-align: left; }"));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background: white; border: 1px solid " KCSS_BORDER_STRONG
+        "; border-radius: 9px;"
+        " padding: 8px; color: " KCSS_TEXT_BODY "; font-weight: 600; text-align: left; }"));
     connect(button, &QPushButton::clicked, this, [] { kOpenWeb(KHub::instance().webUrl()); });
     return button;
 }
 
 // ---- web menu tree --------------------------------------------------------------------------
 
-KDeskWebMenu::KDeskWebMenu(std::function<QCoro::Task<void>(kjson::Object item)> onOpen, QWidget *parent)
+KDeskWebMenu::KDeskWebMenu(std::function<QCoro::Task<void>(kjson::Object item)> onOpen,
+                           QWidget *parent)
     : QWidget(parent), m_onOpen(std::move(onOpen))
 {
     setObjectName(QStringLiteral("desk_web_menu"));
@@ -396,8 +427,10 @@ KDeskWebMenu::KDeskWebMenu(std::function<QCoro::Task<void>(kjson::Object item)> 
     m_search = new KSearchField(S::t(QStringLiteral("wm_search_hint")), false, this);
     m_search->setObjectName(QStringLiteral("wm_search"));
     m_search->setFixedHeight(38);
-    connect(m_search, &KSearchField::changed, this, [this](const QString &text) { setQuery(text); });
-    connect(m_search, &KSearchField::submitted, this, [this](const QString &text) { setQuery(text); });
+    connect(m_search, &KSearchField::changed, this,
+            [this](const QString &text) { setQuery(text); });
+    connect(m_search, &KSearchField::submitted, this,
+            [this](const QString &text) { setQuery(text); });
     column->addWidget(m_search);
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -454,19 +487,25 @@ QWidget *KDeskWebMenu::sectionRow(const QString &id, const QString &label, const
     row->setObjectName(QStringLiteral("wm_sec_") + id);
     row->setProperty("open", open);
     const QColor text = kdesk::sectionText(color);
-    QColor fill = open ? QColor(int(color.red() + (255 - color.red()) * 0.88), int(color.green() + (255 - color.green()) * 0.88),
+    QColor fill = open ? QColor(int(color.red() + (255 - color.red()) * 0.88),
+                                int(color.green() + (255 - color.green()) * 0.88),
                                 int(color.blue() + (255 - color.blue()) * 0.88))
                        : QColor(Qt::transparent);
-    row->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-left: 3px solid %3; border-radius: 4px; }")
-                           .arg(row->objectName(), fill.name(QColor::HexArgb), kdesk::sectionBorder(color).name()));
+    row->setStyleSheet(
+        QStringLiteral(
+            "QWidget#%1 { background: %2; border-left: 3px solid %3; border-radius: 4px; }")
+            .arg(row->objectName(), fill.name(QColor::HexArgb),
+                 kdesk::sectionBorder(color).name()));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(8);
     layout->addWidget(iconLabel(KIcons::of(icon, color, QStringLiteral("folder")), 17));
-    auto *caption = plainLabel(label, QStringLiteral("color: %1; font-weight: 700;").arg(text.name()));
+    auto *caption =
+        plainLabel(label, QStringLiteral("color: %1; font-weight: 700;").arg(text.name()));
     caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(caption, 1);
-    layout->addWidget(iconLabel(KIcons::of(open ? u"expand_less" : u"expand_more", open ? text : KRole::kTextMuted), 16));
+    layout->addWidget(iconLabel(
+        KIcons::of(open ? u"expand_less" : u"expand_more", open ? text : KRole::kTextMuted), 16));
     row->onTap = std::move(onTap);
     return row;
 }
@@ -480,7 +519,9 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
     row->setObjectName(QStringLiteral("wm_item_") + url);
     row->setProperty("selected", selected);
     if (selected)
-        row->setStyleSheet(QStringLiteral("QWidget#%1 { background: " KCSS_BRAND_TINT "; border-radius: 6px; }").arg(row->objectName()));
+        row->setStyleSheet(
+            QStringLiteral("QWidget#%1 { background: " KCSS_BRAND_TINT "; border-radius: 6px; }")
+                .arg(row->objectName()));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 4, 6, 4);
     layout->setSpacing(8);
@@ -488,11 +529,14 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
     layout->addWidget(iconLabel(KIcons::of(kjson::str(kjson::at(item, "icon")), color), 16));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *title = plainLabel(label, QStringLiteral("color: %1;%2").arg(color.name(), selected ? QStringLiteral(" font-weight: 700;") : QString()));
+    auto *title = plainLabel(
+        label, QStringLiteral("color: %1;%2")
+                   .arg(color.name(), selected ? QStringLiteral(" font-weight: 700;") : QString()));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title);
     if (!subtitle.isEmpty()) {
-        auto *sub = plainLabel(subtitle, QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
+        auto *sub =
+            plainLabel(subtitle, QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
         sub->setObjectName(QStringLiteral("wm_item_subtitle"));
         sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(sub);
@@ -507,21 +551,26 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
     star->setObjectName(QStringLiteral("wm_star"));
     star->setFlat(true);
     star->setFixedSize(22, 22);
-    star->setIcon(KIcons::of(favorite ? u"star" : u"star_border", favorite ? KRole::kWarning : KTheme::kIconMuted));
+    star->setIcon(KIcons::of(favorite ? u"star" : u"star_border",
+                             favorite ? KRole::kWarning : KTheme::kIconMuted));
     connect(star, &QPushButton::clicked, this, [url] {
         if (!url.isEmpty())
-            kDetach(KWebMenu::instance().toggleFavorite(url), QStringLiteral("toggling a favourite"));
+            kDetach(KWebMenu::instance().toggleFavorite(url),
+                    QStringLiteral("toggling a favourite"));
     });
     layout->addWidget(star);
     QPointer<KDeskWebMenu> self(this);
     row->onTap = [self, item] {
         if (!self || !self->m_onOpen)
             return;
-        kDetach([](std::function<QCoro::Task<void>(kjson::Object)> open, kjson::Object it) -> QCoro::Task<void> {
-            co_await open(std::move(it));
-            kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
-            kDetach(KWebMenu::instance().refresh(), QStringLiteral("refreshing the web menu"));
-        }(self->m_onOpen, item), QStringLiteral("opening a menu item"));
+        kDetach(
+            [](std::function<QCoro::Task<void>(kjson::Object)> open,
+               kjson::Object it) -> QCoro::Task<void> {
+                co_await open(std::move(it));
+                kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
+                kDetach(KWebMenu::instance().refresh(), QStringLiteral("refreshing the web menu"));
+            }(self->m_onOpen, item),
+            QStringLiteral("opening a menu item"));
     };
     return row;
 }
@@ -538,7 +587,8 @@ void KDeskWebMenu::rebuild()
     if (!q.isEmpty()) {
         const QList<const KWebMenu::Record *> hits = menu.search(q);
         if (hits.isEmpty()) {
-            auto *none = plainLabel(S::t(QStringLiteral("wm_no_results")), QStringLiteral("color: " KCSS_TEXT_MUTED "; padding: 12px;"));
+            auto *none = plainLabel(S::t(QStringLiteral("wm_no_results")),
+                                    QStringLiteral("color: " KCSS_TEXT_MUTED "; padding: 12px;"));
             none->setObjectName(QStringLiteral("wm_no_results"));
             none->setWordWrap(true);
             column->addWidget(none);
@@ -549,20 +599,22 @@ void KDeskWebMenu::rebuild()
                 if (!part.isEmpty())
                     path << part;
             }
-            column->addWidget(itemRow(record->item, path.join(QStringLiteral(" › ")), menu.isFavorite(record->url)));
+            column->addWidget(itemRow(record->item, path.join(QStringLiteral(" › ")),
+                                      menu.isFavorite(record->url)));
         }
     } else {
         const QList<kjson::Object> favorites = menu.favorites();
         if (!favorites.isEmpty()) {
             const bool open = !openSections().contains(QStringLiteral("__fav_closed"));
-            column->addWidget(sectionRow(QStringLiteral("__fav"), S::t(QStringLiteral("wm_favorites")), QStringLiteral("star"),
-                                         KRole::kWarning, open, [this, open] {
-                                             if (open)
-                                                 openSections().insert(QStringLiteral("__fav_closed"));
-                                             else
-                                                 openSections().remove(QStringLiteral("__fav_closed"));
-                                             rebuild();
-                                         }));
+            column->addWidget(
+                sectionRow(QStringLiteral("__fav"), S::t(QStringLiteral("wm_favorites")),
+                           QStringLiteral("star"), KRole::kWarning, open, [this, open] {
+                               if (open)
+                                   openSections().insert(QStringLiteral("__fav_closed"));
+                               else
+                                   openSections().remove(QStringLiteral("__fav_closed"));
+                               rebuild();
+                           }));
             if (open) {
                 auto *sub = new QWidget;
                 sub->setStyleSheet(QStringLiteral("background: " KCSS_FROST_BLUE ";"));
@@ -578,8 +630,8 @@ void KDeskWebMenu::rebuild()
             const QString id = sectionId(section);
             const bool open = openSections().contains(id);
             column->addWidget(sectionRow(id, kjson::str(kjson::at(section, "label")),
-                                         kjson::str(kjson::at(section, "icon")), kdesk::sectionColor(section), open,
-                                         [this, id, open] {
+                                         kjson::str(kjson::at(section, "icon")),
+                                         kdesk::sectionColor(section), open, [this, id, open] {
                                              if (open)
                                                  openSections().remove(id);
                                              else
@@ -603,15 +655,22 @@ void KDeskWebMenu::rebuild()
                 const QString groupId = id + u'/' + QString::number(g) + u'/' + label;
                 bool groupOpen = true;
                 if (folds && !label.isEmpty()) {
-                    const bool holdsSelection = !m_selectedUrl.isEmpty() && KWebMenu::containsUrl(items, m_selectedUrl);
+                    const bool holdsSelection =
+                        !m_selectedUrl.isEmpty() && KWebMenu::containsUrl(items, m_selectedUrl);
                     groupOpen = holdsSelection || openGroups().contains(groupId);
                     auto *header = new SideRow(sub);
                     header->setObjectName(QStringLiteral("wm_grp_") + groupId);
                     header->setProperty("open", groupOpen);
                     auto *hl = new QHBoxLayout(header);
                     hl->setContentsMargins(12, 4, 8, 4);
-                    hl->addWidget(plainLabel(label.toUpper(), QStringLiteral("color: " KCSS_TEXT_MUTED "; font-size: 11px; font-weight: 700;")), 1);
-                    hl->addWidget(iconLabel(KIcons::of(groupOpen ? u"expand_less" : u"expand_more", KRole::kTextMuted), 14));
+                    hl->addWidget(
+                        plainLabel(label.toUpper(),
+                                   QStringLiteral("color: " KCSS_TEXT_MUTED
+                                                  "; font-size: 11px; font-weight: 700;")),
+                        1);
+                    hl->addWidget(iconLabel(
+                        KIcons::of(groupOpen ? u"expand_less" : u"expand_more", KRole::kTextMuted),
+                        14));
                     if (!holdsSelection) {
                         header->onTap = [this, groupId, groupOpen] {
                             if (groupOpen)
@@ -623,14 +682,19 @@ void KDeskWebMenu::rebuild()
                     }
                     subColumn->addWidget(header);
                 } else if (!label.isEmpty()) {
-                    auto *caption = plainLabel(label.toUpper(), QStringLiteral("color: " KCSS_TEXT_MUTED "; font-size: 11px; font-weight: 700; padding: 4px 12px 0 12px;"));
+                    auto *caption = plainLabel(
+                        label.toUpper(),
+                        QStringLiteral(
+                            "color: " KCSS_TEXT_MUTED
+                            "; font-size: 11px; font-weight: 700; padding: 4px 12px 0 12px;"));
                     caption->setObjectName(QStringLiteral("wm_caption"));
                     subColumn->addWidget(caption);
                 }
                 if (!groupOpen)
                     continue;
                 for (const kjson::Object &item : items)
-                    subColumn->addWidget(itemRow(item, {}, menu.isFavorite(kjson::str(kjson::at(item, "url")))));
+                    subColumn->addWidget(
+                        itemRow(item, {}, menu.isFavorite(kjson::str(kjson::at(item, "url")))));
             }
             column->addWidget(sub);
         }
@@ -652,29 +716,35 @@ KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QW
     setObjectName(QStringLiteral("desk_user_panel"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#desk_user_panel { background: " KCSS_SURFACE_SUBTLE "; border: 1px solid " KCSS_BORDER "; border-radius: 10px; }"));
+    setStyleSheet(QStringLiteral("QWidget#desk_user_panel { background: " KCSS_SURFACE_SUBTLE
+                                 "; border: 1px solid " KCSS_BORDER "; border-radius: 10px; }"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
     auto *avatarBox = new QWidget(this);
     avatarBox->setFixedSize(36, 36);
-    auto *avatar = new KPersonAvatar(avatarUrl, name, 34, KRole::kAccent, KTone::kPaleBlue, avatarBox);
+    auto *avatar =
+        new KPersonAvatar(avatarUrl, name, 34, KRole::kAccent, KTone::kPaleBlue, avatarBox);
     avatar->setObjectName(QStringLiteral("desk_user_avatar"));
     auto *dot = new QWidget(avatarBox);
     dot->setFixedSize(10, 10);
     dot->move(26, 26);
-    dot->setStyleSheet(QStringLiteral("background: " KCSS_GREEN_500 "; border: 2px solid white; border-radius: 5px;"));
+    dot->setStyleSheet(QStringLiteral("background: " KCSS_GREEN_500
+                                      "; border: 2px solid white; border-radius: 5px;"));
     row->addWidget(avatarBox);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *nameLabel = plainLabel(name, QStringLiteral("font-weight: 600; color: " KCSS_SLATE_800 ";"));
+    auto *nameLabel =
+        plainLabel(name, QStringLiteral("font-weight: 600; color: " KCSS_SLATE_800 ";"));
     nameLabel->setObjectName(QStringLiteral("desk_user_name"));
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(nameLabel);
     const QString role = KWebMenu::instance().roleLabel();
     if (!role.isEmpty()) {
-        auto *chip = plainLabel(role, QStringLiteral("background: " KCSS_SURFACE_MUTED "; color: " KCSS_TEXT_MUTED "; border-radius: 6px;"
-                                                     " font-size: 10px; padding: 1px 6px;"));
+        auto *chip =
+            plainLabel(role, QStringLiteral("background: " KCSS_SURFACE_MUTED
+                                            "; color: " KCSS_TEXT_MUTED "; border-radius: 6px;"
+                                            " font-size: 10px; padding: 1px 6px;"));
         chip->setObjectName(QStringLiteral("desk_user_role"));
         texts->addWidget(chip, 0, Qt::AlignLeft);
     }
@@ -702,7 +772,8 @@ QCoro::Task<void> KDeskUserPanel::openMenu()
     card->setFixedWidth(std::max(120, width() - 24));
     const QRect anchor(topLeft.x() + 12, topLeft.y(), width() - 24, height() - 2);
     KOverlayOptions options;
-    const std::optional<QVariant> picked = co_await KOverlayHost::of(this)->showCard(card, anchor, options);
+    const std::optional<QVariant> picked =
+        co_await KOverlayHost::of(this)->showCard(card, anchor, options);
     if (!picked)
         co_return;
     const QVariantMap choice = picked->toMap();
@@ -737,7 +808,9 @@ QWidget *kDeskUserMenu()
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("desk_user_menu"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QWidget#desk_user_menu { background: white; border: 1px solid " KCSS_BORDER "; border-radius: 10px; }"));
+    card->setStyleSheet(
+        QStringLiteral("QWidget#desk_user_menu { background: white; border: 1px solid " KCSS_BORDER
+                       "; border-radius: 10px; }"));
     card->setMaximumHeight(640);
     auto *outer = new QVBoxLayout(card);
     outer->setContentsMargins(1, 1, 1, 1);
@@ -752,20 +825,25 @@ QWidget *kDeskUserMenu()
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(6);
     auto pick = [card](QVariantMap choice) { KOverlayHost::close(card, QVariant(choice)); };
-    auto chip = [&](const QString &name, const QString &label, const char *icon, bool danger, QVariantMap choice) {
+    auto chip = [&](const QString &name, const QString &label, const char *icon, bool danger,
+                    QVariantMap choice) {
         const QColor color = danger ? KRole::kDanger : KTheme::kSlate;
-        auto *button = new QPushButton(KIcons::of(QString::fromLatin1(icon), color), label, content);
+        auto *button =
+            new QPushButton(KIcons::of(QString::fromLatin1(icon), color), label, content);
         button->setObjectName(name);
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedHeight(30);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
-                                             " padding: 0 10px; min-height: 0; color: %2; text-align: left; }")
-                                  .arg(danger ? QStringLiteral(KCSS_RED_300) : QStringLiteral(KCSS_BORDER), color.name()));
+        button->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
+                " padding: 0 10px; min-height: 0; color: %2; text-align: left; }")
+                .arg(danger ? QStringLiteral(KCSS_RED_300) : QStringLiteral(KCSS_BORDER),
+                     color.name()));
         QObject::connect(button, &QPushButton::clicked, card, [pick, choice] { pick(choice); });
         column->addWidget(button, 0, Qt::AlignLeft);
     };
-    chip(QStringLiteral("desk_user_profile"), S::t(QStringLiteral("profile_title")), "person", false,
-         {{QStringLiteral("kind"), QStringLiteral("profile")}});
+    chip(QStringLiteral("desk_user_profile"), S::t(QStringLiteral("profile_title")), "person",
+         false, {{QStringLiteral("kind"), QStringLiteral("profile")}});
     chip(QStringLiteral("desk_user_logout"), S::t(QStringLiteral("profile_logout")), "logout", true,
          {{QStringLiteral("kind"), QStringLiteral("logout")}});
     auto divider = [&] {
@@ -775,7 +853,8 @@ QWidget *kDeskUserMenu()
         column->addWidget(line);
     };
     divider();
-    auto row = [&](const QString &name, const QIcon &icon, const QString &label, qint64 badge, QVariantMap choice) {
+    auto row = [&](const QString &name, const QIcon &icon, const QString &label, qint64 badge,
+                   QVariantMap choice) {
         auto *r = new SideRow(content);
         r->setObjectName(name);
         auto *layout = new QHBoxLayout(r);
@@ -806,15 +885,18 @@ QWidget *kDeskUserMenu()
     if (hub.has(QStringLiteral("approvals")))
         row(QStringLiteral("desk_user_app_approvals"), KIcons::of(u"approval", KTheme::kMuted),
             S::t(QStringLiteral("mod_approvals")), hub.badge(QStringLiteral("approvals")),
-            {{QStringLiteral("kind"), QStringLiteral("app")}, {QStringLiteral("key"), QStringLiteral("approvals")}});
+            {{QStringLiteral("kind"), QStringLiteral("app")},
+             {QStringLiteral("key"), QStringLiteral("approvals")}});
     if (hub.hasChat() || menu.hasChat())
         row(QStringLiteral("desk_user_app_velchat"), KIcons::of(u"forum", KTheme::kMuted),
             S::t(QStringLiteral("chat_open_velchat")), 0,
-            {{QStringLiteral("kind"), QStringLiteral("app")}, {QStringLiteral("key"), QStringLiteral("velchat")}});
+            {{QStringLiteral("kind"), QStringLiteral("app")},
+             {QStringLiteral("key"), QStringLiteral("velchat")}});
     const QList<kjson::Object> &tools = menu.tools();
     if (!tools.isEmpty()) {
         divider();
-        auto *caption = plainLabel(menu.toolsLabel(), QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
+        auto *caption = plainLabel(menu.toolsLabel(),
+                                   QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
         column->addWidget(caption);
         auto *grid = new QGridLayout;
         grid->setSpacing(6);
@@ -829,7 +911,8 @@ QWidget *kDeskUserMenu()
             auto *tile = new SideRow(content);
             tile->setObjectName(QStringLiteral("desk_user_tool_%1").arg(i));
             tile->setProperty("tone", fg.name());
-            tile->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 8px; }").arg(tile->objectName(), bg.name()));
+            tile->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 8px; }")
+                                    .arg(tile->objectName(), bg.name()));
             auto *layout = new QHBoxLayout(tile);
             layout->setContentsMargins(8, 8, 8, 8);
             layout->setSpacing(6);

@@ -15,8 +15,8 @@
 #include "nav/nav.h"
 #include "nav/qr_links.h"
 #include "nav/rail_menu.h"
-#include "nav/web_menu.h"
 #include "nav/screen_registry.h"
+#include "nav/web_menu.h"
 #include "shell/shell_log.h"
 #include "ui/clock/clock_pulse_icon.h"
 #include "ui/theme/icons.h"
@@ -46,14 +46,18 @@ struct TabInfo {
 
 // The destinations of the bottom bar, in bar order; approvals and clock in are never both shown.
 constexpr TabInfo kHome{0, "home-tab", "nav_home", "home", HabitAction::homeTab, HabitPage::home};
-constexpr TabInfo kTasks{2, "tasks-tab", "nav_tasks", "checklist_rtl", HabitAction::tasksTab,
-                         HabitPage::tasks};
-constexpr TabInfo kApprovals{5, "approvals-tab", "nav_approvals", "approval",
-                             HabitAction::approvalsButton, HabitPage::home};
-constexpr TabInfo kClock{1, "clock-fab", "nav_clock_in", "punch_clock",
-                         HabitAction::attendanceButton, HabitPage::attendance};
-constexpr TabInfo kReports{3, "reports-tab", "nav_reports", "flag", HabitAction::reportsTab,
-                           HabitPage::reports};
+constexpr TabInfo kTasks{
+    2, "tasks-tab", "nav_tasks", "checklist_rtl", HabitAction::tasksTab, HabitPage::tasks};
+constexpr TabInfo kApprovals{
+    5, "approvals-tab", "nav_approvals", "approval", HabitAction::approvalsButton, HabitPage::home};
+constexpr TabInfo kClock{1,
+                         "clock-fab",
+                         "nav_clock_in",
+                         "punch_clock",
+                         HabitAction::attendanceButton,
+                         HabitPage::attendance};
+constexpr TabInfo kReports{3,      "reports-tab",           "nav_reports",
+                           "flag", HabitAction::reportsTab, HabitPage::reports};
 constexpr TabInfo kMore{4, "more-tab", "nav_more", "apps", HabitAction::moreTab, HabitPage::more};
 
 /// The tab the work-habit statistics record for a page index.
@@ -225,7 +229,8 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
     m_title->setObjectName(QStringLiteral("appbar-title"));
     m_title->setTextFormat(Qt::PlainText);
     KTheme::setRole(m_title, KTheme::Type::Title);
-    m_railApprovals = new KNavDestination(kApprovals.index, QStringLiteral("rail_approvals"), appBar);
+    m_railApprovals =
+        new KNavDestination(kApprovals.index, QStringLiteral("rail_approvals"), appBar);
     m_railApprovals->setCheckable(false);
     m_railApprovals->setIcon(KIcons::named(QString::fromLatin1(kApprovals.icon)));
     connect(m_railApprovals, &QToolButton::clicked, this, [this] { goToTab(kApprovals.index); });
@@ -558,8 +563,8 @@ void KMobileShell::openProfile()
     BriselWorkHabits::instance().collector().action(HabitAction::profileIcon);
     if (!KNav::instance().rootNavigator())
         return;
-    QWidget *page =
-        titledPage(QStringLiteral("profile_title"), KScreenRegistry::make(QStringLiteral("ProfileScreen")));
+    QWidget *page = titledPage(QStringLiteral("profile_title"),
+                               KScreenRegistry::make(QStringLiteral("ProfileScreen")));
     kDetach(KNav::instance().push(page, habitPageName(HabitPage::profile)),
             QStringLiteral("opening the profile"));
 }

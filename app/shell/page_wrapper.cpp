@@ -20,8 +20,7 @@ void holdChild(QWidget *holder, QWidget *child)
 
 } // namespace
 
-KIOSWindowInsets::KIOSWindowInsets(bool enabled, QWidget *child, QWidget *parent)
-    : QWidget(parent)
+KIOSWindowInsets::KIOSWindowInsets(bool enabled, QWidget *child, QWidget *parent) : QWidget(parent)
 {
     Q_UNUSED(enabled);
     holdChild(this, child);

@@ -1,8 +1,8 @@
 #include "shell/services.h"
 
 #include "core/api.h"
-#include "core/lang.h"
 #include "core/http_transport.h"
+#include "core/lang.h"
 #include "core/media_cache.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
@@ -10,10 +10,10 @@
 #include "core/session_expiry_bus.h"
 #include "core/support_paths.h"
 #include "core/workspace.h"
+#include "desktop/desktop_notify.h"
 #include "desktop/desktop_updater.h"
 #include "desktop/doorbell.h"
 #include "desktop/window_state.h"
-#include "desktop/desktop_notify.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
@@ -52,18 +52,16 @@ void followLanguage(const QString &code)
 
 KServices::KServices(Options options)
 {
-    const QString dataDir =
-        options.dataDir.isEmpty()
-            ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-            : options.dataDir;
+    const QString dataDir = options.dataDir.isEmpty()
+                                ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                : options.dataDir;
     KAreaRegistry &areas = m_areas.make();
     m_transport.make().setDevHosts(qEnvironmentVariable("BRISEL_DEV_HOSTS"));
     m_supportPaths.make(dataDir);
     m_prefs.make(dataDir);
-    m_secureBox.make(options.secureBackend
-                         ? std::move(options.secureBackend)
-                         : std::make_unique<KKeychainBackend>(
-                               QString::fromUtf8(brisel::build::kKeychainService)));
+    m_secureBox.make(options.secureBackend ? std::move(options.secureBackend)
+                                           : std::make_unique<KKeychainBackend>(QString::fromUtf8(
+                                                 brisel::build::kKeychainService)));
     m_workspaces.make();
     KSession &session = m_session.make();
     m_expiryBus.make();

@@ -91,7 +91,8 @@ private:
     QString m_icon;
 };
 
-QPushButton *pagerButton(const QString &icon, const QString &text, const QString &key, bool iconRight)
+QPushButton *pagerButton(const QString &icon, const QString &text, const QString &key,
+                         bool iconRight)
 {
     auto *button = new QPushButton(KIcons::named(icon, KTheme::kPrimary), text);
     button->setObjectName(key);
@@ -100,10 +101,13 @@ QPushButton *pagerButton(const QString &icon, const QString &text, const QString
     button->setFocusPolicy(Qt::NoFocus);
     if (iconRight)
         button->setLayoutDirection(Qt::RightToLeft);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: %1; border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 8px;"
-        " padding: 0 14px; font-weight: 600; } QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }")
-                              .arg(KTheme::kPrimary.name()));
+    button->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: white; color: %1; border: 1px solid " KCSS_BORDER_STRONG
+            "; border-radius: 8px;"
+            " padding: 0 14px; font-weight: 600; } QPushButton:disabled { color: " KCSS_TEXT_FAINT
+            "; }")
+            .arg(KTheme::kPrimary.name()));
     return button;
 }
 
@@ -243,10 +247,22 @@ const KFileViewerScreen::SaveFile &KFileViewerScreen::saveFile()
         saveOp() = saveWithDialog;
     return saveOp();
 }
-void KFileViewerScreen::setRasterPdf(RasterPdf op) { rasterOp() = std::move(op); }
-void KFileViewerScreen::setTempRoot(TempRoot op) { tempRootOp() = std::move(op); }
-void KFileViewerScreen::setOpenExternal(OpenExternal op) { openOp() = std::move(op); }
-void KFileViewerScreen::setSaveFile(SaveFile op) { saveOp() = std::move(op); }
+void KFileViewerScreen::setRasterPdf(RasterPdf op)
+{
+    rasterOp() = std::move(op);
+}
+void KFileViewerScreen::setTempRoot(TempRoot op)
+{
+    tempRootOp() = std::move(op);
+}
+void KFileViewerScreen::setOpenExternal(OpenExternal op)
+{
+    openOp() = std::move(op);
+}
+void KFileViewerScreen::setSaveFile(SaveFile op)
+{
+    saveOp() = std::move(op);
+}
 
 KFileViewerScreen::KFileViewerScreen(QList<KViewerItem> items, int initialIndex,
                                      std::optional<QString> lang, QString label, QWidget *parent)
@@ -274,7 +290,8 @@ KFileViewerScreen::KFileViewerScreen(QList<KViewerItem> items, int initialIndex,
     auto *barRow = new QHBoxLayout(m_topBar);
     barRow->setContentsMargins(KTheme::kSpaceS, 4, KTheme::kSpaceS, 4);
     barRow->setSpacing(KTheme::kSpaceS);
-    QToolButton *back = barButton(QStringLiteral("arrow_back"), t("close"), QStringLiteral("viewer-close"));
+    QToolButton *back =
+        barButton(QStringLiteral("arrow_back"), t("close"), QStringLiteral("viewer-close"));
     connect(back, &QToolButton::clicked, this, &KFileViewerScreen::closePage);
     barRow->addWidget(back);
     if (m_items.isEmpty()) {
@@ -316,10 +333,12 @@ KFileViewerScreen::KFileViewerScreen(QList<KViewerItem> items, int initialIndex,
     m_ring->setObjectName(QStringLiteral("viewer-busy"));
     m_ring->hide();
     barRow->addWidget(m_ring);
-    QToolButton *full = barButton(QStringLiteral("fullscreen"), t("fullscreen"), QStringLiteral("viewer-full"));
+    QToolButton *full =
+        barButton(QStringLiteral("fullscreen"), t("fullscreen"), QStringLiteral("viewer-full"));
     connect(full, &QToolButton::clicked, this, &KFileViewerScreen::toggleFullScreen);
     barRow->addWidget(full);
-    m_download = barButton(QStringLiteral("download"), t("download"), QStringLiteral("viewer-download"));
+    m_download =
+        barButton(QStringLiteral("download"), t("download"), QStringLiteral("viewer-download"));
     connect(m_download, &QToolButton::clicked, this, &KFileViewerScreen::download);
     barRow->addWidget(m_download);
     m_more = barButton(QStringLiteral("more_vert"), QString(), QStringLiteral("viewer-more"));
@@ -330,11 +349,13 @@ KFileViewerScreen::KFileViewerScreen(QList<KViewerItem> items, int initialIndex,
     m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     connect(m_moreMenu, &QMenu::aboutToShow, this, [this] {
         m_moreMenu->clear();
-        QAction *other = m_moreMenu->addAction(KIcons::named(QStringLiteral("open_in_new")), t("open_other"));
+        QAction *other =
+            m_moreMenu->addAction(KIcons::named(QStringLiteral("open_in_new")), t("open_other"));
         other->setObjectName(QStringLiteral("viewer-more-other"));
         connect(other, &QAction::triggered, this, &KFileViewerScreen::openOther);
         if (m_planKnown && !m_webUrl.isEmpty()) {
-            QAction *web = m_moreMenu->addAction(KIcons::named(QStringLiteral("public")), t("open_web"));
+            QAction *web =
+                m_moreMenu->addAction(KIcons::named(QStringLiteral("public")), t("open_web"));
             web->setObjectName(QStringLiteral("viewer-more-web"));
             const QString url = m_webUrl;
             connect(web, &QAction::triggered, this, [url] { kOpenWeb(url); });
@@ -353,9 +374,12 @@ KFileViewerScreen::KFileViewerScreen(QList<KViewerItem> items, int initialIndex,
     m_bottomBar->setAutoFillBackground(true);
     m_bottomBar->setPalette(barPalette);
     auto *bottomRow = new QHBoxLayout(m_bottomBar);
-    bottomRow->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
-    auto *prev = pagerButton(QStringLiteral("chevron_left"), t("prev"), QStringLiteral("viewer-prev"), false);
-    auto *next = pagerButton(QStringLiteral("chevron_right"), t("next"), QStringLiteral("viewer-next"), true);
+    bottomRow->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM,
+                                  KTheme::kSpaceS);
+    auto *prev = pagerButton(QStringLiteral("chevron_left"), t("prev"),
+                             QStringLiteral("viewer-prev"), false);
+    auto *next = pagerButton(QStringLiteral("chevron_right"), t("next"),
+                             QStringLiteral("viewer-next"), true);
     connect(prev, &QPushButton::clicked, this, &KFileViewerScreen::previous);
     connect(next, &QPushButton::clicked, this, &KFileViewerScreen::next);
     m_bottomPos = new QLabel;
@@ -377,8 +401,10 @@ KFileViewerScreen::KFileViewerScreen(QList<KViewerItem> items, int initialIndex,
     auto *floatRow = new QHBoxLayout(m_floating);
     floatRow->setContentsMargins(0, 0, 0, 0);
     floatRow->setSpacing(6);
-    auto *fullPrev = new KRoundButton(QStringLiteral("chevron_left"), t("prev"), QStringLiteral("viewer-full-prev"));
-    auto *fullNext = new KRoundButton(QStringLiteral("chevron_right"), t("next"), QStringLiteral("viewer-full-next"));
+    auto *fullPrev = new KRoundButton(QStringLiteral("chevron_left"), t("prev"),
+                                      QStringLiteral("viewer-full-prev"));
+    auto *fullNext = new KRoundButton(QStringLiteral("chevron_right"), t("next"),
+                                      QStringLiteral("viewer-full-next"));
     auto *fullExit = new KRoundButton(QStringLiteral("fullscreen_exit"), t("exit_fullscreen"),
                                       QStringLiteral("viewer-full-exit"));
     connect(fullPrev, &QAbstractButton::clicked, this, &KFileViewerScreen::previous);
@@ -699,9 +725,8 @@ QCoro::Task<QString> KFileViewerScreen::localCopy(KViewerItem item)
             break;
         }
     }
-    const QString folderName = position >= 0
-                                   ? QString::number(position)
-                                   : QString::number(qHash(item.weak().lock().get()));
+    const QString folderName = position >= 0 ? QString::number(position)
+                                             : QString::number(qHash(item.weak().lock().get()));
     const QString folder = root + QLatin1Char('/') + folderName;
     // The copy may go to the system's opener: it never keeps a launcher's extension.
     const QString path = folder + QLatin1Char('/') + kview::_openableName(item.name());
@@ -785,7 +810,8 @@ QCoro::Task<void> kOpenViewer(QList<KViewerItem> items, int index, std::optional
 {
     if (items.isEmpty())
         co_return;
-    auto *viewer = new KFileViewerScreen(std::move(items), index, std::move(lang), std::move(label));
+    auto *viewer =
+        new KFileViewerScreen(std::move(items), index, std::move(lang), std::move(label));
     const QVariant result = co_await KNav::instance().push(viewer);
     Q_UNUSED(result);
 }

@@ -47,7 +47,8 @@ public:
     using OpenExternal = std::function<QCoro::Task<bool>(QString path)>;
     /// Offers to save `bytes` under the suggested name; true when saved, false when the user
     /// cancelled; throws when writing failed. `parent` is the page asking.
-    using SaveFile = std::function<QCoro::Task<bool>(QString name, QByteArray bytes, QWidget *parent)>;
+    using SaveFile =
+        std::function<QCoro::Task<bool>(QString name, QByteArray bytes, QWidget *parent)>;
 
     /// The process-wide operations (defaults: `kpdf::rasterise`, the system's temporary
     /// directory, the desktop's file opener, the save dialog). Setting an empty function puts

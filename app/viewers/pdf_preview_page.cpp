@@ -58,15 +58,17 @@ KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QSt
     close->setAutoRaise(true);
     close->setAccessibleName(m_texts.t(QStringLiteral("close")));
     close->setToolTip(m_texts.t(QStringLiteral("close")));
-    connect(close, &QToolButton::clicked, this, [this] { KOverlayHost::close(this, std::nullopt); });
+    connect(close, &QToolButton::clicked, this,
+            [this] { KOverlayHost::close(this, std::nullopt); });
     bar->addLeading(close);
     QToolButton *printButton =
         previewAction(QStringLiteral("print"), m_texts.t(QStringLiteral("print")),
                       QStringLiteral("pdf-preview-print"));
     connect(printButton, &QToolButton::clicked, this,
             [this] { kDetach(print(), QStringLiteral("printing a PDF preview")); });
-    QToolButton *save = previewAction(QStringLiteral("download"), m_texts.t(QStringLiteral("save_copy")),
-                                      QStringLiteral("pdf-preview-save"));
+    QToolButton *save =
+        previewAction(QStringLiteral("download"), m_texts.t(QStringLiteral("save_copy")),
+                      QStringLiteral("pdf-preview-save"));
     connect(save, &QToolButton::clicked, this,
             [this] { kDetach(saveCopy(), QStringLiteral("saving a PDF copy")); });
     QToolButton *openWithButton =
@@ -128,8 +130,8 @@ QString KPdfPreviewPage::notice() const
 void KPdfPreviewPage::say(const QString &text, bool failure)
 {
     m_notice->setText(text);
-    m_notice->setStyleSheet(QStringLiteral("color: %1;").arg(
-        (failure ? KTheme::kError : KTheme::kText).name()));
+    m_notice->setStyleSheet(
+        QStringLiteral("color: %1;").arg((failure ? KTheme::kError : KTheme::kText).name()));
     m_notice->setVisible(!text.isEmpty());
 }
 
@@ -184,10 +186,11 @@ QCoro::Task<bool> KPdfPreviewPage::openWith()
         co_return false;
     QPointer<KPdfPreviewPage> self(this);
     if (!m_dir) {
-        m_dir = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(
-            QStringLiteral("brisel-preview-XXXXXX")));
+        m_dir = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("brisel-preview-XXXXXX")));
     }
-    const QString path = m_dir->isValid() ? m_dir->filePath(kview::_openableName(m_name)) : QString();
+    const QString path =
+        m_dir->isValid() ? m_dir->filePath(kview::_openableName(m_name)) : QString();
     QFile file(path);
     if (path.isEmpty() ||
         !file.open(QIODevice::WriteOnly | QIODevice::Truncate,
@@ -224,8 +227,7 @@ QString KPdfPreviewPage::title() const
     return m_title ? m_title->text() : m_name;
 }
 
-QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString name,
-                                        QString title)
+QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString name, QString title)
 {
     KOverlayHost *host = KOverlayHost::of(from);
     auto *page = new KPdfPreviewPage(std::move(pdf), std::move(name));

@@ -23,7 +23,8 @@ class QToolButton;
 /// scrolling view and, in the bar, Print (the desktop's print dialog, the job named by the
 /// document), "Save a copy…" (the save dialog, the document's name offered, the bytes written
 /// unchanged) and "Open with…" (a temporary copy under the document's name handed to the
-/// desktop). The name is made safe as a file name (no folders, no reserved characters). Owned by its overlay; UI thread.
+/// desktop). The name is made safe as a file name (no folders, no reserved characters). Owned by
+/// its overlay; UI thread.
 class KPdfPreviewPage final : public QWidget {
     Q_OBJECT
 public:
@@ -33,8 +34,7 @@ public:
 
     /// Shows a preview over `from`'s window and completes when it closes. The bar shows
     /// `title`, or the document's name when it is empty.
-    static QCoro::Task<void> open(QWidget *from, QByteArray pdf, QString name,
-                                  QString title = {});
+    static QCoro::Task<void> open(QWidget *from, QByteArray pdf, QString name, QString title = {});
 
     /// Shows `title` in the bar in place of the document's name.
     void setTitle(const QString &title);

@@ -19,7 +19,8 @@ class DadiPlatformPrint final {
 public:
     /// Prints `pdf` as the job `jobName`; true when printed, false when the dialog was
     /// cancelled. Throws when the PDF cannot be read or the printer not started.
-    using Print = std::function<QCoro::Task<bool>(QWidget *parent, QByteArray pdf, QString jobName)>;
+    using Print =
+        std::function<QCoro::Task<bool>(QWidget *parent, QByteArray pdf, QString jobName)>;
 
     DadiPlatformPrint() = delete;
 

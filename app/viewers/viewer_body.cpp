@@ -15,10 +15,10 @@
 #include <QBuffer>
 #include <QImageReader>
 
-#include <cmath>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
 
 #include <QCoro/QCoroFuture>
 
@@ -28,13 +28,15 @@ namespace {
 // hidden.
 class BodyInfoCorner final : public QObject {
 public:
-    BodyInfoCorner(VwInfoLayout *layout, QWidget *button) : QObject(layout), m_layout(layout), m_button(button)
+    BodyInfoCorner(VwInfoLayout *layout, QWidget *button)
+        : QObject(layout), m_layout(layout), m_button(button)
     {
         place();
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_layout && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        if (watched == m_layout &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Show))
             place();
         return false;
     }
@@ -73,7 +75,8 @@ QCoro::Task<QImage> decodePicture(QByteArray bytes)
             return QImage();
         if (pixels > kDecodedPicturePixels) {
             const double k = std::sqrt(double(kDecodedPicturePixels) / double(pixels));
-            reader.setScaledSize(QSize(std::max(1, int(size.width() * k)), std::max(1, int(size.height() * k))));
+            reader.setScaledSize(
+                QSize(std::max(1, int(size.width() * k)), std::max(1, int(size.height() * k))));
         }
         return reader.read();
     });
@@ -286,10 +289,14 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
                               const std::optional<KHubPreview> &hub)
 {
     const auto loadFailed = [this, plan](bool retry) {
-        return [this, plan, retry] { return fallback(m_texts.t(QStringLiteral("load_failed")), plan, retry); };
+        return [this, plan, retry] {
+            return fallback(m_texts.t(QStringLiteral("load_failed")), plan, retry);
+        };
     };
     const auto message = [this, plan](const char *key, bool retry = false) {
-        return [this, plan, key, retry] { return fallback(m_texts.t(QString::fromLatin1(key)), plan, retry); };
+        return [this, plan, key, retry] {
+            return fallback(m_texts.t(QString::fromLatin1(key)), plan, retry);
+        };
     };
     switch (kind) {
     case KFileKind::image:
@@ -340,15 +347,17 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
             hub);
     case KFileKind::sheet:
         return withBytes(plan, [this, plan](QByteArray bytes) -> QWidget * {
-            auto *sheet = new SheetView(m_item.name(), std::move(bytes), m_texts,
-                                        [this, plan](QString text) { return fallback(text, plan); });
+            auto *sheet =
+                new SheetView(m_item.name(), std::move(bytes), m_texts,
+                              [this, plan](QString text) { return fallback(text, plan); });
             settleWhenShown(sheet, sheet->ready(), &SheetView::shown);
             return sheet;
         });
     case KFileKind::office:
         return withBytes(plan, [this, plan](QByteArray bytes) -> QWidget * {
-            auto *office = new OfficeTextView(viewerExtOf(m_item.name()), std::move(bytes), m_texts,
-                                              [this, plan](QString text) { return fallback(text, plan); });
+            auto *office =
+                new OfficeTextView(viewerExtOf(m_item.name()), std::move(bytes), m_texts,
+                                   [this, plan](QString text) { return fallback(text, plan); });
             settleWhenShown(office, office->ready(), &OfficeTextView::shown);
             return office;
         });
@@ -404,8 +413,9 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
     }
     case KFileKind::zip:
         return withBytes(plan, [this, plan](QByteArray bytes) -> QWidget * {
-            auto *zip = new KZipListView(m_item.name(), std::move(bytes), m_texts,
-                                         [this, plan](QString text) { return fallback(text, plan); });
+            auto *zip =
+                new KZipListView(m_item.name(), std::move(bytes), m_texts,
+                                 [this, plan](QString text) { return fallback(text, plan); });
             settleWhenShown(zip, zip->ready(), &KZipListView::shown);
             return zip;
         });
@@ -417,7 +427,8 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
     return fallback(m_texts.t(QStringLiteral("unsupported")), plan);
 }
 
-QWidget *KViewerBody::withBytes(const KViewerPlan &plan, std::function<QWidget *(QByteArray)> builder,
+QWidget *KViewerBody::withBytes(const KViewerPlan &plan,
+                                std::function<QWidget *(QByteArray)> builder,
                                 const std::optional<KHubPreview> &hub)
 {
     KBytesLoader::Loader loader;
@@ -457,10 +468,9 @@ QWidget *KViewerBody::fallback(const QString &message, const KViewerPlan &plan, 
                 guard->retry();
         };
     }
-    auto *pane = new KViewerFallback(name, viewerKindOf(name), message, m_texts,
-                                     plan.size >= 1 ? plan.size : m_item.size(),
-                                     !plan.createdLabel.isEmpty() ? plan.createdLabel : m_item.createdLabel(),
-                                     actions);
+    auto *pane = new KViewerFallback(
+        name, viewerKindOf(name), message, m_texts, plan.size >= 1 ? plan.size : m_item.size(),
+        !plan.createdLabel.isEmpty() ? plan.createdLabel : m_item.createdLabel(), actions);
     settle(true);
     return pane;
 }
@@ -497,8 +507,8 @@ QWidget *KViewerBody::networkImage(const KViewerPlan &plan, const QString &url,
                                    std::function<QWidget *()> onFailure, bool ring)
 {
     return new KNetPicture(
-        url, plan.headers,
-        [this](QImage image) { return imageView(std::move(image)); }, std::move(onFailure), ring);
+        url, plan.headers, [this](QImage image) { return imageView(std::move(image)); },
+        std::move(onFailure), ring);
 }
 
 QWidget *KViewerBody::imageView(QImage image)

@@ -58,7 +58,8 @@ private:
     struct Plan;
     QCoro::Task<void> load(int generation);
     void showResult(const KViewerPlan &plan, const std::optional<KHubPreview> &preview);
-    QWidget *forKind(KFileKind kind, const KViewerPlan &plan, const std::optional<KHubPreview> &hub);
+    QWidget *forKind(KFileKind kind, const KViewerPlan &plan,
+                     const std::optional<KHubPreview> &hub);
     QWidget *withBytes(const KViewerPlan &plan, std::function<QWidget *(QByteArray)> builder,
                        const std::optional<KHubPreview> &hub = std::nullopt);
     QWidget *fallback(const QString &message, const KViewerPlan &plan, bool retry = false);

@@ -34,7 +34,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 12, 14, 9);
         auto *text = kvw::viewLabel(label, selected ? KRole::kText : KRole::kTextSecondary, 14,
-                                selected ? 800 : 600);
+                                    selected ? 800 : 600);
         text->setAlignment(Qt::AlignCenter);
         row->addWidget(text);
         setMinimumWidth(56);
@@ -86,8 +86,8 @@ VwInfoLayout::VwInfoLayout(QWidget *view, QWidget *panel, QWidget *parent)
     m_side->setObjectName(QStringLiteral("vw-info-side"));
     m_side->setAutoFillBackground(true);
     m_side->setAttribute(Qt::WA_StyledBackground);
-    m_side->setStyleSheet(QStringLiteral(
-        "#vw-info-side { background: " KCSS_SURFACE "; border-left: 1px solid " KCSS_BORDER "; }"));
+    m_side->setStyleSheet(QStringLiteral("#vw-info-side { background: " KCSS_SURFACE
+                                         "; border-left: 1px solid " KCSS_BORDER "; }"));
     auto *column = new QVBoxLayout(m_side);
     column->setContentsMargins(1, 0, 0, 0);
     column->addWidget(panel);
@@ -162,14 +162,15 @@ void VwToolButton::paintEvent(QPaintEvent *)
     p.setPen(QPen(m_active ? KRole::kAccentLineStrong : KRole::kBorder, 1));
     p.setBrush(m_active ? KRole::kAccentTint : QColor(Qt::white));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    const QPixmap icon = KIcons::pixmap(m_iconName, 22, m_active ? KRole::kAccentStrong : KRole::kTextBody,
-                                        devicePixelRatioF());
+    const QPixmap icon = KIcons::pixmap(
+        m_iconName, 22, m_active ? KRole::kAccentStrong : KRole::kTextBody, devicePixelRatioF());
     p.drawPixmap(QRect((width() - 22) / 2, (height() - 22) / 2, 22, 22), icon);
 }
 
 void VwToolButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        m_onTap)
         m_onTap();
 }
 
@@ -219,10 +220,10 @@ void VwTabs::paintEvent(QPaintEvent *)
     p.fillRect(QRect(0, height() - 2, width(), 2), KRole::kBorder);
 }
 
-VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint,
-                               const QString &closeLabel, const QString &clearLabel,
-                               const QList<VwMeasureCard> &cards, std::function<void()> onClose,
-                               std::function<void()> onClear, QWidget *parent)
+VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint, const QString &closeLabel,
+                               const QString &clearLabel, const QList<VwMeasureCard> &cards,
+                               std::function<void()> onClose, std::function<void()> onClear,
+                               QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("vw-measure-panel"));
@@ -281,7 +282,7 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint,
         lines->setSpacing(2);
         for (const auto &[label, value] : card.lines) {
             QLabel *line = kvw::viewLabel(label + QStringLiteral(": ") + value, KRole::kText, 14,
-                                      QFont::Normal);
+                                          QFont::Normal);
             line->setObjectName(QStringLiteral("vw-measure-") + label);
             line->setWordWrap(true);
             lines->addWidget(line);
@@ -314,9 +315,8 @@ void vwSetPaintFont(const QWidget *context)
     if (!context)
         return;
     QFont font;
-    font.setFamilies(context->font().families().isEmpty()
-                         ? QStringList{context->font().family()}
-                         : context->font().families());
+    font.setFamilies(context->font().families().isEmpty() ? QStringList{context->font().family()}
+                                                          : context->font().families());
     sharedPaintFont() = font;
 }
 

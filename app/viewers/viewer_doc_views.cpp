@@ -15,8 +15,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -48,9 +48,18 @@ QFont sheetFont(bool bold)
 
 class KSheetModel final : public QAbstractTableModel {
 public:
-    explicit KSheetModel(const SheetTab *tab, QObject *parent) : QAbstractTableModel(parent), m_tab(tab) {}
-    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_tab->rows.size()); }
-    int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : m_tab->cols; }
+    explicit KSheetModel(const SheetTab *tab, QObject *parent)
+        : QAbstractTableModel(parent), m_tab(tab)
+    {
+    }
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : int(m_tab->rows.size());
+    }
+    int columnCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : m_tab->cols;
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         const std::optional<SheetCell> *cell = m_tab->at(index.row(), index.column());
@@ -65,9 +74,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (role == Qt::DisplayRole)
-            return orientation == Qt::Horizontal ? sheetColumnName(section) : QString::number(section + 1);
+            return orientation == Qt::Horizontal ? sheetColumnName(section)
+                                                 : QString::number(section + 1);
         if (role == Qt::TextAlignmentRole)
-            return int((orientation == Qt::Horizontal ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
+            return int((orientation == Qt::Horizontal ? Qt::AlignHCenter : Qt::AlignRight) |
+                       Qt::AlignVCenter);
         return {};
     }
 
@@ -80,7 +91,8 @@ private:
 class KSheetCellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    void paint(QPainter *p, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
     {
         const QRect r = option.rect;
         p->save();
@@ -95,7 +107,8 @@ public:
             const QRect inner = r.adjusted(5, 0, -6, -1);
             QString line = text;
             line.replace(u'\n', u' ');
-            const QString shown = QFontMetrics(font).elidedText(line, Qt::ElideRight, inner.width());
+            const QString shown =
+                QFontMetrics(font).elidedText(line, Qt::ElideRight, inner.width());
             p->drawText(inner, index.data(Qt::TextAlignmentRole).toInt(), shown);
         }
         p->restore();
@@ -108,13 +121,17 @@ QPushButton *sheetButton(const QString &text, const QString &key, bool filled)
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(36);
-    button->setStyleSheet(filled
-        ? QStringLiteral("QPushButton { background: " KCSS_ACCENT "; color: white; border: none; border-radius: 8px; padding: 0 16px; font-weight: 600; }")
-        : QStringLiteral("QPushButton { background: transparent; color: " KCSS_ACCENT "; border: none; padding: 0 12px; font-weight: 600; }"));
+    button->setStyleSheet(
+        filled ? QStringLiteral("QPushButton { background: " KCSS_ACCENT
+                                "; color: white; border: none; border-radius: 8px; padding: 0 "
+                                "16px; font-weight: 600; }")
+               : QStringLiteral("QPushButton { background: transparent; color: " KCSS_ACCENT
+                                "; border: none; padding: 0 12px; font-weight: 600; }"));
     return button;
 }
 
-QCoro::Task<void> showSheetCell(QPointer<QWidget> context, QString title, QString text, ViewerStrings texts)
+QCoro::Task<void> showSheetCell(QPointer<QWidget> context, QString title, QString text,
+                                ViewerStrings texts)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context.data()) : nullptr;
     if (!host)
@@ -138,8 +155,10 @@ QCoro::Task<void> showSheetCell(QPointer<QWidget> context, QString title, QStrin
     column->addWidget(body, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton *copy = sheetButton(texts.t(QStringLiteral("copy")), QStringLiteral("sheet-cell-copy"), false);
-    QPushButton *close = sheetButton(texts.t(QStringLiteral("close")), QStringLiteral("sheet-cell-close"), true);
+    QPushButton *copy =
+        sheetButton(texts.t(QStringLiteral("copy")), QStringLiteral("sheet-cell-copy"), false);
+    QPushButton *close =
+        sheetButton(texts.t(QStringLiteral("close")), QStringLiteral("sheet-cell-close"), true);
     buttons->addWidget(copy);
     buttons->addWidget(close);
     column->addLayout(buttons);
@@ -167,9 +186,11 @@ QPushButton *sheetChip(const QString &name, int index, bool chosen)
     chip->setChecked(chosen);
     chip->setCursor(Qt::PointingHandCursor);
     chip->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: " KCSS_TEXT_BODY "; border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 14px;"
+        "QPushButton { background: white; color: " KCSS_TEXT_BODY
+        "; border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 14px;"
         " padding: 4px 12px; min-height: 20px; }"
-        "QPushButton:checked { background: " KCSS_ACCENT_TINT "; color: " KCSS_ACCENT_STRONG "; border-color: " KCSS_ACCENT "; font-weight: 700; }"));
+        "QPushButton:checked { background: " KCSS_ACCENT_TINT "; color: " KCSS_ACCENT_STRONG
+        "; border-color: " KCSS_ACCENT "; font-weight: 700; }"));
     return chip;
 }
 
@@ -199,10 +220,12 @@ SheetGrid::SheetGrid(SheetTab tab, ViewerStrings texts, QWidget *parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     viewport()->setCursor(Qt::PointingHandCursor);
-    const QString headStyle = QStringLiteral(
-        "QHeaderView { background: " KCSS_SURFACE_MUTED "; }"
-        "QHeaderView::section { background: " KCSS_SURFACE_MUTED "; color: " KCSS_TEXT_SECONDARY "; font-weight: bold; border: none;"
-        " border-right: 1px solid " KCSS_BORDER "; border-bottom: 1px solid " KCSS_BORDER "; padding: 0 5px; }");
+    const QString headStyle =
+        QStringLiteral("QHeaderView { background: " KCSS_SURFACE_MUTED "; }"
+                       "QHeaderView::section { background: " KCSS_SURFACE_MUTED
+                       "; color: " KCSS_TEXT_SECONDARY "; font-weight: bold; border: none;"
+                       " border-right: 1px solid " KCSS_BORDER
+                       "; border-bottom: 1px solid " KCSS_BORDER "; padding: 0 5px; }");
     QHeaderView *rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(kRowHeight);
@@ -313,7 +336,8 @@ void SheetView::present()
     if (!m_error.isEmpty() || m_tabs.isEmpty()) {
         const QString message = m_error.isEmpty() ? m_texts.t(QStringLiteral("empty"))
                                                   : viewerReadMessage(m_texts, m_error);
-        kvw::replaceContent(this, m_failure ? m_failure(message) : kvw::viewLabel(message, Qt::black, 14, 400));
+        kvw::replaceContent(this, m_failure ? m_failure(message)
+                                            : kvw::viewLabel(message, Qt::black, 14, 400));
         emit shown();
         return;
     }
@@ -324,9 +348,9 @@ void SheetView::present()
     if (!m_clean)
         column->addWidget(vwHintBar(m_texts.t(QStringLiteral("not_utf8"))));
     if (tab.truncatedRows || tab.truncatedCols)
-        column->addWidget(vwHintBar(m_texts.f(QStringLiteral("truncated"),
-                                              {{QStringLiteral("r"), ksheet::kMaxRows},
-                                               {QStringLiteral("c"), ksheet::kMaxCols}})));
+        column->addWidget(vwHintBar(
+            m_texts.f(QStringLiteral("truncated"), {{QStringLiteral("r"), ksheet::kMaxRows},
+                                                    {QStringLiteral("c"), ksheet::kMaxCols}})));
     if (m_tabs.size() > 1) {
         auto *chips = new QWidget;
         chips->setObjectName(QStringLiteral("sheet-tabs"));
@@ -336,7 +360,8 @@ void SheetView::present()
             QPushButton *chip = sheetChip(m_tabs.at(i).name, i, i == m_selected);
             connect(chip, &QPushButton::clicked, this, [this, i] {
                 // Rebuilt from the event loop: the chip that was clicked goes with the rebuild.
-                QMetaObject::invokeMethod(this, [this, i] { select(i); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, i] { select(i); }, Qt::QueuedConnection);
             });
             flow->addWidget(chip);
         }
@@ -352,7 +377,8 @@ void SheetView::present()
         column->addWidget(scroll);
     }
     if (tab.isEmpty()) {
-        QLabel *empty = kvw::viewLabel(m_texts.t(QStringLiteral("empty")), KRole::kTextMuted, 14, 400);
+        QLabel *empty =
+            kvw::viewLabel(m_texts.t(QStringLiteral("empty")), KRole::kTextMuted, 14, 400);
         empty->setObjectName(QStringLiteral("sheet-empty"));
         empty->setAlignment(Qt::AlignCenter);
         column->addWidget(empty, 1);
@@ -402,8 +428,10 @@ void OfficeTextView::present(const OfficeRead &read)
     const bool anyText = std::any_of(m_pages.cbegin(), m_pages.cend(),
                                      [](const OfficePage &page) { return !page.blocks.isEmpty(); });
     if (!read.ok() || !anyText) {
-        const QString message = read.ok() ? m_texts.t(QStringLiteral("empty")) : viewerReadMessage(m_texts, read.error);
-        kvw::replaceContent(this, m_failure ? m_failure(message) : kvw::viewLabel(message, Qt::black, 14, 400));
+        const QString message =
+            read.ok() ? m_texts.t(QStringLiteral("empty")) : viewerReadMessage(m_texts, read.error);
+        kvw::replaceContent(this, m_failure ? m_failure(message)
+                                            : kvw::viewLabel(message, Qt::black, 14, 400));
         emit shown();
         return;
     }

@@ -20,7 +20,8 @@ std::pair<bool, QString> decodeViewerText(const QByteArray &bytes)
 {
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype size = bytes.size();
-    if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) {
+    if (size >= 2 &&
+        ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) {
         const bool little = data[0] == 0xFF;
         const qsizetype units = (size - 2) / 2;
         QString text(units, Qt::Uninitialized);
@@ -32,7 +33,8 @@ std::pair<bool, QString> decodeViewerText(const QByteArray &bytes)
         }
         return {true, text};
     }
-    const qsizetype skip = size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF ? 3 : 0;
+    const qsizetype skip =
+        size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF ? 3 : 0;
     const QByteArrayView rest(bytes.constData() + skip, size - skip);
     QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                     QStringDecoder::Flag::ConvertInvalidToNull);
@@ -69,18 +71,22 @@ namespace kview {
 QString _openableName(const QString &name)
 {
     static const QSet<QString> launchers{
-        QStringLiteral("desktop"), QStringLiteral("sh"), QStringLiteral("bash"), QStringLiteral("zsh"),
-        QStringLiteral("csh"), QStringLiteral("ksh"), QStringLiteral("fish"), QStringLiteral("command"),
-        QStringLiteral("tool"), QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("appimage"),
-        QStringLiteral("flatpakref"), QStringLiteral("flatpak"), QStringLiteral("snap"), QStringLiteral("deb"),
-        QStringLiteral("rpm"), QStringLiteral("pkg"), QStringLiteral("mpkg"), QStringLiteral("app"),
-        QStringLiteral("jar"), QStringLiteral("jnlp"), QStringLiteral("py"), QStringLiteral("pyw"),
-        QStringLiteral("pl"), QStringLiteral("rb"), QStringLiteral("exe"), QStringLiteral("com"),
-        QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("msi"), QStringLiteral("scr"),
-        QStringLiteral("pif"), QStringLiteral("ps1"), QStringLiteral("vbs"), QStringLiteral("vbe"),
-        QStringLiteral("wsf"), QStringLiteral("hta"), QStringLiteral("lnk"), QStringLiteral("cpl"),
-        QStringLiteral("reg"), QStringLiteral("x86_64"), QStringLiteral("so"), QStringLiteral("out"),
-        QStringLiteral("elf"), QStringLiteral("workflow"), QStringLiteral("scpt"), QStringLiteral("webloc"),
+        QStringLiteral("desktop"),    QStringLiteral("sh"),      QStringLiteral("bash"),
+        QStringLiteral("zsh"),        QStringLiteral("csh"),     QStringLiteral("ksh"),
+        QStringLiteral("fish"),       QStringLiteral("command"), QStringLiteral("tool"),
+        QStringLiteral("run"),        QStringLiteral("bin"),     QStringLiteral("appimage"),
+        QStringLiteral("flatpakref"), QStringLiteral("flatpak"), QStringLiteral("snap"),
+        QStringLiteral("deb"),        QStringLiteral("rpm"),     QStringLiteral("pkg"),
+        QStringLiteral("mpkg"),       QStringLiteral("app"),     QStringLiteral("jar"),
+        QStringLiteral("jnlp"),       QStringLiteral("py"),      QStringLiteral("pyw"),
+        QStringLiteral("pl"),         QStringLiteral("rb"),      QStringLiteral("exe"),
+        QStringLiteral("com"),        QStringLiteral("bat"),     QStringLiteral("cmd"),
+        QStringLiteral("msi"),        QStringLiteral("scr"),     QStringLiteral("pif"),
+        QStringLiteral("ps1"),        QStringLiteral("vbs"),     QStringLiteral("vbe"),
+        QStringLiteral("wsf"),        QStringLiteral("hta"),     QStringLiteral("lnk"),
+        QStringLiteral("cpl"),        QStringLiteral("reg"),     QStringLiteral("x86_64"),
+        QStringLiteral("so"),         QStringLiteral("out"),     QStringLiteral("elf"),
+        QStringLiteral("workflow"),   QStringLiteral("scpt"),    QStringLiteral("webloc"),
         QStringLiteral("url")};
     QString safe = _safeName(name);
     for (qsizetype dot = safe.lastIndexOf(u'.'); dot >= 0; dot = safe.lastIndexOf(u'.')) {
@@ -101,7 +107,8 @@ QString _safeName(const QString &name)
             c = u'_';
     }
     safe = safe.trimmed();
-    if (safe.isEmpty() || std::all_of(safe.cbegin(), safe.cend(), [](QChar c) { return c == u'.'; }))
+    if (safe.isEmpty() ||
+        std::all_of(safe.cbegin(), safe.cend(), [](QChar c) { return c == u'.'; }))
         return QStringLiteral("brisel-file");
     if (safe.toUtf8().size() <= kMaxNameBytes)
         return safe;
@@ -172,7 +179,8 @@ zip_t *openArchive(const QByteArray &bytes)
     zip_error_t error;
     zip_error_init(&error);
     zip_t *archive = nullptr;
-    zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip_source_t *source =
+        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     if (source)
         archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (source && !archive)
@@ -199,7 +207,8 @@ QList<KZipEntry> list(const QByteArray &archive)
             continue;
         KZipEntry entry;
         entry.path = decodeEntryName(raw);
-        entry.size = (stat.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(stat.size, INT64_MAX)) : 0;
+        entry.size =
+            (stat.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(stat.size, INT64_MAX)) : 0;
         entry.index = i;
         entries.append(entry);
     }
@@ -223,7 +232,8 @@ QByteArray read(const QByteArray &archive, qint64 index)
     QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
     qsizetype filled = 0;
     while (filled < bytes.size()) {
-        const zip_int64_t got = zip_fread(file, bytes.data() + filled, zip_uint64_t(bytes.size() - filled));
+        const zip_int64_t got =
+            zip_fread(file, bytes.data() + filled, zip_uint64_t(bytes.size() - filled));
         if (got <= 0)
             throw KViewerError("Damaged archive entry");
         filled += qsizetype(got);
@@ -284,8 +294,9 @@ QFuture<QByteArray> rasterise(QByteArray pdf)
         QPdfDocument document;
         const QPdfDocument::Error error = document.load(file.fileName());
         if (error != QPdfDocument::Error::None || document.pageCount() < 1) {
-            promise.setException(std::make_exception_ptr(KViewerError(
-                error == QPdfDocument::Error::IncorrectPassword ? "Encrypted PDF" : "Damaged PDF")));
+            promise.setException(std::make_exception_ptr(
+                KViewerError(error == QPdfDocument::Error::IncorrectPassword ? "Encrypted PDF"
+                                                                             : "Damaged PDF")));
             return;
         }
         const int pages = std::min(document.pageCount(), kMaxPages);

@@ -58,8 +58,8 @@ const HubRow *rowOf(const QString &preview)
 
 std::optional<KHubFormat> formatNamed(const QString &name)
 {
-    for (KHubFormat format : {KHubFormat::dxf, KHubFormat::svg, KHubFormat::pdf, KHubFormat::png,
-                              KHubFormat::glb}) {
+    for (KHubFormat format :
+         {KHubFormat::dxf, KHubFormat::svg, KHubFormat::pdf, KHubFormat::png, KHubFormat::glb}) {
         if (kHubFormatName(format) == name)
             return format;
     }

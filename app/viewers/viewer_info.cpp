@@ -7,8 +7,8 @@
 #include "ui/image/image.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
-#include "viewers/viewer_sources.h"
 #include "ui/theme/roles.h"
+#include "viewers/viewer_sources.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -126,8 +126,9 @@ QWidget *infoPhotoTile(bool withIcon)
     tile->setTextFormat(Qt::PlainText);
     tile->setFixedSize(72, 72);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(withIcon ? QStringLiteral("background: " KCSS_BORDER "; border-radius: 10px;")
-                                 : QStringLiteral("background: " KCSS_SURFACE_MUTED "; border-radius: 10px;"));
+    tile->setStyleSheet(
+        withIcon ? QStringLiteral("background: " KCSS_BORDER "; border-radius: 10px;")
+                 : QStringLiteral("background: " KCSS_SURFACE_MUTED "; border-radius: 10px;"));
     if (withIcon)
         tile->setPixmap(KIcons::pixmap(QStringLiteral("inventory_2"), 30, KRole::kTextFaint,
                                        tile->devicePixelRatioF()));
@@ -234,7 +235,8 @@ VwKv::VwKv(const QString &label, const QString &value, QWidget *parent) : QWidge
     shown->setTextFormat(Qt::PlainText);
     shown->setWordWrap(true);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    shown->setStyleSheet(QStringLiteral("color: " KCSS_SLATE_800 "; font-size: 13px; font-weight: 600;"));
+    shown->setStyleSheet(
+        QStringLiteral("color: " KCSS_SLATE_800 "; font-size: 13px; font-weight: 600;"));
     row->addWidget(name, 0, Qt::AlignTop);
     row->addWidget(shown, 1, Qt::AlignTop);
 }
@@ -261,7 +263,8 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
 {
     setObjectName(QStringLiteral("vw-info-mat-") + infoText(material, "material_id"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("VwMaterialCard { background: " KCSS_SURFACE "; border: 1px solid " KCSS_BORDER ";"
+    setStyleSheet(QStringLiteral("VwMaterialCard { background: " KCSS_SURFACE
+                                 "; border: 1px solid " KCSS_BORDER ";"
                                  " border-radius: 12px; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -306,11 +309,12 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
     const QList<std::pair<const char *, QString>> facts{
         {"specification", infoText(material, "specification")},
         {"grade", infoText(material, "grade")},
-        {"thickness", vwMeasure(infoText(material, "thickness_mm"), QStringLiteral("mm"), texts.lang())},
+        {"thickness",
+         vwMeasure(infoText(material, "thickness_mm"), QStringLiteral("mm"), texts.lang())},
         {"sizeLabel", infoText(material, "size")},
         {"weight", vwMeasure(infoText(material, "weight_kg"), QStringLiteral("kg"), texts.lang())},
-        {"quantity", quantity.isEmpty() ? QString()
-                                        : (quantity + u' ' + infoText(material, "unit")).trimmed()},
+        {"quantity",
+         quantity.isEmpty() ? QString() : (quantity + u' ' + infoText(material, "unit")).trimmed()},
         {"mark", infoText(material, "mark")},
         {"caseNo", infoText(material, "case_no")},
         {"productNo", infoText(material, "product_no")},
@@ -335,7 +339,8 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
             processes.append(parts.join(u' '));
     }
     if (!processes.isEmpty()) {
-        auto *row = new VwKv(texts.t(QStringLiteral("process")), processes.join(QStringLiteral(" · ")));
+        auto *row =
+            new VwKv(texts.t(QStringLiteral("process")), processes.join(QStringLiteral(" · ")));
         row->setObjectName(QStringLiteral("vw-info-fact-process"));
         column->addWidget(row);
     }
@@ -372,7 +377,8 @@ ViewerInfoPanel::ViewerInfoPanel(QString fileName, std::optional<qint64> attachm
 
     list->addWidget(new VwSectionTitle(m_texts.t(QStringLiteral("selection"))));
     if (selection.isEmpty())
-        list->addWidget(infoMuted(m_texts.t(QStringLiteral("nothingSelected")), "vw-info-noselection"));
+        list->addWidget(
+            infoMuted(m_texts.t(QStringLiteral("nothingSelected")), "vw-info-noselection"));
     for (const auto &[label, value] : selection)
         list->addWidget(new VwKv(label, value));
 

@@ -15,14 +15,16 @@ namespace {
 
 /// One load that several callers await: the first caller starts it, later ones join it until it
 /// settles. Waiters resume from the event loop.
-template <typename T> struct SharedLoad {
+template <typename T>
+struct SharedLoad {
     bool done = false;
     std::optional<T> value;
     std::exception_ptr error;
     std::vector<std::coroutine_handle<>> waiters;
 };
 
-template <typename T> struct SharedLoadAwaiter {
+template <typename T>
+struct SharedLoadAwaiter {
     std::shared_ptr<SharedLoad<T>> load;
     bool await_ready() const noexcept { return load->done; }
     void await_suspend(std::coroutine_handle<> waiter) { load->waiters.push_back(waiter); }
@@ -35,8 +37,8 @@ template <typename T> struct SharedLoadAwaiter {
 };
 
 template <typename T>
-QCoro::Task<void> driveLoad(std::shared_ptr<SharedLoad<T>> load, std::function<QCoro::Task<T>()> start,
-                            std::function<void()> onFailure)
+QCoro::Task<void> driveLoad(std::shared_ptr<SharedLoad<T>> load,
+                            std::function<QCoro::Task<T>()> start, std::function<void()> onFailure)
 {
     try {
         if (!start)
@@ -54,7 +56,8 @@ QCoro::Task<void> driveLoad(std::shared_ptr<SharedLoad<T>> load, std::function<Q
         kResumeLater(waiter);
 }
 
-template <typename T> QCoro::Task<T> joinLoad(std::shared_ptr<SharedLoad<T>> load)
+template <typename T>
+QCoro::Task<T> joinLoad(std::shared_ptr<SharedLoad<T>> load)
 {
     T value = co_await SharedLoadAwaiter<T>{load};
     co_return value;
@@ -100,10 +103,10 @@ KFileKind kFileKindOfExt(const QString &ext)
         add(KFileKind::sheet, {"xlsx", "xlsm", "csv", "tsv"});
         add(KFileKind::office, {"docx", "docm", "pptx", "pptm"});
         add(KFileKind::text,
-            {"txt", "log", "md",  "markdown", "json", "xml", "yaml", "yml", "toml", "ini",  "conf",
-             "cfg", "html", "htm", "css",     "js",   "ts",  "php",  "py",  "sql",  "sh",   "bat",
-             "ps1", "java", "kt",  "c",       "h",    "cpp", "cs",   "gcode", "nc", "nci", "eml",
-             "svg"});
+            {"txt", "log",  "md",    "markdown", "json", "xml",  "yaml", "yml", "toml",
+             "ini", "conf", "cfg",   "html",     "htm",  "css",  "js",   "ts",  "php",
+             "py",  "sql",  "sh",    "bat",      "ps1",  "java", "kt",   "c",   "h",
+             "cpp", "cs",   "gcode", "nc",       "nci",  "eml",  "svg"});
         add(KFileKind::video, {"mp4", "mov", "m4v", "webm", "3gp", "mkv"});
         add(KFileKind::audio, {"mp3", "m4a", "aac", "wav", "ogg", "oga", "opus", "flac"});
         add(KFileKind::model3d, {"glb", "stl", "obj", "gltf"});
@@ -217,11 +220,12 @@ void KViewerItem::rename(const QString &newName) const
         m_state->names->setObjectName(trimmed);
 }
 
-QMetaObject::Connection
-KViewerItem::onRenamed(QObject *context, std::function<void(const QString &)> listener) const
+QMetaObject::Connection KViewerItem::onRenamed(QObject *context,
+                                               std::function<void(const QString &)> listener) const
 {
-    return QObject::connect(m_state->names.get(), &QObject::objectNameChanged, context,
-                            [listener = std::move(listener)](const QString &name) { listener(name); });
+    return QObject::connect(
+        m_state->names.get(), &QObject::objectNameChanged, context,
+        [listener = std::move(listener)](const QString &name) { listener(name); });
 }
 
 QString KViewerItem::ext() const

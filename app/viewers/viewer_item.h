@@ -16,7 +16,20 @@
 class QObject;
 
 /// The viewer's kinds of file, in index order.
-enum class KFileKind { image, pdf, dxf, sheet, office, text, video, audio, model3d, cad3d, zip, other };
+enum class KFileKind {
+    image,
+    pdf,
+    dxf,
+    sheet,
+    office,
+    text,
+    video,
+    audio,
+    model3d,
+    cad3d,
+    zip,
+    other
+};
 
 /// "KFileKind." and the value's name ("KFileKind.pdf").
 [[nodiscard]] QString kFileKindText(KFileKind kind);

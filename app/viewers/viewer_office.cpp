@@ -84,8 +84,8 @@ public:
     [[nodiscard]] bool heading() const
     {
         const QString style = m_style.toLower();
-        return style.startsWith(QLatin1String("heading")) || style.startsWith(QLatin1String("title")) ||
-               style.contains(QStringLiteral("見出し"));
+        return style.startsWith(QLatin1String("heading")) ||
+               style.startsWith(QLatin1String("title")) || style.contains(QStringLiteral("見出し"));
     }
 
 private:
@@ -146,7 +146,8 @@ QList<OfficeBlock> documentBlocks(kpkg::XmlWalk &walk)
                     table = depth;
                 else if (name == u"sdt")
                     controls.append(depth);
-            } else if (!controls.isEmpty() && depth == controls.last() + 1 && name == u"sdtContent") {
+            } else if (!controls.isEmpty() && depth == controls.last() + 1 &&
+                       name == u"sdtContent") {
                 containers.append(depth);
             } else if (!bodySeen && name == u"body") {
                 bodySeen = true;
@@ -157,7 +158,8 @@ QList<OfficeBlock> documentBlocks(kpkg::XmlWalk &walk)
                 cells.append(cellTexts.join(u' '));
                 cell = 0;
             } else if (depth == row && row > 0) {
-                if (std::any_of(cells.cbegin(), cells.cend(), [](const QString &t) { return !t.trimmed().isEmpty(); }))
+                if (std::any_of(cells.cbegin(), cells.cend(),
+                                [](const QString &t) { return !t.trimmed().isEmpty(); }))
                     blocks.append({cells.join(QStringLiteral(" | ")), false, true});
                 row = 0;
             } else if (depth == table && table > 0) {
@@ -205,7 +207,7 @@ QList<OfficeBlock> slideBlocks(kpkg::XmlWalk &walk, KOfficeBudget &budget)
     // Paragraphs in the order they start. Text belongs to the innermost open paragraph only:
     // a paragraph nested inside another (which DrawingML never writes) would otherwise repeat
     // every run once per open ancestor.
-    QList<int> open; // depths of the open paragraphs
+    QList<int> open;      // depths of the open paragraphs
     QList<int> openIndex; // and their indexes into `texts`
     QStringList texts;
     int capture = 0;

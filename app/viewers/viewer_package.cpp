@@ -16,7 +16,7 @@ bool isCompoundDocument(const QByteArray &bytes)
     return bytes.size() >= 8 && uchar(bytes[0]) == 0xD0 && uchar(bytes[1]) == 0xCF;
 }
 
-Part::Part(::zip_file * file, qint64 size) : m_file(file), m_left(size)
+Part::Part(::zip_file *file, qint64 size) : m_file(file), m_left(size)
 {
     QIODevice::open(QIODevice::ReadOnly);
 }
@@ -82,7 +82,6 @@ const char *Part::finish()
     }
     return m_failure;
 }
-
 
 Package::Package(const QByteArray &bytes)
 {

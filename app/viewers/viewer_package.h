@@ -67,7 +67,7 @@ private:
 /// gives "bad_file", as do a short entry and a failed checksum.
 class Part final : public QIODevice {
 public:
-    Part(::zip_file * file, qint64 size);
+    Part(::zip_file *file, qint64 size);
     ~Part() override;
     [[nodiscard]] bool isSequential() const override { return true; }
     /// The failure met so far (null when none).
@@ -81,7 +81,7 @@ protected:
 
 private:
     void checkEnd();
-    ::zip_file * m_file;
+    ::zip_file *m_file;
     qint64 m_left;
     bool m_ended = false;
     const char *m_failure = nullptr;

@@ -82,7 +82,8 @@ QString sheetNumberText(double value)
         mantissa = QString::fromLatin1(buffer);
     } else {
         mantissa = scientific.left(e);
-        exponentPart = (exponent < 0 ? QStringLiteral("e-") : QStringLiteral("e+")) + QString::number(std::abs(exponent));
+        exponentPart = (exponent < 0 ? QStringLiteral("e-") : QStringLiteral("e+")) +
+                       QString::number(std::abs(exponent));
     }
     if (mantissa.contains(u'.')) {
         while (mantissa.endsWith(u'0'))
@@ -363,8 +364,8 @@ SheetTab readWorksheet(kpkg::XmlWalk &walk, const QString &name, const KSheetCon
                 if (cellCol >= ksheet::kMaxCols) {
                     tab.truncatedCols = true;
                 } else if (cellCol >= 0) {
-                    std::optional<SheetCell> cell = sheetCellOf(cellType, cellValue, inlineSeen,
-                                                                inlineText.text(), cellStyle, context);
+                    std::optional<SheetCell> cell = sheetCellOf(
+                        cellType, cellValue, inlineSeen, inlineText.text(), cellStyle, context);
                     if (cell && !cell->text.isEmpty()) {
                         cells.push_back({rowIndex, cellCol, std::move(*cell)});
                         maxRow = std::max(maxRow, rowIndex);
@@ -409,14 +410,17 @@ QList<SheetTab> readWorkbook(const QByteArray &bytes)
         }
     }
     QHash<QString, QString> targets;
-    if (std::optional<kpkg::XmlWalk> rels = sheetXml(package, QStringLiteral("xl/_rels/workbook.xml.rels"))) {
+    if (std::optional<kpkg::XmlWalk> rels =
+            sheetXml(package, QStringLiteral("xl/_rels/workbook.xml.rels"))) {
         while (rels->next()) {
-            if (rels->isStart() && rels->name() == u"Relationship" && rels->has(u"Id") && rels->has(u"Target"))
+            if (rels->isStart() && rels->name() == u"Relationship" && rels->has(u"Id") &&
+                rels->has(u"Target"))
                 targets.insert(rels->attr(u"Id"), sheetPartPath(rels->attr(u"Target")));
         }
     }
     QStringList shared;
-    if (std::optional<kpkg::XmlWalk> strings = sheetXml(package, QStringLiteral("xl/sharedStrings.xml"))) {
+    if (std::optional<kpkg::XmlWalk> strings =
+            sheetXml(package, QStringLiteral("xl/sharedStrings.xml"))) {
         KRichText text;
         int depth = 0;
         while (strings->next()) {
@@ -447,7 +451,8 @@ QList<SheetTab> readWorkbook(const QByteArray &bytes)
                     if (ok)
                         codes.insert(id, xml->attr(u"formatCode"));
                 } else if (xfsDepth > 0 && xml->depth() == xfsDepth + 1 && xml->name() == u"xf") {
-                    xfIds.append(parseIntOr(xml->has(u"numFmtId") ? xml->attr(u"numFmtId") : QStringLiteral("0"), 0));
+                    xfIds.append(parseIntOr(
+                        xml->has(u"numFmtId") ? xml->attr(u"numFmtId") : QStringLiteral("0"), 0));
                 } else if (!xfsSeen && xml->name() == u"cellXfs") {
                     xfsSeen = true;
                     xfsDepth = xml->depth();
@@ -467,9 +472,11 @@ QList<SheetTab> readWorkbook(const QByteArray &bytes)
     for (const KWorkbookSheet &sheet : std::as_const(sheets)) {
         if (sheet.state == u"hidden" || sheet.state == u"veryHidden")
             continue;
-        const QString name = sheet.name.isNull() ? QStringLiteral("Sheet%1").arg(tabs.size() + 1) : sheet.name;
+        const QString name =
+            sheet.name.isNull() ? QStringLiteral("Sheet%1").arg(tabs.size() + 1) : sheet.name;
         const QString target = targets.value(sheet.relation);
-        if (sheet.relation.isEmpty() || target.isEmpty() || !target.contains(QLatin1String("worksheets/")))
+        if (sheet.relation.isEmpty() || target.isEmpty() ||
+            !target.contains(QLatin1String("worksheets/")))
             continue;
         if (const auto known = read.constFind(target); known != read.cend()) {
             chargeGrid(gridLeft, known->rows.size(), known->cols);
@@ -540,7 +547,8 @@ SheetTab readCsv(const QString &text, const QString &ext, const QString &name)
         QStringLiteral("^\\s*[-+]?(\\d+([.,]\\d+)?|\\d{1,3}(,\\d{3})+(\\.\\d+)?)\\s*$"));
     SheetTab tab;
     tab.name = name;
-    const QStringView all = text.startsWith(QChar(0xFEFF)) ? QStringView(text).mid(1) : QStringView(text);
+    const QStringView all =
+        text.startsWith(QChar(0xFEFF)) ? QStringView(text).mid(1) : QStringView(text);
     const QChar delimiter = sheetGuessDelimiter(text, ext);
     QList<std::optional<SheetCell>> row;
     QString field;

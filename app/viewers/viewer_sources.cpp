@@ -50,8 +50,7 @@ std::optional<double> strictNumber(const kjson::Object &object, std::string_view
     return n;
 }
 
-QCoro::Task<QByteArray> projectFileBytes(qint64 projectId, qint64 attachmentId,
-                                         QString fallbackUrl)
+QCoro::Task<QByteArray> projectFileBytes(qint64 projectId, qint64 attachmentId, QString fallbackUrl)
 {
     const QString url = projectFileUrl(projectId, attachmentId, QStringLiteral("raw=1"));
     const KMediaHeaders headers = kview::_auth();
@@ -174,7 +173,8 @@ bool viewerOwnHost(const QString &url)
     const QString baseScheme = base.scheme().toLower();
     return scheme == baseScheme && !u.host().isEmpty() &&
            u.host().toLower() == base.host().toLower() &&
-           u.port(KHostRules::defaultPort(scheme)) == base.port(KHostRules::defaultPort(baseScheme));
+           u.port(KHostRules::defaultPort(scheme)) ==
+               base.port(KHostRules::defaultPort(baseScheme));
 }
 
 bool viewerUsesHub(const QString &name)
@@ -183,8 +183,7 @@ bool viewerUsesHub(const QString &name)
     if (ext.isEmpty() || ext == u"dwg" || ext == u"sldprt" || ext == u"sldasm")
         return false;
     const KFileKind kind = kFileKindOfExt(ext);
-    return kind == KFileKind::other || kind == KFileKind::cad3d || ext == u"gcode" ||
-           ext == u"nc";
+    return kind == KFileKind::other || kind == KFileKind::cad3d || ext == u"gcode" || ext == u"nc";
 }
 
 const KViewerFetch &viewerFetch()
@@ -225,9 +224,8 @@ QCoro::Task<QByteArray> viewerFetchUrl(QString url)
 
 QString projectFileUrl(qint64 projectId, qint64 attachmentId, const QString &extra)
 {
-    QString url = KConfig::projectFile() + QStringLiteral("?id=%1&attachment_id=%2")
-                                               .arg(projectId)
-                                               .arg(attachmentId);
+    QString url = KConfig::projectFile() +
+                  QStringLiteral("?id=%1&attachment_id=%2").arg(projectId).arg(attachmentId);
     if (!extra.isEmpty())
         url += QLatin1Char('&') + extra;
     return KConfig::withTenant(url);
@@ -265,8 +263,9 @@ KViewerItem pieceDrawingItem(const kjson::Object &drawing)
     const qint64 size = wholeFromText(kjson::at(drawing, "size"));
     const QString created = kjson::trimmed(drawing, "created_label");
     const QString thumbnailUrl =
-        thumbnail.isEmpty() ? QString()
-                            : kview::_abs(kview::withQueryItem(thumbnail, QStringLiteral("w=1600")));
+        thumbnail.isEmpty()
+            ? QString()
+            : kview::_abs(kview::withQueryItem(thumbnail, QStringLiteral("w=1600")));
 
     KViewerPlan plan;
     if (kind == u"image" || viewerKindOf(name) == KFileKind::image) {

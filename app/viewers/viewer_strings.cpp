@@ -12,7 +12,10 @@ QString effectiveViewerLang(const QString &code)
 
 } // namespace
 
-ViewerStrings::ViewerStrings(QString code) : m_code(std::move(code)), m_lang(effectiveViewerLang(m_code)) {}
+ViewerStrings::ViewerStrings(QString code)
+    : m_code(std::move(code)), m_lang(effectiveViewerLang(m_code))
+{
+}
 
 QString ViewerStrings::t(const QString &key) const
 {

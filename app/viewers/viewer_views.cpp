@@ -9,9 +9,9 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/mono_font.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QAudioOutput>
 #include <QFontDatabase>
@@ -150,7 +150,8 @@ void KZoomBox::paintEvent(QPaintEvent *)
         m_svg->render(&p, target);
     } else if (!m_image.isNull()) {
         const QSizeF fitted = QSizeF(m_image.size()).scaled(target.size(), Qt::KeepAspectRatio);
-        const QRectF place(target.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+        const QRectF place(target.center() - QPointF(fitted.width() / 2, fitted.height() / 2),
+                           fitted);
         if (m_transform.isIdentity()) {
             // Unzoomed, the picture is scaled once per size rather than on every paint.
             const QSize pixels = (fitted * devicePixelRatioF()).toSize();
@@ -271,8 +272,8 @@ QString KPagedView::label() const
     QString total = QString::number(m_count);
     if (m_more)
         total += QStringLiteral("…");
-    return m_texts.f(QStringLiteral("page"), {{QStringLiteral("p"), m_page + 1},
-                                              {QStringLiteral("n"), total}});
+    return m_texts.f(QStringLiteral("page"),
+                     {{QStringLiteral("p"), m_page + 1}, {QStringLiteral("n"), total}});
 }
 
 bool KPagedView::barShown() const
@@ -308,8 +309,8 @@ void KPagedView::mouseReleaseEvent(QMouseEvent *event)
 
 // --- Local PDF ------------------------------------------------------------------------------
 
-KLocalPdfView::KLocalPdfView(QByteArray pdf, ViewerStrings texts, std::function<QWidget *()> failure,
-                             QWidget *parent)
+KLocalPdfView::KLocalPdfView(QByteArray pdf, ViewerStrings texts,
+                             std::function<QWidget *()> failure, QWidget *parent)
     : QWidget(parent), m_texts(std::move(texts)), m_failure(std::move(failure))
 {
     setObjectName(QStringLiteral("viewer-pdf"));
@@ -577,7 +578,8 @@ void KMediaView::buildPlayer()
         note->setAlignment(Qt::AlignCenter);
         QColor white(Qt::white);
         white.setAlphaF(0.54);
-        note->setPixmap(KIcons::pixmap(QStringLiteral("music_note"), 96, white, devicePixelRatioF()));
+        note->setPixmap(
+            KIcons::pixmap(QStringLiteral("music_note"), 96, white, devicePixelRatioF()));
         column->addWidget(note, 1);
     } else {
         m_picture = new KZoomBox;
@@ -611,7 +613,8 @@ void KMediaView::buildPlayer()
     m_slider = new QSlider(Qt::Horizontal);
     m_slider->setObjectName(QStringLiteral("viewer-media-slider"));
     m_slider->setRange(0, 1);
-    connect(m_slider, &QSlider::sliderMoved, this, [this](int value) { m_player->setPosition(value); });
+    connect(m_slider, &QSlider::sliderMoved, this,
+            [this](int value) { m_player->setPosition(value); });
     m_time = viewLabel(QString(), Qt::white, 12, QFont::Normal);
     m_time->setObjectName(QStringLiteral("viewer-media-time"));
     row->addWidget(play);
@@ -622,12 +625,13 @@ void KMediaView::buildPlayer()
     m_loading = nullptr;
 
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this] { fail(); });
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::InvalidMedia)
-            fail();
-        else
-            refresh();
-    });
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::InvalidMedia)
+                    fail();
+                else
+                    refresh();
+            });
     connect(m_player, &QMediaPlayer::positionChanged, this, &KMediaView::refresh);
     connect(m_player, &QMediaPlayer::durationChanged, this, &KMediaView::refresh);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, &KMediaView::refresh);
@@ -667,8 +671,8 @@ void KMediaView::refresh()
     m_time->setText(kview::_fmt(m_player->position()) + QStringLiteral(" / ") +
                     kview::_fmt(std::max<qint64>(duration, 0)));
     const bool playing = m_player->playbackState() == QMediaPlayer::PlayingState;
-    m_play->setIcon(KIcons::named(playing ? QStringLiteral("pause") : QStringLiteral("play_arrow"),
-                                  Qt::white));
+    m_play->setIcon(
+        KIcons::named(playing ? QStringLiteral("pause") : QStringLiteral("play_arrow"), Qt::white));
     const QString tip = m_texts.t(playing ? QStringLiteral("pause") : QStringLiteral("play"));
     m_play->setToolTip(tip.toHtmlEscaped());
     m_play->setAccessibleName(tip);
@@ -690,7 +694,8 @@ public:
     {
         return {200, 64};
     }
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    void paint(QPainter *p, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
     {
         p->save();
         const QRect r = option.rect;
@@ -704,7 +709,8 @@ public:
         QStringList sub;
         if (const QString folder = kzip::folderOf(path); !folder.isEmpty())
             sub << folder;
-        if (const QString size = kview::_sizeLabel(index.data(kZipSizeRole).toLongLong()); !size.isEmpty())
+        if (const QString size = kview::_sizeLabel(index.data(kZipSizeRole).toLongLong());
+            !size.isEmpty())
             sub << size;
         const QRect text(r.left() + 56, r.top() + 10, r.width() - 56 - 40, r.height() - 20);
         QFont title = option.font;
@@ -712,7 +718,8 @@ public:
         p->setFont(title);
         p->setPen(KRole::kText);
         const QFontMetrics fm(title);
-        p->drawText(QRect(text.left(), text.top(), text.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        p->drawText(QRect(text.left(), text.top(), text.width(), fm.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter,
                     fm.elidedText(name, Qt::ElideRight, text.width()));
         QFont small = option.font;
         small.setPointSizeF(std::max(8.0, small.pointSizeF() - 1));
@@ -772,15 +779,17 @@ void KZipListView::present(bool failed)
 {
     m_ready = true;
     if (failed || m_entries.isEmpty()) {
-        const QString message = m_texts.t(failed ? QStringLiteral("load_failed") : QStringLiteral("empty"));
-        replaceContent(this, m_failure ? m_failure(message) : viewLabel(message, Qt::black, 14, 400));
+        const QString message =
+            m_texts.t(failed ? QStringLiteral("load_failed") : QStringLiteral("empty"));
+        replaceContent(this,
+                       m_failure ? m_failure(message) : viewLabel(message, Qt::black, 14, 400));
         emit shown();
         return;
     }
     auto *content = new QWidget;
     QVBoxLayout *column = bareColumn(content);
-    column->addWidget(vwHintBar(m_texts.f(QStringLiteral("zip_count"),
-                                          {{QStringLiteral("n"), m_entries.size()}})));
+    column->addWidget(vwHintBar(
+        m_texts.f(QStringLiteral("zip_count"), {{QStringLiteral("n"), m_entries.size()}})));
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("viewer-zip"));
     m_list->setFrameShape(QFrame::NoFrame);
@@ -817,7 +826,8 @@ QList<KViewerItem> KZipListView::items() const
             QByteArray bytes = co_await future;
             co_return bytes;
         };
-        items.append(KViewerItem(std::move(loader), kzip::baseName(entry.path), {.size = entry.size}));
+        items.append(
+            KViewerItem(std::move(loader), kzip::baseName(entry.path), {.size = entry.size}));
     }
     return items;
 }
@@ -865,16 +875,18 @@ namespace {
 QPushButton *paneButton(const QString &icon, const QString &text, const QString &key, bool filled,
                         std::function<void()> action)
 {
-    auto *button = new QPushButton(KIcons::named(icon, filled ? QColor(Qt::white) : KTheme::kPrimary), text);
+    auto *button =
+        new QPushButton(KIcons::named(icon, filled ? QColor(Qt::white) : KTheme::kPrimary), text);
     button->setObjectName(key);
     button->setMinimumHeight(44);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(filled ? QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                                  " border-radius: 8px; padding: 0 16px; font-weight: 600; }")
-                                       .arg(KTheme::kPrimary.name())
-                                 : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid"
-                                                  " %1; border-radius: 8px; padding: 0 16px; font-weight: 600; }")
-                                       .arg(KTheme::kPrimary.name()));
+    button->setStyleSheet(
+        filled ? QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                " border-radius: 8px; padding: 0 16px; font-weight: 600; }")
+                     .arg(KTheme::kPrimary.name())
+               : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid"
+                                " %1; border-radius: 8px; padding: 0 16px; font-weight: 600; }")
+                     .arg(KTheme::kPrimary.name()));
     QObject::connect(button, &QPushButton::clicked, button, [action] {
         if (action)
             action();
@@ -917,7 +929,8 @@ KViewerFallback::KViewerFallback(const QString &name, KFileKind kind, const QStr
     column->addWidget(title);
 
     const QString ext = viewerExtOf(name);
-    for (const QString &fact : {ext.toUpper(), kview::_sizeLabel(size), created, viewerAppOf(ext)}) {
+    for (const QString &fact :
+         {ext.toUpper(), kview::_sizeLabel(size), created, viewerAppOf(ext)}) {
         if (!fact.trimmed().isEmpty() && fact.trimmed() != u"-")
             m_facts << fact;
     }

@@ -171,8 +171,8 @@ class KMediaView final : public QWidget {
     Q_OBJECT
 public:
     using FileGetter = std::function<QCoro::Task<QString>()>;
-    KMediaView(FileGetter file, bool audio, ViewerStrings texts,
-               std::function<QWidget *()> failure, QWidget *parent = nullptr);
+    KMediaView(FileGetter file, bool audio, ViewerStrings texts, std::function<QWidget *()> failure,
+               QWidget *parent = nullptr);
     ~KMediaView() override;
     [[nodiscard]] bool failed() const { return m_failed; }
     [[nodiscard]] QMediaPlayer *player() const { return m_player; }

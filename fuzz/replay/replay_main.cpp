@@ -1,12 +1,12 @@
 // Runs a fuzz target once over every file of the folders (or files) named on its command line:
 // the seed corpus replayed by the ordinary test run, without libFuzzer. Exits non-zero when a
 // folder is missing or empty, so a corpus that goes astray fails the test.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -18,7 +18,8 @@ namespace {
 void replayFile(const std::filesystem::path &path)
 {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
     // A copy of exactly the input's size, so reads past its end are caught by the sanitizers.
     std::vector<uint8_t> input(bytes.begin(), bytes.end());
     LLVMFuzzerTestOneInput(input.empty() ? nullptr : input.data(), input.size());

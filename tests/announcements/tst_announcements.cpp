@@ -239,11 +239,11 @@ private slots:
         QVERIFY(kWaitFor([&] { return detail() != nullptr; }));
         AnnouncementDetailScreen *page = detail();
         QVERIFY(kWaitFor([&] { return gets().size() >= 2; }));
-        QCOMPARE(KScreenTestEnv::ownQuery(gets().at(1)), QStringLiteral("id=7&translation_watch=1"));
+        QCOMPARE(KScreenTestEnv::ownQuery(gets().at(1)),
+                 QStringLiteral("id=7&translation_watch=1"));
         kDetach(page->openAttachment(), QStringLiteral("test"));
-        QVERIFY(kWaitFor([&] {
-            return qobject_cast<KFileViewerScreen *>(m_env->top()) != nullptr;
-        }));
+        QVERIFY(
+            kWaitFor([&] { return qobject_cast<KFileViewerScreen *>(m_env->top()) != nullptr; }));
         QVERIFY(kWaitFor([&] {
             for (const KLocalHttpRequest &r : gets()) {
                 if (r.rawQuery.contains("attachment=1"))
@@ -265,7 +265,8 @@ private slots:
         m_env = std::make_unique<KScreenTestEnv>();
         auto *page = new AnnouncementDetailScreen(
             kjson::parse(R"({"id":0,"title":"T","attachment_name":"x.xlsx","attachment_url":"",
-                            "blocks":[],"body":"b","body_original":"o"})")->as_object(),
+                            "blocks":[],"body":"b","body_original":"o"})")
+                ->as_object(),
             kjson::Object());
         m_env->place(page);
         QVERIFY(!page->findChild<QWidget *>(QStringLiteral("ann_attachment")));

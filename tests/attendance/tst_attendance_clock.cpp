@@ -60,8 +60,9 @@ private:
     {
         m_clock = std::move(clock);
         m_attendance = std::move(attendance);
-        m_env->server->on("GET", kClock,
-                          [this](const KLocalHttpRequest &) { return KScript::json(200, m_clock); });
+        m_env->server->on("GET", kClock, [this](const KLocalHttpRequest &) {
+            return KScript::json(200, m_clock);
+        });
         m_env->server->on("GET", kAttendance, [this](const KLocalHttpRequest &) {
             return KScript::json(200, m_attendance);
         });
@@ -93,7 +94,8 @@ private:
         }
         return out;
     }
-    template <typename T = QWidget> T *find(const QString &name) const
+    template <typename T = QWidget>
+    T *find(const QString &name) const
     {
         return m_env->window->findChild<T *>(name);
     }
@@ -129,7 +131,8 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray("{}") << QStringList{"EMPRESA"};
         QTest::newRow("null") << QByteArray(R"({"locations":null})") << QStringList{"EMPRESA"};
         QTest::newRow("empty") << QByteArray(R"({"locations":[]})") << QStringList{};
-        QTest::newRow("mixed") << QByteArray(R"({"locations":[{"value":""},"SITE",{"value":"A"},7,""]})")
+        QTest::newRow("mixed") << QByteArray(
+                                      R"({"locations":[{"value":""},"SITE",{"value":"A"},7,""]})")
                                << QStringList{"SITE", "A", "7"};
     }
     void readsTheTolerantValuesOfThePages()
@@ -177,8 +180,9 @@ private Q_SLOTS:
     {
         serve();
         open();
-        m_env->server->on("POST", kAttendance,
-                          KScript::json(200, R"({"ok":true,"action":"in","success_title":"Feito"})"));
+        m_env->server->on(
+            "POST", kAttendance,
+            KScript::json(200, R"({"ok":true,"action":"in","success_title":"Feito"})"));
         const int before = gets(kClock);
         click("att-tile-in");
         QVERIFY(kWaitFor([&] { return overlayShown("clockConfirmModal"); }));
@@ -187,10 +191,12 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return overlayShown("clockResultModal"); }));
         QCOMPARE(kBodyOf(posts().first()), QByteArray(R"({"action":"in","location":"EMPRESA"})"));
         // Both pages again at once, while the result still shows…
-        QVERIFY(kWaitFor([&] { return gets(kClock) == before + 1 && gets(kAttendance) == before + 1; }));
+        QVERIFY(kWaitFor(
+            [&] { return gets(kClock) == before + 1 && gets(kAttendance) == before + 1; }));
         click("clockResultPrimary");
         // …and again once it closed.
-        QVERIFY(kWaitFor([&] { return gets(kClock) == before + 2 && gets(kAttendance) == before + 2; }));
+        QVERIFY(kWaitFor(
+            [&] { return gets(kClock) == before + 2 && gets(kAttendance) == before + 2; }));
         QVERIFY(kWaitFor([&] { return !m_screen->busy(); }));
     }
 
@@ -232,8 +238,7 @@ private Q_SLOTS:
 
     void theLocationGateRefusesEveryPunch()
     {
-        serve(clockPage(),
-              R"({"clock_gate":{"enabled":true,"texts":{"no_gps":"Sem GPS"}}})");
+        serve(clockPage(), R"({"clock_gate":{"enabled":true,"texts":{"no_gps":"Sem GPS"}}})");
         open();
         QVERIFY(kWaitFor([&] { return m_screen->gateState() == attpage::GateState::NoGps; }));
         for (const char *tile : {"att-tile-in", "att-tile-out"}) {
@@ -258,7 +263,9 @@ private Q_SLOTS:
 
     void inAssignedSiteModeAPunchActionOnlyReadsAgain()
     {
-        serve(clockPage(), R"({"clock_gate":{"enabled":true,"mode":"assigned_site","texts":{"no_gps":"Sem GPS"}}})");
+        serve(
+            clockPage(),
+            R"({"clock_gate":{"enabled":true,"mode":"assigned_site","texts":{"no_gps":"Sem GPS"}}})");
         open();
         QVERIFY(kWaitFor([&] { return m_readings == 1 && !m_screen->locating(); }));
         click("att-alert-cta");
@@ -330,7 +337,8 @@ private Q_SLOTS:
     {
         int fails = 1;
         m_env->server->on("GET", kClock, [&](const KLocalHttpRequest &) {
-            return fails-- > 0 ? KScript::json(500, R"({"message":"x"})") : KScript::json(200, clockPage());
+            return fails-- > 0 ? KScript::json(500, R"({"message":"x"})")
+                               : KScript::json(200, clockPage());
         });
         m_env->server->on("GET", kAttendance, KScript::json(200, kAttendancePage));
         open(false);
@@ -379,7 +387,8 @@ private Q_SLOTS:
         click("att-shortcut-time_report");
         if (native) {
             QVERIFY(kWaitFor([&] { return find<KPlaceholderPage>("TimeReportScreen"); }));
-            QCOMPARE(find<KPlaceholderPage>("TimeReportScreen")->value("month"), QString("2025-04"));
+            QCOMPARE(find<KPlaceholderPage>("TimeReportScreen")->value("month"),
+                     QString("2025-04"));
         } else {
             QVERIFY(kWaitFor([&] { return !recorder.urls.isEmpty(); }));
             QCOMPARE(recorder.urls.first().toString(), link);

@@ -14,17 +14,19 @@ const QString kKiosk = QStringLiteral("https://acme.brisel.test/modules/cadastro
 
 QByteArray hubPage(const QByteArray &title, const QByteArray &privileged)
 {
-    const QByteArray kiosk = "{\"label\":\"Quiosque\",\"route\":\"web\",\"url\":\"" +
-                             kKiosk.toUtf8() + "\"}";
+    const QByteArray kiosk =
+        "{\"label\":\"Quiosque\",\"route\":\"web\",\"url\":\"" + kKiosk.toUtf8() + "\"}";
     const QByteArray control =
         "{\"label\":\"Controle\",\"tone\":\"outline-info\",\"route\":\"attendance_control\","
-        "\"url\":\"https://acme.brisel.test/modules/cadastros/ponto/control.php?from=2024-05-01&q=ana\","
+        "\"url\":\"https://acme.brisel.test/modules/cadastros/ponto/"
+        "control.php?from=2024-05-01&q=ana\","
         "\"args\":{\"q\":\"bo\"}}";
-    return "{\"title\":\"" + title + "\",\"privileged\":" + privileged +
-           ",\"hero_actions\":[" + kiosk + "],\"panel\":{\"actions\":[" + kiosk + "," + control +
+    return "{\"title\":\"" + title + "\",\"privileged\":" + privileged + ",\"hero_actions\":[" +
+           kiosk + "],\"panel\":{\"actions\":[" + kiosk + "," + control +
            "]},\"tiles\":[{\"label\":\"A\",\"value\":\"1\"},{\"label\":\"B\",\"value\":\"2\"},"
            "{\"label\":\"C\",\"value\":\"3\",\"link\":{}}],\"recent\":{\"rows\":[]},"
-           "\"side\":{\"shortcuts\":[" + kiosk + "]}}";
+           "\"side\":{\"shortcuts\":[" +
+           kiosk + "]}}";
 }
 
 } // namespace
@@ -88,14 +90,14 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("fill");
         QTest::addColumn<QColor>("border");
         QTest::addColumn<QColor>("ink");
-        QTest::newRow("outline info") << "outline-info" << QColor(Qt::white) << QColor(0x0D, 0xCA, 0xF0)
-                                      << QColor(0x08, 0x79, 0x90);
+        QTest::newRow("outline info") << "outline-info" << QColor(Qt::white)
+                                      << QColor(0x0D, 0xCA, 0xF0) << QColor(0x08, 0x79, 0x90);
         QTest::newRow("outline danger") << "outline-danger" << QColor(Qt::white)
                                         << QColor(0x6C, 0x75, 0x7D) << QColor(0x6C, 0x75, 0x7D);
         QTest::newRow("danger") << "danger" << QColor(0x6C, 0x75, 0x7D) << QColor(0x6C, 0x75, 0x7D)
                                 << QColor(Qt::white);
-        QTest::newRow("primary") << "primary" << QColor(0x0D, 0x6E, 0xFD) << QColor(0x0D, 0x6E, 0xFD)
-                                 << QColor(Qt::white);
+        QTest::newRow("primary") << "primary" << QColor(0x0D, 0x6E, 0xFD)
+                                 << QColor(0x0D, 0x6E, 0xFD) << QColor(Qt::white);
     }
     void buttonTones()
     {
@@ -113,7 +115,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("privileged");
         QTest::addColumn<int>("shown");
-        QTest::newRow("false") << QByteArray("false") << 1;  // the hero's only
+        QTest::newRow("false") << QByteArray("false") << 1; // the hero's only
         QTest::newRow("true") << QByteArray("true") << 3;
         QTest::newRow("text") << QByteArray("\"false\"") << 3;
     }
@@ -153,7 +155,9 @@ private Q_SLOTS:
         QVERIFY(control);
         QCOMPARE(control->property("ink").value<QColor>(), QColor(0x08, 0x79, 0x90));
         control->click();
-        QVERIFY(kWaitFor([&] { return m_env->window->findChild<KPlaceholderPage *>("AttendanceControlScreen"); }));
+        QVERIFY(kWaitFor([&] {
+            return m_env->window->findChild<KPlaceholderPage *>("AttendanceControlScreen");
+        }));
         auto *page = m_env->window->findChild<KPlaceholderPage *>("AttendanceControlScreen");
         QCOMPARE(page->value("from"), QString("2024-05-01"));
         QCOMPARE(page->value("searchText"), QString("bo"));
@@ -164,7 +168,8 @@ private Q_SLOTS:
         m_env->server->on("GET", kHub, KScript::json(200, hubPage("Primeira", "true")));
         open();
         QList<std::shared_ptr<KLocalHttpExchange>> held;
-        m_env->server->onRaw("GET", kHub, [&](std::shared_ptr<KLocalHttpExchange> e) { held << e; });
+        m_env->server->onRaw("GET", kHub,
+                             [&](std::shared_ptr<KLocalHttpExchange> e) { held << e; });
         QTest::keyClick(m_screen, Qt::Key_F5);
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
         QTest::keyClick(m_screen, Qt::Key_F5);

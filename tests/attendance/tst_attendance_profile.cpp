@@ -58,7 +58,8 @@ private Q_SLOTS:
                                         << "user_id=3&staff_id=5";
         QTest::newRow("all three") << R"({"outsourced_id":"9","staff_id":"5","user_id":"3"})"
                                    << "user_id=3&staff_id=5&outsourced_id=9";
-        QTest::newRow("zero and negative") << R"({"user_id":"0","staff_id":"-4"})" << "";
+        QTest::newRow("zero and negative") << R"({"user_id":"0","staff_id":"-4"})"
+                                           << "";
     }
     void sendsTheIdsThatAreSet()
     {

@@ -42,7 +42,9 @@ QByteArray listPage(const QByteArray &categories)
 {
     return R"({"view":"list","title":"Equipe","month":"2026-02","current_month":"2026-03",)"
            R"("month_label":"02/2026","prev_month":"2026-01","next_month":"2026-03","category":"staff",)"
-           R"("categories":)" + categories + R"(,"totals":{"people":"12","worked":-5},)"
+           R"("categories":)" +
+           categories +
+           R"(,"totals":{"people":"12","worked":-5},)"
            R"("people":[{"name":"Ana","target":"staff:5","worked":59},{"name":"","target":"staff:6"}]})";
 }
 
@@ -62,7 +64,8 @@ class TstAttendanceReport : public QObject {
 private:
     std::unique_ptr<KScreenTestEnv> m_env;
 
-    template <typename Screen> Screen *top()
+    template <typename Screen>
+    Screen *top()
     {
         Screen *screen = nullptr;
         kWaitFor([&] {
@@ -86,8 +89,8 @@ private:
 
     SummaryScreen *openSummary()
     {
-        auto *screen = static_cast<SummaryScreen *>(
-            KScreenRegistry::make(QStringLiteral("SummaryScreen")));
+        auto *screen =
+            static_cast<SummaryScreen *>(KScreenRegistry::make(QStringLiteral("SummaryScreen")));
         kDetach(KNav::instance().push(screen), "test");
         kWaitFor([&] { return screen->summaryPage().has_value() && !screen->isLoading(); });
         return screen;
@@ -113,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kReport)),
                  QString("month=2026-02&target=staff:5"));
         QVERIFY(kWaitFor([&] { return m_env->server->lastTo(kCommute).has_value(); }));
-        QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kCommute)), QString("target=staff:5"));
+        QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kCommute)),
+                 QString("target=staff:5"));
         QCOMPARE(screen->titleText(), QString("Ana Souza"));
         QVERIFY(!screen->findChild<QToolButton *>("ar-next")->isEnabled());
         QVERIFY(screen->findChild<QWidget *>("ar-error"));
@@ -144,19 +148,24 @@ private Q_SLOTS:
         QCOMPARE(screen->titleText(), QString("Equipe"));
         QVERIFY(screen->findChild<QToolButton *>("ar-next")->isEnabled());
         QVERIFY(screen->findChild<QPushButton *>("ar-category-staff")->isChecked());
-        QCOMPARE(AttendanceReportScreen::listFigures(*screen->reportPage())[0].value, QString("12"));
-        QCOMPARE(AttendanceReportScreen::listFigures(*screen->reportPage())[1].value, QString("0:00"));
+        QCOMPARE(AttendanceReportScreen::listFigures(*screen->reportPage())[0].value,
+                 QString("12"));
+        QCOMPARE(AttendanceReportScreen::listFigures(*screen->reportPage())[1].value,
+                 QString("0:00"));
         const kjson::Object labels;
-        QCOMPARE(AttendanceReportScreen::personRow(parsed(R"({"name":"Ana","worked":59})"), labels, 0)
-                     .chips[1].label,
-                 QString("0:59"));
+        QCOMPARE(
+            AttendanceReportScreen::personRow(parsed(R"({"name":"Ana","worked":59})"), labels, 0)
+                .chips[1]
+                .label,
+            QString("0:59"));
         QCOMPARE(AttendanceReportScreen::personRow(parsed(R"({"name":""})"), labels, 1).leadingText,
                  QString("?"));
 
         const qsizetype before = m_env->server->requestsTo(kReport).size();
         click(screen->findChild<QPushButton *>("ar-category-staff"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kReport).size() == before + 1; }));
-        QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kReport)), QString("category=staff"));
+        QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kReport)),
+                 QString("category=staff"));
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
 
         m_env->recordScreens();
@@ -181,11 +190,12 @@ private Q_SLOTS:
     void reportFormats()
     {
         const QList<std::pair<qint64, QString>> cases = {
-            {0, "0:00"}, {-5, "0:00"}, {5, "0:05"}, {59, "0:59"}, {60, "1:00"}, {1439, "23:59"},
-            {6000, "100:00"}};
+            {0, "0:00"},  {-5, "0:00"},    {5, "0:05"},     {59, "0:59"},
+            {60, "1:00"}, {1439, "23:59"}, {6000, "100:00"}};
         for (const auto &[minutes, text] : cases)
             QCOMPARE(kHm(minutes), text);
-        QCOMPARE(AttendanceReportScreen::initial(QString::fromUtf8("\xF0\x9F\x98\x80" "bc")),
+        QCOMPARE(AttendanceReportScreen::initial(QString::fromUtf8("\xF0\x9F\x98\x80"
+                                                                   "bc")),
                  QString::fromUtf8("\xF0\x9F\x98\x80"));
         QCOMPARE(AttendanceReportScreen::initial("Ana"), QString("A"));
         QCOMPARE(attpage::wholeOf(parsed(R"({"a":"12","b":"x","c":7.9,"d":1e300})"), "a"), 12);
@@ -239,14 +249,16 @@ private Q_SLOTS:
     {
         m_env->server->on(
             "GET", kSummary,
-            KScript::json(200, R"({"my_month":{"overtime_minutes":0.9,"late_minutes":1,)"
-                               R"("paid_leave":{"remaining_days":7.5},)"
-                               R"("weeks":[{"week":1,"worked_minutes":600},{"week":2,"worked_minutes":1200},)"
-                               R"({"week":3,"worked_minutes":0}]},)"
-                               R"("team_today":{"people":[{"name":"A","state":"leave","in_time":"09:00"},)"
-                               R"({"name":"B","in_time":"09:02","out_time":""}]},)"
-                               R"("production":{"tickets":[{"id":77,"code":"T-77","title":"Eixo","steps":"1/2"},)"
-                               R"({"id":"x","code":"T-0"}]}})"));
+            KScript::json(
+                200,
+                R"({"my_month":{"overtime_minutes":0.9,"late_minutes":1,)"
+                R"("paid_leave":{"remaining_days":7.5},)"
+                R"("weeks":[{"week":1,"worked_minutes":600},{"week":2,"worked_minutes":1200},)"
+                R"({"week":3,"worked_minutes":0}]},)"
+                R"("team_today":{"people":[{"name":"A","state":"leave","in_time":"09:00"},)"
+                R"({"name":"B","in_time":"09:02","out_time":""}]},)"
+                R"("production":{"tickets":[{"id":77,"code":"T-77","title":"Eixo","steps":"1/2"},)"
+                R"({"id":"x","code":"T-0"}]}})"));
         SummaryScreen *screen = openSummary();
         auto value = [screen](const char *key) {
             return screen->findChild<QLabel *>(QStringLiteral("sum-tile-%1-value").arg(key));
@@ -259,7 +271,8 @@ private Q_SLOTS:
         QCOMPARE(value("next-grant")->text(), QString("—"));
         QList<double> bars;
         for (int i = 0; i < 3; ++i)
-            bars << screen->findChild<SumWeekBar *>(QStringLiteral("sum-week-%1").arg(i))->fraction();
+            bars << screen->findChild<SumWeekBar *>(QStringLiteral("sum-week-%1").arg(i))
+                        ->fraction();
         QCOMPARE(bars, QList<double>({0.5, 1.0, 0.0}));
         QStringList times;
         for (QLabel *l : screen->findChildren<QLabel *>("sum-person-times"))

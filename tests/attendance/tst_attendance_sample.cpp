@@ -23,10 +23,11 @@ private:
     std::unique_ptr<KScreenTestEnv> m_env;
     std::unique_ptr<KSampleServer> m_sample;
 
-    template <typename Screen> Screen *pushed(const char *className, const kjson::Object &values)
+    template <typename Screen>
+    Screen *pushed(const char *className, const kjson::Object &values)
     {
-        auto *screen = static_cast<Screen *>(
-            KScreenRegistry::make(QString::fromLatin1(className), values));
+        auto *screen =
+            static_cast<Screen *>(KScreenRegistry::make(QString::fromLatin1(className), values));
         kDetach(KNav::instance().push(screen), "test");
         return screen;
     }
@@ -87,7 +88,8 @@ private Q_SLOTS:
         kjson::Object query;
         query["action"] = "export_csv";
         query["month"] = kjson::jstr(month);
-        const QByteArray csv = kAwait(KApi::instance().getCsvBytes(KConfig::timeReportPage(), query));
+        const QByteArray csv =
+            kAwait(KApi::instance().getCsvBytes(KConfig::timeReportPage(), query));
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         QVERIFY(csv.contains(date.toUtf8()));
     }
@@ -98,9 +100,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return team->reportPage().has_value(); }));
         QCOMPARE(attpage::objects(*team->reportPage(), "people").size(), 5);
         team->chooseCategory("outsourced");
-        QVERIFY(kWaitFor([&] {
-            return attpage::objects(*team->reportPage(), "people").size() == 3;
-        }));
+        QVERIFY(
+            kWaitFor([&] { return attpage::objects(*team->reportPage(), "people").size() == 3; }));
 
         kjson::Object values;
         values["target"] = "staff:5";
@@ -110,7 +111,8 @@ private Q_SLOTS:
         QVERIFY(!attpage::objects(*person->reportPage(), "rows").isEmpty());
 
         auto *summary = pushed<SummaryScreen>("SummaryScreen", {});
-        QVERIFY(kWaitFor([&] { return summary->summaryPage().has_value() && !summary->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return summary->summaryPage().has_value() && !summary->isLoading(); }));
         for (const char *block : {"my_month", "team_today", "production"})
             QVERIFY(!attpage::object(*summary->summaryPage(), block).empty());
     }

@@ -54,7 +54,8 @@ QByteArray reportPage(const QByteArray &extra = {})
            R"("target_min":135,"target":"2:15","justified_min":0},)"
            R"({"day":"2024-05-08","label":"08/05","status":"await","can_justify":true,"gap_min":61},)"
            R"({"day":"2024-05-09","label":"09/05","status":"open","can_justify":"true","gap_min":60})"
-           R"(])" + extra + "}";
+           R"(])" +
+           extra + "}";
 }
 
 } // namespace
@@ -85,8 +86,10 @@ private:
         TimeReportScreen *report = openReport(QStringLiteral("2024-05"));
         click(report->findChild<QWidget *>("tr-day-0"));
         JustifyDayScreen *day = nullptr;
-        kWaitFor([&] { return (day = m_env->navigator->top()->findChild<JustifyDayScreen *>()) ||
-                              (day = qobject_cast<JustifyDayScreen *>(m_env->navigator->top())); });
+        kWaitFor([&] {
+            return (day = m_env->navigator->top()->findChild<JustifyDayScreen *>()) ||
+                   (day = qobject_cast<JustifyDayScreen *>(m_env->navigator->top()));
+        });
         if (day)
             kWaitFor([&] { return day->loaded() || day->showsFailure(); });
         return day;
@@ -136,7 +139,9 @@ private Q_SLOTS:
         status = 503;
         const int before = int(m_env->server->requestsTo(kReport).size());
         screen->reload();
-        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kReport).size() == before + 1 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] {
+            return m_env->server->requestsTo(kReport).size() == before + 1 && !screen->isLoading();
+        }));
         kDrainEvents();
         QVERIFY(screen->reportPage().has_value());
         QVERIFY(!screen->showsFailure());
@@ -190,14 +195,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tile");
         const QString day = R"("month_days":[{"date":"2025-04-01","event_day":true}])";
         QTest::newRow("zero, no event day")
-            << R"({"month_totals":{"event_travel_yen":0},"event_travel_label":"Viagem"})" << "";
+            << R"({"month_totals":{"event_travel_yen":0},"event_travel_label":"Viagem"})"
+            << "";
         QTest::newRow("zero with an event day")
-            << R"({"month_totals":{"event_travel_yen":0},"event_travel_label":"Viagem",)" + day + "}"
+            << R"({"month_totals":{"event_travel_yen":0},"event_travel_label":"Viagem",)" + day +
+                   "}"
             << "¥0";
         QTest::newRow("amount as text")
-            << R"({"month_totals":{"event_travel_yen":"3200"},"event_travel_label":"Viagem"})" << "";
+            << R"({"month_totals":{"event_travel_yen":"3200"},"event_travel_label":"Viagem"})"
+            << "";
         QTest::newRow("blank label")
-            << R"({"month_totals":{"event_travel_yen":3200},"event_travel_label":"  "})" << "";
+            << R"({"month_totals":{"event_travel_yen":3200},"event_travel_label":"  "})"
+            << "";
         QTest::newRow("empty own label wins")
             << R"({"month_totals":{"event_travel_yen":3200},"event_travel_label":"",)"
                R"("labels":{"event_travel":"Viagem"}})"
@@ -225,7 +234,8 @@ private Q_SLOTS:
         QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kReport)), QString());
 
         TimeReportScreen *screen = openReport(QStringLiteral("2024-05"));
-        QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kReport)), QString("month=2024-05"));
+        QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kReport)),
+                 QString("month=2024-05"));
         QCOMPARE(screen->findChild<QLabel *>("tr-month")->text(), QString("2024 / 05"));
         const qsizetype before = m_env->server->requestsTo(kReport).size();
         click(screen->findChild<QToolButton *>("tr-next"));
@@ -233,7 +243,8 @@ private Q_SLOTS:
         QCOMPARE(m_env->server->requestsTo(kReport).size(), before);
         click(screen->findChild<QToolButton *>("tr-prev"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kReport).size() == before + 1; }));
-        QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kReport)), QString("month=2024-04"));
+        QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kReport)),
+                 QString("month=2024-04"));
     }
 
     void aGapIsHighlightedOnlyAboveTheThreshold_data()
@@ -242,10 +253,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QColor>("colour");
         const QColor amber(0xD9, 0x77, 0x06), slate(0x47, 0x55, 0x69);
-        QTest::newRow("61, default 60") << R"({"gap_min":61})" << "{}" << amber;
-        QTest::newRow("60, default 60") << R"({"gap_min":60})" << "{}" << slate;
-        QTest::newRow("equal threshold") << R"({"gap_min":30})" << R"({"threshold_min":30})" << slate;
-        QTest::newRow("no gap") << "{}" << "{}" << slate;
+        QTest::newRow("61, default 60") << R"({"gap_min":61})"
+                                        << "{}" << amber;
+        QTest::newRow("60, default 60") << R"({"gap_min":60})"
+                                        << "{}" << slate;
+        QTest::newRow("equal threshold") << R"({"gap_min":30})"
+                                         << R"({"threshold_min":30})" << slate;
+        QTest::newRow("no gap") << "{}"
+                                << "{}" << slate;
     }
     void aGapIsHighlightedOnlyAboveTheThreshold()
     {
@@ -267,7 +282,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !screen->findChild<QWidget *>("tr-day-1"); }));
         QVERIFY(!screen->findChild<QWidget *>("tr-empty"));
         QVERIFY(TimeReportScreen::passes(parsed(R"({"can_justify":true})"), true));
-        QVERIFY(!TimeReportScreen::passes(parsed(R"({"can_justify":true,"status":"await"})"), true));
+        QVERIFY(
+            !TimeReportScreen::passes(parsed(R"({"can_justify":true,"status":"await"})"), true));
         QVERIFY(!TimeReportScreen::passes(parsed(R"({"can_justify":"true"})"), true));
         auto *chips = screen->findChild<KStatChips *>("tr-stats");
         QVERIFY(chips);
@@ -279,7 +295,8 @@ private Q_SLOTS:
 
     void theExportSavesTheBytesAsTheyCame()
     {
-        const QByteArray csv = "\xEF\xBB\xBF" "Data,Ponto\r\n2024-05-07,8:00\r\n";
+        const QByteArray csv = "\xEF\xBB\xBF"
+                               "Data,Ponto\r\n2024-05-07,8:00\r\n";
         m_env->server->on("GET", kReport, [csv](const KLocalHttpRequest &r) {
             if (r.queryValue("action") == u"export_csv")
                 return KScript::raw(200, "text/csv; charset=utf-8", csv).withDelay(100);
@@ -350,7 +367,9 @@ private Q_SLOTS:
         kDetach(screen->exportCsv(QStringLiteral("2024-05")), "test");
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
         kAwait(KSession::instance().signIn("U", parsed(R"({"id":7})")));
-        held.first()->respond(200, {{"Content-Type", "text/csv"}}, "\xEF\xBB\xBF" "a,b\r\n");
+        held.first()->respond(200, {{"Content-Type", "text/csv"}},
+                              "\xEF\xBB\xBF"
+                              "a,b\r\n");
         QVERIFY(kWaitFor([&] { return !screen->exporting(); }));
         QVERIFY(!m_env->window->findChild<QFileDialog *>());
         QCOMPARE(m_env->snack(), QString());
@@ -395,8 +414,9 @@ private Q_SLOTS:
         const KLocalHttpRequest reload = m_env->server->requestsTo(kReport).last();
         QCOMPARE(reload.method, QByteArray("GET"));
         QCOMPARE(KScreenTestEnv::ownQuery(reload), QString("month=2024-05"));
-        QVERIFY(m_env->window->findChildren<JustifyDayScreen *>().isEmpty() ||
-                kWaitFor([&] { return m_env->window->findChildren<JustifyDayScreen *>().isEmpty(); }));
+        QVERIFY(m_env->window->findChildren<JustifyDayScreen *>().isEmpty() || kWaitFor([&] {
+                    return m_env->window->findChildren<JustifyDayScreen *>().isEmpty();
+                }));
     }
 
     void aRefusedSaveShowsTheServersTextAndStays()
@@ -464,8 +484,10 @@ private Q_SLOTS:
         QVERIFY(day);
         day->step(0, -30);
         QCOMPARE(day->blocks()[0].minutes, 15);
-        QVERIFY(kWaitFor([&] { return day->findChild<QToolButton *>("jd-block-0-minus") &&
-                                      !day->findChild<QToolButton *>("jd-block-0-minus")->isEnabled(); }));
+        QVERIFY(kWaitFor([&] {
+            return day->findChild<QToolButton *>("jd-block-0-minus") &&
+                   !day->findChild<QToolButton *>("jd-block-0-minus")->isEnabled();
+        }));
         day->step(1, 30);
         QCOMPARE(day->blocks()[1].minutes, 975);
         day->step(1, 30);

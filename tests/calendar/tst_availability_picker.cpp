@@ -32,7 +32,8 @@ QByteArray pickPage(const QByteArray &poll = {})
            "\"selection\":{\"users\":[{\"id\":7,\"name\":\"Ana\"}],"
            "\"resources\":[{\"key\":\"room:12\",\"label\":\"Sala A\"}]},"
            "\"days\":[],"
-           "\"picker\":{\"people\":[{\"id\":7,\"name\":\"Ana\",\"department\":\"Vendas\",\"self\":true},"
+           "\"picker\":{\"people\":[{\"id\":7,\"name\":\"Ana\",\"department\":\"Vendas\",\"self\":"
+           "true},"
            "{\"id\":8,\"name\":\"Bo\",\"department\":\"Obras\"},"
            "{\"id\":9,\"name\":\"Luiz\",\"department\":\"CAMPANAS\"},"
            "{\"id\":10,\"name\":\"Duda\",\"department\":\"Obras\"}],"
@@ -44,7 +45,8 @@ QByteArray pickPage(const QByteArray &poll = {})
            poll + "}";
 }
 
-QByteArray pickPoll(const QByteArray &createUrl, const QByteArray &listUrl = "/modules/calendar/polls/")
+QByteArray pickPoll(const QByteArray &createUrl,
+                    const QByteArray &listUrl = "/modules/calendar/polls/")
 {
     return ",\"schedule_poll\":{\"can_create\":true,\"create_url\":\"" + createUrl +
            "\",\"create_label\":\"Criar enquete\",\"list_url\":\"" + listUrl +
@@ -88,15 +90,17 @@ private:
     void openFinder(QByteArray page)
     {
         m_page = std::move(page);
-        m_env->server->onRaw("GET", kPickPath, [this](std::shared_ptr<KLocalHttpExchange> exchange) {
-            if (exchange->request().queryValue(QStringLiteral("q")).isEmpty())
-                exchange->respondJson(200, m_page);
-            else
-                m_searches << exchange;
-        });
+        m_env->server->onRaw("GET", kPickPath,
+                             [this](std::shared_ptr<KLocalHttpExchange> exchange) {
+                                 if (exchange->request().queryValue(QStringLiteral("q")).isEmpty())
+                                     exchange->respondJson(200, m_page);
+                                 else
+                                     m_searches << exchange;
+                             });
         kjson::Object values;
         values["focus"] = "2024-05-06";
-        QWidget *page2 = KScreenRegistry::make(QStringLiteral("CalendarAvailabilityScreen"), values);
+        QWidget *page2 =
+            KScreenRegistry::make(QStringLiteral("CalendarAvailabilityScreen"), values);
         m_finder = qobject_cast<CalendarAvailabilityScreen *>(page2);
         kDetach(pickPush(m_env->navigator, page2), QStringLiteral("test push"));
         QVERIFY(kWaitFor([&] { return m_finder->page().has_value() && !m_finder->isLoading(); }));
@@ -105,10 +109,13 @@ private:
     {
         m_finder->findChild<QPushButton *>(QStringLiteral("av-open-picker"))->click();
         AvailabilityPickerSheet *sheet = nullptr;
-        kWaitFor([&] { return (sheet = m_env->window->findChild<AvailabilityPickerSheet *>()) != nullptr; });
+        kWaitFor([&] {
+            return (sheet = m_env->window->findChild<AvailabilityPickerSheet *>()) != nullptr;
+        });
         return sheet;
     }
-    static QStandardItem *row(AvailabilityPickerSheet *sheet, const QString &list, const QVariant &key)
+    static QStandardItem *row(AvailabilityPickerSheet *sheet, const QString &list,
+                              const QVariant &key)
     {
         auto *view = sheet->findChild<QListView *>(list);
         auto *model = qobject_cast<QStandardItemModel *>(view->model());
@@ -129,15 +136,23 @@ private:
                 out << model->item(index)->text().section(u'\n', 0, 0);
         return out;
     }
-    static QString storedText() { return KPrefs::instance().getString(AvailabilityTeamStore::kKey).value_or(QString()); }
+    static QString storedText()
+    {
+        return KPrefs::instance().getString(AvailabilityTeamStore::kKey).value_or(QString());
+    }
     void saveTeamAs(AvailabilityPickerSheet *sheet, const QString &name)
     {
         sheet->findChild<QPushButton *>(QStringLiteral("av-save-team"))->click();
         QLineEdit *field = nullptr;
-        QVERIFY(kWaitFor([&] { return (field = m_env->window->findChild<QLineEdit *>(QStringLiteral("av-team-name"))) != nullptr; }));
+        QVERIFY(kWaitFor([&] {
+            return (field = m_env->window->findChild<QLineEdit *>(
+                        QStringLiteral("av-team-name"))) != nullptr;
+        }));
         field->setText(name);
         m_env->window->findChild<QPushButton *>(QStringLiteral("av-team-save"))->click();
-        QVERIFY(kWaitFor([&] { return !m_env->window->findChild<QLineEdit *>(QStringLiteral("av-team-name")); }));
+        QVERIFY(kWaitFor([&] {
+            return !m_env->window->findChild<QLineEdit *>(QStringLiteral("av-team-name"));
+        }));
         settleWrites();
     }
     /// Waits until the teams' writes asked so far have reached the disk and been answered.
@@ -153,10 +168,13 @@ private:
         QVERIFY(!path.isEmpty());
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        const QByteArray sql = "CREATE TRIGGER refuse_teams_insert BEFORE INSERT ON prefs WHEN NEW.key = '" +
-                               QByteArray(AvailabilityTeamStore::kKey) + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-                               "CREATE TRIGGER refuse_teams_update BEFORE UPDATE ON prefs WHEN NEW.key = '" +
-                               QByteArray(AvailabilityTeamStore::kKey) + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+        const QByteArray sql =
+            "CREATE TRIGGER refuse_teams_insert BEFORE INSERT ON prefs WHEN NEW.key = '" +
+            QByteArray(AvailabilityTeamStore::kKey) +
+            "' BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+            "CREATE TRIGGER refuse_teams_update BEFORE UPDATE ON prefs WHEN NEW.key = '" +
+            QByteArray(AvailabilityTeamStore::kKey) +
+            "' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
         QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
@@ -176,7 +194,8 @@ private Q_SLOTS:
         QTest::newRow("nothing") << QString() << 0;
         QTest::newRow("not json") << "not json" << 0;
         QTest::newRow("an object") << "{\"name\":\"Ops\"}" << 0;
-        QTest::newRow("entries that are no team") << "[3,{\"name\":\"Ops\",\"ids\":[7],\"colour\":\"red\"},\"x\"]" << 1;
+        QTest::newRow("entries that are no team")
+            << "[3,{\"name\":\"Ops\",\"ids\":[7],\"colour\":\"red\"},\"x\"]" << 1;
     }
     void storedTeams()
     {
@@ -195,7 +214,8 @@ private Q_SLOTS:
         if (teams == 1) {
             // A write keeps what a stored team had besides its name and ids.
             saveTeamAs(sheet, QStringLiteral("Nova"));
-            QCOMPARE(storedText(), QString("[{\"name\":\"Ops\",\"ids\":[7],\"colour\":\"red\"},{\"name\":\"Nova\",\"ids\":[7]}]"));
+            QCOMPARE(storedText(), QString("[{\"name\":\"Ops\",\"ids\":[7],\"colour\":\"red\"},{"
+                                           "\"name\":\"Nova\",\"ids\":[7]}]"));
         }
     }
 
@@ -211,16 +231,19 @@ private Q_SLOTS:
         QCOMPARE(shownPeople(sheet), QStringList({"Ana (eu)", "Luiz"}));
         QVERIFY(kWaitFor([&] { return m_searches.size() == 1; }));
         QCOMPARE(queries().size(), before + 1);
-        QCOMPARE(queries().last(), QString("start=2024-05-06&end=2024-05-06&hour_from=8&hour_to=19&min_minutes=30"
-                                           "&users=7&resources=room:12&q=ANA"));
+        QCOMPARE(queries().last(),
+                 QString("start=2024-05-06&end=2024-05-06&hour_from=8&hour_to=19&min_minutes=30"
+                         "&users=7&resources=room:12&q=ANA"));
         // The text changes while the server thinks: its answer for "ANA" counts no more.
         QTest::keyClicks(field, "X");
         QCOMPARE(shownPeople(sheet), QStringList());
         QVERIFY(!sheet->findChild<QLabel *>(QStringLiteral("av-people-none"))->isHidden());
-        m_searches.takeFirst()->respondJson(200, "{\"picker\":{\"people\":[{\"id\":30,\"name\":\"Old\"}]}}");
+        m_searches.takeFirst()->respondJson(
+            200, "{\"picker\":{\"people\":[{\"id\":30,\"name\":\"Old\"}]}}");
         QVERIFY(kWaitFor([&] { return m_searches.size() == 1; }));
         QCOMPARE(shownPeople(sheet), QStringList());
-        m_searches.takeFirst()->respondJson(200, "{\"picker\":{\"people\":[{\"id\":31,\"name\":\"Anax\"}]}}");
+        m_searches.takeFirst()->respondJson(
+            200, "{\"picker\":{\"people\":[{\"id\":31,\"name\":\"Anax\"}]}}");
         QVERIFY(kWaitFor([&] { return shownPeople(sheet) == QStringList{"Anax"}; }));
         // A failed search keeps the local results.
         field->setText(QStringLiteral("bo"));
@@ -282,8 +305,9 @@ private Q_SLOTS:
         saveTeamAs(sheet, QStringLiteral("Two"));
         saveTeamAs(sheet, QStringLiteral("Ops"));
         saveTeamAs(sheet, QStringLiteral("ops"));
-        QCOMPARE(storedText(), QString("[{\"name\":\"Two\",\"ids\":[8,7]},{\"name\":\"Ops\",\"ids\":[8,7]},"
-                                        "{\"name\":\"ops\",\"ids\":[8,7]}]"));
+        QCOMPARE(storedText(),
+                 QString("[{\"name\":\"Two\",\"ids\":[8,7]},{\"name\":\"Ops\",\"ids\":[8,7]},"
+                         "{\"name\":\"ops\",\"ids\":[8,7]}]"));
         sheet->findChild<QToolButton *>(QStringLiteral("av-team-delete-Two"))->click();
         settleWrites();
         QCOMPARE(sheet->teams().size(), 2);
@@ -293,7 +317,8 @@ private Q_SLOTS:
         row(sheet, "av-people", 8)->setCheckState(Qt::Unchecked);
         QVERIFY(!sheet->findChild<QPushButton *>(QStringLiteral("av-save-team"))->isEnabled());
         // A team adds the people the picker lists, nobody else.
-        KPrefs::instance().setString(AvailabilityTeamStore::kKey, "[{\"name\":\"Old\",\"ids\":[99,10,\"8\"]}]");
+        KPrefs::instance().setString(AvailabilityTeamStore::kKey,
+                                     "[{\"name\":\"Old\",\"ids\":[99,10,\"8\"]}]");
         m_env->overlays()->dismissTop();
         QVERIFY(kWaitFor([&] { return !m_env->window->findChild<AvailabilityPickerSheet *>(); }));
         sheet = openSheet();
@@ -347,7 +372,8 @@ private Q_SLOTS:
         row(sheet, "av-people", 7)->setCheckState(Qt::Unchecked);
         row(sheet, "av-resources", "room:12")->setCheckState(Qt::Unchecked);
         sheet->findChild<QPushButton *>(QStringLiteral("av-apply"))->click();
-        QVERIFY(kWaitFor([&] { return m_finder->findChild<QWidget *>(QStringLiteral("av-empty")) != nullptr; }));
+        QVERIFY(kWaitFor(
+            [&] { return m_finder->findChild<QWidget *>(QStringLiteral("av-empty")) != nullptr; }));
         QCOMPARE(queries().size(), before);
     }
 
@@ -355,16 +381,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("ticket");
         QTest::addColumn<bool>("signedIn");
-        QTest::newRow("own origin") << QByteArray("\"https://acme.brisel.test/api/mobile/v1/browser_enter.php?t=SECRET1\"") << true;
-        QTest::newRow("without .php") << QByteArray("\"https://acme.brisel.test/x/api/mobile/v1/browser_enter?t=SECRET1\"") << true;
-        QTest::newRow("another host") << QByteArray("\"https://evil.test/api/mobile/v1/browser_enter.php?t=SECRET1\"") << false;
-        QTest::newRow("http") << QByteArray("\"http://acme.brisel.test/api/mobile/v1/browser_enter.php?t=SECRET1\"") << false;
-        QTest::newRow("another port") << QByteArray("\"https://acme.brisel.test:8443/api/mobile/v1/browser_enter.php?t=SECRET1\"") << false;
-        QTest::newRow("user info") << QByteArray("\"https://u:p@acme.brisel.test/api/mobile/v1/browser_enter.php?t=SECRET1\"") << false;
-        QTest::newRow("another path") << QByteArray("\"https://acme.brisel.test/api/mobile/v1/enter.php?t=SECRET1\"") << false;
-        QTest::newRow("no t") << QByteArray("\"https://acme.brisel.test/api/mobile/v1/browser_enter.php?x=SECRET1\"") << false;
-        QTest::newRow("empty t") << QByteArray("\"https://acme.brisel.test/api/mobile/v1/browser_enter.php?t=\"") << false;
-        QTest::newRow("not a text") << QByteArray("[\"https://acme.brisel.test/api/mobile/v1/browser_enter.php?t=SECRET1\"]") << false;
+        QTest::newRow("own origin")
+            << QByteArray("\"https://acme.brisel.test/api/mobile/v1/browser_enter.php?t=SECRET1\"")
+            << true;
+        QTest::newRow("without .php")
+            << QByteArray("\"https://acme.brisel.test/x/api/mobile/v1/browser_enter?t=SECRET1\"")
+            << true;
+        QTest::newRow("another host")
+            << QByteArray("\"https://evil.test/api/mobile/v1/browser_enter.php?t=SECRET1\"")
+            << false;
+        QTest::newRow("http")
+            << QByteArray("\"http://acme.brisel.test/api/mobile/v1/browser_enter.php?t=SECRET1\"")
+            << false;
+        QTest::newRow("another port")
+            << QByteArray(
+                   "\"https://acme.brisel.test:8443/api/mobile/v1/browser_enter.php?t=SECRET1\"")
+            << false;
+        QTest::newRow("user info")
+            << QByteArray(
+                   "\"https://u:p@acme.brisel.test/api/mobile/v1/browser_enter.php?t=SECRET1\"")
+            << false;
+        QTest::newRow("another path")
+            << QByteArray("\"https://acme.brisel.test/api/mobile/v1/enter.php?t=SECRET1\"")
+            << false;
+        QTest::newRow("no t")
+            << QByteArray("\"https://acme.brisel.test/api/mobile/v1/browser_enter.php?x=SECRET1\"")
+            << false;
+        QTest::newRow("empty t")
+            << QByteArray("\"https://acme.brisel.test/api/mobile/v1/browser_enter.php?t=\"")
+            << false;
+        QTest::newRow("not a text")
+            << QByteArray(
+                   "[\"https://acme.brisel.test/api/mobile/v1/browser_enter.php?t=SECRET1\"]")
+            << false;
     }
     void pollTickets()
     {
@@ -391,8 +440,10 @@ private Q_SLOTS:
         } else {
             // The web route opens the relative link on the workspace's web address, never
             // with the ticket.
-            QCOMPARE(opened.urls,
-                     QList<QUrl>{QUrl("https://acme.brisel.test/modules/calendar/polls/create.php?from=2024-05-06")});
+            QCOMPARE(
+                opened.urls,
+                QList<QUrl>{QUrl(
+                    "https://acme.brisel.test/modules/calendar/polls/create.php?from=2024-05-06")});
             QVERIFY(m_env->made.isEmpty());
         }
         for (const QString &line : std::as_const(g_pickLog))
@@ -403,8 +454,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("poll");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("another host") << pickPoll("https://evil.test/polls/create.php") << "https://evil.test/polls/create.php";
-        QTest::newRow("http") << pickPoll("http://acme.brisel.test/modules/calendar/polls/create.php") << "http://acme.brisel.test/modules/calendar/polls/create.php";
+        QTest::newRow("another host") << pickPoll("https://evil.test/polls/create.php")
+                                      << "https://evil.test/polls/create.php";
+        QTest::newRow("http") << pickPoll(
+                                     "http://acme.brisel.test/modules/calendar/polls/create.php")
+                              << "http://acme.brisel.test/modules/calendar/polls/create.php";
     }
     void pollLinksOffTheWorkspace()
     {
@@ -428,16 +482,21 @@ private Q_SLOTS:
         m_env->navigator->pop();
         KUrlRecorder recorder;
         QList<std::shared_ptr<KLocalHttpExchange>> held;
-        m_env->server->onRaw("POST", kPickTicket, [&held](std::shared_ptr<KLocalHttpExchange> exchange) { held << exchange; });
-        openFinder(pickPage(pickPoll("https://acme.brisel.test/modules/calendar/polls/create.php")));
+        m_env->server->onRaw(
+            "POST", kPickTicket,
+            [&held](std::shared_ptr<KLocalHttpExchange> exchange) { held << exchange; });
+        openFinder(
+            pickPage(pickPoll("https://acme.brisel.test/modules/calendar/polls/create.php")));
         auto *button = m_finder->findChild<QPushButton *>(QStringLiteral("av-schedule-poll"));
         button->click();
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
         button->click();
         QVERIFY(kSettleHolding(1));
         QCOMPARE(held.size(), 1);
-        QCOMPARE(kSampleFormField(held.first()->request(), "to"), QString("/modules/calendar/polls/create.php"));
-        held.first()->respondJson(200, "{\"url\":\"https://acme.brisel.test/api/mobile/v1/browser_enter?t=k\"}");
+        QCOMPARE(kSampleFormField(held.first()->request(), "to"),
+                 QString("/modules/calendar/polls/create.php"));
+        held.first()->respondJson(
+            200, "{\"url\":\"https://acme.brisel.test/api/mobile/v1/browser_enter?t=k\"}");
         QVERIFY(kWaitFor([&] { return !m_finder->pollOpening(); }));
         QCOMPARE(recorder.urls.size(), 1);
     }

@@ -1,9 +1,9 @@
 #include "screen_test_env.h"
 
-#include "screens/calendar/calendar_event_create_screen.h"
-#include "ui/kit/date_picker.h"
 #include "core/detach.h"
 #include "l10n/s.h"
+#include "screens/calendar/calendar_event_create_screen.h"
+#include "ui/kit/date_picker.h"
 #include "ui/kit/panes.h"
 
 #include <QCalendarWidget>
@@ -28,11 +28,13 @@ const char kForm[] =
     "\"description\":\"Notes\",\"save\":\"Save\",\"reminder_help\":\"Sent to everyone\"},"
     "\"calendars\":[{\"id\":1,\"name\":\"Company\",\"color\":\"#1E5DC8\"},"
     "{\"id\":2,\"name\":\"Plant\",\"color\":\"nope\"}],"
-    "\"event_types\":[{\"value\":\"event\",\"label\":\"Event\"},{\"value\":\"meeting\",\"label\":\"Meeting\"}],"
+    "\"event_types\":[{\"value\":\"event\",\"label\":\"Event\"},{\"value\":\"meeting\",\"label\":"
+    "\"Meeting\"}],"
     "\"can_set_type\":true,"
     "\"reminders\":[{\"value\":\"15\",\"label\":\"15 min\"},{\"value\":\"60\",\"label\":\"1 h\"},"
     "{\"value\":\"custom\",\"label\":\"Custom\"}],"
-    "\"defaults\":{\"calendar_id\":2,\"start_at\":\"2025-03-07T09:30\",\"end_at\":\"2025-03-07T10:30\"}}";
+    "\"defaults\":{\"calendar_id\":2,\"start_at\":\"2025-03-07T09:30\",\"end_at\":\"2025-03-07T10:"
+    "30\"}}";
 
 kjson::Object formWith(const char *patch = "")
 {
@@ -99,7 +101,8 @@ private:
         kWaitFor([&] { return m_env->navigator->top() == page; });
         return screen;
     }
-    template <typename T> T *child(QWidget *screen, const char *key)
+    template <typename T>
+    T *child(QWidget *screen, const char *key)
     {
         return screen->findChild<T *>(QString::fromLatin1(key));
     }
@@ -123,7 +126,9 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<KScreenTestEnv>();
         m_answer = "{\"ok\":true,\"message\":\"Evento criado\"}";
-        m_env->server->on("POST", kPath, [this](const KLocalHttpRequest &) { return KScript::json(200, m_answer); });
+        m_env->server->on("POST", kPath, [this](const KLocalHttpRequest &) {
+            return KScript::json(200, m_answer);
+        });
     }
     void cleanup()
     {
@@ -137,20 +142,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("preset");
         QTest::addColumn<QByteArray>("tail");
         const QByteArray none;
-        QTest::newRow("room with blanks") << "room: 12 " << "-" << QByteArray(",\"rb_present\":\"1\",\"rb_room\":\"12\"");
-        QTest::newRow("vehicle") << "vehicle:3" << "-" << QByteArray(",\"rb_present\":\"1\",\"rb_vehicle\":\"3\"");
-        QTest::newRow("equipment") << "equipment:9" << "-" << QByteArray(",\"rb_present\":\"1\",\"rb_equipment\":\"9\"");
-        QTest::newRow("colon first") << ":12" << "-" << none;
-        QTest::newRow("colon last") << "room:" << "-" << none;
-        QTest::newRow("blank id") << "room: " << "-" << none;
-        QTest::newRow("other kind") << "desk:3" << "-" << none;
-        QTest::newRow("no colon") << "12" << "-" << none;
-        QTest::newRow("preset unchosen") << "" << "" << QByteArray(",\"reminder_preset\":\"\"");
-        QTest::newRow("preset") << "" << "15" << QByteArray(",\"reminder_preset\":\"15\"");
+        QTest::newRow("room with blanks")
+            << "room: 12 "
+            << "-" << QByteArray(",\"rb_present\":\"1\",\"rb_room\":\"12\"");
+        QTest::newRow("vehicle") << "vehicle:3"
+                                 << "-" << QByteArray(",\"rb_present\":\"1\",\"rb_vehicle\":\"3\"");
+        QTest::newRow("equipment")
+            << "equipment:9"
+            << "-" << QByteArray(",\"rb_present\":\"1\",\"rb_equipment\":\"9\"");
+        QTest::newRow("colon first") << ":12"
+                                     << "-" << none;
+        QTest::newRow("colon last") << "room:"
+                                    << "-" << none;
+        QTest::newRow("blank id") << "room: "
+                                  << "-" << none;
+        QTest::newRow("other kind") << "desk:3"
+                                    << "-" << none;
+        QTest::newRow("no colon") << "12"
+                                  << "-" << none;
+        QTest::newRow("preset unchosen") << ""
+                                         << "" << QByteArray(",\"reminder_preset\":\"\"");
+        QTest::newRow("preset") << ""
+                                << "15" << QByteArray(",\"reminder_preset\":\"15\"");
         QTest::newRow("custom then room")
-            << "room:4" << "custom"
-            << QByteArray(",\"reminder_preset\":\"custom\",\"reminder_custom_value\":\"90\","
-                          "\"reminder_custom_unit\":\"hours\",\"rb_present\":\"1\",\"rb_room\":\"4\"");
+            << "room:4"
+            << "custom"
+            << QByteArray(
+                   ",\"reminder_preset\":\"custom\",\"reminder_custom_value\":\"90\","
+                   "\"reminder_custom_unit\":\"hours\",\"rb_present\":\"1\",\"rb_room\":\"4\"");
     }
     void bodyKeysAndResources()
     {
@@ -173,13 +192,15 @@ private Q_SLOTS:
         if (preset != u"-")
             in.reminderPreset = preset;
         QCOMPARE(kjson::serialize(calendarEventBody(in)),
-                 QByteArray("{\"title\":\"T\",\"location\":\"L\",\"description\":\"D\",\"start_at\":\"s\","
-                            "\"end_at\":\"e\",\"calendar_id\":\"2\",\"event_type\":\"event\","
-                            "\"audience\":\"internal\"") +
+                 QByteArray(
+                     "{\"title\":\"T\",\"location\":\"L\",\"description\":\"D\",\"start_at\":\"s\","
+                     "\"end_at\":\"e\",\"calendar_id\":\"2\",\"event_type\":\"event\","
+                     "\"audience\":\"internal\"") +
                      tail + "}");
         in.audience = "visitor";
         in.visitorCount = " 7 ";
-        QVERIFY(kjson::serialize(calendarEventBody(in)).contains("\"audience\":\"visitor\",\"visitor_count\":\"7\""));
+        QVERIFY(kjson::serialize(calendarEventBody(in))
+                    .contains("\"audience\":\"visitor\",\"visitor_count\":\"7\""));
     }
 
     void customReminderMinutes_data()
@@ -187,16 +208,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<int>("minutes"); // 0: refused
-        QTest::newRow("30 days") << "30" << "days" << 43200;
-        QTest::newRow("720 hours") << "720" << "hours" << 43200;
-        QTest::newRow("721 hours") << "721" << "hours" << 0;
-        QTest::newRow("31 days") << "31" << "days" << 0;
-        QTest::newRow("0 minutes") << "0" << "minutes" << 0;
-        QTest::newRow("1 minute, blanks") << " 1 " << "minutes" << 1;
-        QTest::newRow("empty") << "" << "minutes" << 0;
-        QTest::newRow("letters") << "1x" << "minutes" << 0;
-        QTest::newRow("unknown unit") << "5" << "weeks" << 0;
-        QTest::newRow("huge") << "99999999999" << "days" << 0;
+        QTest::newRow("30 days") << "30"
+                                 << "days" << 43200;
+        QTest::newRow("720 hours") << "720"
+                                   << "hours" << 43200;
+        QTest::newRow("721 hours") << "721"
+                                   << "hours" << 0;
+        QTest::newRow("31 days") << "31"
+                                 << "days" << 0;
+        QTest::newRow("0 minutes") << "0"
+                                   << "minutes" << 0;
+        QTest::newRow("1 minute, blanks") << " 1 "
+                                          << "minutes" << 1;
+        QTest::newRow("empty") << ""
+                               << "minutes" << 0;
+        QTest::newRow("letters") << "1x"
+                                 << "minutes" << 0;
+        QTest::newRow("unknown unit") << "5"
+                                      << "weeks" << 0;
+        QTest::newRow("huge") << "99999999999"
+                              << "days" << 0;
     }
     void customReminderMinutes()
     {
@@ -216,31 +247,81 @@ private Q_SLOTS:
         QTest::addColumn<QString>("visitors");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("unit");
-        QTest::addColumn<QString>("refusal");  // "" when the save posts
-        QTest::addColumn<QString>("errorKey"); // the label under the field, or ""
+        QTest::addColumn<QString>("refusal");    // "" when the save posts
+        QTest::addColumn<QString>("errorKey");   // the label under the field, or ""
         QTest::addColumn<QString>("visitorKey"); // the posted visitor_count, "-" when none
         const QString title = "Kick-off";
-        QTest::newRow("no title") << "  " << "internal" << "" << "" << "" << "Enter an event title." << "" << "-";
-        QTest::newRow("no audience") << title << "" << "" << "" << ""
+        QTest::newRow("no title") << "  "
+                                  << "internal"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "Enter an event title."
+                                  << ""
+                                  << "-";
+        QTest::newRow("no audience") << title << ""
+                                     << ""
+                                     << ""
+                                     << ""
                                      << "Choose whether the event is internal or external."
-                                     << "cal-audience-error" << "-";
-        QTest::newRow("10000 visitors") << title << "visitor" << "10000" << "" << ""
+                                     << "cal-audience-error"
+                                     << "-";
+        QTest::newRow("10000 visitors") << title << "visitor"
+                                        << "10000"
+                                        << ""
+                                        << ""
                                         << "Enter the number of visitors (1–9999)."
-                                        << "cal-visitor-error" << "-";
-        QTest::newRow("0 visitors") << title << "visitor" << "0" << "" << ""
+                                        << "cal-visitor-error"
+                                        << "-";
+        QTest::newRow("0 visitors") << title << "visitor"
+                                    << "0"
+                                    << ""
+                                    << ""
                                     << "Enter the number of visitors (1–9999)."
-                                    << "cal-visitor-error" << "-";
-        QTest::newRow("9999 visitors") << title << "visitor" << "9999" << "" << "" << "" << "" << "9999";
-        QTest::newRow("no visitors") << title << "visitor" << "" << "" << "" << "" << "" << "-";
-        QTest::newRow("internal keeps typed count") << title << "internal" << "12" << "" << "" << "" << ""
+                                    << "cal-visitor-error"
+                                    << "-";
+        QTest::newRow("9999 visitors") << title << "visitor"
+                                       << "9999"
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << "9999";
+        QTest::newRow("no visitors") << title << "visitor"
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "-";
+        QTest::newRow("internal keeps typed count") << title << "internal"
+                                                    << "12"
+                                                    << ""
+                                                    << ""
+                                                    << ""
+                                                    << ""
                                                     << "-";
-        QTest::newRow("721 hours") << title << "internal" << "" << "721" << "hours"
+        QTest::newRow("721 hours") << title << "internal"
+                                   << ""
+                                   << "721"
+                                   << "hours"
                                    << "The reminder must be between 1 minute and 30 days."
-                                   << "cal-reminder-custom-error" << "-";
-        QTest::newRow("empty custom") << title << "internal" << "" << "" << "days"
+                                   << "cal-reminder-custom-error"
+                                   << "-";
+        QTest::newRow("empty custom") << title << "internal"
+                                      << ""
+                                      << ""
+                                      << "days"
                                       << "The reminder must be between 1 minute and 30 days."
-                                      << "cal-reminder-custom-error" << "-";
-        QTest::newRow("720 hours") << title << "internal" << "" << "720" << "hours" << "" << "" << "-";
+                                      << "cal-reminder-custom-error"
+                                      << "-";
+        QTest::newRow("720 hours") << title << "internal"
+                                   << ""
+                                   << "720"
+                                   << "hours"
+                                   << ""
+                                   << ""
+                                   << "-";
     }
     void checks()
     {
@@ -319,11 +400,12 @@ private Q_SLOTS:
         QCOMPARE(**m_closed, QVariant(true));
         QCOMPARE(m_env->snack(), QString("Evento criado"));
         QCOMPARE(m_env->snackColour(), QColor(0x16, 0xA3, 0x4A));
-        QCOMPARE(kBodyOf(posts().first()),
-                 QByteArray("{\"title\":\"Kick-off\",\"location\":\"Lobby\",\"description\":\"\","
-                            "\"start_at\":\"2024-05-06T09:00\",\"end_at\":\"2024-05-06T10:30\","
-                            "\"calendar_id\":\"2\",\"event_type\":\"event\",\"audience\":\"external\","
-                            "\"reminder_preset\":\"\",\"rb_present\":\"1\",\"rb_room\":\"12\"}"));
+        QCOMPARE(
+            kBodyOf(posts().first()),
+            QByteArray("{\"title\":\"Kick-off\",\"location\":\"Lobby\",\"description\":\"\","
+                       "\"start_at\":\"2024-05-06T09:00\",\"end_at\":\"2024-05-06T10:30\","
+                       "\"calendar_id\":\"2\",\"event_type\":\"event\",\"audience\":\"external\","
+                       "\"reminder_preset\":\"\",\"rb_present\":\"1\",\"rb_room\":\"12\"}"));
         QCOMPARE(posts().first().header("Content-Type").left(16), QByteArray("application/json"));
 
         // An empty slot time falls back to the form's defaults; an answer without a message
@@ -351,11 +433,14 @@ private Q_SLOTS:
         m_env->server->onRaw("POST", kPath, [&](std::shared_ptr<KLocalHttpExchange> exchange) {
             ++calls;
             if (calls == 1)
-                exchange->respondJson(200, "{\"ok\":false,\"message\":\"x\",\"field\":\"audience\"}");
+                exchange->respondJson(200,
+                                      "{\"ok\":false,\"message\":\"x\",\"field\":\"audience\"}");
             else if (calls == 2)
-                exchange->respondJson(422, "{\"message\":\"Escolha o público\",\"field\":\"audience\"}");
+                exchange->respondJson(422,
+                                      "{\"message\":\"Escolha o público\",\"field\":\"audience\"}");
             else if (calls == 3)
-                exchange->respondJson(422, "{\"message\":\"Too many\",\"field\":\"visitor_count\"}");
+                exchange->respondJson(422,
+                                      "{\"message\":\"Too many\",\"field\":\"visitor_count\"}");
             else
                 held.append(exchange);
         });
@@ -405,7 +490,8 @@ private Q_SLOTS:
     void closedWhileSaving()
     {
         Held held;
-        m_env->server->onRaw("POST", kPath, [&](std::shared_ptr<KLocalHttpExchange> e) { held.append(e); });
+        m_env->server->onRaw("POST", kPath,
+                             [&](std::shared_ptr<KLocalHttpExchange> e) { held.append(e); });
         CalendarEventCreateScreen *screen = open(formWith());
         type(screen, "cal-name", "Kick-off");
         choose(child<QComboBox>(screen, "cal-audience"), "internal");
@@ -439,9 +525,9 @@ private Q_SLOTS:
         QVERIFY(!kjson::at(screen->body(), "visitor_count"));
 
         // The server's own audiences replace the built-in ones.
-        CalendarEventCreateScreen *own =
-            open(formWith("{\"audiences\":[{\"value\":\"board\",\"label\":\"Board\"},7],"
-                          "\"labels\":{\"audience\":\"Who\",\"audience_placeholder\":\"Pick one\"}}"));
+        CalendarEventCreateScreen *own = open(
+            formWith("{\"audiences\":[{\"value\":\"board\",\"label\":\"Board\"},7],"
+                     "\"labels\":{\"audience\":\"Who\",\"audience_placeholder\":\"Pick one\"}}"));
         auto *ownAudience = child<QComboBox>(own, "cal-audience");
         QCOMPARE(itemTexts(ownAudience), QStringList({"Board"}));
         QCOMPARE(ownAudience->placeholderText(), QString("Pick one"));
@@ -452,10 +538,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rb");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("note"); // "-" when none shows
-        QTest::newRow("room with label") << "room:12" << "Sala A" << "Resource to book: Sala A";
-        QTest::newRow("blank label") << "room:12" << "  " << "Resource to book";
-        QTest::newRow("no colon") << "12" << "Sala A" << "-";
-        QTest::newRow("no resource") << "" << "" << "-";
+        QTest::newRow("room with label") << "room:12"
+                                         << "Sala A"
+                                         << "Resource to book: Sala A";
+        QTest::newRow("blank label") << "room:12"
+                                     << "  "
+                                     << "Resource to book";
+        QTest::newRow("no colon") << "12"
+                                  << "Sala A"
+                                  << "-";
+        QTest::newRow("no resource") << ""
+                                     << ""
+                                     << "-";
     }
     void resourceNote()
     {
@@ -483,7 +577,8 @@ private Q_SLOTS:
         choose(child<QComboBox>(screen, "cal-audience"), "internal");
         child<QPushButton>(screen, "cal-save")->click();
         QVERIFY(kWaitFor([&] { return posts().size() == 1; }));
-        QVERIFY(kBodyOf(posts().first()).endsWith("\"audience\":\"internal\",\"reminder_preset\":\"\"}"));
+        QVERIFY(kBodyOf(posts().first())
+                    .endsWith("\"audience\":\"internal\",\"reminder_preset\":\"\"}"));
 
         CalendarEventCreateScreen *custom = open(formWith());
         choose(child<QComboBox>(custom, "cal-reminder"), "custom");
@@ -500,8 +595,9 @@ private Q_SLOTS:
         QCOMPARE(custom->reminderPreset(), QString("60"));
 
         // No presets: no reminder block and no reminder key, whatever the units say.
-        CalendarEventCreateScreen *bare = open(formWith("{\"reminders\":null,\"reminder_units\":"
-                                                        "[{\"value\":\"hours\",\"label\":\"hrs\"}]}"));
+        CalendarEventCreateScreen *bare =
+            open(formWith("{\"reminders\":null,\"reminder_units\":"
+                          "[{\"value\":\"hours\",\"label\":\"hrs\"}]}"));
         QVERIFY(!child<QComboBox>(bare, "cal-reminder"));
         QVERIFY(!child<QComboBox>(bare, "cal-reminder-unit"));
         QVERIFY(!child<QLabel>(bare, "cal-reminder-help"));
@@ -521,8 +617,8 @@ private Q_SLOTS:
         QCOMPARE(screen->calendarId(), QString("1"));
         QCOMPARE(kjson::str(screen->body(), "calendar_id"), QString("1"));
 
-        CalendarEventCreateScreen *plain =
-            open(formWith("{\"can_set_type\":false,\"calendars\":null,\"defaults\":{\"calendar_id\":9}}"));
+        CalendarEventCreateScreen *plain = open(formWith(
+            "{\"can_set_type\":false,\"calendars\":null,\"defaults\":{\"calendar_id\":9}}"));
         QVERIFY(!child<QComboBox>(plain, "cal-type"));
         QCOMPARE(kjson::str(plain->body(), "event_type"), QString("event"));
         QCOMPARE(child<QComboBox>(plain, "cal-calendar")->count(), 0);
@@ -538,7 +634,8 @@ private Q_SLOTS:
     void pickingAStartThenATime()
     {
         QCOMPARE(calendarShownMoment("2025-03-07T09:30"), QString("2025/03/07 09:30"));
-        QCOMPARE(calendarPickedMoment(QDate(2025, 3, 8), QTime(14, 5)), QString("2025-03-08T14:05"));
+        QCOMPARE(calendarPickedMoment(QDate(2025, 3, 8), QTime(14, 5)),
+                 QString("2025-03-08T14:05"));
         QCOMPARE(calendarPickedMoment(QDate(987, 1, 2), QTime(0, 0)), QString("987-01-02T00:00"));
 
         const QDate day = QDate::currentDate().addDays(20);
@@ -554,7 +651,8 @@ private Q_SLOTS:
         picker->findChild<QCalendarWidget *>()->setSelectedDate(day.addDays(1));
         picker->accept();
         QTimeEdit *time = nullptr;
-        QVERIFY(kWaitFor([&] { return time = m_env->window->findChild<QTimeEdit *>("time-picker-edit"); }));
+        QVERIFY(kWaitFor(
+            [&] { return time = m_env->window->findChild<QTimeEdit *>("time-picker-edit"); }));
         QCOMPARE(time->time(), QTime(9, 30));
         QCOMPARE(time->displayFormat(), QString("HH:mm"));
         time->setTime(QTime(14, 5));
@@ -566,11 +664,13 @@ private Q_SLOTS:
 
         // Cancelling the time keeps the value.
         QVERIFY(kWaitFor([&] { return !m_env->window->findChild<KDatePicker *>(); }));
-        QVERIFY(kWaitFor([&] { return !m_env->window->findChild<QTimeEdit *>("time-picker-edit"); }));
+        QVERIFY(
+            kWaitFor([&] { return !m_env->window->findChild<QTimeEdit *>("time-picker-edit"); }));
         child<QToolButton>(screen, "cal-end")->click();
         QVERIFY(kWaitFor([&] { return picker = m_env->window->findChild<KDatePicker *>(); }));
         picker->accept();
-        QVERIFY(kWaitFor([&] { return m_env->window->findChild<QPushButton *>("time-picker-cancel"); }));
+        QVERIFY(kWaitFor(
+            [&] { return m_env->window->findChild<QPushButton *>("time-picker-cancel"); }));
         m_env->window->findChild<QPushButton *>("time-picker-cancel")->click();
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
         QCOMPARE(screen->endText(), QString("2025-03-07T10:30"));
@@ -597,7 +697,8 @@ private Q_SLOTS:
         QCOMPARE(picker->current().date, day);
         picker->accept();
         QTimeEdit *time = nullptr;
-        QVERIFY(kWaitFor([&] { return time = m_env->window->findChild<QTimeEdit *>("time-picker-edit"); }));
+        QVERIFY(kWaitFor(
+            [&] { return time = m_env->window->findChild<QTimeEdit *>("time-picker-edit"); }));
         if (start == u"x") {
             const QTime after = QTime::currentTime();
             QVERIFY(time->time() >= QTime(before.hour(), before.minute()) &&

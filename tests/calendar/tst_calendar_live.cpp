@@ -48,7 +48,7 @@ private:
     QByteArray m_token = "tok123";
     QByteArray m_rtUrl = "/rt/events";
     bool m_refuseStream = false;
-    QByteArray m_firstLine;         // written when a stream opens
+    QByteArray m_firstLine; // written when a stream opens
     int m_pageDelayMs = 0;
     QList<std::shared_ptr<KLocalHttpExchange>> m_streams;
     QPointer<CalendarScreen> m_screen; // the last one opened
@@ -57,7 +57,8 @@ private:
     void serve()
     {
         m_env->server->on("GET", kPagePath, [this](const KLocalHttpRequest &) {
-            QByteArray page = "{\"focus\":\"2024-05-01\",\"days\":[{\"date\":\"2024-05-01\",\"items\":[]}]";
+            QByteArray page =
+                "{\"focus\":\"2024-05-01\",\"days\":[{\"date\":\"2024-05-01\",\"items\":[]}]";
             if (m_withLive)
                 page += ",\"live\":{\"from\":\"2024-04-28\",\"to\":\"2024-05-04\",\"stamp\":\"" +
                         m_pageStamp.toUtf8() + "\"}";
@@ -66,19 +67,21 @@ private:
         });
         m_env->server->on("GET", kStampPath, [this](const KLocalHttpRequest &request) {
             if (request.queryValue("rt") == "1")
-                return KScript::json(200, "{\"rt\":{\"token\":\"" + m_token + "\",\"url\":\"" + m_rtUrl + "\"}}");
+                return KScript::json(200, "{\"rt\":{\"token\":\"" + m_token + "\",\"url\":\"" +
+                                              m_rtUrl + "\"}}");
             return KScript::json(200, "{\"stamp\":\"" + m_serverStamp.toUtf8() + "\"}");
         });
-        m_env->server->onRaw("GET", kStreamPath, [this](std::shared_ptr<KLocalHttpExchange> exchange) {
-            if (m_refuseStream) {
-                exchange->respondJson(404, "{\"error\":\"not_found\"}");
-                return;
-            }
-            m_streams << exchange;
-            exchange->startStream(200, {{"Content-Type", "text/event-stream"}});
-            if (!m_firstLine.isEmpty())
-                exchange->write(m_firstLine);
-        });
+        m_env->server->onRaw(
+            "GET", kStreamPath, [this](std::shared_ptr<KLocalHttpExchange> exchange) {
+                if (m_refuseStream) {
+                    exchange->respondJson(404, "{\"error\":\"not_found\"}");
+                    return;
+                }
+                m_streams << exchange;
+                exchange->startStream(200, {{"Content-Type", "text/event-stream"}});
+                if (!m_firstLine.isEmpty())
+                    exchange->write(m_firstLine);
+            });
     }
     CalendarScreen *open()
     {
@@ -191,9 +194,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::newRow("the default path") << QByteArray("/rt/events") << "/rt/events";
         QTest::newRow("no leading slash") << QByteArray("rt/events") << "/rt/events";
-        QTest::newRow("another origin") << QByteArray("https://elsewhere.example/rt")
-                                        << "/https://elsewhere.example/rt";
-        QTest::newRow("a host-relative path") << QByteArray("//elsewhere.example/rt") << "/elsewhere.example/rt";
+        QTest::newRow("another origin")
+            << QByteArray("https://elsewhere.example/rt") << "/https://elsewhere.example/rt";
+        QTest::newRow("a host-relative path")
+            << QByteArray("//elsewhere.example/rt") << "/elsewhere.example/rt";
     }
     void theStreamStaysOnTheWorkspaceHost()
     {
@@ -268,7 +272,8 @@ private Q_SLOTS:
         m_pageStamp = answer;
         changed();
         QVERIFY(kWaitFor([&] { return stampChecks() == base + 1 && !screen->checking(); }));
-        QVERIFY(kWaitFor([&] { return screen->loadsInFlight() == 0 && count(kPagePath) == pageLoads; }));
+        QVERIFY(kWaitFor(
+            [&] { return screen->loadsInFlight() == 0 && count(kPagePath) == pageLoads; }));
         settle();
         QCOMPARE(count(kPagePath), pageLoads);
         // A reload brought the new stamp: the next check finds nothing new.
@@ -345,7 +350,8 @@ private Q_SLOTS:
         // The stream comes back after its retry delay; the calendar's own clock stands still.
         m_clock->advance(VudRealtime::kFailedRetry);
         QVERIFY(kWaitFor([&] { return screen->live()->connected() && m_streams.size() == 2; }));
-        QVERIFY(kWaitFor([&] { return stampChecks() == base + checks - 1 && !screen->checking(); }));
+        QVERIFY(
+            kWaitFor([&] { return stampChecks() == base + checks - 1 && !screen->checking(); }));
         settle();
         QCOMPARE(stampChecks(), base + checks - 1);
         QCOMPARE(tokenFetches(), 1); // the reconnection reused the stream URL

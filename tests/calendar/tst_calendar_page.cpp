@@ -38,24 +38,31 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<bool>("allDay");
         QTest::addColumn<bool>("timed");
-        QTest::newRow("afternoon") << QByteArray(R"({"type":"event","explicit_time":true,"time":"午後 3:05"})")
-                                   << QDateTime(kDay, QTime(15, 5)) << false << true;
-        QTest::newRow("midnight hour") << QByteArray(R"({"type":"event","explicit_time":true,"time":"午前 12:30"})")
-                                       << QDateTime(kDay, QTime(0, 30)) << false << true;
-        QTest::newRow("noon") << QByteArray(R"({"type":"event","explicit_time":true,"time":"午後 12:30 – 13:00"})")
-                              << QDateTime(kDay, QTime(12, 30)) << false << true;
-        QTest::newRow("plain") << QByteArray(R"({"type":"event","explicit_time":true,"time":"9:00"})")
+        QTest::newRow("afternoon")
+            << QByteArray(R"({"type":"event","explicit_time":true,"time":"午後 3:05"})")
+            << QDateTime(kDay, QTime(15, 5)) << false << true;
+        QTest::newRow("midnight hour")
+            << QByteArray(R"({"type":"event","explicit_time":true,"time":"午前 12:30"})")
+            << QDateTime(kDay, QTime(0, 30)) << false << true;
+        QTest::newRow("noon")
+            << QByteArray(R"({"type":"event","explicit_time":true,"time":"午後 12:30 – 13:00"})")
+            << QDateTime(kDay, QTime(12, 30)) << false << true;
+        QTest::newRow("plain") << QByteArray(
+                                      R"({"type":"event","explicit_time":true,"time":"9:00"})")
                                << QDateTime(kDay, QTime(9, 0)) << false << true;
-        QTest::newRow("past the day") << QByteArray(R"({"type":"event","explicit_time":true,"time":"25:70"})")
-                                      << QDateTime(kDay.addDays(1), QTime(2, 10)) << false << true;
-        QTest::newRow("no time given") << QByteArray(R"({"type":"event","explicit_time":true,"time":"all day"})")
-                                       << QDateTime(kDay, QTime(0, 0)) << false << true;
-        QTest::newRow("time not explicit") << QByteArray(R"({"type":"event","explicit_time":"true","time":"9:00"})")
-                                           << QDateTime(kDay, QTime(0, 0)) << true << false;
+        QTest::newRow("past the day")
+            << QByteArray(R"({"type":"event","explicit_time":true,"time":"25:70"})")
+            << QDateTime(kDay.addDays(1), QTime(2, 10)) << false << true;
+        QTest::newRow("no time given")
+            << QByteArray(R"({"type":"event","explicit_time":true,"time":"all day"})")
+            << QDateTime(kDay, QTime(0, 0)) << false << true;
+        QTest::newRow("time not explicit")
+            << QByteArray(R"({"type":"event","explicit_time":"true","time":"9:00"})")
+            << QDateTime(kDay, QTime(0, 0)) << true << false;
         QTest::newRow("ticket") << QByteArray(R"({"type":"ticket","time":"9:00"})")
                                 << QDateTime(kDay, QTime(0, 0)) << false << false;
-        QTest::newRow("task kind") << QByteArray(R"({"type":"task_x"})") << QDateTime(kDay, QTime(0, 0))
-                                   << false << false;
+        QTest::newRow("task kind")
+            << QByteArray(R"({"type":"task_x"})") << QDateTime(kDay, QTime(0, 0)) << false << false;
     }
     void startOfAnItem()
     {
@@ -79,8 +86,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("spanEnd");
         QTest::addColumn<QDateTime>("end");
         QTest::newRow("the day's midnight") << "2024-05-01" << QDateTime();
-        QTest::newRow("a later date") << "2024-05-03" << QDateTime(QDate(2024, 5, 3), QTime(23, 59));
-        QTest::newRow("later the same day") << "2024-05-01T18:00:00" << QDateTime(kDay, QTime(23, 59));
+        QTest::newRow("a later date")
+            << "2024-05-03" << QDateTime(QDate(2024, 5, 3), QTime(23, 59));
+        QTest::newRow("later the same day")
+            << "2024-05-01T18:00:00" << QDateTime(kDay, QTime(23, 59));
         QTest::newRow("an earlier date") << "2024-04-30" << QDateTime();
         QTest::newRow("no date") << "soon" << QDateTime();
     }
@@ -110,8 +119,9 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(item.raw, "route"), QStringLiteral("event"));
         QCOMPARE(kcalpage::itemOf(object(R"({"type":"task","id":42,"subtitle":"Bo"})"), kDay).id,
                  QStringLiteral("task_42_2024-05-01"));
-        QCOMPARE(kcalpage::itemOf(object(R"({"type":"task","id":42,"subtitle":"Bo"})"), kDay).subtitle,
-                 QStringLiteral("Bo"));
+        QCOMPARE(
+            kcalpage::itemOf(object(R"({"type":"task","id":42,"subtitle":"Bo"})"), kDay).subtitle,
+            QStringLiteral("Bo"));
     }
 
     void visitorCounts_data()
@@ -187,15 +197,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("delta");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("week next") << "week" << "2024-05-01" << 1 << "2024-05-08";
-        QTest::newRow("month back over the year") << "month" << "2024-01-15" << -1 << "2023-12-01";
-        QTest::newRow("list next") << "list" << "2024-12-31" << 1 << "2025-01-01";
-        QTest::newRow("year from a leap day") << "year" << "2024-02-29" << 1 << "2025-02-01";
-        QTest::newRow("day over the long night") << "today" << "2024-10-27" << 1 << "2024-10-28";
-        QTest::newRow("day back over the short night") << "today" << "2024-04-01" << -1 << "2024-03-31";
-        QTest::newRow("week over the long night") << "week" << "2024-10-23" << 1 << "2024-10-30";
-        QTest::newRow("date-time focus") << "today" << "2024-10-27T23:30:00" << 1 << "2024-10-28";
-        QTest::newRow("another view text pages by month") << "agenda" << "2024-05-20" << 1 << "2024-06-01";
+        QTest::newRow("week next") << "week"
+                                   << "2024-05-01" << 1 << "2024-05-08";
+        QTest::newRow("month back over the year") << "month"
+                                                  << "2024-01-15" << -1 << "2023-12-01";
+        QTest::newRow("list next") << "list"
+                                   << "2024-12-31" << 1 << "2025-01-01";
+        QTest::newRow("year from a leap day") << "year"
+                                              << "2024-02-29" << 1 << "2025-02-01";
+        QTest::newRow("day over the long night") << "today"
+                                                 << "2024-10-27" << 1 << "2024-10-28";
+        QTest::newRow("day back over the short night") << "today"
+                                                       << "2024-04-01" << -1 << "2024-03-31";
+        QTest::newRow("week over the long night") << "week"
+                                                  << "2024-10-23" << 1 << "2024-10-30";
+        QTest::newRow("date-time focus") << "today"
+                                         << "2024-10-27T23:30:00" << 1 << "2024-10-28";
+        QTest::newRow("another view text pages by month") << "agenda"
+                                                          << "2024-05-20" << 1 << "2024-06-01";
     }
     void pagingMovesByCalendarPeriods()
     {
@@ -212,7 +231,8 @@ private Q_SLOTS:
         const QDateTime now(QDate(2024, 7, 9), QTime(10, 0));
         QCOMPARE(kcalpage::anchorOf(QString(), now), now);
         QCOMPARE(kcalpage::anchorOf(QStringLiteral("garbage"), now), now);
-        QCOMPARE(kcalpage::viewText(kcalpage::viewOf(QStringLiteral("today"))), QStringLiteral("today"));
+        QCOMPARE(kcalpage::viewText(kcalpage::viewOf(QStringLiteral("today"))),
+                 QStringLiteral("today"));
     }
 
     void storedFilters_data()
@@ -223,13 +243,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hideClosed");
         QTest::addColumn<QString>("people");
         QTest::addColumn<int>("active");
-        QTest::newRow("nothing stored") << false << QStringList() << QStringList{"task"} << true << "" << 0;
+        QTest::newRow("nothing stored")
+            << false << QStringList() << QStringList{"task"} << true << "" << 0;
         QTest::newRow("empty list") << true << QStringList() << QStringList() << false << "" << 2;
-        QTest::newRow("people") << true << QStringList{"h:task", "closed", "p:12", "p:0", "p:x", "p:-4", "p:12"}
+        QTest::newRow("people") << true << QStringList{"h:task", "closed", "p:12", "p:0",
+                                                       "p:x",    "p:-4",   "p:12"}
                                 << QStringList{"task"} << true << "12,12" << 2;
         QTest::newRow("tasks and meetings") << true << QStringList{"h:task", "h:meeting", "closed"}
                                             << QStringList{"task", "meeting"} << true << "" << 1;
-        QTest::newRow("closed alone") << true << QStringList{"closed", "other"} << QStringList() << true << "" << 1;
+        QTest::newRow("closed alone")
+            << true << QStringList{"closed", "other"} << QStringList() << true << "" << 1;
     }
     void storedFilters()
     {
@@ -257,29 +280,35 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const std::unique_ptr<KServices> root = KServices::forTests(dir.path());
-        KPrefs::instance().setString(QString::fromLatin1(KCalFilters::kPrefsKey), QStringLiteral("p:12"));
+        KPrefs::instance().setString(QString::fromLatin1(KCalFilters::kPrefsKey),
+                                     QStringLiteral("p:12"));
         QCOMPARE(KCalFilters::load(), KCalFilters{});
         KCalFilters chosen;
         chosen.setHidden(QStringLiteral("meeting"), true);
         chosen.people = {15, 12};
         chosen.save();
-        QCOMPARE(KPrefs::instance().getStringList(QString::fromLatin1(KCalFilters::kPrefsKey)).value(),
-                 (QStringList{"h:task", "h:meeting", "closed", "p:15", "p:12"}));
+        QCOMPARE(
+            KPrefs::instance().getStringList(QString::fromLatin1(KCalFilters::kPrefsKey)).value(),
+            (QStringList{"h:task", "h:meeting", "closed", "p:15", "p:12"}));
     }
 
     void groupsOfItems_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("group");
-        QTest::newRow("event typed meeting") << QByteArray(R"({"type":"event","event_type":"meeting"})") << "meeting";
-        QTest::newRow("external visit") << QByteArray(R"({"type":"external","event_type":"visit"})") << "visit";
+        QTest::newRow("event typed meeting")
+            << QByteArray(R"({"type":"event","event_type":"meeting"})") << "meeting";
+        QTest::newRow("external visit")
+            << QByteArray(R"({"type":"external","event_type":"visit"})") << "visit";
         QTest::newRow("visit") << QByteArray(R"({"type":"visit"})") << "visit";
         QTest::newRow("ticket") << QByteArray(R"({"type":"ticket"})") << "demand";
-        QTest::newRow("demand") << QByteArray(R"({"type":"demand","event_type":"meeting"})") << "demand";
+        QTest::newRow("demand") << QByteArray(R"({"type":"demand","event_type":"meeting"})")
+                                << "demand";
         QTest::newRow("task kind") << QByteArray(R"({"type":"task_deadline"})") << "task";
         QTest::newRow("absence") << QByteArray(R"({"type":"absence"})") << "event";
         QTest::newRow("empty") << QByteArray(R"({})") << "event";
-        QTest::newRow("unknown with meeting") << QByteArray(R"({"type":"shift","event_type":"meeting"})") << "event";
+        QTest::newRow("unknown with meeting")
+            << QByteArray(R"({"type":"shift","event_type":"meeting"})") << "event";
     }
     void groupsOfItems()
     {

@@ -23,32 +23,45 @@ const QString kResPath = QStringLiteral("/api/mobile/brisel/v1/calendar_resource
 // A day of two rooms: Sala A with a meeting, a note, a past slot, a bookable slot and one the
 // user may not book; Sala B whose only slot is past.
 const char kResDay[] =
-    "{\"ready\":true,\"date\":\"2024-05-03\",\"today\":\"2024-05-03\",\"prev\":\"2024-05-02\",\"next\":\"2024-05-04\","
-    "\"labels\":{\"click_free\":\"Toque num horário\",\"no_create\":\"Sem permissão\",\"none\":\"Nada\",\"no_match\":\"Nada livre\","
+    "{\"ready\":true,\"date\":\"2024-05-03\",\"today\":\"2024-05-03\",\"prev\":\"2024-05-02\","
+    "\"next\":\"2024-05-04\","
+    "\"labels\":{\"click_free\":\"Toque num horário\",\"no_create\":\"Sem "
+    "permissão\",\"none\":\"Nada\",\"no_match\":\"Nada livre\","
     "\"win\":{\"free\":\"Livre\"}},"
-    "\"shortcuts\":[{\"key\":\"week\",\"label\":\"Semana\",\"start\":\"2024-04-29\",\"end\":\"2024-05-05\"}],"
-    "\"kinds\":[{\"value\":\"room\",\"label\":\"Salas\"},{\"value\":\"vehicle\",\"label\":\"Veículos\"}],"
+    "\"shortcuts\":[{\"key\":\"week\",\"label\":\"Semana\",\"start\":\"2024-04-29\",\"end\":\"2024-"
+    "05-05\"}],"
+    "\"kinds\":[{\"value\":\"room\",\"label\":\"Salas\"},{\"value\":\"vehicle\",\"label\":"
+    "\"Veículos\"}],"
     "\"span\":{\"from_hour\":8,\"to_hour\":19},\"now_min\":540,"
     "\"rows\":[{\"key\":\"room:12\",\"label\":\"Sala A\",\"kind\":\"room\",\"notes\":[\"Nota\"],"
-    "\"items\":[{\"start_min\":600,\"end_min\":690,\"from\":\"10:00\",\"to\":\"11:30\",\"title\":\"Reunião\",\"origin\":\"meeting\"}],"
+    "\"items\":[{\"start_min\":600,\"end_min\":690,\"from\":\"10:00\",\"to\":\"11:30\",\"title\":"
+    "\"Reunião\",\"origin\":\"meeting\"}],"
     "\"slots\":[{\"from\":\"08:00\",\"to\":\"09:00\",\"past\":true,\"can_create\":true},"
-    "{\"from\":\"09:00\",\"to\":\"10:00\",\"can_create\":true,\"create\":{\"start\":\"2024-05-03T09:00\",\"end\":\"2024-05-03T10:00\"}},"
+    "{\"from\":\"09:00\",\"to\":\"10:00\",\"can_create\":true,\"create\":{\"start\":\"2024-05-"
+    "03T09:00\",\"end\":\"2024-05-03T10:00\"}},"
     "{\"from\":\"12:00\",\"to\":\"13:00\",\"can_create\":false}]},"
-    "{\"key\":\"room:14\",\"label\":\"Sala B\",\"kind\":\"room\",\"slots\":[{\"from\":\"08:00\",\"to\":\"09:00\",\"past\":true,\"can_create\":true}]}]}";
+    "{\"key\":\"room:14\",\"label\":\"Sala "
+    "B\",\"kind\":\"room\",\"slots\":[{\"from\":\"08:00\",\"to\":\"09:00\",\"past\":true,\"can_"
+    "create\":true}]}]}";
 
 // A period of three days (a Friday, a Saturday holiday, a Sunday); Sala A's cells stop after two.
 const char kResPeriod[] =
     "{\"ready\":true,\"range\":{\"start\":\"2024-05-03\",\"end\":\"2024-05-05\"},"
-    "\"prev\":{\"start\":\"2024-04-30\",\"end\":\"2024-05-02\"},\"next\":{\"start\":\"2024-05-06\",\"end\":\"2024-05-08\"},"
+    "\"prev\":{\"start\":\"2024-04-30\",\"end\":\"2024-05-02\"},\"next\":{\"start\":\"2024-05-06\","
+    "\"end\":\"2024-05-08\"},"
     "\"legend\":[{\"state\":\"free\",\"label\":\"Livre\"}],"
-    "\"days\":[{\"day\":3,\"dow\":5,\"dow_label\":\"sex\"},{\"day\":4,\"dow\":6,\"dow_label\":\"sáb\",\"is_holiday\":true},"
+    "\"days\":[{\"day\":3,\"dow\":5,\"dow_label\":\"sex\"},{\"day\":4,\"dow\":6,\"dow_label\":"
+    "\"sáb\",\"is_holiday\":true},"
     "{\"day\":5,\"dow\":0,\"dow_label\":\"dom\",\"today\":true}],"
     "\"rows\":[{\"key\":\"room:12\",\"label\":\"Sala A\",\"kind\":\"room\",\"cells\":["
-    "{\"date\":\"2024-05-03\",\"state\":\"free\",\"count\":2},{\"date\":\"2024-05-04\",\"state\":\"odd\"}]},"
+    "{\"date\":\"2024-05-03\",\"state\":\"free\",\"count\":2},{\"date\":\"2024-05-04\",\"state\":"
+    "\"odd\"}]},"
     "{\"key\":\"vehicle:3\",\"label\":\"Van\",\"kind\":\"vehicle\",\"cells\":["
-    "{\"date\":\"2024-05-03\",\"state\":\"full\"},{\"date\":\"2024-05-04\",\"state\":\"free\"},{\"date\":\"2024-05-05\",\"state\":\"free\"}]}]}";
+    "{\"date\":\"2024-05-03\",\"state\":\"full\"},{\"date\":\"2024-05-04\",\"state\":\"free\"},{"
+    "\"date\":\"2024-05-05\",\"state\":\"free\"}]}]}";
 
-QCoro::Task<void> resAwaitPush(KNavigator *navigator, QWidget *page, std::shared_ptr<std::optional<QVariant>> out)
+QCoro::Task<void> resAwaitPush(KNavigator *navigator, QWidget *page,
+                               std::shared_ptr<std::optional<QVariant>> out)
 {
     QCoro::Task<QVariant> pushed = navigator->push(page);
     const QVariant result = co_await std::move(pushed);
@@ -68,7 +81,8 @@ private:
     {
         m_answers = std::move(answers);
         m_env->server->on("GET", kResPath, [this](const KLocalHttpRequest &) {
-            const QByteArray body = m_answers.size() > 1 ? m_answers.takeFirst() : m_answers.first();
+            const QByteArray body =
+                m_answers.size() > 1 ? m_answers.takeFirst() : m_answers.first();
             if (body.startsWith("500"))
                 return KScript::json(500, body.mid(3));
             if (body.startsWith("slow"))
@@ -88,7 +102,10 @@ private:
         const QList<QUrlQuery> all = queries();
         return all.isEmpty() ? QString() : all.back().queryItemValue(QString::fromLatin1(key));
     }
-    bool lastHas(const char *key) const { return !queries().isEmpty() && queries().back().hasQueryItem(QString::fromLatin1(key)); }
+    bool lastHas(const char *key) const
+    {
+        return !queries().isEmpty() && queries().back().hasQueryItem(QString::fromLatin1(key));
+    }
     CalendarResourcesScreen *open(const QString &focus)
     {
         kjson::Object values;
@@ -97,14 +114,20 @@ private:
         m_closed = std::make_shared<std::optional<QVariant>>();
         kDetach(resAwaitPush(m_env->navigator, page, m_closed), QStringLiteral("test push"));
         auto *screen = qobject_cast<CalendarResourcesScreen *>(page);
-        kWaitFor([&] { return (screen->page().has_value() && !screen->isLoading()) || screen->showsFailure(); });
+        kWaitFor([&] {
+            return (screen->page().has_value() && !screen->isLoading()) || screen->showsFailure();
+        });
         return screen;
     }
     void settle(CalendarResourcesScreen *screen, qsizetype requests)
     {
         QVERIFY(kWaitFor([&] { return queries().size() == requests && !screen->isLoading(); }));
     }
-    template <typename T> T *child(QWidget *screen, const QString &key) { return screen->findChild<T *>(key); }
+    template <typename T>
+    T *child(QWidget *screen, const QString &key)
+    {
+        return screen->findChild<T *>(key);
+    }
     void click(QWidget *screen, const QString &key)
     {
         auto *button = child<QAbstractButton>(screen, key);
@@ -132,13 +155,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("shortDay");
         QTest::addColumn<QString>("month");
-        QTest::newRow("en") << "en" << "2024-05-03" << "03/05/2024 Fri" << "3/5" << "05/2024";
-        QTest::newRow("jp") << "jp" << "2024-05-03" << "2024年5月3日(金)" << "5/3" << "2024年5月";
-        QTest::newRow("pt") << "pt" << "2025-03-07" << "07/03/2025 sex" << "7/3" << "03/2025";
-        QTest::newRow("zh reads as en") << kcalav::lang("zh") << "2025-03-07" << "07/03/2025 Fri" << "7/3" << "03/2025";
-        QTest::newRow("one-digit parts") << "en" << "2025-3-7" << "2025-3-7" << "2025-3-7" << "3/2025";
-        QTest::newRow("no dash") << "jp" << "2025" << "2025" << "2025" << "2025";
-        QTest::newRow("month no number") << "jp" << "2025-x" << "2025-x" << "2025-x" << "2025年x月";
+        QTest::newRow("en") << "en"
+                            << "2024-05-03"
+                            << "03/05/2024 Fri"
+                            << "3/5"
+                            << "05/2024";
+        QTest::newRow("jp") << "jp"
+                            << "2024-05-03"
+                            << "2024年5月3日(金)"
+                            << "5/3"
+                            << "2024年5月";
+        QTest::newRow("pt") << "pt"
+                            << "2025-03-07"
+                            << "07/03/2025 sex"
+                            << "7/3"
+                            << "03/2025";
+        QTest::newRow("zh reads as en") << kcalav::lang("zh") << "2025-03-07"
+                                        << "07/03/2025 Fri"
+                                        << "7/3"
+                                        << "03/2025";
+        QTest::newRow("one-digit parts") << "en"
+                                         << "2025-3-7"
+                                         << "2025-3-7"
+                                         << "2025-3-7"
+                                         << "3/2025";
+        QTest::newRow("no dash") << "jp"
+                                 << "2025"
+                                 << "2025"
+                                 << "2025"
+                                 << "2025";
+        QTest::newRow("month no number") << "jp"
+                                         << "2025-x"
+                                         << "2025-x"
+                                         << "2025-x"
+                                         << "2025年x月";
     }
     void dateTexts()
     {
@@ -158,9 +208,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("day");
         QTest::addColumn<int>("direction");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("december forward") << "2025-12" << "2025-12-03" << 1 << "2026-01";
-        QTest::newRow("january back") << "2025-01" << "2025-01-03" << -1 << "2024-12";
-        QTest::newRow("bad month uses the day") << "xx" << "2024-05-03" << 1 << "2024-06";
+        QTest::newRow("december forward") << "2025-12"
+                                          << "2025-12-03" << 1 << "2026-01";
+        QTest::newRow("january back") << "2025-01"
+                                      << "2025-01-03" << -1 << "2024-12";
+        QTest::newRow("bad month uses the day") << "xx"
+                                                << "2024-05-03" << 1 << "2024-06";
     }
     void monthSteps()
     {
@@ -170,7 +223,9 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(kcalres::stepMonth(month, day, direction), expected);
         const QDate next = QDate::currentDate().addMonths(1);
-        QCOMPARE(kcalres::stepMonth("x", "y", 1), QStringLiteral("%1-%2").arg(next.year()).arg(next.month(), 2, 10, QLatin1Char('0')));
+        QCOMPARE(
+            kcalres::stepMonth("x", "y", 1),
+            QStringLiteral("%1-%2").arg(next.year()).arg(next.month(), 2, 10, QLatin1Char('0')));
     }
 
     void textsAndReaders()
@@ -181,7 +236,8 @@ private Q_SLOTS:
         QCOMPARE(kcalres::timeOf("2024-05-03T09:00"), QStringLiteral("09:00"));
         QCOMPARE(kcalres::timeOf("2024-05-03 14:30:00"), QStringLiteral("14:30"));
         QCOMPARE(kcalres::timeOf("2024-05-03"), QString());
-        const kjson::Object values = kjson::parse("{\"a\":\"7\",\"b\":\"7.5\",\"c\":7.9,\"l\":{}}")->as_object();
+        const kjson::Object values =
+            kjson::parse("{\"a\":\"7\",\"b\":\"7.5\",\"c\":7.9,\"l\":{}}")->as_object();
         QCOMPARE(kcalav::i(kjson::at(values, "a")), 7);
         QCOMPARE(kcalav::i(kjson::at(values, "b")), 0);
         QCOMPARE(kcalav::i(kjson::at(values, "c")), 7);
@@ -192,7 +248,8 @@ private Q_SLOTS:
     void dayBar()
     {
         // 6 to 19 is 13 hours: every second hour gets a tick.
-        QCOMPARE(kcalres::DayBarGeometry(6, 19, 300).ticks(), (QList<int>{6, 8, 10, 12, 14, 16, 18}));
+        QCOMPARE(kcalres::DayBarGeometry(6, 19, 300).ticks(),
+                 (QList<int>{6, 8, 10, 12, 14, 16, 18}));
         const kcalres::DayBarGeometry ten(8, 18, 300);
         QCOMPARE(ten.booking(9 * 60, 9 * 60 + 5, 22).width(), 3.0);
         QCOMPARE(ten.booking(6 * 60, 7 * 60, 22), QRectF(0, 0, 3, 22));
@@ -215,7 +272,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << today;
         QTest::newRow("no date") << "xyz" << today;
         QTest::newRow("one-digit month") << "2025-3-7" << today;
-        QTest::newRow("a date") << "2024-05-03" << "2024-05-03";
+        QTest::newRow("a date") << "2024-05-03"
+                                << "2024-05-03";
     }
     void opensOnItsDay()
     {
@@ -227,13 +285,15 @@ private Q_SLOTS:
         QCOMPARE(last("date"), date);
         QCOMPARE(screen->month(), date.left(7));
         if (focus == u"2024-05-03")
-            QCOMPARE(child<QPushButton>(screen, "res-range")->text(), QStringLiteral("03/05/2024 Fri"));
+            QCOMPARE(child<QPushButton>(screen, "res-range")->text(),
+                     QStringLiteral("03/05/2024 Fri"));
         QVERIFY(child<QWidget>(screen, "res-empty"));
     }
 
     void modesShortcutsAndArrows()
     {
-        serve({"{\"ready\":true,\"shortcuts\":[{\"key\":\"week\",\"label\":\"W\",\"start\":\"2024-05-06\",\"end\":\"2024-05-12\"}]}"});
+        serve({"{\"ready\":true,\"shortcuts\":[{\"key\":\"week\",\"label\":\"W\",\"start\":\"2024-"
+               "05-06\",\"end\":\"2024-05-12\"}]}"});
         setLang(QStringLiteral("pt"));
         CalendarResourcesScreen *screen = open("2024-05-03");
         QCOMPARE(child<QPushButton>(screen, "res-mode-day")->text(), QStringLiteral("Day"));
@@ -296,7 +356,8 @@ private Q_SLOTS:
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(grid);
         QVERIFY(accessible);
         QCOMPARE(accessible->childCount(), 5);
-        QCOMPARE(accessible->child(0)->text(QAccessible::Name), QStringLiteral("Sala A, 03/05/2024 sex: Livre, 2"));
+        QCOMPARE(accessible->child(0)->text(QAccessible::Name),
+                 QStringLiteral("Sala A, 03/05/2024 sex: Livre, 2"));
         QCOMPARE(accessible->child(0)->role(), QAccessible::Button);
 
         const QRect cell = grid->cellRect("res-cell-room:12-2024-05-03");
@@ -305,7 +366,8 @@ private Q_SLOTS:
         settle(screen, 3);
         QCOMPARE(last("mode"), QStringLiteral("day"));
         QCOMPARE(last("date"), QStringLiteral("2024-05-03"));
-        QCOMPARE(child<QPushButton>(screen, "res-back")->text(), QStringLiteral("Voltar ao período"));
+        QCOMPARE(child<QPushButton>(screen, "res-back")->text(),
+                 QStringLiteral("Voltar ao período"));
 
         // Back returns to the period asked before the drill; a second back closes the screen.
         QVERIFY(m_env->navigator->back());
@@ -332,7 +394,8 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(screen, "res-slot-room:12-08:00")); // past
         QVERIFY(child<QWidget>(screen, "res-hint-room:12"));
         // Sala B: every slot past, no hint.
-        QCOMPARE(child<QLabel>(screen, "res-no-slots-room:14")->text(), QStringLiteral("Sem horário livre"));
+        QCOMPARE(child<QLabel>(screen, "res-no-slots-room:14")->text(),
+                 QStringLiteral("Sem horário livre"));
         QVERIFY(!child<QWidget>(screen, "res-hint-room:14"));
         click(screen, "res-slot-room:12-12:00");
         QVERIFY(kWaitFor([&] { return m_env->snack() == u"Sem permissão"; }));
@@ -368,7 +431,9 @@ private Q_SLOTS:
 
         const struct {
             const char *from, *to, *start, *expectedTo;
-        } cases[] = {{"", "12:00", "14:30", "15:30"}, {"", "", "23:15", "23:59"}, {"", "11:00", "09:00", "11:00"}};
+        } cases[] = {{"", "12:00", "14:30", "15:30"},
+                     {"", "", "23:15", "23:59"},
+                     {"", "11:00", "09:00", "11:00"}};
         qsizetype asked = 4;
         for (const auto &step : cases) {
             screen->clearWindow();
@@ -386,12 +451,14 @@ private Q_SLOTS:
         child<QCheckBox>(screen, "res-onlyfree")->setChecked(true);
         settle(screen, ++asked);
         QCOMPARE(last("only_free"), QStringLiteral("1"));
-        QCOMPARE(child<KEmpty>(screen, "res-empty")->findChild<QLabel *>()->text(), QStringLiteral("Nada livre"));
+        QCOMPARE(child<KEmpty>(screen, "res-empty")->findChild<QLabel *>()->text(),
+                 QStringLiteral("Nada livre"));
         click(screen, "res-clear");
         settle(screen, ++asked);
         QVERIFY(!screen->onlyFree() && screen->timeFrom().isEmpty() && screen->timeTo().isEmpty());
         QVERIFY(!lastHas("only_free"));
-        QCOMPARE(child<KEmpty>(screen, "res-empty")->findChild<QLabel *>()->text(), QStringLiteral("Nada"));
+        QCOMPARE(child<KEmpty>(screen, "res-empty")->findChild<QLabel *>()->text(),
+                 QStringLiteral("Nada"));
     }
 
     void failuresAndUnavailable()

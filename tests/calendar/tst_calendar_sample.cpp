@@ -1,5 +1,5 @@
-#include "sample_workspace.h"
 #include "../support/screen_test_env.h"
+#include "sample_workspace.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -65,8 +65,9 @@ private Q_SLOTS:
         }
         QVERIFY(kinds.contains("event") && kinds.contains("ticket") && kinds.contains("absence"));
         QVERIFY(shown.marks.value(kcalpage::ymd(sunday.addDays(5))).holiday);
-        const kjson::Object people = kjson::obj(kjson::at(*screen->page(), "people_filter")) ?
-            *kjson::obj(kjson::at(*screen->page(), "people_filter")) : kjson::Object();
+        const kjson::Object people = kjson::obj(kjson::at(*screen->page(), "people_filter"))
+                                         ? *kjson::obj(kjson::at(*screen->page(), "people_filter"))
+                                         : kjson::Object();
         QCOMPARE(kjson::integer(people, "me"), 7);
         QVERIFY(kjson::objects(kjson::at(people, "options")).size() >= 30);
         QVERIFY(kjson::isTrue(kjson::at(*screen->page(), "can_create")));
@@ -78,12 +79,14 @@ private Q_SLOTS:
         screen->shift(1);
         const QDate today = QDate::currentDate();
         const QDate saturday = today.addDays(6 - (today.dayOfWeek() % 7) + 7);
-        QVERIFY(kWaitFor([&] { return screen->body()->inputs().marks.contains(kcalpage::ymd(saturday)); }));
+        QVERIFY(kWaitFor(
+            [&] { return screen->body()->inputs().marks.contains(kcalpage::ymd(saturday)); }));
         QVERIFY(!screen->body()->inputs().marks.value(kcalpage::ymd(saturday)).holiday);
 
         screen->setKView(KCalView::Year);
         QVERIFY(kWaitFor([&] { return !screen->body()->inputs().yearCounts.isEmpty(); }));
-        const QString newYear = kcalpage::ymd(QDate(QDate::fromString(screen->focus(), Qt::ISODate).year(), 1, 1));
+        const QString newYear =
+            kcalpage::ymd(QDate(QDate::fromString(screen->focus(), Qt::ISODate).year(), 1, 1));
         QVERIFY(screen->body()->inputs().marks.value(newYear).holiday);
     }
 
@@ -120,8 +123,9 @@ private Q_SLOTS:
             return event = qobject_cast<CalendarEventCreateScreen *>(m_env->navigator->top());
         }));
         QCOMPARE(event->calendarId(), QString("1"));
-        QVERIFY(event->startText().startsWith(QDate::currentDate().toString(Qt::ISODate)) ||
-                event->startText().startsWith(QDate::currentDate().addDays(1).toString(Qt::ISODate)));
+        QVERIFY(
+            event->startText().startsWith(QDate::currentDate().toString(Qt::ISODate)) ||
+            event->startText().startsWith(QDate::currentDate().addDays(1).toString(Qt::ISODate)));
         auto *reminder = event->findChild<QComboBox *>("cal-reminder");
         QCOMPARE(reminder->currentText(), QString("Sem lembrete"));
         event->findChild<QLineEdit *>("cal-name")->setText(QStringLiteral("Recusar público"));
@@ -140,7 +144,8 @@ private Q_SLOTS:
         event->findChild<QPushButton *>("cal-save")->click();
         QVERIFY(kWaitFor([&] { return m_env->navigator->top() == screen; }));
         QCOMPARE(m_env->snack(), QString("Evento criado"));
-        QVERIFY(kWaitFor([&] { return screen->loadSeq() > loads && screen->loadsInFlight() == 0; }));
+        QVERIFY(
+            kWaitFor([&] { return screen->loadSeq() > loads && screen->loadsInFlight() == 0; }));
         const QDate today = QDate::currentDate();
         if (day.addDays(-(day.dayOfWeek() % 7)) != today.addDays(-(today.dayOfWeek() % 7)))
             return; // the default start fell into next week (late on a Saturday)
@@ -174,10 +179,13 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return finder->findChild<QAbstractButton *>(key); }));
         finder->findChild<QAbstractButton *>(key)->click();
         CalendarEventCreateScreen *event = nullptr;
-        QVERIFY(kWaitFor([&] { return event = qobject_cast<CalendarEventCreateScreen *>(m_env->navigator->top()); }));
+        QVERIFY(kWaitFor([&] {
+            return event = qobject_cast<CalendarEventCreateScreen *>(m_env->navigator->top());
+        }));
         QCOMPARE(event->startText(), monday.toString(Qt::ISODate) + "T09:00");
         QCOMPARE(event->endText(), monday.toString(Qt::ISODate) + "T10:30");
-        QCOMPARE(event->findChild<QLabel *>("cal-rb-note")->text(), QString("Resource to book: Sala A"));
+        QCOMPARE(event->findChild<QLabel *>("cal-rb-note")->text(),
+                 QString("Resource to book: Sala A"));
         QCOMPARE(kjson::str(event->body(), "rb_room"), QString("12"));
     }
 
@@ -200,14 +208,20 @@ private Q_SLOTS:
         kjson::Object range;
         range["from"] = kjson::jstr(kjson::str(*live, "from"));
         range["to"] = kjson::jstr(kjson::str(*live, "to"));
-        QCOMPARE(kjson::str(kAwait(KApi::instance().get(KCalendarLive::stampUrl(), range)), "stamp"), stamp);
-        kSampleCalendarAdd(*m_sample, QJsonObject{{"date", today.toString(Qt::ISODate)}, {"type", "event"},
-                                                  {"id", 999}, {"title", "Café com a diretoria"}});
-        QVERIFY(kjson::str(kAwait(KApi::instance().get(KCalendarLive::stampUrl(), range)), "stamp") != stamp);
+        QCOMPARE(
+            kjson::str(kAwait(KApi::instance().get(KCalendarLive::stampUrl(), range)), "stamp"),
+            stamp);
+        kSampleCalendarAdd(*m_sample, QJsonObject{{"date", today.toString(Qt::ISODate)},
+                                                  {"type", "event"},
+                                                  {"id", 999},
+                                                  {"title", "Café com a diretoria"}});
+        QVERIFY(kjson::str(kAwait(KApi::instance().get(KCalendarLive::stampUrl(), range)),
+                           "stamp") != stamp);
 
         kjson::Object rtQuery;
         rtQuery["rt"] = "1";
-        const kjson::Object rtAnswer = kAwait(KApi::instance().get(KCalendarLive::stampUrl(), rtQuery));
+        const kjson::Object rtAnswer =
+            kAwait(KApi::instance().get(KCalendarLive::stampUrl(), rtQuery));
         const kjson::Object *rt = kjson::obj(kjson::at(rtAnswer, "rt"));
         QVERIFY(rt);
         QVERIFY(!kjson::str(*rt, "token").isEmpty());
@@ -218,7 +232,9 @@ private Q_SLOTS:
             QNetworkAccessManager manager;
             QNetworkReply *reply =
                 manager.get(QNetworkRequest(QUrl(m_sample->origin() + "/rt/events?t=" + token)));
-            kWaitFor([reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid(); });
+            kWaitFor([reply] {
+                return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+            });
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             reply->abort();
             delete reply;

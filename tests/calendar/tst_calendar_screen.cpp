@@ -36,19 +36,23 @@ QByteArray pageFor(const QString &focus, const char *extra = "")
 {
     const QString day = focus.isEmpty() ? QStringLiteral("2024-05-01") : focus.left(10);
     QByteArray items =
-        "[{\"type\":\"event\",\"event_type\":\"meeting\",\"id\":1,\"title\":\"Planning\",\"route\":\"event\","
-        "\"explicit_time\":true,\"time\":\"9:00\",\"type_label\":\"Meeting\",\"location\":\"Room A\","
+        "[{\"type\":\"event\",\"event_type\":\"meeting\",\"id\":1,\"title\":\"Planning\",\"route\":"
+        "\"event\","
+        "\"explicit_time\":true,\"time\":\"9:00\",\"type_label\":\"Meeting\",\"location\":\"Room "
+        "A\","
         "\"description\":\"Plans\"},"
         "{\"type\":\"visit\",\"id\":2,\"title\":\"Visit\",\"route\":\"web\","
         "\"web_url\":\"https://acme.brisel.test/modules/visits/2\"},"
         "{\"type\":\"task\",\"id\":3,\"title\":\"Task\",\"route\":\"task\",\"route_id\":42},"
-        "{\"type\":\"ticket\",\"id\":4,\"title\":\"Ticket\",\"route\":\"ticket\",\"route_id\":7.0}]";
+        "{\"type\":\"ticket\",\"id\":4,\"title\":\"Ticket\",\"route\":\"ticket\",\"route_id\":7.0}"
+        "]";
     QByteArray page = "{\"days\":[{\"date\":\"" + day.toUtf8() + "\",\"items\":" + items + "}],";
     if (!focus.isEmpty())
         page += "\"focus\":\"" + focus.toUtf8() + "\",";
     page += "\"can_create\":true,\"people_filter\":" + QByteArray(kPeople) +
             ",\"tools\":[{\"key\":\"availability\",\"label\":\"Who is free\"},"
-            "{\"key\":\"poll\",\"label\":\"Poll\",\"web_url\":\"https://acme.brisel.test/modules/calendar/schedule_poll?poll=5\"}]" +
+            "{\"key\":\"poll\",\"label\":\"Poll\",\"web_url\":\"https://acme.brisel.test/modules/"
+            "calendar/schedule_poll?poll=5\"}]" +
             QByteArray(extra) + "}";
     return page;
 }
@@ -97,7 +101,9 @@ private:
     {
         screen->findChild<KCalFilterButton *>("cal-open-filters")->click();
         KCalFilterSheet *sheet = nullptr;
-        kWaitFor([&] { return (sheet = m_env->window->findChild<KCalFilterSheet *>("cal-filter-sheet")); });
+        kWaitFor([&] {
+            return (sheet = m_env->window->findChild<KCalFilterSheet *>("cal-filter-sheet"));
+        });
         return sheet;
     }
     KCalPill *pill(KCalFilterSheet *sheet, const char *key)
@@ -128,7 +134,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("badge");
         QTest::newRow("nothing stored") << false << QStringList() << "" << 0;
         QTest::newRow("an empty list") << true << QStringList() << "" << 2;
-        QTest::newRow("people") << true << QStringList{"h:task", "closed", "p:12", "p:0", "p:x", "p:-4", "p:12"}
+        QTest::newRow("people") << true << QStringList{"h:task", "closed", "p:12", "p:0",
+                                                       "p:x",    "p:-4",   "p:12"}
                                 << "12,12" << 2;
     }
     void theFirstLoadFollowsTheStoredFilters()
@@ -148,8 +155,9 @@ private Q_SLOTS:
         QCOMPARE(screen->loadsInFlight(), 0);
         // The toolbar places the host's controls anew each time: none lies over another.
         kDrainEvents();
-        const QList<QWidget *> controls = screen->toolbar()->navigationGroup()->findChildren<QWidget *>(
-            QString(), Qt::FindDirectChildrenOnly);
+        const QList<QWidget *> controls =
+            screen->toolbar()->navigationGroup()->findChildren<QWidget *>(
+                QString(), Qt::FindDirectChildrenOnly);
         QVERIFY(controls.size() >= 5);
         for (QWidget *a : controls)
             for (QWidget *b : controls)
@@ -178,10 +186,12 @@ private Q_SLOTS:
         CalendarScreen *screen = open();
         screen->setKView(KCalView(view), QDate::fromString(focus, Qt::ISODate));
         QVERIFY(kWaitFor([&] { return screen->focus() == focus && screen->loadsInFlight() == 0; }));
-        QAbstractButton *button = next ? screen->toolbar()->nextButton() : screen->toolbar()->prevButton();
+        QAbstractButton *button =
+            next ? screen->toolbar()->nextButton() : screen->toolbar()->prevButton();
         button->click();
         QVERIFY(kWaitFor([&] { return lastFocus() == expected; }));
-        QCOMPARE(m_env->server->lastTo(kPath)->queryValue("view"), kcalpage::viewText(KCalView(view)));
+        QCOMPARE(m_env->server->lastTo(kPath)->queryValue("view"),
+                 kcalpage::viewText(KCalView(view)));
         QVERIFY(kWaitFor([&] { return screen->focus() == expected; }));
     }
 
@@ -214,8 +224,9 @@ private Q_SLOTS:
         kDrainEvents();
         QCOMPARE(queries().size(), 1);
         QCOMPARE(titles(screen), (QStringList{"Visit", "Ticket"}));
-        QCOMPARE(KPrefs::instance().getStringList(QString::fromLatin1(KCalFilters::kPrefsKey)).value(),
-                 (QStringList{"h:task", "h:meeting", "closed"}));
+        QCOMPARE(
+            KPrefs::instance().getStringList(QString::fromLatin1(KCalFilters::kPrefsKey)).value(),
+            (QStringList{"h:task", "h:meeting", "closed"}));
     }
 
     void choosingPeopleReloadsForThem()
@@ -270,7 +281,8 @@ private Q_SLOTS:
         QFETCH(QStringList, selected);
         KCalFilters filters;
         filters.people = people;
-        KCalFilterSheet sheet(QStringLiteral("en"), filters, kjson::parse(kPeople)->as_object(), {});
+        KCalFilterSheet sheet(QStringLiteral("en"), filters, kjson::parse(kPeople)->as_object(),
+                              {});
         QStringList shown;
         for (const char *key : {"cal-people-all", "cal-people-me", "cal-people-choose"})
             if (pill(&sheet, key)->isSelected())
@@ -296,16 +308,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("department") << "OPS" << QStringList{"cal-person-12", "cal-person-15", "cal-person-16"};
+        QTest::newRow("department")
+            << "OPS" << QStringList{"cal-person-12", "cal-person-15", "cal-person-16"};
         QTest::newRow("alias") << "cyops" << QStringList{"cal-person-15"};
-        QTest::newRow("blanks") << "   " << QStringList{"cal-person-7", "cal-person-12", "cal-person-15", "cal-person-16"};
+        QTest::newRow("blanks") << "   "
+                                << QStringList{"cal-person-7", "cal-person-12", "cal-person-15",
+                                               "cal-person-16"};
         QTest::newRow("nothing") << "zzz" << QStringList();
     }
     void searchingPeople()
     {
         QFETCH(QString, query);
         QFETCH(QStringList, keys);
-        KCalFilterSheet sheet(QStringLiteral("en"), KCalFilters{}, kjson::parse(kPeople)->as_object(), {});
+        KCalFilterSheet sheet(QStringLiteral("en"), KCalFilters{},
+                              kjson::parse(kPeople)->as_object(), {});
         sheet.togglePicking();
         auto *search = sheet.findChild<KSearchField *>("cal-people-search");
         search->setText(query);
@@ -333,7 +349,8 @@ private Q_SLOTS:
         for (const QString &query : {QString(), QStringLiteral("person"), QStringLiteral("  ")}) {
             sheet.setSearch(query);
             QCOMPARE(sheet.peopleModel()->rowCount(), KCalPeopleModel::kMaxRows);
-            QCOMPARE(sheet.peopleList()->height(), KCalPeopleModel::kMaxRows * KCalPeopleDelegate::kRowHeight);
+            QCOMPARE(sheet.peopleList()->height(),
+                     KCalPeopleModel::kMaxRows * KCalPeopleDelegate::kRowHeight);
         }
     }
 
@@ -341,7 +358,8 @@ private Q_SLOTS:
     {
         KCalFilters filters;
         filters.people = {99, 12};
-        KCalFilterSheet sheet(QStringLiteral("en"), filters, kjson::parse(kPeople)->as_object(), {});
+        KCalFilterSheet sheet(QStringLiteral("en"), filters, kjson::parse(kPeople)->as_object(),
+                              {});
         auto *chip = sheet.findChild<KCalPill *>("cal-chosen-99");
         QVERIFY(chip);
         QCOMPARE(chip->text(), QStringLiteral("#99"));
@@ -368,9 +386,12 @@ private Q_SLOTS:
             return kjson::Object();
         };
         screen->openItem(item("Planning"));
-        QVERIFY(kWaitFor([&] { return m_env->window->findChild<KCalEventSheet *>("cal-event-sheet"); }));
-        QCOMPARE(m_env->window->findChild<QLabel *>("cal-event-title")->text(), QStringLiteral("Planning"));
-        QCOMPARE(m_env->window->findChild<QLabel *>("cal-event-title")->textFormat(), Qt::PlainText);
+        QVERIFY(kWaitFor(
+            [&] { return m_env->window->findChild<KCalEventSheet *>("cal-event-sheet"); }));
+        QCOMPARE(m_env->window->findChild<QLabel *>("cal-event-title")->text(),
+                 QStringLiteral("Planning"));
+        QCOMPARE(m_env->window->findChild<QLabel *>("cal-event-title")->textFormat(),
+                 Qt::PlainText);
         m_env->overlays()->dismissTop();
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
 
@@ -409,8 +430,10 @@ private Q_SLOTS:
         QCOMPARE(m_env->made.first().className, QStringLiteral("CalendarAvailabilityScreen"));
         QCOMPARE(kjson::str(m_env->made.first().values, "focus"), screen->focus());
 
-        m_env->navigator->pop(QVariantMap{{"start", "2024-05-06T09:00"}, {"end", "2024-05-06T10:30"},
-                                          {"rb", "room:12"}, {"rb_label", "Sala A"}});
+        m_env->navigator->pop(QVariantMap{{"start", "2024-05-06T09:00"},
+                                          {"end", "2024-05-06T10:30"},
+                                          {"rb", "room:12"},
+                                          {"rb_label", "Sala A"}});
         QVERIFY(kWaitFor([&] { return m_env->made.size() == 2; }));
         QCOMPARE(m_env->made.last().className, QStringLiteral("CalendarEventCreateScreen"));
         const kjson::Object &values = m_env->made.last().values;
@@ -494,12 +517,14 @@ private Q_SLOTS:
     void theNewRouteOpensTheForm()
     {
         m_env->server->on("GET", kPath, [](const KLocalHttpRequest &request) {
-            return KScript::json(200, pageFor(request.queryValue("focus"),
-                                              ",\"form\":{\"defaults\":{\"start_at\":\"2024-05-01T10:00\"}}"));
+            return KScript::json(
+                200, pageFor(request.queryValue("focus"),
+                             ",\"form\":{\"defaults\":{\"start_at\":\"2024-05-01T10:00\"}}"));
         });
         QCoro::Task<QVariant> opening = KNav::instance().open(QStringLiteral("calendar:new"));
         CalendarEventCreateScreen *form = nullptr;
-        QVERIFY(kWaitFor([&] { return (form = m_env->window->findChild<CalendarEventCreateScreen *>()); }));
+        QVERIFY(kWaitFor(
+            [&] { return (form = m_env->window->findChild<CalendarEventCreateScreen *>()); }));
         QCOMPARE(form->startText(), QStringLiteral("2024-05-01T10:00"));
         QVERIFY(m_env->window->findChild<CalendarScreen *>());
         QCOMPARE(queries().size(), 1);

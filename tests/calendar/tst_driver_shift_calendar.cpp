@@ -23,18 +23,21 @@ namespace {
 using Held = QList<std::shared_ptr<KLocalHttpExchange>>;
 
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/driver_shift_calendar_page.php");
-const QString kWebUrl = QStringLiteral("https://acme.brisel.test/modules/logistica/driver_shift_calendar");
+const QString kWebUrl =
+    QStringLiteral("https://acme.brisel.test/modules/logistica/driver_shift_calendar");
 
 // The page the server answers for `month` ("YYYY-MM", two days) and `driver`: its arrows move a
 // month; the driver's name is in the first day's shift so that tests see whose page shows.
 QByteArray shiftPage(const QString &month, const QString &driver, bool withCalendar = true)
 {
     const QDate first = QDate::fromString(month + "-01", Qt::ISODate);
-    kjson::Object page = kjson::parse(
-        "{\"title\":\"Escala de motoristas\",\"filter_label\":\"Motorista\","
-        "\"all_drivers\":\"Todos os motoristas\","
-        "\"drivers\":[{\"id\":3,\"label\":\"Carlos Mendes\"},\"skip\",{\"id\":5,\"label\":\"Joana Ribeiro\"},"
-        "{\"id\":8,\"label\":\"Kenji Sato\"}]}")->as_object();
+    kjson::Object page =
+        kjson::parse("{\"title\":\"Escala de motoristas\",\"filter_label\":\"Motorista\","
+                     "\"all_drivers\":\"Todos os motoristas\","
+                     "\"drivers\":[{\"id\":3,\"label\":\"Carlos "
+                     "Mendes\"},\"skip\",{\"id\":5,\"label\":\"Joana Ribeiro\"},"
+                     "{\"id\":8,\"label\":\"Kenji Sato\"}]}")
+            ->as_object();
     page["month"] = kjson::jstr(month);
     if (!driver.isEmpty())
         page["driver"] = driver.toLongLong();
@@ -51,7 +54,8 @@ QByteArray shiftPage(const QString &month, const QString &driver, bool withCalen
             day["label"] = kjson::jstr(QString::number(i + 1));
             day["count"] = 1;
             kjson::Object event;
-            event["title"] = kjson::jstr(QStringLiteral("driver ") + (driver.isEmpty() ? "0" : driver));
+            event["title"] =
+                kjson::jstr(QStringLiteral("driver ") + (driver.isEmpty() ? "0" : driver));
             day["events"] = kjson::Array{event};
             days.push_back(day);
         }
@@ -89,8 +93,8 @@ private:
 
     DriverShiftCalendarScreen *open(const char *args = "{}", QString webUrl = {})
     {
-        auto *screen =
-            new DriverShiftCalendarScreen(kjson::parse(QByteArray(args))->as_object(), std::move(webUrl));
+        auto *screen = new DriverShiftCalendarScreen(kjson::parse(QByteArray(args))->as_object(),
+                                                     std::move(webUrl));
         m_env->navigator->push(screen);
         kWaitFor([screen] { return screen->page().has_value() || screen->showsFailure(); });
         return screen;
@@ -129,9 +133,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("args");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("selector");
-        QTest::newRow("none") << QByteArray("{}") << "" << "Todos os motoristas";
-        QTest::newRow("month and driver") << QByteArray(R"({"month":"2024-05","driver":3})")
-                                          << "month=2024-05&driver=3" << "Carlos Mendes";
+        QTest::newRow("none") << QByteArray("{}") << ""
+                              << "Todos os motoristas";
+        QTest::newRow("month and driver")
+            << QByteArray(R"({"month":"2024-05","driver":3})") << "month=2024-05&driver=3"
+            << "Carlos Mendes";
         QTest::newRow("driver as text") << QByteArray(R"({"driver":"8","other":1})") << "driver=8"
                                         << "Kenji Sato";
     }
@@ -149,7 +155,8 @@ private Q_SLOTS:
         QCOMPARE(screen->titleText(), QStringLiteral("Escala de motoristas"));
         QCOMPARE(screen->driverSelector()->currentText(), selector);
         QCOMPARE(screen->driverSelector()->count(), 4);
-        QCOMPARE(screen->findChild<QLabel *>("dsc-filter-label")->text(), QStringLiteral("Motorista"));
+        QCOMPARE(screen->findChild<QLabel *>("dsc-filter-label")->text(),
+                 QStringLiteral("Motorista"));
     }
 
     void driverAndMonthFollowEachOther()
@@ -236,7 +243,8 @@ private Q_SLOTS:
             if (calls == 3)
                 return KScript::json(500, R"({"error":"down"})");
             const QString month = request.queryValue("month");
-            return KScript::json(200, shiftPage(month.isEmpty() ? "2026-03" : month, request.queryValue("driver")));
+            return KScript::json(
+                200, shiftPage(month.isEmpty() ? "2026-03" : month, request.queryValue("driver")));
         });
         DriverShiftCalendarScreen *screen = open(R"({"driver":5})", kWebUrl);
         QTest::mouseClick(screen->grid()->nextButton(), Qt::LeftButton);
@@ -254,7 +262,8 @@ private Q_SLOTS:
         QVERIFY(retry);
         QTest::mouseClick(retry, Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
-        QCOMPARE(queries().mid(2), (QStringList{"month=2026-05&driver=5", "month=2026-05&driver=5"}));
+        QCOMPARE(queries().mid(2),
+                 (QStringList{"month=2026-05&driver=5", "month=2026-05&driver=5"}));
         QVERIFY(!screen->showsFailure());
         QVERIFY(screen->grid()->isVisible());
     }
@@ -274,7 +283,9 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, webUrl);
         QFETCH(bool, offered);
-        m_env->server->on("GET", kPath, KScript::json(status, R"({"error":"not_found","message":"Sem motorista"})"));
+        m_env->server->on(
+            "GET", kPath,
+            KScript::json(status, R"({"error":"not_found","message":"Sem motorista"})"));
         KUrlRecorder urls;
         DriverShiftCalendarScreen *screen = open(R"({"driver":99})", webUrl);
         QVERIFY(screen->showsFailure());
@@ -304,7 +315,8 @@ private Q_SLOTS:
     void closingWhileLoadingIsSafe()
     {
         Held held;
-        m_env->server->onRaw("GET", kPath, [&held](std::shared_ptr<KLocalHttpExchange> ex) { held.append(ex); });
+        m_env->server->onRaw("GET", kPath,
+                             [&held](std::shared_ptr<KLocalHttpExchange> ex) { held.append(ex); });
         auto *screen = new DriverShiftCalendarScreen(kjson::Object(), kWebUrl);
         m_env->navigator->push(screen);
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
@@ -335,7 +347,8 @@ private Q_SLOTS:
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
         KHttpTransport::instance().setDevHosts("acme.brisel.test=" + sample.origin());
-        kAwait(KSession::instance().signIn(kSampleDemoToken, kjson::parse(R"({"id":7})")->as_object()));
+        kAwait(KSession::instance().signIn(kSampleDemoToken,
+                                           kjson::parse(R"({"id":7})")->as_object()));
         DriverShiftCalendarScreen *screen = open();
         QVERIFY(screen->page());
         const QDate today = QDate::currentDate();

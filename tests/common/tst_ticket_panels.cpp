@@ -42,7 +42,8 @@ private:
     QList<QUrl> m_opened;
     KScript m_answer;
 
-    FactoryFeasibilityCard *loadCard(const QByteArray &answer, int status = 200, const QString &lang = "en")
+    FactoryFeasibilityCard *loadCard(const QByteArray &answer, int status = 200,
+                                     const QString &lang = "en")
     {
         m_answer = KScript::json(status, answer);
         auto *card = new FactoryFeasibilityCard(42, lang);
@@ -70,7 +71,8 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<WorkOrderTestEnv>(QSize(900, 900));
         m_opened.clear();
-        m_env->server->on("GET", kFeasibility, [this](const KLocalHttpRequest &) { return m_answer; });
+        m_env->server->on("GET", kFeasibility,
+                          [this](const KLocalHttpRequest &) { return m_answer; });
         QDesktopServices::setUrlHandler("https", this, "recordUrl");
     }
     void cleanup()
@@ -86,7 +88,8 @@ private Q_SLOTS:
         QStringList order;
         for (QWidget *card : section->cards())
             order << card->objectName();
-        QCOMPARE(order, (QStringList{"ticket-stage-c", "ticket-stage-a", "ticket-stage-b", "ticket-stage-d"}));
+        QCOMPARE(order, (QStringList{"ticket-stage-c", "ticket-stage-a", "ticket-stage-b",
+                                     "ticket-stage-d"}));
         kDrainEvents();
         const QImage focused = section->cards()[0]->grab().toImage();
         const QImage plain = section->cards()[1]->grab().toImage();
@@ -94,17 +97,20 @@ private Q_SLOTS:
         QVERIFY(plain.pixelColor(plain.width() / 2, 1) != QColor(0x25, 0x63, 0xEB));
 
         QWidget *c = section->cards()[0];
-        QVERIFY(labelText(c, "ticket-stage-timeline").contains(QStringLiteral("→  🏁 em curso  ·  ⏳ 2 h")));
+        QVERIFY(labelText(c, "ticket-stage-timeline")
+                    .contains(QStringLiteral("→  🏁 em curso  ·  ⏳ 2 h")));
         QCOMPARE(labelText(c, "ticket-stage-actual"), QStringLiteral("7 h"));
-        QCOMPARE(c->findChild<QLabel *>("ticket-stage-actual")->palette().color(QPalette::WindowText),
-                 QColor(0xB9, 0x1C, 0x1C));
+        QCOMPARE(
+            c->findChild<QLabel *>("ticket-stage-actual")->palette().color(QPalette::WindowText),
+            QColor(0xB9, 0x1C, 0x1C));
         QVERIFY(c->findChild<QWidget *>("ticket-stage-overdue"));
         QVERIFY(c->findChild<QWidget *>("ticket-stage-web"));
 
         QWidget *b = section->cards()[2];
         QVERIFY(!b->findChild<QWidget *>("ticket-stage-overdue"));
         QCOMPARE(labelText(b, "ticket-stage-timeline"), QStringLiteral("▶ —  →  🏁   ·  ⏳ "));
-        QVERIFY(labelText(section->cards()[3], "ticket-stage-timeline").contains(QStringLiteral("🏁 —")));
+        QVERIFY(labelText(section->cards()[3], "ticket-stage-timeline")
+                    .contains(QStringLiteral("🏁 —")));
         QCOMPARE(labelText(section->cards()[1], "ticket-stage-actual"), QStringLiteral("—"));
 
         // Only a stage with a web page reacts to taps.
@@ -151,8 +157,10 @@ private Q_SLOTS:
         QCOMPARE(valueOf(card, "feasibility-zangyo"), QStringLiteral("2 h 30 min"));
         QCOMPARE(valueOf(card, "feasibility-margin"), QStringLiteral("12.0% / 15.0%"));
         QCOMPARE(colourOf(card, "feasibility-margin"), QColor(0xB9, 0x1C, 0x1C));
-        QCOMPARE(valueOf(card, "feasibility-price"), QStringLiteral("¥1,234,567 / -¥2,500 (partial)"));
-        QVERIFY(card->findChild<QWidget *>("feasibility-price")->findChild<QLabel *>("feasibility-note"));
+        QCOMPARE(valueOf(card, "feasibility-price"),
+                 QStringLiteral("¥1,234,567 / -¥2,500 (partial)"));
+        QVERIFY(card->findChild<QWidget *>("feasibility-price")
+                    ->findChild<QLabel *>("feasibility-note"));
         QCOMPARE(valueOf(card, "feasibility-need"), QStringLiteral("<none>"));
     }
 
@@ -168,8 +176,9 @@ private Q_SLOTS:
     void occupancyEdge()
     {
         QFETCH(double, after);
-        auto *card = loadCard(R"({"ok":true,"data":{"viability":"viable","occupancy":{"after_pct":)" +
-                              QByteArray::number(after) + "}}}");
+        auto *card =
+            loadCard(R"({"ok":true,"data":{"viability":"viable","occupancy":{"after_pct":)" +
+                     QByteArray::number(after) + "}}}");
         QFETCH(QString, shown);
         QCOMPARE(valueOf(card, "feasibility-occupancy"), QStringLiteral("—% → ") + shown);
         QFETCH(bool, red);
@@ -180,10 +189,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("status");
-        QTest::newRow("ok false") << QByteArray(R"({"ok":false,"data":{"viability":"viable"}})") << 200;
-        QTest::newRow("ok as text") << QByteArray(R"({"ok":"true","data":{"viability":"viable"}})") << 200;
+        QTest::newRow("ok false") << QByteArray(R"({"ok":false,"data":{"viability":"viable"}})")
+                                  << 200;
+        QTest::newRow("ok as text")
+            << QByteArray(R"({"ok":"true","data":{"viability":"viable"}})") << 200;
         QTest::newRow("500") << QByteArray(R"({"error":"boom"})") << 500;
-        QTest::newRow("empty viability") << QByteArray(R"({"ok":true,"data":{"viability":" "}})") << 200;
+        QTest::newRow("empty viability")
+            << QByteArray(R"({"ok":true,"data":{"viability":" "}})") << 200;
         QTest::newRow("data a list") << QByteArray(R"({"ok":true,"data":[1]})") << 200;
     }
     void nothingShown()
@@ -198,15 +210,19 @@ private Q_SLOTS:
 
     void moneyAndOvertime()
     {
-        auto *card = loadCard(R"({"ok":true,"data":{"viability":"odd","production":{"zangyo_needed_min":0},)"
-                              R"("money_hidden":true,"money":{"margin_rate":0.2,"suggested_price":5}}})");
-        QCOMPARE(card->findChild<FeasibilityBadge *>()->text(), QStringLiteral("Insufficient data"));
+        auto *card =
+            loadCard(R"({"ok":true,"data":{"viability":"odd","production":{"zangyo_needed_min":0},)"
+                     R"("money_hidden":true,"money":{"margin_rate":0.2,"suggested_price":5}}})");
+        QCOMPARE(card->findChild<FeasibilityBadge *>()->text(),
+                 QStringLiteral("Insufficient data"));
         QCOMPARE(card->findChild<FeasibilityBadge *>()->color(), QColor(0x64, 0x74, 0x8B));
         QCOMPARE(valueOf(card, "feasibility-zangyo"), QStringLiteral("None"));
-        QCOMPARE(valueOf(card, "feasibility-margin"), QStringLiteral("Amounts visible to authorized users only"));
+        QCOMPARE(valueOf(card, "feasibility-margin"),
+                 QStringLiteral("Amounts visible to authorized users only"));
         QVERIFY(!card->findChild<QWidget *>("feasibility-price"));
 
-        auto *empty = loadCard(R"({"ok":true,"data":{"viability":"viable","money":{},"production":{}}})");
+        auto *empty =
+            loadCard(R"({"ok":true,"data":{"viability":"viable","money":{},"production":{}}})");
         QVERIFY(!empty->findChild<QWidget *>("feasibility-margin"));
         QVERIFY(!empty->findChild<QWidget *>("feasibility-zangyo"));
     }
@@ -222,7 +238,8 @@ private Q_SLOTS:
         QCOMPARE(rate("0.183"), QStringLiteral("18.3%"));
         QCOMPARE(rate("\"18\""), QStringLiteral("18.0%"));
         QCOMPARE(rate("null"), QStringLiteral("—"));
-        QCOMPARE(feasibilityYen(obj(R"({"p":1234567,"q_formatted":"¥ 9","q":1})"), "p"), QStringLiteral("¥1,234,567"));
+        QCOMPARE(feasibilityYen(obj(R"({"p":1234567,"q_formatted":"¥ 9","q":1})"), "p"),
+                 QStringLiteral("¥1,234,567"));
         QCOMPARE(feasibilityYen(obj(R"({"q_formatted":"¥ 9","q":1})"), "q"), QStringLiteral("¥ 9"));
         QCOMPARE(feasibilityYen(obj(R"({"p":"x"})"), "p"), QStringLiteral("—"));
         QCOMPARE(feasibilityMinutes(FeasibilityStrings("ja"), 150), QStringLiteral("2時間30分"));
@@ -233,11 +250,13 @@ private Q_SLOTS:
 
     void detailsSheet()
     {
-        auto *card = loadCard(R"({"ok":true,"data":{"viability":"viable","scenarios":[{"label":"Fast","delivery":{"date":"01-20"}},7],)"
-                              R"("risks":["Paint",{"title":"Line","detail":"busy"}]}})");
+        auto *card = loadCard(
+            R"({"ok":true,"data":{"viability":"viable","scenarios":[{"label":"Fast","delivery":{"date":"01-20"}},7],)"
+            R"("risks":["Paint",{"title":"Line","detail":"busy"}]}})");
         QTest::mouseClick(card->findChild<QWidget *>("feasibility-summary"), Qt::LeftButton);
         QWidget *sheet = nullptr;
-        QVERIFY(kWaitFor([&] { return (sheet = m_env->window->findChild<QWidget *>("feasibility-sheet")); }));
+        QVERIFY(kWaitFor(
+            [&] { return (sheet = m_env->window->findChild<QWidget *>("feasibility-sheet")); }));
         QCOMPARE(KOverlayHost::optionsOf(sheet)->maxHeightFactor, 0.85);
         QStringList shown;
         for (const QLabel *l : sheet->findChildren<QLabel *>())
@@ -245,8 +264,12 @@ private Q_SLOTS:
         QVERIFY(shown.contains("Fast · 01-20"));
         QVERIFY(shown.contains("Paint"));
         QVERIFY(shown.contains("busy"));
-        QCOMPARE(sheet->findChild<QWidget *>("feasibility-section-scenarios")->findChildren<QWidget *>("feasibility-bullet").size(), 2);
-        QCOMPARE(labelText(sheet->findChild<QWidget *>("feasibility-section-missing"), "feasibility-none"),
+        QCOMPARE(sheet->findChild<QWidget *>("feasibility-section-scenarios")
+                     ->findChildren<QWidget *>("feasibility-bullet")
+                     .size(),
+                 2);
+        QCOMPARE(labelText(sheet->findChild<QWidget *>("feasibility-section-missing"),
+                           "feasibility-none"),
                  QStringLiteral("None"));
         sheet->findChild<QAbstractButton *>("feasibility-close")->click();
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));

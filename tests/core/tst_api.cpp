@@ -3,10 +3,10 @@
 
 #include "core/api.h"
 #include "core/config.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
 #include "core/workspace.h"
+#include "shell/services.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -34,7 +34,6 @@ KApiError apiError(std::exception_ptr error)
     }
     return KApiError("no KApiError", -1, "none");
 }
-
 
 } // namespace
 
@@ -75,8 +74,8 @@ private Q_SLOTS:
         QCOMPARE(request->method, QByteArray("GET"));
         QCOMPARE(request->host(), QString("acme.brisel.test"));
         const QList<std::pair<QString, QString>> expectedQuery = {
-            {"n", "3"}, {"l", "1"}, {"l", "2"}, {"q", kTricky}, {"ui_lang", "es"},
-            {"tenant", "acme"}};
+            {"n", "3"},     {"l", "1"},        {"l", "2"},
+            {"q", kTricky}, {"ui_lang", "es"}, {"tenant", "acme"}};
         QCOMPARE(request->queryItems(), expectedQuery);
         QVERIFY(!request->rawQuery.contains(' '));
 
@@ -142,8 +141,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("what"); // "" when the call succeeds
         QTest::addColumn<QStringList>("required");
         QTest::addColumn<int>("expirySignals");
-        QTest::newRow("302") << 302 << QByteArray("application/json") << QByteArray(R"({"message":"m"})")
-                             << "KApiError(302 redirect): redirect_inesperado" << QStringList() << 0;
+        QTest::newRow("302") << 302 << QByteArray("application/json")
+                             << QByteArray(R"({"message":"m"})")
+                             << "KApiError(302 redirect): redirect_inesperado" << QStringList()
+                             << 0;
         QTest::newRow("empty 307") << 307 << QByteArray("text/plain") << QByteArray()
                                    << "KApiError(307 ): erro_307" << QStringList() << 0;
         QTest::newRow("403") << 403 << QByteArray("application/json")
@@ -151,31 +152,39 @@ private Q_SLOTS:
                              << "KApiError(403 r): m" << QStringList{"a", "b"} << 0;
         QTest::newRow("403 bare") << 403 << QByteArray("application/json")
                                   << QByteArray(R"({"required":"a"})")
-                                  << "KApiError(403 forbidden): sem_permissao" << QStringList() << 0;
-        QTest::newRow("503 other") << 503 << QByteArray("application/json") << QByteArray(R"({"error":"x"})")
-                                   << "KApiError(503 x): x" << QStringList() << 0;
-        QTest::newRow("503 unavailable") << 503 << QByteArray("application/json")
-                                         << QByteArray(R"({"error":"workspace_unavailable"})")
-                                         << "KApiError(503 workspace_unavailable): workspace_unavailable"
-                                         << QStringList() << 1;
-        QTest::newRow("400 required") << 400 << QByteArray("application/json")
-                                      << QByteArray(R"({"error":"workspace_required"})")
-                                      << "KApiError(400 workspace_required): workspace_required"
-                                      << QStringList() << 1;
-        QTest::newRow("500 broken json") << 500 << QByteArray("application/json") << QByteArray("{oops")
-                                         << "KApiError(500 ): erro_500" << QStringList() << 0;
+                                  << "KApiError(403 forbidden): sem_permissao" << QStringList()
+                                  << 0;
+        QTest::newRow("503 other")
+            << 503 << QByteArray("application/json") << QByteArray(R"({"error":"x"})")
+            << "KApiError(503 x): x" << QStringList() << 0;
+        QTest::newRow("503 unavailable")
+            << 503 << QByteArray("application/json")
+            << QByteArray(R"({"error":"workspace_unavailable"})")
+            << "KApiError(503 workspace_unavailable): workspace_unavailable" << QStringList() << 1;
+        QTest::newRow("400 required")
+            << 400 << QByteArray("application/json")
+            << QByteArray(R"({"error":"workspace_required"})")
+            << "KApiError(400 workspace_required): workspace_required" << QStringList() << 1;
+        QTest::newRow("500 broken json")
+            << 500 << QByteArray("application/json") << QByteArray("{oops")
+            << "KApiError(500 ): erro_500" << QStringList() << 0;
         QTest::newRow("401") << 401 << QByteArray("application/json") << QByteArray("{}")
-                             << "KApiError(401 unauthenticated): sessao_expirada" << QStringList() << 1;
+                             << "KApiError(401 unauthenticated): sessao_expirada" << QStringList()
+                             << 1;
         QTest::newRow("array") << 200 << QByteArray("application/json") << QByteArray("[]")
-                               << "KApiError(200 bad_payload): resposta_nao_json" << QStringList() << 0;
-        QTest::newRow("object as html") << 200 << QByteArray("text/html") << QByteArray("{}")
-                                        << "KApiError(200 bad_payload): resposta_nao_json" << QStringList() << 0;
-        QTest::newRow("2xx broken json") << 201 << QByteArray("application/json") << QByteArray("{")
-                                         << "KApiError(201 bad_payload): resposta_nao_json" << QStringList() << 0;
+                               << "KApiError(200 bad_payload): resposta_nao_json" << QStringList()
+                               << 0;
+        QTest::newRow("object as html")
+            << 200 << QByteArray("text/html") << QByteArray("{}")
+            << "KApiError(200 bad_payload): resposta_nao_json" << QStringList() << 0;
+        QTest::newRow("2xx broken json")
+            << 201 << QByteArray("application/json") << QByteArray("{")
+            << "KApiError(201 bad_payload): resposta_nao_json" << QStringList() << 0;
         QTest::newRow("empty object") << 200 << QByteArray("application/json") << QByteArray("{}")
                                       << "" << QStringList() << 0;
-        QTest::newRow("problem+json 204-ish") << 202 << QByteArray("application/problem+json; charset=utf-8")
-                                              << QByteArray(R"({"a":1})") << "" << QStringList() << 0;
+        QTest::newRow("problem+json 204-ish")
+            << 202 << QByteArray("application/problem+json; charset=utf-8")
+            << QByteArray(R"({"a":1})") << "" << QStringList() << 0;
     }
     void statusMapping()
     {
@@ -241,28 +250,36 @@ private Q_SLOTS:
         const KHeaderList bin = {{"Content-Type", "application/octet-stream"}};
         const KHeaderList csv = {{"Content-Type", "text/csv; charset=utf-8"}};
         const KHeaderList json = {{"Content-Type", "application/json"}};
-        QTest::newRow("short pdf") << "bin" << 200 << bin << QByteArray("%PDF")
-                                   << "KApiError(200 file_failed): erro_200";
+        QTest::newRow("short pdf")
+            << "bin" << 200 << bin << QByteArray("%PDF") << "KApiError(200 file_failed): erro_200";
         QTest::newRow("pdf") << "bin" << 200 << bin << QByteArray("%PDF-1") << "";
         QTest::newRow("zip") << "bin" << 200 << bin << QByteArray("PK\x03\x04\x00", 5) << "";
         QTest::newRow("begi") << "bin" << 200 << bin << QByteArray("BEGIN:VCALENDAR") << "";
         QTest::newRow("html") << "bin" << 200 << bin << QByteArray("<html>")
                               << "KApiError(200 file_failed): erro_200";
-        QTest::newRow("csv with bom") << "csv" << 200 << csv << QByteArray("\xEF\xBB\xBF" "a,b") << "";
-        QTest::newRow("csv without bom") << "csv" << 200 << csv << QByteArray("a,b,c")
-                                         << "KApiError(200 file_failed): erro_200";
+        QTest::newRow("csv with bom") << "csv" << 200 << csv
+                                      << QByteArray("\xEF\xBB\xBF"
+                                                    "a,b")
+                                      << "";
+        QTest::newRow("csv without bom")
+            << "csv" << 200 << csv << QByteArray("a,b,c") << "KApiError(200 file_failed): erro_200";
         QTest::newRow("csv as text") << "csv" << 200 << KHeaderList{{"Content-Type", "text/plain"}}
-                                     << QByteArray("\xEF\xBB\xBF" "a,b") << "KApiError(200 file_failed): erro_200";
-        QTest::newRow("attachment utf8 name") << "att" << 200
-                                              << KHeaderList{{"Content-Disposition", "attachment; filename*=UTF-8''a.pdf"}}
-                                              << QByteArray("x") << "";
-        QTest::newRow("attachment without name") << "att" << 200
-                                                 << KHeaderList{{"Content-Disposition", "attachment"}}
-                                                 << QByteArray("%PDF-1") << "KApiError(200 file_failed): erro_200";
-        QTest::newRow("500 message trimmed") << "bin" << 500 << json << QByteArray(R"({"message":"  no  "})")
-                                             << "KApiError(500 file_failed): no";
-        QTest::newRow("500 blank message") << "bin" << 500 << json << QByteArray(R"({"message":"  "})")
-                                           << "KApiError(500 file_failed): erro_500";
+                                     << QByteArray("\xEF\xBB\xBF"
+                                                   "a,b")
+                                     << "KApiError(200 file_failed): erro_200";
+        QTest::newRow("attachment utf8 name")
+            << "att" << 200
+            << KHeaderList{{"Content-Disposition", "attachment; filename*=UTF-8''a.pdf"}}
+            << QByteArray("x") << "";
+        QTest::newRow("attachment without name")
+            << "att" << 200 << KHeaderList{{"Content-Disposition", "attachment"}}
+            << QByteArray("%PDF-1") << "KApiError(200 file_failed): erro_200";
+        QTest::newRow("500 message trimmed")
+            << "bin" << 500 << json << QByteArray(R"({"message":"  no  "})")
+            << "KApiError(500 file_failed): no";
+        QTest::newRow("500 blank message")
+            << "bin" << 500 << json << QByteArray(R"({"message":"  "})")
+            << "KApiError(500 file_failed): erro_500";
         QTest::newRow("302 is no redirect here") << "bin" << 302 << bin << QByteArray("%PDF-1")
                                                  << "KApiError(302 file_failed): erro_302";
         QTest::newRow("401") << "bin" << 401 << json << QByteArray("{}")
@@ -307,22 +324,25 @@ private Q_SLOTS:
         m_server->stop();
         const KApiError error = apiError(kAwaitError(KApi::instance().get(KConfig::dashboard())));
         QCOMPARE(QString::fromUtf8(error.what()), QString("KApiError(0 network): offline"));
-        const KApiError download = apiError(kAwaitError(KApi::instance().getBytes(KConfig::file())));
+        const KApiError download =
+            apiError(kAwaitError(KApi::instance().getBytes(KConfig::file())));
         QCOMPARE(download.code(), QString("network"));
     }
 
     void receiveTimeoutNamesTheLimit()
     {
-        m_server->onRaw("POST", "/api/mobile/files.php", [](std::shared_ptr<KLocalHttpExchange>) {});
+        m_server->onRaw("POST", "/api/mobile/files.php",
+                        [](std::shared_ptr<KLocalHttpExchange>) {});
         KMultipartForm form;
         form.addField("a", "1").addFile("f", "a\"b.txt", "hello", "text/plain");
-        const KApiError error = apiError(kAwaitError(
-            KApi::instance().postMultipart(KConfig::files(), form, std::chrono::milliseconds(300))));
+        const KApiError error = apiError(kAwaitError(KApi::instance().postMultipart(
+            KConfig::files(), form, std::chrono::milliseconds(300))));
         QCOMPARE(QString::fromUtf8(error.what()),
                  QString("KApiError(0 network): receive timeout 0.3s"));
         const auto request = m_server->lastTo("/api/mobile/files.php");
         QVERIFY(request->header("Content-Type").startsWith("multipart/form-data; boundary="));
-        QVERIFY(request->body.contains("name=\"f\"; filename=\"a%22b.txt\"\r\nContent-Type: text/plain\r\n\r\nhello\r\n"));
+        QVERIFY(request->body.contains(
+            "name=\"f\"; filename=\"a%22b.txt\"\r\nContent-Type: text/plain\r\n\r\nhello\r\n"));
         QVERIFY(request->body.contains("name=\"a\"\r\n\r\n1\r\n"));
     }
 

@@ -2,8 +2,8 @@
 
 #include "core/config.h"
 #include "core/secure_box.h"
-#include "shell/services.h"
 #include "core/workspace.h"
+#include "shell/services.h"
 
 #include "brisel_build_config.h"
 
@@ -48,7 +48,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("host");
         QTest::addColumn<bool>("plain");
         QTest::addColumn<bool>("custom");
-        QTest::newRow("custom domain, mixed case, blanks") << " Portal.Example.COM " << false << true;
+        QTest::newRow("custom domain, mixed case, blanks")
+            << " Portal.Example.COM " << false << true;
         QTest::newRow("maker subdomain") << "acme.$MAKER" << true << true;
         QTest::newRow("core host") << "$CORE" << true << true;
         QTest::newRow("empty") << "" << false << false;
@@ -76,34 +77,49 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected"); // toJson, or "" for nothing
         QTest::newRow("core key in any case")
-            << "json" << R"({"key":"VELMAR","name":"x","host":"acme.$MAKER"})"
+            << "json"
+            << R"({"key":"VELMAR","name":"x","host":"acme.$MAKER"})"
             << R"({"key":"velmar","name":"VELMAR","host":"$CORE","custom":false})";
         QTest::newRow("custom flag under maker domain")
-            << "json" << R"({"key":"Acme","name":"Acme","host":"ACME.$MAKER","custom":true})"
+            << "json"
+            << R"({"key":"Acme","name":"Acme","host":"ACME.$MAKER","custom":true})"
             << R"({"key":"acme","name":"Acme","host":"acme.$MAKER","custom":false})";
         QTest::newRow("custom as text is no request")
-            << "json" << R"({"key":"a","host":"portal.example.com","custom":"true"})" << "";
+            << "json"
+            << R"({"key":"a","host":"portal.example.com","custom":"true"})"
+            << "";
         QTest::newRow("custom domain")
-            << "json" << R"({"key":"a","host":"portal.example.com","custom":true})"
+            << "json"
+            << R"({"key":"a","host":"portal.example.com","custom":true})"
             << R"({"key":"a","name":"a","host":"portal.example.com","custom":true})";
         QTest::newRow("no name uses key")
-            << "json" << R"({"key":"a","host":"a.$MAKER"})"
+            << "json"
+            << R"({"key":"a","host":"a.$MAKER"})"
             << R"({"key":"a","name":"a","host":"a.$MAKER","custom":false})";
         QTest::newRow("empty name stays")
-            << "json" << R"({"key":"a","name":"","host":"a.$MAKER"})"
+            << "json"
+            << R"({"key":"a","name":"","host":"a.$MAKER"})"
             << R"({"key":"a","name":"","host":"a.$MAKER","custom":false})";
-        QTest::newRow("no key") << "json" << R"({"host":"a.$MAKER"})" << "";
+        QTest::newRow("no key") << "json"
+                                << R"({"host":"a.$MAKER"})"
+                                << "";
         QTest::newRow("lookup custom without member")
-            << "lookup" << R"({"key":"a","name":"A","host":" Portal.Example.com"})"
+            << "lookup"
+            << R"({"key":"a","name":"A","host":" Portal.Example.com"})"
             << R"({"key":"a","name":"A","host":"portal.example.com","custom":true})";
         QTest::newRow("lookup core wins")
-            << "lookup" << R"({"core":true,"key":"a","host":"bad host"})"
+            << "lookup"
+            << R"({"core":true,"key":"a","host":"bad host"})"
             << R"({"key":"velmar","name":"VELMAR","host":"$CORE","custom":false})";
-        QTest::newRow("hint outside maker domain") << "hint" << R"({"key":"a","host":"x.example.com"})"
+        QTest::newRow("hint outside maker domain") << "hint"
+                                                   << R"({"key":"a","host":"x.example.com"})"
                                                    << "";
-        QTest::newRow("hint text") << "hint" << R"("acme")" << "";
+        QTest::newRow("hint text") << "hint"
+                                   << R"("acme")"
+                                   << "";
         QTest::newRow("hint maker host")
-            << "hint" << R"({"key":"a","name":"A","host":"a.$MAKER","custom":true})"
+            << "hint"
+            << R"({"key":"a","name":"A","host":"a.$MAKER","custom":true})"
             << R"({"key":"a","name":"A","host":"a.$MAKER","custom":false})";
     }
     void builders()
@@ -127,10 +143,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("inAcme");
-        QTest::newRow("no query") << "https://h/p" << "https://h/p?tenant=acme";
-        QTest::newRow("query") << "https://h/p?id=3" << "https://h/p?id=3&tenant=acme";
-        QTest::newRow("fragment") << "https://h/p#s" << "https://h/p?tenant=acme#s";
-        QTest::newRow("query and fragment") << "https://h/p?a=1#s?x" << "https://h/p?a=1&tenant=acme#s?x";
+        QTest::newRow("no query") << "https://h/p"
+                                  << "https://h/p?tenant=acme";
+        QTest::newRow("query") << "https://h/p?id=3"
+                               << "https://h/p?id=3&tenant=acme";
+        QTest::newRow("fragment") << "https://h/p#s"
+                                  << "https://h/p?tenant=acme#s";
+        QTest::newRow("query and fragment") << "https://h/p?a=1#s?x"
+                                            << "https://h/p?a=1&tenant=acme#s?x";
     }
     void withTenant()
     {
@@ -179,7 +199,8 @@ private Q_SLOTS:
                 QCOMPARE(url, base + exceptions.value(name, rule));
         }
         QCOMPARE(names.size(), KConfig::endpoints().size()); // every getter name once
-        QCOMPARE(KConfig::preview3dListPage(), base + "/api/mobile/brisel/v1/preview3d_list_page.php");
+        QCOMPARE(KConfig::preview3dListPage(),
+                 base + "/api/mobile/brisel/v1/preview3d_list_page.php");
         QCOMPARE(KConfig::factoryV2Page(), base + "/api/mobile/brisel/v1/factory_v2_page.php");
     }
 
@@ -188,7 +209,8 @@ private Q_SLOTS:
         QCOMPARE(KConfig::baseUrl(), "https://" + kCore);
         useWorkspace(R"({"key":"p","host":"portal.example.com","custom":true})");
         QCOMPARE(KConfig::baseUrl(), QString("https://portal.example.com"));
-        QCOMPARE(KConfig::tenantLookup(), "https://" + kCore + "/api/mobile/brisel/v1/tenant_lookup.php");
+        QCOMPARE(KConfig::tenantLookup(),
+                 "https://" + kCore + "/api/mobile/brisel/v1/tenant_lookup.php");
     }
 
     void storeLoad_data()
@@ -201,7 +223,8 @@ private Q_SLOTS:
         QTest::newRow("no key") << "{}" << false << "velmar";
         QTest::newRow("not json") << "{oops" << false << "velmar";
         QTest::newRow("array") << "[]" << false << "velmar";
-        QTest::newRow("refused host") << R"({"key":"x","host":"x.example.com"})" << false << "velmar";
+        QTest::newRow("refused host")
+            << R"({"key":"x","host":"x.example.com"})" << false << "velmar";
         QTest::newRow("stored") << R"({"key":"b","host":"b.$MAKER"})" << false << "b";
         QTest::newRow("unreadable store") << "<none>" << true << "velmar";
     }
@@ -211,7 +234,8 @@ private Q_SLOTS:
         QFETCH(bool, failRead);
         QFETCH(QString, key);
         KWorkspaceStore &store = KWorkspaceStore::instance();
-        store.applyEphemeral(*KWorkspace::fromJson(json(hostsIn(R"({"key":"acme","host":"acme.$MAKER"})"))));
+        store.applyEphemeral(
+            *KWorkspace::fromJson(json(hostsIn(R"({"key":"acme","host":"acme.$MAKER"})"))));
         auto &backend = static_cast<KMemorySecureBackend &>(KSecureBox::instance().backend());
         if (stored != "<none>")
             backend.items().insert("brisel_workspace", hostsIn(stored));

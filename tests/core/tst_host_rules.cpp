@@ -29,19 +29,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("same") << "https://a.brisel.test/x" << "https://a.brisel.test/y" << true;
-        QTest::newRow("explicit default port")
-            << "https://a.brisel.test:443/" << "https://a.brisel.test/" << true;
-        QTest::newRow("host case") << "https://A.Brisel.test/" << "https://a.brisel.test/" << true;
-        QTest::newRow("other port") << "https://a.brisel.test:8443/" << "https://a.brisel.test/"
-                                    << false;
-        QTest::newRow("other scheme") << "http://a.brisel.test/" << "https://a.brisel.test/"
-                                      << false;
-        QTest::newRow("http 80") << "http://a.brisel.test:80/" << "http://a.brisel.test/" << true;
-        QTest::newRow("subdomain") << "https://x.a.brisel.test/" << "https://a.brisel.test/"
-                                   << false;
-        QTest::newRow("user info ignored")
-            << "https://u:p@a.brisel.test/" << "https://a.brisel.test/" << true;
+        QTest::newRow("same") << "https://a.brisel.test/x"
+                              << "https://a.brisel.test/y" << true;
+        QTest::newRow("explicit default port") << "https://a.brisel.test:443/"
+                                               << "https://a.brisel.test/" << true;
+        QTest::newRow("host case") << "https://A.Brisel.test/"
+                                   << "https://a.brisel.test/" << true;
+        QTest::newRow("other port") << "https://a.brisel.test:8443/"
+                                    << "https://a.brisel.test/" << false;
+        QTest::newRow("other scheme") << "http://a.brisel.test/"
+                                      << "https://a.brisel.test/" << false;
+        QTest::newRow("http 80") << "http://a.brisel.test:80/"
+                                 << "http://a.brisel.test/" << true;
+        QTest::newRow("subdomain") << "https://x.a.brisel.test/"
+                                   << "https://a.brisel.test/" << false;
+        QTest::newRow("user info ignored") << "https://u:p@a.brisel.test/"
+                                           << "https://a.brisel.test/" << true;
     }
     void sameOrigin()
     {

@@ -55,11 +55,12 @@ private Q_SLOTS:
         if (dbus.isEmpty() || keyring.isEmpty())
             QSKIP("dbus-run-session or gnome-keyring-daemon is not installed");
         const QString self = QCoreApplication::applicationFilePath();
-        const QString script = QStringLiteral(
-            "printf 'brisel-test' | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 10; "
-            "\"$0\" --keyring-step write || exit 11; "
-            "\"$0\" --keyring-step read-delete || exit 12; "
-            "\"$0\" --keyring-step absent || exit 13");
+        const QString script =
+            QStringLiteral("printf 'brisel-test' | gnome-keyring-daemon --unlock "
+                           "--components=secrets >/dev/null || exit 10; "
+                           "\"$0\" --keyring-step write || exit 11; "
+                           "\"$0\" --keyring-step read-delete || exit 12; "
+                           "\"$0\" --keyring-step absent || exit 13");
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(dbus, {"--", "sh", "-c", script, self});

@@ -2,10 +2,10 @@
 
 #include "core/config.h"
 #include "core/media.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "loopback_server.h"
+#include "shell/services.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -4,9 +4,9 @@
 
 #include "core/api.h"
 #include "core/config.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "shell/services.h"
 
 #include <QTemporaryDir>
 
@@ -41,7 +41,7 @@ private Q_SLOTS:
         m_server = std::make_unique<KSampleServer>(kSampleDataDir());
         QVERIFY(m_server->listen(0));
         KHttpTransport::instance().setDevHosts("core.brisel.test=" + m_server->origin() +
-                                             ",acme.brisel.test=" + m_server->origin());
+                                               ",acme.brisel.test=" + m_server->origin());
     }
     void cleanup()
     {
@@ -62,11 +62,12 @@ private Q_SLOTS:
         kAwait(KWorkspaceStore::instance().set(*workspace));
 
         const kjson::Object login = kAwait(api.post(
-            KConfig::login(), kjson::parse(R"({"email":"ana@velmar.test","password":"brisel"})").value(),
-            {}, false));
+            KConfig::login(),
+            kjson::parse(R"({"email":"ana@velmar.test","password":"brisel"})").value(), {}, false));
         kAwait(KSession::instance().signIn(kjson::str(login, "token"),
-                                           kjson::obj(kjson::at(login, "user")) ? *kjson::obj(kjson::at(login, "user"))
-                                                                                : kjson::Object()));
+                                           kjson::obj(kjson::at(login, "user"))
+                                               ? *kjson::obj(kjson::at(login, "user"))
+                                               : kjson::Object()));
         QVERIFY(!kAwait(api.get(KConfig::modules())).empty());
 
         // Without tenant=acme the acme host refuses, whoever asks.

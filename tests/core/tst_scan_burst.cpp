@@ -23,8 +23,7 @@ QString run(const QString &script, int *lastArmed = nullptr)
         if (lastArmed && ms >= 0)
             *lastArmed = ms;
     });
-    det.setBurstHandler([&events](const QString &raw, const QString &suffix, int count,
-                                  double ms) {
+    det.setBurstHandler([&events](const QString &raw, const QString &suffix, int count, double ms) {
         events << QStringLiteral("burst %1 %2 %3 %4")
                       .arg(raw.size() > 12 ? QStringLiteral("<%1>").arg(raw.size()) : raw, suffix)
                       .arg(count)
@@ -36,8 +35,8 @@ QString run(const QString &script, int *lastArmed = nullptr)
         const QStringList times = at < 0 ? QStringList() : step.mid(at + 1).split(u'/');
         const double t = times.value(0).toDouble();
         if (head.startsWith(u"C:") || head.startsWith(u"R:")) {
-            const QString text = head.startsWith(u"C:") ? head.mid(2)
-                                                        : QString(head.mid(2).toInt(), u'A');
+            const QString text =
+                head.startsWith(u"C:") ? head.mid(2) : QString(head.mid(2).toInt(), u'A');
             const double gap = times.value(1).toDouble();
             for (qsizetype i = 0; i < text.size(); ++i)
                 det.addChar(QString(text[i]), t + gap * double(i));
@@ -66,36 +65,55 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("six at 10 ms, then silence") << "C:ABCDEF@0/10 S" << "burst ABCDEF none 6 10";
-        QTest::newRow("five at 10 ms, then silence") << "C:ABCDE@0/10 S" << "";
-        QTest::newRow("four and Enter") << "C:ABCD@0/10 E@40" << "burst ABCD enter 4 10; enter consumed";
-        QTest::newRow("four and Tab") << "C:ABCD@0/10 T@40" << "burst ABCD tab 4 10; tab consumed";
-        QTest::newRow("three and Enter: the Enter passes") << "C:ABC@0/10 E@30" << "enter passed";
-        QTest::newRow("40 ms apart and Enter") << "C:ABCDEF@0/40 E@240" << "enter passed";
-        QTest::newRow("40 ms apart and silence") << "C:ABCDEF@0/40 S" << "";
-        QTest::newRow("35 ms apart is not below 35") << "C:ABCDEF@0/35 E@210" << "enter passed";
-        QTest::newRow("average of one decimal") << "C:ABCD@0/12.34 E@50" << "burst ABCD enter 4 12.3; enter consumed";
-        QTest::newRow("a 61 ms gap starts a new burst")
-            << "C:ABC@0/10 C:DEFGHI@81/10 S" << "burst DEFGHI none 6 10";
-        QTest::newRow("a 60 ms gap does not") << "C:ABC@0/10 C:DEF@80/10 S" << "burst ABCDEF none 6 20";
-        QTest::newRow("lenient: four 500 ms apart") << "L C:ABCD@0/500 S" << "burst ABCD none 4 500";
-        QTest::newRow("lenient: three 500 ms apart") << "L C:ABC@0/500 S" << "";
+        QTest::newRow("six at 10 ms, then silence") << "C:ABCDEF@0/10 S"
+                                                    << "burst ABCDEF none 6 10";
+        QTest::newRow("five at 10 ms, then silence") << "C:ABCDE@0/10 S"
+                                                     << "";
+        QTest::newRow("four and Enter") << "C:ABCD@0/10 E@40"
+                                        << "burst ABCD enter 4 10; enter consumed";
+        QTest::newRow("four and Tab") << "C:ABCD@0/10 T@40"
+                                      << "burst ABCD tab 4 10; tab consumed";
+        QTest::newRow("three and Enter: the Enter passes") << "C:ABC@0/10 E@30"
+                                                           << "enter passed";
+        QTest::newRow("40 ms apart and Enter") << "C:ABCDEF@0/40 E@240"
+                                               << "enter passed";
+        QTest::newRow("40 ms apart and silence") << "C:ABCDEF@0/40 S"
+                                                 << "";
+        QTest::newRow("35 ms apart is not below 35") << "C:ABCDEF@0/35 E@210"
+                                                     << "enter passed";
+        QTest::newRow("average of one decimal") << "C:ABCD@0/12.34 E@50"
+                                                << "burst ABCD enter 4 12.3; enter consumed";
+        QTest::newRow("a 61 ms gap starts a new burst") << "C:ABC@0/10 C:DEFGHI@81/10 S"
+                                                        << "burst DEFGHI none 6 10";
+        QTest::newRow("a 60 ms gap does not") << "C:ABC@0/10 C:DEF@80/10 S"
+                                              << "burst ABCDEF none 6 20";
+        QTest::newRow("lenient: four 500 ms apart") << "L C:ABCD@0/500 S"
+                                                    << "burst ABCD none 4 500";
+        QTest::newRow("lenient: three 500 ms apart") << "L C:ABC@0/500 S"
+                                                     << "";
         QTest::newRow("lenient: a 701 ms gap restarts") << "L C:AB@0/10 C:CDEF@711/10 S"
                                                         << "burst CDEF none 4 10";
         QTest::newRow("late reader Enter after silence is swallowed")
-            << "C:ABCDEF@0/10 S E@150" << "burst ABCDEF none 6 10; enter consumed";
+            << "C:ABCDEF@0/10 S E@150"
+            << "burst ABCDEF none 6 10; enter consumed";
         QTest::newRow("only once") << "C:ABCDEF@0/10 S E@150 E@160"
                                    << "burst ABCDEF none 6 10; enter consumed; enter passed";
         QTest::newRow("Enter at 400 ms passes") << "C:ABCDEF@0/10 S E@450"
                                                 << "burst ABCDEF none 6 10; enter passed";
         QTest::newRow("Enter at exactly 380 ms is swallowed")
-            << "C:ABCDEF@0/10 S E@430" << "burst ABCDEF none 6 10; enter consumed";
+            << "C:ABCDEF@0/10 S E@430"
+            << "burst ABCDEF none 6 10; enter consumed";
         QTest::newRow("a new character closes the window")
-            << "C:ABCDEF@0/10 S C:x@100/0 E@110" << "burst ABCDEF none 6 10; enter passed";
-        QTest::newRow("the field's own Enter") << "C:ABCD@0/10 PE@40" << "enter passed";
-        QTest::newRow("2,048 and Enter") << "R:2048@0/1 E@2048" << "burst <2048> enter 2048 1; enter consumed";
-        QTest::newRow("2,049 and Enter") << "R:2049@0/1 E@2049" << "enter passed";
-        QTest::newRow("Enter alone") << "E@0" << "enter passed";
+            << "C:ABCDEF@0/10 S C:x@100/0 E@110"
+            << "burst ABCDEF none 6 10; enter passed";
+        QTest::newRow("the field's own Enter") << "C:ABCD@0/10 PE@40"
+                                               << "enter passed";
+        QTest::newRow("2,048 and Enter") << "R:2048@0/1 E@2048"
+                                         << "burst <2048> enter 2048 1; enter consumed";
+        QTest::newRow("2,049 and Enter") << "R:2049@0/1 E@2049"
+                                         << "enter passed";
+        QTest::newRow("Enter alone") << "E@0"
+                                     << "enter passed";
     }
     void bursts()
     {

@@ -49,27 +49,42 @@ private Q_SLOTS:
         QTest::newRow("2,049 characters unchanged, control included") << longInput << longInput;
         QTest::newRow("2,048 characters are normalised")
             << QString(2047, u'A') + QChar(0x02) << QString(2047, u'A');
-        QTest::newRow("entities in one pass") << "&amp;lt;" << "&lt;";
-        QTest::newRow("entity in capitals stays") << "a&AMP;b" << "a&AMP;b";
-        QTest::newRow("all entities") << "&quot;x&#39;&#039;&apos;&lt;&gt;" << "\"x'''<>";
-        QTest::newRow("only quotes") << "\"\"" << "";
-        QTest::newRow("only apostrophes") << "''" << "";
-        QTest::newRow("one quote stays") << "\"" << "\"";
-        QTest::newRow("quotes, then trim") << "\" S-1 \"" << "S-1";
-        QTest::newRow("slash encoded twice") << "%252F" << "/";
-        QTest::newRow("slash encoded three times") << "%25252F" << "%25252F";
-        QTest::newRow("incomplete escape") << "%2" << "%2";
-        QTest::newRow("non-hex after a decoded slash") << "%2F%zz" << "/%zz";
-        QTest::newRow("plus stays") << "a+b%3Dc" << "a+b=c";
+        QTest::newRow("entities in one pass") << "&amp;lt;"
+                                              << "&lt;";
+        QTest::newRow("entity in capitals stays") << "a&AMP;b"
+                                                  << "a&AMP;b";
+        QTest::newRow("all entities") << "&quot;x&#39;&#039;&apos;&lt;&gt;"
+                                      << "\"x'''<>";
+        QTest::newRow("only quotes") << "\"\""
+                                     << "";
+        QTest::newRow("only apostrophes") << "''"
+                                          << "";
+        QTest::newRow("one quote stays") << "\""
+                                         << "\"";
+        QTest::newRow("quotes, then trim") << "\" S-1 \""
+                                           << "S-1";
+        QTest::newRow("slash encoded twice") << "%252F"
+                                             << "/";
+        QTest::newRow("slash encoded three times") << "%25252F"
+                                                   << "%25252F";
+        QTest::newRow("incomplete escape") << "%2"
+                                           << "%2";
+        QTest::newRow("non-hex after a decoded slash") << "%2F%zz"
+                                                       << "/%zz";
+        QTest::newRow("plus stays") << "a+b%3Dc"
+                                    << "a+b=c";
         QTest::newRow("decoded bytes as UTF-8") << "%E3%83%9D%2F" << QString::fromUtf8("ポ/");
         QTest::newRow("broken UTF-8 becomes U+FFFD") << "%FF%2F" << QString(QChar(0xFFFD)) + "/";
-        QTest::newRow("emoji keeps its pair") << QString::fromUtf8("😀%2F") << QString::fromUtf8("😀/");
+        QTest::newRow("emoji keeps its pair")
+            << QString::fromUtf8("😀%2F") << QString::fromUtf8("😀/");
         QTest::newRow("full-width with ideographic space")
             << QString::fromUtf8("ＡＢ\u3000１") << "AB 1";
         QTest::newRow("full-width beside kana stays")
             << QString::fromUtf8("ＡＢポ") << QString::fromUtf8("ＡＢポ");
-        QTest::newRow("only other white space stays") << QString::fromUtf8("\u00A0x") << QString::fromUtf8("\u00A0x");
-        QTest::newRow("AIM only at the start") << "S]Q1" << "S]Q1";
+        QTest::newRow("only other white space stays")
+            << QString::fromUtf8("\u00A0x") << QString::fromUtf8("\u00A0x");
+        QTest::newRow("AIM only at the start") << "S]Q1"
+                                               << "S]Q1";
     }
     void edges()
     {
@@ -101,13 +116,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("after"); // "=" unchanged
-        QTest::newRow("two late characters go") << "ABC23" << "S-123" << "ABC";
-        QTest::newRow("one character that is the whole field") << "3" << "S-123" << "";
-        QTest::newRow("one matching character after others stays") << "AB3" << "S-123" << "=";
-        QTest::newRow("whole burst") << "S-123" << "S-123" << "";
-        QTest::newRow("empty field") << "" << "S-123" << "=";
-        QTest::newRow("emoji count as one") << QString::fromUtf8("x😀") << QString::fromUtf8("a😀")
-                                            << "=";
+        QTest::newRow("two late characters go") << "ABC23"
+                                                << "S-123"
+                                                << "ABC";
+        QTest::newRow("one character that is the whole field") << "3"
+                                                               << "S-123"
+                                                               << "";
+        QTest::newRow("one matching character after others stays") << "AB3"
+                                                                   << "S-123"
+                                                                   << "=";
+        QTest::newRow("whole burst") << "S-123"
+                                     << "S-123"
+                                     << "";
+        QTest::newRow("empty field") << ""
+                                     << "S-123"
+                                     << "=";
+        QTest::newRow("emoji count as one")
+            << QString::fromUtf8("x😀") << QString::fromUtf8("a😀") << "=";
     }
     void lateTail()
     {

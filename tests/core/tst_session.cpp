@@ -3,10 +3,10 @@
 #include "core/error_hook.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "core/snapshot.h"
 #include "core/workspace.h"
+#include "shell/services.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -142,10 +142,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<bool>("hasToken");
         // The test runner's device language is English.
-        QTest::newRow("foreign code follows device") << "fr" << "<none>" << "T" << "en" << true << "{}" << true;
-        QTest::newRow("stored jp") << "jp" << R"({"id":1})" << "T" << "jp" << false << R"({"id":1})" << true;
-        QTest::newRow("array user") << "" << "[1]" << "T" << "en" << true << "{}" << true;
-        QTest::newRow("broken user") << "" << "{x" << "" << "en" << true << "{}" << false;
+        QTest::newRow("foreign code follows device") << "fr"
+                                                     << "<none>"
+                                                     << "T"
+                                                     << "en" << true << "{}" << true;
+        QTest::newRow("stored jp") << "jp"
+                                   << R"({"id":1})"
+                                   << "T"
+                                   << "jp" << false << R"({"id":1})" << true;
+        QTest::newRow("array user") << ""
+                                    << "[1]"
+                                    << "T"
+                                    << "en" << true << "{}" << true;
+        QTest::newRow("broken user") << ""
+                                     << "{x"
+                                     << ""
+                                     << "en" << true << "{}" << false;
     }
     void load()
     {
@@ -182,12 +194,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("lang");
-        QTest::newRow("japanese") << "ja_JP" << "jp";
-        QTest::newRow("filipino") << "fil_PH" << "tl";
-        QTest::newRow("brazilian") << "pt_BR" << "pt";
-        QTest::newRow("german") << "de_DE" << "jp";
-        QTest::newRow("chinese") << "zh_CN" << "zh";
-        QTest::newRow("spanish") << "es_MX" << "es";
+        QTest::newRow("japanese") << "ja_JP"
+                                  << "jp";
+        QTest::newRow("filipino") << "fil_PH"
+                                  << "tl";
+        QTest::newRow("brazilian") << "pt_BR"
+                                   << "pt";
+        QTest::newRow("german") << "de_DE"
+                                << "jp";
+        QTest::newRow("chinese") << "zh_CN"
+                                 << "zh";
+        QTest::newRow("spanish") << "es_MX"
+                                 << "es";
     }
     void deviceLanguage()
     {
@@ -200,10 +218,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("name");
-        QTest::newRow("display_name") << R"({"display_name":"D"})" << "D";
-        QTest::newRow("null name") << R"({"name":null,"display_name":"D"})" << "D";
-        QTest::newRow("empty name") << R"({"name":"","display_name":"D"})" << "";
-        QTest::newRow("none") << R"({})" << "";
+        QTest::newRow("display_name") << R"({"display_name":"D"})"
+                                      << "D";
+        QTest::newRow("null name") << R"({"name":null,"display_name":"D"})"
+                                   << "D";
+        QTest::newRow("empty name") << R"({"name":"","display_name":"D"})"
+                                    << "";
+        QTest::newRow("none") << R"({})"
+                              << "";
     }
     void displayNameAndPermissions()
     {

@@ -4,13 +4,13 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/http_transport.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "shell/services.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -148,8 +148,7 @@ private Q_SLOTS:
             total = all;
             peak = std::max(peak, rssKiB());
         });
-        const kjson::Object answer =
-            kAwait(KApi::instance().postMultipart(KConfig::files(), form));
+        const kjson::Object answer = kAwait(KApi::instance().postMultipart(KConfig::files(), form));
         peak = std::max(peak, rssKiB());
         QCOMPARE(kjson::serialize(answer), QByteArray(R"({"ok":true})"));
 #if defined(__has_feature)

@@ -64,7 +64,8 @@ QCoro::Task<std::optional<qint64>> cutHeld(KCompletion<std::optional<qint64>> ga
     co_return co_await gate;
 }
 
-QCoro::Task<void> cutRecordMark(QList<CutMarked> *marks, qint64 printId, int labels, QString printer)
+QCoro::Task<void> cutRecordMark(QList<CutMarked> *marks, qint64 printId, int labels,
+                                QString printer)
 {
     marks->append({printId, labels, printer});
     co_return;
@@ -105,7 +106,8 @@ private:
         server().on("GET", kCutPrinters,
                     [this](const KLocalHttpRequest &) { return KScript::json(200, m_rows); });
         server().on("POST", kCutPrinters, KScript::json(200, R"({"ok":true,"printer":{"id":3}})"));
-        KPrefs::instance().setString(QStringLiteral("dadi_printer_last"), QStringLiteral("uuid:abc"));
+        KPrefs::instance().setString(QStringLiteral("dadi_printer_last"),
+                                     QStringLiteral("uuid:abc"));
     }
     void answerLabels(KChannelReply reply)
     {
@@ -136,15 +138,20 @@ private:
         return [value] { return cutGiven(value); };
     }
 
-    DadiCutLabelsDialog *dialog() const { return m_env->window->findChild<DadiCutLabelsDialog *>(); }
+    DadiCutLabelsDialog *dialog() const
+    {
+        return m_env->window->findChild<DadiCutLabelsDialog *>();
+    }
     /// Opens the dialog and waits until its preview and its printer are there.
-    QCoro::Task<std::optional<CutLabelsOutcome>> openReady(DadiCutLabelsSetup setup, bool printer = true)
+    QCoro::Task<std::optional<CutLabelsOutcome>> openReady(DadiCutLabelsSetup setup,
+                                                           bool printer = true)
     {
         QCoro::Task<std::optional<CutLabelsOutcome>> opened =
             DadiCutLabelsDialog::open(m_env->window.get(), std::move(setup));
         kWaitFor([&] {
             DadiCutLabelsDialog *d = dialog();
-            return d && !d->loading() && (!printer || (d->printer() && d->picker()->refreshes() >= 1));
+            return d && !d->loading() &&
+                   (!printer || (d->printer() && d->picker()->refreshes() >= 1));
         });
         return opened;
     }
@@ -182,7 +189,8 @@ private Q_SLOTS:
         m_labelCalls.clear();
         m_marks.clear();
         KPlatformChannels::instance().clear();
-        DadiCutLabelsDialog::setClock([] { return QDateTime(QDate(2026, 12, 17), QTime(14, 5, 31)); });
+        DadiCutLabelsDialog::setClock(
+            [] { return QDateTime(QDate(2026, 12, 17), QTime(14, 5, 31)); });
     }
     void cleanup()
     {
@@ -199,22 +207,26 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return dialog() != nullptr; }));
         QCOMPARE(shown("dadi-cut-labels-count"), QStringLiteral("6枚"));
         QVERIFY(kWaitFor([&] { return !dialog()->loading(); }));
-        QCOMPARE(pdfQueries(), QStringList{"kind=cut_labels&label_lang=jp&step_key=cut&ticket_id=42"});
+        QCOMPARE(pdfQueries(),
+                 QStringList{"kind=cut_labels&label_lang=jp&step_key=cut&ticket_id=42"});
         QCOMPARE(shown("dadi-cut-labels-count"), QStringLiteral("5枚"));
         QStringList captions;
-        for (QLabel *caption : dialog()->findChildren<QLabel *>(QStringLiteral("dadi-cut-labels-caption")))
+        for (QLabel *caption :
+             dialog()->findChildren<QLabel *>(QStringLiteral("dadi-cut-labels-caption")))
             captions << caption->text();
         QCOMPARE(captions, (QStringList{"1 / 5", "2 / 5", "3 / 5", "4 / 5", "5 / 5"}));
         auto *strip = dialog()->findChild<QScrollArea *>(QStringLiteral("dadi-cut-labels-strip"));
         QCOMPARE(strip->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(dialog()->findChild<QWidget *>(QStringLiteral("dadi-cut-labels-card"))->width(), 210);
+        QCOMPARE(dialog()->findChild<QWidget *>(QStringLiteral("dadi-cut-labels-card"))->width(),
+                 210);
 
         auto *lang = dialog()->findChild<QComboBox *>(QStringLiteral("dadi-cut-labels-lang"));
         const int pt = lang->findText(QStringLiteral("Português"));
         lang->setCurrentIndex(pt);
         Q_EMIT lang->activated(pt);
         QVERIFY(kWaitFor([&] { return !dialog()->loading() && pdfQueries().size() == 2; }));
-        QCOMPARE(pdfQueries().constLast(), QStringLiteral("kind=cut_labels&label_lang=pt&step_key=cut&ticket_id=42"));
+        QCOMPARE(pdfQueries().constLast(),
+                 QStringLiteral("kind=cut_labels&label_lang=pt&step_key=cut&ticket_id=42"));
         Q_EMIT lang->activated(pt);
         QVERIFY(kSettle());
         QCOMPARE(pdfQueries().size(), 2);
@@ -227,17 +239,20 @@ private Q_SLOTS:
     {
         startEnv();
         answerLabels(KChannelReply::success(true));
-        QCoro::Task<std::optional<CutLabelsOutcome>> opened = openReady(beforeStartSetup(giving(57)));
+        QCoro::Task<std::optional<CutLabelsOutcome>> opened =
+            openReady(beforeStartSetup(giving(57)));
         QCOMPARE(dialog()->printer()->title(), QStringLiteral("Corte — LP-62N"));
         QCOMPARE(button("dadi-cut-labels-main")->text(), QStringLiteral("Start and print"));
         button("dadi-cut-labels-main")->click();
         QVERIFY(kWaitFor([&] { return dialog()->phase() == DadiCutLabelsDialog::Phase::done; }));
 
-        QCOMPARE(pdfQueries().constLast(), QStringLiteral("kind=cut_labels&label_lang=jp&step_key=cut&print_id=57"));
+        QCOMPARE(pdfQueries().constLast(),
+                 QStringLiteral("kind=cut_labels&label_lang=jp&step_key=cut&print_id=57"));
         QCOMPARE(m_labelCalls.size(), 1);
         QCOMPARE(m_labelCalls[0].value("ip").toString(), QStringLiteral("192.168.0.31"));
         QCOMPARE(m_labelCalls[0].value("copies").toInt(), 1);
-        QCOMPARE(m_labelCalls[0].value("title").toString(), QStringLiteral("Cut labels OS-1001 · Base frame"));
+        QCOMPARE(m_labelCalls[0].value("title").toString(),
+                 QStringLiteral("Cut labels OS-1001 · Base frame"));
         QCOMPARE(printerPosts().size(), 1);
         QVERIFY(printerPosts()[0].startsWith("action=save&id=3&used=1&device="));
         QCOMPARE(m_marks.size(), 1);
@@ -256,7 +271,8 @@ private Q_SLOTS:
     {
         startEnv();
         answerLabels(KChannelReply::success(true));
-        QCoro::Task<std::optional<CutLabelsOutcome>> opened = openReady(beforeStartSetup(giving(0)));
+        QCoro::Task<std::optional<CutLabelsOutcome>> opened =
+            openReady(beforeStartSetup(giving(0)));
         button("dadi-cut-labels-main")->click();
         QVERIFY(kWaitFor([&] { return dialog()->phase() == DadiCutLabelsDialog::Phase::done; }));
         QCOMPARE(pdfQueries().size(), 1);
@@ -290,7 +306,8 @@ private Q_SLOTS:
         startEnv();
         answerLabels(KChannelReply::success(true));
         const std::optional<qint64> given = startGives ? std::optional<qint64>(0) : std::nullopt;
-        QCoro::Task<std::optional<CutLabelsOutcome>> opened = openReady(beforeStartSetup(giving(given)));
+        QCoro::Task<std::optional<CutLabelsOutcome>> opened =
+            openReady(beforeStartSetup(giving(given)));
         button(printing ? "dadi-cut-labels-main" : "dadi-cut-labels-start-only")->click();
         if (startGives) {
             QVERIFY(kAwait(std::move(opened)) == CutLabelsOutcome::startedOnly);
@@ -298,14 +315,17 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(kWaitFor([&] { return dialog()->phase() == DadiCutLabelsDialog::Phase::failed; }));
-        QCOMPARE(shown("dadi-cut-labels-status-text"),
-                 QStringLiteral("Not printed\nThe step was not started. Check the message on screen and retry."));
+        QCOMPARE(
+            shown("dadi-cut-labels-status-text"),
+            QStringLiteral(
+                "Not printed\nThe step was not started. Check the message on screen and retry."));
         QCOMPARE(button("dadi-cut-labels-main")->text(), QStringLiteral("Start and print"));
         QVERIFY(button("dadi-cut-labels-start-only")->isVisible());
         QCOMPARE(button("dadi-cut-labels-dismiss")->text(), QStringLiteral("Cancel"));
         QVERIFY(m_labelCalls.isEmpty());
         // The step never started: choosing a printer clears the failure.
-        QTest::mouseClick(dialog()->findChild<QWidget *>(QStringLiteral("dadi-printer-tile")), Qt::LeftButton);
+        QTest::mouseClick(dialog()->findChild<QWidget *>(QStringLiteral("dadi-printer-tile")),
+                          Qt::LeftButton);
         QCOMPARE(dialog()->phase(), DadiCutLabelsDialog::Phase::ready);
         dialog()->findChild<QToolButton *>(QStringLiteral("dadi-cut-labels-close"))->click();
         QVERIFY(kAwait(std::move(opened)) == CutLabelsOutcome::cancelled);
@@ -332,11 +352,13 @@ private Q_SLOTS:
     {
         startEnv();
         answerLabels(KChannelReply::error(QStringLiteral("BROTHER_STOPPED"), QString()));
-        QCoro::Task<std::optional<CutLabelsOutcome>> opened = openReady(beforeStartSetup(giving(57)));
+        QCoro::Task<std::optional<CutLabelsOutcome>> opened =
+            openReady(beforeStartSetup(giving(57)));
         button("dadi-cut-labels-main")->click();
         QVERIFY(kWaitFor([&] { return dialog()->phase() == DadiCutLabelsDialog::Phase::failed; }));
         QCOMPARE(shown("dadi-cut-labels-status-text"),
-                 QStringLiteral("Not printed\n%1\nThe step has started and stays marked \"labels not printed\" until they print.")
+                 QStringLiteral("Not printed\n%1\nThe step has started and stays marked \"labels "
+                                "not printed\" until they print.")
                      .arg(DadiCutLabelsDialog::reason(QStringLiteral("BROTHER_STOPPED"))));
         QVERIFY(m_marks.isEmpty());
         QVERIFY(printerPosts().isEmpty());
@@ -344,7 +366,8 @@ private Q_SLOTS:
         QCOMPARE(button("dadi-cut-labels-main")->text(), QStringLiteral("Try again"));
         QVERIFY(!button("dadi-cut-labels-start-only")->isVisible());
         // A printer change after a started step keeps the failure on screen.
-        QTest::mouseClick(dialog()->findChild<QWidget *>(QStringLiteral("dadi-printer-tile")), Qt::LeftButton);
+        QTest::mouseClick(dialog()->findChild<QWidget *>(QStringLiteral("dadi-printer-tile")),
+                          Qt::LeftButton);
         QCOMPARE(dialog()->phase(), DadiCutLabelsDialog::Phase::failed);
         button("dadi-cut-labels-dismiss")->click();
         QVERIFY(kAwait(std::move(opened)) == CutLabelsOutcome::closed);
@@ -356,16 +379,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("expected");
-        const QString generic = QStringLiteral("Could not print. Check the printer, roll and connection.");
-        QTest::newRow("channel lost") << 1 << "BROTHER_CHANNEL_LOST" << ""
-                                      << "The printer did not respond. Check power and the network (or the USB cable).\n(BROTHER_CHANNEL_LOST)";
-        QTest::newRow("usb gone") << 1 << "USB_NOT_FOUND" << "gone"
-                                  << "The USB printer was unplugged. Plug it back and search again.\n(USB_NOT_FOUND · gone)";
-        QTest::newRow("message same as code") << 1 << "CUPS_QUEUED" << "CUPS_QUEUED"
-                                              << "The labels are queued and print when the printer responds. Do not print again.\n(CUPS_QUEUED)";
-        QTest::newRow("send false") << 2 << "" << "" << generic + "\n(PRINT_FAILED)";
-        QTest::newRow("no handler") << 0 << "" << ""
-                                    << generic + "\n(No implementation found for method printLabel on channel velmar.dadi/printers)";
+        const QString generic =
+            QStringLiteral("Could not print. Check the printer, roll and connection.");
+        QTest::newRow("channel lost") << 1 << "BROTHER_CHANNEL_LOST"
+                                      << ""
+                                      << "The printer did not respond. Check power and the network "
+                                         "(or the USB cable).\n(BROTHER_CHANNEL_LOST)";
+        QTest::newRow("usb gone") << 1 << "USB_NOT_FOUND"
+                                  << "gone"
+                                  << "The USB printer was unplugged. Plug it back and search "
+                                     "again.\n(USB_NOT_FOUND · gone)";
+        QTest::newRow("message same as code") << 1 << "CUPS_QUEUED"
+                                              << "CUPS_QUEUED"
+                                              << "The labels are queued and print when the printer "
+                                                 "responds. Do not print again.\n(CUPS_QUEUED)";
+        QTest::newRow("send false") << 2 << ""
+                                    << "" << generic + "\n(PRINT_FAILED)";
+        QTest::newRow("no handler") << 0 << ""
+                                    << ""
+                                    << generic + "\n(No implementation found for method printLabel "
+                                                 "on channel velmar.dadi/printers)";
     }
     void failureMessages()
     {
@@ -393,15 +426,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("start");
-        QTest::newRow("media") << "BROTHER_MEDIA_MISMATCH" << "The installed roll";
-        QTest::newRow("aborted") << "BROTHER_JOB_ABORTED" << "The Brother reports an error";
-        QTest::newRow("unreachable") << "BROTHER_UNREACHABLE" << "The printer did not respond";
-        QTest::newRow("ipp") << "IPP_HTTP" << "The printer did not respond";
-        QTest::newRow("open") << "BROTHER_OpenStreamFailure" << "The printer did not respond";
-        QTest::newRow("timeout") << "BROTHER_SendTimeout" << "The printer did not respond";
-        QTest::newRow("usb permission") << "USB_PERMISSION" << "Android did not allow USB";
-        QTest::newRow("other brother") << "BROTHER_LOW_BATTERY" << "Could not print";
-        QTest::newRow("not brother, channel") << "USB_CHANNEL" << "Could not print";
+        QTest::newRow("media") << "BROTHER_MEDIA_MISMATCH"
+                               << "The installed roll";
+        QTest::newRow("aborted") << "BROTHER_JOB_ABORTED"
+                                 << "The Brother reports an error";
+        QTest::newRow("unreachable") << "BROTHER_UNREACHABLE"
+                                     << "The printer did not respond";
+        QTest::newRow("ipp") << "IPP_HTTP"
+                             << "The printer did not respond";
+        QTest::newRow("open") << "BROTHER_OpenStreamFailure"
+                              << "The printer did not respond";
+        QTest::newRow("timeout") << "BROTHER_SendTimeout"
+                                 << "The printer did not respond";
+        QTest::newRow("usb permission") << "USB_PERMISSION"
+                                        << "Android did not allow USB";
+        QTest::newRow("other brother") << "BROTHER_LOW_BATTERY"
+                                       << "Could not print";
+        QTest::newRow("not brother, channel") << "USB_CHANNEL"
+                                              << "Could not print";
     }
     void reasonTable()
     {
@@ -442,7 +484,8 @@ private Q_SLOTS:
         setup.stepKey.clear();
         setup.printId = 57;
         QCoro::Task<std::optional<CutLabelsOutcome>> opened = openReady(std::move(setup));
-        QVERIFY(shown("dadi-cut-labels-preview-error").startsWith(QStringLiteral("Could not build the preview.")));
+        QVERIFY(shown("dadi-cut-labels-preview-error")
+                    .startsWith(QStringLiteral("Could not build the preview.")));
         QCOMPARE(shown("dadi-cut-labels-count"), QStringLiteral("6 labels"));
         m_broken = false;
         button("dadi-cut-labels-main")->click();
@@ -468,9 +511,11 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, sideBySide);
         startEnv("en", QSize(width, 900));
-        QCoro::Task<std::optional<CutLabelsOutcome>> opened = openReady(beforeStartSetup(giving(0)));
+        QCoro::Task<std::optional<CutLabelsOutcome>> opened =
+            openReady(beforeStartSetup(giving(0)));
         DadiPrinterPicker *picker = dialog()->picker();
-        QWidget *preview = dialog()->findChild<QWidget *>(QStringLiteral("dadi-cut-labels-preview"));
+        QWidget *preview =
+            dialog()->findChild<QWidget *>(QStringLiteral("dadi-cut-labels-preview"));
         QVERIFY(kWaitFor([&] { return picker->isVisible() && preview->isVisible(); }));
         const QPoint pickerAt = picker->mapTo(dialog(), QPoint(0, 0));
         const QPoint previewAt = preview->mapTo(dialog(), QPoint(0, 0));
@@ -489,11 +534,14 @@ private Q_SLOTS:
             openReady(beforeStartSetup([gate] { return cutHeld(gate); }));
         button("dadi-cut-labels-start-only")->click();
         QCOMPARE(dialog()->phase(), DadiCutLabelsDialog::Phase::starting);
-        QVERIFY(!dialog()->findChild<QToolButton *>(QStringLiteral("dadi-cut-labels-close"))->isVisible());
+        QVERIFY(!dialog()
+                     ->findChild<QToolButton *>(QStringLiteral("dadi-cut-labels-close"))
+                     ->isVisible());
         QVERIFY(!button("dadi-cut-labels-dismiss")->isEnabled());
         QVERIFY(!button("dadi-cut-labels-main")->isEnabled());
         QVERIFY(!dialog()->picker()->choiceEnabled());
-        QVERIFY(!dialog()->findChild<QComboBox *>(QStringLiteral("dadi-cut-labels-lang"))->isEnabled());
+        QVERIFY(
+            !dialog()->findChild<QComboBox *>(QStringLiteral("dadi-cut-labels-lang"))->isEnabled());
         QCOMPARE(shown("dadi-cut-labels-status-text"), QStringLiteral("Starting the step…"));
         QTest::keyClick(dialog(), Qt::Key_Escape);
         QVERIFY(kSettle());
@@ -510,8 +558,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("startOffered");
-        QTest::newRow("before the start") << "dadi_cut_labels:42"
-                                          << "kind=cut_labels&label_lang=jp&step_key=cut&ticket_id=42" << true;
+        QTest::newRow("before the start")
+            << "dadi_cut_labels:42"
+            << "kind=cut_labels&label_lang=jp&step_key=cut&ticket_id=42" << true;
         QTest::newRow("reprint") << "dadi_cut_labels:42-reprint"
                                  << "kind=cut_labels&label_lang=jp&ticket_id=42" << false;
     }

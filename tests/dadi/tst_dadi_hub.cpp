@@ -23,7 +23,8 @@ const QString kPage = QStringLiteral("/api/mobile/brisel/v1/dadi_page.php");
 
 QString workspaceOf(const KLocalHttpRequest &request)
 {
-    return QUrlQuery(QString::fromUtf8(request.rawQuery)).queryItemValue(QStringLiteral("workspace"));
+    return QUrlQuery(QString::fromUtf8(request.rawQuery))
+        .queryItemValue(QStringLiteral("workspace"));
 }
 
 QString langOf(const KLocalHttpRequest &request)
@@ -87,9 +88,9 @@ private:
         kDetach(KNav::instance().open(QStringLiteral("dadi")), QStringLiteral("test"));
         DadiHubScreen *hub = nullptr;
         kWaitFor([&] {
-            hub = KScreen::within(m_env->top()) ? qobject_cast<DadiHubScreen *>(
-                                                      KScreen::within(m_env->top()))
-                                                : nullptr;
+            hub = KScreen::within(m_env->top())
+                      ? qobject_cast<DadiHubScreen *>(KScreen::within(m_env->top()))
+                      : nullptr;
             return hub && hub->homeView();
         });
         return hub;
@@ -115,15 +116,24 @@ private slots:
     {
         QTest::addColumn<QString>("classes");
         QTest::addColumn<QString>("sameAs");
-        QTest::newRow("bell") << "fas fa-bell" << "fa-bell";
-        QTest::newRow("unknown first name") << "fas fa-nope fa-truck" << "fa-truck";
-        QTest::newRow("old name") << "fa-search" << "fa-magnifying-glass";
-        QTest::newRow("column chart") << "fa-chart-column" << "fa-chart-column";
-        QTest::newRow("brands-only name skipped") << "fab fa-github fa-bell" << "fa-bell";
-        QTest::newRow("old grid name") << "fa fa-th-large" << "fa-table-cells-large";
-        QTest::newRow("no fa- piece") << "fas bell" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("not ASCII") << "fa-bélo" << "";
+        QTest::newRow("bell") << "fas fa-bell"
+                              << "fa-bell";
+        QTest::newRow("unknown first name") << "fas fa-nope fa-truck"
+                                            << "fa-truck";
+        QTest::newRow("old name") << "fa-search"
+                                  << "fa-magnifying-glass";
+        QTest::newRow("column chart") << "fa-chart-column"
+                                      << "fa-chart-column";
+        QTest::newRow("brands-only name skipped") << "fab fa-github fa-bell"
+                                                  << "fa-bell";
+        QTest::newRow("old grid name") << "fa fa-th-large"
+                                       << "fa-table-cells-large";
+        QTest::newRow("no fa- piece") << "fas bell"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("not ASCII") << "fa-bélo"
+                                   << "";
     }
     void iconNamesAndMix()
     {
@@ -155,9 +165,11 @@ private slots:
 
     void tolerantReaders()
     {
-        const kjson::Object o = kjson::parse(
-            R"({"n":12.9,"t":"42","bad":"4x","nul":null,"list":[{"a":1},"x",3,{"b":2}],
-                "num":3,"colour":"nonsense","obj":[1]})")->as_object();
+        const kjson::Object o =
+            kjson::parse(
+                R"({"n":12.9,"t":"42","bad":"4x","nul":null,"list":[{"a":1},"x",3,{"b":2}],
+                "num":3,"colour":"nonsense","obj":[1]})")
+                ->as_object();
         QCOMPARE(kjson::integer(o, "n"), 12);
         QCOMPARE(kjson::integer(o, "t"), 42);
         QCOMPARE(kjson::integer(o, "bad"), 0);
@@ -225,8 +237,7 @@ private slots:
                 QCOMPARE(headers.first().second, QStringLiteral("Bearer T"));
         }
         kAwait(KSession::instance().signOut());
-        QVERIFY(dadiAuthFor(QStringLiteral(
-                                "https://acme.brisel.test/api/mobile/v1/photo.php?id=1"))
+        QVERIFY(dadiAuthFor(QStringLiteral("https://acme.brisel.test/api/mobile/v1/photo.php?id=1"))
                     .isEmpty());
     }
 
@@ -244,9 +255,9 @@ private slots:
             kicker = kicker || l->text() == QStringLiteral("DADI · APPS");
         QVERIFY(kicker);
         const auto line = [hub](const char *id) {
-            return labelText(hub->findChild<QWidget *>(QStringLiteral("dadi_area_card_") +
-                                                        QLatin1String(id)),
-                             QStringLiteral("dadi_area_card_line"));
+            return labelText(
+                hub->findChild<QWidget *>(QStringLiteral("dadi_area_card_") + QLatin1String(id)),
+                QStringLiteral("dadi_area_card_line"));
         };
         QCOMPARE(line("office"), QStringLiteral("12 shortcuts")); // "mode" is the text "true"
         QCOMPARE(line("tv"), QStringLiteral("Painéis das TVs"));
@@ -301,7 +312,8 @@ private slots:
 
         // A reload with fewer shelves than the selected index selects the first.
         m_answer = [](const QString &) {
-            return KScript::json(200, R"({"sections":[{"label":"S","shelves":[{"label":"Uma"}]}]})");
+            return KScript::json(200,
+                                 R"({"sections":[{"label":"S","shelves":[{"label":"Uma"}]}]})");
         };
         area->reload();
         QVERIFY(kWaitFor([&] { return area->crumbs() == QLatin1String("Estoque / Uma"); }));
@@ -423,8 +435,9 @@ private slots:
         QCOMPARE(body->textFormat(), Qt::PlainText);
         QCOMPARE(m_env->window->findChild<QLabel *>(QStringLiteral("dadi_reading_kicker"))->text(),
                  QStringLiteral("AVISOS"));
-        QCOMPARE(m_env->window->findChild<QLabel *>(QStringLiteral("dadi_reading_title"))->textFormat(),
-                 Qt::PlainText);
+        QCOMPARE(
+            m_env->window->findChild<QLabel *>(QStringLiteral("dadi_reading_title"))->textFormat(),
+            Qt::PlainText);
     }
 
     void languageChangeDropsLateAnswers()

@@ -17,7 +17,8 @@ namespace {
 
 const QString kForms = QStringLiteral("/api/mobile/v1/stock_forms.php");
 
-const QByteArray kFamilies = R"({"ok":true,"ui":{"pick_family":"Escolha","sizes":"%d medidas","pieces":"%s pçs",
+const QByteArray kFamilies =
+    R"({"ok":true,"ui":{"pick_family":"Escolha","sizes":"%d medidas","pieces":"%s pçs",
   "others":"%s pçs em outras medidas","no_items":"Nada","register_new":"Cadastrar","custom":"Manual"},
   "families":[{"spec_name":"Cantoneira","shape":"angle","label_pt":"Cantoneira","stock_units":10,"sizes":2},
               "skip me",
@@ -93,7 +94,8 @@ private:
         return picker;
     }
 
-    template <typename T> T *child(QWidget *in, const QString &name)
+    template <typename T>
+    T *child(QWidget *in, const QString &name)
     {
         T *found = nullptr;
         kWaitFor([&] { return (found = in->findChild<T *>(name)) != nullptr; }, 3000);
@@ -108,13 +110,17 @@ private slots:
         const kjson::Object flat = parsed(R"({"shape":"flat_bar"})");
         const kjson::Object plate = parsed(R"({"shape":"plate","source":"plate"})");
         const kjson::Object angle = parsed(R"({"shape":"angle"})");
-        QCOMPARE(jisGroupKey(flat, parsed(R"({"width_mm":50,"size_spec":"50x6"})")), QString("50 mm"));
-        QCOMPARE(jisGroupKey(flat, parsed(R"({"width_mm":0,"size_spec":"FB 50x6"})")), QString("FB 50"));
+        QCOMPARE(jisGroupKey(flat, parsed(R"({"width_mm":50,"size_spec":"50x6"})")),
+                 QString("50 mm"));
+        QCOMPARE(jisGroupKey(flat, parsed(R"({"width_mm":0,"size_spec":"FB 50x6"})")),
+                 QString("FB 50"));
         QCOMPARE(jisGroupKey(plate, parsed(R"({"thickness_mm":4.5})")), QString("t 4.5 mm"));
         QCOMPARE(jisGroupKey(plate, parsed(R"({})")), QString("t 0 mm"));
         QCOMPARE(jisGroupKey(angle, parsed(R"({"size_spec":" L-50x50x6 "})")), QString("L-50x50"));
-        QCOMPARE(jisGroupKey(angle, parsed(R"({"size_spec":"100×100× t6.0"})")), QString("100×100"));
-        QCOMPARE(jisGroupKey(angle, parsed(R"({"size_spec":"  ","label":"Especial"})")), QString("Especial"));
+        QCOMPARE(jisGroupKey(angle, parsed(R"({"size_spec":"100×100× t6.0"})")),
+                 QString("100×100"));
+        QCOMPARE(jisGroupKey(angle, parsed(R"({"size_spec":"  ","label":"Especial"})")),
+                 QString("Especial"));
 
         // Without stock by the first number, not as text; a group with stock first; inside a
         // group stock first, then the thinner.
@@ -124,10 +130,12 @@ private slots:
         QCOMPARE(keys(jisGroupSizes(plate, parsed(R"({"sizes":[{"key":"a","thickness_mm":4.5},
             {"key":"b","thickness_mm":12,"stock_units":1}]})"))),
                  QStringList({"t 12 mm=b", "t 4.5 mm=a"}));
-        QCOMPARE(keys(jisGroupSizes(angle, parsed(R"({"sizes":[{"key":"6","size_spec":"L-50x50x6","thickness_mm":6},
+        QCOMPARE(
+            keys(jisGroupSizes(
+                angle, parsed(R"({"sizes":[{"key":"6","size_spec":"L-50x50x6","thickness_mm":6},
             {"key":"4","size_spec":"L-50x50x4","thickness_mm":4},
             {"key":"5","size_spec":"L-50x50x5","thickness_mm":5,"stock_units":2}]})"))),
-                 QStringList({"L-50x50=5,4,6"}));
+            QStringList({"L-50x50=5,4,6"}));
 
         const kjson::Object family = parsed(R"({"stock_units":10})");
         QCOMPARE(jisOthersUnits(family, parsed(R"({"sizes":[{"stock_units":9.9995}]})")), 0.0);
@@ -146,8 +154,10 @@ private slots:
         StockJisPicker::Options options;
         options.stockType = QStringLiteral("raw_material");
         QList<QStringList> picks;
-        options.onPick = [&](const kjson::Object &family, const kjson::Object &size, const kjson::Object &answer) {
-            picks.append({kjson::str(kjson::at(family, "spec_name")), kjson::str(kjson::at(size, "key")),
+        options.onPick = [&](const kjson::Object &family, const kjson::Object &size,
+                             const kjson::Object &answer) {
+            picks.append({kjson::str(kjson::at(family, "spec_name")),
+                          kjson::str(kjson::at(size, "key")),
                           QString::number(kjson::objects(kjson::at(answer, "sizes")).size())});
         };
         StockJisPicker *picker = make(std::move(options));
@@ -155,13 +165,17 @@ private slots:
         const KLocalHttpRequest first = m_env->server->requestsTo(kForms).first();
         QCOMPARE(first.queryValue("op"), QString("catalog_families"));
         QCOMPARE(first.queryValue("stock_type"), QString("raw_material"));
-        QCOMPARE(picker->findChildren<QPushButton *>(QRegularExpression("^dadi-stock-jis-family-")).size(), 3);
+        QCOMPARE(picker->findChildren<QPushButton *>(QRegularExpression("^dadi-stock-jis-family-"))
+                     .size(),
+                 3);
         QVERIFY(!picker->findChild<QPushButton *>("dadi-stock-jis-custom"));
 
         // Opening a family asks for its sizes once; going back and in again sends nothing.
         child<QPushButton>(picker, "dadi-stock-jis-family-Cantoneira")->click();
-        QVERIFY(kWaitFor([&] { return picker->openFamily() == "Cantoneira" && !picker->sizesLoading("Cantoneira")
-                                      && picker->findChild<QWidget *>("dadi-stock-jis-group-L-50x50"); }));
+        QVERIFY(kWaitFor([&] {
+            return picker->openFamily() == "Cantoneira" && !picker->sizesLoading("Cantoneira") &&
+                   picker->findChild<QWidget *>("dadi-stock-jis-group-L-50x50");
+        }));
         QCOMPARE(sizeRequests().size(), 1);
         QCOMPARE(sizeRequests().first().queryValue("type"), QString("Cantoneira"));
         QCOMPARE(sizeRequests().first().queryValue("stock_type"), QString("raw_material"));
@@ -176,7 +190,9 @@ private slots:
         QCOMPARE(sizeRequests().size(), 1);
 
         // A group opens its sizes; a size row hands family, size and the whole answer over.
-        child<QWidget>(picker, "dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+        child<QWidget>(picker, "dadi-stock-jis-group-L-50x50")
+            ->findChild<QPushButton *>("dadi-stock-jis-group-head")
+            ->click();
         QVERIFY(kWaitFor([&] { return picker->openGroup() == "L-50x50"; }));
         child<QPushButton>(picker, "dadi-stock-jis-size-L-50x50x4")->click();
         QCOMPARE(picks, QList<QStringList>({{"Cantoneira", "L-50x50x4", "2"}}));
@@ -203,8 +219,10 @@ private slots:
         m_families = kFamilies;
         child<QPushButton>(picker, "dadi-stock-jis-retry")->click();
         // The listed initial family opens on arrival; its failed sizes offer the refresh button.
-        QVERIFY(kWaitFor([&] { return !picker->isLoading() && !picker->sizesLoading("Cantoneira")
-                                      && picker->findChild<QPushButton *>("dadi-stock-jis-sizes-retry"); }));
+        QVERIFY(kWaitFor([&] {
+            return !picker->isLoading() && !picker->sizesLoading("Cantoneira") &&
+                   picker->findChild<QPushButton *>("dadi-stock-jis-sizes-retry");
+        }));
         QCOMPARE(picker->columns(), 2);
         QCOMPARE(sizeRequests().size(), 1);
         m_sizesStatus = 200;
@@ -230,15 +248,20 @@ private slots:
         options.withItems = true;
         QList<qint64> items;
         QStringList registered;
-        options.onItem = [&](const kjson::Object &item) { items.append(kjson::integer(kjson::at(item, "id"))); };
-        options.onRegisterNew = [&](const kjson::Object &, const kjson::Object &size, const kjson::Object &) {
+        options.onItem = [&](const kjson::Object &item) {
+            items.append(kjson::integer(kjson::at(item, "id")));
+        };
+        options.onRegisterNew = [&](const kjson::Object &, const kjson::Object &size,
+                                    const kjson::Object &) {
             registered.append(kjson::str(kjson::at(size, "key")));
         };
         StockJisPicker *picker = make(std::move(options));
         child<QPushButton>(picker, "dadi-stock-jis-family-Cantoneira")->click();
         QVERIFY(child<QWidget>(picker, "dadi-stock-jis-group-L-50x50"));
         QCOMPARE(sizeRequests().first().queryValue("with_items"), QString("1"));
-        picker->findChild<QWidget *>("dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+        picker->findChild<QWidget *>("dadi-stock-jis-group-L-50x50")
+            ->findChild<QPushButton *>("dadi-stock-jis-group-head")
+            ->click();
         child<QPushButton>(picker, "dadi-stock-jis-size-L-50x50x6")->click();
         QVERIFY(kWaitFor([&] { return picker->openSize() == "Cantoneira|L-50x50x6"; }));
         child<QPushButton>(picker, "dadi-stock-jis-item-12")->click();
@@ -246,19 +269,24 @@ private slots:
         // A second size collapses the first; it has no items but can register one.
         child<QPushButton>(picker, "dadi-stock-jis-size-L-50x50x4")->click();
         QVERIFY(kWaitFor([&] { return picker->openSize() == "Cantoneira|L-50x50x4"; }));
-        QVERIFY(kWaitFor([&] { return !picker->findChild<QPushButton *>("dadi-stock-jis-item-12"); }));
+        QVERIFY(
+            kWaitFor([&] { return !picker->findChild<QPushButton *>("dadi-stock-jis-item-12"); }));
         child<QPushButton>(picker, "dadi-stock-jis-register-new")->click();
         QCOMPARE(registered, QStringList({"L-50x50x4"}));
         // Another group's header collapses the size.
-        child<QWidget>(picker, "dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
-        QVERIFY(kWaitFor([&] { return picker->openSize().isEmpty() && picker->openGroup().isEmpty(); }));
+        child<QWidget>(picker, "dadi-stock-jis-group-L-50x50")
+            ->findChild<QPushButton *>("dadi-stock-jis-group-head")
+            ->click();
+        QVERIFY(kWaitFor(
+            [&] { return picker->openSize().isEmpty() && picker->openGroup().isEmpty(); }));
     }
 
     void unitMismatchNotice()
     {
         // The server's count of items kept in another unit: compact on the tile, full size under
         // the opened family's header; nothing without a count or without the text.
-        const QByteArray withText = R"({"ok":true,"ui":{"unit_mismatch":"%d itens em outra unidade"},
+        const QByteArray withText =
+            R"({"ok":true,"ui":{"unit_mismatch":"%d itens em outra unidade"},
           "families":[{"spec_name":"Cantoneira","shape":"angle","stock_unit_mismatch_items":2},
                       {"spec_name":"Chapa","shape":"plate","stock_unit_mismatch_items":0},
                       {"spec_name":"Perfil U","shape":"channel","stock_unit_mismatch_items":"3"}]})";
@@ -281,7 +309,8 @@ private slots:
                 continue;
             const auto noticeLabel = [](QWidget *in) {
                 QLabel *found = nullptr;
-                for (QLabel *label : in->findChild<QWidget *>("dadi-stock-jis-mismatch")->findChildren<QLabel *>()) {
+                for (QLabel *label : in->findChild<QWidget *>("dadi-stock-jis-mismatch")
+                                         ->findChildren<QLabel *>()) {
                     if (!label->text().isEmpty())
                         found = label;
                 }
@@ -311,7 +340,9 @@ private slots:
             options.withItems = true;
             StockJisPicker *made = make(std::move(options));
             child<QPushButton>(made, "dadi-stock-jis-family-Cantoneira")->click();
-            child<QWidget>(made, "dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+            child<QWidget>(made, "dadi-stock-jis-group-L-50x50")
+                ->findChild<QPushButton *>("dadi-stock-jis-group-head")
+                ->click();
             child<QPushButton>(made, "dadi-stock-jis-size-L-50x50x6")->click();
             return made;
         };
@@ -319,14 +350,21 @@ private slots:
         StockJisPicker *picker = expanded();
         const auto lines = [&](const QString &id) {
             QStringList out;
-            for (QLabel *label : child<QPushButton>(picker, "dadi-stock-jis-item-" + id)->findChildren<QLabel *>())
+            for (QLabel *label :
+                 child<QPushButton>(picker, "dadi-stock-jis-item-" + id)->findChildren<QLabel *>())
                 out.append(label->text());
             return out;
         };
         QCOMPARE(lines("12"), QStringList({"L-50x50x6 x 6000 · SS400", "4 pçs"}));
         QCOMPARE(lines("13"), QStringList({"L-50x50x6 x 1200 · Reuso", "0 pçs"}));
-        const QColor stocked = child<QPushButton>(picker, "dadi-stock-jis-item-12")->findChild<QLabel *>()->palette().color(QPalette::WindowText);
-        const QColor empty = child<QPushButton>(picker, "dadi-stock-jis-item-13")->findChild<QLabel *>()->palette().color(QPalette::WindowText);
+        const QColor stocked = child<QPushButton>(picker, "dadi-stock-jis-item-12")
+                                   ->findChild<QLabel *>()
+                                   ->palette()
+                                   .color(QPalette::WindowText);
+        const QColor empty = child<QPushButton>(picker, "dadi-stock-jis-item-13")
+                                 ->findChild<QLabel *>()
+                                 ->palette()
+                                 .color(QPalette::WindowText);
         QCOMPARE(stocked, QColor(0x0F, 0x17, 0x2A));
         QCOMPARE(empty, QColor(0x64, 0x74, 0x8B));
 
@@ -354,17 +392,23 @@ private slots:
             QVERIFY(picker);
             auto result = std::make_shared<std::optional<std::optional<QVariant>>>();
             auto showing = [](KOverlayHost *host, QWidget *content,
-                              std::shared_ptr<std::optional<std::optional<QVariant>>> out) -> QCoro::Task<void> {
+                              std::shared_ptr<std::optional<std::optional<QVariant>>> out)
+                -> QCoro::Task<void> {
                 QCoro::Task<std::optional<QVariant>> shown = host->showFullWindow(content, {});
                 *out = co_await std::move(shown);
             };
             QCoro::Task<void> task = showing(m_env->overlays(), picker, result);
             kDetach(std::move(task), QStringLiteral("test"));
             QVERIFY(child<QPushButton>(picker, "dadi-stock-jis-family-Cantoneira"));
-            QCOMPARE(picker->findChildren<QPushButton *>(QRegularExpression("^dadi-stock-jis-family-")).size(), 12);
+            QCOMPARE(
+                picker->findChildren<QPushButton *>(QRegularExpression("^dadi-stock-jis-family-"))
+                    .size(),
+                12);
             picker->findChild<QPushButton *>("dadi-stock-jis-family-Cantoneira")->click();
             QVERIFY(child<QWidget>(picker, "dadi-stock-jis-group-L-50x50"));
-            picker->findChild<QWidget *>("dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+            picker->findChild<QWidget *>("dadi-stock-jis-group-L-50x50")
+                ->findChild<QPushButton *>("dadi-stock-jis-group-head")
+                ->click();
             child<QPushButton>(picker, "dadi-stock-jis-size-L-50x50x6")->click();
             if (!canCreate) {
                 QVERIFY(child<QPushButton>(picker, "dadi-stock-jis-item-12"));
@@ -372,15 +416,21 @@ private slots:
                 picker->findChild<QPushButton *>("dadi-stock-jis-item-12")->click();
                 QVERIFY(kWaitFor([&] { return result->has_value(); }));
                 const kjson::Object chosen = (**result)->value<kjson::Object>();
-                QCOMPARE(kjson::integer(kjson::at(*kjson::obj(kjson::at(chosen, "item")), "id")), qint64(12));
+                QCOMPARE(kjson::integer(kjson::at(*kjson::obj(kjson::at(chosen, "item")), "id")),
+                         qint64(12));
             } else {
                 child<QPushButton>(picker, "dadi-stock-jis-register-new")->click();
                 QVERIFY(kWaitFor([&] { return result->has_value(); }));
                 const kjson::Object chosen = (**result)->value<kjson::Object>();
-                QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(chosen, "jis_family")), "spec_name")),
+                QCOMPARE(kjson::str(
+                             kjson::at(*kjson::obj(kjson::at(chosen, "jis_family")), "spec_name")),
                          QString("Cantoneira"));
-                QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(chosen, "jis_size")), "key")), QString("L-50x50x6"));
-                QCOMPARE(kjson::arr(kjson::at(*kjson::obj(kjson::at(chosen, "jis_data")), "lengths"))->size(), size_t(3));
+                QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(chosen, "jis_size")), "key")),
+                         QString("L-50x50x6"));
+                QCOMPARE(
+                    kjson::arr(kjson::at(*kjson::obj(kjson::at(chosen, "jis_data")), "lengths"))
+                        ->size(),
+                    size_t(3));
             }
         }
     }

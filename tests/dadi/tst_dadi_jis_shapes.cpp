@@ -99,12 +99,15 @@ private Q_SLOTS:
         QCOMPARE(stock(R"({})", true), QString("0 pcs · 0 m"));
         QCOMPARE(jisMassLabel({}, kjson::parse(R"({"kg_per_m":7.85})")->as_object(), "SS400"),
                  QString("SS400 · 7.85 kg/m"));
-        QCOMPARE(jisMassLabel({}, kjson::parse(R"({"kg_per_m2":62.8})")->as_object()), QString("62.8 kg/m²"));
+        QCOMPARE(jisMassLabel({}, kjson::parse(R"({"kg_per_m2":62.8})")->as_object()),
+                 QString("62.8 kg/m²"));
         QCOMPARE(jisFmt("%s / %d", {"4"}), QString("4 / "));
         QCOMPARE(jisReferenceMaterial(kjson::parse(R"({"kg_per_m":4.43,"variants":[
-            {"material":"SUS304","kg_per_m":4.434},{"material":"SS400","kg_per_m":4.4300001}]})")->as_object()),
+            {"material":"SUS304","kg_per_m":4.434},{"material":"SS400","kg_per_m":4.4300001}]})")
+                                          ->as_object()),
                  QString("SS400"));
-        const kjson::Object family = kjson::parse(R"({"label":"Angle","label_pt":"Cantoneira"})")->as_object();
+        const kjson::Object family =
+            kjson::parse(R"({"label":"Angle","label_pt":"Cantoneira"})")->as_object();
         QCOMPARE(jisFamilyTitle(family, "pt"), QString("Cantoneira"));
         QCOMPARE(jisFamilyTitle(family, "en"), QString("Angle"));
     }

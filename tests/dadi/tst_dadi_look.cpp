@@ -1,9 +1,9 @@
 #include "screen_test_env.h"
 
-#include "dadi/model/dadi_api.h"
-#include "dadi/model/dadi_texts.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_texts.h"
 #include "l10n/extra.h"
 #include "l10n/text_tables.h"
 #include "ui/kit/panes.h"

@@ -5,9 +5,9 @@
 
 #include "core/detach.h"
 #include "core/json.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/model/dadi_api.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/scan/hid_scanner.h"
@@ -45,7 +45,8 @@ struct OperatorRun {
 QCoro::Task<void> runWithOperator(std::shared_ptr<OperatorRun> run, QPointer<QWidget> context,
                                   QString lang, QByteArray reply)
 {
-    StockOperatorAction action = [run, reply](std::optional<QString> badge) -> QCoro::Task<kjson::Object> {
+    StockOperatorAction action =
+        [run, reply](std::optional<QString> badge) -> QCoro::Task<kjson::Object> {
         run->sent.append(badge);
         co_return kjson::parse(reply)->as_object();
     };
@@ -102,13 +103,15 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<KScreenTestEnv>();
         m_scanAnswers = {
-            {"EMP-0042", R"({"ok":true,"kind":"badge","operator":{"name":"Ana Souza","photo_url":"/uploads/people/7.jpg"}})"},
+            {"EMP-0042",
+             R"({"ok":true,"kind":"badge","operator":{"name":"Ana Souza","photo_url":"/uploads/people/7.jpg"}})"},
             {"EMP-9999", R"({"ok":true,"kind":"badge_error","error":"Crachá inativo"})"},
             {"MAT-7", R"({"ok":true,"kind":"material"})"},
             {"HOLD", R"({"ok":true,"kind":"badge","operator":{"name":"Late"}})"},
         };
-        m_env->server->on("GET", kStockPath,
-                          KScript::json(200, R"({"operator_required":true,"operator_idle_seconds":90})"));
+        m_env->server->on(
+            "GET", kStockPath,
+            KScript::json(200, R"({"operator_required":true,"operator_idle_seconds":90})"));
         m_env->server->on("POST", kStockPath, [this](const KLocalHttpRequest &request) {
             const QHash<QString, QString> form = formOf(request);
             const QString code = form.value("qr_payload");
@@ -187,10 +190,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("en") << "en" << "Recorded as Ana";
-        QTest::newRow("jp") << "jp" << "Ana さんの操作として記録しました";
-        QTest::newRow("pt") << "pt" << "Registrado por Ana";
-        QTest::newRow("tl") << "tl" << "Recorded as Ana";
+        QTest::newRow("en") << "en"
+                            << "Recorded as Ana";
+        QTest::newRow("jp") << "jp"
+                            << "Ana さんの操作として記録しました";
+        QTest::newRow("pt") << "pt"
+                            << "Registrado por Ana";
+        QTest::newRow("tl") << "tl"
+                            << "Recorded as Ana";
     }
     void stationBadgeLetsTheActionRun()
     {
@@ -239,19 +246,23 @@ private Q_SLOTS:
         m_env->place(screen);
         // Not known to be required: the first pass is sent without a badge.
         auto started = std::make_shared<OperatorRun>();
-        StockOperatorAction action = [started](std::optional<QString> badge) -> QCoro::Task<kjson::Object> {
+        StockOperatorAction action =
+            [started](std::optional<QString> badge) -> QCoro::Task<kjson::Object> {
             started->sent.append(badge);
-            co_return kjson::parse(badge ? R"({"ok":true})"
-                                         : R"({"operator_required":true,"error":"Crachá obrigatório"})")
+            co_return kjson::parse(
+                badge ? R"({"ok":true})"
+                      : R"({"operator_required":true,"error":"Crachá obrigatório"})")
                 ->as_object();
         };
-        kDetach([](std::shared_ptr<OperatorRun> run, QPointer<QWidget> context,
-                   StockOperatorAction act) -> QCoro::Task<void> {
-            QCoro::Task<std::optional<kjson::Object>> running =
-                withStockOperator(context, DadiS("en"), std::move(act));
-            run->answer = co_await std::move(running);
-            run->done = true;
-        }(started, screen, action), "operator run");
+        kDetach(
+            [](std::shared_ptr<OperatorRun> run, QPointer<QWidget> context,
+               StockOperatorAction act) -> QCoro::Task<void> {
+                QCoro::Task<std::optional<kjson::Object>> running =
+                    withStockOperator(context, DadiS("en"), std::move(act));
+                run->answer = co_await std::move(running);
+                run->done = true;
+            }(started, screen, action),
+            "operator run");
 
         DadiQrScanPage *page = nullptr;
         QVERIFY(kWaitFor([&] {
@@ -285,7 +296,8 @@ private Q_SLOTS:
 
         QVERIFY(kWaitFor([&] { return !station->busy(); }));
         wedge("MAT-7");
-        QVERIFY(kWaitFor([&] { return !station->busy() && station->statusText() == "Scan your badge"; }));
+        QVERIFY(kWaitFor(
+            [&] { return !station->busy() && station->statusText() == "Scan your badge"; }));
         QCOMPARE(station->statusColor(), QColor("#B91C1C"));
         QVERIFY(op().waiting());
 
@@ -364,7 +376,8 @@ private Q_SLOTS:
         QCOMPARE(station->statusText(), QString("Crachá inativo"));
         kAwait(station->scanText("EMP-0042"));
         QCOMPARE(station->secondText(), QString("Operator: Ana Souza"));
-        StockOperatorAction action = [](std::optional<QString> badge) -> QCoro::Task<kjson::Object> {
+        StockOperatorAction action =
+            [](std::optional<QString> badge) -> QCoro::Task<kjson::Object> {
             DadiPairs fields{{"action", "withdraw"}, {"item_id", "7"}};
             if (badge)
                 fields.append({"operator_payload", *badge});

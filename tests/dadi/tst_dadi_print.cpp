@@ -4,9 +4,9 @@
 
 #include "core/platform_channels.h"
 #include "core/prefs.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_print.h"
 #include "dadi/dadi_printers.h"
+#include "dadi/model/dadi_api.h"
 #include "viewers/platform_print.h"
 
 #include <QBuffer>
@@ -58,8 +58,7 @@ QString printErrorCode(std::exception_ptr error, QString *message = nullptr)
 
 QStringList labelFilesNow()
 {
-    return QDir(QDir::tempPath())
-        .entryList({QStringLiteral("dadi-label-*.pdf")}, QDir::Files);
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("dadi-label-*.pdf")}, QDir::Files);
 }
 
 DadiPrinterRow row(std::initializer_list<std::pair<const char *, const char *>> values)
@@ -84,10 +83,11 @@ public:
                   .arg(bin, lpOut, lpErr)
                   .arg(lpExit));
         write(QStringLiteral("lpstat"),
-              QStringLiteral("#!/bin/sh\nn=$(cat '%1/count' 2>/dev/null || echo 0)\nn=$((n+1))\n"
-                             "echo $n > '%1/count'\nprintf '%s\\n' \"$@\" > '%1/lpstat.args'\n"
-                             "if [ $n -le %2 ]; then echo 'Q-5 ana 1024 Thu 17 Dec'; echo 'Q-51 ze 1'; fi\n"
-                             "exit 0\n")
+              QStringLiteral(
+                  "#!/bin/sh\nn=$(cat '%1/count' 2>/dev/null || echo 0)\nn=$((n+1))\n"
+                  "echo $n > '%1/count'\nprintf '%s\\n' \"$@\" > '%1/lpstat.args'\n"
+                  "if [ $n -le %2 ]; then echo 'Q-5 ana 1024 Thu 17 Dec'; echo 'Q-51 ze 1'; fi\n"
+                  "exit 0\n")
                   .arg(bin)
                   .arg(listedTimes));
         m_path = qgetenv("PATH");
@@ -95,9 +95,15 @@ public:
     }
     ~FakeSpooler() { qputenv("PATH", m_path); }
 
-    [[nodiscard]] QStringList lpArgs() const { return read(QStringLiteral("lp.args")).split('\n', Qt::SkipEmptyParts); }
+    [[nodiscard]] QStringList lpArgs() const
+    {
+        return read(QStringLiteral("lp.args")).split('\n', Qt::SkipEmptyParts);
+    }
     [[nodiscard]] QString lpEnv() const { return read(QStringLiteral("lp.env")).trimmed(); }
-    [[nodiscard]] int lpstatCalls() const { return read(QStringLiteral("count")).trimmed().toInt(); }
+    [[nodiscard]] int lpstatCalls() const
+    {
+        return read(QStringLiteral("count")).trimmed().toInt();
+    }
     [[nodiscard]] QStringList lpstatArgs() const
     {
         return read(QStringLiteral("lpstat.args")).split('\n', Qt::SkipEmptyParts);
@@ -109,7 +115,8 @@ private:
         QFile file(m_dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(script.toUtf8());
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
     }
     [[nodiscard]] QString read(const QString &name) const
     {
@@ -165,10 +172,11 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<KScreenTestEnv>();
         m_printed.clear();
-        DadiPlatformPrint::setPrint([this](QWidget *, QByteArray pdf, QString job) -> QCoro::Task<bool> {
-            m_printed.append({pdf, job});
-            co_return true;
-        });
+        DadiPlatformPrint::setPrint(
+            [this](QWidget *, QByteArray pdf, QString job) -> QCoro::Task<bool> {
+                m_printed.append({pdf, job});
+                co_return true;
+            });
         KPlatformChannels::instance().clear();
         DadiPrint::forgetTexts();
     }
@@ -184,14 +192,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("pages");
-        QTest::newRow("type first") << QByteArray("1 0 obj <</Type /Pages /Count 12>> endobj") << 12;
-        QTest::newRow("count first") << QByteArray("1 0 obj <</Count 12 /Type/Pages>> endobj") << 12;
+        QTest::newRow("type first")
+            << QByteArray("1 0 obj <</Type /Pages /Count 12>> endobj") << 12;
+        QTest::newRow("count first")
+            << QByteArray("1 0 obj <</Count 12 /Type/Pages>> endobj") << 12;
         QTest::newRow("largest tree") << QByteArray("<</Type /Pages /Count 3 /Kids [4 0 R]>>\n"
-                                                    "<</Kids [1 0 R] /Type /Pages /Count 12>>") << 12;
+                                                    "<</Kids [1 0 R] /Type /Pages /Count 12>>")
+                                      << 12;
         QTest::newRow("page objects only")
             << QByteArray("<</Type /Pages /Kids []>> <</Type /Page>> <</Type/Page /Parent 1 0 R>>"
-                          " <</Type /Page>> <</Type /Page>>") << 4;
-        QTest::newRow("count outside the dictionary") << QByteArray("<</Type /Pages>> /Count 9") << 0;
+                          " <</Type /Page>> <</Type /Page>>")
+            << 4;
+        QTest::newRow("count outside the dictionary")
+            << QByteArray("<</Type /Pages>> /Count 9") << 0;
         QTest::newRow("neither") << QByteArray("%PDF-1.4 nothing here") << 0;
         QTest::newRow("written") << writerPdf(3) << 3;
         QByteArray hostile;
@@ -211,8 +224,9 @@ private Q_SLOTS:
         DadiPrintChoice choice;
         choice.printer = DadiPrinter(QStringLiteral("network"), QStringLiteral("10.0.0.5"),
                                      QStringLiteral("office"), QStringLiteral("M404"));
-        QCOMPARE(printErrorCode(kAwaitError(DadiPrint::send("%PDF-1", choice, QStringLiteral("t")))),
-                 QStringLiteral("PRINTER_NOT_REGISTERED"));
+        QCOMPARE(
+            printErrorCode(kAwaitError(DadiPrint::send("%PDF-1", choice, QStringLiteral("t")))),
+            QStringLiteral("PRINTER_NOT_REGISTERED"));
         QVERIFY(server().requestsTo(kJob).isEmpty());
 
         int calls = 0;
@@ -227,18 +241,20 @@ private Q_SLOTS:
         QVERIFY(sent);
         const QByteArray body = sent->body;
         QVERIFY(sent->header("Content-Type").startsWith("multipart/form-data"));
-        for (const char *part : {"name=\"registry_id\"\r\n\r\n7\r\n", "name=\"copies\"\r\n\r\n1\r\n",
-                                 "name=\"title\"\r\n\r\nstock-12\r\n",
-                                 "name=\"pdf\"; filename=\"document.pdf\""})
+        for (const char *part :
+             {"name=\"registry_id\"\r\n\r\n7\r\n", "name=\"copies\"\r\n\r\n1\r\n",
+              "name=\"title\"\r\n\r\nstock-12\r\n", "name=\"pdf\"; filename=\"document.pdf\""})
             QVERIFY2(body.contains(part), part);
         QVERIFY(body.contains("%PDF-1.4 doc"));
 
         QString message;
-        QCOMPARE(printErrorCode(kAwaitError(DadiPrint::send("%PDF-1", choice, QString())), &message),
-                 QStringLiteral("SERVER_PRINT_FAILED"));
+        QCOMPARE(
+            printErrorCode(kAwaitError(DadiPrint::send("%PDF-1", choice, QString())), &message),
+            QStringLiteral("SERVER_PRINT_FAILED"));
         QCOMPARE(message, QStringLiteral("offline"));
-        QCOMPARE(printErrorCode(kAwaitError(DadiPrint::send("%PDF-1", choice, QString())), &message),
-                 QStringLiteral("SERVER_PRINT_FAILED"));
+        QCOMPARE(
+            printErrorCode(kAwaitError(DadiPrint::send("%PDF-1", choice, QString())), &message),
+            QStringLiteral("SERVER_PRINT_FAILED"));
         QCOMPARE(message, QStringLiteral("403"));
     }
 
@@ -247,23 +263,25 @@ private Q_SLOTS:
         const QStringList before = labelFilesNow();
         QVariantMap seen;
         bool fileThere = false;
-        KChannelReply answer = KChannelReply::error(QStringLiteral("USB_NOT_FOUND"), QStringLiteral("gone"));
-        KPlatformChannels::instance().setHandler(
-            kChannelName, [&](const QString &method, const QVariant &arguments) {
-                if (method != QLatin1String("printLabel"))
-                    return KChannelReply::notImplemented();
-                seen = arguments.toMap();
-                QFile file(seen.value(QStringLiteral("path")).toString());
-                fileThere = file.open(QIODevice::ReadOnly) && file.readAll() == "%PDF-label" &&
-                            !(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
-                return answer;
-            });
+        KChannelReply answer =
+            KChannelReply::error(QStringLiteral("USB_NOT_FOUND"), QStringLiteral("gone"));
+        KPlatformChannels::instance().setHandler(kChannelName, [&](const QString &method,
+                                                                   const QVariant &arguments) {
+            if (method != QLatin1String("printLabel"))
+                return KChannelReply::notImplemented();
+            seen = arguments.toMap();
+            QFile file(seen.value(QStringLiteral("path")).toString());
+            fileThere = file.open(QIODevice::ReadOnly) && file.readAll() == "%PDF-label" &&
+                        !(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            return answer;
+        });
         DadiPrintChoice choice;
         choice.ip = QStringLiteral("192.168.0.9");
         choice.usb = QStringLiteral("/dev/bus/usb/001/004");
         choice.roll = QStringLiteral("black_red");
         choice.copies = 2;
-        QCOMPARE(printErrorCode(kAwaitError(DadiPrint::send("%PDF-label", choice, QStringLiteral("rcv")))),
+        QCOMPARE(printErrorCode(
+                     kAwaitError(DadiPrint::send("%PDF-label", choice, QStringLiteral("rcv")))),
                  QStringLiteral("USB_NOT_FOUND"));
         QVERIFY(fileThere);
         QCOMPARE(seen.value(QStringLiteral("usb")).toString(), choice.usb);
@@ -271,7 +289,9 @@ private Q_SLOTS:
         QCOMPARE(seen.value(QStringLiteral("copies")).toInt(), 2);
         QCOMPARE(seen.value(QStringLiteral("roll")).toString(), QStringLiteral("black_red"));
         QCOMPARE(seen.value(QStringLiteral("title")).toString(), QStringLiteral("rcv"));
-        QVERIFY(QFileInfo(seen.value(QStringLiteral("path")).toString()).fileName().startsWith(QStringLiteral("dadi-label-")));
+        QVERIFY(QFileInfo(seen.value(QStringLiteral("path")).toString())
+                    .fileName()
+                    .startsWith(QStringLiteral("dadi-label-")));
         QCOMPARE(labelFilesNow(), before);
 
         choice.usb.clear();
@@ -282,20 +302,23 @@ private Q_SLOTS:
         QVERIFY(!kAwait(DadiPrint::send("%PDF-label", choice, QStringLiteral("rcv"))));
 
         KPlatformChannels::instance().clear();
-        const std::exception_ptr missing = kAwaitError(DadiPrint::send("%PDF-label", choice, QString()));
+        const std::exception_ptr missing =
+            kAwaitError(DadiPrint::send("%PDF-label", choice, QString()));
         QVERIFY(printErrorCode(missing).startsWith(QStringLiteral("other: ")));
         QCOMPARE(labelFilesNow(), before);
     }
 
     void desktopDialogWithoutAPrinter()
     {
-        QVERIFY(kAwait(DadiPrint::send("%PDF-plain", DadiPrintChoice{}, QStringLiteral("stock-12"))));
+        QVERIFY(
+            kAwait(DadiPrint::send("%PDF-plain", DadiPrintChoice{}, QStringLiteral("stock-12"))));
         DadiPrintChoice usbOffice;
         usbOffice.printer = DadiPrinter(QStringLiteral("usb"), QString(), QStringLiteral("office"),
                                         QStringLiteral("DeskJet 2700"));
         QVERIFY(kAwait(DadiPrint::send("%PDF-usb", usbOffice, QStringLiteral("nota"))));
         QCOMPARE(m_printed.size(), 2);
-        QCOMPARE(m_printed[0], std::make_pair(QByteArray("%PDF-plain"), QStringLiteral("stock-12")));
+        QCOMPARE(m_printed[0],
+                 std::make_pair(QByteArray("%PDF-plain"), QStringLiteral("stock-12")));
         QCOMPARE(m_printed[1].second, QStringLiteral("nota"));
         QVERIFY(server().requests().isEmpty());
     }
@@ -306,16 +329,20 @@ private Q_SLOTS:
         LinuxCups::setClock([&clock] { return clock.now(); });
         FakeSpooler spooler(QStringLiteral("request id is Q-5 (1 file(s))\\n"), 0, QString(), 2);
         std::optional<bool> printed;
-        const std::exception_ptr error = runOnClock(
-            clock, LinuxCups::printPdf(QStringLiteral("Brother"), QStringLiteral("/tmp/x.pdf"), 1, QStringLiteral("nota")),
-            &printed);
+        const std::exception_ptr error =
+            runOnClock(clock,
+                       LinuxCups::printPdf(QStringLiteral("Brother"), QStringLiteral("/tmp/x.pdf"),
+                                           1, QStringLiteral("nota")),
+                       &printed);
         QVERIFY(!error);
         QVERIFY(printed && *printed);
         QCOMPARE(spooler.lpstatCalls(), 3);
         QCOMPARE(clock.now().count(), (3 * LinuxCups::kPollEvery).count());
-        QCOMPARE(spooler.lpstatArgs(), (QStringList{QStringLiteral("-o"), QStringLiteral("Brother")}));
+        QCOMPARE(spooler.lpstatArgs(),
+                 (QStringList{QStringLiteral("-o"), QStringLiteral("Brother")}));
         QCOMPARE(spooler.lpEnv(), QStringLiteral("C C"));
-        QCOMPARE(spooler.lpArgs(), (QStringList{"-d", "Brother", "-n", "1", "-t", "nota", "/tmp/x.pdf"}));
+        QCOMPARE(spooler.lpArgs(),
+                 (QStringList{"-d", "Brother", "-n", "1", "-t", "nota", "/tmp/x.pdf"}));
     }
 
     void spoolerArguments_data()
@@ -324,9 +351,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("copiesArg");
         QTest::addColumn<QString>("titleArg");
-        QTest::newRow("no copies") << 0 << QStringLiteral("a") << QStringLiteral("1") << QStringLiteral("a");
-        QTest::newRow("too many") << 150 << QStringLiteral("b") << QStringLiteral("99") << QStringLiteral("b");
-        QTest::newRow("no title") << 3 << QString() << QStringLiteral("3") << QStringLiteral("DADI");
+        QTest::newRow("no copies")
+            << 0 << QStringLiteral("a") << QStringLiteral("1") << QStringLiteral("a");
+        QTest::newRow("too many") << 150 << QStringLiteral("b") << QStringLiteral("99")
+                                  << QStringLiteral("b");
+        QTest::newRow("no title") << 3 << QString() << QStringLiteral("3")
+                                  << QStringLiteral("DADI");
     }
     void spoolerArguments()
     {
@@ -335,7 +365,8 @@ private Q_SLOTS:
         QFETCH(QString, copiesArg);
         QFETCH(QString, titleArg);
         FakeSpooler spooler(QStringLiteral("printing\\n"), 0, QString(), 0);
-        QVERIFY(kAwait(LinuxCups::printPdf(QStringLiteral("Q"), QStringLiteral("/tmp/f.pdf"), copies, title)));
+        QVERIFY(kAwait(
+            LinuxCups::printPdf(QStringLiteral("Q"), QStringLiteral("/tmp/f.pdf"), copies, title)));
         const QStringList args = spooler.lpArgs();
         QCOMPARE(args.value(3), copiesArg);
         QCOMPARE(args.value(5), titleArg);
@@ -350,14 +381,16 @@ private Q_SLOTS:
         {
             FakeSpooler spooler(QString(), 1, QStringLiteral("lp: error\\n"), 0);
             QString message;
-            QCOMPARE(printErrorCode(kAwaitError(DadiPrint::send("%PDF-q", choice, QString())), &message),
-                     QStringLiteral("CUPS_FAILED"));
+            QCOMPARE(
+                printErrorCode(kAwaitError(DadiPrint::send("%PDF-q", choice, QString())), &message),
+                QStringLiteral("CUPS_FAILED"));
             QCOMPARE(message, QStringLiteral("lp: error"));
         }
         {
             KManualClock clock;
             LinuxCups::setClock([&clock] { return clock.now(); });
-            FakeSpooler spooler(QStringLiteral("request id is Q-5 (1 file(s))\\n"), 0, QString(), 1000);
+            FakeSpooler spooler(QStringLiteral("request id is Q-5 (1 file(s))\\n"), 0, QString(),
+                                1000);
             std::optional<bool> printed;
             const std::exception_ptr error =
                 runOnClock(clock, DadiPrint::send("%PDF-q", choice, QString()), &printed);
@@ -374,12 +407,21 @@ private Q_SLOTS:
                            {.found = true, .uuid = QStringLiteral("urn:uuid:abc")});
         QCOMPARE(device.uuid, QStringLiteral("abc"));
         const QList<DadiPrinterRow> rows{
-            row({{"id", "4"}, {"uuid", "other"}, {"ip", "192.168.0.9"}, {"kind", "label"}, {"model", "X"}}),
+            row({{"id", "4"},
+                 {"uuid", "other"},
+                 {"ip", "192.168.0.9"},
+                 {"kind", "label"},
+                 {"model", "X"}}),
             row({{"id", "5"}, {"connection", "network"}, {"kind", "office"}, {"model", "NoIp"}}),
             row({{"id", "6"}, {"connection", "usb"}, {"usb_serial", "S1"}, {"model", "QL-820NWB"}}),
             row({{"id", "8"}, {"ip", "10.0.0.8"}, {"kind", "a4"}, {"model", "Plotter A4"}}),
-            row({{"id", "3"}, {"name", "Etiquetas"}, {"place", "Box 2"}, {"roll_mm", "62"},
-                 {"uuid", "urn:uuid:abc"}, {"kind", "label"}, {"status", "offline"}}),
+            row({{"id", "3"},
+                 {"name", "Etiquetas"},
+                 {"place", "Box 2"},
+                 {"roll_mm", "62"},
+                 {"uuid", "urn:uuid:abc"},
+                 {"kind", "label"},
+                 {"status", "offline"}}),
         };
         const QList<DadiPrinter> merged = kAwait(DadiPrinters::merge({device}, rows, false));
         QCOMPARE(merged.size(), 3);
@@ -387,25 +429,29 @@ private Q_SLOTS:
         QCOMPARE(merged[0].registryId, qint64(3));
         QCOMPARE(merged[0].title(), QStringLiteral("Etiquetas"));
         QCOMPARE(merged[0].where(), QStringLiteral("Box 2 · 192.168.0.9 · LP-62N · 62 mm"));
-        QCOMPARE(merged[0].state, QString()); // found: keeps its own state
-        QCOMPARE(merged[1].registryId, qint64(4));    // same ip, other uuid: a printer of its own
+        QCOMPARE(merged[0].state, QString());      // found: keeps its own state
+        QCOMPARE(merged[1].registryId, qint64(4)); // same ip, other uuid: a printer of its own
         QCOMPARE(merged[1].title(), QStringLiteral("X"));
         QCOMPARE(merged[1].where(), QStringLiteral("192.168.0.9"));
         QCOMPARE(merged[2].kind, QStringLiteral("a4"));
         QCOMPARE(merged[2].toReport().value(QStringLiteral("kind")), QStringLiteral("office"));
         QCOMPARE(merged[2].key(), QStringLiteral("ip:10.0.0.8"));
 
-        DadiPrinter usb(QStringLiteral("usb"), QString(), QStringLiteral("label"), QStringLiteral("QL-820NWB"),
-                        {.usbSerial = QStringLiteral("S1")});
+        DadiPrinter usb(QStringLiteral("usb"), QString(), QStringLiteral("label"),
+                        QStringLiteral("QL-820NWB"), {.usbSerial = QStringLiteral("S1")});
         QVERIFY(DadiPrinters::same(usb, rows[2]));
         QVERIFY(usb.brotherUsb());
         QCOMPARE(usb.key(), QStringLiteral("usb:S1"));
         QCOMPARE(usb.title(), QStringLiteral("QL-820NWB · USB"));
-        DadiPrinter here(QStringLiteral("usb"), QString(), QStringLiteral("label"), QStringLiteral("TD-4550"));
-        QVERIFY(DadiPrinters::same(here, row({{"connection", "usb"}, {"model", "TD-4550"},
-                                              {"host_device", DadiPrinters::device().toUtf8().constData()}})));
-        QVERIFY(!DadiPrinters::same(here, row({{"connection", "usb"}, {"model", "TD-4550"},
-                                               {"host_device", "tablet-corte"}})));
+        DadiPrinter here(QStringLiteral("usb"), QString(), QStringLiteral("label"),
+                         QStringLiteral("TD-4550"));
+        QVERIFY(DadiPrinters::same(
+            here, row({{"connection", "usb"},
+                       {"model", "TD-4550"},
+                       {"host_device", DadiPrinters::device().toUtf8().constData()}})));
+        QVERIFY(!DadiPrinters::same(
+            here,
+            row({{"connection", "usb"}, {"model", "TD-4550"}, {"host_device", "tablet-corte"}})));
     }
 
     void registryReportsTheDevicePrinters()
@@ -413,7 +459,8 @@ private Q_SLOTS:
         server().on("POST", kPrinters, KScript::json(200, R"({"ok":true,"printers":[
             {"id":12,"ip":"10.1.1.1","name":"Expedição","kind":"label"}]})"));
         DadiPrinter device(QStringLiteral("network"), QStringLiteral("10.1.1.1"),
-                           QStringLiteral("label"), QString(), {.found = true, .rawName = QStringLiteral("raw")});
+                           QStringLiteral("label"), QString(),
+                           {.found = true, .rawName = QStringLiteral("raw")});
         const QList<DadiPrinter> merged = kAwait(DadiPrinters::merge({device}, {}));
         QCOMPARE(merged.size(), 1);
         QCOMPARE(merged[0].registryId, qint64(12));
@@ -431,8 +478,9 @@ private Q_SLOTS:
     {
         int calls = 0;
         server().on("GET", kPrinters, [&calls](const KLocalHttpRequest &) {
-            return ++calls == 1 ? KScript::json(200, R"({"printers":[{"id":3,"name":"A"},7,{"id":4}]})")
-                                : KScript::raw(200, "text/html", "<html>down</html>");
+            return ++calls == 1
+                       ? KScript::json(200, R"({"printers":[{"id":3,"name":"A"},7,{"id":4}]})")
+                       : KScript::raw(200, "text/html", "<html>down</html>");
         });
         QCOMPARE(kAwait(DadiPrinters::registry()).size(), 2);
         const QList<DadiPrinterRow> again = kAwait(DadiPrinters::registry());
@@ -447,7 +495,9 @@ private Q_SLOTS:
         server().on("POST", kPrinters, [](const KLocalHttpRequest &request) {
             return request.body.contains("used=1")
                        ? KScript::json(200, R"({"ok":true})")
-                       : KScript::json(200, R"({"ok":true,"printer":{"id":21,"name":"Nova","place":"Doca","roll_mm":"62"}})");
+                       : KScript::json(
+                             200,
+                             R"({"ok":true,"printer":{"id":21,"name":"Nova","place":"Doca","roll_mm":"62"}})");
         });
         DadiPrinter printer(QStringLiteral("network"), QStringLiteral("192.168.0.9"),
                             QStringLiteral("label"), QStringLiteral("LP-62N"));
@@ -456,18 +506,25 @@ private Q_SLOTS:
         printer.registryId = 7;
         kAwait(DadiPrinters::remember(printer));
         KPrefs &prefs = KPrefs::instance();
-        QCOMPARE(prefs.getString(QStringLiteral("dadi_printer_last")), std::optional<QString>(QStringLiteral("uuid:abc")));
-        QCOMPARE(prefs.getString(QStringLiteral("dadi_brother_ip")), std::optional<QString>(QStringLiteral("192.168.0.9")));
-        QCOMPARE(prefs.getString(QStringLiteral("dadi_brother_uuid")), std::optional<QString>(QStringLiteral("abc")));
+        QCOMPARE(prefs.getString(QStringLiteral("dadi_printer_last")),
+                 std::optional<QString>(QStringLiteral("uuid:abc")));
+        QCOMPARE(prefs.getString(QStringLiteral("dadi_brother_ip")),
+                 std::optional<QString>(QStringLiteral("192.168.0.9")));
+        QCOMPARE(prefs.getString(QStringLiteral("dadi_brother_uuid")),
+                 std::optional<QString>(QStringLiteral("abc")));
         QCOMPARE(kAwait(DadiPrinters::lastUsed()), QStringLiteral("uuid:abc"));
         const auto used = server().lastTo(kPrinters);
         QVERIFY(used);
-        QCOMPARE(QString::fromUtf8(used->body),
-                 QStringLiteral("action=save&id=7&used=1&device=") +
-                     QString::fromLatin1(DadiApi::encodePairs({{QStringLiteral("x"), DadiPrinters::device()}}).mid(2)));
+        QCOMPARE(
+            QString::fromUtf8(used->body),
+            QStringLiteral("action=save&id=7&used=1&device=") +
+                QString::fromLatin1(
+                    DadiApi::encodePairs({{QStringLiteral("x"), DadiPrinters::device()}}).mid(2)));
 
-        DadiPrinter fresh(QStringLiteral("usb"), QString(), QStringLiteral("label"), QStringLiteral("QL-800"));
-        const auto saved = kAwait(DadiPrinters::save(&fresh, QStringLiteral("Nova"), QStringLiteral("Doca"), 62));
+        DadiPrinter fresh(QStringLiteral("usb"), QString(), QStringLiteral("label"),
+                          QStringLiteral("QL-800"));
+        const auto saved =
+            kAwait(DadiPrinters::save(&fresh, QStringLiteral("Nova"), QStringLiteral("Doca"), 62));
         QVERIFY(saved);
         QCOMPARE(fresh.registryId, qint64(21));
         QCOMPARE(fresh.name, QStringLiteral("Nova"));
@@ -481,14 +538,17 @@ private Q_SLOTS:
     void usbPermission()
     {
         DadiPrinter printer(QStringLiteral("usb"), QString(), QStringLiteral("label"),
-                            QStringLiteral("QL-800"), {.state = QStringLiteral("permission"), .usb = QStringLiteral("u1")});
+                            QStringLiteral("QL-800"),
+                            {.state = QStringLiteral("permission"), .usb = QStringLiteral("u1")});
         QVERIFY(!kAwait(DadiPrinters::askUsb(&printer)));
         QVERIFY(!printer.permission);
-        KPlatformChannels::instance().setHandler(kChannelName, [](const QString &method, const QVariant &args) {
-            if (method == QLatin1String("usbPermission") && args.toMap().value(QStringLiteral("usb")) == QLatin1String("u1"))
-                return KChannelReply::success(true);
-            return KChannelReply::error(QStringLiteral("USB_NEEDS_PIN"), QString());
-        });
+        KPlatformChannels::instance().setHandler(
+            kChannelName, [](const QString &method, const QVariant &args) {
+                if (method == QLatin1String("usbPermission") &&
+                    args.toMap().value(QStringLiteral("usb")) == QLatin1String("u1"))
+                    return KChannelReply::success(true);
+                return KChannelReply::error(QStringLiteral("USB_NEEDS_PIN"), QString());
+            });
         QVERIFY(kAwait(DadiPrinters::askUsb(&printer)));
         QVERIFY(printer.permission);
         QVERIFY(printer.state.isEmpty());

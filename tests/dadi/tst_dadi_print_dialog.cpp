@@ -7,15 +7,14 @@
 #include "viewers/platform_print.h"
 
 #include <QBuffer>
-#include <QHash>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTest>
-
 
 namespace {
 
@@ -105,7 +104,9 @@ private:
         setup.texts = kjson::parse(m_texts)->as_object()["texts"].as_object();
         setup.lang = DadiApi::lang();
         const QString k = loaderKind.isEmpty() ? kind : loaderKind;
-        setup.loader = [k](DadiPairs options) { return DadiPrint::loadPdf(k, {}, std::move(options)); };
+        setup.loader = [k](DadiPairs options) {
+            return DadiPrint::loadPdf(k, {}, std::move(options));
+        };
         setup.sender = std::move(sender);
         return DadiPrintDialog::open(m_env->window.get(), std::move(setup));
     }
@@ -117,10 +118,11 @@ private Q_SLOTS:
         m_pages = 1;
         m_texts = R"({"texts":{}})";
         DadiPrint::forgetTexts();
-        DadiPlatformPrint::setPrint([this](QWidget *, QByteArray pdf, QString job) -> QCoro::Task<bool> {
-            m_printed.append({pdf, job});
-            co_return true;
-        });
+        DadiPlatformPrint::setPrint(
+            [this](QWidget *, QByteArray pdf, QString job) -> QCoro::Task<bool> {
+                m_printed.append({pdf, job});
+                co_return true;
+            });
     }
     void cleanup()
     {
@@ -131,7 +133,8 @@ private Q_SLOTS:
     void stockCardsOptionsAndPreview()
     {
         startEnv();
-        QCoro::Task<bool> opened = DadiPrint::stockCards(m_env->window.get(), 12, QStringLiteral("raw_material"), QString());
+        QCoro::Task<bool> opened = DadiPrint::stockCards(m_env->window.get(), 12,
+                                                         QStringLiteral("raw_material"), QString());
         QVERIFY(kWaitFor([&] { return dialog() != nullptr; }));
         DadiPrintDialog *d = dialog();
         QCOMPARE(visibleText(d, "dadi-print-title"), QStringLiteral("stock-12"));
@@ -145,10 +148,13 @@ private Q_SLOTS:
         QVERIFY(d->thermal());
         QCOMPARE(pdfRequests(), 0);
 
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("dadi-print-preview")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("dadi-print-preview")),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return d->hasPdf() && !d->loading(); }));
-        QCOMPARE(lastPdfQuery(), QStringLiteral("kind=stock_cards&ids=12&stock_type=raw_material&cards_scope=selected"
-                                                "&paper=thermal_58mm&include_dimensions=1&layout=portrait"));
+        QCOMPARE(
+            lastPdfQuery(),
+            QStringLiteral("kind=stock_cards&ids=12&stock_type=raw_material&cards_scope=selected"
+                           "&paper=thermal_58mm&include_dimensions=1&layout=portrait"));
         auto *view = d->findChild<QPdfView *>(QStringLiteral("dadi-print-pdf"));
         QVERIFY(view->isVisible());
         QCOMPARE(view->height(), 300);
@@ -164,10 +170,12 @@ private Q_SLOTS:
         QVERIFY(!d->thermal());
         QCOMPARE(pdfRequests(), 1);
 
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("dadi-print-go")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("dadi-print-go")),
+                          Qt::LeftButton);
         QVERIFY(kAwait(std::move(opened)));
         QCOMPARE(pdfRequests(), 2);
-        QVERIFY(lastPdfQuery().endsWith(QStringLiteral("&paper=standard&include_dimensions=1&layout=landscape")));
+        QVERIFY(lastPdfQuery().endsWith(
+            QStringLiteral("&paper=standard&include_dimensions=1&layout=landscape")));
         QCOMPARE(m_printed.size(), 1);
         QCOMPARE(m_printed[0].first, dialogPdf(1));
         QCOMPARE(m_printed[0].second, QStringLiteral("stock-12"));
@@ -177,15 +185,19 @@ private Q_SLOTS:
     void thermalStockCardsSendPortrait()
     {
         startEnv();
-        QCoro::Task<bool> opened = DadiPrint::stockCards(m_env->window.get(), 5, QStringLiteral("product"), QStringLiteral("Chapa"));
+        QCoro::Task<bool> opened = DadiPrint::stockCards(
+            m_env->window.get(), 5, QStringLiteral("product"), QStringLiteral("Chapa"));
         QVERIFY(kWaitFor([&] { return dialog() != nullptr; }));
         DadiPrintDialog *d = dialog();
         d->setPaper(QStringLiteral("standard"));
         d->setOrientation(QStringLiteral("landscape"));
         d->setPaper(QStringLiteral("thermal_58mm"));
         d->setIncludeDimensions(false);
-        QCOMPARE(d->options(), (DadiPairs{{"paper", "thermal_58mm"}, {"include_dimensions", "0"}, {"layout", "portrait"}}));
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("dadi-print-cancel")), Qt::LeftButton);
+        QCOMPARE(d->options(), (DadiPairs{{"paper", "thermal_58mm"},
+                                          {"include_dimensions", "0"},
+                                          {"layout", "portrait"}}));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("dadi-print-cancel")),
+                          Qt::LeftButton);
         QVERIFY(!kAwait(std::move(opened)));
         QCOMPARE(pdfRequests(), 0);
     }
@@ -194,7 +206,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("pages");
         QTest::addColumn<QStringList>("captions");
-        QTest::newRow("five labels") << 5 << QStringList{"1 / 5", "2 / 5", "3 / 5", "4 / 5", "5 / 5"};
+        QTest::newRow("five labels")
+            << 5 << QStringList{"1 / 5", "2 / 5", "3 / 5", "4 / 5", "5 / 5"};
         QTest::newRow("one label") << 1 << QStringList{};
     }
     void receiptLabels()
@@ -204,11 +217,13 @@ private Q_SLOTS:
         startEnv();
         m_pages = pages;
         QCoro::Task<void> opened = DadiPrint::receiptLabels(
-            m_env->window.get(), QStringLiteral("https://acme.brisel.test/r?part_ids=3,4&layout=landscape"), QString());
+            m_env->window.get(),
+            QStringLiteral("https://acme.brisel.test/r?part_ids=3,4&layout=landscape"), QString());
         QVERIFY(kWaitFor([&] { return dialog() && dialog()->hasPdf() && !dialog()->loading(); }));
         DadiPrintDialog *d = dialog();
         QCOMPARE(visibleText(d, "dadi-print-title"), QStringLiteral("receipt"));
-        QCOMPARE(lastPdfQuery(), QStringLiteral("kind=receipt_labels&part_ids=3,4&layout=landscape&paper=58"));
+        QCOMPARE(lastPdfQuery(),
+                 QStringLiteral("kind=receipt_labels&part_ids=3,4&layout=landscape&paper=58"));
         QCOMPARE(d->pageCount(), pages);
         auto *view = d->findChild<QPdfView *>(QStringLiteral("dadi-print-pdf"));
         if (captions.isEmpty()) {
@@ -217,8 +232,10 @@ private Q_SLOTS:
             QVERIFY(!d->findChild<DadiLabelThumbs *>());
         } else {
             QVERIFY(!view->isVisible());
-            QCOMPARE(visibleText(d, "dadi-print-count"),
-                     QStringLiteral("5 labels — one per item, all in one job. Print only: nothing is received."));
+            QCOMPARE(
+                visibleText(d, "dadi-print-count"),
+                QStringLiteral(
+                    "5 labels — one per item, all in one job. Print only: nothing is received."));
             auto *thumbs = d->findChild<DadiLabelThumbs *>();
             QVERIFY(thumbs);
             QVERIFY(kWaitFor([&] { return !thumbs->captions().isEmpty(); }));
@@ -231,16 +248,21 @@ private Q_SLOTS:
         d->setOrientation(QStringLiteral("portrait"));
         QVERIFY(kWaitFor([&] { return d->hasPdf() && !d->loading(); }));
         QVERIFY(lastPdfQuery().endsWith(QStringLiteral("&layout=portrait&paper=58")));
-        QTest::mouseClick(d->findChild<QToolButton *>(QStringLiteral("dadi-print-close")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QToolButton *>(QStringLiteral("dadi-print-close")),
+                          Qt::LeftButton);
         kAwait(std::move(opened));
     }
 
     void receiptLinkWithoutItemsOpensNothing()
     {
         startEnv();
-        kAwait(DadiPrint::receiptLabels(m_env->window.get(), QStringLiteral("https://acme.brisel.test/r?layout=landscape"), QString()));
-        kAwait(DadiPrint::receiptLabels(m_env->window.get(), QStringLiteral("https://acme brisel/%zz?part_id=1"), QString()));
-        QVERIFY(!kAwait(DadiPrint::receiptLabelFields(m_env->window.get(), {{"part_id", ""}}, QString())));
+        kAwait(DadiPrint::receiptLabels(
+            m_env->window.get(), QStringLiteral("https://acme.brisel.test/r?layout=landscape"),
+            QString()));
+        kAwait(DadiPrint::receiptLabels(
+            m_env->window.get(), QStringLiteral("https://acme brisel/%zz?part_id=1"), QString()));
+        QVERIFY(!kAwait(
+            DadiPrint::receiptLabelFields(m_env->window.get(), {{"part_id", ""}}, QString())));
         QVERIFY(!dialog());
         QVERIFY(server().requests().isEmpty());
     }
@@ -253,7 +275,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return dialog() != nullptr; }));
         dialog()->findChild<QPushButton *>(QStringLiteral("dadi-print-preview"))->click();
         QVERIFY(kWaitFor([&] { return !visibleText(dialog(), "dadi-print-error").isEmpty(); }));
-        QCOMPARE(visibleText(dialog(), "dadi-print-error"), QStringLiteral("Could not prepare the PDF. Try again."));
+        QCOMPARE(visibleText(dialog(), "dadi-print-error"),
+                 QStringLiteral("Could not prepare the PDF. Try again."));
         dialog()->findChild<QPushButton *>(QStringLiteral("dadi-print-cancel"))->click();
         QVERIFY(!kAwait(std::move(broken)));
 
@@ -270,9 +293,12 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return dialog() != nullptr; }));
         DadiPrintDialog *d = dialog();
         const QStringList expected{
-            QStringLiteral("Could not print. Check the printer, roll and connection before retrying."),
-            QStringLiteral("The label is queued and prints when the Brother responds. Do not print again.\nCUPS_QUEUED"),
-            QStringLiteral("Could not print. Check the printer, roll and connection before retrying.\nSOMETHING_NEW"),
+            QStringLiteral(
+                "Could not print. Check the printer, roll and connection before retrying."),
+            QStringLiteral("The label is queued and prints when the Brother responds. Do not print "
+                           "again.\nCUPS_QUEUED"),
+            QStringLiteral("Could not print. Check the printer, roll and connection before "
+                           "retrying.\nSOMETHING_NEW"),
         };
         for (const QString &message : expected) {
             kAwait(d->print());
@@ -280,7 +306,8 @@ private Q_SLOTS:
             QVERIFY(d->findChild<QPushButton *>(QStringLiteral("dadi-print-go"))->isEnabled());
         }
         // Not printing, back closes the dialog without a result.
-        QTest::keyClick(d->findChild<QPushButton *>(QStringLiteral("dadi-print-preview")), Qt::Key_Escape);
+        QTest::keyClick(d->findChild<QPushButton *>(QStringLiteral("dadi-print-preview")),
+                        Qt::Key_Escape);
         QVERIFY(!kAwait(std::move(opened)));
     }
 
@@ -290,12 +317,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("texts");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("preview");
-        QTest::newRow("server print") << QByteArray("en") << QByteArray(R"({"texts":{"print":"Imprimir"}})")
-                                      << QStringLiteral("Imprimir") << QStringLiteral("Preview");
-        QTest::newRow("empty server text") << QByteArray("jp") << QByteArray(R"({"texts":{"print":""}})")
-                                           << QStringLiteral("印刷") << QStringLiteral("プレビュー");
-        QTest::newRow("chinese reads english") << QByteArray("zh") << QByteArray(R"({"texts":{}})")
-                                               << QStringLiteral("Print") << QStringLiteral("Preview");
+        QTest::newRow("server print")
+            << QByteArray("en") << QByteArray(R"({"texts":{"print":"Imprimir"}})")
+            << QStringLiteral("Imprimir") << QStringLiteral("Preview");
+        QTest::newRow("empty server text")
+            << QByteArray("jp") << QByteArray(R"({"texts":{"print":""}})") << QStringLiteral("印刷")
+            << QStringLiteral("プレビュー");
+        QTest::newRow("chinese reads english")
+            << QByteArray("zh") << QByteArray(R"({"texts":{}})") << QStringLiteral("Print")
+            << QStringLiteral("Preview");
     }
     void serverTextsAndLanguage()
     {
@@ -305,11 +335,14 @@ private Q_SLOTS:
         QFETCH(QString, preview);
         startEnv(lang.constData());
         m_texts = texts;
-        QCoro::Task<bool> opened = DadiPrint::dialog(m_env->window.get(), QStringLiteral("kanban"), {}, QString());
+        QCoro::Task<bool> opened =
+            DadiPrint::dialog(m_env->window.get(), QStringLiteral("kanban"), {}, QString());
         QVERIFY(kWaitFor([&] { return dialog() != nullptr; }));
         QCOMPARE(visibleText(dialog(), "dadi-print-heading"), heading);
-        QCOMPARE(dialog()->findChild<QPushButton *>(QStringLiteral("dadi-print-go"))->text(), heading);
-        QCOMPARE(dialog()->findChild<QPushButton *>(QStringLiteral("dadi-print-preview"))->text(), preview);
+        QCOMPARE(dialog()->findChild<QPushButton *>(QStringLiteral("dadi-print-go"))->text(),
+                 heading);
+        QCOMPARE(dialog()->findChild<QPushButton *>(QStringLiteral("dadi-print-preview"))->text(),
+                 preview);
         QCOMPARE(visibleText(dialog(), "dadi-print-title"), QString());
         dialog()->findChild<QPushButton *>(QStringLiteral("dadi-print-cancel"))->click();
         QVERIFY(!kAwait(std::move(opened)));
@@ -330,7 +363,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return d->printing(); }));
         QVERIFY(!d->findChild<QPushButton *>(QStringLiteral("dadi-print-cancel"))->isEnabled());
         QTest::keyClick(d, Qt::Key_Escape);
-        QTest::keyClick(d->findChild<QPushButton *>(QStringLiteral("dadi-print-preview")), Qt::Key_Escape);
+        QTest::keyClick(d->findChild<QPushButton *>(QStringLiteral("dadi-print-preview")),
+                        Qt::Key_Escape);
         QCoreApplication::processEvents();
         QVERIFY(dialog());
         QCOMPARE(m_env->overlays()->count(), 1);
@@ -342,7 +376,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("roll");
-        QTest::newRow("black and red") << QStringLiteral("black_red") << QStringLiteral("black_red");
+        QTest::newRow("black and red")
+            << QStringLiteral("black_red") << QStringLiteral("black_red");
         QTest::newRow("unknown") << QStringLiteral("red") << QString();
     }
     void storedRoll()
@@ -352,7 +387,8 @@ private Q_SLOTS:
         startEnv();
         KPrefs::instance().setString(QStringLiteral("dadi_brother_roll"), stored);
         std::optional<DadiPrintChoice> chosen;
-        DadiPrintSender sender = [&chosen](QByteArray, DadiPrintChoice choice) -> QCoro::Task<bool> {
+        DadiPrintSender sender = [&chosen](QByteArray,
+                                           DadiPrintChoice choice) -> QCoro::Task<bool> {
             chosen = choice;
             co_return true;
         };
@@ -364,7 +400,8 @@ private Q_SLOTS:
         QVERIFY(chosen);
         QCOMPARE(chosen->roll, roll);
         QCOMPARE(chosen->copies, 1);
-        QVERIFY(!chosen->printer && chosen->usb.isEmpty() && chosen->ip.isEmpty() && chosen->queue.isEmpty());
+        QVERIFY(!chosen->printer && chosen->usb.isEmpty() && chosen->ip.isEmpty() &&
+                chosen->queue.isEmpty());
     }
 };
 

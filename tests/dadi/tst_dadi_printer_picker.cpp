@@ -66,7 +66,9 @@ private:
     {
         DadiPrinterPicker::Options options;
         options.labelsOnly = labelsOnly;
-        options.onChange = [this](std::optional<DadiPrinter> printer) { m_changes.append(printer); };
+        options.onChange = [this](std::optional<DadiPrinter> printer) {
+            m_changes.append(printer);
+        };
         auto *picker = new DadiPrinterPicker(std::move(options));
         m_env->place(picker);
         return picker;
@@ -95,7 +97,8 @@ private Q_SLOTS:
         m_env->server->on("POST", kPickerPrinters, [](const KLocalHttpRequest &request) {
             const QUrlQuery form(QString::fromUtf8(QByteArray(request.body).replace('+', ' ')));
             return KScript::json(
-                200, QStringLiteral(R"({"ok":true,"printer":{"id":%1,"name":"%2","place":"%3","roll_mm":%4}})")
+                200, QStringLiteral(
+                         R"({"ok":true,"printer":{"id":%1,"name":"%2","place":"%3","roll_mm":%4}})")
                          .arg(form.queryItemValue(QStringLiteral("id")),
                               form.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded),
                               form.queryItemValue(QStringLiteral("place"), QUrl::FullyDecoded),
@@ -109,7 +112,8 @@ private Q_SLOTS:
 
     void lastUsedPreselectedAndTilesShown()
     {
-        KPrefs::instance().setString(QStringLiteral("dadi_printer_last"), QStringLiteral("uuid:abc"));
+        KPrefs::instance().setString(QStringLiteral("dadi_printer_last"),
+                                     QStringLiteral("uuid:abc"));
         DadiPrinterPicker *picker = makePicker();
         waitLoaded(picker);
         QCOMPARE(pickerTitles(picker->pool()),
@@ -121,10 +125,13 @@ private Q_SLOTS:
 
         QCOMPARE(pickerTileText(picker, "Corte — LP-62N", "dadi-printer-where"),
                  QStringLiteral("Box 2 · 192.168.0.31 · LP-62N · 62 mm · Last used"));
-        QCOMPARE(pickerTileText(picker, "Corte — LP-62N", "dadi-printer-chip"), QStringLiteral("Ready"));
-        QCOMPARE(pickerTileText(picker, "Almox", "dadi-printer-status"), QStringLiteral("Tampa aberta"));
+        QCOMPARE(pickerTileText(picker, "Corte — LP-62N", "dadi-printer-chip"),
+                 QStringLiteral("Ready"));
+        QCOMPARE(pickerTileText(picker, "Almox", "dadi-printer-status"),
+                 QStringLiteral("Tampa aberta"));
         QCOMPARE(pickerTileText(picker, "Almox", "dadi-printer-chip"), QStringLiteral("Error"));
-        auto *status = pickerTile(picker, "Almox")->findChild<QLabel *>(QStringLiteral("dadi-printer-status"));
+        auto *status =
+            pickerTile(picker, "Almox")->findChild<QLabel *>(QStringLiteral("dadi-printer-status"));
         QCOMPARE(status->palette().color(QPalette::WindowText), QColor(0xB9, 0x1C, 0x1C));
         // A registry printer without a state that the device did not find.
         QCOMPARE(pickerTileText(picker, "Expedição", "dadi-printer-chip"),
@@ -158,21 +165,25 @@ private Q_SLOTS:
         picker->setChoiceEnabled(false);
         QTest::mouseClick(pickerTile(picker, "Expedição"), Qt::LeftButton);
         QCOMPARE(picker->selection()->title(), QStringLiteral("Almox"));
-        QVERIFY(!picker->findChild<QToolButton *>(QStringLiteral("dadi-printer-refresh"))->isEnabled());
+        QVERIFY(
+            !picker->findChild<QToolButton *>(QStringLiteral("dadi-printer-refresh"))->isEnabled());
         picker->setChoiceEnabled(true);
         QTest::mouseClick(pickerTile(picker, "Expedição"), Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return picker->selection()->title() == QStringLiteral("Expedição"); }));
+        QVERIFY(
+            kWaitFor([&] { return picker->selection()->title() == QStringLiteral("Expedição"); }));
         QCOMPARE(m_changes.size(), changes + 1);
         QCOMPARE(m_changes.constLast()->title(), QStringLiteral("Expedição"));
     }
 
     void refreshKeepsChoiceByKey()
     {
-        KPrefs::instance().setString(QStringLiteral("dadi_printer_last"), QStringLiteral("uuid:abc"));
+        KPrefs::instance().setString(QStringLiteral("dadi_printer_last"),
+                                     QStringLiteral("uuid:abc"));
         DadiPrinterPicker *picker = makePicker();
         waitLoaded(picker);
         QTest::mouseClick(pickerTile(picker, "Expedição"), Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return picker->selection()->title() == QStringLiteral("Expedição"); }));
+        QVERIFY(
+            kWaitFor([&] { return picker->selection()->title() == QStringLiteral("Expedição"); }));
         m_changes.clear();
 
         kAwait(picker->refresh());
@@ -206,13 +217,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("place");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("office printer, no roll choice")
-            << "LaserJet M404" << true << "" << "Solda" << ""
-            << QByteArray("action=save&id=4&name=Solda&place=&roll_mm=");
+            << "LaserJet M404" << true << ""
+            << "Solda"
+            << "" << QByteArray("action=save&id=4&name=Solda&place=&roll_mm=");
         QTest::newRow("label printer, automatic roll")
-            << "Corte — LP-62N" << false << "dadi-printer-roll-0" << "Corte 2" << "Box 3"
-            << QByteArray("action=save&id=3&name=Corte+2&place=Box+3&roll_mm=");
+            << "Corte — LP-62N" << false << "dadi-printer-roll-0"
+            << "Corte 2"
+            << "Box 3" << QByteArray("action=save&id=3&name=Corte+2&place=Box+3&roll_mm=");
         QTest::newRow("label printer, 58 mm")
-            << "Almox" << false << "dadi-printer-roll-58" << "Almox" << "Almoxarifado"
+            << "Almox" << false << "dadi-printer-roll-58"
+            << "Almox"
+            << "Almoxarifado"
             << QByteArray("action=save&id=5&name=Almox&place=Almoxarifado&roll_mm=58");
     }
     void namingDialog()
@@ -227,7 +242,9 @@ private Q_SLOTS:
         waitLoaded(picker);
         if (openOthers)
             picker->setOthersOpen(true);
-        pickerTile(picker, title)->findChild<QToolButton *>(QStringLiteral("dadi-printer-rename"))->click();
+        pickerTile(picker, title)
+            ->findChild<QToolButton *>(QStringLiteral("dadi-printer-rename"))
+            ->click();
         QWidget *form = nullptr;
         QVERIFY(kWaitFor([&] {
             form = m_env->window->findChild<QWidget *>(QStringLiteral("dadi-printer-name-form"));
@@ -253,7 +270,9 @@ private Q_SLOTS:
     {
         DadiPrinterPicker *picker = makePicker();
         waitLoaded(picker);
-        pickerTile(picker, "Almox")->findChild<QToolButton *>(QStringLiteral("dadi-printer-rename"))->click();
+        pickerTile(picker, "Almox")
+            ->findChild<QToolButton *>(QStringLiteral("dadi-printer-rename"))
+            ->click();
         QWidget *form = nullptr;
         QVERIFY(kWaitFor([&] {
             form = m_env->window->findChild<QWidget *>(QStringLiteral("dadi-printer-name-form"));
@@ -269,10 +288,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("english") << "en" << "rename" << "Name / location";
-        QTest::newRow("japanese") << "jp" << "idle" << "準備OK";
-        QTest::newRow("portuguese") << "pt" << "others" << "Outras impressoras";
-        QTest::newRow("unknown key") << "en" << "no_such_key" << "no_such_key";
+        QTest::newRow("english") << "en"
+                                 << "rename"
+                                 << "Name / location";
+        QTest::newRow("japanese") << "jp"
+                                  << "idle"
+                                  << "準備OK";
+        QTest::newRow("portuguese") << "pt"
+                                    << "others"
+                                    << "Outras impressoras";
+        QTest::newRow("unknown key") << "en"
+                                     << "no_such_key"
+                                     << "no_such_key";
     }
     void texts()
     {

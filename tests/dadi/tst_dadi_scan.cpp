@@ -56,9 +56,9 @@ QImage qrPicture(const QStringList &texts)
     QPainter painter(&image);
     int x = 80;
     for (const QString &text : texts) {
-        const ZXing::BitMatrix matrix =
-            ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(2).encode(
-                text.toStdWString(), 300, 300);
+        const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+                                            .setMargin(2)
+                                            .encode(text.toStdWString(), 300, 300);
         for (int y = 0; y < matrix.height(); ++y) {
             for (int mx = 0; mx < matrix.width(); ++mx) {
                 if (matrix.get(mx, y))
@@ -344,12 +344,11 @@ private Q_SLOTS:
     {
         QStringList read;
         KCompletion<bool> release;
-        auto *reader = new DadiBadgeReader(
-            DadiS("en"), "field-request-badge",
-            [&](QString code) -> QCoro::Task<void> {
-                read.append(code);
-                co_await release;
-            });
+        auto *reader = new DadiBadgeReader(DadiS("en"), "field-request-badge",
+                                           [&](QString code) -> QCoro::Task<void> {
+                                               read.append(code);
+                                               co_await release;
+                                           });
         m_env->place(reader);
         QVERIFY(kWaitFor([&] { return reader->target()->acceptsNow(); }));
         QVERIFY(HidScanner::instance().deliver(scanNormalize("EMP-0042")));

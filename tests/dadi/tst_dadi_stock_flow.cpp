@@ -4,13 +4,13 @@
 
 #include "core/detach.h"
 #include "core/json.h"
-#include "dadi/model/dadi_api.h"
-#include "dadi/dadi_look.h"
 #include "dadi/dadi.h"
+#include "dadi/dadi_look.h"
 #include "dadi/dadi_stock_create.h"
 #include "dadi/dadi_stock_flow.h"
 #include "dadi/dadi_stock_qr.h"
 #include "dadi/dadi_stock_return.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/widgets/stock_existing_panel.h"
 #include "nav/nav.h"
 #include "ui/kit/panes.h"
@@ -49,7 +49,8 @@ const QByteArray kFlowJisAngle = R"({"ok":true,"lengths":[5500,6000,8000],
             "materials":["A","B","C","D","E","F","G","H","I","J","K"]},
            {"key":"L-75x75x9","label":"L-75x75x9","size_spec":"L-75x75x9","thickness_mm":9,
             "materials":["A","B","C","D","E","F","G","H","I","J"]}]})";
-const QByteArray kFlowJisPlate = R"({"ok":true,"source":"plate","ui":{"need_format":"Escolha o formato"},
+const QByteArray kFlowJisPlate =
+    R"({"ok":true,"source":"plate","ui":{"need_format":"Escolha o formato"},
   "sizes":[{"key":"PL-6","label":"Chapa 6 mm","thickness_mm":6,"materials":["SS400"],
             "variants":[{"id":601,"material":"SS400","format":"3x6","width_mm":914,"height_mm":1829},
                         {"id":602,"material":"SS400","format":"4x8","width_mm":1219,"height_mm":2438}]}]})";
@@ -152,7 +153,8 @@ private:
         });
         m_env->server->on("POST", kFlowStock, [](const KLocalHttpRequest &request) {
             if (flowField(flowForm(request), "qr_payload") == QLatin1String("EMP-0042"))
-                return KScript::json(200, R"({"ok":true,"kind":"badge","operator":{"name":"Ana Souza"}})");
+                return KScript::json(
+                    200, R"({"ok":true,"kind":"badge","operator":{"name":"Ana Souza"}})");
             return KScript::json(200, R"({"ok":true,"kind":"material"})");
         });
         m_existingAnswers = {{"*", R"({"ok":true,"total":0,"ui":{"none":"Nada parecido"}})"}};
@@ -160,10 +162,13 @@ private:
         m_env->server->on("GET", kFlowForms, [this](const KLocalHttpRequest &request) {
             if (request.queryValue("op") == QLatin1String("existing")) {
                 // The client writes blanks as "+".
-                const QString q = request.queryValue("q").replace(QLatin1Char('+'), QLatin1Char(' '));
-                KScript found = KScript::json(200, m_existingAnswers.value(q, m_existingAnswers.value("*")));
-                return m_existingDelay > 0 && q == QLatin1String("ab") ? found.withDelay(m_existingDelay)
-                                                                       : found;
+                const QString q =
+                    request.queryValue("q").replace(QLatin1Char('+'), QLatin1Char(' '));
+                KScript found =
+                    KScript::json(200, m_existingAnswers.value(q, m_existingAnswers.value("*")));
+                return m_existingDelay > 0 && q == QLatin1String("ab")
+                           ? found.withDelay(m_existingDelay)
+                           : found;
             }
             if (request.queryValue("op") == QLatin1String("catalog_types"))
                 return KScript::json(200, R"({"ok":true,"ui":{"types":"Tipos do catálogo"},"types":[
@@ -172,16 +177,23 @@ private:
             if (request.queryValue("op") == QLatin1String("catalog_families"))
                 return KScript::json(200, kFlowJisFamilies);
             if (request.queryValue("op") == QLatin1String("catalog_family_sizes"))
-                return KScript::json(200, request.queryValue("type") == QLatin1String("Chapa") ? kFlowJisPlate
-                                                                                              : kFlowJisAngle);
+                return KScript::json(200, request.queryValue("type") == QLatin1String("Chapa")
+                                              ? kFlowJisPlate
+                                              : kFlowJisAngle);
             if (request.queryValue("op") == QLatin1String("catalog_sizes")) {
                 QByteArray rows;
                 for (int i = 0; i < 40; ++i)
-                    rows += (i ? "," : "") + QStringLiteral(R"({"id":%1,"label":"50×%2","spec_name":"Barra chata 50×%2",
+                    rows +=
+                        (i ? "," : "") +
+                        QStringLiteral(R"({"id":%1,"label":"50×%2","spec_name":"Barra chata 50×%2",
                         "thickness_mm":%2,"width_mm":50,"height_mm":0,"standard_length_mm":0,"material":"SS400"})")
-                                                 .arg(501 + i).arg(6 + i).toUtf8();
-                return KScript::json(200, R"({"ok":true,"total":120,"ui":{"sizes":"Medidas","more":"%d de %d",
-                    "skip":"Sem medida","applied":"Do catálogo"},"rows":[)" + rows + "]}");
+                            .arg(501 + i)
+                            .arg(6 + i)
+                            .toUtf8();
+                return KScript::json(
+                    200, R"({"ok":true,"total":120,"ui":{"sizes":"Medidas","more":"%d de %d",
+                    "skip":"Sem medida","applied":"Do catálogo"},"rows":[)" +
+                             rows + "]}");
             }
             KScript script = KScript::json(m_metaStatus, m_meta);
             return m_metaDelay > 0 ? script.withDelay(m_metaDelay) : script;
@@ -221,7 +233,8 @@ private:
         return found;
     }
 
-    template <typename Dialog> Dialog *dialog() const
+    template <typename Dialog>
+    Dialog *dialog() const
     {
         KOverlayHost *host = m_env->overlays();
         return host->count() ? host->surfaceAt(host->count() - 1)->findChild<Dialog *>() : nullptr;
@@ -242,7 +255,8 @@ private:
                 showDadiStockCreate(host, DadiS("pt"), onCreated, std::move(fill));
             *out = co_await std::move(showing);
         };
-        kDetach(task(m_env->window.get(), std::move(prefill), result, created), QStringLiteral("test"));
+        kDetach(task(m_env->window.get(), std::move(prefill), result, created),
+                QStringLiteral("test"));
         kWaitFor([&] { return dialog<DadiStockCreateDialog>() != nullptr; });
         return dialog<DadiStockCreateDialog>();
     }
@@ -250,18 +264,21 @@ private:
     DadiStockReturnDialog *openReturn(std::shared_ptr<std::optional<std::optional<bool>>> result,
                                       const QByteArray &item)
     {
-        auto task = [](QPointer<QWidget> host, kjson::Object record,
-                       std::shared_ptr<std::optional<std::optional<bool>>> out) -> QCoro::Task<void> {
+        auto task =
+            [](QPointer<QWidget> host, kjson::Object record,
+               std::shared_ptr<std::optional<std::optional<bool>>> out) -> QCoro::Task<void> {
             QCoro::Task<std::optional<bool>> showing =
                 showDadiStockReturn(host, DadiS("pt"), std::move(record));
             *out = co_await std::move(showing);
         };
-        kDetach(task(m_env->window.get(), kjson::parse(item)->as_object(), result), QStringLiteral("test"));
+        kDetach(task(m_env->window.get(), kjson::parse(item)->as_object(), result),
+                QStringLiteral("test"));
         kWaitFor([&] { return dialog<DadiStockReturnDialog>() != nullptr; });
         return dialog<DadiStockReturnDialog>();
     }
 
-    template <typename T> static T *child(QWidget *in, const QString &name)
+    template <typename T>
+    static T *child(QWidget *in, const QString &name)
     {
         return in->findChild<T *>(name);
     }
@@ -320,16 +337,17 @@ private Q_SLOTS:
         QTest::newRow("dim zero") << dimension("0") << "";
         QTest::newRow("dim comma") << dimension("\"7,5\"") << "7.5";
         QTest::newRow("decimal sent") << dadiStockDecimalText(" 1,5 ") << "1.5";
-        QTest::newRow("thousands") << QString::number(dadiStockDecimal("1.000,5").has_value()) << "0";
-        QTest::newRow("labels jp") << dadiStockCamLabel("jp") + dadiStockGalLabel("jp") +
-                                          dadiStockRemovePhotoLabel("jp")
-                                   << "カメラギャラリー写真を削除";
-        QTest::newRow("labels pt") << dadiStockCamLabel("pt") + dadiStockGalLabel("pt") +
-                                          dadiStockRemovePhotoLabel("pt")
-                                   << "CâmeraGaleriaRemover foto";
-        QTest::newRow("labels tl") << dadiStockCamLabel("tl") + dadiStockGalLabel("tl") +
-                                          dadiStockRemovePhotoLabel("tl")
-                                   << "CameraGalleryRemove photo";
+        QTest::newRow("thousands")
+            << QString::number(dadiStockDecimal("1.000,5").has_value()) << "0";
+        QTest::newRow("labels jp")
+            << dadiStockCamLabel("jp") + dadiStockGalLabel("jp") + dadiStockRemovePhotoLabel("jp")
+            << "カメラギャラリー写真を削除";
+        QTest::newRow("labels pt")
+            << dadiStockCamLabel("pt") + dadiStockGalLabel("pt") + dadiStockRemovePhotoLabel("pt")
+            << "CâmeraGaleriaRemover foto";
+        QTest::newRow("labels tl")
+            << dadiStockCamLabel("tl") + dadiStockGalLabel("tl") + dadiStockRemovePhotoLabel("tl")
+            << "CameraGalleryRemove photo";
     }
     void numbers()
     {
@@ -375,14 +393,17 @@ private Q_SLOTS:
         QWidget *failed = child<QWidget>(create, "dadi-stock-create-failed");
         QVERIFY(failed->isVisibleTo(create));
         QVERIFY(failed->findChild<QLabel *>()->text() == QString("Não foi possível carregar."));
-        QCOMPARE(child<QPushButton>(create, "dadi-stock-create-retry")->text(), QString("Tentar novamente"));
+        QCOMPARE(child<QPushButton>(create, "dadi-stock-create-retry")->text(),
+                 QString("Tentar novamente"));
         QCOMPARE(create->titleLabel()->text(), QString("Carregando…"));
         QVERIFY(!create->submitButton()->isEnabled());
         // A refused meta fails alike; the retry then loads.
         m_metaStatus = 200;
         m_meta = R"({"ok":false})";
         child<QPushButton>(create, "dadi-stock-create-retry")->click();
-        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kFlowForms).size() == 3 && create->metaFailed(); }));
+        QVERIFY(kWaitFor([&] {
+            return m_env->server->requestsTo(kFlowForms).size() == 3 && create->metaFailed();
+        }));
         m_meta = kFlowMeta;
         child<QPushButton>(create, "dadi-stock-create-retry")->click();
         QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
@@ -411,11 +432,12 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return result->has_value(); }));
         QVERIFY(**result == std::optional<bool>(true));
         QCOMPARE(posts().size(), 1);
-        QCOMPARE(flowJoined(posts().first()),
-                 QString("action=create_item, stock_create_contract=2, map_zone_id=, "
-                         "stock_type=consumable, quantity=1.5, name=Parafuso M8, unit_type=pc, "
-                         "material_category=fix, material_subcategory=, specification_text=Zincado, "
-                         "operator_capable=1, operator_payload=EMP-0042"));
+        QCOMPARE(
+            flowJoined(posts().first()),
+            QString("action=create_item, stock_create_contract=2, map_zone_id=, "
+                    "stock_type=consumable, quantity=1.5, name=Parafuso M8, unit_type=pc, "
+                    "material_category=fix, material_subcategory=, specification_text=Zincado, "
+                    "operator_capable=1, operator_payload=EMP-0042"));
         QVERIFY(!m_env->server->lastTo(kFlowForms)->header("content-type").startsWith("multipart"));
         QCOMPARE(kjson::integer(*created, "id"), 7);
     }
@@ -440,7 +462,8 @@ private Q_SLOTS:
             create->submitButton()->click();
             kDrainEvents();
             return create->quantityField()->shownMessage() + QLatin1Char('|') +
-                   create->nameField()->shownMessage() + QLatin1Char('|') + thickness->shownMessage();
+                   create->nameField()->shownMessage() + QLatin1Char('|') +
+                   thickness->shownMessage();
         };
         QCOMPARE(attempt("", "Chapa", ""), QString("Quantidade inválida||"));
         QCOMPARE(attempt("1e9", "Chapa", ""), QString("Quantidade inválida||"));
@@ -484,7 +507,8 @@ private Q_SLOTS:
         for (int i = 0; i < 2; ++i) {
             photo->click();
             QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 2; }));
-            child<QPushButton>(m_env->overlays()->surfaceAt(1), "dadi-stock-photo-gallery")->click();
+            child<QPushButton>(m_env->overlays()->surfaceAt(1), "dadi-stock-photo-gallery")
+                ->click();
             QVERIFY(kWaitFor([&] { return m_pickCalls == i + 1; }));
             kDrainEvents();
         }
@@ -512,12 +536,13 @@ private Q_SLOTS:
         serve();
         StockOperator::instance().clear();
         auto result = std::make_shared<std::optional<std::optional<bool>>>();
-        m_answers = {KScript::json(200, R"({"ok":false,"operator_required":true,"error":"Crachá"})"),
-                     KScript::json(200, R"({"ok":false})"),
-                     KScript::json(200, R"({"ok":false,"error":"Nome duplicado"})"),
-                     KScript::json(500, R"({"ok":false,"error":"boom"})"),
-                     KScript::json(200, R"({"ok":false,"operator_required":true})"),
-                     KScript::json(200, R"({"ok":true})")};
+        m_answers = {
+            KScript::json(200, R"({"ok":false,"operator_required":true,"error":"Crachá"})"),
+            KScript::json(200, R"({"ok":false})"),
+            KScript::json(200, R"({"ok":false,"error":"Nome duplicado"})"),
+            KScript::json(500, R"({"ok":false,"error":"boom"})"),
+            KScript::json(200, R"({"ok":false,"operator_required":true})"),
+            KScript::json(200, R"({"ok":true})")};
         DadiStockCreateDialog *create = openCreate(result);
         QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
         create->nameField()->edit()->setText("Parafuso");
@@ -623,7 +648,8 @@ private Q_SLOTS:
         DadiStockCreateDialog *create = openCreate(
             result, kjson::parse(R"({"name":"Tubo","quantity":2.0,"dimension_thickness":"12.50",
                 "dimension_width":"-3","dimension_height":"abc","dimension_length":3000,
-                "stock_type":"unknown","unit_type":"kg"})")->as_object());
+                "stock_type":"unknown","unit_type":"kg"})")
+                        ->as_object());
         QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
         QCOMPARE(create->nameField()->text(), QString("Tubo"));
         QCOMPARE(create->quantityField()->text(), QString("2"));
@@ -672,8 +698,8 @@ private Q_SLOTS:
             QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
         }
         QVERIFY(kWaitFor([&] {
-            return stockGets() == QStringList({"fetch_recent", "item_details:7", "fetch_recent",
-                                               "fetch_recent"});
+            return stockGets() ==
+                   QStringList({"fetch_recent", "item_details:7", "fetch_recent", "fetch_recent"});
         }));
     }
 
@@ -686,7 +712,8 @@ private Q_SLOTS:
             {"score":79,"items":[{"id":1,"size_exact":true,"stock_type":"raw_material"}]},
             {"score":80,"items":[{"id":2,"size_exact":true,"stock_type":"raw_material"},
                                  {"id":3,"size_exact":false,"stock_type":"raw_material"},
-                                 {"id":4,"size_exact":true,"stock_type":"tool"}]}]})")->as_object();
+                                 {"id":4,"size_exact":true,"stock_type":"tool"}]}]})")
+                                ->as_object();
         const auto ids = [&](const QString &type) {
             QList<qint64> found;
             for (const kjson::Object &item : stockExistingExactItems(answer, type))
@@ -756,13 +783,15 @@ private Q_SLOTS:
         QVERIFY(create->existing().has_value());
         m_env->server->stop();
         create->nameField()->edit()->setText("abcdef");
-        QVERIFY(kWaitFor([&] { return create->existingError() == std::optional<QString>("network"); }, 8000));
+        QVERIFY(kWaitFor(
+            [&] { return create->existingError() == std::optional<QString>("network"); }, 8000));
     }
 
     void existingPanelAndDuplicates()
     {
         serve();
-        m_existingAnswers.insert("Barra", R"J({"ok":true,"total":12,"total_in_type":9,"can_adjust":false,
+        m_existingAnswers.insert("Barra",
+                                 R"J({"ok":true,"total":12,"total_in_type":9,"can_adjust":false,
           "type_counts":[{"stock_type":"consumable","count":9,"label":"Consumível"}],
           "ui":{"show_more":"Mais %d","more_hidden":"+%d ocultos","size_exists":"Já existe",
                 "size_exists_confirm":"%s %s (%s)","back":"Voltar","save_anyway":"Salvar assim",
@@ -785,7 +814,8 @@ private Q_SLOTS:
         const auto groups = [&] {
             QList<QWidget *> found;
             for (QWidget *group : create->existingPanel()->findChildren<QWidget *>()) {
-                if (group->objectName().startsWith("dadi-stock-existing-group-") && group->isVisibleTo(create))
+                if (group->objectName().startsWith("dadi-stock-existing-group-") &&
+                    group->isVisibleTo(create))
                     found.append(group);
             }
             return found;
@@ -800,13 +830,15 @@ private Q_SLOTS:
         QVERIFY(groups().at(0)->property("open").toBool());
         QVERIFY(!groups().at(1)->property("open").toBool());
         QCOMPARE(rows(groups().at(0)), 6);
-        QCOMPARE(child<QPushButton>(groups().at(0), "dadi-stock-existing-show-more")->text(), QString("Mais 1"));
+        QCOMPARE(child<QPushButton>(groups().at(0), "dadi-stock-existing-show-more")->text(),
+                 QString("Mais 1"));
         QVERIFY(child<QWidget>(create, "dadi-stock-existing-warning")->isVisibleTo(create));
         QVERIFY(!child<QPushButton>(create, "dadi-stock-existing-entry"));
         child<QPushButton>(groups().at(0), "dadi-stock-existing-show-more")->click();
         kDrainEvents();
         QCOMPARE(rows(groups().at(0)), 7);
-        QCOMPARE(child<QLabel>(groups().at(0), "dadi-stock-existing-more-hidden")->text(), QString("+3 ocultos"));
+        QCOMPARE(child<QLabel>(groups().at(0), "dadi-stock-existing-more-hidden")->text(),
+                 QString("+3 ocultos"));
         child<QToolButton>(groups().at(1), "dadi-stock-existing-toggle")->click();
         kDrainEvents();
         QVERIFY(groups().at(1)->property("open").toBool());
@@ -820,14 +852,16 @@ private Q_SLOTS:
         };
         const int before = existingChecks();
         QPushButton *model = nullptr;
-        for (QPushButton *button : groups().at(0)->findChildren<QPushButton *>("dadi-stock-existing-use-model")) {
+        for (QPushButton *button :
+             groups().at(0)->findChildren<QPushButton *>("dadi-stock-existing-use-model")) {
             if (button->isVisibleTo(create) && !model)
                 model = button;
         }
         model->click();
         QCOMPARE(create->nameField()->text(), QString("Barra chata 50×6"));
         QCOMPARE(m_env->snack(), QString("Nome aplicado"));
-        QVERIFY(kWaitFor([&] { return existingChecks() == before + 1 && !create->existingLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return existingChecks() == before + 1 && !create->existingLoading(); }));
         kDrainEvents();
         QCOMPARE(groups().size(), 3);
         QVERIFY(groups().at(1)->property("open").toBool());
@@ -838,30 +872,36 @@ private Q_SLOTS:
         create->submitButton()->click();
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 2; }));
         QWidget *ask = m_env->overlays()->surfaceAt(1);
-        QCOMPARE(child<QLabel>(ask, "dadi-stock-existing-confirm-text")->text(), QString("Barra chata 50×6 50×6 (48 m)"));
+        QCOMPARE(child<QLabel>(ask, "dadi-stock-existing-confirm-text")->text(),
+                 QString("Barra chata 50×6 50×6 (48 m)"));
         child<QPushButton>(ask, "dadi-stock-existing-back")->click();
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 1; }));
         kDrainEvents();
         QVERIFY(posts().isEmpty());
         create->submitButton()->click();
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 2; }));
-        child<QPushButton>(m_env->overlays()->surfaceAt(1), "dadi-stock-existing-save-anyway")->click();
+        child<QPushButton>(m_env->overlays()->surfaceAt(1), "dadi-stock-existing-save-anyway")
+            ->click();
         QVERIFY(kWaitFor([&] { return result->has_value(); }));
         QCOMPARE(posts().size(), 1);
 
         // The type filter: all types drops the type from the query; none in the type.
         result->reset();
-        m_existingAnswers.insert("Tubo", R"({"ok":true,"total":4,"total_in_type":0,"ui":{"none_in_type":"Outros tipos: %d"}})");
+        m_existingAnswers.insert(
+            "Tubo",
+            R"({"ok":true,"total":4,"total_in_type":0,"ui":{"none_in_type":"Outros tipos: %d"}})");
         create = openCreate(result);
         QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
         create->nameField()->edit()->setText("Tubo");
         QVERIFY(kWaitFor([&] { return create->existing().has_value(); }));
         kDrainEvents();
-        QCOMPARE(child<QLabel>(create, "dadi-stock-existing-none-in-type")->text(), QString("Outros tipos: 4"));
+        QCOMPARE(child<QLabel>(create, "dadi-stock-existing-none-in-type")->text(),
+                 QString("Outros tipos: 4"));
         child<QPushButton>(create, "dadi-stock-existing-all-types")->click();
         QVERIFY(kWaitFor([&] {
             for (const KLocalHttpRequest &request : m_env->server->requestsTo(kFlowForms)) {
-                if (KScreenTestEnv::ownQuery(request) == QString("op=existing&q=Tubo&specification="))
+                if (KScreenTestEnv::ownQuery(request) ==
+                    QString("op=existing&q=Tubo&specification="))
                     return true;
             }
             return false;
@@ -976,16 +1016,22 @@ private Q_SLOTS:
         };
         const auto openGroup = [&](const QString &key) {
             QWidget *group = nullptr;
-            QVERIFY(kWaitFor([&] { return (group = create->findChild<QWidget *>("dadi-stock-jis-group-" + key)); }));
+            QVERIFY(kWaitFor([&] {
+                return (group = create->findChild<QWidget *>("dadi-stock-jis-group-" + key));
+            }));
             group->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
         };
         const auto pick = [&](const QString &family, const QString &group, const QString &size) {
             QPushButton *tile = nullptr;
-            QVERIFY(kWaitFor([&] { return (tile = create->findChild<QPushButton *>("dadi-stock-jis-family-" + family)); }));
+            QVERIFY(kWaitFor([&] {
+                return (tile = create->findChild<QPushButton *>("dadi-stock-jis-family-" + family));
+            }));
             tile->click();
             openGroup(group);
             QPushButton *row = nullptr;
-            QVERIFY(kWaitFor([&] { return (row = create->findChild<QPushButton *>("dadi-stock-jis-size-" + size)); }));
+            QVERIFY(kWaitFor([&] {
+                return (row = create->findChild<QPushButton *>("dadi-stock-jis-size-" + size));
+            }));
             row->click();
         };
         const auto chips = [&](const QString &prefix) {
@@ -1086,13 +1132,19 @@ private Q_SLOTS:
         create->chooseType("raw_material");
         const auto pick = [&](const QString &family, const QString &group, const QString &size) {
             QPushButton *tile = nullptr;
-            QVERIFY(kWaitFor([&] { return (tile = create->findChild<QPushButton *>("dadi-stock-jis-family-" + family)); }));
+            QVERIFY(kWaitFor([&] {
+                return (tile = create->findChild<QPushButton *>("dadi-stock-jis-family-" + family));
+            }));
             tile->click();
             QWidget *box = nullptr;
-            QVERIFY(kWaitFor([&] { return (box = create->findChild<QWidget *>("dadi-stock-jis-group-" + group)); }));
+            QVERIFY(kWaitFor([&] {
+                return (box = create->findChild<QWidget *>("dadi-stock-jis-group-" + group));
+            }));
             box->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
             QPushButton *row = nullptr;
-            QVERIFY(kWaitFor([&] { return (row = create->findChild<QPushButton *>("dadi-stock-jis-size-" + size)); }));
+            QVERIFY(kWaitFor([&] {
+                return (row = create->findChild<QPushButton *>("dadi-stock-jis-size-" + size));
+            }));
             row->click();
         };
         const auto chips = [&](const QString &prefix) {
@@ -1106,18 +1158,25 @@ private Q_SLOTS:
         };
         // Eleven materials: eight and "+3", all after it; ten: all.
         pick("Cantoneira", "L-75x75", "L-75x75x6");
-        QCOMPARE(chips("dadi-stock-jis-mat-"), QStringList({"A", "B", "C", "D", "E", "F", "G", "H", "more"}));
+        QCOMPARE(chips("dadi-stock-jis-mat-"),
+                 QStringList({"A", "B", "C", "D", "E", "F", "G", "H", "more"}));
         QCOMPARE(child<QPushButton>(create, "dadi-stock-jis-mat-more")->text(), QString("+3"));
         child<QPushButton>(create, "dadi-stock-jis-mat-more")->click();
         QCOMPARE(chips("dadi-stock-jis-mat-").size(), 11);
         // Change: back to the same family's sizes, the name stays.
         child<QPushButton>(create, "dadi-stock-jis-change")->click();
-        QVERIFY(kWaitFor([&] { return create->findChild<QPushButton *>("dadi-stock-jis-size-L-75x75x9")
-                                      || create->findChild<QWidget *>("dadi-stock-jis-group-L-75x75"); }));
+        QVERIFY(kWaitFor([&] {
+            return create->findChild<QPushButton *>("dadi-stock-jis-size-L-75x75x9") ||
+                   create->findChild<QWidget *>("dadi-stock-jis-group-L-75x75");
+        }));
         QCOMPARE(create->nameField()->text(), QString("Cantoneira"));
-        create->findChild<QWidget *>("dadi-stock-jis-group-L-75x75")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+        create->findChild<QWidget *>("dadi-stock-jis-group-L-75x75")
+            ->findChild<QPushButton *>("dadi-stock-jis-group-head")
+            ->click();
         QPushButton *nine = nullptr;
-        QVERIFY(kWaitFor([&] { return (nine = create->findChild<QPushButton *>("dadi-stock-jis-size-L-75x75x9")); }));
+        QVERIFY(kWaitFor([&] {
+            return (nine = create->findChild<QPushButton *>("dadi-stock-jis-size-L-75x75x9"));
+        }));
         nine->click();
         QCOMPARE(chips("dadi-stock-jis-mat-").size(), 10);
         // Quantity: minus from 1 gives 0, which the section refuses.
@@ -1127,13 +1186,17 @@ private Q_SLOTS:
         QTest::keyClicks(child<DadiStockField>(create, "dadi-stock-jis-dim")->edit(), "1200");
         const int before = posts().size();
         create->submitButton()->click();
-        QVERIFY(kWaitFor([&] { return !child<DadiStockField>(create, "dadi-stock-jis-qty")->shownMessage().isEmpty(); }));
+        QVERIFY(kWaitFor([&] {
+            return !child<DadiStockField>(create, "dadi-stock-jis-qty")->shownMessage().isEmpty();
+        }));
         QCOMPARE(posts().size(), before);
 
         // A plate: a format writes the sheet into width and length; none leaves them empty.
         child<QPushButton>(create, "dadi-stock-jis-change")->click();
         QPushButton *back = nullptr;
-        QVERIFY(kWaitFor([&] { return (back = create->findChild<QPushButton *>("dadi-stock-jis-families-back")); }));
+        QVERIFY(kWaitFor([&] {
+            return (back = create->findChild<QPushButton *>("dadi-stock-jis-families-back"));
+        }));
         back->click();
         pick("Chapa", "t 6 mm", "PL-6");
         QStringList dims;
@@ -1160,7 +1223,10 @@ private Q_SLOTS:
         // Hand entry from the families view: the ordinary form with the way back.
         create->chooseType("raw_material");
         QPushButton *custom = nullptr;
-        QVERIFY(kWaitFor([&] { return (custom = create->findChild<QPushButton *>("dadi-stock-jis-custom")) && custom->isVisibleTo(create); }));
+        QVERIFY(kWaitFor([&] {
+            return (custom = create->findChild<QPushButton *>("dadi-stock-jis-custom")) &&
+                   custom->isVisibleTo(create);
+        }));
         custom->click();
         QPushButton *byType = child<QPushButton>(create, "dadi-stock-jis-back");
         QVERIFY(byType->isVisibleTo(create));
@@ -1173,9 +1239,12 @@ private Q_SLOTS:
     {
         serve();
         auto result = std::make_shared<std::optional<std::optional<bool>>>();
-        const kjson::Object prefill = kjson::parse(R"({"jis_family":{"spec_name":"Cantoneira","shape":"angle","unit_type":"m"},
+        const kjson::Object prefill =
+            kjson::parse(
+                R"({"jis_family":{"spec_name":"Cantoneira","shape":"angle","unit_type":"m"},
             "jis_size":{"key":"L-50x50x6","label":"L-50x50x6","thickness_mm":6,"materials":["SS400"]},
-            "jis_data":{"lengths":[6000]}})")->as_object();
+            "jis_data":{"lengths":[6000]}})")
+                ->as_object();
         DadiStockCreateDialog *create = openCreate(result, prefill);
         QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
         QVERIFY(create->jisActive());
@@ -1191,8 +1260,8 @@ private Q_SLOTS:
         StockOperator::instance().identify("EMP-0042", kjson::Object());
         m_answers = {KScript::json(200, R"({"ok":false,"error":"Recusado"})")};
         auto result = std::make_shared<std::optional<std::optional<bool>>>();
-        DadiStockReturnDialog *giveBack =
-            openReturn(result, R"({"id":31,"name":"Sobra de chapa","dimensions_label":"-","code":""})");
+        DadiStockReturnDialog *giveBack = openReturn(
+            result, R"({"id":31,"name":"Sobra de chapa","dimensions_label":"-","code":""})");
         QVERIFY(kWaitFor([&] { return giveBack->meta().has_value(); }));
         QCOMPARE(giveBack->titleLabel()->text(), QString("Devolver"));
         QVERIFY(!child<QLabel>(giveBack, "dadi-stock-return-subtitle")->isVisibleTo(giveBack));
@@ -1218,11 +1287,12 @@ private Q_SLOTS:
             return posts().last();
         };
         FlowPairs sent = send("4711");
-        QCOMPARE(flowJoined(sent),
-                 QString("action=process_return_reuse, item_id=31, thickness_mm=12.5, width_mm=0, "
-                         "height_mm=0, length_mm=0, reuse_mode=use_existing_qr, "
-                         "reuse_qr_payload=4711, notes=, source=dadi_native_return, "
-                         "target_reuse_item_id=4711, operator_capable=1, operator_payload=EMP-0042"));
+        QCOMPARE(
+            flowJoined(sent),
+            QString("action=process_return_reuse, item_id=31, thickness_mm=12.5, width_mm=0, "
+                    "height_mm=0, length_mm=0, reuse_mode=use_existing_qr, "
+                    "reuse_qr_payload=4711, notes=, source=dadi_native_return, "
+                    "target_reuse_item_id=4711, operator_capable=1, operator_payload=EMP-0042"));
         QCOMPARE(giveBack->error().value_or(""), QString("Recusado"));
         sent = send(" A-4711 ");
         QCOMPARE(flowField(sent, "reuse_qr_payload"), QString("A-4711"));
@@ -1262,7 +1332,8 @@ private Q_SLOTS:
         giveBack->dimensionFields().at(1)->edit()->setText("abc");
         giveBack->submitButton()->click();
         kDrainEvents();
-        QCOMPARE(giveBack->dimensionFields().at(1)->shownMessage(), QString("Não foi possível carregar."));
+        QCOMPARE(giveBack->dimensionFields().at(1)->shownMessage(),
+                 QString("Não foi possível carregar."));
         QVERIFY(posts().isEmpty());
         giveBack->dimensionFields().at(1)->edit()->setText("50");
         m_answers = {KScript::json(500, "{}"), KScript::json(200, R"({"ok":false})")};
@@ -1307,8 +1378,8 @@ private Q_SLOTS:
         giveBack->dimensionFields().at(3)->edit()->setText("1250");
         giveBack->submitButton()->click();
         QVERIFY(kWaitFor([&] { return result->has_value(); }));
-        const kjson::Object returned = kAwait(
-            DadiApi::instance().getJson(kFlowStock, {{"action", "item_details"}, {"item_id", "14"}}));
+        const kjson::Object returned = kAwait(DadiApi::instance().getJson(
+            kFlowStock, {{"action", "item_details"}, {"item_id", "14"}}));
         QCOMPARE(kjson::integer(kjson::object(returned, "item"), "length_mm"), 1250);
 
         // A flat bar of a size the stock has: the panel warns of it.
@@ -1327,7 +1398,8 @@ private Q_SLOTS:
         // The catalog's flat bars come 40 at a time.
         create->pickCatalogType(kjson::parse(R"({"spec_name":"Barra chata"})")->as_object());
         QVERIFY(kWaitFor([&] { return create->catalogSizes().size() == 40; }));
-        QCOMPARE(child<QLabel>(create, "dadi-stock-catalog-more")->text(), QString("Mostrando 40 de 120 medidas"));
+        QCOMPARE(child<QLabel>(create, "dadi-stock-catalog-more")->text(),
+                 QString("Mostrando 40 de 120 medidas"));
     }
 };
 

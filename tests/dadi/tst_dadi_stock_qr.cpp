@@ -3,14 +3,14 @@
 
 #include "core/detach.h"
 #include "core/json.h"
-#include "dadi/model/dadi_api.h"
-#include "dadi/dadi_look.h"
 #include "dadi/dadi.h"
+#include "dadi/dadi_look.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_edit.h"
 #include "dadi/dadi_stock_qr.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "nav/nav.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
@@ -69,7 +69,8 @@ const QByteArray kQrTestItem12 = R"({"ok":true,"can_manage":true,
      "resulting_stock":49,"created_at":"2025-03-05 08:00:00"},
     "not an entry"]})";
 
-QCoro::Task<void> qrTestOpenEdit(QPointer<QWidget> host, std::shared_ptr<std::optional<bool>> result)
+QCoro::Task<void> qrTestOpenEdit(QPointer<QWidget> host,
+                                 std::shared_ptr<std::optional<bool>> result)
 {
     QCoro::Task<bool> showing = showDadiStockEdit(host, 12, DadiS("en"), kjson::Object());
     *result = co_await std::move(showing);
@@ -137,7 +138,8 @@ private:
             const QString code = request.queryValue("qr_payload");
             if (code == QLatin1String("BROKEN"))
                 return KScript::json(500, R"({"error":"down"})");
-            KScript script = KScript::json(200, m_resolve.value(code, R"({"ok":false,"error":"Sem item"})"));
+            KScript script =
+                KScript::json(200, m_resolve.value(code, R"({"ok":false,"error":"Sem item"})"));
             return code == QLatin1String("HOLD") ? script.withDelay(2000) : script;
         });
         m_env->server->on("POST", kQrTestStock, [this](const KLocalHttpRequest &request) {
@@ -145,16 +147,19 @@ private:
             if (qrTestField(form, "action") == QLatin1String("scan_operator")) {
                 const QString code = qrTestField(form, "qr_payload");
                 if (code == QLatin1String("EMP-0042"))
-                    return KScript::json(200, R"({"ok":true,"kind":"badge","operator":{"name":"Ana Souza"}})");
+                    return KScript::json(
+                        200, R"({"ok":true,"kind":"badge","operator":{"name":"Ana Souza"}})");
                 return KScript::json(200, R"({"ok":true,"kind":"material"})");
             }
-            return KScript::json(200, qrTestField(form, "operator_payload").isEmpty() ? m_move
-                                                                                      : m_moveBadge);
+            return KScript::json(
+                200, qrTestField(form, "operator_payload").isEmpty() ? m_move : m_moveBadge);
         });
-        m_env->server->on("GET", kQrTestForms,
-                          [this](const KLocalHttpRequest &) { return KScript::json(200, m_formsMeta); });
-        m_env->server->on("GET", kQrTestEdit,
-                          [this](const KLocalHttpRequest &) { return KScript::json(200, m_editMeta); });
+        m_env->server->on("GET", kQrTestForms, [this](const KLocalHttpRequest &) {
+            return KScript::json(200, m_formsMeta);
+        });
+        m_env->server->on("GET", kQrTestEdit, [this](const KLocalHttpRequest &) {
+            return KScript::json(200, m_editMeta);
+        });
         m_env->server->on("POST", kQrTestEdit, [this](const KLocalHttpRequest &request) {
             const QrPairs form = qrTestForm(request);
             if (qrTestField(form, "action") == QLatin1String("prepare"))
@@ -170,7 +175,8 @@ private:
     {
         KOpenParams params;
         if (!code.isNull())
-            params.args = kjson::parse(QStringLiteral(R"({"code":"%1"})").arg(code).toUtf8())->as_object();
+            params.args =
+                kjson::parse(QStringLiteral(R"({"code":"%1"})").arg(code).toUtf8())->as_object();
         auto opened = KNav::instance().open("dadi_stock_qr", params);
         Q_UNUSED(opened);
         if (!kWaitFor([&] { return m_env->top() != nullptr; }))
@@ -217,7 +223,8 @@ private:
             return new KPlaceholderPage(className, values, actions);
         });
     }
-    template <typename T> static T *child(QWidget *screen, const char *name)
+    template <typename T>
+    static T *child(QWidget *screen, const char *name)
     {
         return screen->findChild<T *>(QString::fromLatin1(name));
     }
@@ -246,16 +253,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("comma") << "2,5" << "2.5";
-        QTest::newRow("whole") << "3" << "3.0";
-        QTest::newRow("exponent") << "1e3" << "1000.0";
-        QTest::newRow("blanks around") << " 0.1 " << "0.1";
-        QTest::newRow("large") << "12345678901" << "12345678901.0";
-        QTest::newRow("zero") << "0" << "";
-        QTest::newRow("negative") << "-1" << "";
-        QTest::newRow("text") << "abc" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("infinite") << "inf" << "";
+        QTest::newRow("comma") << "2,5"
+                               << "2.5";
+        QTest::newRow("whole") << "3"
+                               << "3.0";
+        QTest::newRow("exponent") << "1e3"
+                                  << "1000.0";
+        QTest::newRow("blanks around") << " 0.1 "
+                                       << "0.1";
+        QTest::newRow("large") << "12345678901"
+                               << "12345678901.0";
+        QTest::newRow("zero") << "0"
+                              << "";
+        QTest::newRow("negative") << "-1"
+                                  << "";
+        QTest::newRow("text") << "abc"
+                              << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("infinite") << "inf"
+                                  << "";
     }
     void quantitiesAndDates()
     {
@@ -268,7 +285,7 @@ private Q_SLOTS:
     void stepperAndShortDates()
     {
         const QList<std::tuple<QString, bool, QString>> steps{
-            {"1", true, "2.0"},   {"2.5", true, "3.5"},  {"abc", true, "2.0"},
+            {"1", true, "2.0"},    {"2.5", true, "3.5"},  {"abc", true, "2.0"},
             {"3.0", false, "2.0"}, {"1.5", false, "0.5"}, {"0.5", false, "1"},
             {"1", false, "1"},     {"abc", false, "1"},
         };
@@ -334,7 +351,8 @@ private Q_SLOTS:
         QVERIFY(child<QLabel>(screen, "dadi-stock-qr-error"));
         const int before = gets("resolve_qr").size();
         child<QPushButton>(screen, "dadi-stock-qr-retry")->click();
-        QVERIFY(kWaitFor([&] { return gets("resolve_qr").size() == before + 1 && !screen->busy(); }));
+        QVERIFY(
+            kWaitFor([&] { return gets("resolve_qr").size() == before + 1 && !screen->busy(); }));
         QCOMPARE(gets("resolve_qr").last().queryValue("qr_payload"), QString("BROKEN"));
     }
 
@@ -370,7 +388,8 @@ private Q_SLOTS:
         QVERIFY(screen);
         kAwait(screen->resolve("barra"));
         QCOMPARE(child<QLabel>(screen, "dadi-stock-qr-count")->text(), QString("5"));
-        const QList<DadiPanel *> panels = screen->findChildren<DadiPanel *>("dadi-stock-qr-candidate");
+        const QList<DadiPanel *> panels =
+            screen->findChildren<DadiPanel *>("dadi-stock-qr-candidate");
         QCOMPARE(panels.size(), 3);
         QVERIFY(!showsItem(screen));
         QTest::mouseClick(panels.at(1), Qt::LeftButton);
@@ -403,10 +422,14 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return StockOperator::instance().waiting(); }));
         const QList<QrPairs> first = posts(kQrTestStock, "adjust_stock");
         QCOMPARE(first.size(), 1);
-        QCOMPARE(first.first(), (QrPairs{{"action", "adjust_stock"}, {"item_id", "12"},
-                                          {"movement_type", "out"}, {"quantity", "1.0"},
-                                          {"notes", ""}, {"output_reason", "production"},
-                                          {"source", "dadi_app"}, {"operator_capable", "1"}}));
+        QCOMPARE(first.first(), (QrPairs{{"action", "adjust_stock"},
+                                         {"item_id", "12"},
+                                         {"movement_type", "out"},
+                                         {"quantity", "1.0"},
+                                         {"notes", ""},
+                                         {"output_reason", "production"},
+                                         {"source", "dadi_app"},
+                                         {"operator_capable", "1"}}));
         const int detailsBefore = gets("item_details").size();
         const int recentBefore = gets("fetch_recent").size();
         kAwait(station->scanText("EMP-0042"));
@@ -431,7 +454,8 @@ private Q_SLOTS:
         // Stock in under the identified operator, a chosen reason never sent, a plain success.
         m_moveBadge = R"({"ok":true})";
         QVERIFY(kWaitFor([&] { return !screen->busy(); }));
-        const QList<QPushButton *> reasons = screen->findChildren<QPushButton *>("dadi-stock-qr-reason");
+        const QList<QPushButton *> reasons =
+            screen->findChildren<QPushButton *>("dadi-stock-qr-reason");
         QCOMPARE(reasons.size(), 2);
         QVERIFY(reasons.at(0)->isChecked());
         reasons.at(1)->click();
@@ -465,7 +489,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return StockOperator::instance().waiting(); }));
         QVERIFY(screen->busy());
         // No reasons at all: nothing sent for the reason.
-        QVERIFY(!qrTestNames(posts(kQrTestStock, "adjust_stock").first()).contains("output_reason"));
+        QVERIFY(
+            !qrTestNames(posts(kQrTestStock, "adjust_stock").first()).contains("output_reason"));
         KSnackBar::hide(screen);
         screen->station()->cancelButton()->click();
         QVERIFY(kWaitFor([&] { return !screen->busy(); }));
@@ -582,13 +607,15 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return KScreen::within(m_env->top()) == screen; }));
 
         child<QPushButton>(screen, "dadi-stock-qr-details")->click();
-        QVERIFY(kWaitFor([&] { return m_env->made.size() == 2 && m_env->overlays()->count() == 1; }));
+        QVERIFY(
+            kWaitFor([&] { return m_env->made.size() == 2 && m_env->overlays()->count() == 1; }));
         QCOMPARE(m_env->made.last().className, QString("showDadiStockItem"));
         QVERIFY(kjson::isTrue(kjson::at(m_env->made.last().values, "canManage")));
         QCOMPARE(kjson::objects(m_env->made.last().values, "reasons").size(), 3);
         // Closed with true, the item is asked for again.
         const int before = gets("item_details").size();
-        KOverlayHost::close(m_env->overlays()->surfaceAt(0)->findChild<KPlaceholderPage *>(), QVariant(true));
+        KOverlayHost::close(m_env->overlays()->surfaceAt(0)->findChild<KPlaceholderPage *>(),
+                            QVariant(true));
         QVERIFY(kWaitFor([&] { return gets("item_details").size() == before + 1; }));
     }
 
@@ -617,7 +644,8 @@ private Q_SLOTS:
         // A true answer loads the item and the recent list again.
         const int recentBefore = gets("fetch_recent").size();
         const int detailsBefore = gets("item_details").size();
-        KOverlayHost::close(m_env->overlays()->surfaceAt(0)->findChild<KPlaceholderPage *>(), QVariant(true));
+        KOverlayHost::close(m_env->overlays()->surfaceAt(0)->findChild<KPlaceholderPage *>(),
+                            QVariant(true));
         QVERIFY(kWaitFor([&] {
             return gets("item_details").size() == detailsBefore + 1 &&
                    gets("fetch_recent").size() == recentBefore + 1;
@@ -628,13 +656,16 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return showsItem(screen) && !screen->busy(); }));
         child<QPushButton>(screen, "dadi-stock-qr-return")->click();
         QVERIFY(kWaitFor([&] { return m_env->made.size() == 2; }));
-        KOverlayHost::close(m_env->overlays()->surfaceAt(0)->findChild<KPlaceholderPage *>(), QVariant(false));
+        KOverlayHost::close(m_env->overlays()->surfaceAt(0)->findChild<KPlaceholderPage *>(),
+                            QVariant(false));
         kAwait(screen->resolve("ZZZ"));
         child<QPushButton>(screen, "dadi-stock-qr-return")->click();
         page = scanPage();
         QVERIFY(page);
         page->finish("ZZZ");
-        QVERIFY(kWaitFor([&] { return gets("resolve_qr").last().queryValue("qr_payload") == "ZZZ" && !screen->busy(); }));
+        QVERIFY(kWaitFor([&] {
+            return gets("resolve_qr").last().queryValue("qr_payload") == "ZZZ" && !screen->busy();
+        }));
         QVERIFY(kWaitFor([&] { return !screen->pendingReturn(); }));
         QCOMPARE(m_env->made.size(), 2);
     }
@@ -662,7 +693,8 @@ private Q_SLOTS:
         QCOMPARE(child<QPushButton>(screen, "dadi-stock-qr-edit")->text(), QString("Editar"));
         child<QPushButton>(screen, "dadi-stock-qr-edit")->click();
         DadiStockEditDialog *dialog = nullptr;
-        QVERIFY(kWaitFor([&] { return (dialog = m_env->window->findChild<DadiStockEditDialog *>()); }));
+        QVERIFY(
+            kWaitFor([&] { return (dialog = m_env->window->findChild<DadiStockEditDialog *>()); }));
         QVERIFY(kSettle());
         QVERIFY(posts(kQrTestEdit, "prepare").isEmpty());
         QVERIFY(!dialog->findChild<QPushButton *>("dadi-stock-edit-save")->isEnabled());
@@ -677,7 +709,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return dialog->prepared().has_value(); }));
         QCOMPARE(posts(kQrTestEdit, "prepare").first(),
                  (QrPairs{{"action", "prepare"}, {"item_id", "12"}, {"qr_payload", "EMP-0042"}}));
-        QCOMPARE(dialog->findChild<QLabel *>("dadi-stock-edit-editor")->text(), QString("Ana Souza"));
+        QCOMPARE(dialog->findChild<QLabel *>("dadi-stock-edit-editor")->text(),
+                 QString("Ana Souza"));
         QCOMPARE(dialog->fieldText("dimension_width"), QString("12.5"));
         QCOMPARE(dialog->fieldText("specification"), QString());
 
@@ -685,11 +718,13 @@ private Q_SLOTS:
         dialog->setFieldText("name", "   ");
         kAwait(dialog->save());
         QVERIFY(dialog->findChild<QLabel *>("dadi-stock-edit-invalid-name")->isVisibleTo(dialog));
-        QCOMPARE(dialog->findChild<QLabel *>("dadi-stock-edit-invalid-name")->text(), QString("Inválido"));
+        QCOMPARE(dialog->findChild<QLabel *>("dadi-stock-edit-invalid-name")->text(),
+                 QString("Inválido"));
         QVERIFY(posts(kQrTestEdit, "save").isEmpty());
         dialog->setFieldText("dimension_height", "abc");
         kAwait(dialog->save());
-        QVERIFY(dialog->findChild<QLabel *>("dadi-stock-edit-invalid-dimension_height")->isVisibleTo(dialog));
+        QVERIFY(dialog->findChild<QLabel *>("dadi-stock-edit-invalid-dimension_height")
+                    ->isVisibleTo(dialog));
         QVERIFY(posts(kQrTestEdit, "save").isEmpty());
 
         // An old version: the server's error, and the form gives way to identify.
@@ -699,13 +734,19 @@ private Q_SLOTS:
         dialog->setFieldText("dimension_height", "");
         dialog->setFieldText("dimension_length", "12,5");
         kAwait(dialog->save());
-        QCOMPARE(posts(kQrTestEdit, "save").first(),
-                 (QrPairs{{"action", "save"}, {"item_id", "12"}, {"version", "3"},
-                          {"edit_token", "tok-1"}, {"name", "Barra chata"}, {"specification", ""},
-                          {"dimension_thickness", "6"}, {"dimension_width", "12.5"},
-                          {"dimension_height", ""}, {"dimension_length", "12,5"}}));
+        QCOMPARE(posts(kQrTestEdit, "save").first(), (QrPairs{{"action", "save"},
+                                                              {"item_id", "12"},
+                                                              {"version", "3"},
+                                                              {"edit_token", "tok-1"},
+                                                              {"name", "Barra chata"},
+                                                              {"specification", ""},
+                                                              {"dimension_thickness", "6"},
+                                                              {"dimension_width", "12.5"},
+                                                              {"dimension_height", ""},
+                                                              {"dimension_length", "12,5"}}));
         QVERIFY(!dialog->prepared());
-        QCOMPARE(dialog->findChild<QLabel *>("dadi-stock-edit-error")->text(), QString("Versão antiga"));
+        QCOMPARE(dialog->findChild<QLabel *>("dadi-stock-edit-error")->text(),
+                 QString("Versão antiga"));
         QVERIFY(dialog->findChild<QPushButton *>("dadi-stock-edit-identify")->isVisibleTo(dialog));
 
         // Identify again and save: the dialog closes and the item and the list come again.
@@ -733,7 +774,8 @@ private Q_SLOTS:
         auto result = std::make_shared<std::optional<bool>>();
         kDetach(qrTestOpenEdit(host, result), "edit dialog");
         DadiStockEditDialog *dialog = nullptr;
-        QVERIFY(kWaitFor([&] { return (dialog = m_env->window->findChild<DadiStockEditDialog *>()); }));
+        QVERIFY(
+            kWaitFor([&] { return (dialog = m_env->window->findChild<DadiStockEditDialog *>()); }));
         // Without the badge the prepare runs at once.
         QVERIFY(kWaitFor([&] { return dialog->prepared().has_value(); }));
         QCOMPARE(qrTestNames(posts(kQrTestEdit, "prepare").first()),
@@ -774,12 +816,14 @@ private Q_SLOTS:
             screen = qobject_cast<DadiStockQrScreen *>(KScreen::within(m_env->top()));
         }
         QVERIFY(screen);
-        QVERIFY(kWaitFor([&] { return screen->reasons().size() == 3 && !screen->recent().isEmpty(); }));
+        QVERIFY(
+            kWaitFor([&] { return screen->reasons().size() == 3 && !screen->recent().isEmpty(); }));
         kAwait(screen->resolve("barra"));
         QCOMPARE(child<QLabel>(screen, "dadi-stock-qr-count")->text(), QString("5"));
         QCOMPARE(screen->findChildren<DadiPanel *>("dadi-stock-qr-candidate").size(), 3);
         kAwait(screen->resolve("https://acme.brisel.test/q/stock?i=12"));
-        QCOMPARE(child<QLabel>(screen, "dadi-stock-qr-item-name")->text(), QString("Barra chata 50×6"));
+        QCOMPARE(child<QLabel>(screen, "dadi-stock-qr-item-name")->text(),
+                 QString("Barra chata 50×6"));
         QCOMPARE(child<QLabel>(screen, "dadi-stock-qr-item-stock")->text(), QString("48 m"));
         kAwait(screen->resolve("MAT-0014"));
         QVERIFY(!child<QWidget>(screen, "dadi-stock-qr-dimensions"));

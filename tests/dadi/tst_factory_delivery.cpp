@@ -2,8 +2,8 @@
 
 #include "core/detach.h"
 #include "core/json.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/factory_delivery.h"
 #include "ui/runtime/overlay_host.h"
 #include "viewers/pdf_preview_page.h"
@@ -77,7 +77,8 @@ private:
     }
     DadiFactoryDelivery *openView()
     {
-        auto *view = new DadiFactoryDelivery(DadiApi::instance(), DadiS("en"), [this] { ++m_done; });
+        auto *view =
+            new DadiFactoryDelivery(DadiApi::instance(), DadiS("en"), [this] { ++m_done; });
         m_env->place(view);
         kWaitFor([&] { return !view->loading(); });
         return view;
@@ -97,13 +98,15 @@ private:
     T *shown(const QString &name) const
     {
         T *found = nullptr;
-        kWaitFor([&] {
-            found = nullptr;
-            for (T *candidate : m_env->window->findChildren<T *>(name))
-                if (candidate->isVisibleTo(m_env->window.get()))
-                    found = candidate;
-            return found != nullptr;
-        }, 2000);
+        kWaitFor(
+            [&] {
+                found = nullptr;
+                for (T *candidate : m_env->window->findChildren<T *>(name))
+                    if (candidate->isVisibleTo(m_env->window.get()))
+                        found = candidate;
+                return found != nullptr;
+            },
+            2000);
         return found;
     }
     DadiDeliveryConfirmation *dialog() const
@@ -127,12 +130,17 @@ private Q_SLOTS:
         m_env = std::make_unique<KScreenTestEnv>(QSize(700, 900));
         DadiQrScanPage::setKeyboardInset(0);
         m_done = 0;
-        m_list = [](const KLocalHttpRequest &) { return KScript::json(200, listWith(R"("can_deliver":true,"batch_limit":3,)")); };
+        m_list = [](const KLocalHttpRequest &) {
+            return KScript::json(200, listWith(R"("can_deliver":true,"batch_limit":3,)"));
+        };
         m_post = [](const KLocalHttpRequest &) { return KScript::json(200, R"({"ok":true})"); };
         m_leader = [](const KLocalHttpRequest &) { return KScript::json(200, R"({"ok":true})"); };
-        m_env->server->on("GET", kDelivery, [this](const KLocalHttpRequest &r) { return m_list(r); });
-        m_env->server->on("POST", kDelivery, [this](const KLocalHttpRequest &r) { return m_post(r); });
-        m_env->server->on("POST", kPanel, [this](const KLocalHttpRequest &r) { return m_leader(r); });
+        m_env->server->on("GET", kDelivery,
+                          [this](const KLocalHttpRequest &r) { return m_list(r); });
+        m_env->server->on("POST", kDelivery,
+                          [this](const KLocalHttpRequest &r) { return m_post(r); });
+        m_env->server->on("POST", kPanel,
+                          [this](const KLocalHttpRequest &r) { return m_leader(r); });
     }
     void cleanup() { m_env.reset(); }
 
@@ -149,7 +157,8 @@ private Q_SLOTS:
     {
         bool held = false;
         m_list = [&](const KLocalHttpRequest &) {
-            return KScript::json(200, held ? listWith(R"("can_deliver":true,)") : QByteArray(kLeader));
+            return KScript::json(200,
+                                 held ? listWith(R"("can_deliver":true,)") : QByteArray(kLeader));
         };
         m_leader = [&](const KLocalHttpRequest &r) {
             if (bodyOf(r) == "action=leader_start&operator_payload=LEAD-1") {
@@ -199,7 +208,9 @@ private Q_SLOTS:
     void leaderAcceptedAfterTheViewWentIsEndedAtOnce()
     {
         m_list = [](const KLocalHttpRequest &) { return KScript::json(200, kLeader); };
-        m_leader = [](const KLocalHttpRequest &) { return KScript::json(200, R"({"ok":true})").withDelay(150); };
+        m_leader = [](const KLocalHttpRequest &) {
+            return KScript::json(200, R"({"ok":true})").withDelay(150);
+        };
         DadiFactoryDelivery *view = openView();
         shown("delivery-leader-enter")->click();
         scanPage()->finish("LEAD-1");
@@ -221,7 +232,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("note");
         QTest::newRow("limit 3") << QByteArray(R"("can_deliver":true,"batch_limit":3,)") << false
                                  << QString("Select up to 3 work orders per batch.");
-        QTest::newRow("limit 5") << QByteArray(R"("can_deliver":true,"batch_limit":5,)") << true << QString();
+        QTest::newRow("limit 5") << QByteArray(R"("can_deliver":true,"batch_limit":5,)") << true
+                                 << QString();
         QTest::newRow("no limit") << QByteArray(R"("can_deliver":true,)") << true << QString();
     }
     void selectionFollowsTheBatchLimit()
@@ -229,14 +241,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, extra);
         QFETCH(bool, selectAll);
         QFETCH(QString, note);
-        m_list = [&](const KLocalHttpRequest &) { return KScript::json(200, listWith(extra.constData())); };
+        m_list = [&](const KLocalHttpRequest &) {
+            return KScript::json(200, listWith(extra.constData()));
+        };
         DadiFactoryDelivery *view = openView();
         QCOMPARE(view->window()->findChild<QLabel *>("delivery-limit") != nullptr, !note.isEmpty());
         if (!note.isEmpty())
             QCOMPARE(labelText("delivery-limit"), note);
         QCOMPARE(labelText("delivery-count"), QString("0 selected"));
         QVERIFY(!shown("delivery-batch")->isEnabled());
-        QCOMPARE(m_env->window->findChild<QPushButton *>("delivery-select-all") != nullptr, selectAll);
+        QCOMPARE(m_env->window->findChild<QPushButton *>("delivery-select-all") != nullptr,
+                 selectAll);
         if (selectAll) {
             shown("delivery-select-all")->click();
             QCOMPARE(view->selected().size(), 5);
@@ -272,7 +287,9 @@ private Q_SLOTS:
         m_list = [](const KLocalHttpRequest &r) {
             return r.queryValue("q") == "slow"
                        ? KScript::json(200, listWith(R"("can_deliver":true,)")).withDelay(300)
-                       : KScript::json(200, R"({"ok":true,"items":[],"texts":{"list_empty":"Nenhuma OS aguardando"}})");
+                       : KScript::json(
+                             200,
+                             R"({"ok":true,"items":[],"texts":{"list_empty":"Nenhuma OS aguardando"}})");
         };
         const qsizetype asked = requests(kDelivery, "GET").size();
         view->searchField()->setText("slow");
@@ -314,9 +331,11 @@ private Q_SLOTS:
         m_post = [](const KLocalHttpRequest &r) {
             if (bodyOf(r).startsWith("op=reprint_batch"))
                 return KScript::json(200, R"({"ok":true})");
-            return KScript::json(200, R"({"ok":true,"message":"Entrega registrada.","results":[)"
-                                      R"({"ticket_id":5,"ok":true},{"ticket_id":9,"ok":false,"message":"Prazo vencido"}],)"
-                                      R"("delivery_ids":[812,813],"print":{"ok":false}})");
+            return KScript::json(
+                200,
+                R"({"ok":true,"message":"Entrega registrada.","results":[)"
+                R"({"ticket_id":5,"ok":true},{"ticket_id":9,"ok":false,"message":"Prazo vencido"}],)"
+                R"("delivery_ids":[812,813],"print":{"ok":false}})");
         };
         bool pdfOk = false;
         m_list = [&](const KLocalHttpRequest &r) {
@@ -333,7 +352,8 @@ private Q_SLOTS:
         const qsizetype gets = requests(kDelivery, "GET").size();
         shown("delivery-confirm")->click();
         QVERIFY(kWaitFor([&] { return dlg->result().has_value(); }));
-        QCOMPARE(bodyOf(requests(kDelivery, "POST").first()), QString("op=deliver_batch&items%5B5%5D=2025-03-05"));
+        QCOMPARE(bodyOf(requests(kDelivery, "POST").first()),
+                 QString("op=deliver_batch&items%5B5%5D=2025-03-05"));
         QCOMPARE(labelText("delivery-message"), QString("Entrega registrada."));
         // OS-9 is not among the dialog's rows: its id stands in for the reference.
         QCOMPARE(labelText("delivery-failed"), QString("9 · Prazo vencido"));
@@ -342,7 +362,8 @@ private Q_SLOTS:
 
         shown("delivery-reprint")->click();
         QVERIFY(kWaitFor([&] { return dlg->printed() && !dlg->busy(); }));
-        QCOMPARE(bodyOf(requests(kDelivery, "POST").last()), QString("op=reprint_batch&deliveries=812%2C813"));
+        QCOMPARE(bodyOf(requests(kDelivery, "POST").last()),
+                 QString("op=reprint_batch&deliveries=812%2C813"));
         QCOMPARE(labelText("delivery-print-line"), QString("2 notes sent together for printing."));
         QVERIFY(!m_env->window->findChild<QPushButton *>("delivery-reprint"));
 
@@ -354,7 +375,8 @@ private Q_SLOTS:
         pdfOk = true;
         shown("delivery-pdf")->click();
         KPdfPreviewPage *preview = nullptr;
-        QVERIFY(kWaitFor([&] { return (preview = m_env->window->findChild<KPdfPreviewPage *>()); }));
+        QVERIFY(
+            kWaitFor([&] { return (preview = m_env->window->findChild<KPdfPreviewPage *>()); }));
         QCOMPARE(preview->fileName(), QString("provisional-delivery-notes-812.pdf"));
         QCOMPARE(preview->title(), QString("Provisional delivery notes PDF"));
         QVERIFY(dlg->busy());
@@ -362,7 +384,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !dlg->busy(); }));
 
         shown("delivery-close")->click();
-        QVERIFY(kWaitFor([&] { return m_done == 1 && requests(kDelivery, "GET").size() == gets + 3; }));
+        QVERIFY(
+            kWaitFor([&] { return m_done == 1 && requests(kDelivery, "GET").size() == gets + 3; }));
         (void)view;
     }
 
@@ -400,7 +423,8 @@ private Q_SLOTS:
     void twoRowsInSharedModeSendOneDate()
     {
         m_post = [](const KLocalHttpRequest &) {
-            return KScript::json(200, R"({"ok":true,"message":"Feito.","results":[],"delivery_ids":[]})");
+            return KScript::json(
+                200, R"({"ok":true,"message":"Feito.","results":[],"delivery_ids":[]})");
         };
         DadiFactoryDelivery *view = openView();
         view->toggle(5, true);
@@ -427,7 +451,9 @@ private Q_SLOTS:
         DadiDeliveryConfirmation *dlg = dialog();
         shown("delivery-confirm")->click();
         QVERIFY(kWaitFor([&] { return dlg->error().has_value() && !dlg->busy(); }));
-        QCOMPARE(*dlg->error(), QString("Delivery could not be confirmed. Reload the list to check each work order."));
+        QCOMPARE(
+            *dlg->error(),
+            QString("Delivery could not be confirmed. Reload the list to check each work order."));
         QVERIFY(!m_env->window->findChild<QPushButton *>("delivery-confirm"));
         QVERIFY(!dlg->mayGoBack());
         QCOMPARE(shown("delivery-close")->text(), DadiS("en").cancel());
@@ -435,7 +461,8 @@ private Q_SLOTS:
         QVERIFY(kSettle());
         QVERIFY(m_env->window->findChild<DadiDeliveryConfirmation *>());
         shown("delivery-close")->click();
-        QVERIFY(kWaitFor([&] { return m_done == 1 && requests(kDelivery, "GET").size() == gets + 1; }));
+        QVERIFY(
+            kWaitFor([&] { return m_done == 1 && requests(kDelivery, "GET").size() == gets + 1; }));
         QCOMPARE(requests(kDelivery, "POST").size(), 1);
 
         // Esc or Cancel before confirming closes without a request or a reload.

@@ -2,9 +2,9 @@
 #include "screen_test_env.h"
 
 #include "core/json.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/factory_overview_screen.h"
 #include "dadi/screens/factory_panel.h"
 
@@ -68,7 +68,8 @@ private:
         m_panelGet = [](const KLocalHttpRequest &) {
             return KScript::json(200, R"({"ok":true,"items":[],"total":0})");
         };
-        m_env->server->on("GET", kPanel, [this](const KLocalHttpRequest &r) { return m_panelGet(r); });
+        m_env->server->on("GET", kPanel,
+                          [this](const KLocalHttpRequest &r) { return m_panelGet(r); });
     }
     FactoryOverviewScreen *openScreen()
     {
@@ -140,19 +141,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("manages");
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("tab only") << QByteArray(R"({"tab":"rudazo"})") << true << "rudazo" << "";
+        QTest::newRow("tab only") << QByteArray(R"({"tab":"rudazo"})") << true << "rudazo"
+                                  << "";
         QTest::newRow("plan") << QByteArray(R"({"tab":"workflow","open":"plan","order":23})")
                               << true << "workflow"
                               << "plan 23";
-        QTest::newRow("site plan") << QByteArray(R"({"tab":"rudazo","open":"site","order":50})")
-                                   << true << "rudazo"
-                                   << "factory-site";
-        QTest::newRow("delivery")
-            << QByteArray(R"({"tab":"transit","open":"delivery","order":41})") << true << "transit"
-            << "factory-delivery";
+        QTest::newRow("site plan")
+            << QByteArray(R"({"tab":"rudazo","open":"site","order":50})") << true << "rudazo"
+            << "factory-site";
+        QTest::newRow("delivery") << QByteArray(R"({"tab":"transit","open":"delivery","order":41})")
+                                  << true << "transit"
+                                  << "factory-delivery";
         QTest::newRow("order not listed")
-            << QByteArray(R"({"tab":"transit","open":"delivery","order":999})") << true
-            << "transit"
+            << QByteArray(R"({"tab":"transit","open":"delivery","order":999})") << true << "transit"
             << "";
         QTest::newRow("action of another tab")
             << QByteArray(R"({"tab":"transit","open":"plan","order":40})") << true << "transit"
@@ -171,9 +172,8 @@ private Q_SLOTS:
         QFETCH(QString, opened);
         m_env.reset();
         m_env = std::make_unique<KScreenTestEnv>(QSize(1440, 900));
-        m_overviews = {KScript::json(
-            200, manages ? sampleFile("factory_overview")
-                         : overviewWith(R"({"can_manage_panel":false})"))};
+        m_overviews = {KScript::json(200, manages ? sampleFile("factory_overview")
+                                                  : overviewWith(R"({"can_manage_panel":false})"))};
         serve();
         m_panelGet = [](const KLocalHttpRequest &request) {
             const QString asked = request.queryValue("tab");
@@ -247,8 +247,8 @@ private Q_SLOTS:
         QFETCH(int, columns);
         m_env.reset();
         m_env = std::make_unique<KScreenTestEnv>(QSize(width, 800));
-        m_overviews = {KScript::json(
-            200, overviewWith(R"({"kpis":{"active_orders":18,"active_stations":6},
+        m_overviews = {
+            KScript::json(200, overviewWith(R"({"kpis":{"active_orders":18,"active_stations":6},
                                   "texts":{"active_stations":""}})"))};
         serve();
         m_env->recordScreens();
@@ -269,7 +269,8 @@ private Q_SLOTS:
         // A missing value shows 0; an empty server label leaves the tile without one.
         auto *missing = screen->findChild<QWidget *>("factory-kpi-plan_missing");
         QCOMPARE(missing->accessibleDescription(), QString("0"));
-        QCOMPARE(screen->findChild<QWidget *>("factory-kpi-active_stations")->accessibleName(), QString());
+        QCOMPARE(screen->findChild<QWidget *>("factory-kpi-active_stations")->accessibleName(),
+                 QString());
         QCOMPARE(screen->findChild<QWidget *>("factory-kpi-active_orders")->accessibleName(),
                  QString("Open queue"));
     }
@@ -311,7 +312,8 @@ private Q_SLOTS:
 
     void emptyHistorySaysSo()
     {
-        m_overviews = {KScript::json(200, overviewWith(R"({"history":[],"can_manage_panel":false})"))};
+        m_overviews = {
+            KScript::json(200, overviewWith(R"({"history":[],"can_manage_panel":false})"))};
         FactoryOverviewScreen *screen = openScreen();
         QVERIFY(kWaitFor([&] { return settled(screen); }));
         QLabel *empty = nullptr;
@@ -370,7 +372,8 @@ private Q_SLOTS:
         QCOMPARE(error->findChild<QLabel *>()->text(), QString("Unable to load."));
         auto *retry = error->findChild<QPushButton *>("dadi-load-error-retry");
         retry->click();
-        QVERIFY(kWaitFor([&] { return overviewGets() == 3 && settled(screen) && !screen->failed(); }));
+        QVERIFY(
+            kWaitFor([&] { return overviewGets() == 3 && settled(screen) && !screen->failed(); }));
         QVERIFY(screen->data());
         screen->reload();
         QVERIFY(kWaitFor([&] { return screen->failed(); }));
@@ -382,7 +385,8 @@ private Q_SLOTS:
         screen->reload();
         QVERIFY(kWaitFor([&] { return overviewGets() == 5; }));
         screen->reload();
-        QVERIFY(kWaitFor([&] { return overviewGets() == 6 && settled(screen) && !screen->failed(); }));
+        QVERIFY(
+            kWaitFor([&] { return overviewGets() == 6 && settled(screen) && !screen->failed(); }));
         QVERIFY(kSettle());
         QCOMPARE(kjson::str(kjson::at(*screen->data(), "generated_at")), QString("new"));
     }
@@ -409,8 +413,8 @@ private Q_SLOTS:
         QVERIFY(!inView("live"));
 
         // Another tab chosen (by a tap or in code) comes into view too, either way along.
-        for (const QString &key : {QStringLiteral("live"), QStringLiteral("rudazo"),
-                                   QStringLiteral("history")}) {
+        for (const QString &key :
+             {QStringLiteral("live"), QStringLiteral("rudazo"), QStringLiteral("history")}) {
             screen->selectTab(key);
             QTRY_VERIFY2(inView(key), qPrintable(key));
         }

@@ -11,8 +11,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
-#include <QKeySequence>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,11 +65,11 @@ private:
 
     DadiFactoryPanel *openPanel(const QString &tab, int width = 420)
     {
-        auto *panel = new DadiFactoryPanel(DadiApi::instance(), DadiS("en"), tab,
-                                           [this](qint64 total) {
-                                               ++m_totalsReported;
-                                               m_lastTotal = total;
-                                           });
+        auto *panel =
+            new DadiFactoryPanel(DadiApi::instance(), DadiS("en"), tab, [this](qint64 total) {
+                ++m_totalsReported;
+                m_lastTotal = total;
+            });
         m_env->place(panel);
         panel->resize(width, panel->height());
         if (!kWaitFor([&] { return !panel->loading(); }))
@@ -81,8 +81,9 @@ private:
     void serve(const QByteArray &body = {}, int delayMs = 0)
     {
         m_get = [body, delayMs](const KLocalHttpRequest &request) {
-            return KScript::json(200, body.isEmpty() ? sampleFile("factory_" + request.queryValue("tab"))
-                                                     : body)
+            return KScript::json(200, body.isEmpty()
+                                          ? sampleFile("factory_" + request.queryValue("tab"))
+                                          : body)
                 .withDelay(delayMs);
         };
         m_post = [](const KLocalHttpRequest &request) {
@@ -191,7 +192,8 @@ private Q_SLOTS:
         QFETCH(bool, shows);
         const kjson::Object map = kjson::parse(editor.toUtf8())->as_object();
         QCOMPARE(DadiTicketDeadlineButton::shows(map, id), shows);
-        DadiTicketDeadlineButton full(DadiApi::instance(), DadiS("en"), id, map, "OS-5 · X", false, {});
+        DadiTicketDeadlineButton full(DadiApi::instance(), DadiS("en"), id, map, "OS-5 · X", false,
+                                      {});
         QCOMPARE(full.button() != nullptr, shows);
         if (shows)
             QCOMPARE(full.button()->text(), QString("Due"));
@@ -215,7 +217,8 @@ private Q_SLOTS:
         QCOMPARE(m_totalsReported, 1);
         // Other tabs send no production flag and report nothing.
         DadiFactoryPanel *transit = openPanel("transit");
-        QCOMPARE(KScreenTestEnv::ownQuery(gets().last()), QString("tab=transit&q=&page=1&page_size=10"));
+        QCOMPARE(KScreenTestEnv::ownQuery(gets().last()),
+                 QString("tab=transit&q=&page=1&page_size=10"));
         QVERIFY(!transit->refreshTimer());
         QCOMPARE(m_totalsReported, 1);
     }
@@ -267,7 +270,8 @@ private Q_SLOTS:
             }
             return names;
         };
-        QCOMPARE(buttons(0), (QStringList{"factory-row-open", "factory-row-plan", "dadi-deadline-button"}));
+        QCOMPARE(buttons(0),
+                 (QStringList{"factory-row-open", "factory-row-plan", "dadi-deadline-button"}));
         QCOMPARE(buttons(1), QStringList{"factory-row-open"});                       // read-only
         QCOMPARE(buttons(2), (QStringList{"factory-row-open", "factory-row-plan"})); // to activate
         // A data cell opens the work order.
@@ -309,16 +313,15 @@ private Q_SLOTS:
         QList<KScript> replies = {
             KScript::json(200, R"({"ok":true,"items":[],"page":1,"pages":5,"total":47,
                                    "texts":{"previous":"previous","next":""}})"),
-            KScript::json(200, R"({"ok":true,"items":[],"page":2,"pages":5,"total":47})").withDelay(300),
+            KScript::json(200, R"({"ok":true,"items":[],"page":2,"pages":5,"total":47})")
+                .withDelay(300),
             KScript::json(200, R"({"ok":true,"items":[],"page":1,"pages":3,"total":47})"),
             KScript::json(200, R"({"ok":true,"items":[],"page":1,"pages":0,"total":47})"),
             KScript::json(200, R"({"ok":true,"items":[],"page":3,"pages":5})"),
         };
         serveInTurn(replies);
         DadiFactoryPanel *panel = openPanel("completed");
-        const auto button = [&](const char *name) {
-            return panel->findChild<QToolButton *>(name);
-        };
+        const auto button = [&](const char *name) { return panel->findChild<QToolButton *>(name); };
         QCOMPARE(pageLabel(panel), QString("1 / 5 · 47"));
         QVERIFY(!button("factory-page-back")->isEnabled());
         QVERIFY(button("factory-page-next")->isEnabled());
@@ -328,7 +331,8 @@ private Q_SLOTS:
 
         button("factory-page-next")->click();
         QVERIFY(kWaitFor([&] { return gets().size() == 2; }));
-        QCOMPARE(KScreenTestEnv::ownQuery(gets().last()), QString("tab=completed&q=&page=2&page_size=10"));
+        QCOMPARE(KScreenTestEnv::ownQuery(gets().last()),
+                 QString("tab=completed&q=&page=2&page_size=10"));
         QVERIFY(panel->loading());
         QVERIFY(!button("factory-page-back")->isEnabled());
         QVERIFY(!button("factory-page-next")->isEnabled());
@@ -338,7 +342,8 @@ private Q_SLOTS:
 
         panel->setPageSize(20);
         QVERIFY(kWaitFor([&] { return gets().size() == 3 && !panel->loading(); }));
-        QCOMPARE(KScreenTestEnv::ownQuery(gets().last()), QString("tab=completed&q=&page=1&page_size=20"));
+        QCOMPARE(KScreenTestEnv::ownQuery(gets().last()),
+                 QString("tab=completed&q=&page=1&page_size=20"));
         QCOMPARE(pageLabel(panel), QString("1 / 3 · 47"));
 
         panel->load();
@@ -362,14 +367,17 @@ private Q_SLOTS:
         QCOMPARE(urgent->text(), QString("Urgent"));
         urgent->click();
         auto *text = m_env->window->findChild<QLabel *>("factory-confirm-text");
-        QVERIFY(kWaitFor([&] { return (text = m_env->window->findChild<QLabel *>("factory-confirm-text")); }));
+        QVERIFY(kWaitFor(
+            [&] { return (text = m_env->window->findChild<QLabel *>("factory-confirm-text")); }));
         QCOMPARE(text->text(), QString("OS-1002 · Guarda-corpo da escada externa"));
-        QCOMPARE(m_env->window->findChild<QPushButton *>("factory-confirm-ok")->text(), QString("OK"));
+        QCOMPARE(m_env->window->findChild<QPushButton *>("factory-confirm-ok")->text(),
+                 QString("OK"));
         // The reload after the post is slow: the bar stays until it ends.
         serve({}, 300);
         QVERIFY(answer("factory-confirm-ok"));
         QVERIFY(kWaitFor([&] { return posts().size() == 1 && gets().size() == 2; }));
-        QCOMPARE(formOf(posts().first()), QString("action=toggle_ticket_urgent&ticket_id=5&urgent=true"));
+        QCOMPARE(formOf(posts().first()),
+                 QString("action=toggle_ticket_urgent&ticket_id=5&urgent=true"));
         QCOMPARE(m_env->snack(), QString("Saved"));
         QCOMPARE(m_env->snackColour(), QColor("#15803D"));
         QVERIFY(panel->busy());
@@ -389,13 +397,15 @@ private Q_SLOTS:
         DadiFactoryPanel *live = openPanel("live");
         action(live, "OS-1002", "complete")->click();
         QLabel *text = nullptr;
-        QVERIFY(kWaitFor([&] { return (text = m_env->window->findChild<QLabel *>("factory-confirm-text")); }));
+        QVERIFY(kWaitFor(
+            [&] { return (text = m_env->window->findChild<QLabel *>("factory-confirm-text")); }));
         QCOMPARE(text->text(), QString("OS-1002 · Guarda-corpo da escada externa\n\n"
                                        "Completing moves this work order to Awaiting delivery."));
         QVERIFY(answer("factory-confirm-ok"));
         QVERIFY(kWaitFor([&] { return posts().size() == 1 && !live->busy(); }));
-        QCOMPARE(formOf(posts().last()),
-                 QString("action=complete_ticket_manufacturing&ticket_id=5&mode=general&stage=live"));
+        QCOMPARE(
+            formOf(posts().last()),
+            QString("action=complete_ticket_manufacturing&ticket_id=5&mode=general&stage=live"));
 
         DadiFactoryPanel *site = openPanel("rudazo");
         action(site, "OS-0981", "complete")->click();
@@ -419,14 +429,16 @@ private Q_SLOTS:
     {
         serve();
         DadiFactoryPanel *panel = openPanel("workflow");
-        QVERIFY(!kAwait(panel->send({{"action", "toggle_ticket_urgent"}, {"ticket_id", "13"},
-                                     {"urgent", "false"}})));
+        QVERIFY(!kAwait(panel->send(
+            {{"action", "toggle_ticket_urgent"}, {"ticket_id", "13"}, {"urgent", "false"}})));
         QCOMPARE(m_env->snack(), QString("OS bloqueada"));
         QCOMPARE(m_env->snackColour(), QColor("#B91C1C"));
         QCOMPARE(gets().size(), 1);
         QVERIFY(!panel->busy());
 
-        m_post = [](const KLocalHttpRequest &) { return KScript::json(500, R"({"error":"down"})"); };
+        m_post = [](const KLocalHttpRequest &) {
+            return KScript::json(500, R"({"error":"down"})");
+        };
         QVERIFY(!kAwait(panel->send({{"action", "reopen_ticket_planning"}, {"ticket_id", "5"}})));
         QCOMPARE(m_env->snack(), QString("Unable to load."));
         QCOMPARE(m_env->snackColour(), QColor("#B91C1C"));
@@ -438,7 +450,8 @@ private Q_SLOTS:
     {
         serve();
         DadiFactoryPanel *panel = openPanel("transit");
-        QCOMPARE(actionsOf(panel, "OS-0994"), (QStringList{"open", "print", "delivery", "deadline"}));
+        QCOMPARE(actionsOf(panel, "OS-0994"),
+                 (QStringList{"open", "print", "delivery", "deadline"}));
         QCOMPARE(actionsOf(panel, "OS-0990"),
                  (QStringList{"open", "print", "delivery", "deliver", "print58", "deadline"}));
         action(panel, "OS-0990", "deliver")->click();
@@ -451,7 +464,8 @@ private Q_SLOTS:
                           KScript::json(200, R"({"ok":true,"texts":{}})"));
         action(panel, "OS-0990", "print58")->click();
         QLabel *title = nullptr;
-        QVERIFY(kWaitFor([&] { return (title = m_env->window->findChild<QLabel *>("dadi-print-title")); }));
+        QVERIFY(kWaitFor(
+            [&] { return (title = m_env->window->findChild<QLabel *>("dadi-print-title")); }));
         QCOMPARE(title->text(), QString("OS-0990"));
         m_env->window->findChild<QPushButton *>("dadi-print-preview")->click();
         QVERIFY(kWaitFor([&] {
@@ -478,8 +492,10 @@ private Q_SLOTS:
 
         serve(kPlanningPage);
         DadiFactoryPanel *planning = openPanel("workflow");
-        QCOMPARE(actionsOf(planning, "PJ-9"), (QStringList{"plan", "open", "edit-source", "print-kanban"}));
-        QCOMPARE(card(planning, "PJ-9")->findChild<QLabel *>("factory-card-steps")->text(), QString("PJ"));
+        QCOMPARE(actionsOf(planning, "PJ-9"),
+                 (QStringList{"plan", "open", "edit-source", "print-kanban"}));
+        QCOMPARE(card(planning, "PJ-9")->findChild<QLabel *>("factory-card-steps")->text(),
+                 QString("PJ"));
         action(planning, "PJ-9", "plan")->click();
         QVERIFY(kWaitFor([&] { return m_env->top() != nullptr; }));
         QCOMPARE(m_env->made.last().className, QString("DadiFactoryPlanScreen"));
@@ -532,7 +548,8 @@ private Q_SLOTS:
                           KScript::json(200, R"({"ok":true,"pieces":[]})"));
         action(panel, "OS-1001", "materials")->click();
         QVERIFY(kWaitFor([&] {
-            return !m_env->server->requestsTo("/api/mobile/brisel/v1/material_piece_detail.php").isEmpty();
+            return !m_env->server->requestsTo("/api/mobile/brisel/v1/material_piece_detail.php")
+                        .isEmpty();
         }));
         const KLocalHttpRequest pieces =
             m_env->server->requestsTo("/api/mobile/brisel/v1/material_piece_detail.php").first();
@@ -553,9 +570,10 @@ private Q_SLOTS:
 
     void backgroundFailuresStayUntilAForegroundLoad()
     {
-        QList<KScript> replies = {KScript::json(200, sampleFile("factory_live")),
-                                  KScript::json(200, R"({"ok":false,"error":"Sessão da fábrica expirou"})"),
-                                  KScript::json(200, sampleFile("factory_live"))};
+        QList<KScript> replies = {
+            KScript::json(200, sampleFile("factory_live")),
+            KScript::json(200, R"({"ok":false,"error":"Sessão da fábrica expirou"})"),
+            KScript::json(200, sampleFile("factory_live"))};
         serveInTurn(replies);
         DadiFactoryPanel *panel = openPanel("live");
         QCOMPARE(panel->findChildren<QWidget *>("factory-card").size(), 3);

@@ -3,8 +3,8 @@
 
 #include "core/detach.h"
 #include "core/json.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/factory_panel.h"
 #include "dadi/screens/factory_plan_screen.h"
 

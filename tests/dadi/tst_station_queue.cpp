@@ -1,8 +1,8 @@
 #include "screen_test_env.h"
 
 #include "core/json.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/station_queue_screen.h"
 #include "l10n/extra.h"
@@ -196,9 +196,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("line");
-        QTest::newRow("japanese") << "jp" << "業務管理 C-2026-131";
-        QTest::newRow("vietnamese") << "vi" << "Hồ sơ vụ việc C-2026-131";
-        QTest::newRow("english") << "en" << "Cases C-2026-131";
+        QTest::newRow("japanese") << "jp"
+                                  << "業務管理 C-2026-131";
+        QTest::newRow("vietnamese") << "vi"
+                                    << "Hồ sơ vụ việc C-2026-131";
+        QTest::newRow("english") << "en"
+                                 << "Cases C-2026-131";
     }
     void gyoumuBadgeFollowsTheSessionLanguage()
     {
@@ -207,9 +210,11 @@ private Q_SLOTS:
         m_env.reset();
         m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860), QStringList(),
                                                  lang.toLatin1().constData());
-        const kjson::Object gyoumu = kjson::parse("{\"case_label\":\"C-2026-131\",\"state_label\":\"Aprovado\","
-                                                  "\"state_color\":\"\x23" "1E40AF\"}")
-                                         ->as_object();
+        const kjson::Object gyoumu =
+            kjson::parse("{\"case_label\":\"C-2026-131\",\"state_label\":\"Aprovado\","
+                         "\"state_color\":\"\x23"
+                         "1E40AF\"}")
+                ->as_object();
         DadiGyoumuBadge badge(gyoumu);
         QCOMPARE(badge.caseLine()->text(), line);
         QCOMPARE(badge.caseLine()->palette().color(QPalette::WindowText), QColor("#6D28D9"));
@@ -219,7 +224,8 @@ private Q_SLOTS:
         QCOMPARE(badge.statePill()->background(), QColor("#1E40AF"));
         QCOMPARE(badge.statePill()->textColor(), QColor(Qt::white));
         // A tag of its own wins; without a state (or an empty one) there is no pill.
-        DadiGyoumuBadge tagged(kjson::parse(R"({"tag":"Obra","case_label":"7","state_label":""})")->as_object());
+        DadiGyoumuBadge tagged(
+            kjson::parse(R"({"tag":"Obra","case_label":"7","state_label":""})")->as_object());
         QCOMPARE(tagged.caseLine()->text(), QString("Obra 7"));
         QVERIFY(!tagged.statePill());
         DadiGyoumuBadge bare(kjson::Object{});
@@ -252,13 +258,16 @@ private Q_SLOTS:
         QVERIFY(screen->historyTab());
         QCOMPARE(screen->findChildren<QWidget *>("station-history").size(), 3);
         QVERIFY(screen->findChildren<QWidget *>("station-card").isEmpty());
-        QCOMPARE(labelText(screen, "station-history-who"), QString("Ana Souza  ·  Iniciou a etapa"));
+        QCOMPARE(labelText(screen, "station-history-who"),
+                 QString("Ana Souza  ·  Iniciou a etapa"));
         QCOMPARE(stationGets().size(), 1);
     }
 
     void aGivenLabelIsTheTitleAndIsSent()
     {
-        m_answers.insert("", KScript::json(200, R"({"ok":true,"tickets":[{"id":"1"},{"id":"x"},3],"history":[]})"));
+        m_answers.insert(
+            "",
+            KScript::json(200, R"({"ok":true,"tickets":[{"id":"1"},{"id":"x"},3],"history":[]})"));
         StationQueueScreen *screen = openScreen("Mesa 3");
         QVERIFY(kWaitFor([&] { return screen->page().has_value() && settled(screen); }));
         QCOMPARE(queryOf(stationGets().first()).value("label"), QString("Mesa 3"));
@@ -322,12 +331,14 @@ private Q_SLOTS:
         wedge("OS-1001");
         made = waitTicket(3);
         QCOMPARE(kjson::integer(kjson::at(made.values, "ticketId")), 1001);
-        QCOMPARE(queryOf(stationGets().at(stationGets().size() - 1)).value("q"), QString("OS-1001"));
+        QCOMPARE(queryOf(stationGets().at(stationGets().size() - 1)).value("q"),
+                 QString("OS-1001"));
     }
 
     void refusalsAndFailures()
     {
-        m_answers.insert("nada", KScript::json(200, R"({"ok":false,"error":"Nenhuma OS encontrada"})"));
+        m_answers.insert("nada",
+                         KScript::json(200, R"({"ok":false,"error":"Nenhuma OS encontrada"})"));
         m_answers.insert("zzz", KScript::json(200, R"({"ok":false,"error":"not_found"})"));
         StationQueueScreen *screen = openScreen();
         QVERIFY(kWaitFor([&] { return screen->page().has_value() && settled(screen); }));
@@ -349,7 +360,8 @@ private Q_SLOTS:
         screen->searchField()->setText("zzz");
         retry->click();
         QVERIFY(kWaitFor([&] {
-            return settled(screen) && labelText(screen, "dadi-load-error-message") == "Unable to load.";
+            return settled(screen) &&
+                   labelText(screen, "dadi-load-error-message") == "Unable to load.";
         }));
         QCOMPARE(queryOf(stationGets().last()).value("q"), QString("zzz"));
 
@@ -376,17 +388,17 @@ private Q_SLOTS:
 
     void theNewestLoadWins()
     {
-        m_answers.insert("old", KScript::json(200, R"({"ok":true,"station":{"label":"Old"},"tickets":[]})")
-                                    .withDelay(600));
-        m_answers.insert("new", KScript::json(200, R"({"ok":true,"station":{"label":"New"},"tickets":[]})"));
+        m_answers.insert("old",
+                         KScript::json(200, R"({"ok":true,"station":{"label":"Old"},"tickets":[]})")
+                             .withDelay(600));
+        m_answers.insert(
+            "new", KScript::json(200, R"({"ok":true,"station":{"label":"New"},"tickets":[]})"));
         StationQueueScreen *screen = openScreen();
         QVERIFY(kWaitFor([&] { return screen->page().has_value() && settled(screen); }));
         screen->loadWith("old");
         screen->loadWith("new");
         QVERIFY(kWaitFor([&] { return labelText(screen, "station-queue-title") == "New"; }));
-        QVERIFY(kWaitFor([&] {
-            return m_env->server->requestsTo(kStation).size() == 3;
-        }));
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kStation).size() == 3; }));
         QVERIFY(kSettle()); // the old answer has come and must change nothing
         QCOMPARE(labelText(screen, "station-queue-title"), QString("New"));
         QCOMPARE(labelText(screen, "station-no-tickets"),
@@ -421,13 +433,17 @@ private Q_SLOTS:
         QCOMPARE(buttonsOf(paused), QStringList({"start|Resume step", "complete|Complete step"}));
         QCOMPARE(buttonsOf(waiting), QStringList({"start|Start step"}));
         QCOMPARE(buttonsOf(noSteps), QStringList({"start|Start step"}));
-        const QString pauseCss = running->findChild<QPushButton *>("station-act-pause")->styleSheet();
-        QVERIFY(pauseCss.contains("background: #ffc107", Qt::CaseInsensitive)
-                && pauseCss.contains("color: #000000", Qt::CaseInsensitive));
-        QVERIFY(running->findChild<QPushButton *>("station-act-complete")->styleSheet().contains("#198754"));
-        const QString problemCss = running->findChild<QPushButton *>("station-act-problem")->styleSheet();
-        QVERIFY(problemCss.contains("transparent")
-                && problemCss.contains("1px solid #dc3545", Qt::CaseInsensitive));
+        const QString pauseCss =
+            running->findChild<QPushButton *>("station-act-pause")->styleSheet();
+        QVERIFY(pauseCss.contains("background: #ffc107", Qt::CaseInsensitive) &&
+                pauseCss.contains("color: #000000", Qt::CaseInsensitive));
+        QVERIFY(running->findChild<QPushButton *>("station-act-complete")
+                    ->styleSheet()
+                    .contains("#198754"));
+        const QString problemCss =
+            running->findChild<QPushButton *>("station-act-problem")->styleSheet();
+        QVERIFY(problemCss.contains("transparent") &&
+                problemCss.contains("1px solid #dc3545", Qt::CaseInsensitive));
 
         // Seven people: six avatars; initials of one word and of none.
         const QList<QWidget *> avatars = running->findChildren<QWidget *>("station-avatar");
@@ -442,11 +458,15 @@ private Q_SLOTS:
 
         // Business case and due date.
         QVERIFY(waiting->findChild<DadiGyoumuBadge *>());
-        QCOMPARE(waiting->findChild<DadiGyoumuBadge *>()->caseLine()->text(), QString("Cases C-2026-131"));
+        QCOMPARE(waiting->findChild<DadiGyoumuBadge *>()->caseLine()->text(),
+                 QString("Cases C-2026-131"));
         QVERIFY(!noSteps->findChild<DadiGyoumuBadge *>());
-        QVERIFY(waiting->findChild<QWidget *>("station-card-subtitle")->accessibleName().endsWith(
-            "Due: 2027/01/08"));
-        QVERIFY(!noSteps->findChild<QWidget *>("station-card-subtitle")->accessibleName().contains("Due"));
+        QVERIFY(waiting->findChild<QWidget *>("station-card-subtitle")
+                    ->accessibleName()
+                    .endsWith("Due: 2027/01/08"));
+        QVERIFY(!noSteps->findChild<QWidget *>("station-card-subtitle")
+                     ->accessibleName()
+                     .contains("Due"));
 
         // Resume opens the ticket with "start" on the card's step; no steps: an empty key.
         paused->findChild<QPushButton *>("station-act-start")->click();
@@ -467,7 +487,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return settled(screen) && !m_env->top(); }));
 
         // The card itself and its link open the order without an action.
-        QTest::mouseClick(card(screen, "OS-1003"), Qt::LeftButton, {}, QPoint(card(screen, "OS-1003")->width() - 8, 8));
+        QTest::mouseClick(card(screen, "OS-1003"), Qt::LeftButton, {},
+                          QPoint(card(screen, "OS-1003")->width() - 8, 8));
         made = waitTicket(3);
         QCOMPARE(kjson::integer(kjson::at(made.values, "ticketId")), 1003);
         QVERIFY(kjson::at(made.values, "action")->is_null());
@@ -502,13 +523,15 @@ private Q_SLOTS:
         QCOMPARE(narrow->width(), 599);
         QWidget *actions = narrow->findChild<QWidget *>("station-card-actions");
         QWidget *drawing = narrow->findChild<QWidget *>("station-card-drawing");
-        QVERIFY(actions->geometry().top() >= drawing->mapTo(narrow, QPoint(0, drawing->height())).y());
+        QVERIFY(actions->geometry().top() >=
+                drawing->mapTo(narrow, QPoint(0, drawing->height())).y());
         QWidget *wide = cardAt(600);
         QCOMPARE(wide->width(), 600);
         actions = wide->findChild<QWidget *>("station-card-actions");
         drawing = wide->findChild<QWidget *>("station-card-drawing");
         QVERIFY(kWaitFor([&] {
-            return actions->mapTo(wide, QPoint()).y() < drawing->mapTo(wide, QPoint(0, drawing->height())).y();
+            return actions->mapTo(wide, QPoint()).y() <
+                   drawing->mapTo(wide, QPoint(0, drawing->height())).y();
         }));
         QVERIFY(actions->mapTo(wide, QPoint()).x() > drawing->mapTo(wide, QPoint()).x() + 200);
     }

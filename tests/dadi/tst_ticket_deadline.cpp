@@ -2,8 +2,8 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/ticket_deadline_button.h"
 
 #include <QCalendarWidget>
@@ -82,7 +82,8 @@ private:
             return !left || !left->isVisible();
         });
     }
-    template <typename W> W *child(QWidget *root, const char *name)
+    template <typename W>
+    W *child(QWidget *root, const char *name)
     {
         return root ? root->findChild<W *>(QString::fromLatin1(name)) : nullptr;
     }
@@ -109,8 +110,7 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<KScreenTestEnv>(QSize(900, 800), QStringList{}, "pt");
         m_changed = 0;
-        m_env->server->on("POST", kPath,
-                          [this](const KLocalHttpRequest &) { return m_answer; });
+        m_env->server->on("POST", kPath, [this](const KLocalHttpRequest &) { return m_answer; });
     }
     void cleanup() { m_env.reset(); }
 
@@ -125,7 +125,8 @@ private Q_SLOTS:
         QVERIFY(!made->button()->isEnabled());
         QCOMPARE(child<QLabel>(open, "dadi-deadline-ticket")->text(),
                  QString("OS-1003 · Suporte de aço"));
-        QCOMPARE(child<QLabel>(open, "dadi-deadline-badge-hint")->text(), QString("Passe o crachá"));
+        QCOMPARE(child<QLabel>(open, "dadi-deadline-badge-hint")->text(),
+                 QString("Passe o crachá"));
         QVERIFY(child<QLabel>(open, "dadi-deadline-badge-hint")->isVisible());
         auto *identify = child<QPushButton>(open, "dadi-deadline-identify");
         QVERIFY(identify->isVisible());
@@ -136,9 +137,8 @@ private Q_SLOTS:
         QTest::mouseClick(identify, Qt::LeftButton);
         QVERIFY(scan(kBadge));
         QVERIFY(kWaitFor([&] { return open->prepared(); }));
-        QCOMPARE(formOf(posts().at(0)), (Form{{"action", "prepare"},
-                                              {"ticket_id", "1003"},
-                                              {"qr_payload", "EMP-0042"}}));
+        QCOMPARE(formOf(posts().at(0)),
+                 (Form{{"action", "prepare"}, {"ticket_id", "1003"}, {"qr_payload", "EMP-0042"}}));
         QCOMPARE(child<QPushButton>(open, "dadi-deadline-date")->text(), QString("—"));
         QCOMPARE(child<QLabel>(open, "dadi-deadline-editor")->text(), QString("Ana Souza"));
 
@@ -224,11 +224,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("keeps");
-        QTest::newRow("server error") << 500 << QByteArray("{}") << "Não foi possível carregar." << true;
+        QTest::newRow("server error")
+            << 500 << QByteArray("{}") << "Não foi possível carregar." << true;
         QTest::newRow("not json") << 200 << QByteArray("<html>") << "http_200" << true;
-        QTest::newRow("refused") << 200 << QByteArray(R"({"ok":false})") << "Não foi possível carregar." << true;
-        QTest::newRow("forbidden") << 403 << QByteArray(R"({"ok":false,"error":"Sem acesso"})") << "Sem acesso" << false;
-        QTest::newRow("ok as text") << 200 << QByteArray(R"({"ok":"true"})") << "Não foi possível carregar." << true;
+        QTest::newRow("refused") << 200 << QByteArray(R"({"ok":false})")
+                                 << "Não foi possível carregar." << true;
+        QTest::newRow("forbidden")
+            << 403 << QByteArray(R"({"ok":false,"error":"Sem acesso"})") << "Sem acesso" << false;
+        QTest::newRow("ok as text")
+            << 200 << QByteArray(R"({"ok":"true"})") << "Não foi possível carregar." << true;
     }
     void failuresShowTheLoadErrorAndKeepThePreparation()
     {
@@ -294,9 +298,9 @@ private Q_SLOTS:
         std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
         QVERIFY(sample);
         const auto prepared = [&](const QString &badge) {
-            auto *open = new DadiTicketDeadlineDialog(DadiApi::instance(), DadiS("pt"), 1003,
-                                                      "OS-1003", objectOf(R"({"requires_badge":true})"),
-                                                      m_env->window.get());
+            auto *open = new DadiTicketDeadlineDialog(
+                DadiApi::instance(), DadiS("pt"), 1003, "OS-1003",
+                objectOf(R"({"requires_badge":true})"), m_env->window.get());
             kAwait(open->prepare(badge));
             return open;
         };
@@ -320,17 +324,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("pt title") << "pt" << "{}" << "title" << "Prazo";
-        QTest::newRow("pt save") << "pt" << "{}" << "save" << "Salvar";
-        QTest::newRow("jp save") << "jp" << "{}" << "save" << "保存";
-        QTest::newRow("tl save") << "tl" << "{}" << "save" << "I-save";
-        QTest::newRow("vi save") << "vi" << "{}" << "save" << "Save";
-        QTest::newRow("copy save") << "pt" << R"({"copy":{"save":"Gravar"}})" << "save" << "Gravar";
-        QTest::newRow("renamed key") << "pt" << R"({"copy":{"modal_title":"Mudar prazo"}})" << "title" << "Mudar prazo";
-        QTest::newRow("number") << "pt" << R"({"copy":{"hint":12}})" << "hint" << "12";
-        QTest::newRow("null falls back") << "pt" << R"({"copy":{"no_due_date":null}})" << "no_due" << "—";
-        QTest::newRow("copy not a map") << "pt" << R"({"copy":"x"})" << "cancel" << "Cancelar";
-        QTest::newRow("no clear text") << "pt" << "{}" << "clear" << "";
+        QTest::newRow("pt title") << "pt"
+                                  << "{}"
+                                  << "title"
+                                  << "Prazo";
+        QTest::newRow("pt save") << "pt"
+                                 << "{}"
+                                 << "save"
+                                 << "Salvar";
+        QTest::newRow("jp save") << "jp"
+                                 << "{}"
+                                 << "save"
+                                 << "保存";
+        QTest::newRow("tl save") << "tl"
+                                 << "{}"
+                                 << "save"
+                                 << "I-save";
+        QTest::newRow("vi save") << "vi"
+                                 << "{}"
+                                 << "save"
+                                 << "Save";
+        QTest::newRow("copy save") << "pt"
+                                   << R"({"copy":{"save":"Gravar"}})"
+                                   << "save"
+                                   << "Gravar";
+        QTest::newRow("renamed key") << "pt"
+                                     << R"({"copy":{"modal_title":"Mudar prazo"}})"
+                                     << "title"
+                                     << "Mudar prazo";
+        QTest::newRow("number") << "pt"
+                                << R"({"copy":{"hint":12}})"
+                                << "hint"
+                                << "12";
+        QTest::newRow("null falls back") << "pt"
+                                         << R"({"copy":{"no_due_date":null}})"
+                                         << "no_due"
+                                         << "—";
+        QTest::newRow("copy not a map") << "pt"
+                                        << R"({"copy":"x"})"
+                                        << "cancel"
+                                        << "Cancelar";
+        QTest::newRow("no clear text") << "pt"
+                                       << "{}"
+                                       << "clear"
+                                       << "";
     }
     void textsComeFromTheCopyThenTheFloorTexts()
     {

@@ -3,8 +3,8 @@
 
 #include "core/detach.h"
 #include "core/platform_channels.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/ticket_gyoumu.h"
 #include "dadi/screens/ticket_screen.h"
@@ -33,7 +33,6 @@ kjson::Object sampleAnswer()
 {
     return kjson::parse(sampleTicket())->as_object();
 }
-
 
 QStringList labelTexts(const QWidget *root)
 {
@@ -106,15 +105,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("label");
         QTest::newRow("time tab first") << QByteArray(R"({"gyoumu":{"tab":"Tempo"},
-            "gyoumu_case":{"labels":{"tab":"Caso"}}})") << "pt" << "Tempo";
+            "gyoumu_case":{"labels":{"tab":"Caso"}}})")
+                                        << "pt"
+                                        << "Tempo";
         QTest::newRow("case tab next") << QByteArray(R"({"gyoumu":{"tab":""},
-            "gyoumu_case":{"labels":{"tab":"Caso"}}})") << "pt" << "Caso";
-        QTest::newRow("vietnamese") << QByteArray(R"({"gyoumu":{},"gyoumu_case":{"labels":{}}})")
-                                    << "vi" << "Hồ sơ vụ việc";
-        QTest::newRow("french") << QByteArray(R"({"gyoumu":{}})") << "fr" << "Cases";
-        QTest::newRow("japanese") << QByteArray(R"({"gyoumu_case":{}})") << "ja" << "業務管理";
+            "gyoumu_case":{"labels":{"tab":"Caso"}}})")
+                                       << "pt"
+                                       << "Caso";
+        QTest::newRow("vietnamese")
+            << QByteArray(R"({"gyoumu":{},"gyoumu_case":{"labels":{}}})") << "vi"
+            << "Hồ sơ vụ việc";
+        QTest::newRow("french") << QByteArray(R"({"gyoumu":{}})") << "fr"
+                                << "Cases";
+        QTest::newRow("japanese") << QByteArray(R"({"gyoumu_case":{}})") << "ja"
+                                  << "業務管理";
         QTest::newRow("labels of another type") << QByteArray(R"({"gyoumu":["x"],
-            "gyoumu_case":{"labels":["Caso"]}})") << "tl" << "Mga kaso";
+            "gyoumu_case":{"labels":["Caso"]}})")
+                                                << "tl"
+                                                << "Mga kaso";
     }
     void tabLabel()
     {
@@ -129,12 +137,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("colourText");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("hash, lower case") << "A" << "#6d28d9" << "#6d28d9";
-        QTest::newRow("no hash, upper case") << "A" << "6D28D9" << "#6d28d9";
-        QTest::newRow("three digits") << "A" << "#abc" << "#64748b";
-        QTest::newRow("eight digits") << "A" << "11223344" << "#64748b";
-        QTest::newRow("colour word") << "A" << "purple" << "#64748b";
-        QTest::newRow("no label") << "" << "#6d28d9" << "";
+        QTest::newRow("hash, lower case") << "A"
+                                          << "#6d28d9"
+                                          << "#6d28d9";
+        QTest::newRow("no hash, upper case") << "A"
+                                             << "6D28D9"
+                                             << "#6d28d9";
+        QTest::newRow("three digits") << "A"
+                                      << "#abc"
+                                      << "#64748b";
+        QTest::newRow("eight digits") << "A"
+                                      << "11223344"
+                                      << "#64748b";
+        QTest::newRow("colour word") << "A"
+                                     << "purple"
+                                     << "#64748b";
+        QTest::newRow("no label") << ""
+                                  << "#6d28d9"
+                                  << "";
     }
     void statePill()
     {
@@ -142,7 +162,8 @@ private Q_SLOTS:
         QFETCH(QString, colourText);
         QFETCH(QString, colour);
         kjson::Object holder;
-        holder["state"] = kjson::Object{{"label", kjson::jstr(label)}, {"color", kjson::jstr(colourText)}};
+        holder["state"] =
+            kjson::Object{{"label", kjson::jstr(label)}, {"color", kjson::jstr(colourText)}};
         QWidget parent;
         QWidget *made = dadiGyoumuState(holder, 13, &parent);
         QCOMPARE(made != nullptr, !colour.isEmpty());
@@ -163,8 +184,10 @@ private Q_SLOTS:
         auto *strip = screen->findChild<QWidget *>("dadi-gy-strip");
         QVERIFY(strip);
         QVERIFY(screen->findChild<QWidget *>("dadi-ticket-hero")->isAncestorOf(strip));
-        QCOMPARE(strip->findChild<QLabel *>("dadi-gy-strip-case")->text(), QString("Caso C-2026-131"));
-        QCOMPARE(strip->findChild<DadiRoundPill *>("dadi-gy-state")->background(), QColor("#6D28D9"));
+        QCOMPARE(strip->findChild<QLabel *>("dadi-gy-strip-case")->text(),
+                 QString("Caso C-2026-131"));
+        QCOMPARE(strip->findChild<DadiRoundPill *>("dadi-gy-state")->background(),
+                 QColor("#6D28D9"));
         const QList<QWidget *> dates = strip->findChildren<QWidget *>("dadi-gy-strip-date");
         QCOMPARE(dates.size(), 2);
         QCOMPARE(labelTexts(dates.at(0)), (QStringList{"Pedido: ", "02/12/2026"}));
@@ -204,16 +227,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("stripCurrent");
         QTest::addColumn<bool>("currentBox");
         QTest::newRow("both") << QByteArray("{}") << true << true << true << true << true;
-        QTest::newRow("time only") << QByteArray(R"({"gyoumu_case":null})") << false << false << true
-                                   << false << false;
-        QTest::newRow("case only") << QByteArray(R"({"gyoumu":null})") << true << true << false << true
-                                   << true;
-        QTest::newRow("case a list") << QByteArray(R"({"gyoumu_case":[{"case_label":"x"}]})") << false
-                                     << false << true << false << false;
+        QTest::newRow("time only")
+            << QByteArray(R"({"gyoumu_case":null})") << false << false << true << false << false;
+        QTest::newRow("case only")
+            << QByteArray(R"({"gyoumu":null})") << true << true << false << true << true;
+        QTest::newRow("case a list") << QByteArray(R"({"gyoumu_case":[{"case_label":"x"}]})")
+                                     << false << false << true << false << false;
         QTest::newRow("kind none") << QByteArray(R"({"current":{"kind":"none","title":"Etapa"}})")
                                    << true << true << true << false << true;
-        QTest::newRow("kind empty") << QByteArray(R"({"current":{"title":"Etapa"}})") << true << true
-                                    << true << false << true;
+        QTest::newRow("kind empty") << QByteArray(R"({"current":{"title":"Etapa"}})") << true
+                                    << true << true << false << true;
         QTest::newRow("no title") << QByteArray(R"({"current":{"kind":"step","title":""}})") << true
                                   << true << true << true << false;
     }
@@ -263,7 +286,8 @@ private Q_SLOTS:
         auto *view = screen->findChild<QWidget *>("dadi-gy-case");
         QVERIFY(view);
 
-        QCOMPARE(view->findChild<QLabel *>("dadi-gy-case-title")->text(), QString("Caso C-2026-131"));
+        QCOMPARE(view->findChild<QLabel *>("dadi-gy-case-title")->text(),
+                 QString("Caso C-2026-131"));
         QStringList captions;
         QStringList values;
         for (const QWidget *pair : view->findChildren<QWidget *>("dadi-gy-kv")) {
@@ -281,14 +305,16 @@ private Q_SLOTS:
         QStringList grounds;
         for (const QLabel *stage : view->findChildren<QLabel *>("dadi-gy-stage")) {
             stages << stage->text();
-            grounds << stage->property("ground").toString() + "/" + stage->property("ink").toString();
+            grounds << stage->property("ground").toString() + "/" +
+                           stage->property("ink").toString();
         }
         QCOMPARE(stages, (QStringList{"✓ Orçamento", "✓ Projeto", "Pintura"}));
         QCOMPARE(grounds, (QStringList{"#F1F5F9/#475569", "#6D28D9/#FFFFFF", "#F8FAFC/#94A3B8"}));
 
         auto *current = view->findChild<QWidget *>("dadi-gy-current");
         QVERIFY(current);
-        QCOMPARE(current->findChild<QLabel *>("dadi-gy-current-text")->text(), QString("Etapa atual"));
+        QCOMPARE(current->findChild<QLabel *>("dadi-gy-current-text")->text(),
+                 QString("Etapa atual"));
         QCOMPARE(badgeTexts(current), QStringList());
 
         QList<QAbstractButton *> products;
@@ -327,8 +353,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("diff");
         QTest::addColumn<QString>("noPlan");
         QTest::addColumn<QStringList>("tiles");
-        QTest::newRow("plan") << true << false << "" << QStringList{"20 h 30", "18 h", "11 h 40", "6 h 20"};
-        QTest::newRow("no plan, difference") << false << true << "Sem plano" << QStringList{"20 h 30"};
+        QTest::newRow("plan") << true << false << ""
+                              << QStringList{"20 h 30", "18 h", "11 h 40", "6 h 20"};
+        QTest::newRow("no plan, difference")
+            << false << true << "Sem plano" << QStringList{"20 h 30"};
     }
     void timeSummary()
     {
@@ -402,8 +430,8 @@ private Q_SLOTS:
         };
         QWidget *cut = cards.at(0);
         QCOMPARE(cut->property("bar").toString(), QString("#1D4ED8"));
-        QCOMPARE(cellsOf(cut), (QStringList{"1 h 30 | 1 h + 30 min", "1 h 30 | Plano da OS", "0 h",
-                                            "1 h 30"}));
+        QCOMPARE(cellsOf(cut),
+                 (QStringList{"1 h 30 | 1 h + 30 min", "1 h 30 | Plano da OS", "0 h", "1 h 30"}));
         QCOMPARE(cut->findChild<QWidget *>("dadi-gy-cell")->width(), 190);
         auto *files = cut->findChild<GyoumuFileChips *>("dadi-gy-row-files");
         QVERIFY(files);
@@ -484,7 +512,8 @@ private Q_SLOTS:
         kDetach(m_env->navigator->push(dadiThemed(screen)), "ticket");
         QVERIFY(kWaitFor([&] { return screen->answer().has_value(); }));
         QVERIFY(screen->findChild<QWidget *>("dadi-gy-strip"));
-        for (KImage *photo : screen->findChild<QWidget *>("dadi-ticket-photos")->findChildren<KImage *>())
+        for (KImage *photo :
+             screen->findChild<QWidget *>("dadi-ticket-photos")->findChildren<KImage *>())
             QTRY_COMPARE(photo->state(), KImage::State::Shown);
         QTest::mouseClick(screen->findChild<QPushButton *>("dadi-gy-see-tab"), Qt::LeftButton);
         QTRY_VERIFY(screen->findChild<QWidget *>("dadi-gy-time"));

@@ -2,8 +2,8 @@
 
 #include "core/detach.h"
 #include "core/json.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/batch_options_dialog.h"
 #include "dadi/screens/planned_demands.h"
 #include "dadi/screens/station_helpers.h"
@@ -70,7 +70,8 @@ private:
                 return KScript::json(200, m_planned);
             return m_lookup(request);
         });
-        m_env->server->on("POST", kStation, [this](const KLocalHttpRequest &r) { return m_post(r); });
+        m_env->server->on("POST", kStation,
+                          [this](const KLocalHttpRequest &r) { return m_post(r); });
     }
     TicketLookupScreen *openScreen()
     {
@@ -140,7 +141,8 @@ private Q_SLOTS:
             if (q.contains("m=9"))
                 return KScript::json(200, R"({"ok":true,"ticket_id":1002})");
             if (q == "1003")
-                return KScript::json(200, R"({"ok":true,"ticket_id":"1003","message":"Use o número"})");
+                return KScript::json(200,
+                                     R"({"ok":true,"ticket_id":"1003","message":"Use o número"})");
             if (q == "down")
                 return KScript::json(500, R"({"error":"boom"})");
             return KScript::json(200, R"({"ok":false,"error":"not_found"})");
@@ -159,7 +161,8 @@ private Q_SLOTS:
 
     void helpers()
     {
-        QCOMPARE(PlannedDemandsPanel::chipColor("#10B98180", Qt::red), QColor(0x10, 0xB9, 0x81, 0x80));
+        QCOMPARE(PlannedDemandsPanel::chipColor("#10B98180", Qt::red),
+                 QColor(0x10, 0xB9, 0x81, 0x80));
         QCOMPARE(PlannedDemandsPanel::chipColor("10B981", Qt::red), QColor(0x10, 0xB9, 0x81));
         QCOMPARE(PlannedDemandsPanel::chipColor("#12345", Qt::red), QColor(Qt::red));
         QCOMPARE(PlannedDemandsPanel::chipColor("green", Qt::red), QColor(Qt::red));
@@ -169,9 +172,12 @@ private Q_SLOTS:
         QCOMPARE(PlannedDemandsPanel::bsBadge("info").text, QColor(Qt::black));
         QCOMPARE(PlannedDemandsPanel::bsBadge("").background, QColor("#6C757D"));
         QCOMPARE(PlannedDemandsPanel::arrangementFor(901), PlannedDemandsPanel::Arrangement::Wide);
-        QCOMPARE(PlannedDemandsPanel::arrangementFor(900), PlannedDemandsPanel::Arrangement::Medium);
-        QCOMPARE(PlannedDemandsPanel::arrangementFor(577), PlannedDemandsPanel::Arrangement::Medium);
-        QCOMPARE(PlannedDemandsPanel::arrangementFor(576), PlannedDemandsPanel::Arrangement::Narrow);
+        QCOMPARE(PlannedDemandsPanel::arrangementFor(900),
+                 PlannedDemandsPanel::Arrangement::Medium);
+        QCOMPARE(PlannedDemandsPanel::arrangementFor(577),
+                 PlannedDemandsPanel::Arrangement::Medium);
+        QCOMPARE(PlannedDemandsPanel::arrangementFor(576),
+                 PlannedDemandsPanel::Arrangement::Narrow);
     }
 
     void lookupOpensTheTicket()
@@ -209,9 +215,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("q");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("id as text") << "1003" << "Use o número";
-        QTest::newRow("machine word") << "x" << "Unable to load.";
-        QTest::newRow("server down") << "down" << "Unable to load.";
+        QTest::newRow("id as text") << "1003"
+                                    << "Use o número";
+        QTest::newRow("machine word") << "x"
+                                      << "Unable to load.";
+        QTest::newRow("server down") << "down"
+                                     << "Unable to load.";
     }
     void refusedLookupsShowWhy()
     {
@@ -233,12 +242,19 @@ private Q_SLOTS:
         QCOMPARE(panel->arrangement(), PlannedDemandsPanel::Arrangement::Wide);
         QCOMPARE(panel->findChild<QLabel *>("planned-col-col_code")->text(), QString("CÓDIGO"));
         QCOMPARE(panel->findChildren<QWidget *>("planned-row").size(), 6);
-        const auto status = [&](qint64 id) { return row(panel, id)->findChild<DadiRoundPill *>("planned-status"); };
+        const auto status = [&](qint64 id) {
+            return row(panel, id)->findChild<DadiRoundPill *>("planned-status");
+        };
         QCOMPARE(status(5)->background(), QColor("#1E40AF"));
         QCOMPARE(status(5)->textColor(), QColor(Qt::white));
         QCOMPARE(status(9)->background(), QColor("#64748B"));
         QCOMPARE(row(panel, 5)->findChildren<QWidget *>("planned-face").size(), 8);
-        QCOMPARE(row(panel, 5)->findChild<QLabel *>("planned-chip")->property("chipBackground").value<QColor>().alpha(), 0x80);
+        QCOMPARE(row(panel, 5)
+                     ->findChild<QLabel *>("planned-chip")
+                     ->property("chipBackground")
+                     .value<QColor>()
+                     .alpha(),
+                 0x80);
         QCOMPARE(panel->code(42), QString("#42"));
         // The row without an id cannot be opened.
         QVERIFY(!row(panel, 0)->findChild<QPushButton *>("planned-open")->isEnabled());
@@ -271,7 +287,8 @@ private Q_SLOTS:
         QVERIFY(screen->planned());
         QCOMPARE(int(screen->planned()->arrangement()), arrangement);
         QCOMPARE(screen->wideLookup(), wideLookup);
-        QCOMPARE(screen->planned()->findChild<QWidget *>("planned-tick-all") != nullptr, wideLookup);
+        QCOMPARE(screen->planned()->findChild<QWidget *>("planned-tick-all") != nullptr,
+                 wideLookup);
     }
 
     void selectionFollowsTheRows()
@@ -283,7 +300,8 @@ private Q_SLOTS:
         panel->toggle(9);
         auto *bar = panel->findChild<QWidget *>("planned-batch-bar");
         QVERIFY(bar);
-        QCOMPARE(bar->findChild<QLabel *>("planned-batch-count")->text(), QString("2 selecionadas"));
+        QCOMPARE(bar->findChild<QLabel *>("planned-batch-count")->text(),
+                 QString("2 selecionadas"));
         QVERIFY(bar->findChild<QPushButton *>("planned-batch-pause"));
         QVERIFY(bar->findChild<QPushButton *>("planned-batch-start"));
         QCOMPARE(bar->findChildren<QLabel *>("batch-tag").size(), 2);
@@ -338,9 +356,10 @@ private Q_SLOTS:
         dialog->choose("weld");
         dialogButton("batch-confirm")->click();
         QVERIFY(kWaitFor([&] { return posts().size() == 2 && dialog->result().has_value(); }));
-        QCOMPARE(bodyOf(posts().last()),
-                 QString("action=batch_apply&batch_type=pause&step_key=weld&operator_payload=EMP-0042"
-                         "&ticket_ids%5B%5D=5&ticket_ids%5B%5D=9"));
+        QCOMPARE(
+            bodyOf(posts().last()),
+            QString("action=batch_apply&batch_type=pause&step_key=weld&operator_payload=EMP-0042"
+                    "&ticket_ids%5B%5D=5&ticket_ids%5B%5D=9"));
         QVERIFY(kWaitFor([&] { return m_env->window->findChild<QLabel *>("batch-skipped-text"); }));
         QCOMPARE(m_env->window->findChild<QLabel *>("batch-applied-text")->text(),
                  QString("1 OS atualizadas\nOS-5"));
@@ -377,7 +396,9 @@ private Q_SLOTS:
         // Options without options: the note and no confirm; a failed apply still reloads.
         m_post = [](const KLocalHttpRequest &request) {
             if (QString::fromUtf8(request.body).startsWith("action=batch_options"))
-                return KScript::json(200, R"({"ok":true,"options":[{"step_key":"weld","label":"Solda","eligible_ticket_ids":[5]}]})");
+                return KScript::json(
+                    200,
+                    R"({"ok":true,"options":[{"step_key":"weld","label":"Solda","eligible_ticket_ids":[5]}]})");
             return KScript::json(500, "{}");
         };
         kDetach(panel->batch("end", {5}), "batch");
@@ -391,7 +412,8 @@ private Q_SLOTS:
         dialog->choose("weld");
         kAwait(dialog->apply());
         QLabel *failed = nullptr;
-        QVERIFY(kWaitFor([&] { return (failed = m_env->window->findChild<QLabel *>("batch-failed-text")); }));
+        QVERIFY(kWaitFor(
+            [&] { return (failed = m_env->window->findChild<QLabel *>("batch-failed-text")); }));
         QCOMPARE(failed->text(), QString("Não foi possível concluir a ação."));
         dialogButton("batch-result-close")->click();
         QVERIFY(kWaitFor([&] { return gets("planned") == 2; }));

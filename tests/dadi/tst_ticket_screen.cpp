@@ -4,11 +4,11 @@
 #include "core/detach.h"
 #include "core/platform_channels.h"
 #include "core/prefs.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_cut_labels.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/ticket_deadline_button.h"
 #include "dadi/screens/ticket_reason_sheet.h"
 #include "dadi/screens/ticket_screen.h"
@@ -129,7 +129,8 @@ private:
         server().on("GET", kPdfPath, KScript::raw(200, "application/pdf", labelsPdf(12)));
         server().on("GET", kPrintersPath, KScript::json(200, kPrinterRows));
         server().on("POST", kPrintersPath, KScript::json(200, R"({"ok":true,"printer":{"id":3}})"));
-        KPrefs::instance().setString(QStringLiteral("dadi_printer_last"), QStringLiteral("uuid:abc"));
+        KPrefs::instance().setString(QStringLiteral("dadi_printer_last"),
+                                     QStringLiteral("uuid:abc"));
     }
 
     /// Pushes a ticket screen (in the floor look) over the first page and waits for its load.
@@ -395,7 +396,8 @@ private Q_SLOTS:
         DadiStepCard blank(setup, DadiS("pt"), false);
         QCOMPARE(blank.status(), QString("not_started"));
         QCOMPARE(blank.stateColour(), QColor("#94A3B8"));
-        QCOMPARE(blank.findChild<DadiBsBadge *>("dadi-step-status")->text(), QString("not_started"));
+        QCOMPARE(blank.findChild<DadiBsBadge *>("dadi-step-status")->text(),
+                 QString("not_started"));
         QCOMPARE(buttonOf(&blank, "dadi-step-cut")->text(), QString(" · "));
     }
 
@@ -405,8 +407,10 @@ private Q_SLOTS:
     {
         startEnv();
         DadiTicketScreen *screen = open();
-        server().on("POST", kTicketPath,
-                    KScript::json(200, R"({"ok":true,"action":{"operator_name":"Ana Souza","step_label":"Solda"}})"));
+        server().on(
+            "POST", kTicketPath,
+            KScript::json(
+                200, R"({"ok":true,"action":{"operator_name":"Ana Souza","step_label":"Solda"}})"));
         QTest::mouseClick(buttonOf(card(screen, "weld"), "dadi-step-pause"), Qt::LeftButton);
         DadiReasonSheet *reasons = sheet();
         QVERIFY(reasons);
@@ -436,7 +440,8 @@ private Q_SLOTS:
 
     void reasonNotes()
     {
-        const kjson::Object quarter = kjson::parse(R"({"label":"15 min","minutes":15})")->as_object();
+        const kjson::Object quarter =
+            kjson::parse(R"({"label":"15 min","minutes":15})")->as_object();
         QCOMPARE(DadiReasonSheet::notes(std::nullopt, "", quarter), QString("⏱ 15 min (15min)"));
         QCOMPARE(DadiReasonSheet::notes(QString("Medida errada"), "ignored", quarter),
                  QString("Medida errada ⏱ 15 min (15min)"));
@@ -444,8 +449,9 @@ private Q_SLOTS:
         QCOMPARE(DadiReasonSheet::notes(std::nullopt, "", std::nullopt), QString());
 
         // A second tap clears the pick; "None" clears the lost time.
-        DadiReasonSheet sheet(DadiS("pt"), "T", {"A", "B"},
-                              {quarter, kjson::parse(R"({"label":"1 h","minutes":60})")->as_object()});
+        DadiReasonSheet sheet(
+            DadiS("pt"), "T", {"A", "B"},
+            {quarter, kjson::parse(R"({"label":"1 h","minutes":60})")->as_object()});
         sheet.tapReason(1);
         sheet.tapReason(1);
         QVERIFY(!sheet.pickedReason());
@@ -517,8 +523,11 @@ private Q_SLOTS:
         startEnv(QSize(1100, 900));
         DadiTicketScreen *screen = open();
         server().on("GET", kCutPath, KScript::json(200, R"({"ok":true,"cut":true,"labels":"12"})"));
-        server().on("POST", kTicketPath,
-                    KScript::json(200, R"({"ok":true,"action":{"operator_name":"Ana Souza","cut_labels":{"print_id":57,"labels":12}}})"));
+        server().on(
+            "POST", kTicketPath,
+            KScript::json(
+                200,
+                R"({"ok":true,"action":{"operator_name":"Ana Souza","cut_labels":{"print_id":57,"labels":12}}})"));
         QTest::mouseClick(buttonOf(card(screen, "cut"), "dadi-step-main"), Qt::LeftButton);
         QCOMPARE(scanPage()->title(), QString("Corte · Iniciar"));
         QVERIFY(scan(kBadge));
@@ -550,10 +559,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("checkStatus");
         QTest::addColumn<int>("checks");
-        QTest::newRow("cut false") << "cut" << "dadi-step-main" << 200 << 1;
-        QTest::newRow("check fails") << "cut" << "dadi-step-main" << 500 << 1;
-        QTest::newRow("resume") << "paint" << "dadi-step-main" << 200 << 0;
-        QTest::newRow("join") << "weld" << "dadi-step-join" << 200 << 0;
+        QTest::newRow("cut false") << "cut"
+                                   << "dadi-step-main" << 200 << 1;
+        QTest::newRow("check fails") << "cut"
+                                     << "dadi-step-main" << 500 << 1;
+        QTest::newRow("resume") << "paint"
+                                << "dadi-step-main" << 200 << 0;
+        QTest::newRow("join") << "weld"
+                              << "dadi-step-join" << 200 << 0;
     }
     void startWithoutCutLabels()
     {
@@ -565,7 +578,8 @@ private Q_SLOTS:
         DadiTicketScreen *screen = open();
         server().on("GET", kCutPath, KScript::json(checkStatus, R"({"ok":true,"cut":false})"));
         server().on("POST", kTicketPath, KScript::json(200, R"({"ok":true})"));
-        QTest::mouseClick(buttonOf(card(screen, step), button.toLatin1().constData()), Qt::LeftButton);
+        QTest::mouseClick(buttonOf(card(screen, step), button.toLatin1().constData()),
+                          Qt::LeftButton);
         QVERIFY(scan(kBadge));
         QTRY_COMPARE(posts(kTicketPath).size(), 1);
         QCOMPARE(formOf(posts(kTicketPath).first()).at(2).second, QString("start"));
@@ -582,10 +596,13 @@ private Q_SLOTS:
         DadiTicketScreen *screen = open();
         server().on("GET", kCutPath, KScript::json(200, R"({"ok":true,"cut":false})"));
         server().on("POST", kTicketPath,
-                    KScript::json(200, R"({"ok":true,"action":{"cut_labels":{"print_id":0,"labels":12}}})"));
+                    KScript::json(
+                        200, R"({"ok":true,"action":{"cut_labels":{"print_id":0,"labels":12}}})"));
         // Scripts are used in turn: the second post gets the print job.
-        server().on("POST", kTicketPath,
-                    KScript::json(200, R"({"ok":true,"action":{"cut_labels":{"print_id":"57","labels":12}}})"));
+        server().on(
+            "POST", kTicketPath,
+            KScript::json(200,
+                          R"({"ok":true,"action":{"cut_labels":{"print_id":"57","labels":12}}})"));
         QTest::mouseClick(buttonOf(card(screen, "cut"), "dadi-step-main"), Qt::LeftButton);
         QVERIFY(scan(kBadge));
         QTRY_VERIFY(!screen->busy() && posts(kTicketPath).size() == 1);
@@ -607,7 +624,8 @@ private Q_SLOTS:
             });
         };
         QTRY_VERIFY(previewed());
-        QTest::mouseClick(dialog->findChild<QToolButton *>("dadi-cut-labels-close"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QToolButton *>("dadi-cut-labels-close"),
+                          Qt::LeftButton);
         QTRY_VERIFY(!screen->busy());
         QCOMPARE(gets(kTicketPath), loads + 2);
     }
@@ -615,10 +633,11 @@ private Q_SLOTS:
     // The card's cut-label button on a printed record reprints; the printer's name is marked.
     void reprintFromCard()
     {
-        startEnv(QSize(1100, 900), ticketWith([](kjson::Object &a) {
-                     a["cut_labels"] = *kjson::parse(
-                         R"({"steps":{"cut":{"label":"Etiquetas","labels":"12","print_id":57,"status":"printed","printed_text":"Impressas ontem"}}})");
-                 }));
+        startEnv(
+            QSize(1100, 900), ticketWith([](kjson::Object &a) {
+                a["cut_labels"] = *kjson::parse(
+                    R"({"steps":{"cut":{"label":"Etiquetas","labels":"12","print_id":57,"status":"printed","printed_text":"Impressas ontem"}}})");
+            }));
         server().on("POST", kCutPath, KScript::json(200, R"({"ok":true})"));
         KPlatformChannels::instance().setHandler(
             QStringLiteral("velmar.dadi/printers"),
@@ -637,8 +656,9 @@ private Q_SLOTS:
         QTRY_VERIFY(reprint->isEnabled());
         QTest::mouseClick(reprint, Qt::LeftButton);
         QTRY_COMPARE(posts(kCutPath).size(), 1);
-        QCOMPARE(posts(kCutPath).first().body,
-                 QByteArray("action=mark_printed&print_id=57&labels=12&printer=Corte+%E2%80%94+LP-62N"));
+        QCOMPARE(
+            posts(kCutPath).first().body,
+            QByteArray("action=mark_printed&print_id=57&labels=12&printer=Corte+%E2%80%94+LP-62N"));
     }
 
     // Refusals and failures of a post, and a first load refused.
@@ -654,8 +674,8 @@ private Q_SLOTS:
                                   << "Crachá inválido" << true;
         QTest::newRow("not json") << 403 << QByteArray("<html>") << "Não foi possível carregar."
                                   << true;
-        QTest::newRow("server error") << 500 << QByteArray(R"({"ok":false})")
-                                      << "Não foi possível carregar." << false;
+        QTest::newRow("server error")
+            << 500 << QByteArray(R"({"ok":false})") << "Não foi possível carregar." << false;
     }
     void postFailures()
     {
@@ -685,8 +705,8 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->busy());
         DadiStepCard *weld = card(screen, "weld");
         QVERIFY(buttonOf(weld, "dadi-step-parts")->isEnabled());
-        for (const char *name : {"dadi-step-main", "dadi-step-join", "dadi-step-pause",
-                                 "dadi-step-problem"})
+        for (const char *name :
+             {"dadi-step-main", "dadi-step-join", "dadi-step-pause", "dadi-step-problem"})
             QVERIFY2(!buttonOf(weld, name)->isEnabled(), name);
         QVERIFY(!screen->scanButton()->isEnabled());
         QVERIFY(screen->findChild<QWidget *>("dadi-ticket-busy")->isVisible());
@@ -734,9 +754,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stepKey");
         QTest::addColumn<QString>("title");
-        QTest::newRow("named") << "paint" << "Pintura · Retomar";
-        QTest::newRow("empty key") << "" << "Corte · Iniciar";
-        QTest::newRow("unknown key") << "zzz" << "Corte · Iniciar";
+        QTest::newRow("named") << "paint"
+                               << "Pintura · Retomar";
+        QTest::newRow("empty key") << ""
+                                   << "Corte · Iniciar";
+        QTest::newRow("unknown key") << "zzz"
+                                     << "Corte · Iniciar";
     }
     void autoAction()
     {
@@ -771,8 +794,9 @@ private Q_SLOTS:
         startEnv();
         DadiTicketScreen *screen = open(1003, "cut");
         m_lookup = [](const QString &q) {
-            return KScript::json(200, q.contains("a=b") ? QByteArray(R"({"ok":true,"ticket_id":1002})")
-                                                        : QByteArray(R"({"ok":true,"ticket_id":"1002"})"));
+            return KScript::json(200, q.contains("a=b")
+                                          ? QByteArray(R"({"ok":true,"ticket_id":1002})")
+                                          : QByteArray(R"({"ok":true,"ticket_id":"1002"})"));
         };
         QVERIFY(screen->scanButton()->isVisible());
         QCOMPARE(screen->scanButton()->text(), QString("Ler outra OS"));
@@ -837,9 +861,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->busy());
         QTRY_COMPARE(card(screen, "cut")->status(), QString("in_progress"));
         QVERIFY(DadiTicketScreen::cutFor(*screen->answer(), stepOf(screen, "cut")));
-        QCOMPARE(DadiTicketScreen::cutNumber(kjson::at(
-                     *DadiTicketScreen::cutFor(*screen->answer(), stepOf(screen, "cut")), "print_id")),
-                 57);
+        QCOMPARE(
+            DadiTicketScreen::cutNumber(kjson::at(
+                *DadiTicketScreen::cutFor(*screen->answer(), stepOf(screen, "cut")), "print_id")),
+            57);
 
         QTest::mouseClick(screen->scanButton(), Qt::LeftButton);
         QVERIFY(scan("OS-1002"));
@@ -857,9 +882,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refLabel");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("reference");
-        QTest::newRow("count") << "12" << "" << "" << "Qtd.: 12" << "OS-1003";
-        QTest::newRow("text count") << "abc" << "3 un" << "Pedido 77" << "Qtd.: 3 un" << "Pedido 77";
-        QTest::newRow("none") << "0" << "" << "" << "" << "OS-1003";
+        QTest::newRow("count") << "12"
+                               << ""
+                               << ""
+                               << "Qtd.: 12"
+                               << "OS-1003";
+        QTest::newRow("text count") << "abc"
+                                    << "3 un"
+                                    << "Pedido 77"
+                                    << "Qtd.: 3 un"
+                                    << "Pedido 77";
+        QTest::newRow("none") << "0"
+                              << ""
+                              << ""
+                              << ""
+                              << "OS-1003";
     }
     void headerBands()
     {
@@ -905,24 +942,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("factIcons");
         QTest::addColumn<QString>("released");
         QTest::addColumn<bool>("healthSide");
-        const QByteArray orders = R"("prev":{"id":"1002","ref":"OS-1002"},"next":{"id":1004,"ref":"OS-1004"})";
+        const QByteArray orders =
+            R"("prev":{"id":"1002","ref":"OS-1002"},"next":{"id":1004,"ref":"OS-1004"})";
         QTest::newRow("pattern") << "{\"nav_label\":\"← %s · %s\",\"nav\":{" + orders + "}}"
                                  << QStringList{"← OS-1002 · %s", "← OS-1004 · %s"} << true
                                  << QStringList{} << "" << false;
-        QTest::newRow("no pattern") << "{\"nav_label\":\"\",\"nav\":{" + orders + "}}"
-                                    << QStringList{"OS OS-1002", "OS OS-1004"} << true
-                                    << QStringList{} << "" << false;
+        QTest::newRow("no pattern")
+            << "{\"nav_label\":\"\",\"nav\":{" + orders + "}}"
+            << QStringList{"OS OS-1002", "OS OS-1004"} << true << QStringList{} << "" << false;
         QTest::newRow("empty nav") << QByteArray(R"({"nav":{}})") << QStringList{} << false
                                    << QStringList{} << "" << false;
         QTest::newRow("nav without orders") << QByteArray(R"({"nav":{"x":1}})") << QStringList{}
                                             << true << QStringList{} << "" << false;
-        QTest::newRow("four facts") << QByteArray(R"({"facts":["a","b","c",4]})") << QStringList{}
-                                    << false
-                                    << QStringList{"lock_open", "qr_code", "history", "lock_open"}
-                                    << "0" << false;
+        QTest::newRow("four facts")
+            << QByteArray(R"({"facts":["a","b","c",4]})") << QStringList{} << false
+            << QStringList{"lock_open", "qr_code", "history", "lock_open"} << "0" << false;
         QTest::newRow("released") << QByteArray(R"({"facts":["a"],"released_count":5})")
-                                  << QStringList{} << false << QStringList{"lock_open"} << "5" << false;
-        QTest::newRow("danger") << QByteArray(R"({"flow_hint":"Siga a ordem","health":{"tone":"danger",
+                                  << QStringList{} << false << QStringList{"lock_open"} << "5"
+                                  << false;
+        QTest::newRow("danger") << QByteArray(
+                                       R"({"flow_hint":"Siga a ordem","health":{"tone":"danger",
                                     "label":"Atrasada","line":"2 alertas","alerts":["Falta aço",7]}})")
                                 << QStringList{} << false << QStringList{} << "" << true;
     }
@@ -1014,12 +1053,14 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = m_env->window->findChild<DadiTicketDeadlineDialog *>()) &&
                     dialog->isVisible());
         QCOMPARE(posts(deadlinePath).size(), 0);
-        QTest::mouseClick(dialog->findChild<QPushButton *>("dadi-deadline-identify"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("dadi-deadline-identify"),
+                          Qt::LeftButton);
         QVERIFY(scan(kBadge));
         QTRY_VERIFY(dialog->prepared());
         QCOMPARE(dialog->findChild<QLabel *>("dadi-deadline-ticket")->text(),
                  QString("OS-1003 · Suporte de aço"));
-        QCOMPARE(dialog->findChild<QPushButton *>("dadi-deadline-date")->text(), QString("Sem prazo"));
+        QCOMPARE(dialog->findChild<QPushButton *>("dadi-deadline-date")->text(),
+                 QString("Sem prazo"));
         QTest::mouseClick(dialog->findChild<QPushButton *>("dadi-deadline-save"), Qt::LeftButton);
         QTRY_COMPARE(gets(kTicketPath), loads + 1);
         QTRY_VERIFY(!m_env->window->findChild<DadiTicketDeadlineDialog *>() ||
@@ -1062,14 +1103,16 @@ private Q_SLOTS:
 
         const auto label = [&](const char *action, const char *status) {
             return DadiTicketScreen::actionLabel(
-                en, action, value((QByteArray(R"({"status":")") + status + "\"}").constData()).as_object());
+                en, action,
+                value((QByteArray(R"({"status":")") + status + "\"}").constData()).as_object());
         };
         QCOMPARE(label("start", "paused"), QString("Resume"));
         QCOMPARE(label("start", "in_progress"), QString("Join"));
         QCOMPARE(label("start", ""), QString("Start"));
         QCOMPARE(label("complete", "in_progress"), QString("Complete"));
 
-        QCOMPARE(DadiTicketScreen::gyTabLabel(value(R"({"gyoumu_case":{"labels":{"tab":"Caso"}}})").as_object(), "pt"),
+        QCOMPARE(DadiTicketScreen::gyTabLabel(
+                     value(R"({"gyoumu_case":{"labels":{"tab":"Caso"}}})").as_object(), "pt"),
                  QString("Caso"));
         QCOMPARE(DadiTicketScreen::gyTabLabel(value(R"({"gyoumu":{}})").as_object(), "jp"),
                  QString("業務管理"));

@@ -2,8 +2,8 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/ticket_files_tab.h"
 #include "dadi/screens/ticket_history_tab.h"
@@ -87,7 +87,8 @@ private:
         screen->selectTab(tab);
         return screen;
     }
-    template <typename T> T *shown(const QWidget *root, const QString &name)
+    template <typename T>
+    T *shown(const QWidget *root, const QString &name)
     {
         for (T *found : root->findChildren<T *>(name)) {
             if (found->isVisibleTo(root))

@@ -27,7 +27,8 @@ int main(int argc, char **argv)
     const std::optional<kjson::Value> model = kjson::parse(in.readAll());
     const kjson::Object *object = model ? kjson::obj(&*model) : nullptr;
     try {
-        const QByteArray pdf = KPagePdf::build(object ? *object : kjson::Object{}, KDeskPrint::header(args.at(2)));
+        const QByteArray pdf =
+            KPagePdf::build(object ? *object : kjson::Object{}, KDeskPrint::header(args.at(2)));
         QFile out(args.at(3));
         if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size()) {
             err << "cannot write " << args.at(3) << "\n";

@@ -59,13 +59,15 @@ namespace {
 /// A signed-in core workspace (user 42) whose notifications endpoint lists `items`; the stub
 /// service runs on a connection of its own when `withService`.
 struct NotifyEnv : KScreenTestEnv {
-    explicit NotifyEnv(bool withService = true, const char *lang = "en", const char *workspace = "velmar")
+    explicit NotifyEnv(bool withService = true, const char *lang = "en",
+                       const char *workspace = "velmar")
         : KScreenTestEnv(QSize(420, 860), {QStringLiteral("core.brisel.test")}, lang)
     {
         recordScreens();
-        const QByteArray ws = workspace == QByteArrayView("velmar")
-                                  ? QByteArray(R"({"key":"velmar","name":"Velmar","host":"core.brisel.test"})")
-                                  : QByteArray(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})");
+        const QByteArray ws =
+            workspace == QByteArrayView("velmar")
+                ? QByteArray(R"({"key":"velmar","name":"Velmar","host":"core.brisel.test"})")
+                : QByteArray(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})");
         KWorkspaceStore::instance().applyEphemeral(*KWorkspace::fromJson(*kjson::parse(ws)));
         kAwait(KSession::instance().signIn("T42", kjson::parse(R"({"id":42})")->as_object()));
         server->on("GET", kNotificationsPath, [this](const KLocalHttpRequest &) {
@@ -75,10 +77,11 @@ struct NotifyEnv : KScreenTestEnv {
             return KScript::json(200, kjson::serialize(kjson::Object{{"items", items}}));
         });
         server->on("POST", kNotificationsPath, KScript::json(200, "{\"ok\":true}"));
-        server->on("GET", "/api/mobile/brisel/v1/modules.php", KScript::json(200, "{\"modules\":[]}"));
+        server->on("GET", "/api/mobile/brisel/v1/modules.php",
+                   KScript::json(200, "{\"modules\":[]}"));
         if (withService) {
-            bus = std::make_unique<QDBusConnection>(
-                QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("brisel-stub")));
+            bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
+                QDBusConnection::SessionBus, QStringLiteral("brisel-stub")));
             bus->registerObject(kStubPath, &stub, QDBusConnection::ExportAllSlots);
             bus->registerService(kStubService);
         }
@@ -97,7 +100,8 @@ struct NotifyEnv : KScreenTestEnv {
     {
         kjson::Array out;
         for (int id : ids)
-            out.push_back(kjson::Object{{"id", id}, {"title", kjson::jstr(QStringLiteral("Aviso %1").arg(id))},
+            out.push_back(kjson::Object{{"id", id},
+                                        {"title", kjson::jstr(QStringLiteral("Aviso %1").arg(id))},
                                         {"body", "corpo"}});
         return out;
     }
@@ -110,14 +114,16 @@ struct NotifyEnv : KScreenTestEnv {
     void poll() { kAwait(KDesktopNotify::instance().poll()); }
     void click(uint id) const
     {
-        QDBusMessage signal = QDBusMessage::createSignal(kStubPath, kStubService, QStringLiteral("ActionInvoked"));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(kStubPath, kStubService, QStringLiteral("ActionInvoked"));
         signal << id << QStringLiteral("default");
         bus->send(signal);
     }
     [[nodiscard]] QList<QByteArray> markReads() const
     {
         QList<QByteArray> out;
-        for (const KLocalHttpRequest &r : server->requestsTo(QString::fromLatin1(kNotificationsPath)))
+        for (const KLocalHttpRequest &r :
+             server->requestsTo(QString::fromLatin1(kNotificationsPath)))
             if (r.method == "POST")
                 out << r.body;
         return out;
@@ -163,7 +169,8 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("bodies");
         QTest::newRow("six in pt") << QByteArray("pt") << 6 << QStringList{"6 avisos novos"};
-        QTest::newRow("six in jp") << QByteArray("jp") << 6 << QStringList{"新しいお知らせが 6 件あります"};
+        QTest::newRow("six in jp")
+            << QByteArray("jp") << 6 << QStringList{"新しいお知らせが 6 件あります"};
         QTest::newRow("seven in en") << QByteArray("en") << 7 << QStringList{"7 new notifications"};
         QTest::newRow("five") << QByteArray("pt") << 5 << QStringList(5, QStringLiteral("corpo"));
     }
@@ -195,7 +202,9 @@ private slots:
         env.items = NotifyEnv::list({1});
         env.start();
         env.items = kjson::Array{
-            kjson::Object{{"id", 3}, {"title", "<i>t</i>"}, {"body", "<b>x</b> & <img src=\"http://e/x.png\">"}},
+            kjson::Object{{"id", 3},
+                          {"title", "<i>t</i>"},
+                          {"body", "<b>x</b> & <img src=\"http://e/x.png\">"}},
             kjson::Object{{"id", 2}, {"body", kjson::jstr(QString(250, QLatin1Char('b')))}},
         };
         env.poll();
@@ -214,9 +223,12 @@ private slots:
         env.items = NotifyEnv::list({99});
         env.start();
         env.items = kjson::Array{
-            kjson::Object{{"id", 103}, {"title", "Manutenção"}, {"target", kjson::Object{{"route", "none"}}}},
+            kjson::Object{
+                {"id", 103}, {"title", "Manutenção"}, {"target", kjson::Object{{"route", "none"}}}},
             kjson::Object{{"id", 102}, {"title", "Geral"}},
-            kjson::Object{{"id", 101}, {"title", "Tarefa"}, {"target", kjson::Object{{"route", "task"}, {"id", 7}}}},
+            kjson::Object{{"id", 101},
+                          {"title", "Tarefa"},
+                          {"target", kjson::Object{{"route", "task"}, {"id", 7}}}},
         };
         env.poll();
         QCOMPARE(env.stub.shown.size(), 3);
@@ -228,7 +240,8 @@ private slots:
         QCOMPARE(kjson::integer(env.made.last().values, "id"), 7);
         QVERIFY(!env.window->isMinimized());
         QVERIFY(kWaitFor([&] { return env.markReads().size() == 1; }));
-        QCOMPARE(kjson::parse(env.markReads().at(0)), kjson::parse(R"({"action":"read","id":101})"));
+        QCOMPARE(kjson::parse(env.markReads().at(0)),
+                 kjson::parse(R"({"action":"read","id":101})"));
 
         // Route "none" only brings the window forward.
         const qsizetype made = env.made.size();
@@ -270,7 +283,8 @@ private slots:
                 *kjson::parse(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})")));
         };
         kAwait(KDesktopNotify::start());
-        QVERIFY(kWaitFor([&] { return env.answered > 0 && !KDesktopNotify::instance().polling(); }));
+        QVERIFY(
+            kWaitFor([&] { return env.answered > 0 && !KDesktopNotify::instance().polling(); }));
         env.beforeAnswer = nullptr;
         env.poll();
         QCOMPARE(env.answered, 2);
@@ -282,7 +296,8 @@ private slots:
     {
         NotifyEnv env(false);
         env.items = NotifyEnv::list({5});
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^brisel-desktop notificações: ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^brisel-desktop notificações: ")));
         env.start();
         QVERIFY(!KDesktopNotify::instance().serviceReady());
         env.items = NotifyEnv::list({6, 5});
@@ -296,7 +311,8 @@ private slots:
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
         KHttpTransport::instance().setDevHosts("acme.brisel.test=" + sample.origin());
-        kAwait(KSession::instance().signIn(kSampleDemoToken, kjson::parse(R"({"id":7})")->as_object()));
+        kAwait(KSession::instance().signIn(kSampleDemoToken,
+                                           kjson::parse(R"({"id":7})")->as_object()));
         const QString key = QStringLiteral("desktop_notify_last_id:acme:7");
         env.start(key);
         QCOMPARE(KPrefs::instance().getInt(key), 812);
@@ -307,7 +323,8 @@ private slots:
                               QDateTime::currentMSecsSinceEpoch() - 60 * 1000);
         env.poll();
         QCOMPARE(env.stub.shown.size(), 1);
-        QCOMPARE(env.stub.shown.at(0).summary, QStringLiteral("Nova tarefa: revisar desenho da ordem 57"));
+        QCOMPARE(env.stub.shown.at(0).summary,
+                 QStringLiteral("Nova tarefa: revisar desenho da ordem 57"));
         QCOMPARE(KPrefs::instance().getInt(key), 815);
 
         env.click(env.stub.shown.at(0).id);
@@ -315,7 +332,10 @@ private slots:
         QCOMPARE(env.made.last().className, QStringLiteral("TaskDetailScreen"));
         QCOMPARE(kjson::integer(env.made.last().values, "id"), 9);
         QVERIFY(kWaitFor([&] {
-            return sample.state().value(QStringLiteral("desktop_notifications.read")).toStringList().contains("815");
+            return sample.state()
+                .value(QStringLiteral("desktop_notifications.read"))
+                .toStringList()
+                .contains("815");
         }));
         const kjson::Object unread = kAwait(KApi::instance().get(
             KConfig::notifications(), kjson::Object{{"unread", 1}, {"per_page", 15}}));

@@ -2,16 +2,16 @@
 
 #include "core/http_transport.h"
 #include "core/json.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "desktop/doorbell.h"
 #include "desktop/doorbell_modal.h"
+#include "handlers/auth.h"
 #include "loopback_server.h"
 #include "manual_clock.h"
-#include "nav/nav.h"
-#include "handlers/auth.h"
 #include "multipart.h"
+#include "nav/nav.h"
 #include "sample_server.h"
+#include "shell/services.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
@@ -19,8 +19,8 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QImage>
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -580,7 +580,8 @@ private slots:
     {
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
-        KHttpTransport::instance().setDevHosts(QStringLiteral("core.brisel.test=") + sample.origin());
+        KHttpTransport::instance().setDevHosts(QStringLiteral("core.brisel.test=") +
+                                               sample.origin());
         kjson::Object user;
         user["id"] = 1;
         kAwait(KSession::instance().signIn(QString::fromLatin1(kSampleDemoToken), user));

@@ -116,8 +116,8 @@ private Q_SLOTS:
         for (const auto &entry : kept)
             keys << entry.first;
         keys.sort();
-        QStringList expected{"BRISEL::text",       "BRISEL::flag",       "BRISEL::count",
-                             "BRISEL::ratio",      "BRISEL::list",       "BRISEL::variant_list",
+        QStringList expected{"BRISEL::text",       "BRISEL::flag", "BRISEL::count",
+                             "BRISEL::ratio",      "BRISEL::list", "BRISEL::variant_list",
                              "BRISEL::empty_list", longKey};
         expected.sort();
         QCOMPARE(keys, expected);
@@ -242,7 +242,8 @@ private Q_SLOTS:
         Former former;
         former.preferences(R"(["BRISEL::brisel_lang", "pt"])");
         former.root = KServices::forTests(former.current);
-        const QString error = KErrorHook::describe(kAwaitError(KMacPreferencesMigration::initialize(true, false)));
+        const QString error =
+            KErrorHook::describe(kAwaitError(KMacPreferencesMigration::initialize(true, false)));
         QVERIFY2(error.contains("Legacy app data could not be read safely"), qPrintable(error));
         QVERIFY(!KMacPreferencesMigration::completed());
         QCOMPARE(KSupportPaths::appSupport(), former.current);

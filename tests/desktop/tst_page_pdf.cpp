@@ -20,13 +20,15 @@ QString poppler(const QString &tool, const QStringList &args)
     QProcess process;
     process.start(tool, args);
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(tool, QString::fromUtf8(process.readAllStandardError()));
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(tool, QString::fromUtf8(process.readAllStandardError()));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 QString infoField(const QString &info, const QString &field)
 {
-    const QRegularExpression re(QStringLiteral("^%1:\\s*(.*)$").arg(field), QRegularExpression::MultilineOption);
+    const QRegularExpression re(QStringLiteral("^%1:\\s*(.*)$").arg(field),
+                                QRegularExpression::MultilineOption);
     return re.match(info).captured(1).trimmed();
 }
 
@@ -50,7 +52,8 @@ kjson::Object table(int columns, int rows, const QString &cell = QStringLiteral(
             cells[kjson::jstr(QStringLiteral("c%1").arg(c)).c_str()] = kjson::jstr(cell);
         list.push_back(kjson::Object{{"cells", std::move(cells)}});
     }
-    return kjson::Object{{"type", "table"}, {"columns", std::move(cols)}, {"rows", std::move(list)}};
+    return kjson::Object{
+        {"type", "table"}, {"columns", std::move(cols)}, {"rows", std::move(list)}};
 }
 
 } // namespace
@@ -101,9 +104,10 @@ private slots:
         QTest::newRow("7 columns") << blocks(table(7, 2)) << "842 x 595 pts (A4)";
         QTest::newRow("6 columns") << blocks(table(6, 2)) << "595 x 842 pts (A4)";
         QTest::newRow("7 inside a grid inside a stack")
-            << blocks(kjson::Object{{"type", "stack"},
-                                    {"blocks", kjson::Array{kjson::Object{
-                                                   {"type", "grid"}, {"blocks", kjson::Array{table(7, 1)}}}}}})
+            << blocks(kjson::Object{
+                   {"type", "stack"},
+                   {"blocks", kjson::Array{kjson::Object{{"type", "grid"},
+                                                         {"blocks", kjson::Array{table(7, 1)}}}}}})
             << "842 x 595 pts (A4)";
         QTest::newRow("no blocks") << QByteArray("[]") << "595 x 842 pts (A4)";
     }
@@ -137,17 +141,23 @@ private slots:
             ]})");
         kjson::Array fields{kjson::Object{{"label", "Head"}, {"value", "v"}},
                             kjson::Object{{"label", "Long"}, {"value", kjson::jstr(long701)}}};
-        m["blocks"].as_array().push_back(kjson::Object{{"type", "fields"}, {"items", std::move(fields)}});
+        m["blocks"].as_array().push_back(
+            kjson::Object{{"type", "fields"}, {"items", std::move(fields)}});
         const QString pdf = drive(m);
         QVERIFY(!pdf.isEmpty());
         // Radical-looking CJK glyphs may come back as their Kangxi radicals: compare in NFKC.
-        const QString raw = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        const QString raw = poppler(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
         const QString text = raw.normalized(QString::NormalizationForm_KC);
-        QVERIFY2(QRegularExpression(QStringLiteral("BRISEL · Orders · \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d")).match(text).hasMatch(),
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("BRISEL · Orders · \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"))
+                     .match(text)
+                     .hasMatch(),
                  qPrintable(text.left(300)));
         QVERIFY(QRegularExpression(QStringLiteral("\\b1 / \\d+")).match(text).hasMatch());
-        for (const char *shown : {"Pedidos de março", "Linha 2", "Valores provisórios", "p. 2 / 3", "—",
-                                  "第3ラインの騒音について", "second paragraph", "Abertos", "Only a heading"})
+        for (const char *shown :
+             {"Pedidos de março", "Linha 2", "Valores provisórios", "p. 2 / 3", "—",
+              "第3ラインの騒音について", "second paragraph", "Abertos", "Only a heading"})
             QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
         // The 701-character field is cut after 700 with an ellipsis.
         QString joined = raw;
@@ -155,7 +165,8 @@ private slots:
         QVERIFY(joined.contains(QString(700, QLatin1Char('f')) + QChar(0x2026)));
         QVERIFY(!joined.contains(QString(701, QLatin1Char('f'))));
         // A card with an empty badge begins its detail line with the separator.
-        QVERIFY(text.contains(QStringLiteral("·  Qty: 3")) || text.contains(QStringLiteral("· Qty: 3")));
+        QVERIFY(text.contains(QStringLiteral("·  Qty: 3")) ||
+                text.contains(QStringLiteral("· Qty: 3")));
 
         const QString fonts = poppler(QStringLiteral("pdffonts"), {pdf});
         const QStringList rows = fonts.split(QLatin1Char('\n')).mid(2);
@@ -171,8 +182,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<int>("minPages");
-        QTest::newRow("pages as text") << QByteArray(R"({"pagination":{"page":2,"pages":"3"}})") << 1;
-        QTest::newRow("pages not a number") << QByteArray(R"({"pagination":{"page":2,"pages":"many"}})") << 1;
+        QTest::newRow("pages as text")
+            << QByteArray(R"({"pagination":{"page":2,"pages":"3"}})") << 1;
+        QTest::newRow("pages not a number")
+            << QByteArray(R"({"pagination":{"page":2,"pages":"many"}})") << 1;
         QTest::newRow("notice and blocks of the wrong kind")
             << QByteArray(R"({"notice":"x","pagination":[1],"blocks":{"type":"text"}})") << 1;
         QString cell(700, QLatin1Char('w'));
@@ -186,14 +199,15 @@ private slots:
             tall += QStringLiteral("line\n");
         QTest::newRow("a row taller than a page")
             << kjson::serialize(kjson::Object{{"blocks", kjson::Array{table(2, 1, tall)}}}) << 3;
-        QTest::newRow("2,000 rows") << kjson::serialize(kjson::Object{{"blocks", kjson::Array{table(3, 2000)}}})
-                                    << 20;
+        QTest::newRow("2,000 rows")
+            << kjson::serialize(kjson::Object{{"blocks", kjson::Array{table(3, 2000)}}}) << 20;
     }
     void awkwardModelsStillGiveAPdf()
     {
         QFETCH(QByteArray, json);
         QFETCH(int, minPages);
-        const QByteArray pdf = KPagePdf::build(kjson::parse(json)->as_object(), QStringLiteral("BRISEL"));
+        const QByteArray pdf =
+            KPagePdf::build(kjson::parse(json)->as_object(), QStringLiteral("BRISEL"));
         QVERIFY(pdf.startsWith("%PDF"));
         const QString info = poppler(QStringLiteral("pdfinfo"), {writeBytes(pdf)});
         QVERIFY2(infoField(info, QStringLiteral("Pages")).toInt() >= minPages, qPrintable(info));
@@ -201,15 +215,17 @@ private slots:
 
     void repeatedTableHeaderOnEveryPage()
     {
-        const QByteArray pdf =
-            KPagePdf::build(kjson::Object{{"blocks", kjson::Array{table(2, 300)}}}, QStringLiteral("BRISEL"));
+        const QByteArray pdf = KPagePdf::build(
+            kjson::Object{{"blocks", kjson::Array{table(2, 300)}}}, QStringLiteral("BRISEL"));
         const QString path = writeBytes(pdf);
-        const int pages = infoField(poppler(QStringLiteral("pdfinfo"), {path}), QStringLiteral("Pages")).toInt();
+        const int pages =
+            infoField(poppler(QStringLiteral("pdfinfo"), {path}), QStringLiteral("Pages")).toInt();
         QVERIFY(pages >= 3);
         for (int p = 1; p <= pages; ++p) {
-            const QString text = poppler(QStringLiteral("pdftotext"),
-                                         {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"),
-                                          QString::number(p), path, QStringLiteral("-")});
+            const QString text =
+                poppler(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(p),
+                         QStringLiteral("-l"), QString::number(p), path, QStringLiteral("-")});
             QVERIFY2(text.contains(QStringLiteral("Col 1")), qPrintable(QString::number(p)));
             QVERIFY(text.contains(QStringLiteral("%1 / %2").arg(p).arg(pages)));
         }
@@ -222,7 +238,9 @@ private slots:
         const QByteArray pdf = KPagePdf::build(kjson::Object{{"blocks", kjson::Array{table(9, 1)}}},
                                                QStringLiteral("BRISEL"), format);
         const QString info = poppler(QStringLiteral("pdfinfo"), {writeBytes(pdf)});
-        QVERIFY2(infoField(info, QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792")), qPrintable(info));
+        QVERIFY2(
+            infoField(info, QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792")),
+            qPrintable(info));
     }
 
     void textRules()
@@ -232,9 +250,11 @@ private slots:
         QCOMPARE(pieces.at(0).size(), 500);
         QCOMPARE(pieces.at(1).size(), 500);
         QCOMPARE(pieces.at(2).size(), 234);
-        QCOMPARE(KPagePdf::paragraphs(QStringLiteral(" one \n   \ntwo")), (QStringList{"one", "two"}));
+        QCOMPARE(KPagePdf::paragraphs(QStringLiteral(" one \n   \ntwo")),
+                 (QStringList{"one", "two"}));
         QCOMPARE(KPagePdf::cap(QString(700, QLatin1Char('v'))).size(), 700);
-        QCOMPARE(KPagePdf::cap(QString(701, QLatin1Char('v'))), QString(700, QLatin1Char('v')) + QChar(0x2026));
+        QCOMPARE(KPagePdf::cap(QString(701, QLatin1Char('v'))),
+                 QString(700, QLatin1Char('v')) + QChar(0x2026));
         QCOMPARE(KPagePdf::cap(QString(201, QLatin1Char('t')), 200).size(), 201);
     }
 
@@ -245,15 +265,23 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("header");
-        QTest::newRow("slash") << "Orders / March" << "BRISEL-Orders March-20260303-0905.pdf"
+        QTest::newRow("slash") << "Orders / March"
+                               << "BRISEL-Orders March-20260303-0905.pdf"
                                << "BRISEL · Orders / March · 2026-03-03 09:05";
-        QTest::newRow("blank") << "   " << "BRISEL-20260303-0905.pdf" << "BRISEL · 2026-03-03 09:05";
-        QTest::newRow("only unsafe") << "/:/:" << "BRISEL-20260303-0905.pdf" << "BRISEL · /:/: · 2026-03-03 09:05";
-        QTest::newRow("control and quotes") << "a\tb\"c|d\x01" << "BRISEL-a b c d-20260303-0905.pdf"
+        QTest::newRow("blank") << "   "
+                               << "BRISEL-20260303-0905.pdf"
+                               << "BRISEL · 2026-03-03 09:05";
+        QTest::newRow("only unsafe") << "/:/:"
+                                     << "BRISEL-20260303-0905.pdf"
+                                     << "BRISEL · /:/: · 2026-03-03 09:05";
+        QTest::newRow("control and quotes") << "a\tb\"c|d\x01"
+                                            << "BRISEL-a b c d-20260303-0905.pdf"
                                             << "BRISEL · a\tb\"c|d\x01 · 2026-03-03 09:05";
-        const QString t75 = QString(59, QLatin1Char('x')) + QStringLiteral(" ") + QString(15, QLatin1Char('y'));
-        QTest::newRow("75 characters") << t75 << "BRISEL-" + QString(59, QLatin1Char('x')) + "-20260303-0905.pdf"
-                                       << "BRISEL · " + t75 + " · 2026-03-03 09:05";
+        const QString t75 =
+            QString(59, QLatin1Char('x')) + QStringLiteral(" ") + QString(15, QLatin1Char('y'));
+        QTest::newRow("75 characters")
+            << t75 << "BRISEL-" + QString(59, QLatin1Char('x')) + "-20260303-0905.pdf"
+            << "BRISEL · " + t75 + " · 2026-03-03 09:05";
     }
     void fileNamesAndHeaders()
     {
@@ -278,10 +306,13 @@ private slots:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         banded.save(&buffer, "PNG");
-        const QString wide = writeBytes(KDeskPrint::pdfFromPng(png, QSizeF(1200, 800), QStringLiteral("Wide")));
-        const QString tall = writeBytes(KDeskPrint::pdfFromPng(png, QSizeF(800, 1200), QStringLiteral("Tall")));
+        const QString wide =
+            writeBytes(KDeskPrint::pdfFromPng(png, QSizeF(1200, 800), QStringLiteral("Wide")));
+        const QString tall =
+            writeBytes(KDeskPrint::pdfFromPng(png, QSizeF(800, 1200), QStringLiteral("Tall")));
         const QString wideInfo = poppler(QStringLiteral("pdfinfo"), {wide});
-        QCOMPARE(infoField(wideInfo, QStringLiteral("Page size")), QStringLiteral("842 x 595 pts (A4)"));
+        QCOMPARE(infoField(wideInfo, QStringLiteral("Page size")),
+                 QStringLiteral("842 x 595 pts (A4)"));
         QCOMPARE(infoField(wideInfo, QStringLiteral("Creator")), QStringLiteral("BRISEL Desktop"));
         QCOMPARE(infoField(wideInfo, QStringLiteral("Pages")), QStringLiteral("1"));
         QCOMPARE(infoField(poppler(QStringLiteral("pdfinfo"), {tall}), QStringLiteral("Page size")),
@@ -310,8 +341,9 @@ private slots:
         window.show();
         kDrainEvents();
         const auto doc = [](const char *name) {
-            return std::pair{KDeskPrint::Build([name] { return QByteArray(name); }),
-                             KDeskPrint::Layout([name](const QPageLayout &) { return QByteArray(name); })};
+            return std::pair{
+                KDeskPrint::Build([name] { return QByteArray(name); }),
+                KDeskPrint::Layout([name](const QPageLayout &) { return QByteArray(name); })};
         };
         auto [b1, l1] = doc("first");
         KDeskPrint::registerDocument(first, b1, l1);

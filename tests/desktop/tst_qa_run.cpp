@@ -3,11 +3,11 @@
 #include "test_support.h"
 
 #include "core/http_transport.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "desktop/qa_shot.h"
 #include "nav/nav.h"
+#include "shell/services.h"
 #include "ui/runtime/navigator.h"
 
 #include <QImage>

@@ -217,8 +217,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("url.txt");
-        KQaShot::instance().parse({"--qa-sso-url-file=" + dir.filePath("other.txt"),
-                                                "--qa-shot=x", "--qa-sso-url-file=" + path});
+        KQaShot::instance().parse({"--qa-sso-url-file=" + dir.filePath("other.txt"), "--qa-shot=x",
+                                   "--qa-sso-url-file=" + path});
         KDesktopSsoLoopback::recordQaUrl("https://a/1");
         KDesktopSsoLoopback::recordQaUrl("https://a/2?x=1");
         QFile file(path);

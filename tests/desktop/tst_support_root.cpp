@@ -76,7 +76,7 @@ int modeOf(const QString &path)
 {
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777)
-                                                                     : -1;
+                                                                    : -1;
 }
 
 } // namespace
@@ -113,10 +113,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("message");
-        QTest::newRow("link") << "link" << "Legacy support contains links or special files";
-        QTest::newRow("fifo") << "fifo" << "Legacy support contains links or special files";
-        QTest::newRow("another owner's file") << "owner" << "Legacy support holds another user's files";
-        QTest::newRow("another owner's folder") << "owner-dir" << "Legacy support holds another user's files";
+        QTest::newRow("link") << "link"
+                              << "Legacy support contains links or special files";
+        QTest::newRow("fifo") << "fifo"
+                              << "Legacy support contains links or special files";
+        QTest::newRow("another owner's file") << "owner"
+                                              << "Legacy support holds another user's files";
+        QTest::newRow("another owner's folder") << "owner-dir"
+                                                << "Legacy support holds another user's files";
     }
 
     void formerFolderUsedInPlaceIsLookedAtFirst()
@@ -239,16 +243,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("mode with a line end") << "mode-newline"
                                               << "Invalid support migration journal";
-        QTest::newRow("mode of another word") << "mode-other" << "Invalid support migration journal";
-        QTest::newRow("mode is a directory") << "mode-dir" << "Unsafe support journal";
-        QTest::newRow("mode is a link") << "mode-link" << "Unsafe support journal";
-        QTest::newRow("merge mark is a directory") << "done-dir" << "Unsafe support journal";
-        QTest::newRow("lock is a link") << "lock-link" << "Unsafe support lock";
-        QTest::newRow("legacy is a file") << "legacy-file" << "Unsafe legacy support root";
-        QTest::newRow("legacy inside current") << "nested" << "Legacy and current support roots overlap";
+        QTest::newRow("mode of another word") << "mode-other"
+                                              << "Invalid support migration journal";
+        QTest::newRow("mode is a directory") << "mode-dir"
+                                             << "Unsafe support journal";
+        QTest::newRow("mode is a link") << "mode-link"
+                                        << "Unsafe support journal";
+        QTest::newRow("merge mark is a directory") << "done-dir"
+                                                   << "Unsafe support journal";
+        QTest::newRow("lock is a link") << "lock-link"
+                                        << "Unsafe support lock";
+        QTest::newRow("legacy is a file") << "legacy-file"
+                                          << "Unsafe legacy support root";
+        QTest::newRow("legacy inside current") << "nested"
+                                               << "Legacy and current support roots overlap";
         QTest::newRow("current reached through a link") << "current-link"
                                                         << "Unsafe legacy data directory";
-        QTest::newRow("legacy with a dot-dot") << "dotdot" << "Unsafe legacy data directory";
+        QTest::newRow("legacy with a dot-dot") << "dotdot"
+                                               << "Unsafe legacy data directory";
     }
     void unsafeJournalsAndRootsAreRefused()
     {
@@ -291,7 +303,8 @@ private Q_SLOTS:
     {
         Roots roots;
         roots.legacy = roots.current + "/../BRISEL";
-        QCOMPARE(failureOf([&] { (void)roots.select(); }), QStringLiteral("Unsafe legacy data directory"));
+        QCOMPARE(failureOf([&] { (void)roots.select(); }),
+                 QStringLiteral("Unsafe legacy data directory"));
         roots.legacy = roots.current;
         QCOMPARE(roots.select().root, roots.current);
         QVERIFY(!QFile::exists(roots.journal));
@@ -365,7 +378,9 @@ private Q_SLOTS:
         kWriteFile(base + "/a/other", "other");
         QVERIFY(!ksupport::atomicMacDataLink(base + "/a/other", base + "/a/b/target"));
         QCOMPARE(readFile(base + "/a/b/target"), QByteArray("bytes"));
-        QCOMPARE(failureOf([&] { (void)ksupport::atomicMacDataLink(base + "/link/source", base + "/x"); }),
+        QCOMPARE(failureOf([&] {
+                     (void)ksupport::atomicMacDataLink(base + "/link/source", base + "/x");
+                 }),
                  QStringLiteral("App data ancestor is missing or unsafe"));
         QCOMPARE(failureOf([&] {
                      (void)ksupport::atomicMacDataLink(base + QString(QChar(0)) + "x", base + "/y");
@@ -437,8 +452,9 @@ private Q_SLOTS:
         const QString out = qEnvironmentVariable("BRISEL_CHILD_OUT");
         if (out.isEmpty())
             QSKIP("run as a child process only");
-        const KSupportChoice choice = ksupport::selectMacSupportRootNow(
-            qEnvironmentVariable("BRISEL_CHILD_LEGACY"), qEnvironmentVariable("BRISEL_CHILD_CURRENT"));
+        const KSupportChoice choice =
+            ksupport::selectMacSupportRootNow(qEnvironmentVariable("BRISEL_CHILD_LEGACY"),
+                                              qEnvironmentVariable("BRISEL_CHILD_CURRENT"));
         kWriteFile(out, QStringLiteral("%1 %2").arg(int(choice.decided)).arg(choice.root).toUtf8());
     }
 };

@@ -2,11 +2,11 @@
 #include "manual_clock.h"
 #include "test_support.h"
 
+#include "core/http_transport.h"
 #include "desktop/desktop_updater.h"
 #include "desktop/update_attempts.h"
 #include "desktop/update_signature.h"
 #include "desktop/update_transaction.h"
-#include "core/http_transport.h"
 #include "sample_server.h"
 #include "shell/services.h"
 
@@ -35,7 +35,8 @@ bool writeText(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 int modeOf(const QString &path)
@@ -48,13 +49,15 @@ bool run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 QString archPart()
 {
-    return QSysInfo::currentCpuArchitecture() == QLatin1String("x86_64") ? QStringLiteral("x86_64")
-                                                                          : QSysInfo::currentCpuArchitecture();
+    return QSysInfo::currentCpuArchitecture() == QLatin1String("x86_64")
+               ? QStringLiteral("x86_64")
+               : QSysInfo::currentCpuArchitecture();
 }
 
 /// A stand-in for the installed program: acknowledges a hand-over the way the program does
@@ -72,7 +75,8 @@ const QByteArray kProgram = "#!/bin/sh\n"
 
 QByteArray releaseJson(const QString &version, int build, const QString &arch = archPart())
 {
-    return QStringLiteral("{\"app\": \"com.velmar.brisel\", \"version\": \"%1\", \"build\": %2, \"arch\": \"%3\"}\n")
+    return QStringLiteral("{\"app\": \"com.velmar.brisel\", \"version\": \"%1\", \"build\": %2, "
+                          "\"arch\": \"%3\"}\n")
         .arg(version)
         .arg(build)
         .arg(arch)
@@ -83,8 +87,11 @@ QByteArray releaseJson(const QString &version, int build, const QString &arch = 
 void makeTree(const QString &root, const QString &version, int build)
 {
     writeText(root + QStringLiteral("/bin/BRISEL"), kProgram);
-    QFile(root + QStringLiteral("/bin/BRISEL")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    writeText(root + QStringLiteral("/lib/libApp.so"), "\x7f" "ELF " + version.toUtf8());
+    QFile(root + QStringLiteral("/bin/BRISEL"))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeText(root + QStringLiteral("/lib/libApp.so"), "\x7f"
+                                                       "ELF " +
+                                                           version.toUtf8());
     writeText(root + QStringLiteral("/share/brisel/release.json"), releaseJson(version, build));
 }
 
@@ -96,9 +103,9 @@ public:
     UpdateLab()
     {
         for (const QString &name : {QStringLiteral("one"), QStringLiteral("two")}) {
-            run(QStringLiteral("minisign"), {QStringLiteral("-G"), QStringLiteral("-W"), QStringLiteral("-p"),
-                                             m_dir.filePath(name + ".pub"), QStringLiteral("-s"),
-                                             m_dir.filePath(name + ".key")});
+            run(QStringLiteral("minisign"), {QStringLiteral("-G"), QStringLiteral("-W"),
+                                             QStringLiteral("-p"), m_dir.filePath(name + ".pub"),
+                                             QStringLiteral("-s"), m_dir.filePath(name + ".key")});
         }
     }
     [[nodiscard]] bool ready() const { return QFile::exists(m_dir.filePath("two.pub")); }
@@ -108,12 +115,18 @@ public:
         return readText(path(key + ".pub")).split(u'\n').value(1).trimmed();
     }
     /// Signs `file` ("ED", or the whole file with `legacy`); gives the signature file's text.
-    [[nodiscard]] QString sign(const QString &file, bool legacy = false, const QString &key = QStringLiteral("one"),
+    [[nodiscard]] QString sign(const QString &file, bool legacy = false,
+                               const QString &key = QStringLiteral("one"),
                                const QString &comment = QStringLiteral("BRISEL 1.2.4 (46)")) const
     {
         QFile::remove(file + ".minisig");
-        QStringList args{QStringLiteral("-S"), QStringLiteral("-s"), path(key + ".key"), QStringLiteral("-m"), file,
-                         QStringLiteral("-t"), comment};
+        QStringList args{QStringLiteral("-S"),
+                         QStringLiteral("-s"),
+                         path(key + ".key"),
+                         QStringLiteral("-m"),
+                         file,
+                         QStringLiteral("-t"),
+                         comment};
         if (legacy)
             args << QStringLiteral("-l");
         return run(QStringLiteral("minisign"), args) ? readText(file + ".minisig") : QString();
@@ -137,7 +150,8 @@ public:
             writeText(work + "/x", "outside");
             members << QStringLiteral("BRISEL/../x");
         }
-        const QString out = path(QStringLiteral("BRISEL-%1-%2-%3.tar.gz").arg(version).arg(build).arg(m_packs));
+        const QString out =
+            path(QStringLiteral("BRISEL-%1-%2-%3.tar.gz").arg(version).arg(build).arg(m_packs));
         QStringList args{QStringLiteral("-czPf"), out, QStringLiteral("-C"), work};
         run(QStringLiteral("tar"), args + members);
         return out;
@@ -162,7 +176,8 @@ class TestUpdater : public QObject {
 
     static constexpr const char kManifestPath[] = "/brisel-desktop/latest.json";
     static constexpr const char kArchivePath[] = "/brisel-desktop/BRISEL-1.2.4-46.tar.gz";
-    static constexpr const char kArchiveUrl[] = "https://updates.brisel.test/brisel-desktop/BRISEL-1.2.4-46.tar.gz";
+    static constexpr const char kArchiveUrl[] =
+        "https://updates.brisel.test/brisel-desktop/BRISEL-1.2.4-46.tar.gz";
 
     [[nodiscard]] QString base(const QString &name) const { return m_base->filePath(name); }
     [[nodiscard]] QString target() const { return base(QStringLiteral("o'brien/BRISEL")); }
@@ -177,7 +192,10 @@ class TestUpdater : public QObject {
         kjson::Object entry;
         entry["url"] = kArchiveUrl;
         entry["size"] = m_archive.size();
-        entry["sha256"] = QCryptographicHash::hash(m_archive, QCryptographicHash::Sha256).toHex().toUpper().toStdString();
+        entry["sha256"] = QCryptographicHash::hash(m_archive, QCryptographicHash::Sha256)
+                              .toHex()
+                              .toUpper()
+                              .toStdString();
         entry["signature"] = kjson::jstr(signature.isEmpty() ? m_lab.sign(archive) : signature);
         kjson::Object manifest;
         manifest["version"] = "1.2.4";
@@ -207,7 +225,8 @@ class TestUpdater : public QObject {
     }
     [[nodiscard]] QStringList downloads() const
     {
-        return QDir(base("dl")).entryList({QStringLiteral("brisel-download-*")}, QDir::Dirs | QDir::Hidden);
+        return QDir(base("dl"))
+            .entryList({QStringLiteral("brisel-download-*")}, QDir::Dirs | QDir::Hidden);
     }
     [[nodiscard]] QStringList transactions() const
     {
@@ -234,11 +253,13 @@ private Q_SLOTS:
         m_server->mapHosts({QStringLiteral("updates.brisel.test")});
         m_server->on("GET", kManifestPath, [this](const KLocalHttpRequest &) {
             if (m_manifest.startsWith("302"))
-                return KScript::json(302, "{}").withHeader("Location", "https://updates.brisel.test/other.json");
+                return KScript::json(302, "{}").withHeader(
+                    "Location", "https://updates.brisel.test/other.json");
             return KScript::json(200, m_manifest);
         });
-        m_server->on("GET", kArchivePath,
-                     [this](const KLocalHttpRequest &) { return KScript::raw(200, "application/gzip", m_archive); });
+        m_server->on("GET", kArchivePath, [this](const KLocalHttpRequest &) {
+            return KScript::raw(200, "application/gzip", m_archive);
+        });
         m_stand = std::make_unique<QProcess>();
         m_stand->start(QStringLiteral("sleep"), {QStringLiteral("120")});
         QVERIFY(m_stand->waitForStarted());
@@ -283,19 +304,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("error"); // "" verifies
-        QTest::newRow("prehashed") << "ED" << "";
-        QTest::newRow("whole file") << "Ed" << "";
-        QTest::newRow("base64 of the text, wrapped with CRLF and spaces") << "base64" << "";
-        QTest::newRow("CRLF line ends") << "crlf" << "";
-        QTest::newRow("three lines") << "three lines" << "assinatura malformada";
-        QTest::newRow("73-byte line 2") << "short line 2" << "assinatura malformada";
-        QTest::newRow("trusted comment without space") << "no space" << "comentário confiável ausente";
-        QTest::newRow("one changed byte") << "changed file" << "assinatura do arquivo INVÁLIDA";
-        QTest::newRow("another key") << "other key" << "assinatura de OUTRA chave";
-        QTest::newRow("another key, unknown algorithm") << "other key unknown" << "assinatura de OUTRA chave";
-        QTest::newRow("unknown algorithm") << "unknown" << "algoritmo de assinatura desconhecido";
-        QTest::newRow("edited trusted comment") << "edited comment" << "comentário confiável adulterado";
-        QTest::newRow("bad public key") << "bad key" << "chave pública inválida";
+        QTest::newRow("prehashed") << "ED"
+                                   << "";
+        QTest::newRow("whole file") << "Ed"
+                                    << "";
+        QTest::newRow("base64 of the text, wrapped with CRLF and spaces") << "base64"
+                                                                          << "";
+        QTest::newRow("CRLF line ends") << "crlf"
+                                        << "";
+        QTest::newRow("three lines") << "three lines"
+                                     << "assinatura malformada";
+        QTest::newRow("73-byte line 2") << "short line 2"
+                                        << "assinatura malformada";
+        QTest::newRow("trusted comment without space") << "no space"
+                                                       << "comentário confiável ausente";
+        QTest::newRow("one changed byte") << "changed file"
+                                          << "assinatura do arquivo INVÁLIDA";
+        QTest::newRow("another key") << "other key"
+                                     << "assinatura de OUTRA chave";
+        QTest::newRow("another key, unknown algorithm") << "other key unknown"
+                                                        << "assinatura de OUTRA chave";
+        QTest::newRow("unknown algorithm") << "unknown"
+                                           << "algoritmo de assinatura desconhecido";
+        QTest::newRow("edited trusted comment") << "edited comment"
+                                                << "comentário confiável adulterado";
+        QTest::newRow("bad public key") << "bad key"
+                                        << "chave pública inválida";
     }
     void signatures()
     {
@@ -306,7 +340,8 @@ private Q_SLOTS:
         for (int i = 0; i < bytes.size(); ++i)
             bytes[i] = char(i * 7);
         writeText(file, bytes);
-        QString signature = m_lab.sign(file, form == u"Ed", form.startsWith(u"other key") ? "two" : "one");
+        QString signature =
+            m_lab.sign(file, form == u"Ed", form.startsWith(u"other key") ? "two" : "one");
         QString key = m_lab.publicKey();
         QStringList lines = signature.split(u'\n');
         auto setAlgorithm = [&lines](const char *algorithm) {
@@ -316,15 +351,18 @@ private Q_SLOTS:
         };
         if (form == u"base64") {
             const QString packed = QString::fromLatin1(signature.toUtf8().toBase64());
-            signature = QStringLiteral("  ") + packed.left(40) + "\r\n " + packed.mid(40, 60) + " \r\n" + packed.mid(100) + "\r\n";
+            signature = QStringLiteral("  ") + packed.left(40) + "\r\n " + packed.mid(40, 60) +
+                        " \r\n" + packed.mid(100) + "\r\n";
         } else if (form == u"crlf") {
             signature = lines.join(QStringLiteral("\r\n"));
         } else if (form == u"three lines") {
             lines = lines.mid(0, 3);
         } else if (form == u"short line 2") {
-            lines[1] = QString::fromLatin1(QByteArray::fromBase64(lines[1].toLatin1()).left(73).toBase64());
+            lines[1] = QString::fromLatin1(
+                QByteArray::fromBase64(lines[1].toLatin1()).left(73).toBase64());
         } else if (form == u"no space") {
-            lines[2].replace(QStringLiteral("trusted comment: "), QStringLiteral("trusted comment:"));
+            lines[2].replace(QStringLiteral("trusted comment: "),
+                             QStringLiteral("trusted comment:"));
         } else if (form == u"changed file") {
             bytes[100] = char(bytes[100] ^ 1);
         } else if (form == u"other key unknown" || form == u"unknown") {
@@ -354,9 +392,10 @@ private Q_SLOTS:
             int buildB;
             int sign;
         };
-        for (const Order &o : {Order{"1.10.0", 1, "1.9.9", 9, 1}, Order{"1.2.3-beta", 5, "1.2.3", 5, 0},
-                               Order{"1.2.3", 46, "1.2.3", 45, 1}, Order{"1.2", 1, "1.2.0", 1, 0},
-                               Order{"1.2.3.9", 1, "1.2.3", 1, 0}, Order{"0.9.0", 99, "1.0.0", 1, -1}}) {
+        for (const Order &o :
+             {Order{"1.10.0", 1, "1.9.9", 9, 1}, Order{"1.2.3-beta", 5, "1.2.3", 5, 0},
+              Order{"1.2.3", 46, "1.2.3", 45, 1}, Order{"1.2", 1, "1.2.0", 1, 0},
+              Order{"1.2.3.9", 1, "1.2.3", 1, 0}, Order{"0.9.0", 99, "1.0.0", 1, -1}}) {
             QCOMPARE(KDesktopUpdater::compareVersions(o.a, o.buildA, o.b, o.buildB), o.sign);
             QCOMPARE(KDesktopUpdater::compareVersions(o.b, o.buildB, o.a, o.buildA), -o.sign);
         }
@@ -392,7 +431,8 @@ private Q_SLOTS:
         QVERIFY(!(KUpdateArtifact{"1.2.4", 0, QString(64, u'a')}).valid());
 
         KUpdateAttemptStore store = KUpdateAttemptStore::open(dir);
-        QCOMPARE(readText(dir + "/.brisel-update-attempts-v1"), QStringLiteral("com.velmar.brisel:updater-attempts:v1"));
+        QCOMPARE(readText(dir + "/.brisel-update-attempts-v1"),
+                 QStringLiteral("com.velmar.brisel:updater-attempts:v1"));
         QCOMPARE(modeOf(dir), 0700);
         QVERIFY(store.mayAttempt(artifact, false));
         store.markAttempt(artifact);
@@ -418,10 +458,12 @@ private Q_SLOTS:
         };
         // A record of other content fails the check instead of letting it go on.
         writeText(store.recordPath(artifact), R"({"version":"1.2.4","build":47,"sha256":"x"})");
-        QCOMPARE(refusal([&] { (void)store.blocked(artifact); }), QStringLiteral("Invalid artifact record"));
+        QCOMPARE(refusal([&] { (void)store.blocked(artifact); }),
+                 QStringLiteral("Invalid artifact record"));
         QFile::remove(store.recordPath(artifact));
         QDir().mkpath(store.recordPath(artifact));
-        QCOMPARE(refusal([&] { (void)store.blocked(artifact); }), QStringLiteral("Unsafe artifact record"));
+        QCOMPARE(refusal([&] { (void)store.blocked(artifact); }),
+                 QStringLiteral("Unsafe artifact record"));
         QDir(store.recordPath(artifact)).removeRecursively();
         store.markAttempt(artifact);
         QVERIFY(store.clearSucceeded(artifact, 46, "1.2.4"));
@@ -429,15 +471,21 @@ private Q_SLOTS:
 
         QDir().mkpath(base("linked"));
         QFile::link(dir, base("linked/brisel-updater-attempts"));
-        QCOMPARE(refusal([&] { (void)KUpdateAttemptStore::open(base("linked/brisel-updater-attempts")); }),
+        QCOMPARE(refusal([&] {
+                     (void)KUpdateAttemptStore::open(base("linked/brisel-updater-attempts"));
+                 }),
                  QStringLiteral("Update attempt directory must be canonical"));
         writeText(base("foreign/brisel-updater-attempts/notes.txt"), "mine");
-        QCOMPARE(refusal([&] { (void)KUpdateAttemptStore::open(base("foreign/brisel-updater-attempts")); }),
+        QCOMPARE(refusal([&] {
+                     (void)KUpdateAttemptStore::open(base("foreign/brisel-updater-attempts"));
+                 }),
                  QStringLiteral("Foreign update attempt directory"));
         QVERIFY(QFile::exists(base("foreign/brisel-updater-attempts/notes.txt")));
         writeText(base("marked/brisel-updater-attempts/.brisel-update-attempts-v1"),
                   "com.velmar.brisel:updater-attempts:v1\n");
-        QCOMPARE(refusal([&] { (void)KUpdateAttemptStore::open(base("marked/brisel-updater-attempts")); }),
+        QCOMPARE(refusal([&] {
+                     (void)KUpdateAttemptStore::open(base("marked/brisel-updater-attempts"));
+                 }),
                  QStringLiteral("Invalid updater store identity"));
         QCOMPARE(refusal([&] { (void)KUpdateAttemptStore::open(base("store/attempts")); }),
                  QStringLiteral("Invalid BRISEL updater namespace"));
@@ -465,7 +513,9 @@ private Q_SLOTS:
         QCOMPARE(QDir(directory).entryList(QDir::Files), QStringList{"BRISEL-1.2.4-46.tar.gz"});
         QCOMPARE(QFileInfo(directory + "/BRISEL-1.2.4-46.tar.gz").size(), qint64(m_archive.size()));
         QCOMPARE(statusText("path"), directory + "/BRISEL-1.2.4-46.tar.gz");
-        QCOMPARE(statusText("sha256"), QString::fromLatin1(QCryptographicHash::hash(m_archive, QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(statusText("sha256"),
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(m_archive, QCryptographicHash::Sha256).toHex()));
         QCOMPARE(statusText("notes"), QStringLiteral("Fixes"));
         QCOMPARE(m_quits, 0);
         QVERIFY(transactions().isEmpty());
@@ -491,26 +541,47 @@ private Q_SLOTS:
         kAwait(KDesktopUpdater::start());
         m_clock.advance(std::chrono::seconds(20));
         QVERIFY(kWaitFor([&] { return m_quits == 1; }, 20000));
-        QVERIFY(kWaitFor([&] { return readText(base("tx/" + transactions().value(0) + "/state")).startsWith("DONE"); }, 20000));
-        QVERIFY(kWaitFor([&] { return QDir(base("o'brien")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size() == 1; }));
+        QVERIFY(kWaitFor(
+            [&] {
+                return readText(base("tx/" + transactions().value(0) + "/state"))
+                    .startsWith("DONE");
+            },
+            20000));
+        QVERIFY(kWaitFor([&] {
+            return QDir(base("o'brien"))
+                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                       .size() == 1;
+        }));
     }
 
     void checkRefusals_data()
     {
         QTest::addColumn<QString>("spoil");
         QTest::addColumn<QString>("message");
-        QTest::newRow("two-part version") << "version 1.2" << "Versão de atualização inválida";
-        QTest::newRow("build 0") << "build 0" << "Versão de atualização inválida";
-        QTest::newRow("another host") << "host" << "URL de atualização fora do domínio permitido";
-        QTest::newRow("port 8443") << "port" << "URL de atualização fora do domínio permitido";
-        QTest::newRow("manifest redirect") << "302" << "HTTP 302";
-        QTest::newRow("size 0") << "size 0" << "Tamanho de atualização inválido";
-        QTest::newRow("more bytes than the size") << "size -1" << "Pacote maior que o manifesto";
-        QTest::newRow("fewer bytes than the size") << "size +1" << "Update size mismatch";
-        QTest::newRow("another digest") << "digest" << "Update SHA-256 mismatch";
-        QTest::newRow("short digest") << "short digest" << "Artefato de atualização inválido";
-        QTest::newRow("another key") << "key" << "assinatura de OUTRA chave";
-        QTest::newRow("edited trusted comment") << "comment" << "comentário confiável adulterado";
+        QTest::newRow("two-part version") << "version 1.2"
+                                          << "Versão de atualização inválida";
+        QTest::newRow("build 0") << "build 0"
+                                 << "Versão de atualização inválida";
+        QTest::newRow("another host") << "host"
+                                      << "URL de atualização fora do domínio permitido";
+        QTest::newRow("port 8443") << "port"
+                                   << "URL de atualização fora do domínio permitido";
+        QTest::newRow("manifest redirect") << "302"
+                                           << "HTTP 302";
+        QTest::newRow("size 0") << "size 0"
+                                << "Tamanho de atualização inválido";
+        QTest::newRow("more bytes than the size") << "size -1"
+                                                  << "Pacote maior que o manifesto";
+        QTest::newRow("fewer bytes than the size") << "size +1"
+                                                   << "Update size mismatch";
+        QTest::newRow("another digest") << "digest"
+                                        << "Update SHA-256 mismatch";
+        QTest::newRow("short digest") << "short digest"
+                                      << "Artefato de atualização inválido";
+        QTest::newRow("another key") << "key"
+                                     << "assinatura de OUTRA chave";
+        QTest::newRow("edited trusted comment") << "comment"
+                                                << "comentário confiável adulterado";
     }
     void checkRefusals()
     {
@@ -519,26 +590,30 @@ private Q_SLOTS:
         const QString archive = m_lab.archive(QStringLiteral("1.2.4"), 46);
         QString signature = m_lab.sign(archive, false, spoil == u"key" ? "two" : "one");
         if (spoil == u"comment")
-            signature.replace(QStringLiteral("trusted comment: BRISEL"), QStringLiteral("trusted comment: BRlSEL"));
-        offer(archive,
-              [&](kjson::Object &entry) {
-                  const qint64 size = entry["size"].as_int64();
-                  if (spoil == u"host")
-                      entry["url"] = "https://files.brisel.test/brisel-desktop/BRISEL-1.2.4-46.tar.gz";
-                  else if (spoil == u"port")
-                      entry["url"] = "https://updates.brisel.test:8443/brisel-desktop/BRISEL-1.2.4-46.tar.gz";
-                  else if (spoil == u"size 0")
-                      entry["size"] = 0;
-                  else if (spoil == u"size -1")
-                      entry["size"] = size - 1;
-                  else if (spoil == u"size +1")
-                      entry["size"] = std::to_string(size + 1);
-                  else if (spoil == u"digest")
-                      entry["sha256"] = std::string(64, 'b');
-                  else if (spoil == u"short digest")
-                      entry["sha256"] = std::string(63, 'b');
-              },
-              signature);
+            signature.replace(QStringLiteral("trusted comment: BRISEL"),
+                              QStringLiteral("trusted comment: BRlSEL"));
+        offer(
+            archive,
+            [&](kjson::Object &entry) {
+                const qint64 size = entry["size"].as_int64();
+                if (spoil == u"host")
+                    entry["url"] =
+                        "https://files.brisel.test/brisel-desktop/BRISEL-1.2.4-46.tar.gz";
+                else if (spoil == u"port")
+                    entry["url"] =
+                        "https://updates.brisel.test:8443/brisel-desktop/BRISEL-1.2.4-46.tar.gz";
+                else if (spoil == u"size 0")
+                    entry["size"] = 0;
+                else if (spoil == u"size -1")
+                    entry["size"] = size - 1;
+                else if (spoil == u"size +1")
+                    entry["size"] = std::to_string(size + 1);
+                else if (spoil == u"digest")
+                    entry["sha256"] = std::string(64, 'b');
+                else if (spoil == u"short digest")
+                    entry["sha256"] = std::string(63, 'b');
+            },
+            signature);
         if (spoil == u"version 1.2")
             setManifest([](kjson::Object &m) { m["version"] = "1.2"; });
         if (spoil == u"build 0")
@@ -562,14 +637,17 @@ private Q_SLOTS:
 
     void attemptedUpdateWaitsForAManualCheck()
     {
-        const KUpdateArtifact artifact{"1.2.4", 46,
-                                       QString::fromLatin1(QCryptographicHash::hash(m_archive, QCryptographicHash::Sha256).toHex())};
+        const KUpdateArtifact artifact{
+            "1.2.4", 46,
+            QString::fromLatin1(
+                QCryptographicHash::hash(m_archive, QCryptographicHash::Sha256).toHex())};
         KUpdateAttemptStore::openDefault().markAttempt(artifact);
         kAwait(KDesktopUpdater::check(false));
         QCOMPARE(state(), QStringLiteral("error"));
         QCOMPARE(statusText("version"), QStringLiteral("1.2.4"));
         QCOMPARE(statusText("message"),
-                 QStringLiteral("Esta atualização já foi tentada. Use verificar atualizações para tentar novamente."));
+                 QStringLiteral("Esta atualização já foi tentada. Use verificar atualizações para "
+                                "tentar novamente."));
         QVERIFY(m_server->requestsTo(kArchivePath).isEmpty());
         kAwait(KDesktopUpdater::check(true));
         QCOMPARE(state(), QStringLiteral("ready"));
@@ -578,11 +656,14 @@ private Q_SLOTS:
         // A store reached through a link is refused, and the check with it.
         KUpdateAttemptStore::setBaseForTests(base("support-link"));
         QDir().mkpath(base("support-link"));
-        QFile::link(base("support/brisel-updater-attempts"), base("support-link/brisel-updater-attempts"));
+        QFile::link(base("support/brisel-updater-attempts"),
+                    base("support-link/brisel-updater-attempts"));
         KDesktopUpdater::setStatus(std::nullopt);
-        QTest::ignoreMessage(QtWarningMsg, "brisel-desktop updater: Update attempt directory must be canonical");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "brisel-desktop updater: Update attempt directory must be canonical");
         kAwait(KDesktopUpdater::check(true));
-        QCOMPARE(statusText("message"), QStringLiteral("Update attempt directory must be canonical"));
+        QCOMPARE(statusText("message"),
+                 QStringLiteral("Update attempt directory must be canonical"));
     }
 
     void installSwapsTheTree_data()
@@ -602,24 +683,27 @@ private Q_SLOTS:
         const QString tx = base("tx/" + transactions().first());
         QCOMPARE(modeOf(tx), 0700);
         const QString manifest = readText(tx + "/transaction.json");
-        const QRegularExpression shape(
-            QStringLiteral("^\\{\"app\":\"com.velmar.brisel\",\"nonce\":\"([a-f0-9]{64})\",\"executable\":\"(.*)\","
-                           "\"version\":\"1.2.4\",\"build\":46,\"artifact\":\\{\"version\":\"1.2.4\",\"build\":46,"
-                           "\"sha256\":\"[a-f0-9]{64}\"\\}\\}$"));
+        const QRegularExpression shape(QStringLiteral(
+            "^\\{\"app\":\"com.velmar.brisel\",\"nonce\":\"([a-f0-9]{64})\",\"executable\":\"(.*)"
+            "\","
+            "\"version\":\"1.2.4\",\"build\":46,\"artifact\":\\{\"version\":\"1.2.4\",\"build\":46,"
+            "\"sha256\":\"[a-f0-9]{64}\"\\}\\}$"));
         const QRegularExpressionMatch match = shape.match(manifest);
         QVERIFY2(match.hasMatch(), qPrintable(manifest));
         QCOMPARE(match.captured(2), target() + "/bin/BRISEL");
         const QString nonce = match.captured(1);
         QVERIFY(kWaitFor([&] { return readText(tx + "/state").startsWith("DONE"); }, 30000));
         QCOMPARE(readText(tx + "/state"), "DONE\n1.2.4 (46): " + target() + "\n");
-        QCOMPARE(readText(target() + "/share/brisel/release.json"), QString::fromUtf8(releaseJson("1.2.4", 46)));
+        QCOMPARE(readText(target() + "/share/brisel/release.json"),
+                 QString::fromUtf8(releaseJson("1.2.4", 46)));
         // Also at window close the new version started (unseen) and acknowledged before the
         // backup went.
         QCOMPARE(readText(tx + "/state.launched"), nonce);
         QCOMPARE(readText(tx + "/state.go"), nonce);
         // The staging directory and the backup are gone; the archive was only read.
         QVERIFY(kWaitFor([&] {
-            return QDir(base("o'brien")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) ==
+            return QDir(base("o'brien"))
+                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) ==
                    QStringList{"BRISEL"};
         }));
         QVERIFY(QFile::exists(archive));
@@ -646,10 +730,12 @@ private Q_SLOTS:
         QCOMPARE(transactions().size(), 1);
         const QString tx = base("tx/" + transactions().first());
         QVERIFY(kWaitFor([&] { return readText(tx + "/state").startsWith("ERROR"); }, 30000));
-        QVERIFY2(readText(tx + "/state").contains("(" + code + ")"), qPrintable(readText(tx + "/state")));
+        QVERIFY2(readText(tx + "/state").contains("(" + code + ")"),
+                 qPrintable(readText(tx + "/state")));
         QVERIFY(!QFile::exists(tx + "/state.launched"));
         // The next start finds the version that was there before.
-        QCOMPARE(readText(target() + "/share/brisel/release.json"), QString::fromUtf8(releaseJson("1.2.3", 45)));
+        QCOMPARE(readText(target() + "/share/brisel/release.json"),
+                 QString::fromUtf8(releaseJson("1.2.3", 45)));
         QCOMPARE(readText(target() + "/bin/BRISEL"), QString::fromUtf8(kProgram));
     }
 
@@ -657,9 +743,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("code");
-        QTest::newRow("member outside the tree") << "parent" << "signature";
-        QTest::newRow("link inside") << "symlink" << "signature";
-        QTest::newRow("release of another version") << "version:1.2.3" << "version";
+        QTest::newRow("member outside the tree") << "parent"
+                                                 << "signature";
+        QTest::newRow("link inside") << "symlink"
+                                     << "signature";
+        QTest::newRow("release of another version") << "version:1.2.3"
+                                                    << "version";
     }
     void installFailuresKeepTheOldTree()
     {
@@ -668,7 +757,8 @@ private Q_SLOTS:
         offer(m_lab.archive(QStringLiteral("1.2.4"), 46, kind));
         waitReady();
         const QString before = readText(target() + "/share/brisel/release.json");
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^brisel-desktop updater: .*\\(" + code + "\\)"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^brisel-desktop updater: .*\\(" + code + "\\)"));
         kAwait(KDesktopUpdater::installNow(true));
         QCOMPARE(m_quits, 0);
         QCOMPARE(state(), QStringLiteral("error"));
@@ -677,8 +767,10 @@ private Q_SLOTS:
         const QString tx = base("tx/" + transactions().first());
         const QStringList lines = readText(tx + "/state").split(u'\n');
         QCOMPARE(lines.value(0), QStringLiteral("ERROR"));
-        QVERIFY2(lines.value(1).endsWith("(" + code + "). " + tx + "/install.log"), qPrintable(lines.value(1)));
-        const QString nonce = kjson::str(kjson::at(*kjson::parse(readText(tx + "/transaction.json").toUtf8()), "nonce"));
+        QVERIFY2(lines.value(1).endsWith("(" + code + "). " + tx + "/install.log"),
+                 qPrintable(lines.value(1)));
+        const QString nonce = kjson::str(
+            kjson::at(*kjson::parse(readText(tx + "/transaction.json").toUtf8()), "nonce"));
         QCOMPARE(readText(tx + "/state.cancel"), nonce);
         QVERIFY(!QFile::exists(tx + "/state.go"));
         QCOMPARE(readText(target() + "/share/brisel/release.json"), before);
@@ -702,7 +794,8 @@ private Q_SLOTS:
         file.seek(10);
         file.write("X");
         file.close();
-        QTest::ignoreMessage(QtWarningMsg, "brisel-desktop updater: Pacote alterado depois do download");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "brisel-desktop updater: Pacote alterado depois do download");
         kAwait(KDesktopUpdater::installNow(true));
         QCOMPARE(state(), QStringLiteral("error"));
         QCOMPARE(statusText("message"), QStringLiteral("Pacote alterado depois do download"));
@@ -739,7 +832,8 @@ private Q_SLOTS:
         KDesktopUpdater::instance().setEnvironment(env);
         auto ack = [](const KUpdateTransaction &tx, const QString &nonce) {
             kAwait(KDesktopUpdater::acknowledgeLaunch(
-                {"BRISEL", "--brisel-update-ack", tx.directory(), "--brisel-update-nonce", nonce}, true));
+                {"BRISEL", "--brisel-update-ack", tx.directory(), "--brisel-update-nonce", nonce},
+                true));
             return QFile::exists(tx.path("state.launched"));
         };
         const QString record = KUpdateAttemptStore::openDefault().recordPath(artifact);
@@ -770,9 +864,9 @@ private Q_SLOTS:
         QVERIFY(ack(good, good.nonce()));
         QCOMPARE(readText(good.path("state.launched")), good.nonce());
         QVERIFY(!QFile::exists(record));
-        QVERIFY(!KUpdateTransaction::acknowledge({"--brisel-update-ack", good.directory(), "--brisel-update-nonce",
-                                                  good.nonce()},
-                                                 46, "1.2.4", base("tx"), target() + "/bin/BRISEL", {}));
+        QVERIFY(!KUpdateTransaction::acknowledge(
+            {"--brisel-update-ack", good.directory(), "--brisel-update-nonce", good.nonce()}, 46,
+            "1.2.4", base("tx"), target() + "/bin/BRISEL", {}));
         // A second permission for one transaction is refused.
         try {
             good.authorizeGo();
@@ -786,7 +880,8 @@ private Q_SLOTS:
     {
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
-        KHttpTransport::instance().setDevHosts(QStringLiteral("updates.brisel.test=") + sample.origin());
+        KHttpTransport::instance().setDevHosts(QStringLiteral("updates.brisel.test=") +
+                                               sample.origin());
         // The build tree's own key, which the sample channel signs with.
         kupdate::setPublicKey({});
         if (kupdate::publicKey().isEmpty())
@@ -812,12 +907,14 @@ private Q_SLOTS:
         values.nonce = QString(64, u'f');
         values.statePath = QStringLiteral("/tmp/state");
         const QString script = kupdate::buildUpdateScript(values);
-        QVERIFY(script.contains(QStringLiteral("ARCHIVE='/tmp/o'\\''brien/@NONCE@ $(touch x).tar.gz'\n")));
+        QVERIFY(script.contains(
+            QStringLiteral("ARCHIVE='/tmp/o'\\''brien/@NONCE@ $(touch x).tar.gz'\n")));
         QVERIFY(script.contains(QStringLiteral("PID=42\n")));
         // What the shell reads back is the value itself.
         QProcess shell;
         shell.start(QStringLiteral("/bin/sh"),
-                    {QStringLiteral("-c"), QStringLiteral("printf %s ") + kupdate::shellQuote(values.archive)});
+                    {QStringLiteral("-c"),
+                     QStringLiteral("printf %s ") + kupdate::shellQuote(values.archive)});
         QVERIFY(shell.waitForFinished());
         QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), values.archive);
     }

@@ -2,8 +2,8 @@
 #include "test_support.h"
 
 #include "core/prefs.h"
-#include "shell/services.h"
 #include "desktop/window_state.h"
+#include "shell/services.h"
 
 #include <QApplication>
 #include <QMainWindow>

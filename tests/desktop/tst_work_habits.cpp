@@ -106,15 +106,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("page"); // empty: none
-        QTest::newRow("mfg_docs") << "mfg_docs" << "invoices";
-        QTest::newRow("stock") << "stock" << "inventory";
-        QTest::newRow("stock_item") << "stock_item" << "materials";
-        QTest::newRow("notification") << "notification" << "notifications";
-        QTest::newRow("time_report") << "time_report" << "attendance";
-        QTest::newRow("gyoumu_worklist") << "gyoumu_worklist" << "workload";
-        QTest::newRow("other case") << "Home" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("floor module") << "dadi_ticket" << "";
+        QTest::newRow("mfg_docs") << "mfg_docs"
+                                  << "invoices";
+        QTest::newRow("stock") << "stock"
+                               << "inventory";
+        QTest::newRow("stock_item") << "stock_item"
+                                    << "materials";
+        QTest::newRow("notification") << "notification"
+                                      << "notifications";
+        QTest::newRow("time_report") << "time_report"
+                                     << "attendance";
+        QTest::newRow("gyoumu_worklist") << "gyoumu_worklist"
+                                         << "workload";
+        QTest::newRow("other case") << "Home"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("floor module") << "dadi_ticket"
+                                      << "";
     }
     void navigationKeysName()
     {
@@ -146,13 +155,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("entry");
         QTest::addColumn<QByteArray>("readBack"); // empty: skipped
-        const QByteArray screen = "{\"route\":\"app:home\",\"ts\":5,\"kind\":\"screen\",\"dur_ms\":600000}";
+        const QByteArray screen =
+            "{\"route\":\"app:home\",\"ts\":5,\"kind\":\"screen\",\"dur_ms\":600000}";
         QTest::newRow("screen") << screen << screen;
         QTest::newRow("four hours")
-            << QByteArray("{\"route\":\"app:home\",\"ts\":5,\"kind\":\"screen\",\"dur_ms\":14400000}")
-            << QByteArray("{\"route\":\"app:home\",\"ts\":5,\"kind\":\"screen\",\"dur_ms\":14400000}");
+            << QByteArray(
+                   "{\"route\":\"app:home\",\"ts\":5,\"kind\":\"screen\",\"dur_ms\":14400000}")
+            << QByteArray(
+                   "{\"route\":\"app:home\",\"ts\":5,\"kind\":\"screen\",\"dur_ms\":14400000}");
         QTest::newRow("longer than four hours")
-            << QByteArray("{\"route\":\"app:home\",\"ts\":5,\"kind\":\"screen\",\"dur_ms\":14400001}")
+            << QByteArray(
+                   "{\"route\":\"app:home\",\"ts\":5,\"kind\":\"screen\",\"dur_ms\":14400001}")
             << QByteArray();
         QTest::newRow("short screen")
             << QByteArray("{\"route\":\"app:home\",\"ts\":5,\"kind\":\"screen\",\"dur_ms\":1000}")
@@ -161,22 +174,31 @@ private Q_SLOTS:
             << QByteArray("{\"route\":\"app:search\",\"ts\":5,\"kind\":\"perf\",\"dur_ms\":0}")
             << QByteArray("{\"route\":\"app:search\",\"ts\":5,\"kind\":\"perf\",\"dur_ms\":0}");
         QTest::newRow("unknown page")
-            << QByteArray("{\"route\":\"app:nope\",\"ts\":5,\"kind\":\"action\",\"action\":\"tab:home\"}")
+            << QByteArray(
+                   "{\"route\":\"app:nope\",\"ts\":5,\"kind\":\"action\",\"action\":\"tab:home\"}")
             << QByteArray();
-        QTest::newRow("ts as text")
-            << QByteArray("{\"route\":\"app:home\",\"ts\":\"5\",\"kind\":\"action\",\"action\":\"tab:home\"}")
-            << QByteArray();
+        QTest::newRow("ts as text") << QByteArray("{\"route\":\"app:home\",\"ts\":\"5\",\"kind\":"
+                                                  "\"action\",\"action\":\"tab:home\"}")
+                                    << QByteArray();
         QTest::newRow("task search reads as the search")
-            << QByteArray("{\"route\":\"app:tasks/list\",\"ts\":5,\"kind\":\"search\",\"action\":\"search:q\"}")
-            << QByteArray("{\"route\":\"app:tasks/list\",\"ts\":5,\"kind\":\"search\",\"action\":\"search:q\"}");
+            << QByteArray("{\"route\":\"app:tasks/"
+                          "list\",\"ts\":5,\"kind\":\"search\",\"action\":\"search:q\"}")
+            << QByteArray("{\"route\":\"app:tasks/"
+                          "list\",\"ts\":5,\"kind\":\"search\",\"action\":\"search:q\"}");
         QTest::newRow("action of another kind")
-            << QByteArray("{\"route\":\"app:home\",\"ts\":5,\"kind\":\"submit\",\"action\":\"tab:home\"}")
+            << QByteArray(
+                   "{\"route\":\"app:home\",\"ts\":5,\"kind\":\"submit\",\"action\":\"tab:home\"}")
             << QByteArray();
         QTest::newRow("filter")
-            << QByteArray("{\"route\":\"app:tasks/list\",\"ts\":5,\"kind\":\"filter\",\"filters\":{\"bucket\":\"overdue\"}}")
-            << QByteArray("{\"route\":\"app:tasks/list\",\"ts\":5,\"kind\":\"filter\",\"filters\":{\"bucket\":\"overdue\"}}");
+            << QByteArray(
+                   "{\"route\":\"app:tasks/"
+                   "list\",\"ts\":5,\"kind\":\"filter\",\"filters\":{\"bucket\":\"overdue\"}}")
+            << QByteArray(
+                   "{\"route\":\"app:tasks/"
+                   "list\",\"ts\":5,\"kind\":\"filter\",\"filters\":{\"bucket\":\"overdue\"}}");
         QTest::newRow("filter value out of the catalogue")
-            << QByteArray("{\"route\":\"app:tasks/list\",\"ts\":5,\"kind\":\"filter\",\"filters\":{\"bucket\":\"mine\"}}")
+            << QByteArray("{\"route\":\"app:tasks/"
+                          "list\",\"ts\":5,\"kind\":\"filter\",\"filters\":{\"bucket\":\"mine\"}}")
             << QByteArray();
         QTest::newRow("not an object") << QByteArray("[1]") << QByteArray();
     }
@@ -193,12 +215,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("plain") << "https://core.brisel.test/modules/profile/work_habits" << true;
-        QTest::newRow("port 443") << "https://core.brisel.test:443/modules/profile/work_habits" << true;
+        QTest::newRow("port 443") << "https://core.brisel.test:443/modules/profile/work_habits"
+                                  << true;
         QTest::newRow("php") << "https://core.brisel.test/modules/profile/work_habits.php" << true;
-        QTest::newRow("query") << "https://core.brisel.test/modules/profile/work_habits?x=1" << false;
-        QTest::newRow("fragment") << "https://core.brisel.test/modules/profile/work_habits#a" << false;
+        QTest::newRow("query") << "https://core.brisel.test/modules/profile/work_habits?x=1"
+                               << false;
+        QTest::newRow("fragment") << "https://core.brisel.test/modules/profile/work_habits#a"
+                                  << false;
         QTest::newRow("user") << "https://u@core.brisel.test/modules/profile/work_habits" << false;
-        QTest::newRow("port") << "https://core.brisel.test:8443/modules/profile/work_habits" << false;
+        QTest::newRow("port") << "https://core.brisel.test:8443/modules/profile/work_habits"
+                              << false;
         QTest::newRow("http") << "http://core.brisel.test/modules/profile/work_habits" << false;
         QTest::newRow("host") << "https://acme.brisel.test/modules/profile/work_habits" << false;
         QTest::newRow("path") << "https://core.brisel.test/modules/profile" << false;
@@ -248,17 +274,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("collect");
         QTest::addColumn<bool>("hasPage");
-        QTest::newRow("on") << 200 << KHabitsEnv::status("on", false, true) << int(WorkHabitsStatus::on)
-                            << true << true;
-        QTest::newRow("not ok") << 200
-                                << QByteArray("{\"ok\":false,\"status\":\"on\",\"collect\":true,\"ask\":true}")
-                                << int(WorkHabitsStatus::unavailable) << false << false;
+        QTest::newRow("on") << 200 << KHabitsEnv::status("on", false, true)
+                            << int(WorkHabitsStatus::on) << true << true;
+        QTest::newRow("not ok")
+            << 200 << QByteArray("{\"ok\":false,\"status\":\"on\",\"collect\":true,\"ask\":true}")
+            << int(WorkHabitsStatus::unavailable) << false << false;
         QTest::newRow("old notice") << 200 << KHabitsEnv::status("on", false, true, "2026-01-01")
                                     << int(WorkHabitsStatus::on) << false << true;
         QTest::newRow("unknown status") << 200 << KHabitsEnv::status("maybe", false, true)
                                         << int(WorkHabitsStatus::unavailable) << false << false;
-        QTest::newRow("server error") << 500 << QByteArray("{}")
-                                      << int(WorkHabitsStatus::unavailable) << false << false;
+        QTest::newRow("server error")
+            << 500 << QByteArray("{}") << int(WorkHabitsStatus::unavailable) << false << false;
     }
     void statusAnswersRead()
     {
@@ -372,8 +398,9 @@ private Q_SLOTS:
     void choiceGuards()
     {
         KHabitsEnv env;
-        env.server->on("GET", KHabitsEnv::kPath,
-                       KScript::json(200, KHabitsEnv::status("unasked", true, false, "2026-01-01")));
+        env.server->on(
+            "GET", KHabitsEnv::kPath,
+            KScript::json(200, KHabitsEnv::status("unasked", true, false, "2026-01-01")));
         BriselWorkHabits::instance().start(true);
         WorkHabitsConsent &consent = BriselWorkHabits::instance().consent();
         QVERIFY(kWaitFor([&] { return consent.loaded(); }));
@@ -393,7 +420,8 @@ private Q_SLOTS:
                        KScript::json(200, KHabitsEnv::status("on", false, true)));
         env.server->on("POST", KHabitsEnv::kPath, [](const KLocalHttpRequest &request) {
             const bool ingest = kjson::str(*kjson::parse(request.body), "action") == "ingest";
-            return ingest ? KScript::json(200, "{\"ok\":true,\"collect\":true,\"status\":\"on\"}").withDelay(300)
+            return ingest ? KScript::json(200, "{\"ok\":true,\"collect\":true,\"status\":\"on\"}")
+                                .withDelay(300)
                           : KScript::json(200, "{\"ok\":true,\"status\":\"off\"}");
         });
         BriselWorkHabits &habits = BriselWorkHabits::instance();
@@ -407,12 +435,13 @@ private Q_SLOTS:
         QCOMPARE(habits.collector().queue().size(), 1);
         kDetach(habits.collector().flush(), QStringLiteral("test upload"));
         QVERIFY(habits.collector().flushing());
-        QVERIFY(kAwait(habits.consent().choose(WorkHabitsChoice::off,
-                                               habits.consent().accountGeneration())));
+        QVERIFY(kAwait(
+            habits.consent().choose(WorkHabitsChoice::off, habits.consent().accountGeneration())));
         const QList<KLocalHttpRequest> posts = env.server->requestsTo(KHabitsEnv::kPath);
         QCOMPARE(kjson::str(*kjson::parse(posts.at(posts.size() - 2).body), "action"),
                  QStringLiteral("ingest"));
-        QCOMPARE(kHabitsBody(posts.last()), QByteArray("{\"action\":\"consent\",\"choice\":\"off\"}"));
+        QCOMPARE(kHabitsBody(posts.last()),
+                 QByteArray("{\"action\":\"consent\",\"choice\":\"off\"}"));
         habits.stop();
         habits.observeRoot(nullptr);
     }
@@ -446,9 +475,8 @@ private Q_SLOTS:
         kAwait(collector.flush());
         const kjson::Array sent = eventsOf(*env.server->lastTo(KHabitsEnv::kPath));
         QCOMPARE(sent.size(), std::size_t(3));
-        QCOMPARE(compact(sent[0]),
-                 "{\"route\":\"app:home\",\"ts\":" + QByteArray::number(left) +
-                     ",\"kind\":\"screen\",\"dur_ms\":600000}");
+        QCOMPARE(compact(sent[0]), "{\"route\":\"app:home\",\"ts\":" + QByteArray::number(left) +
+                                       ",\"kind\":\"screen\",\"dur_ms\":600000}");
         QCOMPARE(compact(sent[1]),
                  "{\"route\":\"app:search\",\"ts\":" + QByteArray::number(left + 1400) +
                      ",\"kind\":\"search\",\"action\":\"search:q\"}");
@@ -531,8 +559,7 @@ private Q_SLOTS:
         CollectorRig rig(env, dir.filePath("queue.json"));
         env.server->on("POST", KHabitsEnv::kPath, [](const KLocalHttpRequest &) {
             static int calls = 0;
-            return ++calls == 1 ? KScript::json(200, "{\"ok\":true}")
-                                : KScript::json(500, "{}");
+            return ++calls == 1 ? KScript::json(200, "{\"ok\":true}") : KScript::json(500, "{}");
         });
         rig.show(HabitPage::home);
         rig.collector.action(HabitAction::homeTab);
@@ -565,9 +592,11 @@ private Q_SLOTS:
         QByteArray text = "{\"scope\":\"" + scope.toLatin1() + "\",\"events\":[" + good +
                           ",{\"route\":\"app:home\",\"ts\":" + QByteArray::number(now) +
                           ",\"kind\":\"screen\",\"dur_ms\":14400001}"
-                          ",{\"route\":\"app:nope\",\"ts\":" + QByteArray::number(now) +
+                          ",{\"route\":\"app:nope\",\"ts\":" +
+                          QByteArray::number(now) +
                           ",\"kind\":\"action\",\"action\":\"tab:home\"}"
-                          ",{\"route\":\"app:home\",\"ts\":" + QByteArray::number(now - 37LL * 3600 * 1000) +
+                          ",{\"route\":\"app:home\",\"ts\":" +
+                          QByteArray::number(now - 37LL * 3600 * 1000) +
                           ",\"kind\":\"action\",\"action\":\"tab:home\"}]}";
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
@@ -612,7 +641,8 @@ private Q_SLOTS:
             QVERIFY(took.elapsed() < 2500);
             QVERIFY(kWaitFor([&] { return habits.collector().filesIdle(); }));
             const kjson::Value left = KHabitsEnv::queueFile();
-            QVERIFY(QRegularExpression("^[0-9a-f]{64}$").match(kjson::str(left, "scope")).hasMatch());
+            QVERIFY(
+                QRegularExpression("^[0-9a-f]{64}$").match(kjson::str(left, "scope")).hasMatch());
             QCOMPARE(kjson::arr(kjson::at(left, "events"))->size(), std::size_t(2));
             habits.stop();
             habits.observeRoot(nullptr);

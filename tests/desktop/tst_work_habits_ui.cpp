@@ -96,9 +96,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("title");
         QTest::newRow("ja") << "ja" << QString::fromUtf8("私の仕事のしかた");
-        QTest::newRow("fil") << "fil" << "Paraan ko ng pagtatrabaho";
-        QTest::newRow("de") << "de" << "How I work";
-        QTest::newRow("pt") << "pt" << "Meu jeito de trabalhar";
+        QTest::newRow("fil") << "fil"
+                             << "Paraan ko ng pagtatrabaho";
+        QTest::newRow("de") << "de"
+                            << "How I work";
+        QTest::newRow("pt") << "pt"
+                            << "Meu jeito de trabalhar";
     }
     void languages()
     {
@@ -143,7 +146,8 @@ private Q_SLOTS:
         QFETCH(bool, web);
         KHabitsEnv env;
         KUrlRecorder recorder;
-        NoticeRig rig(env, KHabitsEnv::status("unasked", true, false, "2026-01-01", page.constData()));
+        NoticeRig rig(env,
+                      KHabitsEnv::status("unasked", true, false, "2026-01-01", page.constData()));
         QVERIFY(kWaitFor([&] { return rig.dialog() && rig.dialog()->isVisible(); }));
         QCOMPARE(rig.text("work-habits-updated"),
                  QStringLiteral("The consent notice has changed. Open your profile in a browser "
@@ -165,13 +169,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("closes");
         QTest::newRow("turn on") << QByteArray("work-habits-activate") << 200
-                                 << QByteArray("{\"action\":\"consent\",\"choice\":\"on\"}") << true;
-        QTest::newRow("turn on fails") << QByteArray("work-habits-activate") << 500
-                                       << QByteArray("{\"action\":\"consent\",\"choice\":\"on\"}")
-                                       << false;
-        QTest::newRow("not now fails") << QByteArray("work-habits-later") << 500
-                                       << QByteArray("{\"action\":\"consent\",\"choice\":\"later\"}")
-                                       << true;
+                                 << QByteArray("{\"action\":\"consent\",\"choice\":\"on\"}")
+                                 << true;
+        QTest::newRow("turn on fails")
+            << QByteArray("work-habits-activate") << 500
+            << QByteArray("{\"action\":\"consent\",\"choice\":\"on\"}") << false;
+        QTest::newRow("not now fails")
+            << QByteArray("work-habits-later") << 500
+            << QByteArray("{\"action\":\"consent\",\"choice\":\"later\"}") << true;
     }
     void choicesCloseTheDialog()
     {
@@ -182,7 +187,8 @@ private Q_SLOTS:
         KHabitsEnv env;
         env.server->on("POST", KHabitsEnv::kPath, [httpStatus](const KLocalHttpRequest &request) {
             const QString choice = kjson::str(*kjson::parse(request.body), "choice");
-            return KScript::json(httpStatus, "{\"ok\":true,\"status\":\"" + choice.toUtf8() + "\"}");
+            return KScript::json(httpStatus,
+                                 "{\"ok\":true,\"status\":\"" + choice.toUtf8() + "\"}");
         });
         NoticeRig rig(env, KHabitsEnv::status("unasked", true, false));
         QVERIFY(kWaitFor([&] { return rig.dialog() && rig.dialog()->isVisible(); }));
@@ -214,7 +220,8 @@ private Q_SLOTS:
                                                "work-habits-deleteAll", web}
                                 << false;
         QTest::newRow("later") << KHabitsEnv::status("later", false, false)
-                               << QStringList{"work-habits-on", "work-habits-deleteAll", web} << false;
+                               << QStringList{"work-habits-on", "work-habits-deleteAll", web}
+                               << false;
         QTest::newRow("unasked") << KHabitsEnv::status("unasked", false, false)
                                  << QStringList{"work-habits-on", "work-habits-deleteAll", web}
                                  << false;
@@ -301,9 +308,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return rig.button("work-habits-settings"); }));
         QCOMPARE(rig.text("work-habits-settings-status"), QStringLiteral("Paused"));
         rig.button("work-habits-settings")->click();
-        QVERIFY(kWaitFor([&] {
-            return rig.navigator->top()->objectName() == u"WorkHabitsSettingsPage";
-        }));
+        QVERIFY(kWaitFor(
+            [&] { return rig.navigator->top()->objectName() == u"WorkHabitsSettingsPage"; }));
         auto *tile = profile->findChild<QWidget *>(QStringLiteral("work-habits-tile"));
         QVERIFY(tile && !tile->isHidden());
         kAwait(KSession::instance().signOut());

@@ -55,8 +55,8 @@ public:
 
     static void useCore()
     {
-        KWorkspaceStore::instance().applyEphemeral(*KWorkspace::fromJson(
-            *kjson::parse("{\"key\":\"velmar\",\"name\":\"VELMAR\",\"host\":\"core.brisel.test\"}")));
+        KWorkspaceStore::instance().applyEphemeral(*KWorkspace::fromJson(*kjson::parse(
+            "{\"key\":\"velmar\",\"name\":\"VELMAR\",\"host\":\"core.brisel.test\"}")));
     }
     static void useAcme()
     {
@@ -65,9 +65,10 @@ public:
     }
 
     /// A status answer: `status`, `ask`, `collect`, the notice version and the page.
-    static QByteArray status(const char *status, bool ask, bool collect,
-                             const char *version = WorkHabitsConsent::kConsentVersion,
-                             const char *page = "https://core.brisel.test/modules/profile/work_habits")
+    static QByteArray
+    status(const char *status, bool ask, bool collect,
+           const char *version = WorkHabitsConsent::kConsentVersion,
+           const char *page = "https://core.brisel.test/modules/profile/work_habits")
     {
         kjson::Object answer;
         answer["ok"] = true;

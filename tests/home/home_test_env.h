@@ -47,7 +47,8 @@ public:
         m_root = KServices::forTests(m_dir.path());
         server = std::make_unique<KLoopbackServer>();
         server->mapHosts({"acme.brisel.test"});
-        server->on("GET", kModules, KScript::json(200, R"({"modules":[],"badges":{"notifications":5}})"));
+        server->on("GET", kModules,
+                   KScript::json(200, R"({"modules":[],"badges":{"notifications":5}})"));
         auto ws = KWorkspace::fromJson(
             kjson::parse(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})").value());
         KWorkspaceStore::instance().applyEphemeral(*ws);
@@ -84,7 +85,8 @@ public:
     }
 
     /// Pushes `screen` on the root navigator (an empty top page stays below it).
-    template <typename T> T *push(T *screen)
+    template <typename T>
+    T *push(T *screen)
     {
         navigator->push(screen);
         return screen;
@@ -101,7 +103,10 @@ public:
         return names;
     }
     /// The page on top of the root stack, or null.
-    [[nodiscard]] QWidget *top() const { return navigator->depth() > 1 ? navigator->top() : nullptr; }
+    [[nodiscard]] QWidget *top() const
+    {
+        return navigator->depth() > 1 ? navigator->top() : nullptr;
+    }
 
     std::unique_ptr<KLoopbackServer> server;
     std::unique_ptr<QWidget> window;

@@ -30,12 +30,11 @@ private:
     KDeskHome *make(kjson::Object data, int width = 1200)
     {
         m_opened.clear();
-        auto *home = new KDeskHome(
-            std::move(data),
-            [this](const QString &route, qint64 id, const QString &url) {
-                m_opened.append({route, id, url});
-            },
-            {}, {});
+        auto *home = new KDeskHome(std::move(data),
+                                   [this](const QString &route, qint64 id, const QString &url) {
+                                       m_opened.append({route, id, url});
+                                   },
+                                   {}, {});
         home->resize(width, 900);
         m_env->push(home);
         kDrainEvents();
@@ -55,9 +54,15 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("greeting");
-        QTest::newRow("en") << "en" << "Ana" << "Good morning, Ana";
-        QTest::newRow("jp") << "jp" << "Ana" << "Good morning、Ana";
-        QTest::newRow("no name") << "jp" << "" << "Good morning";
+        QTest::newRow("en") << "en"
+                            << "Ana"
+                            << "Good morning, Ana";
+        QTest::newRow("jp") << "jp"
+                            << "Ana"
+                            << "Good morning、Ana";
+        QTest::newRow("no name") << "jp"
+                                 << ""
+                                 << "Good morning";
     }
     void greetingJoinsTheNameByLanguage()
     {
@@ -147,9 +152,11 @@ private slots:
     void companyReplacesTheNotices()
     {
         kjson::Object data = dashboard();
-        data["dept"].as_object()["company"] = kjson::parse(
-            R"({"kicker":"CO","title":"Company","links":[{"key":"calendar","label":"Calendar",
-                "count":0,"url":"cal"},{"key":"wiki","label":"Wiki","url":"wiki"}]})")->as_object();
+        data["dept"].as_object()["company"] =
+            kjson::parse(
+                R"({"kicker":"CO","title":"Company","links":[{"key":"calendar","label":"Calendar",
+                "count":0,"url":"cal"},{"key":"wiki","label":"Wiki","url":"wiki"}]})")
+                ->as_object();
         KDeskHome *home = make(data);
         QVERIFY(named(home, "desk_home_company"));
         QVERIFY(!named(home, "desk_home_notices"));
@@ -198,12 +205,14 @@ private slots:
     {
         const kjson::Object page = kjson::parse(R"({"hero":[1],"attention":"x","kpis":{"a":1},
             "approvals":{"items":[{"title":"A"}],"count":"many"},
-            "notifications":{"items":[{"title":"n","id":"7"}, 3]}})")->as_object();
+            "notifications":{"items":[{"title":"n","id":"7"}, 3]}})")
+                                       ->as_object();
         QVERIFY(khome::objectAt(page, "hero").empty());
         QVERIFY(khome::objectsAt(page, "kpis").isEmpty());
         QVERIFY(khome::dedupedAttention(page).empty());
         QCOMPARE(khome::number(khome::objectAt(page, "approvals"), "count", 1), 1);
-        const QList<kjson::Object> items = khome::objectsAt(khome::objectAt(page, "notifications"), "items");
+        const QList<kjson::Object> items =
+            khome::objectsAt(khome::objectAt(page, "notifications"), "items");
         QCOMPARE(items.size(), 1);
         QCOMPARE(khome::deskNoticeTarget(items.first()).id, 0);
         // An empty model still builds: hero, needs and notices, no department panel.

@@ -179,10 +179,13 @@ private slots:
         m_env = std::make_unique<HomeTestEnv>(QSize(420, 860));
         bool down = true;
         m_env->server->on("GET", kPath, [&down](const KLocalHttpRequest &) {
-            return down ? KScript::json(500, R"({"message":"Fora do ar"})") : KScript::json(200, pageOf(1, 3, false));
+            return down ? KScript::json(500, R"({"message":"Fora do ar"})")
+                        : KScript::json(200, pageOf(1, 3, false));
         });
         auto *screen = m_env->push(new NotificationsScreen);
-        QVERIFY(kWaitFor([&] { return named(screen, "notif_error") && named(screen, "notif_error")->isVisible(); }));
+        QVERIFY(kWaitFor([&] {
+            return named(screen, "notif_error") && named(screen, "notif_error")->isVisible();
+        }));
         QVERIFY(!screen->page());
         QCOMPARE(screen->findChild<QLabel *>("error_message")->text().isEmpty(), false);
         // The bar keeps its own title; nothing of a page is shown.
@@ -191,7 +194,9 @@ private slots:
         down = false;
         kClick(named(screen, "error_retry"));
         QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
-        QVERIFY(kWaitFor([&] { return named(screen, "notif_row_1") && named(screen, "notif_row_1")->isVisible(); }));
+        QVERIFY(kWaitFor([&] {
+            return named(screen, "notif_row_1") && named(screen, "notif_row_1")->isVisible();
+        }));
         QVERIFY(!named(screen, "notif_error") || !named(screen, "notif_error")->isVisible());
     }
 
@@ -199,7 +204,9 @@ private slots:
     {
         NotificationsScreen *screen = open();
         QCOMPARE(screen->items().size(), size_t(3));
-        m_page = [](const KLocalHttpRequest &) { return KScript::json(503, R"({"message":"Fora do ar"})"); };
+        m_page = [](const KLocalHttpRequest &) {
+            return KScript::json(503, R"({"message":"Fora do ar"})");
+        };
         screen->reload();
         QVERIFY(kWaitFor([&] {
             const KSnackBar *bar = KSnackBar::current(m_env->window.get());
@@ -295,7 +302,8 @@ private slots:
         const qint64 badge = KHub::instance().badge("notifications");
         // The rows' target is a report: it opens in the report panel over the window.
         const auto panelOpen = [&] {
-            return m_env->window->findChild<QWidget *>(QStringLiteral("report-panel-home")) != nullptr;
+            return m_env->window->findChild<QWidget *>(QStringLiteral("report-panel-home")) !=
+                   nullptr;
         };
         const int openedBefore = int(m_env->made.size());
         kClick(named(screen, "notif_row_9"));
@@ -325,13 +333,16 @@ private slots:
         QCOMPARE(markAll->action().label, QStringLiteral("Mark all as read"));
         kClick(markAll);
         QVERIFY(kWaitFor([&] { return order.size() == 3; }));
-        QCOMPARE(order, (QList<QString>{"POST " + kPath, "GET " + HomeTestEnv::kModules, "GET " + kPath}));
+        QCOMPARE(order,
+                 (QList<QString>{"POST " + kPath, "GET " + HomeTestEnv::kModules, "GET " + kPath}));
         QCOMPARE(kjson::parse(posts().last().body)->as_object(),
                  kjson::parse(R"({"action":"read_all"})")->as_object());
         QCOMPARE(gets().last().queryValue("page"), QStringLiteral("1"));
 
         order.clear();
-        m_post = [](const KLocalHttpRequest &) { return KScript::json(500, R"({"message":"Falhou"})"); };
+        m_post = [](const KLocalHttpRequest &) {
+            return KScript::json(500, R"({"message":"Falhou"})");
+        };
         kClick(screen->findChild<KPageHero *>()->findChild<KActionButton *>());
         QVERIFY(kWaitFor([&] { return KSnackBar::current(screen) != nullptr; }));
         QCOMPARE(KSnackBar::current(screen)->text(), QStringLiteral("Falhou"));
@@ -346,12 +357,12 @@ private slots:
             return KScript::json(200, body);
         };
         screen->reload();
-        QVERIFY(kWaitFor([&] { return kjson::integer(kjson::at(*screen->page(), "unread"), 9) == 0; }));
-        QVERIFY(!screen->findChild<KPageHero *>("notif_hero") ||
-                kWaitFor([&] {
-                    const auto heroes = screen->findChildren<KPageHero *>("notif_hero");
-                    return heroes.size() == 1 && !heroes.first()->findChild<KActionButton *>();
-                }));
+        QVERIFY(
+            kWaitFor([&] { return kjson::integer(kjson::at(*screen->page(), "unread"), 9) == 0; }));
+        QVERIFY(!screen->findChild<KPageHero *>("notif_hero") || kWaitFor([&] {
+            const auto heroes = screen->findChildren<KPageHero *>("notif_hero");
+            return heroes.size() == 1 && !heroes.first()->findChild<KActionButton *>();
+        }));
     }
 
     void translationsMergeIntoTheRows()

@@ -37,18 +37,20 @@ int main(int argc, char **argv)
     ok &= writeSeed(root + QStringLiteral("/tools/sample_server/data/media/uploads/drawings"),
                     QStringLiteral("suporte-42b.dxf"), ksamples::bracketDxf());
     ok &= writeSeed(dxf, QStringLiteral("bracket_crlf.dxf"), crlf);
-    ok &= writeSeed(dxf, QStringLiteral("blocks.dxf"),
-                    "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nS\n10\n10\n20\n10\n"
-                    "0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n42\n0.5\n0\nVERTEX\n10\n3\n20\n0\n"
-                    "0\nVERTEX\n10\n3\n20\n3\n0\nSEQEND\n0\nTEXT\n10\n1\n20\n1\n1\n%%c4\n"
-                    "0\nINSERT\n2\nS\n10\n1\n20\n1\n41\n0.5\n50\n15\n0\nENDBLK\n0\nENDSEC\n" +
-                        ksamples::dxfEntities("0\nINSERT\n2\nS\n10\n0\n20\n0\n41\n2\n42\n-1\n50\n90\n"));
-    ok &= writeSeed(dxf, QStringLiteral("curves.dxf"),
-                    ksamples::dxfEntities("0\nARC\n10\n0\n20\n0\n40\n5\n50\n350\n51\n10\n"
-                                          "0\nELLIPSE\n10\n0\n20\n0\n11\n4\n21\n1\n40\n0.3\n41\n1\n42\n0.5\n"
-                                          "0\nSPLINE\n10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n1\n"
-                                          "0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n42\n-1\n10\n2\n20\n0\n"
-                                          "0\nMTEXT\n10\n0\n20\n0\n3\nA\n3\nB\n1\n{\\fArial;C}\\PD\n"));
+    ok &= writeSeed(
+        dxf, QStringLiteral("blocks.dxf"),
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nS\n10\n10\n20\n10\n"
+        "0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n42\n0.5\n0\nVERTEX\n10\n3\n20\n0\n"
+        "0\nVERTEX\n10\n3\n20\n3\n0\nSEQEND\n0\nTEXT\n10\n1\n20\n1\n1\n%%c4\n"
+        "0\nINSERT\n2\nS\n10\n1\n20\n1\n41\n0.5\n50\n15\n0\nENDBLK\n0\nENDSEC\n" +
+            ksamples::dxfEntities("0\nINSERT\n2\nS\n10\n0\n20\n0\n41\n2\n42\n-1\n50\n90\n"));
+    ok &= writeSeed(
+        dxf, QStringLiteral("curves.dxf"),
+        ksamples::dxfEntities("0\nARC\n10\n0\n20\n0\n40\n5\n50\n350\n51\n10\n"
+                              "0\nELLIPSE\n10\n0\n20\n0\n11\n4\n21\n1\n40\n0.3\n41\n1\n42\n0.5\n"
+                              "0\nSPLINE\n10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n1\n"
+                              "0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n42\n-1\n10\n2\n20\n0\n"
+                              "0\nMTEXT\n10\n0\n20\n0\n3\nA\n3\nB\n1\n{\\fArial;C}\\PD\n"));
 
     ok &= writeSeed(glb, QStringLiteral("cube.glb"), ksamples::cubeGlb());
     ok &= writeSeed(glb, QStringLiteral("two_nodes.glb"), ksamples::twoNodeGlb());
@@ -60,7 +62,8 @@ int main(int argc, char **argv)
     QByteArray vertices = ksamples::packed(ksamples::cubePositions());
     ok &= writeSeed(glb, QStringLiteral("stream_vertices.bin"),
                     QByteArray("\x00\x02\x02\x00", 4) + ksamples::encodeVertices(vertices, 8, 12));
-    const std::vector<unsigned> triangles(ksamples::cubeIndices().begin(), ksamples::cubeIndices().end());
+    const std::vector<unsigned> triangles(ksamples::cubeIndices().begin(),
+                                          ksamples::cubeIndices().end());
     ok &= writeSeed(glb, QStringLiteral("stream_triangles.bin"),
                     QByteArray("\x01\x0C\x01\x00", 4) + ksamples::encodeTriangles(triangles, 8));
     ok &= writeSeed(glb, QStringLiteral("stream_sequence.bin"),

@@ -43,13 +43,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("lang");
-        QTest::newRow("PT-BR") << "PT-BR" << "pt";
-        QTest::newRow("en-US") << "en-US" << "en";
-        QTest::newRow("fil") << "fil" << "tl";
-        QTest::newRow("tl") << "tl" << "tl";
-        QTest::newRow("zh") << "zh" << "ja";
-        QTest::newRow("jp") << "jp" << "ja";
-        QTest::newRow("empty") << "" << "ja";
+        QTest::newRow("PT-BR") << "PT-BR"
+                               << "pt";
+        QTest::newRow("en-US") << "en-US"
+                               << "en";
+        QTest::newRow("fil") << "fil"
+                             << "tl";
+        QTest::newRow("tl") << "tl"
+                            << "tl";
+        QTest::newRow("zh") << "zh"
+                            << "ja";
+        QTest::newRow("jp") << "jp"
+                            << "ja";
+        QTest::newRow("empty") << ""
+                               << "ja";
     }
     void labelsByLanguage()
     {
@@ -78,7 +85,8 @@ private Q_SLOTS:
         QTest::newRow("en hour 0") << en.hour(0) << "00:00";
         QTest::newRow("week title over the year")
             << en.title(u"week", QDate(2025, 12, 30), QDate(2025, 12, 28)) << "12.28 - 01.03";
-        QTest::newRow("pt day title") << pt.title(u"day", QDate(2025, 3, 5)) << "5 de março de 2025";
+        QTest::newRow("pt day title")
+            << pt.title(u"day", QDate(2025, 3, 5)) << "5 de março de 2025";
         QTest::newRow("en day title") << en.title(u"day", QDate(2025, 3, 5)) << "March 5, 2025";
         QTest::newRow("tl day title") << tl.title(u"day", QDate(2025, 3, 5)) << "Marso 5, 2025";
         QTest::newRow("ja day title") << ja.title(u"day", QDate(2025, 3, 5)) << "2025.03.05 (水)";
@@ -122,16 +130,34 @@ private Q_SLOTS:
                 QVERIFY2(!labels.weekdayShort(i).isEmpty(), code);
             for (int m = 1; m <= 12; ++m)
                 QVERIFY2(!labels.monthName(m).isEmpty(), code);
-            const QStringList texts = {
-                labels.day(), labels.week(), labels.month(), labels.list(), labels.year(),
-                labels.today(), labels.prev(), labels.next(), labels.allDay(),
-                labels.emptyMonth(), labels.holidayLegend(), labels.itemsLegend(),
-                labels.scopeInternal(), labels.scopeVisitor(), labels.scopeExternal(),
-                labels.scopeInternalShort(), labels.scopeVisitorShort(),
-                labels.scopeExternalShort(), labels.scopeVisitorLegend(), labels.scopeLegend(),
-                labels.workday(), labels.time(QTime(9, 5)), labels.hour(9), labels.items(2),
-                labels.visitorCount(2), labels.title(u"month", QDate(2025, 1, 1)),
-                labels.title(u"day", QDate(2025, 1, 1)), labels.firstOfMonth(QDate(2025, 1, 1))};
+            const QStringList texts = {labels.day(),
+                                       labels.week(),
+                                       labels.month(),
+                                       labels.list(),
+                                       labels.year(),
+                                       labels.today(),
+                                       labels.prev(),
+                                       labels.next(),
+                                       labels.allDay(),
+                                       labels.emptyMonth(),
+                                       labels.holidayLegend(),
+                                       labels.itemsLegend(),
+                                       labels.scopeInternal(),
+                                       labels.scopeVisitor(),
+                                       labels.scopeExternal(),
+                                       labels.scopeInternalShort(),
+                                       labels.scopeVisitorShort(),
+                                       labels.scopeExternalShort(),
+                                       labels.scopeVisitorLegend(),
+                                       labels.scopeLegend(),
+                                       labels.workday(),
+                                       labels.time(QTime(9, 5)),
+                                       labels.hour(9),
+                                       labels.items(2),
+                                       labels.visitorCount(2),
+                                       labels.title(u"month", QDate(2025, 1, 1)),
+                                       labels.title(u"day", QDate(2025, 1, 1)),
+                                       labels.firstOfMonth(QDate(2025, 1, 1))};
             for (const QString &text : texts) {
                 QVERIFY2(!text.isEmpty(), code);
                 QVERIFY2(!text.contains(QLatin1Char('{')), qPrintable(text));
@@ -151,17 +177,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QDate>("endDay");
-        QTest::newRow("ends at midnight") << "2024-05-01T10:00:00" << "2024-05-02T00:00:00"
-                                          << QDate(2024, 5, 1);
-        QTest::newRow("ends 30 s after midnight")
-            << "2024-05-01T10:00:00" << "2024-05-02T00:00:30" << QDate(2024, 5, 2);
-        QTest::newRow("ends before it starts")
-            << "2024-05-03T10:00:00" << "2024-05-01T12:00:00" << QDate(2024, 5, 3);
-        QTest::newRow("ends when it starts")
-            << "2024-05-03T10:00:00" << "2024-05-03T10:00:00" << QDate(2024, 5, 3);
-        QTest::newRow("no end") << "2024-05-03T10:00:00" << "" << QDate(2024, 5, 3);
-        QTest::newRow("three days") << "2024-05-03T10:00:00" << "2024-05-05T09:00:00"
-                                    << QDate(2024, 5, 5);
+        QTest::newRow("ends at midnight") << "2024-05-01T10:00:00"
+                                          << "2024-05-02T00:00:00" << QDate(2024, 5, 1);
+        QTest::newRow("ends 30 s after midnight") << "2024-05-01T10:00:00"
+                                                  << "2024-05-02T00:00:30" << QDate(2024, 5, 2);
+        QTest::newRow("ends before it starts") << "2024-05-03T10:00:00"
+                                               << "2024-05-01T12:00:00" << QDate(2024, 5, 3);
+        QTest::newRow("ends when it starts") << "2024-05-03T10:00:00"
+                                             << "2024-05-03T10:00:00" << QDate(2024, 5, 3);
+        QTest::newRow("no end") << "2024-05-03T10:00:00"
+                                << "" << QDate(2024, 5, 3);
+        QTest::newRow("three days") << "2024-05-03T10:00:00"
+                                    << "2024-05-05T09:00:00" << QDate(2024, 5, 5);
     }
     void endDay()
     {
@@ -205,12 +232,14 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("bg");
         QTest::addColumn<QColor>("color");
         const QColor none;
-        QTest::newRow("Saturday") << QDate(2024, 5, 4) << 0 << QColor("#F4F7FE") << QColor("#1A73E8");
+        QTest::newRow("Saturday") << QDate(2024, 5, 4) << 0 << QColor("#F4F7FE")
+                                  << QColor("#1A73E8");
         QTest::newRow("Sunday") << QDate(2024, 5, 5) << 0 << QColor("#FDF5F5") << QColor("#D93025");
         QTest::newRow("Wednesday") << QDate(2024, 5, 1) << 0 << none << QColor("#3C4043");
         QTest::newRow("Wednesday holiday")
             << QDate(2024, 5, 1) << 1 << QColor("#FDF5F5") << QColor("#D93025");
-        QTest::newRow("Saturday working day") << QDate(2024, 5, 4) << 2 << none << QColor("#3C4043");
+        QTest::newRow("Saturday working day")
+            << QDate(2024, 5, 4) << 2 << none << QColor("#3C4043");
         QTest::newRow("Sunday working day") << QDate(2024, 5, 5) << 2 << none << QColor("#3C4043");
     }
     void dayColours()
@@ -233,16 +262,20 @@ private Q_SLOTS:
         KCalItem untimed = timed("2024-05-01T03:00:00", nullptr);
         untimed.timed = false;
         QTest::newRow("none") << QList<KCalItem>{} << 8 << 19;
-        QTest::newRow("early") << QList<KCalItem>{timed("2024-05-01T06:30:00", "2024-05-01T07:00:00")}
+        QTest::newRow("early") << QList<KCalItem>{timed("2024-05-01T06:30:00",
+                                                        "2024-05-01T07:00:00")}
                                << 6 << 19;
-        QTest::newRow("to 22:15") << QList<KCalItem>{timed("2024-05-01T21:00:00", "2024-05-01T22:15:00")}
+        QTest::newRow("to 22:15") << QList<KCalItem>{timed("2024-05-01T21:00:00",
+                                                           "2024-05-01T22:15:00")}
                                   << 8 << 23;
-        QTest::newRow("to 20:30") << QList<KCalItem>{timed("2024-05-01T18:00:00", "2024-05-01T20:30:00")}
+        QTest::newRow("to 20:30") << QList<KCalItem>{timed("2024-05-01T18:00:00",
+                                                           "2024-05-01T20:30:00")}
                                   << 8 << 21;
-        QTest::newRow("to 23:30") << QList<KCalItem>{timed("2024-05-01T23:00:00", "2024-05-01T23:30:00")}
+        QTest::newRow("to 23:30") << QList<KCalItem>{timed("2024-05-01T23:00:00",
+                                                           "2024-05-01T23:30:00")}
                                   << 8 << 23;
-        QTest::newRow("to midnight") << QList<KCalItem>{timed("2024-05-01T22:00:00", "2024-05-02T00:00:00")}
-                                     << 8 << 23;
+        QTest::newRow("to midnight")
+            << QList<KCalItem>{timed("2024-05-01T22:00:00", "2024-05-02T00:00:00")} << 8 << 23;
         QTest::newRow("no end, 30 minutes past midnight")
             << QList<KCalItem>{timed("2024-05-01T23:45:00", nullptr)} << 8 << 23;
         QTest::newRow("end before start is 30 minutes")
@@ -330,7 +363,8 @@ private Q_SLOTS:
     {
         KCalWeekLayout layout;
         QCOMPARE(layout.nowLineTop(QTime(10, 30)), std::optional<qreal>(109));
-        QCOMPARE(layout.nowLineTop(QTime(19, 59)), std::optional<qreal>(11 * 44 + 59.0 / 60 * 44 - 1));
+        QCOMPARE(layout.nowLineTop(QTime(19, 59)),
+                 std::optional<qreal>(11 * 44 + 59.0 / 60 * 44 - 1));
         QCOMPARE(layout.nowLineTop(QTime(7, 10)), std::nullopt);
         QCOMPARE(layout.nowLineTop(QTime(20, 0)), std::nullopt);
     }

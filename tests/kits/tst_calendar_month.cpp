@@ -188,7 +188,8 @@ private Q_SLOTS:
     void narrowGridKeepsTwoLanes()
     {
         const QDate mon(2024, 5, 13);
-        const QList<KCalItem> three = {span(mon, mon.addDays(3), "a"), span(mon, mon.addDays(2), "b"),
+        const QList<KCalItem> three = {span(mon, mon.addDays(3), "a"),
+                                       span(mon, mon.addDays(2), "b"),
                                        span(mon, mon.addDays(1), "c")};
         for (const int width : {639, 640}) {
             Shown shown(inputs(mon, three), QSize(width, 700));
@@ -263,9 +264,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("text");
-        QTest::newRow("en") << "en" << "May 1";
-        QTest::newRow("pt") << "pt" << "1 mai.";
-        QTest::newRow("ja") << "ja" << "5月1日";
+        QTest::newRow("en") << "en"
+                            << "May 1";
+        QTest::newRow("pt") << "pt"
+                            << "1 mai.";
+        QTest::newRow("ja") << "ja"
+                            << "5月1日";
     }
 
     void firstOfMonthChip()

@@ -105,8 +105,8 @@ private Q_SLOTS:
         in.yearCounts.insert(QStringLiteral("2025-06-04"), 4);
         in.yearCounts.insert(QStringLiteral("2025-06-07"), 2);
         in.marks.insert(QStringLiteral("2025-06-07"), {QString(), false, Qt::red});
-        in.marks.insert(QStringLiteral("2025-06-09"), {QStringLiteral("Founders' Day"), true,
-                                                       QColor(0xDC, 0x26, 0x26)});
+        in.marks.insert(QStringLiteral("2025-06-09"),
+                        {QStringLiteral("Founders' Day"), true, QColor(0xDC, 0x26, 0x26)});
         QList<QDate> months;
         in.onMonth = [&months](QDate first) { months << first; };
         KCalYearView view(std::move(in));
@@ -200,19 +200,22 @@ private Q_SLOTS:
             KCalListView list(in);
             list.resize(width, 500);
             list.show();
-            QVERIFY(kWaitFor([&] { return list.list()->visualRect(list.list()->model()->index(0, 0)).height() > 0; }));
+            QVERIFY(kWaitFor([&] {
+                return list.list()->visualRect(list.list()->model()->index(0, 0)).height() > 0;
+            }));
             QVERIFY(!list.emptyLabel()->isVisible());
             const QRect row = list.list()->visualRect(list.list()->model()->index(0, 0));
             const QImage image = list.list()->viewport()->grab().toImage();
             // The working-day mark's text stands below the weekday only from 560 px.
             const QRect column = list.dayColumnRect(row);
-            const int green = countPixels(image, QRect(column.left(), row.top() + 25,
-                                                       column.width(), 16),
-                                          [](QColor c) { return near(c, KCalTokens::kWorkdayMark, 40); });
+            const int green =
+                countPixels(image, QRect(column.left(), row.top() + 25, column.width(), 16),
+                            [](QColor c) { return near(c, KCalTokens::kWorkdayMark, 40); });
             QCOMPARE(green > 0, width >= 560);
             // The verbose visitor badge: people icon and "Vis 3 people" in blue.
             const QRect entry = list.entryRect(row, 0, 0);
-            QVERIFY(countPixels(image, entry, [](QColor c) { return near(c, KCalTokens::kVisitor); }) > 40);
+            QVERIFY(countPixels(image, entry,
+                                [](QColor c) { return near(c, KCalTokens::kVisitor); }) > 40);
             QTest::mouseClick(list.list()->viewport(), Qt::LeftButton, {}, entry.center());
             QTest::mouseClick(list.list()->viewport(), Qt::LeftButton, {}, column.center());
         }
@@ -280,7 +283,8 @@ private Q_SLOTS:
         QCOMPARE(bar.height(), bar.heightForWidth(width));
         QAbstractButton *today = bar.todayButton();
         QVERIFY2(today->width() >= today->sizeHint().width(),
-                 qPrintable(QStringLiteral("%1 < %2").arg(today->width()).arg(today->sizeHint().width())));
+                 qPrintable(
+                     QStringLiteral("%1 < %2").arg(today->width()).arg(today->sizeHint().width())));
     }
 
     void viewSwitchReportsEveryTap()
@@ -303,7 +307,8 @@ private Q_SLOTS:
         QCOMPARE(views, (QList<KCalView>{KCalView::Month, KCalView::Year}));
         // The current segment is the filled one.
         const QImage image = sw->grab().toImage();
-        QVERIFY(near(image.pixelColor(sw->segmentRect(KCalView::Month).left() + 4, 6), KCalTokens::kBlue));
+        QVERIFY(near(image.pixelColor(sw->segmentRect(KCalView::Month).left() + 4, 6),
+                     KCalTokens::kBlue));
         QVERIFY(near(image.pixelColor(sw->segmentRect(KCalView::Week).left() + 4, 6), Qt::white));
         QTest::mouseClick(static_cast<QWidget *>(bar.todayButton()), Qt::LeftButton);
         QCOMPARE(todays, 1);

@@ -116,10 +116,9 @@ private Q_SLOTS:
     void overlappingItemsShareTheColumn()
     {
         const QDate wed(2024, 5, 1);
-        Shown shown(inputs({wed},
-                           {timed(wed, QTime(9, 0), QTime(10, 0), QStringLiteral("a")),
-                            timed(wed, QTime(9, 30), QTime(10, 30), QStringLiteral("b")),
-                            timed(wed, QTime(10, 0), QTime(11, 0), QStringLiteral("c"))}),
+        Shown shown(inputs({wed}, {timed(wed, QTime(9, 0), QTime(10, 0), QStringLiteral("a")),
+                                   timed(wed, QTime(9, 30), QTime(10, 30), QStringLiteral("b")),
+                                   timed(wed, QTime(10, 0), QTime(11, 0), QStringLiteral("c"))}),
                     QSize(464, 900));
         const KCalWeekLayout &placed = shown.view.placement();
         QCOMPARE(placed.laneCounts.value(0), 2);
@@ -151,13 +150,15 @@ private Q_SLOTS:
         for (int day = 0; day < 7; ++day) {
             const QRectF c = shown.view.columnRect(day);
             const int mid = int(c.center().x());
-            const bool found = near(grid.pixelColor(mid, 109), red) && near(grid.pixelColor(mid, 110), red);
+            const bool found =
+                near(grid.pixelColor(mid, 109), red) && near(grid.pixelColor(mid, 110), red);
             QCOMPARE(found, day == 3);
         }
         const QRectF wed = shown.view.columnRect(3);
         QVERIFY(near(grid.pixelColor(int(wed.x()) + 4, 110), red)); // the dot
 
-        shown.view.setInputs(inputs(weekFrom(kSunday), {}, QDateTime(QDate(2024, 5, 1), QTime(7, 10))));
+        shown.view.setInputs(
+            inputs(weekFrom(kSunday), {}, QDateTime(QDate(2024, 5, 1), QTime(7, 10))));
         const QImage early = shown.view.grid()->grab().toImage();
         QVERIFY(!anyPixel(early, early.rect(), [&](QColor c) { return near(c, red, 30); }));
     }
@@ -176,7 +177,9 @@ private Q_SLOTS:
             const QRectF c = shown.view.columnRect(day);
             return QRect(int(c.x()) + 1, 0, int(c.width()) - 2, heads->height() - 1);
         };
-        const auto corner = [&](int day) { return image.pixelColor(column(day).topLeft() + QPoint(2, 2)); };
+        const auto corner = [&](int day) {
+            return image.pixelColor(column(day).topLeft() + QPoint(2, 2));
+        };
         const auto weekdayInk = [&](int day) {
             const QRect c = column(day);
             return inkOf(image, QRect(c.x(), 6, c.width(), 16));
@@ -196,7 +199,8 @@ private Q_SLOTS:
         // Wednesday holiday: light red, red text, the name in the mark's colour.
         QCOMPARE(corner(3), QColor("#FDF5F5"));
         QVERIFY(weekdayInk(3).red() > weekdayInk(3).blue() + 60);
-        QVERIFY(markInk(3).blue() > markInk(3).green() + 40 && markInk(3).red() > markInk(3).green() + 20);
+        QVERIFY(markInk(3).blue() > markInk(3).green() + 40 &&
+                markInk(3).red() > markInk(3).green() + 20);
         // Today: a blue disc.
         const QRect today = column(2);
         QCOMPARE(image.pixelColor(today.center().x() - 13, 22 + 15), QColor("#1A73E8"));
@@ -209,7 +213,8 @@ private Q_SLOTS:
         in.onDay = [&](QDate day) { tapped << day; };
         Shown shown(std::move(in));
         const QRectF friday = shown.view.columnRect(5);
-        QTest::mouseClick(shown.view.heads(), Qt::LeftButton, {}, QPoint(int(friday.center().x()), 20));
+        QTest::mouseClick(shown.view.heads(), Qt::LeftButton, {},
+                          QPoint(int(friday.center().x()), 20));
         QCOMPARE(tapped, QList<QDate>({QDate(2024, 5, 3)}));
 
         shown.view.setInputs(inputs({QDate(2024, 5, 3)}));
@@ -242,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(shownTitles, QStringList({"deadline", "overnight", "overnight"}));
         for (const KCalItemLine *line : lines)
             if (line->item().title == QLatin1String("overnight"))
-                QVERIFY(line->item().allDay); // drawn as an all-day line
+                QVERIFY(line->item().allDay);                 // drawn as an all-day line
         QCOMPARE(shown.view.placement().blocks[1].size(), 1); // Monday's grid
         QCOMPARE(shown.view.placement().lastHour, 23);
 
@@ -268,12 +273,14 @@ private Q_SLOTS:
     void gridKeepsItsScrollPosition()
     {
         const QDate wed(2024, 5, 1);
-        Shown shown(inputs(weekFrom(kSunday), {timed(wed, QTime(6, 0), QTime(7, 0), QStringLiteral("early"))}),
+        Shown shown(inputs(weekFrom(kSunday),
+                           {timed(wed, QTime(6, 0), QTime(7, 0), QStringLiteral("early"))}),
                     QSize(764, 320));
         QScrollBar *bar = shown.view.gridArea()->verticalScrollBar();
         QVERIFY(bar->maximum() > 150);
         bar->setValue(150);
-        shown.view.setInputs(inputs({wed}, {timed(wed, QTime(6, 0), QTime(7, 0), QStringLiteral("moved"))}));
+        shown.view.setInputs(
+            inputs({wed}, {timed(wed, QTime(6, 0), QTime(7, 0), QStringLiteral("moved"))}));
         QCoreApplication::processEvents();
         QCOMPARE(bar->value(), 150);
         shown.view.setInputs(inputs(weekFrom(kSunday)));
@@ -301,14 +308,18 @@ private Q_SLOTS:
         const KCalLabels en = KCalLabels::of(QStringLiteral("en"));
         const KCalLabels ja = KCalLabels::of(QStringLiteral("ja"));
         using Spec = KCalScopeBadge::Spec;
-        QCOMPARE(KCalScopeBadge::text(Spec{"visitor", false, 3, false}, en), QStringLiteral("Vis3"));
-        QCOMPARE(KCalScopeBadge::text(Spec{"visitor", false, 3, true}, en), QStringLiteral("Vis 3 people"));
+        QCOMPARE(KCalScopeBadge::text(Spec{"visitor", false, 3, false}, en),
+                 QStringLiteral("Vis3"));
+        QCOMPARE(KCalScopeBadge::text(Spec{"visitor", false, 3, true}, en),
+                 QStringLiteral("Vis 3 people"));
         QCOMPARE(KCalScopeBadge::text(Spec{"visitor", true, 3, false}, ja), QStringLiteral("来3"));
         QCOMPARE(KCalScopeBadge::text(Spec{"visitor", false, 0, false}, en), QStringLiteral("Vis"));
         QCOMPARE(KCalScopeBadge::toolTip(Spec{"visitor", false, 3, false}, en),
                  QStringLiteral("Visitor · 3 people"));
-        QCOMPARE(KCalScopeBadge::toolTip(Spec{"visitor", false, 0, false}, en), QStringLiteral("Visitor"));
-        QCOMPARE(KCalScopeBadge::text(Spec{"external", false, 0, false}, en), QStringLiteral("Ext"));
+        QCOMPARE(KCalScopeBadge::toolTip(Spec{"visitor", false, 0, false}, en),
+                 QStringLiteral("Visitor"));
+        QCOMPARE(KCalScopeBadge::text(Spec{"external", false, 0, false}, en),
+                 QStringLiteral("Ext"));
         for (const char *scope : {"", "other"})
             QCOMPARE(KCalScopeBadge::width(Spec{QLatin1String(scope), false, 0, false}, en), 0);
         // A visitor badge without a count carries the people icon, so it is wider than its text.

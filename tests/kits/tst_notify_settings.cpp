@@ -4,12 +4,12 @@
 #include "test_support.h"
 
 #include "core/http_transport.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "kits/notify/account_notify_backend.h"
 #include "kits/notify/notification_settings_screen.h"
 #include "kits/notify/push_texts.h"
 #include "nav/screen_registry.h"
+#include "shell/services.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/motion.h"
 

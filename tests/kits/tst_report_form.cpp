@@ -81,7 +81,8 @@ struct Window {
     }
 
     [[nodiscard]] VelmarReportForm *form() const { return window.findChild<VelmarReportForm *>(); }
-    template <typename T> [[nodiscard]] T *find(const QString &name) const
+    template <typename T>
+    [[nodiscard]] T *find(const QString &name) const
     {
         VelmarReportForm *f = form();
         return f ? f->findChild<T *>(name) : nullptr;

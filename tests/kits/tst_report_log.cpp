@@ -152,9 +152,8 @@ private Q_SLOTS:
             << QStringLiteral("{\"token\":\"s3cr3t\"}") << 100 << QStringLiteral("{\"[segredo]");
         QTest::newRow("assignment") << QStringLiteral("MY_API_KEY = abc123 depois") << 100
                                     << QStringLiteral("[segredo] depois");
-        QTest::newRow("quoted name with blanks")
-            << QStringLiteral("{\"db_password\" : \"x y\"}") << 100
-            << QStringLiteral("{\"[segredo] y\"}");
+        QTest::newRow("quoted name with blanks") << QStringLiteral("{\"db_password\" : \"x y\"}")
+                                                 << 100 << QStringLiteral("{\"[segredo] y\"}");
         QTest::newRow("secret word without a value")
             << QStringLiteral("token expirado: ") << 100 << QStringLiteral("token expirado:");
         QTest::newRow("e-mail") << QStringLiteral("para ana.lima@acme.com.br hoje") << 100

@@ -136,8 +136,7 @@ private Q_SLOTS:
         server.on("POST", "/api/app_report.php",
                   KScript::json(200, R"({"ok":true,"report_id":"57"})"));
 
-        const VelmarReportResult result =
-            kAwait(velmarSendReport(fullReport(), bearer("T")));
+        const VelmarReportResult result = kAwait(velmarSendReport(fullReport(), bearer("T")));
         QCOMPARE(velmarReportStatusText(result.status), QStringLiteral("VelmarReportStatus.sent"));
         QCOMPARE(result.reportId, 57);
 
@@ -251,8 +250,7 @@ private Q_SLOTS:
             script.withHeader("Location", server.origin().toUtf8() + "/elsewhere");
         server.on("POST", "/api/app_report.php", script);
 
-        const VelmarReportResult result =
-            kAwait(velmarSendReport(fullReport(), bearer("T")));
+        const VelmarReportResult result = kAwait(velmarSendReport(fullReport(), bearer("T")));
         QCOMPARE(velmarReportStatusText(result.status), velmarReportStatusText(expected));
         QCOMPARE(result.reportId, reportId);
         QCOMPARE(result.message, message);

@@ -12,10 +12,10 @@
 #include "ui/theme/motion.h"
 
 #include <QDateTime>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLineEdit>
-#include <QGraphicsProxyWidget>
 #include <QPainter>
 #include <QTest>
 #include <QTimeZone>
@@ -32,7 +32,8 @@ QImage picture(QGraphicsItem &item, QSize size, QPointF origin)
     item.setPos(origin);
     {
         QPainter painter(&image);
-        scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
+        scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)),
+                     QRectF(QPointF(0, 0), QSizeF(size)));
     }
     scene.removeItem(&item);
     return image;
@@ -94,7 +95,8 @@ private Q_SLOTS:
     {
         const qint64 at = utc("2025-03-03T15:00:05Z");
         QCOMPARE(VaduClock::timeText(at, 0), QStringLiteral("00:00:05"));
-        QCOMPARE(VaduClock::dateText(at, 0, QStringLiteral("jp")), QStringLiteral("2025/03/04 (火) JST"));
+        QCOMPARE(VaduClock::dateText(at, 0, QStringLiteral("jp")),
+                 QStringLiteral("2025/03/04 (火) JST"));
         QCOMPARE(VaduClock::timeText(at, -60000), QStringLiteral("23:59:05"));
         QCOMPARE(VaduClock::dateText(at, -60000, QStringLiteral("jp")),
                  QStringLiteral("2025/03/03 (月) JST"));
@@ -125,11 +127,13 @@ private Q_SLOTS:
         VaduAvatar nobody(nullptr, 40);
         QCOMPARE(nobody.content(), VaduAvatar::Content::PersonIcon);
         const QImage empty = picture(nobody, QSize(44, 44), QPointF(2, 2));
-        QCOMPARE(empty.pixelColor(2 + 6, 2 + 20), QColor(0xF1F5F9)); // fill, left of the icon
+        QCOMPARE(empty.pixelColor(2 + 6, 2 + 20), QColor(0xF1F5F9));  // fill, left of the icon
         QCOMPARE(empty.pixelColor(2 + 1, 2 + 20), QColor(Qt::white)); // border
 
-        QCOMPARE(VaduAvatar::firstGrapheme(QStringLiteral("e\u0301lan")), QStringLiteral("e\u0301"));
-        QCOMPARE(VaduAvatar::firstGrapheme(QStringLiteral("\U0001F600 x")), QStringLiteral("\U0001F600"));
+        QCOMPARE(VaduAvatar::firstGrapheme(QStringLiteral("e\u0301lan")),
+                 QStringLiteral("e\u0301"));
+        QCOMPARE(VaduAvatar::firstGrapheme(QStringLiteral("\U0001F600 x")),
+                 QStringLiteral("\U0001F600"));
 
         // An icon with a background wins over a photo and is drawn white.
         const kjson::Object withPhoto = {{"name", "Ana"}, {"photo", "/p/ana.png"}};
@@ -149,7 +153,8 @@ private Q_SLOTS:
 
     void avatarPhotoWithoutCredentials()
     {
-        m_server.on("GET", "/p/photo.png", KScript::raw(200, "image/png", kPng(QColor(0xFF0000), QSize(200, 200))));
+        m_server.on("GET", "/p/photo.png",
+                    KScript::raw(200, "image/png", kPng(QColor(0xFF0000), QSize(200, 200))));
         vaduSetBaseUrl(QStringLiteral("https://core.brisel.test"));
         const kjson::Object person = {{"name", "Rui"}, {"photo", "/p/photo.png"}};
         VaduAvatar avatar(&person, 36);
@@ -157,7 +162,8 @@ private Q_SLOTS:
         QCOMPARE(avatar.photoUrl(), QStringLiteral("https://core.brisel.test/p/photo.png"));
         QCOMPARE(avatar.photoWidth(), 72);
         QVERIFY(kWaitFor([&] { return avatar.hasPhoto(); }));
-        const QList<KLocalHttpRequest> requests = m_server.requestsTo(QStringLiteral("/p/photo.png"));
+        const QList<KLocalHttpRequest> requests =
+            m_server.requestsTo(QStringLiteral("/p/photo.png"));
         QCOMPARE(requests.size(), 1);
         QVERIFY(requests[0].header("Authorization").isEmpty());
         const QImage shot = picture(avatar, QSize(40, 40), QPointF(2, 2));

@@ -108,13 +108,14 @@ private Q_SLOTS:
         QTest::newRow("one vertex") << QByteArray("0\nLWPOLYLINE\n10\n1\n20\n1\n") << 0 << 0;
         // A bulge before any vertex has no vertex to belong to: the chain stays straight.
         QTest::newRow("bulge first") << "0\nLWPOLYLINE\n42\n1\n" + square << 1 << 4;
-        QTest::newRow("old style") << QByteArray("0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n"
-                                                 "0\nVERTEX\n10\n4\n20\n0\n0\nVERTEX\n10\n4\n20\n4\n0\nSEQEND\n")
-                                   << 1 << 4;
-        QTest::newRow("spline fit points") << QByteArray("0\nSPLINE\n10\n9\n20\n9\n11\n0\n21\n0\n11\n1\n21\n2\n11\n3\n")
-                                           << 1 << 2;
-        QTest::newRow("spline control points") << QByteArray("0\nSPLINE\n10\n0\n20\n0\n10\n1\n20\n1\n10\n2\n20\n0\n11\n5\n")
-                                               << 1 << 3;
+        QTest::newRow("old style")
+            << QByteArray("0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n"
+                          "0\nVERTEX\n10\n4\n20\n0\n0\nVERTEX\n10\n4\n20\n4\n0\nSEQEND\n")
+            << 1 << 4;
+        QTest::newRow("spline fit points")
+            << QByteArray("0\nSPLINE\n10\n9\n20\n9\n11\n0\n21\n0\n11\n1\n21\n2\n11\n3\n") << 1 << 2;
+        QTest::newRow("spline control points")
+            << QByteArray("0\nSPLINE\n10\n0\n20\n0\n10\n1\n20\n1\n10\n2\n20\n0\n11\n5\n") << 1 << 3;
     }
     void polylines()
     {
@@ -132,15 +133,17 @@ private Q_SLOTS:
     {
         // Bulge 1 from (0,0) to (2,0): half a circle of radius 1 around (1,0) in 30 steps,
         // counter-clockwise, so below the chord; bulge -1 above it.
-        for (const auto &[bulge, middle] : {std::pair{"1", QPointF(1, -1)}, std::pair{"-1", QPointF(1, 1)}}) {
-            const VaduDxfDrawing drawing = dxfOf(
-                QByteArray("0\nLWPOLYLINE\n10\n0\n20\n0\n42\n") + bulge + "\n10\n2\n20\n0\n");
+        for (const auto &[bulge, middle] :
+             {std::pair{"1", QPointF(1, -1)}, std::pair{"-1", QPointF(1, 1)}}) {
+            const VaduDxfDrawing drawing =
+                dxfOf(QByteArray("0\nLWPOLYLINE\n10\n0\n20\n0\n42\n") + bulge + "\n10\n2\n20\n0\n");
             QCOMPARE(drawing.paths().size(), 1);
             const QPolygonF path = drawing.paths().at(0);
             QCOMPARE(path.size(), 31);
             QVERIFY(near(path.first(), QPointF(0, 0)));
             QVERIFY(near(path.last(), QPointF(2, 0)));
-            QVERIFY2(near(path.at(15), middle), qPrintable(QStringLiteral("%1 %2").arg(path.at(15).x()).arg(path.at(15).y())));
+            QVERIFY2(near(path.at(15), middle),
+                     qPrintable(QStringLiteral("%1 %2").arg(path.at(15).x()).arg(path.at(15).y())));
         }
 
         // 350° to 10° runs through 0°: 20° in 8 segments.
@@ -161,7 +164,8 @@ private Q_SLOTS:
             dxfOf("0\nELLIPSE\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n").paths().at(0);
         QCOMPARE(ellipse.size(), 73);
         QVERIFY(near(ellipse.at(18), QPointF(0, 5)));
-        QCOMPARE(dxfOf("0\nELLIPSE\n10\n0\n20\n0\n11\n10\n21\n0\n").bounds(), QRectF(-10, -10, 20, 20));
+        QCOMPARE(dxfOf("0\nELLIPSE\n10\n0\n20\n0\n11\n10\n21\n0\n").bounds(),
+                 QRectF(-10, -10, 20, 20));
     }
 
     void hostileNumbersEnd()
@@ -176,15 +180,17 @@ private Q_SLOTS:
 
         // Entities whose centre, radius or angles are not finite are skipped; a huge bulge is
         // still one half-turn at most.
-        for (const char *body : {"0\nCIRCLE\n10\nnan\n20\n0\n40\n5\n", "0\nCIRCLE\n10\n0\n20\n0\n40\ninf\n",
-                                 "0\nARC\n10\n0\n20\n0\n40\n5\n50\n0\n51\n-inf\n",
-                                 "0\nTEXT\n10\ninf\n20\n0\n1\nA\n",
-                                 "0\nELLIPSE\n10\n0\n20\n0\n11\nnan\n21\n0\n"}) {
+        for (const char *body :
+             {"0\nCIRCLE\n10\nnan\n20\n0\n40\n5\n", "0\nCIRCLE\n10\n0\n20\n0\n40\ninf\n",
+              "0\nARC\n10\n0\n20\n0\n40\n5\n50\n0\n51\n-inf\n", "0\nTEXT\n10\ninf\n20\n0\n1\nA\n",
+              "0\nELLIPSE\n10\n0\n20\n0\n11\nnan\n21\n0\n"}) {
             QVERIFY2(dxfOf(body).isEmpty(), body);
         }
-        const VaduDxfDrawing bulge = dxfOf("0\nLWPOLYLINE\n10\n0\n20\n0\n42\n1e308\n10\n2\n20\n0\n");
+        const VaduDxfDrawing bulge =
+            dxfOf("0\nLWPOLYLINE\n10\n0\n20\n0\n42\n1e308\n10\n2\n20\n0\n");
         QVERIFY(bulge.pointCount() <= 61);
-        const VaduDxfDrawing nanBulge = dxfOf("0\nLWPOLYLINE\n10\n0\n20\n0\n42\nnan\n10\n2\n20\n0\n");
+        const VaduDxfDrawing nanBulge =
+            dxfOf("0\nLWPOLYLINE\n10\n0\n20\n0\n42\nnan\n10\n2\n20\n0\n");
         QCOMPARE(nanBulge.pointCount(), 2);
         QVERIFY(!nanBulge.bounds().isNull());
     }
@@ -198,16 +204,17 @@ private Q_SLOTS:
         QCOMPARE(chunks.texts().at(0).height, 2.5);
 
         QVERIFY(dxfOf("0\nMTEXT\n10\n0\n20\n0\n1\n{\\fArial|b1;\\H2.5x;}\n").isEmpty());
-        const QString cleaned = dxfOf("0\nTEXT\n1\n%%c10 \\C1;red\\Pnext %%d %%p {x}\n").texts().at(0).text;
+        const QString cleaned =
+            dxfOf("0\nTEXT\n1\n%%c10 \\C1;red\\Pnext %%d %%p {x}\n").texts().at(0).text;
         QCOMPARE(cleaned, QStringLiteral("\u00D810 red\nnext \u00B0 \u00B1 x"));
         // Upper-case percent codes are not codes.
         QCOMPARE(dxfOf("0\nTEXT\n1\n%%C1\n").texts().at(0).text, QStringLiteral("%%C1"));
 
         // Inside an insertion scaled by 2 and turned by 90°, a text of height 2.5 turned by
         // 30° is 5 high and turned by 120°.
-        const VaduDxfDrawing inserted = VaduDxfDrawing::parse(dxfWithBlocks(
-            dxfBlock("T", "0\nTEXT\n10\n1\n20\n0\n50\n30\n1\nX\n"),
-            "0\nINSERT\n2\nT\n10\n10\n20\n0\n41\n2\n42\n2\n50\n90\n"));
+        const VaduDxfDrawing inserted = VaduDxfDrawing::parse(
+            dxfWithBlocks(dxfBlock("T", "0\nTEXT\n10\n1\n20\n0\n50\n30\n1\nX\n"),
+                          "0\nINSERT\n2\nT\n10\n10\n20\n0\n41\n2\n42\n2\n50\n90\n"));
         QCOMPARE(inserted.texts().size(), 1);
         const VaduDxfText text = inserted.texts().at(0);
         QVERIFY(std::abs(text.height - 5) < 1e-9);
@@ -233,16 +240,17 @@ private Q_SLOTS:
         const VaduDxfDrawing twice = VaduDxfDrawing::parse(dxfWithBlocks(
             dxfBlock("P", "0\nPOLYLINE\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n3\n20\n0\n"
                           "0\nVERTEX\n10\n3\n20\n3\n0\nSEQEND\n"),
-            "0\nINSERT\n2\nP\n10\n0\n20\n0\n0\nINSERT\n2\nP\n10\n0\n20\n0\n0\nINSERT\n2\nMISSING\n"));
+            "0\nINSERT\n2\nP\n10\n0\n20\n0\n0\nINSERT\n2\nP\n10\n0\n20\n0\n0\nINSERT\n2\nMISSING"
+            "\n"));
         QCOMPARE(twice.paths().size(), 2);
         QCOMPARE(twice.paths().at(0).size(), 3);
         QCOMPARE(twice.paths().at(1), twice.paths().at(0));
 
         // A later block of the same name replaces the earlier one.
-        const VaduDxfDrawing replaced = VaduDxfDrawing::parse(dxfWithBlocks(
-            dxfBlock("R", "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n") +
-                dxfBlock("R", "0\nCIRCLE\n10\n0\n20\n0\n40\n1\n"),
-            "0\nINSERT\n2\nR\n"));
+        const VaduDxfDrawing replaced = VaduDxfDrawing::parse(
+            dxfWithBlocks(dxfBlock("R", "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n") +
+                              dxfBlock("R", "0\nCIRCLE\n10\n0\n20\n0\n40\n1\n"),
+                          "0\nINSERT\n2\nR\n"));
         QCOMPARE(replaced.pointCount(), 61);
     }
 
@@ -264,7 +272,8 @@ private Q_SLOTS:
             blocks += dxfBlock("L7", leaf);
             return dxfWithBlocks(blocks, thousandInserts(1));
         };
-        const VaduDxfDrawing lines = VaduDxfDrawing::parse(fanOut("0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n"));
+        const VaduDxfDrawing lines =
+            VaduDxfDrawing::parse(fanOut("0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n"));
         QCOMPARE(lines.pointCount(), VaduDxfDrawing::kMaxPoints);
         // With nothing to draw at the bottom, the visits run out instead.
         QVERIFY(VaduDxfDrawing::parse(fanOut({})).isEmpty());
@@ -298,7 +307,8 @@ private Q_SLOTS:
 
     void viewZoomsAndPans()
     {
-        auto drawing = std::make_shared<const VaduDxfDrawing>(VaduDxfDrawing::parse(ksamples::bracketDxf()));
+        auto drawing =
+            std::make_shared<const VaduDxfDrawing>(VaduDxfDrawing::parse(ksamples::bracketDxf()));
         QGraphicsScene scene;
         auto *view = new VaduDxfView(drawing, QSizeF(400, 300));
         scene.addItem(view);

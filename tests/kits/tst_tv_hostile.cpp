@@ -96,7 +96,8 @@ class TstTvHostile : public QObject {
 private Q_SLOTS:
     void dxfLongTextThroughNestedBlocks()
     {
-        const QByteArray file = corpusFile(QStringLiteral("tv_dxf"), QStringLiteral("hostile_text_fanout.dxf"));
+        const QByteArray file =
+            corpusFile(QStringLiteral("tv_dxf"), QStringLiteral("hostile_text_fanout.dxf"));
         const KHostileMeter meter;
         const VaduDxfDrawing drawing = VaduDxfDrawing::parse(file);
         QString why;
@@ -108,7 +109,8 @@ private Q_SLOTS:
         QCOMPARE(drawing.texts().size(), VaduDxfDrawing::kMaxPoints / 16000);
         QVERIFY(characters <= VaduDxfDrawing::kMaxPoints);
         // One text, shared by every placement.
-        QVERIFY(drawing.texts().first().text.constData() == drawing.texts().last().text.constData());
+        QVERIFY(drawing.texts().first().text.constData() ==
+                drawing.texts().last().text.constData());
     }
 
     void dxfPolylinePastTheLimit()
@@ -116,7 +118,8 @@ private Q_SLOTS:
         // 120,000 bulged vertices, each flattened into thirty points: 3.6 million in one entity.
         QByteArray body = "0\nLWPOLYLINE\n90\n120000\n70\n0\n";
         for (int i = 0; i < 120000; ++i)
-            body += "10\n" + QByteArray::number(i) + "\n20\n" + QByteArray::number(i % 2) + "\n42\n1\n";
+            body +=
+                "10\n" + QByteArray::number(i) + "\n20\n" + QByteArray::number(i % 2) + "\n42\n1\n";
         const QByteArray file = ksamples::dxfEntities(body);
         const KHostileMeter meter;
         const VaduDxfDrawing drawing = VaduDxfDrawing::parse(file);
@@ -157,7 +160,8 @@ private Q_SLOTS:
         line.reserve(line.size() + 300000 * 7);
         for (int i = 0; i < 300000; ++i)
             line += "1001\nx\n";
-        const QByteArray file = dxfWithBlocks(dxfBlock("P0", line) + dxfFanOut("P", 6), dxfInsert("P6", 0, 0));
+        const QByteArray file =
+            dxfWithBlocks(dxfBlock("P0", line) + dxfFanOut("P", 6), dxfInsert("P6", 0, 0));
         QVERIFY(file.size() > 2'000'000);
         const KHostileMeter meter;
         const VaduDxfDrawing drawing = VaduDxfDrawing::parse(file);
@@ -169,8 +173,8 @@ private Q_SLOTS:
 
     void dxfFarCoordinatesLeaveTheRestDrawn()
     {
-        const VaduDxfDrawing drawing =
-            VaduDxfDrawing::parse(corpusFile(QStringLiteral("tv_dxf"), QStringLiteral("hostile_far_coordinates.dxf")));
+        const VaduDxfDrawing drawing = VaduDxfDrawing::parse(
+            corpusFile(QStringLiteral("tv_dxf"), QStringLiteral("hostile_far_coordinates.dxf")));
         QCOMPARE(drawing.bounds(), QRectF(0, 0, 10, 10));
         QCOMPARE(drawing.paths().size(), 1);
         QVERIFY(drawing.texts().isEmpty());
@@ -181,7 +185,8 @@ private Q_SLOTS:
 
     void glbEmptyPrimitivesFannedOut()
     {
-        const QByteArray file = corpusFile(QStringLiteral("tv_glb"), QStringLiteral("hostile_primitive_fanout.glb"));
+        const QByteArray file =
+            corpusFile(QStringLiteral("tv_glb"), QStringLiteral("hostile_primitive_fanout.glb"));
         const KHostileMeter meter;
         QCOMPARE(glbFailure(file), QStringLiteral("too_big"));
         QString why;
@@ -192,8 +197,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("code");
-        QTest::newRow("draco") << "hostile_draco.glb" << "unsupported";
-        QTest::newRow("doubles") << "hostile_doubles.glb" << "bad_value";
+        QTest::newRow("draco") << "hostile_draco.glb"
+                               << "unsupported";
+        QTest::newRow("doubles") << "hostile_doubles.glb"
+                                 << "bad_value";
     }
 
     void glbRefusedKinds()

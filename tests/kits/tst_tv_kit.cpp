@@ -94,10 +94,10 @@ private Q_SLOTS:
         QTest::newRow("empty list") << QByteArray("[]") << qint64(0);
         QTest::newRow("null") << QByteArray("null") << qint64(0);
         QTest::newRow("20 digits") << QByteArray("\"12345678901234567890\"") << qint64(0);
-        QTest::newRow("64-bit min text") << QByteArray("\"-9223372036854775808\"")
-                                         << std::numeric_limits<qint64>::min();
-        QTest::newRow("64-bit max text") << QByteArray("\"9223372036854775807\"")
-                                         << std::numeric_limits<qint64>::max();
+        QTest::newRow("64-bit min text")
+            << QByteArray("\"-9223372036854775808\"") << std::numeric_limits<qint64>::min();
+        QTest::newRow("64-bit max text")
+            << QByteArray("\"9223372036854775807\"") << std::numeric_limits<qint64>::max();
         QTest::newRow("beyond 64 bits") << QByteArray("18446744073709551615") << qint64(0);
         QTest::newRow("huge double") << QByteArray("1e300") << qint64(0);
     }
@@ -153,8 +153,10 @@ private Q_SLOTS:
         QCOMPARE(vaduHex(QStringLiteral("#1e293b"), fallback), QColor(0x1E293B));
         QCOMPARE(vaduHex(QStringLiteral("zzzzzz"), fallback), fallback);
         QCOMPARE(vaduHex(QStringLiteral("##123456"), fallback), fallback);
-        QCOMPARE(vaduTone(QStringLiteral("Red")), std::make_pair(QColor(0xE2E8F0), QColor(0x475569)));
-        QCOMPARE(vaduTone(QStringLiteral("cyan")), std::make_pair(QColor(0xCFFAFE), QColor(0x0E7490)));
+        QCOMPARE(vaduTone(QStringLiteral("Red")),
+                 std::make_pair(QColor(0xE2E8F0), QColor(0x475569)));
+        QCOMPARE(vaduTone(QStringLiteral("cyan")),
+                 std::make_pair(QColor(0xCFFAFE), QColor(0x0E7490)));
         QCOMPARE(vaduTone(QStringLiteral("amber")).second, QColor(0xB45309));
     }
 
@@ -162,19 +164,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("server path") << "/p/1.jpg" << "https://acme.brisel.test/p/1.jpg";
+        QTest::newRow("server path") << "/p/1.jpg"
+                                     << "https://acme.brisel.test/p/1.jpg";
         QTest::newRow("maker subdomain, port") << "http://cdn.brisel.test:8080/a.png?x=1"
                                                << "https://cdn.brisel.test/a.png?x=1";
-        QTest::newRow("maker domain") << "http://brisel.test/a.png" << "https://brisel.test/a.png";
+        QTest::newRow("maker domain") << "http://brisel.test/a.png"
+                                      << "https://brisel.test/a.png";
         QTest::newRow("deep subdomain, upper case") << "HTTP://A.B.Brisel.Test/a.png"
                                                     << "https://a.b.brisel.test/a.png";
         QTest::newRow("suffix without dot") << "http://evilbrisel.test/a.png"
                                             << "http://evilbrisel.test/a.png";
-        QTest::newRow("other host") << "http://other.example/a.png" << "http://other.example/a.png";
+        QTest::newRow("other host") << "http://other.example/a.png"
+                                    << "http://other.example/a.png";
         QTest::newRow("https kept") << "https://cdn.brisel.test:8443/a.png"
                                     << "https://cdn.brisel.test:8443/a.png";
-        QTest::newRow("not a url") << "not a url" << "not a url";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("not a url") << "not a url"
+                                   << "not a url";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void photoLinks()
     {
@@ -257,7 +264,8 @@ private Q_SLOTS:
     void iconTableEqualsTheNameList()
     {
         // Every name of the list, in order, and nothing else: a missing name fails here.
-        const QList<QByteArray> expected = kFixture(QStringLiteral("kits/tv_fa_names.txt")).trimmed().split('\n');
+        const QList<QByteArray> expected =
+            kFixture(QStringLiteral("kits/tv_fa_names.txt")).trimmed().split('\n');
         QStringList table;
         QSet<char32_t> codepoints;
         for (const Fa::Row *row = Fa::begin(); row != Fa::end(); ++row) {
@@ -274,10 +282,18 @@ private Q_SLOTS:
             const char16_t *name;
             char32_t codepoint;
         };
-        const Row rows[] = {{u"a", 0x41},         {u"z", 0x5A},          {u"0", 0x30},
-                            {u"jpy", 0xF157},     {u"shield-alt", 0xF3ED}, {u"shield-blank", 0xF3ED},
-                            {u"usd", 0x24},       {u"percentage", 0x25}, {u"redo-alt", 0xF2F9},
-                            {u"truck-fast", 0xF48B}, {u"zap", 0xF0E7},   {u"add", 0x2B}};
+        const Row rows[] = {{u"a", 0x41},
+                            {u"z", 0x5A},
+                            {u"0", 0x30},
+                            {u"jpy", 0xF157},
+                            {u"shield-alt", 0xF3ED},
+                            {u"shield-blank", 0xF3ED},
+                            {u"usd", 0x24},
+                            {u"percentage", 0x25},
+                            {u"redo-alt", 0xF2F9},
+                            {u"truck-fast", 0xF48B},
+                            {u"zap", 0xF0E7},
+                            {u"add", 0x2B}};
         for (const Row &row : rows) {
             const std::optional<VaduIcon> icon = Fa::icon(row.name);
             QVERIFY2(icon.has_value(), qPrintable(QString::fromUtf16(row.name)));
@@ -360,13 +376,17 @@ private Q_SLOTS:
         QVERIFY(press(Qt::Key_Return, true));
         QVERIFY(press(Qt::Key_Space, true));
         QVERIFY(press(Qt::Key_Escape, true));
-        QCOMPARE(seen, (QList<VaduKey>{VaduKey::right, VaduKey::right, VaduKey::right, VaduKey::ok}));
+        QCOMPARE(seen,
+                 (QList<VaduKey>{VaduKey::right, VaduKey::right, VaduKey::right, VaduKey::ok}));
         seen.clear();
-        for (const auto &[key, expected] :
-             {std::pair{Qt::Key_Up, VaduKey::up}, {Qt::Key_Down, VaduKey::down},
-              {Qt::Key_Left, VaduKey::left}, {Qt::Key_Enter, VaduKey::ok},
-              {Qt::Key_Select, VaduKey::ok}, {Qt::Key_Space, VaduKey::ok},
-              {Qt::Key_Back, VaduKey::back}, {Qt::Key_Escape, VaduKey::back}}) {
+        for (const auto &[key, expected] : {std::pair{Qt::Key_Up, VaduKey::up},
+                                            {Qt::Key_Down, VaduKey::down},
+                                            {Qt::Key_Left, VaduKey::left},
+                                            {Qt::Key_Enter, VaduKey::ok},
+                                            {Qt::Key_Select, VaduKey::ok},
+                                            {Qt::Key_Space, VaduKey::ok},
+                                            {Qt::Key_Back, VaduKey::back},
+                                            {Qt::Key_Escape, VaduKey::back}}) {
             QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
             QCOMPARE(vaduKeyOf(event), std::optional<VaduKey>(expected));
         }

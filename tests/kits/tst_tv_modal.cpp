@@ -139,7 +139,8 @@ kjson::Object orderWith(kjson::Array drawings, qint64 id = 7)
 }
 
 /// Every item of a kind under `root`, in creation order.
-template <typename T> QList<T *> itemsOf(QGraphicsItem *root)
+template <typename T>
+QList<T *> itemsOf(QGraphicsItem *root)
 {
     QList<T *> out;
     const QList<QGraphicsItem *> children = root->childItems();
@@ -189,7 +190,9 @@ struct ModalRig {
     {
         config.metrics = VaduMetrics(1920, 1080);
         config.t = [](const QString &key) { return key; };
-        config.fmt = [](const QString &key, qint64 n) { return key + QLatin1Char(':') + QString::number(n); };
+        config.fmt = [](const QString &key, qint64 n) {
+            return key + QLatin1Char(':') + QString::number(n);
+        };
         config.lang = QStringLiteral("pt");
         config.source = &source;
         config.onClose = [this] { ++closes; };
@@ -231,7 +234,8 @@ private Q_SLOTS:
     void clientAndInfoShowAtOnce()
     {
         ModalRig rig;
-        kjson::Object client{{"id", "31"}, {"name", "Metal Sul"}, {"quotes", 0}, {"orders", 2}, {"amount", "R$ 9"}};
+        kjson::Object client{
+            {"id", "31"}, {"name", "Metal Sul"}, {"quotes", 0}, {"orders", 2}, {"amount", "R$ 9"}};
         VaduModal *modal = rig.show(VaduModalRequest::client(client));
         QCOMPARE(rig.modal->config().request->id, 31);
         // The constructor built the first frame: content, no spinner.
@@ -246,7 +250,9 @@ private Q_SLOTS:
 
         VaduV2Info info;
         info.head.title = QStringLiteral("Card");
-        info.body = [](VaduModalKit &kit) -> QList<VaduPart> { return {kit.txt(QStringLiteral("inside"))}; };
+        info.body = [](VaduModalKit &kit) -> QList<VaduPart> {
+            return {kit.txt(QStringLiteral("inside"))};
+        };
         modal = rig.show(VaduModalRequest::info(std::move(info)));
         QVERIFY(!modal->loading());
         QVERIFY(itemsOf<VaduModalSpinner>(modal).isEmpty());
@@ -308,13 +314,15 @@ private Q_SLOTS:
             VaduV2Ticket ticket;
             const bool null = kind == QLatin1String("v2null");
             ticket.load = [null]() -> QCoro::Task<kjson::Value> {
-                kjson::Value value = null ? kjson::Value(nullptr) : kjson::Value(kjson::Object{{"detail", "text"}});
+                kjson::Value value =
+                    null ? kjson::Value(nullptr) : kjson::Value(kjson::Object{{"detail", "text"}});
                 co_return value;
             };
             ticket.restricted = QStringLiteral("Not for this screen");
             ticket.tabs = [](const kjson::Object *, const kjson::Value &) {
-                return QList<VaduV2Tab>{{QStringLiteral("Only"), std::nullopt,
-                                         [](VaduModalKit &kit) { return kit.txt(QStringLiteral("only tab")); }}};
+                return QList<VaduV2Tab>{
+                    {QStringLiteral("Only"), std::nullopt,
+                     [](VaduModalKit &kit) { return kit.txt(QStringLiteral("only tab")); }}};
             };
             modal = rig.show(VaduModalRequest::v2ticket(4, std::move(ticket)));
         }
@@ -325,11 +333,13 @@ private Q_SLOTS:
         QCOMPARE(texts.contains(QStringLiteral("m_error")), failed);
         if (kind == QLatin1String("v2bare")) {
             QVERIFY(!modal->detail());
-            const QList<VaduModalBox *> locked = named(modal, QStringLiteral("vadu-modal-restricted"));
+            const QList<VaduModalBox *> locked =
+                named(modal, QStringLiteral("vadu-modal-restricted"));
             QCOMPARE(locked.size(), 1);
             QCOMPARE(locked.first()->fill(), QColor(0xFF0F172A));
             QVERIFY(texts.contains(QStringLiteral("Not for this screen")));
-            QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center")).contains(QStringLiteral("Not for this screen")));
+            QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center"))
+                        .contains(QStringLiteral("Not for this screen")));
             // A single tab: ok changes nothing; left and right have no drawings to step.
             modal->remote(VaduKey::ok);
             QCOMPARE(modal->tab(), 0);
@@ -445,16 +455,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("facts");
         QTest::addColumn<QStringList>("chips");
         QTest::addColumn<QString>("text");
-        QTest::newRow("bare") << "bare" << QStringList{"c_due", "m_created"} << QStringList{} << "no_due";
-        QTest::newRow("ready") << "ready" << QStringList{"c_blockers", "c_stage", "c_due", "m_created"}
+        QTest::newRow("bare") << "bare" << QStringList{"c_due", "m_created"} << QStringList{}
+                              << "no_due";
+        QTest::newRow("ready") << "ready"
+                               << QStringList{"c_blockers", "c_stage", "c_due", "m_created"}
                                << QStringList{"ready", "Compras"} << "#0";
-        QTest::newRow("blocked") << "blocked" << QStringList{"c_blockers", "c_stage", "c_due", "m_created"}
+        QTest::newRow("blocked") << "blocked"
+                                 << QStringList{"c_blockers", "c_stage", "c_due", "m_created"}
                                  << QStringList{"Material 3", "Compras"} << "sheet late · #4";
         QTest::newRow("summary") << "summary" << QStringList{"c_due", "m_created", "c_materials"}
                                  << QStringList{"3/12"} << "no_due · in 5 days";
         QTest::newRow("quote") << "quote"
-                               << QStringList{"c_status", "c_amount", "m_approvals", "c_blockers", "c_due", "m_created",
-                                              "m_end_user"}
+                               << QStringList{"c_status", "c_amount",  "m_approvals", "c_blockers",
+                                              "c_due",    "m_created", "m_end_user"}
                                << QStringList{"Approved", "Sales Ana", "Board"} << "—";
     }
     void overviewFacts()
@@ -469,7 +482,8 @@ private Q_SLOTS:
         if (which == QLatin1String("ready")) {
             rig.config.orders = {row};
         } else if (which == QLatin1String("blocked")) {
-            row["blockers"] = kjson::Array{kjson::Object{{"label", "Material"}, {"tone", "red"}, {"n", "3"}}};
+            row["blockers"] =
+                kjson::Array{kjson::Object{{"label", "Material"}, {"tone", "red"}, {"n", "3"}}};
             row["sub_status"] = "sheet late";
             row["exec"] = 4;
             rig.config.orders = {row, kjson::Object{{"id", 9}}};
@@ -479,8 +493,9 @@ private Q_SLOTS:
         } else if (which == QLatin1String("quote")) {
             detail["quote"] = kjson::Object{
                 {"status", kjson::Object{{"label", "Approved"}, {"color", "#047857"}}},
-                {"approvals", kjson::Array{kjson::Object{{"label", "Sales"}, {"name", "Ana"}, {"done", true}},
-                                           kjson::Object{{"label", "Board"}, {"name", ""}}}}};
+                {"approvals",
+                 kjson::Array{kjson::Object{{"label", "Sales"}, {"name", "Ana"}, {"done", true}},
+                              kjson::Object{{"label", "Board"}, {"name", ""}}}}};
             detail["end_user"] = "Line 3";
             detail["deadline"] = kjson::Object{{"date", "2026-12-22"}};
         }
@@ -496,14 +511,16 @@ private Q_SLOTS:
         }
         QCOMPARE(chipTexts, chips);
         const QStringList texts = textsOf(modal);
-        QVERIFY2(std::any_of(texts.cbegin(), texts.cend(), [&](const QString &t) { return t.contains(text); }),
+        QVERIFY2(std::any_of(texts.cbegin(), texts.cend(),
+                             [&](const QString &t) { return t.contains(text); }),
                  qPrintable(texts.join(QLatin1Char('|'))));
         if (which == QLatin1String("ready") || which == QLatin1String("summary"))
             QCOMPARE(tones.first(), QStringLiteral("green"));
         if (which == QLatin1String("ready"))
             QCOMPARE(tones.last(), QStringLiteral("amber"));
         if (which == QLatin1String("quote")) {
-            QCOMPARE(tones, (QStringList{QString(), QStringLiteral("green"), QStringLiteral("slate")}));
+            QCOMPARE(tones,
+                     (QStringList{QString(), QStringLiteral("green"), QStringLiteral("slate")}));
             QVERIFY(texts.contains(QStringLiteral("2026-12-22")));
         }
     }
@@ -517,14 +534,18 @@ private Q_SLOTS:
         detail["materials"] = kjson::Array{
             kjson::Object{{"name", "Sheet"}, {"state", "purchase_wait"}, {"released", true}},
             kjson::Object{{"name", "Bolt"}, {"state", "purchase_wait"}},
-            kjson::Object{{"name", "Tube"}, {"state_label", "Ordered"}, {"eta", "16/12"}, {"eta_late", true}}};
+            kjson::Object{{"name", "Tube"},
+                          {"state_label", "Ordered"},
+                          {"eta", "16/12"},
+                          {"eta_late", true}}};
         VaduModal *modal = rig.showOrder(detail);
         QVERIFY(modal);
         const QList<VaduModalBox *> stages = named(modal, QStringLiteral("vadu-stage"));
         QCOMPARE(stages.size(), 2);
         QCOMPARE(stages[0]->opacity(), 0.5);
         QCOMPARE(stages[1]->opacity(), 1.0);
-        QCOMPARE(dataOf(modal, QStringLiteral("vadu-modal-badge")), QStringList{QStringLiteral("3")});
+        QCOMPARE(dataOf(modal, QStringLiteral("vadu-modal-badge")),
+                 QStringList{QStringLiteral("3")});
         modal->selectTab(1);
         modal->flush();
         QStringList tones;
@@ -555,7 +576,8 @@ private Q_SLOTS:
         QCOMPARE(rig.closes, 0);
         named(modal, QStringLiteral("vadu-modal-dim")).value(0)->tap();
         QCOMPARE(rig.closes, 1);
-        QCOMPARE(named(modal, QStringLiteral("vadu-modal-x")).value(0)->toolTip(), QStringLiteral("m_close (ESC)"));
+        QCOMPARE(named(modal, QStringLiteral("vadu-modal-x")).value(0)->toolTip(),
+                 QStringLiteral("m_close (ESC)"));
         named(modal, QStringLiteral("vadu-modal-close")).value(0)->tap();
         QCOMPARE(rig.closes, 2);
 
@@ -572,14 +594,17 @@ private Q_SLOTS:
         named(modal, QStringLiteral("vadu-modal-web")).value(0)->tap();
         QCOMPARE(urls, QStringList{QStringLiteral("https://example.com/os/7")});
         // No materials: the badge shows 0 and the tab the empty message.
-        QCOMPARE(dataOf(modal, QStringLiteral("vadu-modal-badge")), QStringList{QStringLiteral("0")});
+        QCOMPARE(dataOf(modal, QStringLiteral("vadu-modal-badge")),
+                 QStringList{QStringLiteral("0")});
         named(modal, QStringLiteral("vadu-modal-tab-1")).value(0)->tap();
         modal->flush();
         QCOMPARE(modal->tab(), 1);
-        QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center")).contains(QStringLiteral("m_no_bom")));
+        QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center"))
+                    .contains(QStringLiteral("m_no_bom")));
         modal->selectTab(2);
         modal->flush();
-        QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center")).contains(QStringLiteral("m_no_history")));
+        QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center"))
+                    .contains(QStringLiteral("m_no_history")));
 
         // A view order's tab past the last shows the last.
         VaduV2Ticket ticket;
@@ -590,9 +615,10 @@ private Q_SLOTS:
         ticket.tabs = [](const kjson::Object *, const kjson::Value &) {
             QList<VaduV2Tab> tabs;
             for (const char *name : {"A", "B"})
-                tabs << VaduV2Tab{QString::fromLatin1(name), std::nullopt, [name](VaduModalKit &kit) {
-                                      return kit.txt(QStringLiteral("body ") + QString::fromLatin1(name));
-                                  }};
+                tabs << VaduV2Tab{
+                    QString::fromLatin1(name), std::nullopt, [name](VaduModalKit &kit) {
+                        return kit.txt(QStringLiteral("body ") + QString::fromLatin1(name));
+                    }};
             return tabs;
         };
         modal = rig.show(VaduModalRequest::v2ticket(5, std::move(ticket)));
@@ -614,8 +640,9 @@ private Q_SLOTS:
         rig.source.pages.insert(QStringLiteral("903:1"), kPng(Qt::red));
         rig.source.metas.insert(903, kjson::Object{});
         rig.source.raws.insert(902, QString::fromUtf8(ksamples::bracketDxf()));
-        VaduModal *modal = rig.showOrder(orderWith({file(901, "pdf", "set.pdf"), file(903, "image", "photo.png"),
-                                                    file(902, "dxf", "plan.dxf")}));
+        VaduModal *modal =
+            rig.showOrder(orderWith({file(901, "pdf", "set.pdf"), file(903, "image", "photo.png"),
+                                     file(902, "dxf", "plan.dxf")}));
         QVERIFY(modal);
         const auto pager = [&] {
             rig.settle();
@@ -624,7 +651,10 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return pager() == QLatin1String("1 / 3"); }));
         QCOMPARE(dataOf(modal, QStringLiteral("vadu-file-chip")),
                  (QStringList{"set.pdf", "photo.png", "plan.dxf"}));
-        QVERIFY(kWaitFor([&] { rig.settle(); return !itemsOf<VaduModalZoomImage>(modal).isEmpty(); }));
+        QVERIFY(kWaitFor([&] {
+            rig.settle();
+            return !itemsOf<VaduModalZoomImage>(modal).isEmpty();
+        }));
         QCOMPARE(named(modal, QStringLiteral("vadu-modal-hint")).size(), 1);
         modal->remote(VaduKey::right);
         modal->remote(VaduKey::right);
@@ -634,7 +664,10 @@ private Q_SLOTS:
         QCOMPARE(modal->index(), 1);
         QCOMPARE(modal->page(), 1);
         QVERIFY(kWaitFor([&] { return rig.source.count(QStringLiteral("fileMeta 7 903")) == 1; }));
-        QVERIFY(kWaitFor([&] { rig.settle(); return rig.source.count(QStringLiteral("filePage 7 903 1")) == 1; }));
+        QVERIFY(kWaitFor([&] {
+            rig.settle();
+            return rig.source.count(QStringLiteral("filePage 7 903 1")) == 1;
+        }));
         QCOMPARE(pager(), QString());
         // Back: the earlier file at its first page, not its last.
         modal->remote(VaduKey::left);
@@ -648,7 +681,10 @@ private Q_SLOTS:
         QCOMPARE(rig.source.count(QStringLiteral("fileMeta 7 901")), 1);
         // The DXF drawing, read off the UI thread.
         modal->pick(2);
-        QVERIFY(kWaitFor([&] { rig.settle(); return !itemsOf<VaduDxfView>(modal).isEmpty(); }));
+        QVERIFY(kWaitFor([&] {
+            rig.settle();
+            return !itemsOf<VaduDxfView>(modal).isEmpty();
+        }));
         QCOMPARE(rig.source.count(QStringLiteral("fileRaw 7 902")), 1);
         // The last page of the last file: right does nothing.
         modal->remote(VaduKey::right);
@@ -660,7 +696,8 @@ private Q_SLOTS:
         ModalRig rig;
         VaduModal *modal = rig.showOrder(orderWith({}));
         QVERIFY(modal);
-        QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center")).contains(QStringLiteral("m_no_drawing")));
+        QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center"))
+                    .contains(QStringLiteral("m_no_drawing")));
         QVERIFY(named(modal, QStringLiteral("vadu-file-chip")).isEmpty());
         modal->remote(VaduKey::right);
         modal->remote(VaduKey::left);
@@ -669,7 +706,8 @@ private Q_SLOTS:
 
         modal = rig.showOrder(orderWith({file(5, "step", "bracket.step")}));
         QVERIFY(modal);
-        QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center")).contains(QStringLiteral("m_no_preview\nbracket.step")));
+        QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center"))
+                    .contains(QStringLiteral("m_no_preview\nbracket.step")));
         QVERIFY(!rig.source.calls.join(QLatin1Char(' ')).contains(QStringLiteral("fileMeta")));
     }
 
@@ -704,7 +742,8 @@ private Q_SLOTS:
         rig.source.metas.insert(1, kjson::Object{{"pages", 1}});
         rig.source.metas.insert(2, kjson::Object{{"pages", 1}});
         rig.source.pages.insert(QStringLiteral("2:1"), kPng(Qt::green));
-        VaduModal *modal = rig.showOrder(orderWith({file(1, "pdf", "a.pdf"), file(2, "pdf", "b.pdf")}));
+        VaduModal *modal =
+            rig.showOrder(orderWith({file(1, "pdf", "a.pdf"), file(2, "pdf", "b.pdf")}));
         QVERIFY(modal);
         const QList<VaduModalBox *> chips = named(modal, QStringLiteral("vadu-file-chip"));
         QCOMPARE(chips.size(), 2);
@@ -733,11 +772,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fetched");
         QTest::addColumn<QString>("error");
         const QString bracket = QString::fromUtf8(ksamples::bracketDxf());
-        QTest::newRow("over the limit") << qint64(41943040) << qint64(41943041) << QString() << false << "m_no_preview";
-        QTest::newRow("at the limit") << qint64(41943040) << qint64(41943040) << bracket << true << "";
-        QTest::newRow("parses empty") << qint64(41943040) << qint64(10) << QStringLiteral("0\nEOF\n") << true << "m_no_preview";
+        QTest::newRow("over the limit")
+            << qint64(41943040) << qint64(41943041) << QString() << false << "m_no_preview";
+        QTest::newRow("at the limit")
+            << qint64(41943040) << qint64(41943040) << bracket << true << "";
+        QTest::newRow("parses empty") << qint64(41943040) << qint64(10)
+                                      << QStringLiteral("0\nEOF\n") << true << "m_no_preview";
         // The description may understate the file: the text itself is held to the limit.
-        QTest::newRow("longer than it said") << qint64(bracket.size() - 1) << qint64(10) << bracket << true << "m_no_preview";
+        QTest::newRow("longer than it said")
+            << qint64(bracket.size() - 1) << qint64(10) << bracket << true << "m_no_preview";
     }
     void dxfSizeLimits()
     {
@@ -774,7 +817,8 @@ private Q_SLOTS:
         rig.source.pages.insert(QStringLiteral("1:2"), kPng(Qt::blue));
         rig.source.pages.insert(QStringLiteral("2:1"), QByteArray("not a picture"));
         rig.source.failing << QStringLiteral("filePage:1:1");
-        VaduModal *modal = rig.showOrder(orderWith({file(1, "pdf", "a.pdf"), file(2, "image", "b.png")}));
+        VaduModal *modal =
+            rig.showOrder(orderWith({file(1, "pdf", "a.pdf"), file(2, "image", "b.png")}));
         QVERIFY(modal);
         QVERIFY(kWaitFor([&] { return modal->fileError(1) == QLatin1String("m_error"); }));
         // A later page of the same file loads, yet the error stays.
@@ -782,7 +826,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return rig.source.count(QStringLiteral("filePage 7 1 2")) == 1; }));
         rig.settle();
         QCOMPARE(modal->fileError(1), QStringLiteral("m_error"));
-        QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center")).contains(QStringLiteral("m_error")));
+        QVERIFY(
+            dataOf(modal, QStringLiteral("vadu-modal-center")).contains(QStringLiteral("m_error")));
         const QList<VaduModalIcon *> icons = itemsOf<VaduModalIcon>(modal);
         QVERIFY(std::any_of(icons.cbegin(), icons.cend(),
                             [](VaduModalIcon *icon) { return icon->icon().codepoint == 0xF071; }));
@@ -845,11 +890,22 @@ private Q_SLOTS:
         VaduModal *modal = page->modal();
         QVERIFY(!modal->failed());
         QCOMPARE(kjson::str(kjson::at(*modal->detail(), "code")), QStringLiteral("OS-4512"));
-        QVERIFY(kWaitFor([&] { modal->flush(); return !itemsOf<VaduModalZoomImage>(modal).isEmpty(); }, 10000));
-        QCOMPARE(dataOf(modal, QStringLiteral("vadu-modal-pager")), QStringList{QStringLiteral("1 / 3")});
+        QVERIFY(kWaitFor(
+            [&] {
+                modal->flush();
+                return !itemsOf<VaduModalZoomImage>(modal).isEmpty();
+            },
+            10000));
+        QCOMPARE(dataOf(modal, QStringLiteral("vadu-modal-pager")),
+                 QStringList{QStringLiteral("1 / 3")});
         // The drawing of the uploads, then BACK closes the modal.
         modal->pick(1);
-        QVERIFY(kWaitFor([&] { modal->flush(); return !itemsOf<VaduDxfView>(modal).isEmpty(); }, 10000));
+        QVERIFY(kWaitFor(
+            [&] {
+                modal->flush();
+                return !itemsOf<VaduDxfView>(modal).isEmpty();
+            },
+            10000));
         QTest::keyClick(page->frame(), Qt::Key_Escape);
         QVERIFY(kWaitFor([&] { return !page->modal(); }));
     }

@@ -82,19 +82,21 @@ bool facesOutward(const Vadu3dModel &model)
 QByteArray triangleOf(const QByteArray &bytes, int componentType, bool normalized, int stride = 0)
 {
     GlbBuilder builder;
-    const int pos = builder.addAccessor(builder.addView(bytes, stride), componentType, 3, "VEC3", normalized);
+    const int pos =
+        builder.addAccessor(builder.addView(bytes, stride), componentType, 3, "VEC3", normalized);
     builder.addNode({{"mesh", builder.addMesh(pos)}});
     return builder.glb();
 }
 
 /// Each triangle turned to start at its smallest index (the index codec may turn triangles,
 /// keeping their winding).
-template<typename T>
+template <typename T>
 std::vector<quint32> turned(const std::vector<T> &indices)
 {
     std::vector<quint32> out;
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-        const quint32 v[3] = {quint32(indices[t]), quint32(indices[t + 1]), quint32(indices[t + 2])};
+        const quint32 v[3] = {quint32(indices[t]), quint32(indices[t + 1]),
+                              quint32(indices[t + 2])};
         const int first = v[0] <= v[1] && v[0] <= v[2] ? 0 : v[1] <= v[2] ? 1 : 2;
         for (int k = 0; k < 3; ++k)
             out.push_back(v[(first + k) % 3]);
@@ -132,37 +134,51 @@ private Q_SLOTS:
         const QByteArray bin = cube.bin;
         const QByteArray good = cube.glb();
         QTest::newRow("plain") << good << QString();
-        QTest::newRow("version 1") << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}}, 1) << QString();
-        QTest::newRow("any version") << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}}, 77) << QString();
+        QTest::newRow("version 1")
+            << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}}, 1) << QString();
+        QTest::newRow("any version")
+            << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}}, 77) << QString();
         QTest::newRow("length word beyond the file")
-            << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}}, 2, 1u << 30) << QString();
+            << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}}, 2, 1u << 30)
+            << QString();
         QTest::newRow("length word hides the chunks")
-            << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}}, 2, 19) << QStringLiteral("no_json");
+            << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}}, 2, 19)
+            << QStringLiteral("no_json");
         QTest::newRow("second json wins")
-            << ksamples::glbContainer({{kChunkJson, "{ not json"}, {kChunkJson, json}, {kChunkBin, bin}}) << QString();
+            << ksamples::glbContainer(
+                   {{kChunkJson, "{ not json"}, {kChunkJson, json}, {kChunkBin, bin}})
+            << QString();
         QTest::newRow("first bin wins")
-            << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}, {kChunkBin, QByteArray(8, '\xFF')}})
+            << ksamples::glbContainer(
+                   {{kChunkJson, json}, {kChunkBin, bin}, {kChunkBin, QByteArray(8, '\xFF')}})
             << QString();
         QTest::newRow("unknown chunk skipped")
-            << ksamples::glbContainer({{0x12345678, "abc"}, {kChunkJson, json}, {kChunkBin, bin}}) << QString();
+            << ksamples::glbContainer({{0x12345678, "abc"}, {kChunkJson, json}, {kChunkBin, bin}})
+            << QString();
         QTest::newRow("19 bytes") << good.left(19) << QStringLiteral("not_glb");
         QByteArray magic = good;
         magic[0] = 'G';
         QTest::newRow("wrong magic") << magic << QStringLiteral("not_glb");
-        QTest::newRow("chunk past the end") << good.left(good.size() - 4) << QStringLiteral("truncated");
-        QTest::newRow("no json") << ksamples::glbContainer({{kChunkBin, bin}}) << QStringLiteral("no_json");
-        QTest::newRow("json not an object") << ksamples::glbContainer({{kChunkJson, "[1,2]"}}) << QStringLiteral("bad_json");
+        QTest::newRow("chunk past the end")
+            << good.left(good.size() - 4) << QStringLiteral("truncated");
+        QTest::newRow("no json") << ksamples::glbContainer({{kChunkBin, bin}})
+                                 << QStringLiteral("no_json");
+        QTest::newRow("json not an object")
+            << ksamples::glbContainer({{kChunkJson, "[1,2]"}}) << QStringLiteral("bad_json");
         QTest::newRow("json not utf-8")
-            << ksamples::glbContainer({{kChunkJson, "{\"asset\":\"\xC3\x28\"}"}}) << QStringLiteral("bad_json");
+            << ksamples::glbContainer({{kChunkJson, "{\"asset\":\"\xC3\x28\"}"}})
+            << QStringLiteral("bad_json");
         QByteArray external = json;
         external.replace("\"buffer\":0", "\"buffer\":1");
         QTest::newRow("external buffer")
-            << ksamples::glbContainer({{kChunkJson, external}, {kChunkBin, bin}}) << QStringLiteral("external_buffer");
+            << ksamples::glbContainer({{kChunkJson, external}, {kChunkBin, bin}})
+            << QStringLiteral("external_buffer");
         QByteArray longView = json;
         longView.replace("\"byteLength\":96", "\"byteLength\":200");
         QVERIFY(longView != json);
         QTest::newRow("view beyond the bin")
-            << ksamples::glbContainer({{kChunkJson, longView}, {kChunkBin, bin}}) << QStringLiteral("truncated");
+            << ksamples::glbContainer({{kChunkJson, longView}, {kChunkBin, bin}})
+            << QStringLiteral("truncated");
     }
     void container()
     {
@@ -180,13 +196,15 @@ private Q_SLOTS:
     {
         // A JSON chunk of 13 bytes: the BIN chunk starts at 12 + 8 + 16.
         GlbBuilder builder;
-        const int pos = builder.addAccessor(builder.addView(ksamples::packed(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0})),
-                                            5126, 3, "VEC3");
+        const int pos = builder.addAccessor(
+            builder.addView(ksamples::packed(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0})), 5126,
+            3, "VEC3");
         builder.addNode({{"mesh", builder.addMesh(pos)}});
         QByteArray json = builder.jsonText();
         while (json.size() % 4 != 1)
             json.append(' ');
-        const QByteArray bytes = ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, builder.bin}}, 2, 0, false);
+        const QByteArray bytes =
+            ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, builder.bin}}, 2, 0, false);
         QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 12), quint32(json.size()));
         const Vadu3dModel model = vadu3dParseGlb(bytes);
         QCOMPARE(model.max, (std::array<double, 3>{1, 1, 0}));
@@ -214,7 +232,9 @@ private Q_SLOTS:
         // cube a quarter about z.
         GlbBuilder matrix;
         ksamples::addCube(matrix);
-        matrix.addNode({{"mesh", 0}, {"matrix", boost::json::array{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}}});
+        matrix.addNode(
+            {{"mesh", 0},
+             {"matrix", boost::json::array{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}}});
         QCOMPARE(vadu3dParseGlb(matrix.glb()).min, (std::array<double, 3>{5, 6, 7}));
         GlbBuilder turned;
         ksamples::addCube(turned);
@@ -277,8 +297,8 @@ private Q_SLOTS:
         const Vadu3dModel scaled = vadu3dParseGlb(ksamples::quantisedGlb());
         QVERIFY(std::abs(scaled.max[0] - 1) < 1e-6);
         // Normalised signed bytes: −128 reads as −1, 127 as 1.
-        const Vadu3dModel bytes = vadu3dParseGlb(
-            triangleOf(QByteArray("\x80\x00\x00\x00\x7F\x00\x00\x00\x00\x7F\x00\x00", 12), 5120, true, 4));
+        const Vadu3dModel bytes = vadu3dParseGlb(triangleOf(
+            QByteArray("\x80\x00\x00\x00\x7F\x00\x00\x00\x00\x7F\x00\x00", 12), 5120, true, 4));
         QCOMPARE(bytes.min[0], -1.0);
         QCOMPARE(bytes.max[0], 1.0);
         QCOMPARE(bytes.max[1], 1.0);
@@ -287,7 +307,8 @@ private Q_SLOTS:
             ksamples::packed(std::vector<quint16>{0, 0, 0, 65535, 0, 0, 0, 65535, 0}), 5123, true));
         QCOMPARE(shorts.max[0], 1.0);
         const Vadu3dModel signedShorts = vadu3dParseGlb(triangleOf(
-            ksamples::packed(std::vector<qint16>{-32768, 0, 0, 32767, 0, 0, 0, 32767, 0}), 5122, true));
+            ksamples::packed(std::vector<qint16>{-32768, 0, 0, 32767, 0, 0, 0, 32767, 0}), 5122,
+            true));
         QCOMPARE(signedShorts.min[0], -1.0);
 
         // Normals read as given (normalised bytes), smooth normals when none are given, and a
@@ -298,8 +319,10 @@ private Q_SLOTS:
         GlbBuilder spare;
         std::vector<float> positions = ksamples::cubePositions();
         positions.insert(positions.end(), {9, 9, 9});
-        const int sparePos = spare.addAccessor(spare.addView(ksamples::packed(positions)), 5126, 9, "VEC3");
-        const int spareIdx = spare.addAccessor(spare.addView(ksamples::packed(ksamples::cubeIndices())), 5123, 36, "SCALAR");
+        const int sparePos =
+            spare.addAccessor(spare.addView(ksamples::packed(positions)), 5126, 9, "VEC3");
+        const int spareIdx = spare.addAccessor(
+            spare.addView(ksamples::packed(ksamples::cubeIndices())), 5123, 36, "SCALAR");
         spare.addNode({{"mesh", spare.addMesh(sparePos, spareIdx)}});
         const Vadu3dModel smooth = stored(spare.glb());
         QCOMPARE(vertex(smooth.normals, 8), (std::array<double, 3>{0, 0, 0}));
@@ -318,7 +341,11 @@ private Q_SLOTS:
         builder.addMaterial(1.5, 0.25, -1, true);
         auto meshWith = [&builder](int material) {
             GlbBuilder copy = builder;
-            copy.json["meshes"].as_array()[0].as_object()["primitives"].as_array()[0].as_object()["material"] = material;
+            copy.json["meshes"]
+                .as_array()[0]
+                .as_object()["primitives"]
+                .as_array()[0]
+                .as_object()["material"] = material;
             copy.addNode({{"mesh", 0}});
             return stored(copy.glb());
         };
@@ -336,7 +363,8 @@ private Q_SLOTS:
     {
         // Lines only: nothing to draw.
         GlbBuilder lines;
-        const int pos = lines.addAccessor(lines.addView(ksamples::packed(ksamples::cubePositions())), 5126, 8, "VEC3");
+        const int pos = lines.addAccessor(
+            lines.addView(ksamples::packed(ksamples::cubePositions())), 5126, 8, "VEC3");
         lines.addNode({{"mesh", lines.addMesh(pos, -1, -1, -1, 1)}});
         QCOMPARE(glbFailure(lines.glb()), QStringLiteral("empty"));
         GlbBuilder none;
@@ -345,19 +373,25 @@ private Q_SLOTS:
 
         // An index naming a vertex beyond the primitive.
         GlbBuilder beyond;
-        const int bpos = beyond.addAccessor(beyond.addView(ksamples::packed(ksamples::cubePositions())), 5126, 8, "VEC3");
-        const int bidx = beyond.addAccessor(beyond.addView(ksamples::packed(std::vector<quint16>{0, 1, 8, 0})), 5123, 3, "SCALAR");
+        const int bpos = beyond.addAccessor(
+            beyond.addView(ksamples::packed(ksamples::cubePositions())), 5126, 8, "VEC3");
+        const int bidx = beyond.addAccessor(
+            beyond.addView(ksamples::packed(std::vector<quint16>{0, 1, 8, 0})), 5123, 3, "SCALAR");
         beyond.addNode({{"mesh", beyond.addMesh(bpos, bidx)}});
         QCOMPARE(glbFailure(beyond.glb()), QStringLiteral("index_range"));
 
         // A view too short for its accessor, for positions and for indices.
         GlbBuilder shortView;
-        const int spos = shortView.addAccessor(shortView.addView(ksamples::packed(ksamples::cubePositions()).left(92)), 5126, 8, "VEC3");
+        const int spos = shortView.addAccessor(
+            shortView.addView(ksamples::packed(ksamples::cubePositions()).left(92)), 5126, 8,
+            "VEC3");
         shortView.addNode({{"mesh", shortView.addMesh(spos)}});
         QCOMPARE(glbFailure(shortView.glb()), QStringLiteral("accessor_range"));
         GlbBuilder shortIndices;
-        const int ipos = shortIndices.addAccessor(shortIndices.addView(ksamples::packed(ksamples::cubePositions())), 5126, 8, "VEC3");
-        const int iidx = shortIndices.addAccessor(shortIndices.addView(ksamples::packed(std::vector<quint16>{0, 1})), 5123, 3, "SCALAR");
+        const int ipos = shortIndices.addAccessor(
+            shortIndices.addView(ksamples::packed(ksamples::cubePositions())), 5126, 8, "VEC3");
+        const int iidx = shortIndices.addAccessor(
+            shortIndices.addView(ksamples::packed(std::vector<quint16>{0, 1})), 5123, 3, "SCALAR");
         shortIndices.addNode({{"mesh", shortIndices.addMesh(ipos, iidx)}});
         QCOMPARE(glbFailure(shortIndices.glb()), QStringLiteral("accessor_range"));
 
@@ -365,7 +399,8 @@ private Q_SLOTS:
         GlbBuilder wrongType;
         const int wpos = wrongType.addAccessor(-1, 5126, 3, "VEC3");
         wrongType.json["accessors"].as_array()[0].as_object()["type"] = 3;
-        wrongType.addNode({{"mesh", wrongType.addMesh(wpos)}, {"translation", boost::json::array{1, 2}}});
+        wrongType.addNode(
+            {{"mesh", wrongType.addMesh(wpos)}, {"translation", boost::json::array{1, 2}}});
         QCOMPARE(glbFailure(wrongType.glb()), QStringLiteral("bad_value"));
         GlbBuilder negative;
         const int npos = negative.addAccessor(-1, 5126, 3, "VEC3");
@@ -380,7 +415,8 @@ private Q_SLOTS:
         // the data, which reading it would report.
         GlbBuilder many;
         const int pos = many.addAccessor(-1, 5126, 3, "VEC3");
-        const int idx = many.addAccessor(many.addView(QByteArray(4, '\0')), 5125, 4'500'003, "SCALAR");
+        const int idx =
+            many.addAccessor(many.addView(QByteArray(4, '\0')), 5125, 4'500'003, "SCALAR");
         many.json["bufferViews"].as_array()[0].as_object()["byteLength"] = 18'000'012;
         many.addNode({{"mesh", many.addMesh(pos, idx)}});
         QCOMPARE(glbFailure(many.glb()), QStringLiteral("too_big"));
@@ -393,7 +429,8 @@ private Q_SLOTS:
             GlbBuilder huge;
             const int hpos = huge.addAccessor(-1, 5126, 3, "VEC3");
             huge.json["accessors"].as_array()[0].as_object()["count"] = count;
-            const int hidx = huge.addAccessor(huge.addView(QByteArray(12, '\0')), 5125, 3, "SCALAR");
+            const int hidx =
+                huge.addAccessor(huge.addView(QByteArray(12, '\0')), 5125, 3, "SCALAR");
             huge.addNode({{"mesh", huge.addMesh(hpos, hidx)}});
             QCOMPARE(glbFailure(huge.glb()), QStringLiteral("too_big"));
         }
@@ -428,9 +465,12 @@ private Q_SLOTS:
 
         // One 100-unit quad is split until every edge is short enough.
         GlbBuilder quad;
-        const int pos = quad.addAccessor(
-            quad.addView(ksamples::packed(std::vector<float>{0, 0, 0, 100, 0, 0, 100, 100, 0, 0, 100, 0})), 5126, 4, "VEC3");
-        const int idx = quad.addAccessor(quad.addView(ksamples::packed(std::vector<quint16>{0, 1, 2, 0, 2, 3})), 5123, 6, "SCALAR");
+        const int pos = quad.addAccessor(quad.addView(ksamples::packed(std::vector<float>{
+                                             0, 0, 0, 100, 0, 0, 100, 100, 0, 0, 100, 0})),
+                                         5126, 4, "VEC3");
+        const int idx =
+            quad.addAccessor(quad.addView(ksamples::packed(std::vector<quint16>{0, 1, 2, 0, 2, 3})),
+                             5123, 6, "SCALAR");
         quad.addNode({{"mesh", quad.addMesh(pos, idx, -1, quad.addMaterial(0.1, 0.2, 0.3, true))}});
         const Vadu3dModel split = vadu3dParseGlb(quad.glb());
         QVERIFY(split.triangleCount() > 2);
@@ -489,7 +529,8 @@ private Q_SLOTS:
         QByteArray bytes("\x00\x00\x00\x11\x00\x00\x7F\x22", 8);
         meshoptDecodeFilterOct(bytes.data(), 2, 4);
         QCOMPARE(bytes, QByteArray("\x00\x00\x00\x11\x00\x00\x7F\x22", 8));
-        QByteArray shorts = ksamples::packed(std::vector<qint16>{0, 0, 32767, 9, 16384, 0, 16383, 9});
+        QByteArray shorts =
+            ksamples::packed(std::vector<qint16>{0, 0, 32767, 9, 16384, 0, 16383, 9});
         meshoptDecodeFilterOct(shorts.data(), 2, 8);
         QCOMPARE(qFromLittleEndian<qint16>(shorts.constData() + 4), qint16(32767));
         QCOMPARE(qFromLittleEndian<qint16>(shorts.constData() + 6), qint16(9));
@@ -510,8 +551,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("quaternion") << "ATTRIBUTES" << "QUATERNION" << "meshopt_filter_QUATERNION";
-        QTest::newRow("mode X") << "X" << "NONE" << "meshopt_mode_X";
+        QTest::newRow("quaternion") << "ATTRIBUTES"
+                                    << "QUATERNION"
+                                    << "meshopt_filter_QUATERNION";
+        QTest::newRow("mode X") << "X"
+                                << "NONE"
+                                << "meshopt_mode_X";
     }
     void viewModesAndFilters()
     {
@@ -523,7 +568,8 @@ private Q_SLOTS:
         // zero", then the 32-byte tail.
         QByteArray stream(1 + 12 + 32, '\0');
         stream[0] = char(0xA0);
-        const int view = builder.addPackedView(stream, 4, 12, mode.toLatin1().constData(), filter.toLatin1().constData());
+        const int view = builder.addPackedView(stream, 4, 12, mode.toLatin1().constData(),
+                                               filter.toLatin1().constData());
         const int pos = builder.addAccessor(view, 5126, 4, "VEC3");
         builder.addNode({{"mesh", builder.addMesh(pos)}});
         QCOMPARE(glbFailure(builder.glb()), failure);
@@ -537,20 +583,34 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("stream");
         QTest::addColumn<QString>("failure");
         const QByteArray zeros(64, '\0');
-        QTest::newRow("vertex size 6") << "ATTRIBUTES" << 1 << 6 << "\xA0" + zeros << "meshopt_vertex_size";
-        QTest::newRow("vertex size 260") << "ATTRIBUTES" << 1 << 260 << "\xA0" + zeros << "meshopt_vertex_size";
-        QTest::newRow("vertex short") << "ATTRIBUTES" << 1 << 12 << QByteArray("\xA0", 1) << "meshopt_short";
-        QTest::newRow("vertex header") << "ATTRIBUTES" << 1 << 12 << "\xB0" + zeros << "meshopt_vertex_header";
-        QTest::newRow("vertex version") << "ATTRIBUTES" << 1 << 12 << "\xA1" + zeros << "meshopt_vertex_version";
-        QTest::newRow("index count") << "TRIANGLES" << 4 << 4 << "\xE1" + zeros << "meshopt_index_size";
-        QTest::newRow("index size") << "TRIANGLES" << 3 << 1 << "\xE1" + zeros << "meshopt_index_size";
-        QTest::newRow("index short") << "TRIANGLES" << 3 << 4 << QByteArray("\xE1\x00", 2) << "meshopt_short";
-        QTest::newRow("index header") << "TRIANGLES" << 3 << 4 << "\xD1" + zeros << "meshopt_index_header";
-        QTest::newRow("index version") << "TRIANGLES" << 3 << 4 << "\xE2" + zeros << "meshopt_index_version";
-        QTest::newRow("sequence size") << "INDICES" << 3 << 3 << "\xD1" + zeros << "meshopt_index_size";
-        QTest::newRow("sequence short") << "INDICES" << 3 << 4 << QByteArray("\xD1\x00\x00", 3) << "meshopt_short";
-        QTest::newRow("sequence header") << "INDICES" << 3 << 4 << "\xE1" + zeros << "meshopt_seq_header";
-        QTest::newRow("sequence version") << "INDICES" << 3 << 4 << "\xD2" + zeros << "meshopt_seq_version";
+        QTest::newRow("vertex size 6")
+            << "ATTRIBUTES" << 1 << 6 << "\xA0" + zeros << "meshopt_vertex_size";
+        QTest::newRow("vertex size 260")
+            << "ATTRIBUTES" << 1 << 260 << "\xA0" + zeros << "meshopt_vertex_size";
+        QTest::newRow("vertex short")
+            << "ATTRIBUTES" << 1 << 12 << QByteArray("\xA0", 1) << "meshopt_short";
+        QTest::newRow("vertex header")
+            << "ATTRIBUTES" << 1 << 12 << "\xB0" + zeros << "meshopt_vertex_header";
+        QTest::newRow("vertex version")
+            << "ATTRIBUTES" << 1 << 12 << "\xA1" + zeros << "meshopt_vertex_version";
+        QTest::newRow("index count")
+            << "TRIANGLES" << 4 << 4 << "\xE1" + zeros << "meshopt_index_size";
+        QTest::newRow("index size")
+            << "TRIANGLES" << 3 << 1 << "\xE1" + zeros << "meshopt_index_size";
+        QTest::newRow("index short")
+            << "TRIANGLES" << 3 << 4 << QByteArray("\xE1\x00", 2) << "meshopt_short";
+        QTest::newRow("index header")
+            << "TRIANGLES" << 3 << 4 << "\xD1" + zeros << "meshopt_index_header";
+        QTest::newRow("index version")
+            << "TRIANGLES" << 3 << 4 << "\xE2" + zeros << "meshopt_index_version";
+        QTest::newRow("sequence size")
+            << "INDICES" << 3 << 3 << "\xD1" + zeros << "meshopt_index_size";
+        QTest::newRow("sequence short")
+            << "INDICES" << 3 << 4 << QByteArray("\xD1\x00\x00", 3) << "meshopt_short";
+        QTest::newRow("sequence header")
+            << "INDICES" << 3 << 4 << "\xE1" + zeros << "meshopt_seq_header";
+        QTest::newRow("sequence version")
+            << "INDICES" << 3 << 4 << "\xD2" + zeros << "meshopt_seq_version";
     }
     void streamChecks()
     {
@@ -583,11 +643,19 @@ private Q_SLOTS:
             QByteArray vertices(count * stride, Qt::Uninitialized);
             for (int i = 0; i < vertices.size(); ++i)
                 vertices[i] = char((i * 7 + i / stride) & 0xFF);
-            const QByteArray stream = ksamples::encodeVertices(vertices, std::size_t(count), std::size_t(stride));
-            QCOMPARE(meshoptDecodeVertexBuffer(std::size_t(count), std::size_t(stride), stream), vertices);
-            QCOMPARE(failureOf([&] { (void)meshoptDecodeVertexBuffer(std::size_t(count), std::size_t(stride), stream + '\0'); }),
+            const QByteArray stream =
+                ksamples::encodeVertices(vertices, std::size_t(count), std::size_t(stride));
+            QCOMPARE(meshoptDecodeVertexBuffer(std::size_t(count), std::size_t(stride), stream),
+                     vertices);
+            QCOMPARE(failureOf([&] {
+                         (void)meshoptDecodeVertexBuffer(std::size_t(count), std::size_t(stride),
+                                                         stream + '\0');
+                     }),
                      QStringLiteral("meshopt_vertex_tail"));
-            QCOMPARE(failureOf([&] { (void)meshoptDecodeVertexBuffer(std::size_t(count), std::size_t(stride), stream.left(stride + 2)); }),
+            QCOMPARE(failureOf([&] {
+                         (void)meshoptDecodeVertexBuffer(std::size_t(count), std::size_t(stride),
+                                                         stream.left(stride + 2));
+                     }),
                      QStringLiteral("meshopt_short"));
         }
 
@@ -604,15 +672,20 @@ private Q_SLOTS:
         const QByteArray version0 = ksamples::encodeTriangles(triangles, 1001, 0);
         QCOMPARE(quint8(version1[0]), quint8(0xE1));
         QCOMPARE(quint8(version0[0]), quint8(0xE0));
-        QCOMPARE(turnedWords(meshoptDecodeIndexBuffer(triangles.size(), 4, version1)), turned(triangles));
-        QCOMPARE(turnedWords(meshoptDecodeIndexBuffer(triangles.size(), 4, version0)), turned(triangles));
+        QCOMPARE(turnedWords(meshoptDecodeIndexBuffer(triangles.size(), 4, version1)),
+                 turned(triangles));
+        QCOMPARE(turnedWords(meshoptDecodeIndexBuffer(triangles.size(), 4, version0)),
+                 turned(triangles));
         QByteArray readAsVersion0 = version1;
         readAsVersion0[0] = char(0xE0);
         bool differs = false;
-        const QString misread = failureOf(
-            [&] { differs = turnedWords(meshoptDecodeIndexBuffer(triangles.size(), 4, readAsVersion0)) != turned(triangles); });
+        const QString misread = failureOf([&] {
+            differs = turnedWords(meshoptDecodeIndexBuffer(triangles.size(), 4, readAsVersion0)) !=
+                      turned(triangles);
+        });
         QVERIFY(differs || !misread.isEmpty());
-        QCOMPARE(failureOf([&] { (void)meshoptDecodeIndexBuffer(triangles.size(), 4, version1 + '\0'); }),
+        QCOMPARE(failureOf(
+                     [&] { (void)meshoptDecodeIndexBuffer(triangles.size(), 4, version1 + '\0'); }),
                  QStringLiteral("meshopt_index_tail"));
 
         // Sizes of 2 keep the low 16 bits; sequences have their own tail.
@@ -623,7 +696,8 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { (void)meshoptDecodeIndexSequence(5, 4, seq + '\0'); }),
                  QStringLiteral("meshopt_seq_tail"));
         const std::vector<unsigned> wide{0, 1, 70000};
-        const QByteArray low = meshoptDecodeIndexBuffer(3, 2, ksamples::encodeTriangles(wide, 70001));
+        const QByteArray low =
+            meshoptDecodeIndexBuffer(3, 2, ksamples::encodeTriangles(wide, 70001));
         std::vector<quint16> lowIndices(3);
         for (int i = 0; i < 3; ++i)
             lowIndices[std::size_t(i)] = qFromLittleEndian<quint16>(low.constData() + 2 * i);
@@ -634,7 +708,8 @@ private Q_SLOTS:
         QByteArray words;
         for (const quint32 word : {0u, 0u, 0u, 0xFD0003E8u, 0u, 0u, 0u, 0xFD0003E8u, 0u})
             words += littleWords({word});
-        const int view = builder.addPackedView(ksamples::encodeVertices(words, 3, 12), 3, 12, "ATTRIBUTES", "EXPONENTIAL");
+        const int view = builder.addPackedView(ksamples::encodeVertices(words, 3, 12), 3, 12,
+                                               "ATTRIBUTES", "EXPONENTIAL");
         builder.addNode({{"mesh", builder.addMesh(builder.addAccessor(view, 5126, 3, "VEC3"))}});
         QCOMPARE(vadu3dParseGlb(builder.glb()).max, (std::array<double, 3>{125, 125, 0}));
 #endif

@@ -97,9 +97,12 @@ QByteArray redCubeGlb()
         }
     }
     ksamples::GlbBuilder builder;
-    const int pos = builder.addAccessor(builder.addView(ksamples::packed(positions)), 5126, 24, "VEC3");
-    const int nor = builder.addAccessor(builder.addView(ksamples::packed(normals)), 5126, 24, "VEC3");
-    const int idx = builder.addAccessor(builder.addView(ksamples::packed(indices)), 5123, 36, "SCALAR");
+    const int pos =
+        builder.addAccessor(builder.addView(ksamples::packed(positions)), 5126, 24, "VEC3");
+    const int nor =
+        builder.addAccessor(builder.addView(ksamples::packed(normals)), 5126, 24, "VEC3");
+    const int idx =
+        builder.addAccessor(builder.addView(ksamples::packed(indices)), 5123, 36, "SCALAR");
     builder.addNode({{"mesh", builder.addMesh(pos, idx, nor, builder.addMaterial(1, 0, 0))}});
     return builder.glb();
 }
@@ -222,10 +225,10 @@ private Q_SLOTS:
         QFETCH(bool, drawn);
         const std::vector<float> front{0, 0, 0, 1, 0, 0, 0, 1, 0};
         const std::vector<float> back{0, 0, 0, 0, 1, 0, 1, 0, 0};
-        const std::array<float, 3> normal = facesViewer ? std::array<float, 3>{0, 0, 1}
-                                                        : std::array<float, 3>{0, 0, -1};
-        Vadu3dRenderer renderer(renderModel(facesViewer ? front : back, normal,
-                                            {std::uint8_t(doubleSided)}));
+        const std::array<float, 3> normal =
+            facesViewer ? std::array<float, 3>{0, 0, 1} : std::array<float, 3>{0, 0, -1};
+        Vadu3dRenderer renderer(
+            renderModel(facesViewer ? front : back, normal, {std::uint8_t(doubleSided)}));
         const Vadu3dCamera camera{0, 90, 1};
         const QSizeF size(640, 480);
         const Vadu3dFrame frame = renderer.build(size, camera);
@@ -260,16 +263,17 @@ private Q_SLOTS:
     {
         // Bounds of a unit box at the origin; triangles placed far outside it.
         const std::vector<float> corners{
-            -0.1f, 0, 0, 0.1f, 0, 0, 0, 0.1f, 0,       // 0: moved nearer than D − 1.05 r below
-            -0.1f, 0, 0, 0.1f, 0, 0, 0, 0.1f, 0,       // 1: inside the box
+            -0.1f, 0, 0,   0.1f, 0, 0,   0, 0.1f, 0,   // 0: moved nearer than D − 1.05 r below
+            -0.1f, 0, 0,   0.1f, 0, 0,   0, 0.1f, 0,   // 1: inside the box
             -0.1f, 0, -90, 0.1f, 0, -90, 0, 0.1f, -90, // 2: farther than D + 1.05 r
-            -0.1f, 0, 0, 0.1f, 0, 0, 0, 0.1f, 0,       // 3: nearer too, after 0 in model order
+            -0.1f, 0, 0,   0.1f, 0, 0,   0, 0.1f, 0,   // 3: nearer too, after 0 in model order
             -0.1f, 0, -60, 0.1f, 0, -60, 0, 0.1f, -60, // 4: far too, after 2
         };
         auto model = renderModel(corners);
         unitBounds(*model);
         // The eye is D in front of the box's centre: put triangles 0 and 3 between it and the box.
-        const double distance = Vadu3dRenderer(model).basis(QSizeF(640, 480), Vadu3dCamera{0, 90, 1}).distance;
+        const double distance =
+            Vadu3dRenderer(model).basis(QSizeF(640, 480), Vadu3dCamera{0, 90, 1}).distance;
         for (const std::size_t i : {std::size_t(0), std::size_t(3)})
             for (std::size_t k = 0; k < 3; ++k)
                 model->positions[9 * i + 3 * k + 2] = float(distance * (i == 0 ? 0.5 : 0.4));
@@ -283,16 +287,18 @@ private Q_SLOTS:
         QCOMPARE(keys[4], std::uint16_t(4095));
         QVERIFY(keys[1] > 0 && keys[1] < 4095);
         // Far to near; equal keys in model order.
-        const std::vector<std::uint32_t> order(renderer.drawOrder().begin(), renderer.drawOrder().end());
+        const std::vector<std::uint32_t> order(renderer.drawOrder().begin(),
+                                               renderer.drawOrder().end());
         QCOMPARE(order, (std::vector<std::uint32_t>{2, 4, 1, 0, 3}));
     }
 
     void cornersBehindTheEyeAndNonFinite()
     {
-        auto model = renderModel({-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0, 0.5f, 0,     // in view
-                                  -0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0, 0.5f, 1000,  // one corner behind
-                                  -0.5f, -0.5f, 0, NAN, -0.5f, 0, 0, 0.5f, 0,      // a NaN corner
-                                  0, 0, 1000, 1, 0, 1000, 0, 1, 1000});            // wholly behind
+        auto model =
+            renderModel({-0.5f, -0.5f, 0,    0.5f, -0.5f, 0,    0, 0.5f, 0,    // in view
+                         -0.5f, -0.5f, 0,    0.5f, -0.5f, 0,    0, 0.5f, 1000, // one corner behind
+                         -0.5f, -0.5f, 0,    NAN,  -0.5f, 0,    0, 0.5f, 0,    // a NaN corner
+                         0,     0,     1000, 1,    0,     1000, 0, 1,    1000}); // wholly behind
         unitBounds(*model);
         Vadu3dRenderer renderer(model);
         const QSizeF size(640, 480);
@@ -325,7 +331,8 @@ private Q_SLOTS:
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = std::uint32_t(i * 3);
         std::vector<std::uint32_t> hist(4097), out(keys.size());
-        Vadu3dRenderer::countingSort(keys.data(), order.data(), keys.size(), hist.data(), out.data());
+        Vadu3dRenderer::countingSort(keys.data(), order.data(), keys.size(), hist.data(),
+                                     out.data());
         std::vector<std::uint32_t> expected = order;
         std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
             return keys[a / 3] > keys[b / 3];
@@ -377,11 +384,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("en") << "en" << "loading" << "Loading the 3D model…";
-        QTest::newRow("pt") << "pt" << "error" << "Não foi possível abrir o modelo 3D.";
-        QTest::newRow("tl") << "tl" << "fit" << "Igitna";
-        QTest::newRow("other language, Japanese") << "es" << "error" << "3Dモデルを開けませんでした。";
-        QTest::newRow("unknown key") << "en" << "nothing" << "";
+        QTest::newRow("en") << "en"
+                            << "loading"
+                            << "Loading the 3D model…";
+        QTest::newRow("pt") << "pt"
+                            << "error"
+                            << "Não foi possível abrir o modelo 3D.";
+        QTest::newRow("tl") << "tl"
+                            << "fit"
+                            << "Igitna";
+        QTest::newRow("other language, Japanese") << "es"
+                                                  << "error"
+                                                  << "3Dモデルを開けませんでした。";
+        QTest::newRow("unknown key") << "en"
+                                     << "nothing"
+                                     << "";
     }
 
     void texts()
@@ -395,7 +412,8 @@ private Q_SLOTS:
     void viewStates()
     {
         QGraphicsScene scene;
-        auto *view = new Vadu3dView(viewConfig(QStringLiteral("3d:cube"), redCubeGlb()), QSizeF(640, 480));
+        auto *view =
+            new Vadu3dView(viewConfig(QStringLiteral("3d:cube"), redCubeGlb()), QSizeF(640, 480));
         scene.addItem(view);
         QCOMPARE(view->state(), Vadu3dView::State::Loading);
         QCOMPARE(view->noticeText(), QStringLiteral("Loading the 3D model…"));
@@ -408,18 +426,20 @@ private Q_SLOTS:
         // Too many triangles: the heavy notice without the host's button.
         bool pressed = false;
         Vadu3dViewConfig heavy = viewConfig(QStringLiteral("3d:heavy"), heavyGlb());
-        heavy.action = Vadu3dAction{QStringLiteral("Open in the viewer"), VaduIcon{}, [&pressed] { pressed = true; }};
+        heavy.action = Vadu3dAction{QStringLiteral("Open in the viewer"), VaduIcon{},
+                                    [&pressed] { pressed = true; }};
         view->setConfig(heavy);
         QCOMPARE(view->state(), Vadu3dView::State::Loading);
         QVERIFY(!view->renderer());
         QVERIFY(settled.wait(10000));
         QCOMPARE(view->state(), Vadu3dView::State::Heavy);
-        QCOMPARE(view->noticeText(),
-                 QStringLiteral("This 3D model is too large for the TV. Open it on the PC (DADI) to view and turn it."));
+        QCOMPARE(view->noticeText(), QStringLiteral("This 3D model is too large for the TV. Open "
+                                                    "it on the PC (DADI) to view and turn it."));
         QVERIFY(!view->showsAction());
 
         // A broken file: the error notice with the button; in Spanish the Japanese texts.
-        Vadu3dViewConfig broken = viewConfig(QStringLiteral("3d:broken"), QByteArray("not a model"));
+        Vadu3dViewConfig broken =
+            viewConfig(QStringLiteral("3d:broken"), QByteArray("not a model"));
         broken.action = heavy.action;
         broken.lang = QStringLiteral("es");
         view->setConfig(broken);
@@ -449,8 +469,8 @@ private Q_SLOTS:
     {
         QGraphicsScene scene;
         int interactions = 0;
-        auto *view = new Vadu3dView(viewConfig(QStringLiteral("3d:cube"), redCubeGlb(), &interactions),
-                                    QSizeF(640, 480));
+        auto *view = new Vadu3dView(
+            viewConfig(QStringLiteral("3d:cube"), redCubeGlb(), &interactions), QSizeF(640, 480));
         scene.addItem(view);
         QSignalSpy settled(view, &Vadu3dView::settled);
         QVERIFY(settled.wait(10000));
@@ -466,7 +486,10 @@ private Q_SLOTS:
         const struct {
             const char *tool;
             Vadu3dCamera camera;
-        } presets[] = {{"iso", {-35, 62, 1}}, {"front", {0, 90, 1}}, {"side", {90, 90, 1}}, {"top", {0, 0, 1}}};
+        } presets[] = {{"iso", {-35, 62, 1}},
+                       {"front", {0, 90, 1}},
+                       {"side", {90, 90, 1}},
+                       {"top", {0, 0, 1}}};
         for (const auto &preset : presets) {
             view->press(QStringLiteral("zoom_in"));
             view->press(QString::fromLatin1(preset.tool));
@@ -522,7 +545,8 @@ private Q_SLOTS:
     void loadsThatOvertakeOrOutlive()
     {
         QGraphicsScene scene;
-        auto *view = new Vadu3dView(viewConfig(QStringLiteral("3d:a"), redCubeGlb()), QSizeF(400, 300));
+        auto *view =
+            new Vadu3dView(viewConfig(QStringLiteral("3d:a"), redCubeGlb()), QSizeF(400, 300));
         scene.addItem(view);
         QSignalSpy settled(view, &Vadu3dView::settled);
         QVERIFY(settled.wait(10000));

@@ -30,8 +30,14 @@ public:
         co_return *next;
     }
     QCoro::Task<QString> sig() override { co_return QStringLiteral("s1"); }
-    QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<kjson::Object>> event(qint64, QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<kjson::Object>> event(qint64, QString) override
+    {
+        co_return std::nullopt;
+    }
     QCoro::Task<kjson::Object> fileMeta(qint64, qint64, QString) override { co_return {}; }
     QCoro::Task<QByteArray> filePage(qint64, qint64, int) override { co_return {}; }
     QCoro::Task<QString> fileRaw(qint64, qint64) override { co_return {}; }
@@ -42,7 +48,10 @@ public:
     int pages = 0;
 };
 
-kjson::Object json(const QByteArray &text) { return kjson::parse(text)->as_object(); }
+kjson::Object json(const QByteArray &text)
+{
+    return kjson::parse(text)->as_object();
+}
 
 /// A page with `counts` rows in quotes, meetings, clients, orders, to_buy and incoming.
 kjson::Object boardPage(QList<int> counts, const QByteArray &top = "{}")
@@ -84,7 +93,8 @@ struct Fixture {
         view->flush();
     }
     QGraphicsScene *scene() const { return view->frame()->scene(); }
-    template <typename T> QList<T *> items(const QString &name) const
+    template <typename T>
+    QList<T *> items(const QString &name) const
     {
         QList<T *> out;
         for (QGraphicsItem *item : scene()->items(Qt::AscendingOrder)) {
@@ -110,7 +120,10 @@ private Q_SLOTS:
     void materialsBlocks()
     {
         // Own keys win whatever their value; without them the materials list is split by state.
-        Fixture f(json("{\"payload\":{\"ok\":true,\"sig\":\"a\",\"design\":{\"to_buy\":null," "\"materials\":[{\"state\":\"purchase_wait\",\"name\":\"a\"},{\"state\":\"ordered\",\"name\":\"b\"}," "{\"state\":\"ordered\",\"name\":\"c\"}]}}}"));
+        Fixture f(json("{\"payload\":{\"ok\":true,\"sig\":\"a\",\"design\":{\"to_buy\":null,"
+                       "\"materials\":[{\"state\":\"purchase_wait\",\"name\":\"a\"},{\"state\":"
+                       "\"ordered\",\"name\":\"b\"},"
+                       "{\"state\":\"ordered\",\"name\":\"c\"}]}}}"));
         f.show();
         QVERIFY(f.view->response());
         QCOMPARE(f.view->items(QStringLiteral("mat_buy")).size(), 0);
@@ -121,15 +134,17 @@ private Q_SLOTS:
 
     void listsThatAreNotListsFailTheLoad()
     {
-        Fixture f(json("{\"payload\":{\"ok\":true,\"sig\":\"a\",\"sales\":{\"quotes\":\"many\"}}}"));
+        Fixture f(
+            json("{\"payload\":{\"ok\":true,\"sig\":\"a\",\"sales\":{\"quotes\":\"many\"}}}"));
         f.show();
         QVERIFY(!f.view->response());
         QVERIFY(f.view->loop()->error());
         QCOMPARE(f.view->loop()->retryMs(), 10000);
 
         // With a page shown, the same fault keeps the page and marks the board offline.
-        f.source.answers = {boardPage({3, 0, 0, 0, 0, 0}),
-                            json("{\"payload\":{\"ok\":true,\"sig\":\"b\",\"design\":{\"incoming\":7}}}")};
+        f.source.answers = {
+            boardPage({3, 0, 0, 0, 0, 0}),
+            json("{\"payload\":{\"ok\":true,\"sig\":\"b\",\"design\":{\"incoming\":7}}}")};
         f.clock.advance(10s);
         QVERIFY(f.view->response());
         QVERIFY(!f.view->offline());
@@ -173,7 +188,8 @@ private Q_SLOTS:
         Fixture g(boardPage({1}, "{\"copy\":{\"ok_hint\":\"abrir\"}}"), QStringLiteral("pt"));
         g.show();
         QCOMPARE(g.view->t(QStringLiteral("ok_hint")), QStringLiteral("abrir"));
-        QCOMPARE(g.view->t(QStringLiteral("m_3d_open")), QStringLiteral("Abrir no visualizador 3D"));
+        QCOMPARE(g.view->t(QStringLiteral("m_3d_open")),
+                 QStringLiteral("Abrir no visualizador 3D"));
     }
 
     void firstKey_data()
@@ -181,7 +197,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("counts");
         QTest::addColumn<QString>("block");
         QTest::newRow("quotes first") << QList<int>{2, 2, 2, 2, 2, 2} << QStringLiteral("quotes");
-        QTest::newRow("clients after empty ones") << QList<int>{0, 0, 3, 1, 0, 0} << QStringLiteral("clients");
+        QTest::newRow("clients after empty ones")
+            << QList<int>{0, 0, 3, 1, 0, 0} << QStringLiteral("clients");
         QTest::newRow("mat_in last") << QList<int>{0, 0, 0, 0, 0, 4} << QStringLiteral("mat_in");
         QTest::newRow("all empty") << QList<int>{0, 0, 0, 0, 0, 0} << QString();
     }
@@ -208,8 +225,8 @@ private Q_SLOTS:
         Fixture f(boardPage({3, 0, 2, 0, 2, 2}));
         f.show();
         const auto at = [&](const char *block, int line) {
-            return f.view->cursor() && f.view->cursor()->block == QLatin1String(block)
-                   && f.view->cursor()->line == line;
+            return f.view->cursor() && f.view->cursor()->block == QLatin1String(block) &&
+                   f.view->cursor()->line == line;
         };
         QVERIFY(f.view->remoteKey(VaduKey::ok));
         QVERIFY(at("quotes", 0));
@@ -326,8 +343,9 @@ private Q_SLOTS:
             }
             return out;
         };
-        const QStringList first{QStringLiteral("row 0"), QStringLiteral("row 0"), QStringLiteral("row 1"),
-                                QStringLiteral("row 1"), QStringLiteral("row 2")};
+        const QStringList first{QStringLiteral("row 0"), QStringLiteral("row 0"),
+                                QStringLiteral("row 1"), QStringLiteral("row 1"),
+                                QStringLiteral("row 2")};
         QCOMPARE(titles(), first);
         f.view->rebuild();
         f.view->flush();
@@ -354,15 +372,18 @@ private Q_SLOTS:
         for (const char *key : {"quotes", "clients"}) {
             kjson::Array &rows = next["payload"].as_object()["sales"].as_object()[key].as_array();
             for (kjson::Value &row : rows) {
-                row.as_object()["title"] = kjson::jstr(QStringLiteral("new ") + kjson::qstr(row.as_object()["title"].as_string()).mid(4));
+                row.as_object()["title"] =
+                    kjson::jstr(QStringLiteral("new ") +
+                                kjson::qstr(row.as_object()["title"].as_string()).mid(4));
                 row.as_object()["name"] = row.as_object()["title"];
             }
         }
         f.source.answers = {next};
         QCoro::waitFor(f.view->load());
         f.view->flush();
-        QCOMPARE(titles(), QStringList({QStringLiteral("new 0"), QStringLiteral("new 0"), QStringLiteral("new 1"),
-                                        QStringLiteral("new 1"), QStringLiteral("new 2")}));
+        QCOMPARE(titles(), QStringList({QStringLiteral("new 0"), QStringLiteral("new 0"),
+                                        QStringLiteral("new 1"), QStringLiteral("new 1"),
+                                        QStringLiteral("new 2")}));
 
         // Another frame size lays every row out at its new width.
         const qreal wide = f.items<V2Row>(QStringLiteral("tv-sd-row")).first()->size().width();
@@ -380,12 +401,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("block");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<qint64>("id");
-        QTest::newRow("quote") << QStringLiteral("quotes") << QStringLiteral("ticket") << qint64(100);
-        QTest::newRow("meeting") << QStringLiteral("meetings") << QStringLiteral("event") << qint64(200);
-        QTest::newRow("client") << QStringLiteral("clients") << QStringLiteral("client") << qint64(300);
-        QTest::newRow("order") << QStringLiteral("orders") << QStringLiteral("ticket") << qint64(400);
-        QTest::newRow("material to buy") << QStringLiteral("mat_buy") << QStringLiteral("ticket") << qint64(5000);
-        QTest::newRow("incoming material") << QStringLiteral("mat_in") << QStringLiteral("ticket") << qint64(6000);
+        QTest::newRow("quote") << QStringLiteral("quotes") << QStringLiteral("ticket")
+                               << qint64(100);
+        QTest::newRow("meeting") << QStringLiteral("meetings") << QStringLiteral("event")
+                                 << qint64(200);
+        QTest::newRow("client") << QStringLiteral("clients") << QStringLiteral("client")
+                                << qint64(300);
+        QTest::newRow("order") << QStringLiteral("orders") << QStringLiteral("ticket")
+                               << qint64(400);
+        QTest::newRow("material to buy")
+            << QStringLiteral("mat_buy") << QStringLiteral("ticket") << qint64(5000);
+        QTest::newRow("incoming material")
+            << QStringLiteral("mat_in") << QStringLiteral("ticket") << qint64(6000);
     }
     void openRows()
     {
@@ -428,11 +455,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("blockers");
         QTest::addColumn<double>("width");
         QTest::addColumn<QStringList>("labels");
-        const QByteArray five = "[{\"key\":\"a\",\"label\":\"A\",\"n\":2},{\"key\":\"b\",\"label\":\"B\"}," "{\"key\":\"c\",\"label\":\"C\"},{\"key\":\"d\",\"label\":\"D\"},{\"key\":\"e\",\"label\":\"E\"}]";
+        const QByteArray five =
+            "[{\"key\":\"a\",\"label\":\"A\",\"n\":2},{\"key\":\"b\",\"label\":\"B\"},"
+            "{\"key\":\"c\",\"label\":\"C\"},{\"key\":\"d\",\"label\":\"D\"},{\"key\":\"e\","
+            "\"label\":\"E\"}]";
         QTest::newRow("five narrow") << five << 1280.0 << QStringList{"A", "+4"};
         QTest::newRow("five wide") << five << 1920.0 << QStringList{"A", "B", "+3"};
-        QTest::newRow("three wide") << QByteArray("[{\"label\":\"A\"},{\"label\":\"B\"},{\"label\":\"C\"}]")
-                                    << 1920.0 << QStringList{"A", "B", "C"};
+        QTest::newRow("three wide")
+            << QByteArray("[{\"label\":\"A\"},{\"label\":\"B\"},{\"label\":\"C\"}]") << 1920.0
+            << QStringList{"A", "B", "C"};
         QTest::newRow("only overdue") << QByteArray("[{\"key\":\"overdue\",\"label\":\"late\"}]")
                                       << 1920.0 << QStringList{"Ready"};
         QTest::newRow("none") << QByteArray("[]") << 1280.0 << QStringList{"Ready"};
@@ -459,16 +490,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("block");
         QTest::addColumn<QByteArray>("row");
         QTest::addColumn<quint32>("bar");
-        QTest::newRow("blocked and late order") << QStringLiteral("orders")
+        QTest::newRow("blocked and late order")
+            << QStringLiteral("orders")
             << QByteArray("{\"blocked\":true,\"deadline\":{\"overdue\":true}}") << 0xFFDC2626u;
-        QTest::newRow("blocked order") << QStringLiteral("orders") << QByteArray("{\"blocked\":true}") << 0xFFF97316u;
-        QTest::newRow("ready order") << QStringLiteral("orders") << QByteArray("{\"ready\":true}") << 0xFF22C55Eu;
-        QTest::newRow("plain order") << QStringLiteral("orders") << QByteArray("{\"ready\":\"yes\"}") << 0u;
-        QTest::newRow("released material") << QStringLiteral("mat_buy") << QByteArray("{\"released\":true}") << 0xFFF59E0Bu;
-        QTest::newRow("unreleased material") << QStringLiteral("mat_buy") << QByteArray("{}") << 0xFFDC2626u;
-        QTest::newRow("late arrival") << QStringLiteral("mat_in") << QByteArray("{\"eta_tone\":\"late\"}") << 0xFFDC2626u;
+        QTest::newRow("blocked order")
+            << QStringLiteral("orders") << QByteArray("{\"blocked\":true}") << 0xFFF97316u;
+        QTest::newRow("ready order")
+            << QStringLiteral("orders") << QByteArray("{\"ready\":true}") << 0xFF22C55Eu;
+        QTest::newRow("plain order")
+            << QStringLiteral("orders") << QByteArray("{\"ready\":\"yes\"}") << 0u;
+        QTest::newRow("released material")
+            << QStringLiteral("mat_buy") << QByteArray("{\"released\":true}") << 0xFFF59E0Bu;
+        QTest::newRow("unreleased material")
+            << QStringLiteral("mat_buy") << QByteArray("{}") << 0xFFDC2626u;
+        QTest::newRow("late arrival")
+            << QStringLiteral("mat_in") << QByteArray("{\"eta_tone\":\"late\"}") << 0xFFDC2626u;
         QTest::newRow("arrival") << QStringLiteral("mat_in") << QByteArray("{}") << 0xFF0E7490u;
-        QTest::newRow("live meeting") << QStringLiteral("meetings") << QByteArray("{\"live\":true}") << 0xFF22C55Eu;
+        QTest::newRow("live meeting")
+            << QStringLiteral("meetings") << QByteArray("{\"live\":true}") << 0xFF22C55Eu;
         QTest::newRow("quote") << QStringLiteral("quotes") << QByteArray("{}") << 0u;
     }
     void rowBars()
@@ -481,7 +520,18 @@ private Q_SLOTS:
 
     void rowCells()
     {
-        Fixture f(json("{\"payload\":{\"ok\":true,\"sig\":\"a\"," "\"sales\":{\"kpi\":{\"quotes\":4,\"quotes_sent\":0}," "\"quotes\":[{\"id\":1,\"title\":\"no amount\"}]," "\"meetings\":[{\"id\":2,\"title\":\"six\",\"people\":[{\"name\":\"A\"},{\"name\":\"B\"},{\"name\":\"C\"}," "{\"name\":\"D\"},{\"name\":\"E\"},{\"name\":\"F\"}]},{\"id\":3,\"title\":\"none\"}]}," "\"design\":{\"orders\":[{\"id\":4,\"exec\":1,\"blocked\":true,\"deadline\":{\"overdue\":true}," "\"stage\":\"project\",\"stage_label\":\"P\",\"stage_color\":\"#7c3aed\"}]," "\"to_buy\":[{\"ticket_id\":5,\"name\":\"Tube\",\"spec\":\"Tube\",\"requester\":\"x\"," "\"photo_person\":{\"name\":\"Ana\"}}]}}}"));
+        Fixture f(json(
+            "{\"payload\":{\"ok\":true,\"sig\":\"a\","
+            "\"sales\":{\"kpi\":{\"quotes\":4,\"quotes_sent\":0},"
+            "\"quotes\":[{\"id\":1,\"title\":\"no amount\"}],"
+            "\"meetings\":[{\"id\":2,\"title\":\"six\",\"people\":[{\"name\":\"A\"},{\"name\":"
+            "\"B\"},{\"name\":\"C\"},"
+            "{\"name\":\"D\"},{\"name\":\"E\"},{\"name\":\"F\"}]},{\"id\":3,\"title\":\"none\"}]},"
+            "\"design\":{\"orders\":[{\"id\":4,\"exec\":1,\"blocked\":true,\"deadline\":{"
+            "\"overdue\":true},"
+            "\"stage\":\"project\",\"stage_label\":\"P\",\"stage_color\":\"#7c3aed\"}],"
+            "\"to_buy\":[{\"ticket_id\":5,\"name\":\"Tube\",\"spec\":\"Tube\",\"requester\":\"x\","
+            "\"photo_person\":{\"name\":\"Ana\"}}]}}}"));
         f.show();
         const VaduMetrics m = f.view->frame()->metrics();
 
@@ -514,7 +564,8 @@ private Q_SLOTS:
         // spec equal to name: shown once.
         bool once = false;
         for (QGraphicsItem *item : f.scene()->items()) {
-            if (auto *text = dynamic_cast<V2Text *>(item); text && text->text().startsWith(QLatin1String("Tube")))
+            if (auto *text = dynamic_cast<V2Text *>(item);
+                text && text->text().startsWith(QLatin1String("Tube")))
                 once = text->text() == QLatin1String("Tube");
         }
         QVERIFY(once);

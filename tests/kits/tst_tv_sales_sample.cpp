@@ -1,7 +1,7 @@
 // The sales-and-design board against the sample workspace server: the page in each language,
 // the change check, records and files of its endpoint, and the board's QA page showing it.
-#include "sample_workspace.h"
 #include "../support/screen_test_env.h"
+#include "sample_workspace.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -89,8 +89,9 @@ private Q_SLOTS:
         SalesDesignTvView *view = page->view();
         kWaitFor([view] { return view->response().has_value() || view->loop()->error(); });
         QVERIFY(view->response());
-        const QList<std::pair<const char *, int>> counts{{"quotes", 12}, {"meetings", 3}, {"clients", 5},
-                                                         {"orders", 9}, {"mat_buy", 5}, {"mat_in", 4}};
+        const QList<std::pair<const char *, int>> counts{{"quotes", 12}, {"meetings", 3},
+                                                         {"clients", 5}, {"orders", 9},
+                                                         {"mat_buy", 5}, {"mat_in", 4}};
         for (const auto &[id, n] : counts)
             QCOMPARE(view->items(QLatin1String(id)).size(), n);
         QCOMPARE(view->t(QStringLiteral("h_orders")), QStringLiteral("Orders in design"));

@@ -14,9 +14,9 @@
 
 #include <QGraphicsEffect>
 #include <QGraphicsScene>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <QCoro/QCoroSignal>
@@ -188,7 +188,8 @@ struct Fixture {
     std::unique_ptr<TestView> view;
 };
 
-template <typename T> QList<T *> itemsOf(QGraphicsScene *scene, const QString &name = {})
+template <typename T>
+QList<T *> itemsOf(QGraphicsScene *scene, const QString &name = {})
 {
     QList<T *> out;
     for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
@@ -228,8 +229,10 @@ int pictureDrift(QGraphicsScene *scene)
         const auto *a = reinterpret_cast<const QRgb *>(kept.constScanLine(y));
         const auto *b = reinterpret_cast<const QRgb *>(direct.constScanLine(y));
         for (int x = 0; x < kept.width(); ++x) {
-            if (std::abs(qRed(a[x]) - qRed(b[x])) > 2 || std::abs(qGreen(a[x]) - qGreen(b[x])) > 2 ||
-                std::abs(qBlue(a[x]) - qBlue(b[x])) > 2 || std::abs(qAlpha(a[x]) - qAlpha(b[x])) > 2)
+            if (std::abs(qRed(a[x]) - qRed(b[x])) > 2 ||
+                std::abs(qGreen(a[x]) - qGreen(b[x])) > 2 ||
+                std::abs(qBlue(a[x]) - qBlue(b[x])) > 2 ||
+                std::abs(qAlpha(a[x]) - qAlpha(b[x])) > 2)
                 ++drift;
         }
     }
@@ -256,11 +259,16 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("avail");
         QTest::addColumn<QList<int>>("starts");
         QTest::addColumn<QList<int>>("lastRange");
-        QTest::newRow("last page filled back") << QList<qreal>{40, 40, 40} << 100.0 << QList<int>{0, 1} << QList<int>{1, 3};
-        QTest::newRow("tall line alone") << QList<qreal>{300} << 100.0 << QList<int>{0} << QList<int>{0, 1};
-        QTest::newRow("half-pixel slack") << QList<qreal>{50, 50} << 99.6 << QList<int>{0} << QList<int>{0, 2};
-        QTest::newRow("no slack left") << QList<qreal>{50, 50} << 99.0 << QList<int>{0, 1} << QList<int>{1, 2};
-        QTest::newRow("tall line between") << QList<qreal>{30, 300, 30} << 100.0 << QList<int>{0, 1, 2} << QList<int>{2, 3};
+        QTest::newRow("last page filled back")
+            << QList<qreal>{40, 40, 40} << 100.0 << QList<int>{0, 1} << QList<int>{1, 3};
+        QTest::newRow("tall line alone")
+            << QList<qreal>{300} << 100.0 << QList<int>{0} << QList<int>{0, 1};
+        QTest::newRow("half-pixel slack")
+            << QList<qreal>{50, 50} << 99.6 << QList<int>{0} << QList<int>{0, 2};
+        QTest::newRow("no slack left")
+            << QList<qreal>{50, 50} << 99.0 << QList<int>{0, 1} << QList<int>{1, 2};
+        QTest::newRow("tall line between")
+            << QList<qreal>{30, 300, 30} << 100.0 << QList<int>{0, 1, 2} << QList<int>{2, 3};
         QTest::newRow("no lines") << QList<qreal>{} << 100.0 << QList<int>{0} << QList<int>{0, 0};
     }
     void blockPages()
@@ -284,7 +292,8 @@ private Q_SLOTS:
     void blockKeepsPageUntilItShrinks()
     {
         V2Block block;
-        const QList<V2Line> three{{40, {}, {}}, {40, {}, {}}, {40, {}, {}}, {40, {}, {}}, {40, {}, {}}};
+        const QList<V2Line> three{
+            {40, {}, {}}, {40, {}, {}}, {40, {}, {}}, {40, {}, {}}, {40, {}, {}}};
         QVERIFY(block.layout(three, 100));
         block.page = 2;
         QVERIFY(!block.layout(three, 100));
@@ -300,9 +309,12 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("refreshMs");
         QTest::newRow("absent") << QByteArray("{}") << qint64(10000) << qint64(60000);
         QTest::newRow("zero") << QByteArray(R"({"sig_ms":0})") << qint64(10000) << qint64(60000);
-        QTest::newRow("quarter second") << QByteArray(R"({"sig_ms":250,"refresh_ms":30000})") << qint64(1000) << qint64(30000);
-        QTest::newRow("text") << QByteArray(R"({"sig_ms":"4000","refresh_ms":-5})") << qint64(4000) << qint64(60000);
-        QTest::newRow("not a number") << QByteArray(R"({"sig_ms":"x","refresh_ms":1500.9})") << qint64(10000) << qint64(1500);
+        QTest::newRow("quarter second")
+            << QByteArray(R"({"sig_ms":250,"refresh_ms":30000})") << qint64(1000) << qint64(30000);
+        QTest::newRow("text") << QByteArray(R"({"sig_ms":"4000","refresh_ms":-5})") << qint64(4000)
+                              << qint64(60000);
+        QTest::newRow("not a number")
+            << QByteArray(R"({"sig_ms":"x","refresh_ms":1500.9})") << qint64(10000) << qint64(1500);
     }
     void loopPeriods()
     {
@@ -338,7 +350,8 @@ private Q_SLOTS:
         }
         // The retry button loads at once.
         f.view->flush();
-        const QList<V2Box *> retry = itemsOf<V2Box>(f.view->frame()->scene(), QStringLiteral("tv-v2-retry"));
+        const QList<V2Box *> retry =
+            itemsOf<V2Box>(f.view->frame()->scene(), QStringLiteral("tv-v2-retry"));
         QCOMPARE(retry.size(), 1);
         f.source.answers = {page()};
         const int before = f.source.pages;
@@ -476,7 +489,9 @@ private Q_SLOTS:
         f.show();
         QCOMPARE(f.view->clockOffsetMs(), 0);
         const qint64 ahead = QDateTime::currentMSecsSinceEpoch() + 3'600'000;
-        f.source.answers = {page("{}", QByteArray(R"({"ok":true,"now_ms":)" + QByteArray::number(ahead) + "}").constData())};
+        f.source.answers = {page(
+            "{}",
+            QByteArray(R"({"ok":true,"now_ms":)" + QByteArray::number(ahead) + "}").constData())};
         kAwait(f.view->load());
         QVERIFY(std::abs(f.view->clockOffsetMs() - 3'600'000) < 5000);
     }
@@ -497,7 +512,8 @@ private Q_SLOTS:
         }
         QCOMPARE(pages, (QList<int>{0, 1, 2, 0}));
         f.view->flush();
-        QCOMPARE(textOf(f.view->frame()->scene(), QStringLiteral("tv-v2-page-no")).isEmpty(), false);
+        QCOMPARE(textOf(f.view->frame()->scene(), QStringLiteral("tv-v2-page-no")).isEmpty(),
+                 false);
 
         // 4 s into the period a key holds rotation for 30 s; the count then resumes.
         f.clock.advance(4s);
@@ -569,7 +585,9 @@ private Q_SLOTS:
         f.view->flush();
         QCOMPARE_NE(a->page, page);
         // The view paints the frames in between (with its own painter hints).
-        QTRY_VERIFY(itemsOf<V2Item>(scene, QStringLiteral("tv-v2-lines")).constFirst()->graphicsEffect() == nullptr);
+        QTRY_VERIFY(
+            itemsOf<V2Item>(scene, QStringLiteral("tv-v2-lines")).constFirst()->graphicsEffect() ==
+            nullptr);
         QVERIFY(paintScene(scene) != before);
         QCOMPARE(pictureDrift(scene), 0);
     }
@@ -588,8 +606,8 @@ private Q_SLOTS:
         f.view->links[QStringLiteral("a")] = {{VaduKey::down, QStringLiteral("c")}};
         f.view->links[QStringLiteral("c")] = {{VaduKey::down, QStringLiteral("b")}};
         f.view->links[QStringLiteral("b")] = {{VaduKey::up, QStringLiteral("a")},
-                                             {VaduKey::left, QStringLiteral("a")},
-                                             {VaduKey::right, QStringLiteral("d")}};
+                                              {VaduKey::left, QStringLiteral("a")},
+                                              {VaduKey::right, QStringLiteral("d")}};
         f.view->links[QStringLiteral("d")] = {{VaduKey::right, QStringLiteral("e")}};
         f.view->links[QStringLiteral("e")] = {{VaduKey::right, QStringLiteral("d")}};
         f.show();
@@ -670,14 +688,16 @@ private Q_SLOTS:
         en.source.answers = {page(R"({"copy":{"ok_hint":"Press OK","live":"Live","empty":""}})")};
         en.show();
         QCOMPARE(en.view->t(QStringLiteral("ok_hint")), QStringLiteral("Press OK"));
-        QCOMPARE(en.view->t(QStringLiteral("remote_hold")), QStringLiteral("Remote in use holds the board"));
+        QCOMPARE(en.view->t(QStringLiteral("remote_hold")),
+                 QStringLiteral("Remote in use holds the board"));
         QCOMPARE(en.view->fmt(QStringLiteral("live"), 3), QStringLiteral("Live"));
         // A new language from the host reloads the page in it.
         const int pages = en.source.pages;
         en.view->configure(QStringLiteral("pt"), VaduHost{});
         QCOMPARE(en.source.pages, pages + 1);
         QCOMPARE(en.source.langs.last(), QStringLiteral("pt"));
-        QCOMPARE(en.view->t(QStringLiteral("remote_hold")), QStringLiteral("Controle em uso segura a tela"));
+        QCOMPARE(en.view->t(QStringLiteral("remote_hold")),
+                 QStringLiteral("Controle em uso segura a tela"));
         en.view->configure(QStringLiteral("pt"), VaduHost{});
         QCOMPARE(en.source.pages, pages + 1);
     }
@@ -692,7 +712,10 @@ private Q_SLOTS:
 
         struct Probe final : V2View {
             using V2View::V2View;
-            void screen(QGraphicsItem *, const QRectF &box, const VaduMetrics &) override { boxes.append(box); }
+            void screen(QGraphicsItem *, const QRectF &box, const VaduMetrics &) override
+            {
+                boxes.append(box);
+            }
             QList<QRectF> boxes;
         };
         for (const auto &[size, box] : {std::pair{QSize(1920, 1080), QRectF(12, 10, 1896, 1064)},
@@ -721,15 +744,21 @@ private Q_SLOTS:
         const VaduMetrics small(1280, 720);
         QCOMPARE(V2View::footStyle(small).size, 10.0);
         std::unique_ptr<V2Item> title(v.heroTitle(small, QStringLiteral("K"), QStringLiteral("T")));
-        auto *titleText = static_cast<V2Text *>(static_cast<V2Column *>(title.get())->items().last());
+        auto *titleText =
+            static_cast<V2Text *>(static_cast<V2Column *>(title.get())->items().last());
         QVERIFY(qFuzzyCompare(titleText->style().size, 19.84));
         std::unique_ptr<V2Item> hero(v.heroBox(small, {}));
         QCOMPARE(static_cast<V2Box *>(hero.get())->padding, QMarginsF(14, 5, 14, 5));
         const VaduMetrics wide(1920, 1080);
         QVERIFY(qFuzzyCompare(V2View::footStyle(wide).size, 12.288));
         std::unique_ptr<V2Item> wideTitle(v.heroTitle(wide, QString(), QString()));
-        QCOMPARE(static_cast<V2Text *>(static_cast<V2Column *>(wideTitle.get())->items().last())->style().size, 27.2);
-        QCOMPARE(static_cast<V2Box *>(std::unique_ptr<V2Item>(v.heroBox(wide, {})).get())->padding.top(), 7.0);
+        QCOMPARE(static_cast<V2Text *>(static_cast<V2Column *>(wideTitle.get())->items().last())
+                     ->style()
+                     .size,
+                 27.2);
+        QCOMPARE(
+            static_cast<V2Box *>(std::unique_ptr<V2Item>(v.heroBox(wide, {})).get())->padding.top(),
+            7.0);
         QCOMPARE(wide.clock(), 28.8);
 
         // No close and no logo: an empty lead.
@@ -819,14 +848,16 @@ private Q_SLOTS:
                 QCOMPARE(*card->ring, QColor(0xFFFBBF24));
             f.clock.advance(400ms);
         }
-        QCOMPARE(rings, (QList<bool>{false, true, false, true, false, true, false, true, false, false}));
+        QCOMPARE(rings,
+                 (QList<bool>{false, true, false, true, false, true, false, true, false, false}));
     }
 
     void cells()
     {
         const VaduMetrics m(1280, 720);
         auto due = [&](const char *json, const QString &noDue) {
-            std::unique_ptr<V2Item> cell(v2Due(m, kjson::parse(QByteArray(json))->as_object(), noDue));
+            std::unique_ptr<V2Item> cell(
+                v2Due(m, kjson::parse(QByteArray(json))->as_object(), noDue));
             QStringList out;
             for (V2Item *item : static_cast<V2Column *>(cell.get())->items()) {
                 auto *text = dynamic_cast<V2Text *>(item);
@@ -844,8 +875,12 @@ private Q_SLOTS:
         QCOMPARE(due("{}", QStringLiteral("—")), QStringLiteral("—"));
         QCOMPARE(due("{}", QStringLiteral("none")), QStringLiteral("—|none"));
 
-        std::unique_ptr<V2Item> soon(v2Due(m, kjson::parse(R"({"tone":"soon","text":"2d"})")->as_object(), QString()));
-        QCOMPARE(static_cast<V2Text *>(static_cast<V2Column *>(soon.get())->items().first())->style().color, QColor(0xFFB45309));
+        std::unique_ptr<V2Item> soon(
+            v2Due(m, kjson::parse(R"({"tone":"soon","text":"2d"})")->as_object(), QString()));
+        QCOMPARE(static_cast<V2Text *>(static_cast<V2Column *>(soon.get())->items().first())
+                     ->style()
+                     .color,
+                 QColor(0xFFB45309));
 
         QList<kjson::Object> people;
         for (int i = 0; i < 6; ++i)
@@ -856,11 +891,13 @@ private Q_SLOTS:
         std::unique_ptr<V2Item> nobody(v2Faces(m, {}, 4));
         QCOMPARE(nobody->size().width(), 0.0);
 
-        const QList<V2Span> joined = v2Join({v2Plain(QStringLiteral("a")), std::nullopt, v2Bold(QStringLiteral("b"))});
+        const QList<V2Span> joined =
+            v2Join({v2Plain(QStringLiteral("a")), std::nullopt, v2Bold(QStringLiteral("b"))});
         QStringList texts;
         for (const V2Span &span : joined)
             texts.append(span.text);
-        QCOMPARE(texts, (QStringList{QStringLiteral("a"), QStringLiteral(" · "), QStringLiteral("b")}));
+        QCOMPARE(texts,
+                 (QStringList{QStringLiteral("a"), QStringLiteral(" · "), QStringLiteral("b")}));
         QCOMPARE(joined[2].weight, 800);
         QVERIFY(!v2Plain(QString()));
 
@@ -868,11 +905,14 @@ private Q_SLOTS:
         V2MainOptions options;
         options.code = QStringLiteral("OS-1");
         options.trailing = v2Tag(QStringLiteral("late"), QStringLiteral("red"), 10);
-        std::unique_ptr<V2Item> main(v2Main(m, QStringLiteral("A rather long title that cannot fit"), options));
+        std::unique_ptr<V2Item> main(
+            v2Main(m, QStringLiteral("A rather long title that cannot fit"), options));
         main->resize({150, main->size().height()});
         auto *strip = static_cast<V2Strip *>(static_cast<V2Column *>(main.get())->items().first());
-        QVERIFY(strip->items()[0]->size().width() + 4 + strip->items()[1]->size().width() <= 150.01);
-        QCOMPARE(static_cast<V2Text *>(strip->items()[0])->text(), QStringLiteral("OS-1 A rather long title that cannot fit"));
+        QVERIFY(strip->items()[0]->size().width() + 4 + strip->items()[1]->size().width() <=
+                150.01);
+        QCOMPARE(static_cast<V2Text *>(strip->items()[0])->text(),
+                 QStringLiteral("OS-1 A rather long title that cannot fit"));
     }
 };
 

@@ -336,8 +336,8 @@ private Q_SLOTS:
             KErrorHook::addListener([&](const QString &, std::exception_ptr) { ++hookCalls; });
         std::shared_ptr<VelmarIntroProgress> kept;
         bool ended = false;
-        auto intro = std::make_unique<VelmarIntro>(
-            quickSettings(run, [&run, &kept, &ended](auto progress) {
+        auto intro =
+            std::make_unique<VelmarIntro>(quickSettings(run, [&run, &kept, &ended](auto progress) {
                 kept = progress;
                 return steps(progress, &run.bootstrapCalls, 20ms, true, &ended);
             }));

@@ -7,9 +7,9 @@
 #include "core/http_transport.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
-#include "shell/services.h"
 #include "kits/whats_new/controller.h"
 #include "kits/whats_new/notes_dialog.h"
+#include "shell/services.h"
 #include "ui/theme/motion.h"
 
 #include <QMainWindow>

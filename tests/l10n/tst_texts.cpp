@@ -1,7 +1,7 @@
 #include "test_support.h"
 
-#include "l10n/extra.h"
 #include "core/lang.h"
+#include "l10n/extra.h"
 #include "l10n/s.h"
 #include "l10n/text_tables.h"
 

@@ -4,11 +4,11 @@
 #include "test_support.h"
 
 #include "core/secure_box.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
 #include "core/workspace.h"
 #include "nav/screen_registry.h"
+#include "shell/services.h"
 #include "ui/theme/motion.h"
 
 #include "brisel_build_config.h"
@@ -66,7 +66,8 @@ public:
         return static_cast<KMemorySecureBackend &>(KSecureBox::instance().backend());
     }
 
-    template <typename T = QWidget> T *find(const QString &name) const
+    template <typename T = QWidget>
+    T *find(const QString &name) const
     {
         return page->findChild<T *>(name);
     }

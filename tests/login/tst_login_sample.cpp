@@ -52,7 +52,7 @@ private Q_SLOTS:
         m_sample = std::make_unique<KSampleServer>(kSampleDataDir());
         QVERIFY(m_sample->listen(0));
         KHttpTransport::instance().setDevHosts("core.brisel.test=" + m_sample->origin() +
-                                             ",acme.brisel.test=" + m_sample->origin());
+                                               ",acme.brisel.test=" + m_sample->origin());
         KQaShot::instance().parse({});
         m_env->showPage();
     }

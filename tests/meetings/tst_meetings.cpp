@@ -22,12 +22,13 @@ using Held = QList<std::shared_ptr<KLocalHttpExchange>>;
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/meetings_page.php");
 
 // One meeting entry; the online address and the web page are on the workspace.
-QByteArray meeting(int id, const char *title, const char *room = "Sala A", const char *mode = "presencial",
-                   const char *color = "#16A34A")
+QByteArray meeting(int id, const char *title, const char *room = "Sala A",
+                   const char *mode = "presencial", const char *color = "#16A34A")
 {
-    return QStringLiteral("{\"id\":%1,\"title\":\"%2\",\"room\":\"%3\",\"responsible\":\"Bo\",\"mode\":\"%4\","
-                          "\"status_label\":\"Confirmada\",\"status_color\":\"%5\",\"date\":\"Ter 12/05\","
-                          "\"time\":\"14:00\",\"online_url\":\"https://meet.brisel.test/x\"}")
+    return QStringLiteral(
+               "{\"id\":%1,\"title\":\"%2\",\"room\":\"%3\",\"responsible\":\"Bo\",\"mode\":\"%4\","
+               "\"status_label\":\"Confirmada\",\"status_color\":\"%5\",\"date\":\"Ter 12/05\","
+               "\"time\":\"14:00\",\"online_url\":\"https://meet.brisel.test/x\"}")
         .arg(id)
         .arg(QString::fromUtf8(title), QString::fromUtf8(room), QString::fromUtf8(mode),
              QString::fromUtf8(color))
@@ -37,14 +38,18 @@ QByteArray meeting(int id, const char *title, const char *room = "Sala A", const
 // A list page: the meetings given, the labels, three scopes and, when asked, the new button.
 QByteArray listPage(const QList<QByteArray> &items, bool canCreate = true)
 {
-    return "{\"title\":\"Reuniões\",\"labels\":{\"online\":\"Online\",\"empty\":\"Nada\",\"new\":\"Nova\"},"
-           "\"scopes\":[{\"value\":\"upcoming\",\"label\":\"Próximas\"},{\"value\":\"all\",\"label\":\"Todas\"}],"
+    return "{\"title\":\"Reuniões\",\"labels\":{\"online\":\"Online\",\"empty\":\"Nada\",\"new\":"
+           "\"Nova\"},"
+           "\"scopes\":[{\"value\":\"upcoming\",\"label\":\"Próximas\"},{\"value\":\"all\","
+           "\"label\":\"Todas\"}],"
            "\"can_create\":" +
            QByteArray(canCreate ? "true" : "false") +
-           ",\"web_url\":\"https://acme.brisel.test/modules/meetings/new\",\"items\":[" + items.join(',') + "]}";
+           ",\"web_url\":\"https://acme.brisel.test/modules/meetings/new\",\"items\":[" +
+           items.join(',') + "]}";
 }
 
-const QList<QByteArray> kUpcoming{meeting(42, "Revisão"), meeting(43, "Cliente", "", "online", "nonsense")};
+const QList<QByteArray> kUpcoming{meeting(42, "Revisão"),
+                                  meeting(43, "Cliente", "", "online", "nonsense")};
 
 } // namespace
 
@@ -88,8 +93,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("queries");
         QTest::addColumn<QString>("opened");
         QTest::newRow("upcoming") << qint64(42) << QStringList{"time_scope=upcoming"} << "Revisão";
-        QTest::newRow("past") << qint64(17) << QStringList{"time_scope=upcoming", "time_scope=all"} << "Visita";
-        QTest::newRow("unknown") << qint64(99) << QStringList{"time_scope=upcoming", "time_scope=all"} << "";
+        QTest::newRow("past") << qint64(17) << QStringList{"time_scope=upcoming", "time_scope=all"}
+                              << "Visita";
+        QTest::newRow("unknown") << qint64(99)
+                                 << QStringList{"time_scope=upcoming", "time_scope=all"} << "";
     }
     void theGivenMeetingOpensByItself()
     {
@@ -217,12 +224,14 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QLabel *>("mt-empty-text")->text(), QStringLiteral("Nada"));
         const auto buttons = [screen] {
             QStringList out;
-            for (KActionButton *button : screen->findChild<KPageHero *>("mt-hero")->findChildren<KActionButton *>())
+            for (KActionButton *button :
+                 screen->findChild<KPageHero *>("mt-hero")->findChildren<KActionButton *>())
                 out << button->action().label;
             return out;
         };
         QCOMPARE(buttons(), (QStringList{"My calendar", "Nova"}));
-        for (KActionButton *button : screen->findChild<KPageHero *>("mt-hero")->findChildren<KActionButton *>())
+        for (KActionButton *button :
+             screen->findChild<KPageHero *>("mt-hero")->findChildren<KActionButton *>())
             QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
         QCOMPARE(m_env->made.first().className, QStringLiteral("CalendarScreen"));
@@ -242,7 +251,8 @@ private Q_SLOTS:
         int calls = 0;
         m_env->server->on("GET", kPath, [&calls](const KLocalHttpRequest &) {
             ++calls;
-            return calls == 2 ? KScript::json(200, listPage(kUpcoming)) : KScript::json(500, R"({"message":"Falhou"})");
+            return calls == 2 ? KScript::json(200, listPage(kUpcoming))
+                              : KScript::json(500, R"({"message":"Falhou"})");
         });
         MeetingsScreen *screen = open();
         QVERIFY(screen->showsFailure());
@@ -258,17 +268,22 @@ private Q_SLOTS:
     void theDetail()
     {
         const kjson::Object entry =
-            kjson::parse("{\"title\":\"Revisão\",\"status_label\":\"OK\",\"status_color\":\"#16A34A\","
-                         "\"room\":\"Sala A\",\"responsible\":\"Bo\",\"needs\":[2,\"Café\"],"
-                         "\"web_url\":\"https://evil.test/m\",\"people\":[{\"name\":\"Ana\",\"response\":\"accepted\"},"
-                         "{\"name\":\"Bo\",\"response\":\"tentative\"},{\"name\":\"Cy\",\"response\":\"declined\"},"
-                         "{\"name\":\"Di\",\"response\":\"maybe\"},{\"name\":\"Ed\"},\"skipped\"]}")
+            kjson::parse(
+                "{\"title\":\"Revisão\",\"status_label\":\"OK\",\"status_color\":\"#16A34A\","
+                "\"room\":\"Sala A\",\"responsible\":\"Bo\",\"needs\":[2,\"Café\"],"
+                "\"web_url\":\"https://evil.test/"
+                "m\",\"people\":[{\"name\":\"Ana\",\"response\":\"accepted\"},"
+                "{\"name\":\"Bo\",\"response\":\"tentative\"},{\"name\":\"Cy\",\"response\":"
+                "\"declined\"},"
+                "{\"name\":\"Di\",\"response\":\"maybe\"},{\"name\":\"Ed\"},\"skipped\"]}")
                 ->as_object();
-        const kjson::Object labels = kjson::parse(R"({"online":"Online","room":"Sala"})")->as_object();
+        const kjson::Object labels =
+            kjson::parse(R"({"online":"Online","room":"Sala"})")->as_object();
         auto *detail = new MeetingDetailScreen(entry, labels);
         m_env->navigator->push(detail);
-        const QColor tints[] = {QColor(0x16, 0xA3, 0x4A), QColor(0xD9, 0x77, 0x06), QColor(0xDC, 0x26, 0x26),
-                                QColor(0x47, 0x55, 0x69), QColor(0x47, 0x55, 0x69)};
+        const QColor tints[] = {QColor(0x16, 0xA3, 0x4A), QColor(0xD9, 0x77, 0x06),
+                                QColor(0xDC, 0x26, 0x26), QColor(0x47, 0x55, 0x69),
+                                QColor(0x47, 0x55, 0x69)};
         for (int i = 0; i < 5; ++i) {
             auto *chip = detail->findChild<QFrame *>(QStringLiteral("md-person-%1").arg(i));
             QVERIFY(chip);
@@ -276,24 +291,27 @@ private Q_SLOTS:
         }
         QVERIFY(!detail->findChild<QFrame *>("md-person-5"));
         QStringList needs;
-        for (KMetaChip *chip : detail->findChild<QWidget *>("md-needs-chips")->findChildren<KMetaChip *>())
+        for (KMetaChip *chip :
+             detail->findChild<QWidget *>("md-needs-chips")->findChildren<KMetaChip *>())
             needs << chip->chip().label;
         QCOMPARE(needs, (QStringList{"2", "Café"}));
         auto *facts = detail->findChild<KRecordList *>("md-facts");
         QCOMPARE(facts->rowCount(), 2);
         QCOMPARE(facts->rowData(0)->subtitle, QStringLiteral("Sala"));
         // No online address: no online action; an untrusted web page: no button.
-        QVERIFY(detail->findChild<KPageHero *>("md-hero")->findChildren<KActionButton *>().isEmpty());
+        QVERIFY(
+            detail->findChild<KPageHero *>("md-hero")->findChildren<KActionButton *>().isEmpty());
         QVERIFY(!detail->findChild<KOpenWebButton *>("md-open-web")->isOffered());
     }
 
     void theDetailsOnlineAction()
     {
-        const kjson::Object entry =
-            kjson::parse("{\"title\":\"Cliente\",\"mode\":\"presencial\",\"online_url\":\"https://meet.brisel.test/x\"}")
-                ->as_object();
+        const kjson::Object entry = kjson::parse("{\"title\":\"Cliente\",\"mode\":\"presencial\","
+                                                 "\"online_url\":\"https://meet.brisel.test/x\"}")
+                                        ->as_object();
         KUrlRecorder urls;
-        auto *detail = new MeetingDetailScreen(entry, kjson::parse(R"({"online":"Entrar"})")->as_object());
+        auto *detail =
+            new MeetingDetailScreen(entry, kjson::parse(R"({"online":"Entrar"})")->as_object());
         m_env->navigator->push(detail);
         const QList<KActionButton *> actions =
             detail->findChild<KPageHero *>("md-hero")->findChildren<KActionButton *>();

@@ -26,32 +26,44 @@ const QString kPath = QStringLiteral("/api/mobile/brisel/v1/schedule_poll_page.p
 // (leader, everybody free) and 4 (busy people, a taken room, nobody "any time"), two members.
 kjson::Object pollPage()
 {
-    return kjson::parse(
-               "{\"labels\":{\"title\":\"Enquete\",\"organizer\":\"Organizador\",\"f_time\":\"Duração\","
-               "\"deadline\":\"Prazo\",\"col_answers\":\"Respostas\",\"col_res\":\"Recursos\","
-               "\"choose\":\"Escolha\",\"none\":\"Nenhuma\",\"my_busy\":\"Ocupado\",\"anytime\":\"Qualquer\","
-               "\"col_ok\":\"OK\",\"col_score\":\"Pontos\",\"col_c1\":\"1a\",\"col_c2\":\"2a\",\"col_c3\":\"3a\","
-               "\"col_busy\":\"Ocupados\",\"all_free\":\"Todos livres\",\"res_taken\":\"Reservado\","
-               "\"not_answered\":\"Sem resposta\",\"err_closed\":\"Encerrada\",\"save_answer\":\"Salvar\","
-               "\"update_answer\":\"Atualizar\",\"err_choice\":\"Escolha a 1a\",\"err_dup\":\"Repetida\"},"
-               "\"poll\":{\"title\":\"Revisão\",\"status\":\"open\",\"status_label\":\"Aberta\","
-               "\"organizer\":\"Ana\",\"time\":\"1 h\",\"deadline\":\"Seg\",\"answered\":\"2/6\","
-               "\"resources\":[\"Sala A\",\"\",\"Projetor\"],\"members_count\":6,\"organizer_tools\":true,"
-               "\"web_url\":\"https://acme.brisel.test/modules/calendar/schedule_poll?poll=5\"},"
-               "\"me\":{\"voting_open\":true,\"responded\":false,\"choice1\":0,\"choice2\":0,\"choice3\":0,"
-               "\"anytime\":false,\"comment\":\"\"},"
-               "\"choice_options\":[{\"id\":3,\"when\":\"Ter 14:00\"},{\"id\":4,\"when\":\"Qua 10:00\",\"busy_me\":true},"
-               "{\"id\":5,\"when\":\"Qui 16:00\"}],"
-               "\"options\":[{\"id\":3,\"when\":\"Ter 14:00\",\"leader\":true,\"ok\":4,\"score\":9,"
-               "\"c1\":[\"Ana\"],\"c2\":[\"Bo\"],\"c3\":[\"Cy\"],\"any\":1,\"busy\":[],\"res_taken\":[]},"
-               "{\"id\":4,\"when\":\"Qua 10:00\",\"ok\":2,\"score\":3,\"c1\":[],\"c2\":[],\"c3\":[],\"any\":0,"
-               "\"busy\":[\"Ana\",\"Bo\"],\"res_taken\":[\"Sala A\"]}],"
-               "\"members\":[{\"name\":\"Ana\",\"responded\":true,\"anytime\":true,"
-               "\"choices\":[{\"label\":\"1a\",\"when\":\"Ter\",\"rank\":1}],\"comment\":\"Tarde\"},"
-               "{\"name\":\"Bo\",\"responded\":true,\"choices\":[{\"label\":\"1a\",\"when\":\"Ter\",\"rank\":1},"
-               "{\"label\":\"2a\",\"when\":\"Qua\",\"rank\":2},{\"label\":\"3a\",\"when\":\"Qui\",\"rank\":3}]},"
-               "{\"name\":\"Cy\"}]}")
-        ->as_object();
+    return kjson::
+        parse("{\"labels\":{\"title\":\"Enquete\",\"organizer\":\"Organizador\",\"f_time\":"
+              "\"Duração\","
+              "\"deadline\":\"Prazo\",\"col_answers\":\"Respostas\",\"col_res\":\"Recursos\","
+              "\"choose\":\"Escolha\",\"none\":\"Nenhuma\",\"my_busy\":\"Ocupado\",\"anytime\":"
+              "\"Qualquer\","
+              "\"col_ok\":\"OK\",\"col_score\":\"Pontos\",\"col_c1\":\"1a\",\"col_c2\":\"2a\","
+              "\"col_c3\":\"3a\","
+              "\"col_busy\":\"Ocupados\",\"all_free\":\"Todos livres\",\"res_taken\":\"Reservado\","
+              "\"not_answered\":\"Sem "
+              "resposta\",\"err_closed\":\"Encerrada\",\"save_answer\":\"Salvar\","
+              "\"update_answer\":\"Atualizar\",\"err_choice\":\"Escolha a "
+              "1a\",\"err_dup\":\"Repetida\"},"
+              "\"poll\":{\"title\":\"Revisão\",\"status\":\"open\",\"status_label\":\"Aberta\","
+              "\"organizer\":\"Ana\",\"time\":\"1 h\",\"deadline\":\"Seg\",\"answered\":\"2/6\","
+              "\"resources\":[\"Sala "
+              "A\",\"\",\"Projetor\"],\"members_count\":6,\"organizer_tools\":true,"
+              "\"web_url\":\"https://acme.brisel.test/modules/calendar/schedule_poll?poll=5\"},"
+              "\"me\":{\"voting_open\":true,\"responded\":false,\"choice1\":0,\"choice2\":0,"
+              "\"choice3\":0,"
+              "\"anytime\":false,\"comment\":\"\"},"
+              "\"choice_options\":[{\"id\":3,\"when\":\"Ter 14:00\"},{\"id\":4,\"when\":\"Qua "
+              "10:00\",\"busy_me\":true},"
+              "{\"id\":5,\"when\":\"Qui 16:00\"}],"
+              "\"options\":[{\"id\":3,\"when\":\"Ter 14:00\",\"leader\":true,\"ok\":4,\"score\":9,"
+              "\"c1\":[\"Ana\"],\"c2\":[\"Bo\"],\"c3\":[\"Cy\"],\"any\":1,\"busy\":[],\"res_"
+              "taken\":[]},"
+              "{\"id\":4,\"when\":\"Qua "
+              "10:00\",\"ok\":2,\"score\":3,\"c1\":[],\"c2\":[],\"c3\":[],\"any\":0,"
+              "\"busy\":[\"Ana\",\"Bo\"],\"res_taken\":[\"Sala A\"]}],"
+              "\"members\":[{\"name\":\"Ana\",\"responded\":true,\"anytime\":true,"
+              "\"choices\":[{\"label\":\"1a\",\"when\":\"Ter\",\"rank\":1}],\"comment\":\"Tarde\"},"
+              "{\"name\":\"Bo\",\"responded\":true,\"choices\":[{\"label\":\"1a\",\"when\":\"Ter\","
+              "\"rank\":1},"
+              "{\"label\":\"2a\",\"when\":\"Qua\",\"rank\":2},{\"label\":\"3a\",\"when\":\"Qui\","
+              "\"rank\":3}]},"
+              "{\"name\":\"Cy\"}]}")
+            ->as_object();
 }
 
 // `page` with `patch`'s members merged into its map `key` (the page itself for an empty key).
@@ -97,9 +109,8 @@ private:
     void serve(const kjson::Object &page)
     {
         const QByteArray body = kjson::serialize(page);
-        m_env->server->on("GET", kPath, [body](const KLocalHttpRequest &) {
-            return KScript::json(200, body);
-        });
+        m_env->server->on("GET", kPath,
+                          [body](const KLocalHttpRequest &) { return KScript::json(200, body); });
     }
     SchedulePollScreen *open(QString webUrl = {})
     {
@@ -130,15 +141,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("anytime");
         QTest::addColumn<QString>("snack");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("first twice") << QList<qint64>{3, 3, 0} << false << "Repetida" << QByteArray();
-        QTest::newRow("first and third") << QList<qint64>{3, 0, 3} << false << "Repetida" << QByteArray();
-        QTest::newRow("no first") << QList<qint64>{0, 4, 5} << false << "Escolha a 1a" << QByteArray();
+        QTest::newRow("first twice")
+            << QList<qint64>{3, 3, 0} << false << "Repetida" << QByteArray();
+        QTest::newRow("first and third")
+            << QList<qint64>{3, 0, 3} << false << "Repetida" << QByteArray();
+        QTest::newRow("no first") << QList<qint64>{0, 4, 5} << false << "Escolha a 1a"
+                                  << QByteArray();
         QTest::newRow("gap in the middle")
             << QList<qint64>{3, 0, 5} << false << ""
-            << QByteArray(R"({"poll":5,"action":"vote","choice1":3,"choice2":0,"choice3":5,"anytime":0,"comment":"à tarde"})");
+            << QByteArray(
+                   R"({"poll":5,"action":"vote","choice1":3,"choice2":0,"choice3":5,"anytime":0,"comment":"à tarde"})");
         QTest::newRow("any time wins")
             << QList<qint64>{3, 3, 0} << true << ""
-            << QByteArray(R"({"poll":5,"action":"vote","choice1":0,"choice2":0,"choice3":0,"anytime":1,"comment":"à tarde"})");
+            << QByteArray(
+                   R"({"poll":5,"action":"vote","choice1":0,"choice2":0,"choice3":0,"anytime":1,"comment":"à tarde"})");
     }
     void choicesAreCheckedBeforeSending()
     {
@@ -175,11 +191,12 @@ private Q_SLOTS:
         QStringList entries;
         for (int i = 0; i < first->count(); ++i)
             entries << first->itemText(i);
-        QCOMPARE(entries, (QStringList{"Escolha", "Ter 14:00", QStringLiteral("Qua 10:00\u3000⚠ Ocupado"),
-                                       "Qui 16:00"}));
+        QCOMPARE(entries, (QStringList{"Escolha", "Ter 14:00",
+                                       QStringLiteral("Qua 10:00\u3000⚠ Ocupado"), "Qui 16:00"}));
         // A stored choice that is no longer offered shows the empty entry.
         QCOMPARE(first->currentIndex(), 0);
-        QCOMPARE(find<QComboBox>(screen, "sp-choice-2")->currentText(), QStringLiteral("Qui 16:00"));
+        QCOMPARE(find<QComboBox>(screen, "sp-choice-2")->currentText(),
+                 QStringLiteral("Qui 16:00"));
         QCOMPARE(find<QComboBox>(screen, "sp-choice-3")->itemText(0), QStringLiteral("Nenhuma"));
         first->setCurrentIndex(2);
         emit first->activated(2);
@@ -208,23 +225,24 @@ private Q_SLOTS:
                     vote = request;
             return vote.has_value();
         }));
-        QCOMPARE(kBodyOf(*vote),
-                 QByteArray(R"({"poll":5,"action":"vote","choice1":3,"choice2":0,"choice3":5,"anytime":0,"comment":""})"));
+        QCOMPARE(
+            kBodyOf(*vote),
+            QByteArray(
+                R"({"poll":5,"action":"vote","choice1":3,"choice2":0,"choice3":5,"anytime":0,"comment":""})"));
     }
 
     void aVoteInFlightLocksTheControls()
     {
         serve(pollPage());
         Held held;
-        m_env->server->onRaw("POST", kPath, [&held](std::shared_ptr<KLocalHttpExchange> ex) {
-            held.append(ex);
-        });
+        m_env->server->onRaw("POST", kPath,
+                             [&held](std::shared_ptr<KLocalHttpExchange> ex) { held.append(ex); });
         SchedulePollScreen *screen = open();
         screen->setChoice(1, 3);
         clickSubmit(screen);
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
-        for (const char *name : {"sp-choice-1", "sp-choice-2", "sp-choice-3", "sp-comment", "sp-submit",
-                                 "sp-anytime"})
+        for (const char *name :
+             {"sp-choice-1", "sp-choice-2", "sp-choice-3", "sp-comment", "sp-submit", "sp-anytime"})
             QVERIFY2(!screen->findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
         QVERIFY(find<KLoading>(screen, "sp-submit-spinner")->isVisible());
         screen->submit();
@@ -233,14 +251,16 @@ private Q_SLOTS:
 
         // The answer is a whole page: it replaces the poll and resets the controls.
         held.first()->respondJson(
-            200, kjson::serialize(patched(patched(pollPage(), "me", R"({"responded":true,"choice1":3})"), "",
-                                          R"({"message":"Resposta salva"})")));
+            200,
+            kjson::serialize(patched(patched(pollPage(), "me", R"({"responded":true,"choice1":3})"),
+                                     "", R"({"message":"Resposta salva"})")));
         QVERIFY(kWaitFor([&] { return !screen->isSubmitting(); }));
         QCOMPARE(m_env->snack(), QStringLiteral("Resposta salva"));
         QVERIFY(find<QPushButton>(screen, "sp-submit")->isEnabled());
         QCOMPARE(find<QPushButton>(screen, "sp-submit")->text(), QStringLiteral("Atualizar"));
         QVERIFY(!find<KLoading>(screen, "sp-submit-spinner")->isVisible());
-        QCOMPARE(find<QComboBox>(screen, "sp-choice-1")->currentText(), QStringLiteral("Ter 14:00"));
+        QCOMPARE(find<QComboBox>(screen, "sp-choice-1")->currentText(),
+                 QStringLiteral("Ter 14:00"));
     }
 
     void voteAnswersAndRefusals_data()
@@ -251,7 +271,8 @@ private Q_SLOTS:
         QTest::newRow("no message") << 200 << QByteArray(R"({"poll":{}})") << "";
         QTest::newRow("refused") << 409 << QByteArray(R"({"message":"Votação encerrada"})")
                                  << "Votação encerrada";
-        QTest::newRow("empty message") << 500 << QByteArray(R"({"message":""})") << "Something went wrong.";
+        QTest::newRow("empty message")
+            << 500 << QByteArray(R"({"message":""})") << "Something went wrong.";
     }
     void voteAnswersAndRefusals()
     {
@@ -263,7 +284,9 @@ private Q_SLOTS:
         SchedulePollScreen *screen = open();
         screen->setChoice(1, 5);
         clickSubmit(screen);
-        QVERIFY(kWaitFor([&] { return !screen->isSubmitting() && m_env->server->requestsTo(kPath).size() == 2; }));
+        QVERIFY(kWaitFor([&] {
+            return !screen->isSubmitting() && m_env->server->requestsTo(kPath).size() == 2;
+        }));
         kDrainEvents();
         QCOMPARE(m_env->snack(), snack);
         if (status != 200)
@@ -280,8 +303,9 @@ private Q_SLOTS:
             else
                 held.append(ex);
         });
-        m_env->server->on("POST", kPath, KScript::json(200, kjson::serialize(patched(pollPage(), "poll",
-                                                                                     R"({"title":"Votada"})"))));
+        m_env->server->on("POST", kPath,
+                          KScript::json(200, kjson::serialize(patched(pollPage(), "poll",
+                                                                      R"({"title":"Votada"})"))));
         SchedulePollScreen *screen = open();
         screen->reload();
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
@@ -289,7 +313,8 @@ private Q_SLOTS:
         clickSubmit(screen);
         QVERIFY(kWaitFor([&] { return !screen->isSubmitting(); }));
         KAnswerCounter answers(kPath);
-        held.first()->respondJson(200, kjson::serialize(patched(pollPage(), "poll", R"({"title":"Velha"})")));
+        held.first()->respondJson(
+            200, kjson::serialize(patched(pollPage(), "poll", R"({"title":"Velha"})")));
         QVERIFY(kWaitFor([&] { return answers.count() == 1; }));
         kDrainEvents();
         QVERIFY(labelTexts(find<QWidget>(screen, "sp-header")).contains("Votada"));
@@ -305,18 +330,21 @@ private Q_SLOTS:
         QCOMPARE(chips.first()->chip().label, QStringLiteral("Aberta"));
         QCOMPARE(*chips.first()->chip().color, QColor(0x1E, 0x5D, 0xC8));
         // No break, location or purpose: none of their chips, and no purpose box.
-        QCOMPARE(chipTexts(header).mid(1),
-                 (QStringList{QStringLiteral("Organizador\uFF1AAna"), QStringLiteral("Duração\uFF1A1 h"),
-                              QStringLiteral("Prazo\uFF1ASeg"), QStringLiteral("Respostas\uFF1A2/6"),
-                              QStringLiteral("Recursos\uFF1ASala A・Projetor")}));
+        QCOMPARE(
+            chipTexts(header).mid(1),
+            (QStringList{QStringLiteral("Organizador\uFF1AAna"), QStringLiteral("Duração\uFF1A1 h"),
+                         QStringLiteral("Prazo\uFF1ASeg"), QStringLiteral("Respostas\uFF1A2/6"),
+                         QStringLiteral("Recursos\uFF1ASala A・Projetor")}));
         QVERIFY(!find<QWidget>(screen, "sp-purpose"));
 
-        QCOMPARE(find<QLabel>(screen, "sp-option-3-count")->text(), QStringLiteral("OK 4/6 ・ Pontos 9"));
+        QCOMPARE(find<QLabel>(screen, "sp-option-3-count")->text(),
+                 QStringLiteral("OK 4/6 ・ Pontos 9"));
         QVERIFY(find<QWidget>(screen, "sp-option-3")->property("highlighted").toBool());
         QVERIFY(!find<QWidget>(screen, "sp-option-4")->property("highlighted").toBool());
-        const std::pair<const char *, QColor> ranks[] = {{"sp-option-3-c1", QColor(0x1E, 0x5D, 0xC8)},
-                                                         {"sp-option-3-c2", QColor(0x7C, 0x3A, 0xED)},
-                                                         {"sp-option-3-c3", QColor(0x47, 0x55, 0x69)}};
+        const std::pair<const char *, QColor> ranks[] = {
+            {"sp-option-3-c1", QColor(0x1E, 0x5D, 0xC8)},
+            {"sp-option-3-c2", QColor(0x7C, 0x3A, 0xED)},
+            {"sp-option-3-c3", QColor(0x47, 0x55, 0x69)}};
         for (const auto &[name, colour] : ranks)
             QCOMPARE(*chipsIn(find<QWidget>(screen, name)).first()->chip().color, colour);
         auto *allFree = find<QLabel>(screen, "sp-option-3-busy");
@@ -325,7 +353,8 @@ private Q_SLOTS:
         QVERIFY(find<QWidget>(screen, "sp-option-3-any"));
         QVERIFY(!find<QWidget>(screen, "sp-option-4-any"));
         QCOMPARE(find<QLabel>(screen, "sp-option-4-busy")->text(), QStringLiteral("Ana、Bo"));
-        QCOMPARE(find<QLabel>(screen, "sp-option-4-res")->text(), QStringLiteral("Reservado\uFF1ASala A"));
+        QCOMPARE(find<QLabel>(screen, "sp-option-4-res")->text(),
+                 QStringLiteral("Reservado\uFF1ASala A"));
 
         // Members: "any time" alone, whatever the choices say; ranked chips; not answered.
         QCOMPARE(chipTexts(find<QWidget>(screen, "sp-member-0")), QStringList{"Qualquer"});
@@ -341,7 +370,9 @@ private Q_SLOTS:
         auto *web = find<QToolButton>(screen, "sp-open-web");
         QVERIFY(web->isVisible());
         QTest::mouseClick(web, Qt::LeftButton);
-        QCOMPARE(urls.urls, (QList<QUrl>{QUrl("https://acme.brisel.test/modules/calendar/schedule_poll?poll=5")}));
+        QCOMPARE(
+            urls.urls,
+            (QList<QUrl>{QUrl("https://acme.brisel.test/modules/calendar/schedule_poll?poll=5")}));
         QVERIFY(find<QAbstractButton>(screen, "sp-organizer-open")->isEnabled());
     }
 
@@ -355,8 +386,8 @@ private Q_SLOTS:
 
     void closedAndDecidedPolls()
     {
-        kjson::Object closed = patched(patched(pollPage(), "me", R"({"voting_open":false})"), "poll",
-                                       R"({"show_expired_help":true,"status":"expired"})");
+        kjson::Object closed = patched(patched(pollPage(), "me", R"({"voting_open":false})"),
+                                       "poll", R"({"show_expired_help":true,"status":"expired"})");
         QByteArray served = kjson::serialize(closed);
         m_env->server->on("GET", kPath, [&served](const KLocalHttpRequest &) {
             return KScript::json(200, served);
@@ -366,15 +397,19 @@ private Q_SLOTS:
         QCOMPARE(labelTexts(mine).filter("Encerrada").size(), 1);
         QVERIFY(!mine->findChild<QComboBox *>());
         QVERIFY(!mine->findChild<QPushButton *>());
-        QCOMPARE(*find<KMetaChip>(screen, "sp-not-answered")->chip().color, QColor(0xDC, 0x26, 0x26));
+        QCOMPARE(*find<KMetaChip>(screen, "sp-not-answered")->chip().color,
+                 QColor(0xDC, 0x26, 0x26));
         QVERIFY(find<KAlert>(screen, "sp-expired-help"));
-        QCOMPARE(*chipsIn(find<QWidget>(screen, "sp-header")).first()->chip().color, QColor(0xD9, 0x77, 0x06));
+        QCOMPARE(*chipsIn(find<QWidget>(screen, "sp-header")).first()->chip().color,
+                 QColor(0xD9, 0x77, 0x06));
         m_env->navigator->pop();
 
-        const std::pair<const char *, bool> events[] = {{"https://acme.brisel.test/modules/calendar/event?id=8", true},
-                                                        {"https://evil.test/x", false}};
+        const std::pair<const char *, bool> events[] = {
+            {"https://acme.brisel.test/modules/calendar/event?id=8", true},
+            {"https://evil.test/x", false}};
         for (const auto &[url, offered] : events) {
-            kjson::Object decided = patched(pollPage(), "poll", R"({"decided":{"when":"Qua","notes":["Sala","",3]}})");
+            kjson::Object decided =
+                patched(pollPage(), "poll", R"({"decided":{"when":"Qua","notes":["Sala","",3]}})");
             decided["poll"].as_object()["decided"].as_object()["event_url"] = url;
             served = kjson::serialize(decided);
             SchedulePollScreen *shown = open();
@@ -390,7 +425,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("modules");
         QTest::addColumn<bool>("native");
-        QTest::newRow("with the calendar") << QByteArray(R"({"modules":[{"key":"calendar"}]})") << true;
+        QTest::newRow("with the calendar")
+            << QByteArray(R"({"modules":[{"key":"calendar"}]})") << true;
         QTest::newRow("without") << QByteArray(R"({"modules":[{"key":"stock"}]})") << false;
     }
     void theRouteNeedsTheCalendar()
@@ -402,8 +438,10 @@ private Q_SLOTS:
         KUrlRecorder urls;
         KOpenParams params;
         params.id = 5;
-        params.webUrl = QStringLiteral("https://acme.brisel.test/modules/calendar/schedule_poll?poll=5");
-        QCoro::Task<QVariant> opening = KNav::instance().open(QStringLiteral("schedule_poll"), params);
+        params.webUrl =
+            QStringLiteral("https://acme.brisel.test/modules/calendar/schedule_poll?poll=5");
+        QCoro::Task<QVariant> opening =
+            KNav::instance().open(QStringLiteral("schedule_poll"), params);
         QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty() || !urls.urls.isEmpty(); }));
         if (native) {
             QCOMPARE(m_env->made.first().className, QStringLiteral("SchedulePollScreen"));

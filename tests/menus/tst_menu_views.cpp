@@ -5,8 +5,8 @@
 #include "nav/rail_menu.h"
 #include "nav/web_menu.h"
 #include "screens/menus/menu_widgets.h"
-#include "screens/menus/more_screen.h"
 #include "screens/menus/menus.h"
+#include "screens/menus/more_screen.h"
 #include "screens/menus/rail_parts.h"
 #include "screens/menus/web_menu_view.h"
 #include "ui/kit/search_field.h"
@@ -101,11 +101,12 @@ private:
             if (part == "profile")
                 return KScript::json(200, R"({"name":"Ana","badge":"data:image/png,abc"})");
             if (part == "marketplace")
-                return KScript::json(
-                    200, "{\"ok\":true,\"account\":{\"billing_status\":\"PAST_DUE\","
-                         "\"plan\":\"Pro\"},\"modules\":[{\"key\":\"crm\",\"label\":"
-                         "\"CRM\",\"in_plan\":true,\"price\":\"9\"}],\"url\":"
-                         "\"https:/" "/acme.brisel.test/market/\"}");
+                return KScript::json(200,
+                                     "{\"ok\":true,\"account\":{\"billing_status\":\"PAST_DUE\","
+                                     "\"plan\":\"Pro\"},\"modules\":[{\"key\":\"crm\",\"label\":"
+                                     "\"CRM\",\"in_plan\":true,\"price\":\"9\"}],\"url\":"
+                                     "\"https:/"
+                                     "/acme.brisel.test/market/\"}");
             return KScript::json(200, rail);
         });
         env.signIn();
@@ -130,10 +131,11 @@ private Q_SLOTS:
         auto *view = new KWebMenuView;
         Host host(view);
         view->setQuery("  ROTINA ");
-        QCOMPARE(keys(view, "wm_item_"),
-                 QStringList({"wm_item_/modules/tasks/list.php", "wm_item_/modules/calendar/index.php",
-                              "wm_item_/system/modules/tasks/view.php?id=12",
-                              "wm_item_/modules/announcements/list.php"}));
+        QCOMPARE(
+            keys(view, "wm_item_"),
+            QStringList({"wm_item_/modules/tasks/list.php", "wm_item_/modules/calendar/index.php",
+                         "wm_item_/system/modules/tasks/view.php?id=12",
+                         "wm_item_/modules/announcements/list.php"}));
         QVERIFY(labelsIn(view).contains(QString("Central › Rotina")));
         view->setQuery("ferramentas"); // a tool by its group
         QCOMPARE(keys(view, "wm_item_"), QStringList({"wm_item_/modules/tools/calc.php"}));
@@ -178,8 +180,8 @@ private Q_SLOTS:
         KWebMenu &menu = KWebMenu::instance();
         auto *view = new KWebMenuView;
         Host host(view);
-        QVERIFY(labelsIn(view).contains(
-            QString("Touch and hold an item to add it to your favorites (shown here at the top).")));
+        QVERIFY(labelsIn(view).contains(QString(
+            "Touch and hold an item to add it to your favorites (shown here at the top).")));
         // "My menu" starts with the approvals shortcut and the hub's badge.
         const QStringList tiles = keys(view, "wm_tile_");
         QCOMPARE(tiles.first(), QString("wm_tile_approvals"));
@@ -205,11 +207,10 @@ private Q_SLOTS:
             kDetach(menu.open(itemWithUrl(link)), "test");
         kAwait(menu.toggleFavorite("/modules/stock/list.php"));
         QCOMPARE(keys(view, "wm_chip_"),
-                 QStringList({"wm_chip_/modules/tickets/list.php",
-                              "wm_chip_/modules/reports/panel.php", "wm_chip_/modules/staff/roles.php",
-                              "wm_chip_/modules/departments/list.php",
-                              "wm_chip_/modules/staff/list.php",
-                              "wm_chip_/modules/calendar/index.php"}));
+                 QStringList(
+                     {"wm_chip_/modules/tickets/list.php", "wm_chip_/modules/reports/panel.php",
+                      "wm_chip_/modules/staff/roles.php", "wm_chip_/modules/departments/list.php",
+                      "wm_chip_/modules/staff/list.php", "wm_chip_/modules/calendar/index.php"}));
         QVERIFY(find(view, "wm_tile_/modules/stock/list.php"));
     }
 
@@ -274,7 +275,8 @@ private Q_SLOTS:
         font.setWeight(QFont::Medium);
         const int narrow = QFontMetrics(font).horizontalAdvance("Market") + 2;
         QCOMPARE(KRailNav::fitLabel("Marketplace", font, narrow), QString("Market"));
-        QCOMPARE(KRailNav::fitLabel("製造事業部の長い名前", font, 10), QString("製造事業部の長い名前"));
+        QCOMPARE(KRailNav::fitLabel("製造事業部の長い名前", font, 10),
+                 QString("製造事業部の長い名前"));
         const QString cut = KRailNav::fitLabel("Abcdefghijklmnop", font, narrow);
         QVERIFY(cut.endsWith('.'));
         QVERIFY(QFontMetrics(font).horizontalAdvance(cut) <= narrow - 1);
@@ -292,7 +294,8 @@ private Q_SLOTS:
         rail->tap("_profile");
         QVERIFY(kWaitFor([] { return KRailMenu::instance().profile().has_value(); }));
         QVERIFY(kWaitFor([&] { return find(rail, "rail_qr_unavailable") != nullptr; }));
-        QCOMPARE(find<QLabel>(rail, "rail_qr_unavailable")->text(), QString("Badge QR unavailable"));
+        QCOMPARE(find<QLabel>(rail, "rail_qr_unavailable")->text(),
+                 QString("Badge QR unavailable"));
 
         rail->tap("_market");
         QVERIFY(kWaitFor([&] { return find(rail, "rail_mk_tone") != nullptr; }));
@@ -321,7 +324,8 @@ private Q_SLOTS:
         env.signIn();
         auto *more = new MoreScreen;
         Host host(more);
-        QVERIFY(kWaitFor([] { return KHub::instance().loaded() && KWebMenu::instance().loaded(); }));
+        QVERIFY(
+            kWaitFor([] { return KHub::instance().loaded() && KWebMenu::instance().loaded(); }));
         QVERIFY(kWaitFor([&] { return find(more, "more_sec_work") != nullptr; }));
         QStringList order;
         for (const QWidget *w : more->findChildren<QWidget *>()) {
@@ -338,7 +342,8 @@ private Q_SLOTS:
         // The update check tells the status: the channel offers the update already held, then
         // the running version.
         QByteArray offer = "{\"version\":\"2.0.1\",\"build\":7,\"platforms\":{\"linux-x86_64\":"
-                           "{\"url\":\"https:\\/\\/updates.brisel.test\\/brisel-desktop\\/BRISEL-2.0.1-7.tar.gz\"}}}";
+                           "{\"url\":\"https:\\/\\/updates.brisel.test\\/brisel-desktop\\/"
+                           "BRISEL-2.0.1-7.tar.gz\"}}}";
         m_server->on("GET", "/brisel-desktop/latest.json",
                      [&offer](const KLocalHttpRequest &) { return KScript::json(200, offer); });
         m_server->mapHosts({"acme.brisel.test", "updates.brisel.test"});

@@ -54,12 +54,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shortLabel");
-        QTest::newRow("pt") << "Divisão de Produção" << "Produção";
-        QTest::newRow("es") << "División de Ventas" << "Ventas";
-        QTest::newRow("en") << "Production Division" << "Production";
-        QTest::newRow("ja") << "製造事業部" << "製造";
-        QTest::newRow("only the word") << "Divisão" << "Divisão";
-        QTest::newRow("tl") << "  Dibisyon ng Benta " << "Benta";
+        QTest::newRow("pt") << "Divisão de Produção"
+                            << "Produção";
+        QTest::newRow("es") << "División de Ventas"
+                            << "Ventas";
+        QTest::newRow("en") << "Production Division"
+                            << "Production";
+        QTest::newRow("ja") << "製造事業部"
+                            << "製造";
+        QTest::newRow("only the word") << "Divisão"
+                                       << "Divisão";
+        QTest::newRow("tl") << "  Dibisyon ng Benta "
+                            << "Benta";
     }
     void shortLabels()
     {
@@ -83,7 +89,8 @@ private Q_SLOTS:
                          R"("order":{"sections":["prototype-production"]}},)"
                          R"("section_badges":{"prototype-production":7.9,"x":null},)"
                          R"("customize_url":"/rail.php"})");
-            return KScript::json(200, R"({"enabled":true,"section_badges":{"prototype-central":"3"}})");
+            return KScript::json(200,
+                                 R"({"enabled":true,"section_badges":{"prototype-central":"3"}})");
         });
         KRailMenu &rail = KRailMenu::instance();
         env.signIn(); // starts the rail's load

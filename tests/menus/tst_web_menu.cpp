@@ -51,7 +51,10 @@ class TestWebMenu : public QObject {
 private:
     QPointer<KLoopbackServer> m_server;
 
-    void serveMenu() { m_server->on("GET", kWebMenuPath, KScript::json(200, kFixture("menus/web_menu.json"))); }
+    void serveMenu()
+    {
+        m_server->on("GET", kWebMenuPath, KScript::json(200, kFixture("menus/web_menu.json")));
+    }
     /// Signs in and loads the fixture menu.
     void loadMenu(NavTestEnv &env, const char *token = "T", qint64 user = 7)
     {
@@ -90,14 +93,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::newRow("system php, query sorted") << "/system/reports/list.php?b=2&a=1"
                                                   << "/reports/list?a=1&b=2#";
-        QTest::newRow("other host, trailing slash")
-            << "https://other.test/reports/list/?a=1&b=2" << "/reports/list?a=1&b=2#";
-        QTest::newRow("index page") << "/modules/stock/index.php" << "/modules/stock?#";
-        QTest::newRow("root") << "https://acme.brisel.test/" << "/?#";
-        QTest::newRow("fragment, repeated name keeps last")
-            << "/a.php?x=1&x=2#top" << "/a?x=2#top";
-        QTest::newRow("blank") << "   " << "";
-        QTest::newRow("no uri") << "http://[bad" << "";
+        QTest::newRow("other host, trailing slash") << "https://other.test/reports/list/?a=1&b=2"
+                                                    << "/reports/list?a=1&b=2#";
+        QTest::newRow("index page") << "/modules/stock/index.php"
+                                    << "/modules/stock?#";
+        QTest::newRow("root") << "https://acme.brisel.test/"
+                              << "/?#";
+        QTest::newRow("fragment, repeated name keeps last") << "/a.php?x=1&x=2#top"
+                                                            << "/a?x=2#top";
+        QTest::newRow("blank") << "   "
+                               << "";
+        QTest::newRow("no uri") << "http://[bad"
+                                << "";
     }
     void dedupeKeys()
     {
@@ -152,7 +159,8 @@ private Q_SLOTS:
         m_server->on("GET", kWebMenuPath, [&call](const KLocalHttpRequest &) {
             ++call;
             if (call == 1)
-                return KScript::json(200, R"({"sections":[{"id":"a","groups":[{"items":[{"url":"/x"}]}]}]})");
+                return KScript::json(
+                    200, R"({"sections":[{"id":"a","groups":[{"items":[{"url":"/x"}]}]}]})");
             if (call == 2)
                 return KScript::json(200, kFixture("menus/web_menu.json"));
             return KScript::json(200, R"({"tree":true,"sections":{"id":"a"}})");
@@ -228,7 +236,8 @@ private Q_SLOTS:
         KWebMenu &menu = KWebMenu::instance();
         const QString favKey = "web_menu_fav2_" + KWebMenu::prefsOwner();
         kAwait(menu.toggleFavorite("/modules/tasks/list.php"));
-        QCOMPARE(KPrefs::instance().getStringList(favKey), QStringList({"/modules/tasks/list.php"}));
+        QCOMPARE(KPrefs::instance().getStringList(favKey),
+                 QStringList({"/modules/tasks/list.php"}));
         QVERIFY(menu.isFavorite("/modules/tasks/list"));
         // Not in the menu: refused.
         kAwait(menu.toggleFavorite("/modules/elsewhere.php"));
@@ -236,7 +245,8 @@ private Q_SLOTS:
         // The same page under another link removes it.
         kAwait(menu.toggleFavorite("/reports/list.php?a=1&b=2"));
         kAwait(menu.toggleFavorite("/system/reports/list/?b=2&a=1"));
-        QCOMPARE(KPrefs::instance().getStringList(favKey), QStringList({"/modules/tasks/list.php"}));
+        QCOMPARE(KPrefs::instance().getStringList(favKey),
+                 QStringList({"/modules/tasks/list.php"}));
         QCOMPARE(urls(menu.favorites()), QStringList({"/modules/tasks/list.php"}));
 
         // A new token of the same user reads the same entry; another user their own.
@@ -254,12 +264,11 @@ private Q_SLOTS:
         KUrlRecorder recorder;
         loadMenu(env);
         KWebMenu &menu = KWebMenu::instance();
-        const QStringList opened = {
-            "/modules/tasks/list.php",         "/modules/calendar/index.php",
-            "/modules/staff/list.php",         "/modules/departments/list.php",
-            "/modules/staff/roles.php",        "/modules/reports/panel.php",
-            "/modules/tickets/list.php",       "/modules/stock/list.php",
-            "/modules/quality/audits.php"};
+        const QStringList opened = {"/modules/tasks/list.php",    "/modules/calendar/index.php",
+                                    "/modules/staff/list.php",    "/modules/departments/list.php",
+                                    "/modules/staff/roles.php",   "/modules/reports/panel.php",
+                                    "/modules/tickets/list.php",  "/modules/stock/list.php",
+                                    "/modules/quality/audits.php"};
         for (const QString &link : opened)
             kDetach(menu.open(itemWithUrl(link)), "test");
         QStringList expected = opened.mid(1);
@@ -294,7 +303,8 @@ private Q_SLOTS:
         QCOMPARE(menu.favoriteUrls(), QStringList({"/modules/staff/list.php"}));
         QCOMPARE(KPrefs::instance().getStringList("web_menu_recent2_" + KWebMenu::prefsOwner()),
                  QStringList());
-        const QString receiptText = *KPrefs::instance().getString("web_menu_legacy_import_receipt_7");
+        const QString receiptText =
+            *KPrefs::instance().getString("web_menu_legacy_import_receipt_7");
         const kjson::Object receipt = kjson::parse(receiptText.toUtf8())->as_object();
         QStringList keys;
         for (const auto &entry : receipt)

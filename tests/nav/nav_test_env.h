@@ -3,13 +3,13 @@
 #include "test_support.h"
 
 #include "core/json.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "loopback_server.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "shell/services.h"
 #include "ui/runtime/navigator.h"
 
 #include <QDir>
@@ -49,10 +49,7 @@ public:
                 return new KPlaceholderPage(className, values, a);
             });
     }
-    ~NavTestEnv()
-    {
-        KScreenRegistry::setRecorder({});
-    }
+    ~NavTestEnv() { KScreenRegistry::setRecorder({}); }
 
     /// A new loopback server for the workspace host, replacing `old`: scripts and recorded
     /// requests never carry over from one test to the next.

@@ -58,9 +58,9 @@ private slots:
 
             // The route row builds the area's screen with the request's id.
             QVERIFY(KSampleAreaService::hasInstance());
-            std::unique_ptr<QWidget> page(KScreenRegistry::make(
-                QStringLiteral("SampleAreaScreen"),
-                kRouteValues("id=id", KRouteInput{7, {}, {}, {}, {}})));
+            std::unique_ptr<QWidget> page(
+                KScreenRegistry::make(QStringLiteral("SampleAreaScreen"),
+                                      kRouteValues("id=id", KRouteInput{7, {}, {}, {}, {}})));
             QCOMPARE(page->property("sampleId").toLongLong(), 7);
 
             // The QA run reads the area's entry without naming the area.

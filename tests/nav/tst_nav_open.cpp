@@ -171,10 +171,10 @@ private Q_SLOTS:
                                                 << "" << none << "DadiTicketScreen"
                                                 << R"({"ticketId":42,"step":"cut",)"
                                                    R"("focusMaterialId":null})";
-        QTest::newRow("floor station id as text") << "dadi_station" << 0LL
-                                                  << R"({"step":"cut","id":"42"})"
-                                                  << "" << none << "DadiTicketScreen"
-                                                  << R"({"ticketId":42})";
+        QTest::newRow("floor station id as text")
+            << "dadi_station" << 0LL << R"({"step":"cut","id":"42"})"
+            << "" << none << "DadiTicketScreen"
+            << R"({"ticketId":42})";
         QTest::newRow("floor station decimal id")
             << "dadi_station" << 0LL << R"({"step":"cut","id":42.0})"
             << "" << none << "StationQueueScreen"
@@ -206,9 +206,10 @@ private Q_SLOTS:
         QTest::newRow("web without link") << "web" << 0LL << "{}"
                                           << "" << none << "NotificationsScreen"
                                           << "{}";
-        QTest::newRow("chatroom is no chat") << "web" << 0LL << "{}"
-                                             << "ftp://brisel.test/chatroom" << none
-                                             << "NotificationsScreen" << "{}";
+        QTest::newRow("chatroom is no chat")
+            << "web" << 0LL << "{}"
+            << "ftp://brisel.test/chatroom" << none << "NotificationsScreen"
+            << "{}";
     }
     void opensTheRowsScreen()
     {
@@ -325,16 +326,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("webUrl");
         QTest::addColumn<QString>("opened"); // empty: refused, the fallback and a snack bar
-        QTest::newRow("web, path") << "web" << "/modules/stock/list.php"
+        QTest::newRow("web, path") << "web"
+                                   << "/modules/stock/list.php"
                                    << "https://acme.brisel.test/modules/stock/list.php";
-        QTest::newRow("web, path and query") << "web" << " /modules/tickets/list.php?tab=open "
-                                             << "https://acme.brisel.test/modules/tickets/list.php?tab=open";
-        QTest::newRow("browser, path") << "browser" << "/chatroom"
+        QTest::newRow("web, path and query")
+            << "web"
+            << " /modules/tickets/list.php?tab=open "
+            << "https://acme.brisel.test/modules/tickets/list.php?tab=open";
+        QTest::newRow("browser, path") << "browser"
+                                       << "/chatroom"
                                        << "https://acme.brisel.test/chatroom";
-        QTest::newRow("web, full link") << "web" << "https://brisel.test/help.php"
+        QTest::newRow("web, full link") << "web"
+                                        << "https://brisel.test/help.php"
                                         << "https://brisel.test/help.php";
-        QTest::newRow("web, other host") << "web" << "//elsewhere.test/x.php" << "";
-        QTest::newRow("browser, untrusted") << "browser" << "https://elsewhere.test/x" << "";
+        QTest::newRow("web, other host") << "web"
+                                         << "//elsewhere.test/x.php"
+                                         << "";
+        QTest::newRow("browser, untrusted") << "browser"
+                                            << "https://elsewhere.test/x"
+                                            << "";
     }
     void workspaceLinksOpenOnTheWorkspaceOrigin()
     {

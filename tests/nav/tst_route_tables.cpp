@@ -128,7 +128,8 @@ private slots:
         registry.addRouteRow(KRouteRowData{"broken", "BrokenScreen", "id=id;kind=q:kind"}.row());
         QVERIFY(!registry.route("broken"));
         registry.addRouteRow(KRouteRowData{"asset", "AssetScreen", "id=r:id"}.row());
-        registry.addScreenRoute("asset", [](const KRouteRequest &) { return KRouteScreen::done(); });
+        registry.addScreenRoute("asset",
+                                [](const KRouteRequest &) { return KRouteScreen::done(); });
         registry.addScreen("A", {});
         registry.addScreen("A", {});
         registry.addWebRoute("/modules/x", kWebFixedRow("first"));

@@ -6,11 +6,11 @@
 #include "screens/project_library/project_library_detail_screen.h"
 #include "screens/project_library/project_library_model.h"
 #include "screens/project_library/project_library_screen.h"
-#include "url_recorder.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/info.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/snack_bar.h"
+#include "url_recorder.h"
 #include "viewers/file_viewer_screen.h"
 #include "viewers/viewer_sources.h"
 
@@ -31,7 +31,8 @@ const QString kPath = QStringLiteral("/api/mobile/brisel/v1/project_library_page
 QByteArray listPage(const QStringList &names, int total = -1)
 {
     kjson::Object page = kjson::parse(R"({"t":{"pl_page_title":"Library","pl_filter_all":"All"},
-        "types":[{"key":"","label":"All"},{"key":"steel","label":"Steel"}]})")->as_object();
+        "types":[{"key":"","label":"All"},{"key":"steel","label":"Steel"}]})")
+                             ->as_object();
     kjson::Array items;
     int id = 1;
     for (const QString &name : names) {
@@ -50,8 +51,8 @@ QByteArray listPage(const QStringList &names, int total = -1)
 QByteArray detailPage(const QByteArray &item, const QByteArray &files = "[]",
                       const QByteArray &parts = "[]")
 {
-    return R"({"t":{"pl_catalog_budget_cost":"Budget"},"item":)" + item + R"(,"files":)" +
-           files + R"(,"parts":)" + parts + "}";
+    return R"({"t":{"pl_catalog_budget_cost":"Budget"},"item":)" + item + R"(,"files":)" + files +
+           R"(,"parts":)" + parts + "}";
 }
 
 // The query of a list request without the language and workspace every request carries.
@@ -134,12 +135,14 @@ private Q_SLOTS:
 
         click(screen->findChild<KStatChip *>("pl-type-steel"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 3; }));
-        QCOMPARE(listQuery(m_env->server->requestsTo(kPath).last()), QByteArray("q=bolt&type=steel"));
+        QCOMPARE(listQuery(m_env->server->requestsTo(kPath).last()),
+                 QByteArray("q=bolt&type=steel"));
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
         // The chosen chip again reloads with the same type.
         click(screen->findChild<KStatChip *>("pl-type-steel"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 4; }));
-        QCOMPARE(listQuery(m_env->server->requestsTo(kPath).last()), QByteArray("q=bolt&type=steel"));
+        QCOMPARE(listQuery(m_env->server->requestsTo(kPath).last()),
+                 QByteArray("q=bolt&type=steel"));
 
         search->clearAction()->trigger();
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 5; }));
@@ -173,7 +176,9 @@ private Q_SLOTS:
             QVERIFY2(chip && chip->isVisible(), name);
             QVERIFY2(chip->width() > 0 && chip->height() > 0, name);
             // Inside its row, which has room for it.
-            QVERIFY2(host->rect().contains(chip->geometry().translated(chip->parentWidget()->mapTo(host, QPoint()))), name);
+            QVERIFY2(host->rect().contains(
+                         chip->geometry().translated(chip->parentWidget()->mapTo(host, QPoint()))),
+                     name);
         }
         QVERIFY(host->isVisible() && host->height() > 0);
         const int searchBottom = search->mapTo(screen, QPoint(0, search->height())).y();
@@ -208,8 +213,10 @@ private Q_SLOTS:
         screen->submitSearch("old");
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
         screen->submitSearch("new");
-        QVERIFY(kWaitFor([&] { return screen->findChild<QWidget *>("pl_item_1") &&
-                                      screen->findChild<QLabel *>("pl-card-name")->text() == u"new"; }));
+        QVERIFY(kWaitFor([&] {
+            return screen->findChild<QWidget *>("pl_item_1") &&
+                   screen->findChild<QLabel *>("pl-card-name")->text() == u"new";
+        }));
         KAnswerCounter answers(kPath);
         held.first()->respondJson(200, listPage({"old"}));
         QVERIFY(kWaitFor([&] { return answers.count() == 1; }));
@@ -263,9 +270,11 @@ private Q_SLOTS:
     {
         m_env->server->on("GET", kPath, [](const KLocalHttpRequest &r) {
             if (r.queryValue("id") == u"1")
-                return KScript::json(200, detailPage(R"({"name":"Gate","tags":["a","b","c","d","e","f","g","h","i","j"],)"
-                                                     R"("budget_cost":1500,"budget_service_value":"1500",)"
-                                                     R"("expected_time_minutes":90})"));
+                return KScript::json(
+                    200,
+                    detailPage(R"({"name":"Gate","tags":["a","b","c","d","e","f","g","h","i","j"],)"
+                               R"("budget_cost":1500,"budget_service_value":"1500",)"
+                               R"("expected_time_minutes":90})"));
             kjson::Object page = kjson::parse(listPage({"Gate"}))->as_object();
             page["items"].as_array()[0].as_object()["tags"] =
                 kjson::parse(R"(["a","b","c","d","e","f","g","h","i","j"])").value();
@@ -299,10 +308,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("yen");
-        QTest::newRow("whole") << QByteArray("2.0") << "2" << "¥2";
-        QTest::newRow("fraction") << QByteArray("2.5") << "2.50" << "¥3";
-        QTest::newRow("text") << QByteArray("\"3\"") << "" << "";
-        QTest::newRow("null") << QByteArray("null") << "" << "";
+        QTest::newRow("whole") << QByteArray("2.0") << "2"
+                               << "¥2";
+        QTest::newRow("fraction") << QByteArray("2.5") << "2.50"
+                                  << "¥3";
+        QTest::newRow("text") << QByteArray("\"3\"") << ""
+                              << "";
+        QTest::newRow("null") << QByteArray("null") << ""
+                              << "";
     }
     void detailFormats()
     {
@@ -321,10 +334,12 @@ private Q_SLOTS:
     {
         int calls = 0;
         m_env->server->on("GET", kPath, [&calls](const KLocalHttpRequest &) {
-            return ++calls == 1 ? KScript::json(500, R"({"error":"x"})")
-                                : KScript::json(200, detailPage(R"({"name":""})", "[]",
-                                                                R"([{"name":"Tube","quantity":2.5,"unit":"bar",)"
-                                                                R"("unit_price":"ask"}])"));
+            return ++calls == 1
+                       ? KScript::json(500, R"({"error":"x"})")
+                       : KScript::json(200,
+                                       detailPage(R"({"name":""})", "[]",
+                                                  R"([{"name":"Tube","quantity":2.5,"unit":"bar",)"
+                                                  R"("unit_price":"ask"}])"));
         });
         ProjectLibraryDetailScreen *detail = openDetail(7);
         QVERIFY(detail->showsFailure());
@@ -343,9 +358,10 @@ private Q_SLOTS:
                 return KScript::raw(200, "application/acad", "DWGBYTES");
             if (r.queryValue("file_id") == u"56")
                 return KScript::json(500, R"({"error":"x"})");
-            return KScript::json(200, detailPage(R"({"name":"Gate"})",
-                                                 R"([{"id":55,"name":"plans/part.dwg","native_file":true},)"
-                                                 R"({"id":56,"name":"broken.pdf","native_file":true}])"));
+            return KScript::json(
+                200, detailPage(R"({"name":"Gate"})",
+                                R"([{"id":55,"name":"plans/part.dwg","native_file":true},)"
+                                R"({"id":56,"name":"broken.pdf","native_file":true}])"));
         });
         ProjectLibraryDetailScreen *detail = openDetail();
         QTemporaryDir out;
@@ -358,7 +374,8 @@ private Q_SLOTS:
         QCOMPARE(sent->queryValue("file_id"), QStringLiteral("55"));
         QCOMPARE(sent->queryValue("tenant"), QStringLiteral("acme"));
         QCOMPARE(sent->header("Authorization"), "Bearer T");
-        QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("part.dwg"));
+        QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(),
+                 QStringLiteral("part.dwg"));
         // Saved in another folder under the proposed name.
         dialog->setDirectory(out.path());
         static_cast<QDialog *>(dialog)->accept();
@@ -380,8 +397,9 @@ private Q_SLOTS:
         Held held;
         m_env->server->onRaw("GET", kPath, [&held](std::shared_ptr<KLocalHttpExchange> ex) {
             if (ex->request().queryValue("file_id").isEmpty())
-                ex->respondJson(200, detailPage(R"({"name":"Gate"})",
-                                                R"([{"id":55,"name":"a.pdf","native_file":true}])"));
+                ex->respondJson(200,
+                                detailPage(R"({"name":"Gate"})",
+                                           R"([{"id":55,"name":"a.pdf","native_file":true}])"));
             else
                 held.append(ex);
         });
@@ -398,10 +416,15 @@ private Q_SLOTS:
     void webFilesOpenInTheBrowser()
     {
         KUrlRecorder recorder;
-        m_env->server->on("GET", kPath, KScript::json(200, detailPage(R"({"name":"Gate"})",
-            "[{\"id\":9,\"name\":\"render.skp\",\"native_file\":false,"
-            "\"url\":\"https:" "//acme.brisel.test/p/file.php?id=9\","
-            "\"download_url\":\"https:" "//acme.brisel.test/p/download.php?id=9\"}]")));
+        m_env->server->on(
+            "GET", kPath,
+            KScript::json(200,
+                          detailPage(R"({"name":"Gate"})",
+                                     "[{\"id\":9,\"name\":\"render.skp\",\"native_file\":false,"
+                                     "\"url\":\"https:"
+                                     "//acme.brisel.test/p/file.php?id=9\","
+                                     "\"download_url\":\"https:"
+                                     "//acme.brisel.test/p/download.php?id=9\"}]")));
         ProjectLibraryDetailScreen *detail = openDetail();
         click(detail->findChild<QWidget *>("pld-file-9"));
         click(detail->findChild<QToolButton *>("pld-download-9"));
@@ -417,12 +440,16 @@ private Q_SLOTS:
         m_env->server->on("GET", kPath, [](const KLocalHttpRequest &r) {
             if (!r.queryValue("file_id").isEmpty())
                 return KScript::raw(200, "text/plain", "hello");
-            return KScript::json(200, detailPage(R"({"name":"Gate"})",
-                R"([{"id":5,"name":"notes.txt","native_file":true,"size":5,"created_label":"today"}])"));
+            return KScript::json(
+                200,
+                detailPage(
+                    R"({"name":"Gate"})",
+                    R"([{"id":5,"name":"notes.txt","native_file":true,"size":5,"created_label":"today"}])"));
         });
         ProjectLibraryDetailScreen *detail = openDetail();
         click(detail->findChild<QWidget *>("pld-file-5"));
-        QVERIFY(kWaitFor([&] { return qobject_cast<KFileViewerScreen *>(m_env->navigator->top()); }));
+        QVERIFY(
+            kWaitFor([&] { return qobject_cast<KFileViewerScreen *>(m_env->navigator->top()); }));
         auto *viewer = qobject_cast<KFileViewerScreen *>(m_env->navigator->top());
         QCOMPARE(viewer->count(), 1);
         QCOMPARE(viewer->titleText(), QStringLiteral("notes.txt"));
@@ -452,8 +479,9 @@ private Q_SLOTS:
         const KViewerPlan plan = kAwait(item.plan());
         QCOMPARE(bool(plan.hub), hub);
         QCOMPARE(plan.webUrl, QStringLiteral("https://acme.brisel.test/p/5"));
-        QCOMPARE(plib::fileUrl(file), QStringLiteral("https://acme.brisel.test/api/mobile/brisel/v1/"
-                                                     "project_library_page.php?file_id=5&tenant=acme"));
+        QCOMPARE(plib::fileUrl(file),
+                 QStringLiteral("https://acme.brisel.test/api/mobile/brisel/v1/"
+                                "project_library_page.php?file_id=5&tenant=acme"));
     }
 
     void projectFileRouteAndScreen()
@@ -462,10 +490,11 @@ private Q_SLOTS:
                           KScript::json(200, R"({"name":"part.step","kind":"other"})"));
         KScreenRegistry::setRecorder({});
         KOpenParams params;
-        params.args = kjson::parse(R"({"id":1003,"attachment_id":10,"label":"Drawing 12"})")
-                          ->as_object();
+        params.args =
+            kjson::parse(R"({"id":1003,"attachment_id":10,"label":"Drawing 12"})")->as_object();
         kDetach(KNav::instance().open("project_file", params), "test");
-        QVERIFY(kWaitFor([&] { return qobject_cast<ProjectFileScreen *>(m_env->navigator->top()); }));
+        QVERIFY(
+            kWaitFor([&] { return qobject_cast<ProjectFileScreen *>(m_env->navigator->top()); }));
         auto *page = qobject_cast<ProjectFileScreen *>(m_env->navigator->top());
         QCOMPARE(page->viewer()->count(), 1);
         QVERIFY(kWaitFor([&] { return page->viewer()->items().first().name() == u"part.step"; }));
@@ -476,7 +505,8 @@ private Q_SLOTS:
 
         QList<KViewerItem> three;
         for (const char *name : {"a.txt", "b.txt", "c.txt"})
-            three.append(KViewerItem([] { return viewerFetchUrl("/x"); }, QString::fromLatin1(name)));
+            three.append(
+                KViewerItem([] { return viewerFetchUrl("/x"); }, QString::fromLatin1(name)));
         ProjectFileScreen withItems(1003, 10, "label", 2, three);
         QCOMPARE(withItems.viewer()->index(), 2);
         ProjectFileScreen single(1003, 10, "Drawing 12", 2);

@@ -19,8 +19,11 @@ private Q_SLOTS:
 
     void postsTheActionAndReadsTheAnswer()
     {
-        m_env->server->on("POST", kPath,
-                          KScript::json(200, R"({"ok":true,"undo_seconds":12,"report":{"status":"solved","status_label":"Resolvido"}})"));
+        m_env->server->on(
+            "POST", kPath,
+            KScript::json(
+                200,
+                R"({"ok":true,"undo_seconds":12,"report":{"status":"solved","status_label":"Resolvido"}})"));
         const ReportActionResult r = kAwait(reportAction(5, "confirm"));
         const auto sent = m_env->server->lastTo(kPath);
         QVERIFY(sent);
@@ -101,17 +104,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("badRequest");
         QTest::addColumn<QString>("message");
         QTest::newRow("ok absent, 200") << QByteArray("{}") << 200 << true << false << QString();
-        QTest::newRow("ok absent, error") << QByteArray(R"({"error":"locked","error_message":"Travado"})") << 200 << false << false << QStringLiteral("Travado");
+        QTest::newRow("ok absent, error")
+            << QByteArray(R"({"error":"locked","error_message":"Travado"})") << 200 << false
+            << false << QStringLiteral("Travado");
         QTest::newRow("ok absent, 409") << QByteArray("{}") << 409 << false << false << QString();
         QTest::newRow("ok 1") << QByteArray(R"({"ok":1})") << 200 << false << false << QString();
-        QTest::newRow("bad request") << QByteArray(R"({"ok":false,"reason":"bad_request"})") << 200 << false << true << QString();
-        QTest::newRow("ok with reason") << QByteArray(R"({"ok":true,"reason":"bad_request","message":" Feito "})") << 200 << true << false << QStringLiteral("Feito");
+        QTest::newRow("bad request") << QByteArray(R"({"ok":false,"reason":"bad_request"})") << 200
+                                     << false << true << QString();
+        QTest::newRow("ok with reason")
+            << QByteArray(R"({"ok":true,"reason":"bad_request","message":" Feito "})") << 200
+            << true << false << QStringLiteral("Feito");
     }
     void fromJson()
     {
         QFETCH(QByteArray, answer);
         QFETCH(int, status);
-        const ReportActionResult r = reportActionFromJson(kjson::parse(answer)->as_object(), status);
+        const ReportActionResult r =
+            reportActionFromJson(kjson::parse(answer)->as_object(), status);
         QTEST(r.ok, "ok");
         QTEST(r.badRequest, "badRequest");
         QTEST(r.message, "message");

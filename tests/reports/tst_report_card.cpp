@@ -21,9 +21,11 @@ kjson::Object obj(const QByteArray &json)
 // A card with tabs pt and ja; ja carries its own headings.
 kjson::Object twoTabs(const QByteArray &defaultLang)
 {
-    return obj(R"({"default_lang":")" + defaultLang + R"(","state":"done","tabs":[)"
-               R"({"lang":" pt ","label":"Português","summary":"Resumo aqui","changes":"one"},)"
-               R"({"lang":"ja","summary":"概要です","auto_translated":true,"labels":{"summary":"概要"}}]})");
+    return obj(
+        R"({"default_lang":")" + defaultLang +
+        R"(","state":"done","tabs":[)"
+        R"({"lang":" pt ","label":"Português","summary":"Resumo aqui","changes":"one"},)"
+        R"({"lang":"ja","summary":"概要です","auto_translated":true,"labels":{"summary":"概要"}}]})");
 }
 
 QStringList texts(const QWidget *root, const QString &name)
@@ -93,7 +95,8 @@ private Q_SLOTS:
         QCOMPARE(unknown->tab(), QStringLiteral("pt"));
         delete unknown;
 
-        auto *single = new ReportReplyCard(obj(R"({"tabs":[{"lang":"en","changes":["a"," ",null,3]}]})"), "en");
+        auto *single = new ReportReplyCard(
+            obj(R"({"tabs":[{"lang":"en","changes":["a"," ",null,3]}]})"), "en");
         QVERIFY(!single->findChild<QWidget *>("rcard-tabs"));
         QCOMPARE(texts(single, "rcard-item"), (QStringList{"a", "3"}));
         delete single;
@@ -106,8 +109,8 @@ private Q_SLOTS:
         QCOMPARE(stateHeader(*m_env, "#1E5DC8"), plain);
         QCOMPARE(stateHeader(*m_env, " FF1E5DC8 "), plain);
         const QColor muted(0x64, 0x74, 0x8B);
-        for (const QString &bad : {QStringLiteral("zz"), QStringLiteral("#0a0"), QStringLiteral("1E5DC8FF00"),
-                                   QString()})
+        for (const QString &bad : {QStringLiteral("zz"), QStringLiteral("#0a0"),
+                                   QStringLiteral("1E5DC8FF00"), QString()})
             QCOMPARE(stateHeader(*m_env, bad).pixelColor(1, 10), muted);
         QCOMPARE(rcard::hexColor("801E5DC8", Qt::black).alpha(), 0x80);
     }
@@ -117,11 +120,11 @@ private Q_SLOTS:
         QCOMPARE(ReportReplyCard::galleryColumns(559), 3);
         QCOMPARE(ReportReplyCard::galleryColumns(560), 4);
         QCOMPARE(ReportReplyCard::galleryColumns(299), 2);
-        const kjson::Object card = obj(
-            R"({"default_lang":"en","tabs":[{"lang":"en"},{"lang":"pt"}],"media":[)"
-            R"({"url":"/uploads/a.png","caption":"Before","attachment_id":9},)"
-            R"({"url":"/uploads/b.png","captions":{"pt":"Depois"}},)"
-            R"({"url":"  "},{"url":"/uploads/c.png"},{"url":"/v.mp4","kind":"video"}]})");
+        const kjson::Object card =
+            obj(R"({"default_lang":"en","tabs":[{"lang":"en"},{"lang":"pt"}],"media":[)"
+                R"({"url":"/uploads/a.png","caption":"Before","attachment_id":9},)"
+                R"({"url":"/uploads/b.png","captions":{"pt":"Depois"}},)"
+                R"({"url":"  "},{"url":"/uploads/c.png"},{"url":"/v.mp4","kind":"video"}]})");
         auto *view = new ReportReplyCard(card, "en");
         m_env->place(view);
         QWidget *gallery = view->findChild<QWidget *>("rcard-gallery");
@@ -156,13 +159,16 @@ private Q_SLOTS:
 
     void viewerItems()
     {
-        const QList<KViewerItem> items = reportCardViewerItems(
-            {obj(R"({"url":"/a"})"), obj(R"({"url":"/b","name":"shot"})"), obj(R"({"url":"/c","kind":"video"})"),
-             obj(R"({"url":"/d","name":"clip.mov","kind":"video"})"), obj(R"({"url":"/e","name":"a.b c"})")});
+        const QList<KViewerItem> items =
+            reportCardViewerItems({obj(R"({"url":"/a"})"), obj(R"({"url":"/b","name":"shot"})"),
+                                   obj(R"({"url":"/c","kind":"video"})"),
+                                   obj(R"({"url":"/d","name":"clip.mov","kind":"video"})"),
+                                   obj(R"({"url":"/e","name":"a.b c"})")});
         QStringList names;
         for (const KViewerItem &item : items)
             names << item.name();
-        QCOMPARE(names, (QStringList{"image.png", "shot.png", "video.mp4", "clip.mov", "a.b c.png"}));
+        QCOMPARE(names,
+                 (QStringList{"image.png", "shot.png", "video.mp4", "clip.mov", "a.b c.png"}));
         const KViewerPlan plan = kAwait(items[1].plan());
         QCOMPARE(plan.kind.value_or(KFileKind::other), KFileKind::image);
         QCOMPARE(plan.imageUrl, QStringLiteral("https://acme.brisel.test/b?tenant=acme"));
@@ -174,9 +180,9 @@ private Q_SLOTS:
     {
         m_env->server->on("GET", "/uploads/own.png", KScript::raw(200, "image/png", kPng(Qt::red)));
         m_env->server->on("GET", "/x.png", KScript::raw(200, "image/png", kPng(Qt::blue)));
-        const kjson::Object card = obj(
-            R"({"tabs":[{"lang":"en"}],"media":[{"url":"/uploads/own.png"},)"
-            R"({"url":"https:\/\/elsewhere.example\/x.png"}]})");
+        const kjson::Object card =
+            obj(R"({"tabs":[{"lang":"en"}],"media":[{"url":"/uploads/own.png"},)"
+                R"({"url":"https:\/\/elsewhere.example\/x.png"}]})");
         auto *view = new ReportReplyCard(card, "en");
         m_env->place(view);
         const QList<KImage *> pictures = view->findChildren<KImage *>();
@@ -187,7 +193,8 @@ private Q_SLOTS:
             });
         }));
         QCOMPARE(pictures[0]->state(), KImage::State::Shown);
-        QCOMPARE(m_env->server->lastTo("/uploads/own.png")->header("authorization"), QByteArray("Bearer T"));
+        QCOMPARE(m_env->server->lastTo("/uploads/own.png")->header("authorization"),
+                 QByteArray("Bearer T"));
         for (const auto &r : m_env->server->requestsTo("/x.png"))
             QVERIFY(r.header("authorization").isEmpty());
     }
@@ -204,7 +211,11 @@ private Q_SLOTS:
         QCOMPARE(reportCardMediaIds(nullptr), QSet<qint64>());
         // Without tabs there is no card, and every attachment stays.
         QVERIFY(!reportCardOf(obj(R"({"card":{"tabs":[]},"attachments":[{"id":9}]})")));
-        QCOMPARE(reportCardOtherAttachments(obj(R"({"card":{"tabs":"x","media":[{"attachment_id":9}]},"attachments":[{"id":9}]})")).size(), 1);
+        QCOMPARE(
+            reportCardOtherAttachments(
+                obj(R"({"card":{"tabs":"x","media":[{"attachment_id":9}]},"attachments":[{"id":9}]})"))
+                .size(),
+            1);
     }
 
     void technicalNote()
@@ -231,10 +242,11 @@ private Q_SLOTS:
     {
         QStringList sent;
         bool answer = false;
-        auto *actions = new ReportCardActions("en", false, {}, [&](QString note) -> QCoro::Task<bool> {
-            sent << note;
-            co_return answer;
-        });
+        auto *actions =
+            new ReportCardActions("en", false, {}, [&](QString note) -> QCoro::Task<bool> {
+                sent << note;
+                co_return answer;
+            });
         m_env->place(actions);
         QVERIFY(!actions->findChild<QAbstractButton *>("rcard-confirm"));
         auto *send = actions->findChild<QAbstractButton *>("rcard-reopen-send");
@@ -265,8 +277,8 @@ private Q_SLOTS:
     void busy()
     {
         int confirmed = 0;
-        auto *actions = new ReportCardActions("en", true, [&] { ++confirmed; },
-                                              [](QString) -> QCoro::Task<bool> { co_return true; });
+        auto *actions = new ReportCardActions(
+            "en", true, [&] { ++confirmed; }, [](QString) -> QCoro::Task<bool> { co_return true; });
         m_env->place(actions);
         auto *confirm = actions->findChild<QAbstractButton *>("rcard-confirm");
         QVERIFY(!confirm->isEnabled());
@@ -284,7 +296,8 @@ private Q_SLOTS:
         ReportActionResult offline = ReportActionResult::offlineResult();
         offline.message = "ignored";
         auto pending = showReportActionRefusal(m_env->navigator, offline, "en");
-        QVERIFY(kWaitFor([&] { return m_env->window->findChild<QLabel *>("rcard-refusal-reason"); }));
+        QVERIFY(
+            kWaitFor([&] { return m_env->window->findChild<QLabel *>("rcard-refusal-reason"); }));
         QCOMPARE(m_env->window->findChild<QLabel *>("rcard-refusal-reason")->text(),
                  QStringLiteral("No connection to the server. Check the internet and try again."));
         QVERIFY(m_env->window->findChild<QLabel *>("rcard-refusal-hint"));
@@ -295,7 +308,8 @@ private Q_SLOTS:
 
         ReportActionResult quiet;
         auto second = showReportActionRefusal(m_env->navigator, quiet, "zh");
-        QVERIFY(kWaitFor([&] { return m_env->window->findChild<QAbstractButton *>("rcard-refusal-ok"); }));
+        QVERIFY(kWaitFor(
+            [&] { return m_env->window->findChild<QAbstractButton *>("rcard-refusal-ok"); }));
         QVERIFY(!m_env->window->findChild<QLabel *>("rcard-refusal-reason"));
         auto *ok = m_env->window->findChild<QAbstractButton *>("rcard-refusal-ok");
         QCOMPARE(ok->text(), QStringLiteral("确定"));
@@ -310,22 +324,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         const int mine = int(ReportAuthorKind::mine), pellix = int(ReportAuthorKind::pellix),
                   agent = int(ReportAuthorKind::agent), person = int(ReportAuthorKind::person);
-        QTest::newRow("is_mine beats 43") << QByteArray(R"({"is_mine":true,"user_id":43})") << qint64(0) << mine;
+        QTest::newRow("is_mine beats 43")
+            << QByteArray(R"({"is_mine":true,"user_id":43})") << qint64(0) << mine;
         QTest::newRow("my id") << QByteArray(R"({"user_id":"12"})") << qint64(12) << mine;
         QTest::newRow("no id of mine") << QByteArray(R"({"user_id":0})") << qint64(0) << person;
         QTest::newRow("persona id") << QByteArray(R"({"user_id":43})") << qint64(12) << pellix;
-        QTest::newRow("persona name") << QByteArray(R"({"user_name":" Pellix "})") << qint64(12) << pellix;
-        QTest::newRow("is_mine as text") << QByteArray(R"({"is_mine":"true","user_id":5})") << qint64(12) << person;
+        QTest::newRow("persona name")
+            << QByteArray(R"({"user_name":" Pellix "})") << qint64(12) << pellix;
+        QTest::newRow("is_mine as text")
+            << QByteArray(R"({"is_mine":"true","user_id":5})") << qint64(12) << person;
         QTest::newRow("BOT") << QByteArray(R"({"author_kind":"BOT"})") << qint64(12) << agent;
         QTest::newRow("group agent") << QByteArray(R"({"user_id":88})") << qint64(12) << agent;
-        QTest::newRow("is_bot") << QByteArray(R"({"is_bot":true,"user_id":5})") << qint64(12) << agent;
+        QTest::newRow("is_bot") << QByteArray(R"({"is_bot":true,"user_id":5})") << qint64(12)
+                                << agent;
     }
     void authorKinds()
     {
         QFETCH(QByteArray, message);
         QFETCH(qint64, myUid);
-        const kjson::Object group =
-            obj(R"({"members":[{"kind":"agent","uid":88},{"kind":"Agent","uid":89},{"kind":"agent"},"x"]})");
+        const kjson::Object group = obj(
+            R"({"members":[{"kind":"agent","uid":88},{"kind":"Agent","uid":89},{"kind":"agent"},"x"]})");
         const QSet<qint64> agents = reportGroupAgentUids(&group);
         QCOMPARE(agents, QSet<qint64>{88});
         QTEST(int(reportAuthorKind(obj(message), agents, myUid)), "kind");
@@ -333,7 +351,8 @@ private Q_SLOTS:
 
     void listThumb()
     {
-        QCOMPARE(reportListThumb(obj(R"({"thumb_url":"/rel.png","photo_url":" https:\/\/a.test\/p.png "})")),
+        QCOMPARE(reportListThumb(
+                     obj(R"({"thumb_url":"/rel.png","photo_url":" https:\/\/a.test\/p.png "})")),
                  QStringLiteral("https://a.test/p.png"));
         QCOMPARE(reportListThumb(obj(R"({"thumbnail":"HTTP:\/\/x","image_url":null})")), QString());
     }

@@ -53,7 +53,8 @@ kjson::Array rcOptions(std::initializer_list<std::pair<const char *, const char 
 }
 
 // A page of the center: `count` rows from `firstId`, page `page` of `pages` (0: no paging keys).
-kjson::Object rcPage(int page, int pages, int count, qint64 firstId = 1, const char *scope = "dashboard")
+kjson::Object rcPage(int page, int pages, int count, qint64 firstId = 1,
+                     const char *scope = "dashboard")
 {
     kjson::Object answer;
     if (scope)
@@ -62,10 +63,12 @@ kjson::Object rcPage(int page, int pages, int count, qint64 firstId = 1, const c
     answer["intro"] = "Every report";
     answer["web_url"] = "https://acme.brisel.test/modules/developer";
     kjson::Object labels;
-    for (const char *key : {"new", "mine", "search", "search_placeholder", "filters", "apply", "clear",
-                            "type", "reporter", "from", "to", "sort", "empty", "queue_clear",
-                            "col_queue", "col_type", "col_status", "col_people", "col_activity",
-                            "awaiting_reporter", "human_review", "resolver"})
+    for (const char *key :
+         {"new",          "mine",       "search",     "search_placeholder", "filters",
+          "apply",        "clear",      "type",       "reporter",           "from",
+          "to",           "sort",       "empty",      "queue_clear",        "col_queue",
+          "col_type",     "col_status", "col_people", "col_activity",       "awaiting_reporter",
+          "human_review", "resolver"})
         labels[key] = kjson::jstr(QStringLiteral("L:") + QLatin1String(key));
     answer["labels"] = labels;
     kjson::Array queues;
@@ -127,9 +130,15 @@ private:
     int m_delayFirst = 0;
     QByteArray m_roadmap;
 
-    void answer(kjson::Object page, int status = 200) { m_answers.append({status, std::move(page)}); }
+    void answer(kjson::Object page, int status = 200)
+    {
+        m_answers.append({status, std::move(page)});
+    }
 
-    [[nodiscard]] QList<KLocalHttpRequest> gets() const { return m_env->server->requestsTo(kCenterPath); }
+    [[nodiscard]] QList<KLocalHttpRequest> gets() const
+    {
+        return m_env->server->requestsTo(kCenterPath);
+    }
     [[nodiscard]] QString lastQuery() const { return KScreenTestEnv::ownQuery(gets().constLast()); }
 
     ReportCenterScreen *open(QSize size = QSize(420, 860), bool embedded = false,
@@ -146,16 +155,19 @@ private:
 
     // The visible widget of that name (a rebuilt part leaves its old widgets hidden until they
     // are deleted), waiting for it to show; null when none shows.
-    template <typename T> T *find(QWidget *in, const QString &name) const
+    template <typename T>
+    T *find(QWidget *in, const QString &name) const
     {
         T *found = nullptr;
-        kWaitFor([&] {
-            for (T *widget : in->findChildren<T *>(name)) {
-                if (widget->isVisible())
-                    found = widget;
-            }
-            return found != nullptr;
-        }, 1000);
+        kWaitFor(
+            [&] {
+                for (T *widget : in->findChildren<T *>(name)) {
+                    if (widget->isVisible())
+                        found = widget;
+                }
+                return found != nullptr;
+            },
+            1000);
         return found;
     }
 
@@ -176,14 +188,16 @@ private Q_SLOTS:
     void init()
     {
         // The core workspace's host too: translations are followed there.
-        m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860), QStringList{QStringLiteral("core.brisel.test")});
+        m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860),
+                                                 QStringList{QStringLiteral("core.brisel.test")});
         m_answers.clear();
         m_delayFirst = 0;
         m_env->server->on("GET", kCenterPath, [this](const KLocalHttpRequest &) {
             const std::pair<int, kjson::Object> next =
                 m_answers.size() > 1 ? m_answers.takeFirst() : m_answers.constFirst();
-            KScript script = KScript::json(next.first, next.first == 200 ? rcJson(next.second)
-                                                                         : QByteArray("{\"message\":\"down\"}"));
+            KScript script =
+                KScript::json(next.first, next.first == 200 ? rcJson(next.second)
+                                                            : QByteArray("{\"message\":\"down\"}"));
             if (m_delayFirst > 0) {
                 script.withDelay(m_delayFirst);
                 m_delayFirst = 0;
@@ -200,8 +214,9 @@ private Q_SLOTS:
     void routeScopeGoesIntoTheFirstRequest()
     {
         answer(rcPage(1, 1, 2, 1, nullptr));
-        kDetach(KNav::instance().open(QStringLiteral("report_center"),
-                                      KOpenParams{0, {}, {}, kjson::parse("{\"scope\":\"triage\"}")->as_object()}),
+        kDetach(KNav::instance().open(
+                    QStringLiteral("report_center"),
+                    KOpenParams{0, {}, {}, kjson::parse("{\"scope\":\"triage\"}")->as_object()}),
                 QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return !gets().isEmpty(); }));
         QCOMPARE(lastQuery(), QStringLiteral("scope=triage&page=1&translation_watch=1"));
@@ -239,8 +254,9 @@ private Q_SLOTS:
         QVERIFY(settled(screen, 3));
         QVERIFY(!screen->filtersOpen());
         QCOMPARE(QString::fromUtf8(gets().constLast().rawQuery).section(QLatin1Char('&'), 0, 9),
-                 QStringLiteral("scope=dashboard&forigin=web&q=C%2B%2B%20%26%20co&ftype=bug&fuid=12&"
-                                "dfrom=2026-03-01&dto=2026-03-31&sort=oldest&page=1&translation_watch=1"));
+                 QStringLiteral(
+                     "scope=dashboard&forigin=web&q=C%2B%2B%20%26%20co&ftype=bug&fuid=12&"
+                     "dfrom=2026-03-01&dto=2026-03-31&sort=oldest&page=1&translation_watch=1"));
 
         // The empty entries mean no filter; a search of blanks sends no text.
         click(screen, QStringLiteral("report-center-filters"));
@@ -253,8 +269,9 @@ private Q_SLOTS:
         screen->searchField()->setText(QStringLiteral("   "));
         click(screen, QStringLiteral("report-center-search-go"));
         QVERIFY(settled(screen, 4));
-        QCOMPARE(lastQuery(), QStringLiteral("scope=dashboard&forigin=web&ftype=bug&dfrom=2026-03-01&"
-                                             "dto=2026-03-31&page=1&translation_watch=1"));
+        QCOMPARE(lastQuery(),
+                 QStringLiteral("scope=dashboard&forigin=web&ftype=bug&dfrom=2026-03-01&"
+                                "dto=2026-03-31&page=1&translation_watch=1"));
     }
 
     void choiceShownWithoutTheCurrentValueKeepsIt()
@@ -303,7 +320,8 @@ private Q_SLOTS:
         screen->searchField()->setText(QStringLiteral("guard"));
         click(screen, QStringLiteral("report-center-clear"));
         QVERIFY(settled(screen, 5));
-        QCOMPARE(lastQuery(), QStringLiteral("scope=triage&forigin=app&page=1&translation_watch=1"));
+        QCOMPARE(lastQuery(),
+                 QStringLiteral("scope=triage&forigin=app&page=1&translation_watch=1"));
         QCOMPARE(screen->searchText(), QString());
         QVERIFY(screen->filtersOpen());
         QVERIFY(find<QWidget>(screen, QStringLiteral("report-center-fields")));
@@ -319,11 +337,14 @@ private Q_SLOTS:
         QVERIFY(chip && !chip->stat().selected);
         QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
         QVERIFY(settled(screen, 2));
-        QCOMPARE(lastQuery(), QStringLiteral("scope=dashboard&dfrom=2026-03-01&dto=2026-03-07&page=1&translation_watch=1"));
+        QCOMPARE(lastQuery(),
+                 QStringLiteral(
+                     "scope=dashboard&dfrom=2026-03-01&dto=2026-03-07&page=1&translation_watch=1"));
         chip = find<KStatChip>(screen, QStringLiteral("report-center-period"));
         QVERIFY(chip->stat().selected);
-        QCOMPARE(find<QAbstractButton>(screen, QStringLiteral("report-center-from"))->accessibleName(),
-                 QStringLiteral("2026/03/01"));
+        QCOMPARE(
+            find<QAbstractButton>(screen, QStringLiteral("report-center-from"))->accessibleName(),
+            QStringLiteral("2026/03/01"));
         QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
         QVERIFY(settled(screen, 3));
         QVERIFY(screen->filtersOpen());
@@ -331,17 +352,16 @@ private Q_SLOTS:
 
     void datesAndPickerBounds()
     {
-        QCOMPARE(ReportCenterScreen::shownDate(QStringLiteral("2024-03-05")), QStringLiteral("2024/03/05"));
+        QCOMPARE(ReportCenterScreen::shownDate(QStringLiteral("2024-03-05")),
+                 QStringLiteral("2024/03/05"));
         QCOMPARE(ReportCenterScreen::shownDate(QString()), QStringLiteral("—"));
         const QDateTime now(QDate(2026, 12, 17), QTime(10, 0));
         const struct {
             const char *value;
             QDate initial;
         } cases[] = {
-            {"", QDate(2026, 12, 17)},
-            {"garbage", QDate(2026, 12, 17)},
-            {"2024-03-05", QDate(2024, 3, 5)},
-            {"2019-06-30", QDate(2020, 1, 1)},
+            {"", QDate(2026, 12, 17)},           {"garbage", QDate(2026, 12, 17)},
+            {"2024-03-05", QDate(2024, 3, 5)},   {"2019-06-30", QDate(2020, 1, 1)},
             {"2030-01-01", QDate(2027, 12, 17)},
         };
         for (const auto &c : cases) {
@@ -376,7 +396,8 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(kWaitFor([&] { return !screen->dateTo().isEmpty(); }));
-        QCOMPARE(screen->dateTo(), QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(screen->dateTo(),
+                 QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(gets().size(), 1);
     }
 
@@ -458,8 +479,9 @@ private Q_SLOTS:
 
     void rowPartsInTableAndCard()
     {
-        QHash<QString, QString> labels{{QStringLiteral("awaiting_reporter"), QStringLiteral("waiting")},
-                                       {QStringLiteral("resolver"), QStringLiteral("Resolved by")}};
+        QHash<QString, QString> labels{
+            {QStringLiteral("awaiting_reporter"), QStringLiteral("waiting")},
+            {QStringLiteral("resolver"), QStringLiteral("Resolved by")}};
         RcRowContext context;
         context.labels = &labels;
         kjson::Object bug = rcRow(1);
@@ -471,31 +493,43 @@ private Q_SLOTS:
         const RcRowLayout card = rcLayoutRow(bug, RcRowMode::Card, 400, context);
         QVERIFY(type = card.find(QStringLiteral("type")));
         QVERIFY(!type->ink.isValid());
-        QCOMPARE(rcLayoutRow(rcRow(2), RcRowMode::Table, 1000, context).find(QStringLiteral("type"))->ink,
+        QCOMPARE(rcLayoutRow(rcRow(2), RcRowMode::Table, 1000, context)
+                     .find(QStringLiteral("type"))
+                     ->ink,
                  QColor(0xD9, 0x77, 0x06));
 
         // Waiting for the reporter: amber card, the line under the table's status.
         kjson::Object waiting = rcRow(3);
         waiting["awaiting_reporter"] = true;
         waiting["resolver"] = "Kenji";
-        QCOMPARE(rcLayoutRow(waiting, RcRowMode::Card, 400, context).border, QColor(0xD9, 0x77, 0x06));
-        QCOMPARE(rcLayoutRow(waiting, RcRowMode::Table, 1000, context).find(QStringLiteral("awaiting"))->text,
+        QCOMPARE(rcLayoutRow(waiting, RcRowMode::Card, 400, context).border,
+                 QColor(0xD9, 0x77, 0x06));
+        QCOMPARE(rcLayoutRow(waiting, RcRowMode::Table, 1000, context)
+                     .find(QStringLiteral("awaiting"))
+                     ->text,
                  QStringLiteral("→ waiting"));
-        QCOMPARE(rcLayoutRow(waiting, RcRowMode::Card, 400, context).find(QStringLiteral("resolver"))->text,
+        QCOMPARE(rcLayoutRow(waiting, RcRowMode::Card, 400, context)
+                     .find(QStringLiteral("resolver"))
+                     ->text,
                  QStringLiteral("Resolved by: Kenji"));
         // A resolver without waiting: in the table only.
         kjson::Object solved = rcRow(4);
         solved["resolver"] = "Kenji";
-        QVERIFY(rcLayoutRow(solved, RcRowMode::Table, 1000, context).find(QStringLiteral("resolver")));
-        QVERIFY(!rcLayoutRow(solved, RcRowMode::Card, 400, context).find(QStringLiteral("resolver")));
-        QVERIFY(rcLayoutRow(solved, RcRowMode::Card, 400, context).border != QColor(0xD9, 0x77, 0x06));
+        QVERIFY(
+            rcLayoutRow(solved, RcRowMode::Table, 1000, context).find(QStringLiteral("resolver")));
+        QVERIFY(
+            !rcLayoutRow(solved, RcRowMode::Card, 400, context).find(QStringLiteral("resolver")));
+        QVERIFY(rcLayoutRow(solved, RcRowMode::Card, 400, context).border !=
+                QColor(0xD9, 0x77, 0x06));
 
         // Colours: none or unreadable fall back to slate; a missing target still shows a chip.
         kjson::Object colours = rcRow(5);
         colours["status_color"] = "nonsense";
         const RcRowLayout plain = rcLayoutRow(colours, RcRowMode::Card, 400, context);
         QCOMPARE(plain.find(QStringLiteral("status"))->ink, QColor(0x47, 0x55, 0x69));
-        QCOMPARE(rcLayoutRow(rcRow(6), RcRowMode::Card, 400, context).find(QStringLiteral("status"))->ink,
+        QCOMPARE(rcLayoutRow(rcRow(6), RcRowMode::Card, 400, context)
+                     .find(QStringLiteral("status"))
+                     ->ink,
                  QColor(0x47, 0x55, 0x69));
         QVERIFY(plain.find(QStringLiteral("target")));
         QCOMPARE(plain.find(QStringLiteral("target"))->text, QString());
@@ -509,7 +543,8 @@ private Q_SLOTS:
         context.tag = &tag;
         QVERIFY(rcLayoutRow(rcRow(5), RcRowMode::Card, 400, context).find(QStringLiteral("tag")));
         QVERIFY(rcLayoutRow(rcRow(5), RcRowMode::Table, 1000, context).height >
-                rcLayoutRow(rcRow(5), RcRowMode::Table, 1000, RcRowContext{&labels, nullptr, false}).height);
+                rcLayoutRow(rcRow(5), RcRowMode::Table, 1000, RcRowContext{&labels, nullptr, false})
+                    .height);
 
         // The columns share the width 5 : 2 : 2 : 3 : 2.
         const QList<QRect> columns = rcColumns(1400);
@@ -561,7 +596,8 @@ private Q_SLOTS:
         KNav::instance().setGoToTab(m_env->window.get(), [&](int) { ++tabs; });
         auto *host = new QWidget;
         host->resize(420, 860);
-        auto *embedded = new ReportCenterScreen(true, {}, [&] { ++mine; }, host);
+        auto *embedded = new ReportCenterScreen(
+            true, {}, [&] { ++mine; }, host);
         embedded->resize(420, 860);
         host->show();
         QVERIFY(kWaitFor([&] { return embedded->page().has_value(); }));
@@ -615,7 +651,8 @@ private Q_SLOTS:
         items[1].as_object().erase("id");
         page["items"] = items;
         answer(page);
-        m_env->server->on("GET", kDetailPath, KScript::json(200, "{\"report\":{\"id\":12,\"subject\":\"Report 12\"}}"));
+        m_env->server->on("GET", kDetailPath,
+                          KScript::json(200, "{\"report\":{\"id\":12,\"subject\":\"Report 12\"}}"));
         ReportCenterScreen *screen = open(QSize(1440, 900));
         QVERIFY(screen);
         RcRowsView *view = screen->rowsView();
@@ -629,7 +666,8 @@ private Q_SLOTS:
         const QRect row = view->visualRect(view->model()->index(11, 0));
         auto *scroll = find<QScrollArea>(screen, QStringLiteral("report-center-scroll"));
         scroll->ensureVisible(0, view->mapTo(scroll->widget(), row.center()).y(), 0, 100);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 400, row.top() + 8));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(row.left() + 400, row.top() + 8));
         QVERIFY(kWaitFor([&] { return !m_env->server->requestsTo(kDetailPath).isEmpty(); }));
         QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kDetailPath).constFirst()),
                  QStringLiteral("id=12&translation_watch=1"));
@@ -736,15 +774,18 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return gets().size() == 3; }));
         QCOMPARE(lastQuery(), QStringLiteral("scope=dashboard&page=1&translation_watch=1"));
         QVERIFY(kWaitFor([&] {
-            return kjson::str(screen->rows()[1].as_object(), "subject") == QStringLiteral("Check records");
+            return kjson::str(screen->rows()[1].as_object(), "subject") ==
+                   QStringLiteral("Check records");
         }));
         QVERIFY(kWaitFor([&] { return !screen->watchingTranslations(); }));
         RcRowsModel *model = screen->rowsView()->rowsModel();
         RcRowsView *view = screen->rowsView();
         QVERIFY(kWaitFor([&] { return !view->partRect(1, QStringLiteral("toggle")).isEmpty(); }));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->partRect(1, QStringLiteral("toggle")).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->partRect(1, QStringLiteral("toggle")).center());
         QCOMPARE(m_env->navigator->depth(), 2);
-        QCOMPARE(model->layoutOf(1, 400).find(QStringLiteral("subject"))->text, QStringLiteral("検査記録"));
+        QCOMPARE(model->layoutOf(1, 400).find(QStringLiteral("subject"))->text,
+                 QStringLiteral("検査記録"));
         // The choice stays with the row when more rows come.
         model->appendRows(kjson::Array{rcRow(99)});
         QVERIFY(model->showsOriginal(screen->rows()[1].as_object()));
@@ -753,7 +794,8 @@ private Q_SLOTS:
 
     void tagsArriveWithoutReloadingTheRows()
     {
-        m_roadmap = "{\"ok\":true,\"by_id\":{\"2\":{\"id\":2,\"kind\":\"FIX\",\"label\":\"Live\"}}}";
+        m_roadmap =
+            "{\"ok\":true,\"by_id\":{\"2\":{\"id\":2,\"kind\":\"FIX\",\"label\":\"Live\"}}}";
         answer(rcPage(1, 1, 3, 1));
         ReportCenterScreen *screen = open();
         QVERIFY(screen);
@@ -764,8 +806,9 @@ private Q_SLOTS:
         QVERIFY(model->layoutOf(1, 400).find(QStringLiteral("tag")));
         QVERIFY(!model->layoutOf(0, 400).find(QStringLiteral("tag")));
         QCOMPARE(gets().size(), 1);
-        QCOMPARE(m_env->server->requestsTo(kRoadmapPath).constFirst().queryValue(QStringLiteral("ids")),
-                 QStringLiteral("1,2,3"));
+        QCOMPARE(
+            m_env->server->requestsTo(kRoadmapPath).constFirst().queryValue(QStringLiteral("ids")),
+            QStringLiteral("1,2,3"));
     }
 };
 

@@ -78,7 +78,8 @@ private Q_SLOTS:
             QVERIFY(shown.wait());
         }
         QCOMPARE(screen->pageNumber(), 3);
-        QCOMPARE(screen->rows().size(), size_t(kjson::integer(kjson::at(*screen->page(), "total"))));
+        QCOMPARE(screen->rows().size(),
+                 size_t(kjson::integer(kjson::at(*screen->page(), "total"))));
         // Tags of the roadmap reach reports 5, 7 and 9.
         QVERIFY(kWaitFor([&] { return screen->rowsView()->rowsModel()->tags().size() == 3; }));
     }
@@ -102,7 +103,8 @@ private Q_SLOTS:
         QVERIFY(reloaded(screen));
         QVERIFY(screen->rows().empty());
         QVERIFY(kWaitFor([&] {
-            for (QLabel *label : screen->findChildren<QLabel *>(QStringLiteral("report-center-empty-text"))) {
+            for (QLabel *label :
+                 screen->findChildren<QLabel *>(QStringLiteral("report-center-empty-text"))) {
                 if (label->isVisible() && label->text() == QStringLiteral("No reports found."))
                     return true;
             }
@@ -122,7 +124,9 @@ private Q_SLOTS:
     void filedReportsComeFirst()
     {
         QJsonArray filed;
-        filed.append(QJsonObject{{"id", 301}, {"type", "bug"}, {"title", "Printer offline"},
+        filed.append(QJsonObject{{"id", 301},
+                                 {"type", "bug"},
+                                 {"title", "Printer offline"},
                                  {"description", "It stopped"}});
         m_sample->state().insert(QStringLiteral("filed_reports"), filed);
         ReportCenterScreen *screen = open();
@@ -143,8 +147,10 @@ private Q_SLOTS:
         m_sample->state().insert(QStringLiteral("events.data_translation"), 1);
         QVERIFY(reloaded(screen));
         const kjson::Object row = screen->rows()[0].as_object();
-        QCOMPARE(kjson::str(row, "subject"), QStringLiteral("The text on stock labels is too small"));
-        QCOMPARE(kjson::str(row, "subject_original"), QStringLiteral("在庫ラベルの文字が小さすぎる"));
+        QCOMPARE(kjson::str(row, "subject"),
+                 QStringLiteral("The text on stock labels is too small"));
+        QCOMPARE(kjson::str(row, "subject_original"),
+                 QStringLiteral("在庫ラベルの文字が小さすぎる"));
         QVERIFY(!screen->watchingTranslations());
     }
 };

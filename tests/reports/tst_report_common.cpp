@@ -1,8 +1,8 @@
 #include "screen_test_env.h"
 
-#include "ui/theme/fa_icons.h"
 #include "screens/reports/report_common.h"
 #include "ui/image/image.h"
+#include "ui/theme/fa_icons.h"
 
 #include <QTest>
 
@@ -33,15 +33,18 @@ private Q_SLOTS:
         QTest::newRow("flag") << QByteArray("true") << QString();
         QTest::newRow("half a byte") << QByteArray("0.5") << QStringLiteral("0 B");
         QTest::newRow("1023") << QByteArray("1023") << QStringLiteral("1023 B");
-        QTest::newRow("1023.9 cut, not rounded") << QByteArray("1023.9") << QStringLiteral("1023 B");
+        QTest::newRow("1023.9 cut, not rounded")
+            << QByteArray("1023.9") << QStringLiteral("1023 B");
         QTest::newRow("1024") << QByteArray("1024") << QStringLiteral("1.0 KB");
         QTest::newRow("1536") << QByteArray("1536") << QStringLiteral("1.5 KB");
         QTest::newRow("digits as text") << QByteArray("\"2048\"") << QStringLiteral("2.0 KB");
-        QTest::newRow("unit before rounding") << QByteArray("1048575") << QStringLiteral("1024.0 KB");
+        QTest::newRow("unit before rounding")
+            << QByteArray("1048575") << QStringLiteral("1024.0 KB");
         QTest::newRow("1 GB") << QByteArray("1073741824") << QStringLiteral("1.0 GB");
         QTest::newRow("stays in GB") << QByteArray("5497558138880") << QStringLiteral("5120.0 GB");
-        QTest::newRow("huge double") << QByteArray("1e300") << QStringLiteral("%1 GB").arg(
-                                            QString::number(1e300 / 1073741824.0, 'f', 1));
+        QTest::newRow("huge double")
+            << QByteArray("1e300")
+            << QStringLiteral("%1 GB").arg(QString::number(1e300 / 1073741824.0, 'f', 1));
     }
     void sizeLabel()
     {
@@ -145,10 +148,12 @@ private Q_SLOTS:
 
     void authorKindsHaveTheirTextForm()
     {
-        QCOMPARE(reportAuthorKindText(ReportAuthorKind::mine), QStringLiteral("ReportAuthorKind.mine"));
+        QCOMPARE(reportAuthorKindText(ReportAuthorKind::mine),
+                 QStringLiteral("ReportAuthorKind.mine"));
         QCOMPARE(reportAuthorKindText(ReportAuthorKind::pellix),
                  QStringLiteral("ReportAuthorKind.pellix"));
-        QCOMPARE(reportAuthorKindText(ReportAuthorKind::agent), QStringLiteral("ReportAuthorKind.agent"));
+        QCOMPARE(reportAuthorKindText(ReportAuthorKind::agent),
+                 QStringLiteral("ReportAuthorKind.agent"));
         QCOMPARE(reportAuthorKindText(ReportAuthorKind::person),
                  QStringLiteral("ReportAuthorKind.person"));
     }
@@ -157,7 +162,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("initial");
-        QTest::newRow("accented, blanks around") << QStringLiteral("  élodie ") << QStringLiteral("É");
+        QTest::newRow("accented, blanks around")
+            << QStringLiteral("  élodie ") << QStringLiteral("É");
         QTest::newRow("combining accent is one letter")
             << QStringLiteral("e\u0301lodie") << QStringLiteral("E\u0301");
         QTest::newRow("blank") << QStringLiteral("   ") << QStringLiteral("?");
@@ -188,11 +194,13 @@ private Q_SLOTS:
 
         // With an address the photo goes through the picture cache; the initial stays under it
         // when the photo cannot be had.
-        auto *pictured = new RAvatar(QStringLiteral("Ana"), QStringLiteral("/uploads/people/1.jpg"), 20);
+        auto *pictured =
+            new RAvatar(QStringLiteral("Ana"), QStringLiteral("/uploads/people/1.jpg"), 20);
         env.place(pictured);
         QVERIFY(pictured->photo());
         QVERIFY(kWaitFor([&] {
-            return !env.server->requestsTo(QStringLiteral("/api/mobile/brisel/v1/media.php")).isEmpty();
+            return !env.server->requestsTo(QStringLiteral("/api/mobile/brisel/v1/media.php"))
+                        .isEmpty();
         }));
         QVERIFY(kWaitFor([&] { return pictured->photo()->state() == KImage::State::Failed; }));
         QCOMPARE(pictured->initial(), QStringLiteral("A"));
@@ -203,18 +211,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<bool>("known");
-        QTest::newRow("bare name with a dash") << QStringLiteral("folder-open")
-                                               << QStringLiteral("fa-folder-open") << true;
+        QTest::newRow("bare name with a dash")
+            << QStringLiteral("folder-open") << QStringLiteral("fa-folder-open") << true;
         // Every solid name of the program's one Font Awesome table draws its glyph.
-        QTest::newRow("bare name") << QStringLiteral("folder") << QStringLiteral("fa-folder")
-                                   << true;
+        QTest::newRow("bare name")
+            << QStringLiteral("folder") << QStringLiteral("fa-folder") << true;
         QTest::newRow("prefixed") << QStringLiteral("fa-bell") << QStringLiteral("fa-bell") << true;
-        QTest::newRow("class list") << QStringLiteral("fas fa-bell") << QStringLiteral("fas fa-bell") << true;
+        QTest::newRow("class list")
+            << QStringLiteral("fas fa-bell") << QStringLiteral("fas fa-bell") << true;
         QTest::newRow("fa without dash") << QStringLiteral("fax") << QStringLiteral("fax") << false;
         QTest::newRow("unknown") << QStringLiteral("no-such-icon")
                                  << QStringLiteral("fa-no-such-icon") << false;
-        QTest::newRow("brands only") << QStringLiteral("github") << QStringLiteral("fa-github")
-                                     << false;
+        QTest::newRow("brands only")
+            << QStringLiteral("github") << QStringLiteral("fa-github") << false;
     }
     void fontAwesomeNames()
     {
@@ -236,8 +245,10 @@ private Q_SLOTS:
     void pillsCutLongLabels()
     {
         KTestRoot root;
-        RStatusPill normal(QStringLiteral("Aguardando sua confirmação"), QColor(0x1E, 0x5D, 0xC8), false);
-        RStatusPill compact(QStringLiteral("Aguardando sua confirmação"), QColor(0x1E, 0x5D, 0xC8), true);
+        RStatusPill normal(QStringLiteral("Aguardando sua confirmação"), QColor(0x1E, 0x5D, 0xC8),
+                           false);
+        RStatusPill compact(QStringLiteral("Aguardando sua confirmação"), QColor(0x1E, 0x5D, 0xC8),
+                            true);
         QVERIFY(compact.sizeHint().height() < normal.sizeHint().height());
         QVERIFY(compact.sizeHint().width() < normal.sizeHint().width());
         normal.resize(normal.sizeHint());

@@ -54,7 +54,8 @@ QList<ComposeField> partsOf(const KLocalHttpRequest &request)
     if (!parts)
         return out;
     for (const KSamplePart &part : *parts)
-        out.append({part.name, part.file ? part.fileName : QString::fromUtf8(part.value), part.file});
+        out.append(
+            {part.name, part.file ? part.fileName : QString::fromUtf8(part.value), part.file});
     return out;
 }
 
@@ -111,7 +112,8 @@ private:
         m_env->server->on("GET", kFormPath, KScript::json(200, form));
         kjson::Array initial;
         for (const RPickedFile &f : files)
-            initial.push_back(kjson::Object{{"path", kjson::jstr(f.path)}, {"name", kjson::jstr(f.name)}});
+            initial.push_back(
+                kjson::Object{{"path", kjson::jstr(f.path)}, {"name", kjson::jstr(f.name)}});
         auto *screen = qobject_cast<ReportComposeScreen *>(KScreenRegistry::make(
             QStringLiteral("ReportComposeScreen"), kjson::Object{{"initialFiles", initial}}));
         m_result = std::make_shared<std::optional<QVariant>>();
@@ -158,10 +160,7 @@ private Q_SLOTS:
             return new KPlaceholderPage(className, values, actions);
         });
     }
-    void cleanup()
-    {
-        m_env.reset();
-    }
+    void cleanup() { m_env.reset(); }
 
     void loadsTheFormOnceAndGreets()
     {
@@ -190,7 +189,8 @@ private Q_SLOTS:
         QCOMPARE(screen->departmentId(), 3);
         QCOMPARE(texts(screen), QStringList{"assistant:"});
         screen->setStep(QStringLiteral("type"));
-        QVERIFY(screen->findChildren<QAbstractButton *>(QRegularExpression("^report-type-")).isEmpty());
+        QVERIFY(
+            screen->findChildren<QAbstractButton *>(QRegularExpression("^report-type-")).isEmpty());
         screen->setStep(QStringLiteral("details"));
         QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("report-details-title")));
         bool fallback = false;
@@ -203,8 +203,9 @@ private Q_SLOTS:
     {
         int loads = 0;
         m_env->server->on("GET", kFormPath, [&loads](const KLocalHttpRequest &) {
-            return KScript::json(200, loads++ == 0 ? QByteArray(R"({"labels":{},"default_department_id":"2"})")
-                                                   : kForm);
+            return KScript::json(
+                200,
+                loads++ == 0 ? QByteArray(R"({"labels":{},"default_department_id":"2"})") : kForm);
         });
         auto *screen = qobject_cast<ReportComposeScreen *>(
             KScreenRegistry::make(QStringLiteral("ReportComposeScreen")));
@@ -246,7 +247,8 @@ private Q_SLOTS:
         QCOMPARE(valueOf(parts, "page_title"), QStringLiteral("BRISEL App"));
         QCOMPARE(valueOf(parts, "attachments_info"), QStringLiteral(R"(["a.png"])"));
         QCOMPARE(valueOf(parts, "pellix_attachments[]"), QStringLiteral("a.png"));
-        QCOMPARE(texts(screen).mid(1), (QStringList{"user:printer jams", "assistant:Tell me more"}));
+        QCOMPARE(texts(screen).mid(1),
+                 (QStringList{"user:printer jams", "assistant:Tell me more"}));
         QVERIFY(screen->chatInput()->toPlainText().isEmpty());
 
         // The files stay attached; a name with quotes stays valid JSON.
@@ -255,7 +257,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPellixPath).size() == 3; }));
         const QList<ComposeField> again = partsOf(m_env->server->requestsTo(kPellixPath).last());
         QCOMPARE(valueOf(again, "chat_id"), QStringLiteral("55"));
-        QCOMPARE(valueOf(again, "attachments_info"), QStringLiteral("[\"a.png\",\"say \\\"hi\\\".txt\"]"));
+        QCOMPARE(valueOf(again, "attachments_info"),
+                 QStringLiteral("[\"a.png\",\"say \\\"hi\\\".txt\"]"));
         QCOMPARE(namesOf(again).count(QStringLiteral("pellix_attachments[]")), 2);
     }
 
@@ -269,8 +272,11 @@ private Q_SLOTS:
             return KScript::json(200, R"({"content":"ok"})");
         });
         say(screen, QStringLiteral("one"));
-        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPellixPath).size() == 2 && !screen->sending(); }));
-        QCOMPARE(valueOf(partsOf(m_env->server->requestsTo(kPellixPath)[1]), "chat_id"), QStringLiteral("0"));
+        QVERIFY(kWaitFor([&] {
+            return m_env->server->requestsTo(kPellixPath).size() == 2 && !screen->sending();
+        }));
+        QCOMPARE(valueOf(partsOf(m_env->server->requestsTo(kPellixPath)[1]), "chat_id"),
+                 QStringLiteral("0"));
         say(screen, QStringLiteral("two"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPellixPath).size() == 4; }));
         QCOMPARE(kBodyOf(m_env->server->requestsTo(kPellixPath)[2]),
@@ -282,16 +288,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("actionType");
-        QTest::newRow("plain") << "Hello **there**" << "Hello **there**" << "";
+        QTest::newRow("plain") << "Hello **there**"
+                               << "Hello **there**"
+                               << "";
         QTest::newRow("tag in any case") << "Ok ```Pellix-Action\n{\"type\":\"Idea\"}\n```"
-                                         << "Ok" << "Idea";
-        QTest::newRow("only a block") << "```pellix-action {\"type\":\"incident\"}```" << ""
+                                         << "Ok"
+                                         << "Idea";
+        QTest::newRow("only a block") << "```pellix-action {\"type\":\"incident\"}```"
+                                      << ""
                                       << "incident";
-        QTest::newRow("not JSON") << "See ```pellix-action\n{type: bug}\n``` now" << "See  now" << "";
-        QTest::newRow("not an object") << "A ```pellix-action [1]```" << "A" << "";
-        QTest::newRow("two blocks") << "A ```pellix-action {\"type\":\"bug\"}``` B ```pellix-action {\"type\":\"guide\"}```"
-                                    << "A  B ```pellix-action {\"type\":\"guide\"}```" << "bug";
-        QTest::newRow("other tag") << "```json {\"type\":\"bug\"}```" << "```json {\"type\":\"bug\"}```" << "";
+        QTest::newRow("not JSON") << "See ```pellix-action\n{type: bug}\n``` now"
+                                  << "See  now"
+                                  << "";
+        QTest::newRow("not an object") << "A ```pellix-action [1]```"
+                                       << "A"
+                                       << "";
+        QTest::newRow("two blocks")
+            << "A ```pellix-action {\"type\":\"bug\"}``` B ```pellix-action {\"type\":\"guide\"}```"
+            << "A  B ```pellix-action {\"type\":\"guide\"}```"
+            << "bug";
+        QTest::newRow("other tag") << "```json {\"type\":\"bug\"}```"
+                                   << "```json {\"type\":\"bug\"}```"
+                                   << "";
     }
     void readsReplies()
     {
@@ -319,9 +337,12 @@ private Q_SLOTS:
 
     void assistantFilesTheReportAndCloses()
     {
-        ReportComposeScreen *screen = open({file(QStringLiteral("a.png")), file(QStringLiteral("b.pdf"))});
+        ReportComposeScreen *screen =
+            open({file(QStringLiteral("a.png")), file(QStringLiteral("b.pdf"))});
         QVERIFY(screen);
-        scriptChat(replyJson("Ok ```Pellix-Action\n{\"type\":\"Idea\",\"subject\":\"S\",\"description\":\"D\"}\n```"));
+        scriptChat(replyJson(
+            "Ok "
+            "```Pellix-Action\n{\"type\":\"Idea\",\"subject\":\"S\",\"description\":\"D\"}\n```"));
         m_env->server->on("POST", kSubmitPath, KScript::json(200, R"({"ok":true,"report_id":9})"));
         say(screen, QStringLiteral("make the badge reader faster"));
         QVERIFY(kWaitFor([&] { return m_env->server->lastTo(kSubmitPath).has_value(); }));
@@ -345,9 +366,11 @@ private Q_SLOTS:
         scriptChat(replyJson("```pellix-action {\"type\":\"bug\",\"subject\":\"Jam\"}```"));
         m_env->server->on("POST", kSubmitPath, KScript::json(200, R"({"ok":false})"));
         say(screen, QStringLiteral("printer jams"));
-        QVERIFY(kWaitFor([&] { return m_env->server->lastTo(kSubmitPath).has_value() && !screen->submitting(); }));
-        QCOMPARE(texts(screen).mid(1), (QStringList{"user:printer jams", "assistant:…",
-                                                    "assistant:Filing it now"}));
+        QVERIFY(kWaitFor([&] {
+            return m_env->server->lastTo(kSubmitPath).has_value() && !screen->submitting();
+        }));
+        QCOMPARE(texts(screen).mid(1),
+                 (QStringList{"user:printer jams", "assistant:…", "assistant:Filing it now"}));
         QVERIFY(!screen->filing());
         QCOMPARE(m_env->snack(), S::t(QStringLiteral("common_error")));
         QVERIFY(!m_result->has_value());
@@ -359,11 +382,13 @@ private Q_SLOTS:
         QVERIFY(screen);
         m_env->server->on("POST", kSubmitPath,
                           KScript::json(200, R"({"ok":true,"report_id":3})").withDelay(200));
-        screen->handleReply(QStringLiteral("First ```pellix-action {\"type\":\"bug\",\"subject\":\"A\"}```"));
+        screen->handleReply(
+            QStringLiteral("First ```pellix-action {\"type\":\"bug\",\"subject\":\"A\"}```"));
         QVERIFY(screen->filing());
-        screen->handleReply(QStringLiteral("Second ```pellix-action {\"type\":\"guide\",\"subject\":\"B\"}```"));
-        QCOMPARE(texts(screen).mid(1), (QStringList{"assistant:First", "assistant:Filing it now",
-                                                    "assistant:Second"}));
+        screen->handleReply(
+            QStringLiteral("Second ```pellix-action {\"type\":\"guide\",\"subject\":\"B\"}```"));
+        QCOMPARE(texts(screen).mid(1),
+                 (QStringList{"assistant:First", "assistant:Filing it now", "assistant:Second"}));
         // The sent report shows in the chat for a moment before the screen closes.
         QVERIFY(kWaitFor([&] { return texts(screen).last() == u"assistant:✅ Report #3 sent."; }));
         QVERIFY(kWaitFor([&] { return m_result->has_value(); }));
@@ -376,15 +401,19 @@ private Q_SLOTS:
     {
         ReportComposeScreen *screen = open();
         QVERIFY(screen);
-        screen->handleReply(QStringLiteral("Fix it ```pellix-action {\"type\":\"time_correction\",\"date\":\"2024-05-02\"}```"));
+        screen->handleReply(QStringLiteral(
+            "Fix it ```pellix-action {\"type\":\"time_correction\",\"date\":\"2024-05-02\"}```"));
         QCOMPARE(screen->messages().last().text, QStringLiteral("Fix it"));
-        auto *button = screen->findChildren<KActionButton *>(QStringLiteral("report-chat-action")).last();
+        auto *button =
+            screen->findChildren<KActionButton *>(QStringLiteral("report-chat-action")).last();
         QCOMPARE(button->action().label, QStringLiteral("Correct the time"));
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
         QCOMPARE(m_env->made.last().className, QStringLiteral("AttendanceRequestFormScreen"));
-        QCOMPARE(kjson::str(kjson::at(m_env->made.last().values, "date")), QStringLiteral("2024-05-02"));
-        QCOMPARE(kjson::str(kjson::at(m_env->made.last().values, "kind")), QStringLiteral("correction"));
+        QCOMPARE(kjson::str(kjson::at(m_env->made.last().values, "date")),
+                 QStringLiteral("2024-05-02"));
+        QCOMPARE(kjson::str(kjson::at(m_env->made.last().values, "kind")),
+                 QStringLiteral("correction"));
         QCOMPARE(m_env->navigator->depth(), 3); // the form stands over the composer
         m_env->navigator->pop();
 
@@ -431,8 +460,9 @@ private Q_SLOTS:
             if (request.body.contains("new_chat"))
                 return KScript::json(200, R"({"chat_id":55})");
             const QString state = states.value(std::min<int>(peeks++, int(states.size()) - 1));
-            return KScript::json(200, QStringLiteral(R"({"state":"%1","content":"Late reply"})")
-                                          .arg(state).toUtf8());
+            return KScript::json(
+                200,
+                QStringLiteral(R"({"state":"%1","content":"Late reply"})").arg(state).toUtf8());
         });
         say(screen, QStringLiteral("printer jams"));
         const auto peekRequests = [this] {
@@ -487,13 +517,16 @@ private Q_SLOTS:
     {
         ReportComposeScreen *screen = open();
         QVERIFY(screen);
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-chat-other")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-chat-other")),
+                          Qt::LeftButton);
         QCOMPARE(screen->step(), QStringLiteral("type"));
-        QTest::mouseClick(screen->findChild<QAbstractButton *>(QStringLiteral("report-type-bug")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QAbstractButton *>(QStringLiteral("report-type-bug")),
+                          Qt::LeftButton);
         QCOMPARE(screen->step(), QStringLiteral("details"));
         screen->subjectInput()->setText(QStringLiteral("   "));
         screen->descriptionInput()->setPlainText(QStringLiteral(" \n "));
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")),
+                          Qt::LeftButton);
         QVERIFY(kSettle());
         QVERIFY(!m_env->server->lastTo(kSubmitPath));
         QCOMPARE(m_env->snack(), QStringLiteral("Write a subject or a description."));
@@ -508,14 +541,16 @@ private Q_SLOTS:
         screen->subjectInput()->setText(QStringLiteral("  Export fails "));
         screen->descriptionInput()->setPlainText(QStringLiteral("The CSV is empty"));
         screen->addFormFiles({file(QStringLiteral("one.png")), file(QStringLiteral("two.txt"))});
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-page-no")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-page-no")),
+                          Qt::LeftButton);
         QVERIFY(screen->linkInput()->isVisible());
         // The texts survive a trip to the type cards and back.
         screen->setStep(QStringLiteral("type"));
         screen->chooseType(QStringLiteral("bug"));
         QCOMPARE(screen->subjectInput()->text(), QStringLiteral("  Export fails "));
         m_env->server->on("POST", kSubmitPath, KScript::json(200, R"({"success":true})"));
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_result->has_value(); }));
         const QList<ComposeField> parts = partsOf(*m_env->server->lastTo(kSubmitPath));
         QCOMPARE(namesOf(parts), (QStringList{"report_type", "subject", "description", "page_title",
@@ -535,20 +570,22 @@ private Q_SLOTS:
         screen->setPageRelated(false);
         screen->chooseType(QStringLiteral("incident"));
         QVERIFY(!screen->findChild<QPushButton *>(QStringLiteral("report-page-no")));
-        auto *department = screen->findChild<QComboBox *>(QStringLiteral("report-incident-department"));
+        auto *department =
+            screen->findChild<QComboBox *>(QStringLiteral("report-incident-department"));
         QCOMPARE(department->currentIndex(), -1);
         QCOMPARE(department->count(), 2);
         screen->descriptionInput()->setPlainText(QStringLiteral("Slipped near press 3"));
         screen->sectorInput()->setText(QStringLiteral(" Line 2 "));
         m_env->server->on("POST", kSubmitPath, KScript::json(200, R"({"ok":true,"report_id":0})"));
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_result->has_value(); }));
         const QList<ComposeField> parts = partsOf(*m_env->server->lastTo(kSubmitPath));
-        QCOMPARE(namesOf(parts), (QStringList{"report_type", "subject", "description", "page_title",
-                                              "current_page_related", "incident_department_id",
-                                              "incident_sector", "incident_occurrence_date",
-                                              "incident_reason", "incident_objective",
-                                              "incident_recommended_solution"}));
+        QCOMPARE(namesOf(parts),
+                 (QStringList{"report_type", "subject", "description", "page_title",
+                              "current_page_related", "incident_department_id", "incident_sector",
+                              "incident_occurrence_date", "incident_reason", "incident_objective",
+                              "incident_recommended_solution"}));
         QCOMPARE(valueOf(parts, "current_page_related"), QStringLiteral("0"));
         QCOMPARE(valueOf(parts, "incident_department_id"), QStringLiteral("0"));
         QCOMPARE(valueOf(parts, "incident_sector"), QStringLiteral("Line 2"));
@@ -561,26 +598,33 @@ private Q_SLOTS:
         ReportComposeScreen *screen = open();
         QVERIFY(screen);
         screen->chooseType(QStringLiteral("incident"));
-        auto *department = screen->findChild<QComboBox *>(QStringLiteral("report-incident-department"));
+        auto *department =
+            screen->findChild<QComboBox *>(QStringLiteral("report-incident-department"));
         department->setCurrentIndex(1);
         QCOMPARE(screen->departmentId(), 9);
 
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-incident-date")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-incident-date")),
+                          Qt::LeftButton);
         KDatePicker *dates = nullptr;
-        QVERIFY(kWaitFor([&] { return (dates = m_env->window->findChild<KDatePicker *>()) != nullptr; }));
+        QVERIFY(kWaitFor(
+            [&] { return (dates = m_env->window->findChild<KDatePicker *>()) != nullptr; }));
         QCOMPARE(dates->options().minimum, QDate(2020, 1, 1));
         QCOMPARE(dates->options().maximum, QDate::currentDate());
         QCOMPARE(dates->current().date, QDate(2025, 3, 4));
         dates->accept();
-        QVERIFY(kWaitFor([&] { return screen->incidentDate() == u"2025-03-04" &&
-                                      !m_env->window->findChild<KDatePicker *>(); }));
+        QVERIFY(kWaitFor([&] {
+            return screen->incidentDate() == u"2025-03-04" &&
+                   !m_env->window->findChild<KDatePicker *>();
+        }));
 
         screen->setIncidentFile(file(QStringLiteral("first.pdf")));
-        auto *attach = screen->findChild<QPushButton *>(QStringLiteral("report-incident-attachment"));
+        auto *attach =
+            screen->findChild<QPushButton *>(QStringLiteral("report-incident-attachment"));
         QCOMPARE(attach->text(), QStringLiteral("first.pdf"));
         screen->subjectInput()->setText(QStringLiteral("Guard"));
         m_env->server->on("POST", kSubmitPath, KScript::json(200, R"({"ok":true})"));
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_result->has_value(); }));
         const QList<ComposeField> parts = partsOf(*m_env->server->lastTo(kSubmitPath));
         QCOMPARE(valueOf(parts, "incident_department_id"), QStringLiteral("9"));
@@ -594,7 +638,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("snack");
         QTest::newRow("refused") << 200 << QByteArray(R"({"ok":false})") << "Something went wrong.";
-        QTest::newRow("refused with a message") << 200 << QByteArray(R"({"ok":false,"message":"Too late"})") << "Too late";
+        QTest::newRow("refused with a message")
+            << 200 << QByteArray(R"({"ok":false,"message":"Too late"})") << "Too late";
         QTest::newRow("server error") << 500 << QByteArray(R"({"message":"boom"})") << "boom";
     }
     void refusedOrFailedSubmissionKeepsEverything()
@@ -608,8 +653,10 @@ private Q_SLOTS:
         screen->subjectInput()->setText(QStringLiteral("Subject"));
         screen->addFormFiles({file(QStringLiteral("one.png"))});
         m_env->server->on("POST", kSubmitPath, KScript::json(status, answer));
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")), Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return m_env->server->lastTo(kSubmitPath) && !screen->submitting(); }));
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")),
+                          Qt::LeftButton);
+        QVERIFY(
+            kWaitFor([&] { return m_env->server->lastTo(kSubmitPath) && !screen->submitting(); }));
         QCOMPARE(m_env->snack(), snack);
         QCOMPARE(m_env->snackColour(), QColor(0xB9, 0x1C, 0x1C));
         QCOMPARE(screen->subjectInput()->text(), QStringLiteral("Subject"));
@@ -627,7 +674,8 @@ private Q_SLOTS:
         screen->subjectInput()->setText(QStringLiteral("Subject"));
         m_env->server->on("POST", kSubmitPath,
                           KScript::json(200, R"({"ok":true,"report_id":5})").withDelay(300));
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")),
+                          Qt::LeftButton);
         QVERIFY(screen->submitting());
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return m_result->has_value(); }));
@@ -650,7 +698,9 @@ private Q_SLOTS:
         QCOMPARE(screen->chatFiles().size(), 1);
         QCOMPARE(screen->files().size(), 2);
         QCOMPARE(screen->files().at(1).name, QStringLiteral("more.png"));
-        QCOMPARE(screen->findChild<RPickedStrip *>(QStringLiteral("report-form-files"))->chips().size(), 2);
+        QCOMPARE(
+            screen->findChild<RPickedStrip *>(QStringLiteral("report-form-files"))->chips().size(),
+            2);
     }
 
     void theRouteOpensTheComposer()
@@ -681,7 +731,8 @@ private Q_SLOTS:
         say(screen, QStringLiteral("The label printer shows an error and jams"));
         QVERIFY(kWaitFor([&] { return m_result->has_value(); }, 8000));
         QCOMPARE(m_result->value(), QVariant(true));
-        const QJsonArray filed = sample->state().value(QStringLiteral("filed_reports")).toJsonArray();
+        const QJsonArray filed =
+            sample->state().value(QStringLiteral("filed_reports")).toJsonArray();
         QCOMPARE(filed.size(), 1);
         const QJsonObject report = filed.first().toObject();
         QCOMPARE(report.value("type").toString(), QStringLiteral("bug"));

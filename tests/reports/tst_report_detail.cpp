@@ -7,9 +7,9 @@
 #include "desktop/file_drop.h"
 #include "multipart.h"
 #include "screens/reports/report_card_actions.h"
-#include "screens/reports/report_reply_card.h"
 #include "screens/reports/report_detail_screen.h"
 #include "screens/reports/report_files.h"
+#include "screens/reports/report_reply_card.h"
 #include "ui/image/image.h"
 #include "ui/kit/chips.h"
 
@@ -69,7 +69,8 @@ private:
         // A page laid out again for the window's width replaces the first one, which goes later.
         if (!kWaitFor([&] {
                 return screen->page().has_value() &&
-                       screen->findChildren<QWidget *>(QStringLiteral("report-detail-scroll")).size() == 1;
+                       screen->findChildren<QWidget *>(QStringLiteral("report-detail-scroll"))
+                               .size() == 1;
             }))
             return nullptr;
         return screen;
@@ -84,7 +85,10 @@ private:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    [[nodiscard]] int pageGets() const { return int(m_env->server->requestsTo(kPagePath).size()) - posts(); }
+    [[nodiscard]] int pageGets() const
+    {
+        return int(m_env->server->requestsTo(kPagePath).size()) - posts();
+    }
     [[nodiscard]] int posts() const
     {
         int n = 0;
@@ -129,17 +133,16 @@ private Q_SLOTS:
                 return KScript::json(m_pageStatus, R"({"message":"db"})");
             return KScript::json(200, serialized(m_page)).withDelay(m_pageDelay);
         });
-        m_env->server->on("GET", kFilesPath,
-                          [this](const KLocalHttpRequest &) {
-                              return m_filesStatus == 200 ? KScript::json(200, m_files)
-                                                          : KScript::json(m_filesStatus, R"({"message":"down"})");
-                          });
+        m_env->server->on("GET", kFilesPath, [this](const KLocalHttpRequest &) {
+            return m_filesStatus == 200 ? KScript::json(200, m_files)
+                                        : KScript::json(m_filesStatus, R"({"message":"down"})");
+        });
         m_env->server->on("GET", kFilePath, [](const KLocalHttpRequest &) {
             return KScript::raw(200, "image/png", tinyPng());
         });
         m_env->server->on("POST", kPagePath, [this](const KLocalHttpRequest &) {
-            const std::pair<int, QByteArray> answer = m_posts.size() > 1 ? m_posts.takeFirst()
-                                                                         : m_posts.first();
+            const std::pair<int, QByteArray> answer =
+                m_posts.size() > 1 ? m_posts.takeFirst() : m_posts.first();
             return KScript::json(answer.first, answer.second);
         });
     }
@@ -178,7 +181,8 @@ private Q_SLOTS:
         QVERIFY(mono);
         // Fixed-pitch on whatever fonts the machine has.
         QVERIFY(QFontInfo(mono->font()).fixedPitch());
-        auto *description = screen->findChild<QLabel *>(QStringLiteral("report-detail-description"));
+        auto *description =
+            screen->findChild<QLabel *>(QStringLiteral("report-detail-description"));
         QVERIFY(description->textInteractionFlags() & Qt::TextSelectableByMouse);
         QCOMPARE(description->textFormat(), Qt::PlainText);
 
@@ -240,7 +244,8 @@ private Q_SLOTS:
 
         QTest::newRow("only a comment image")
             << QByteArray(R"([{"index":0,"name":"c.png","viewer":"image","group":"comment"}])")
-            << QByteArray(R"({"name":"a.png","is_image":true,"url":"/u/a.png"})") << 0 << QStringList();
+            << QByteArray(R"({"name":"a.png","is_image":true,"url":"/u/a.png"})") << 0
+            << QStringList();
         QTest::newRow("two report attachments share its web address")
             << QByteArray(R"([{"index":0,"name":"x.pdf","viewer":"","group":"attachment"},
                              {"index":1,"name":"y.pdf","viewer":"","group":"attachment"},
@@ -248,11 +253,13 @@ private Q_SLOTS:
             << QByteArray(R"({"name":"x.pdf","is_image":false,"url":"/u/x.pdf"})") << 0
             << QStringList{"/u/x.pdf", "/u/x.pdf", ""};
         QTest::newRow("own file alone")
-            << QByteArray("[]") << QByteArray(R"({"name":"n.docx","is_image":false,"url":"/u/n.docx"})")
-            << 0 << QStringList{"/u/n.docx"};
+            << QByteArray("[]")
+            << QByteArray(R"({"name":"n.docx","is_image":false,"url":"/u/n.docx"})") << 0
+            << QStringList{"/u/n.docx"};
         QTest::newRow("own picture alone")
-            << QByteArray("[]") << QByteArray(R"({"name":"n.png","is_image":true,"url":"/u/n.png"})")
-            << 0 << QStringList();
+            << QByteArray("[]")
+            << QByteArray(R"({"name":"n.png","is_image":true,"url":"/u/n.png"})") << 0
+            << QStringList();
         QTest::newRow("photos in list order")
             << QByteArray(R"([{"index":3,"name":"p.png","viewer":"image","group":"report"},
                              {"index":4,"name":"q.png","viewer":"image","group":"attachment"}])")
@@ -273,9 +280,11 @@ private Q_SLOTS:
         auto *photoPanel = screen->findChild<QWidget *>(QStringLiteral("report-detail-photos"));
         QCOMPARE(photoPanel != nullptr, photos > 0);
         if (photoPanel) {
-            QCOMPARE(screen->findChildren<QWidget *>(QStringLiteral("report-detail-photo")).size(), photos);
+            QCOMPARE(screen->findChildren<QWidget *>(QStringLiteral("report-detail-photo")).size(),
+                     photos);
         }
-        auto *filesPanel = screen->findChild<QWidget *>(QStringLiteral("report-detail-attachments"));
+        auto *filesPanel =
+            screen->findChild<QWidget *>(QStringLiteral("report-detail-attachments"));
         QCOMPARE(filesPanel != nullptr, !rowUrls.isEmpty());
         if (!filesPanel)
             return;
@@ -339,13 +348,15 @@ private Q_SLOTS:
             return bar && bar->actionButton();
         }));
         QTest::mouseClick(KSnackBar::current(m_env->window.get())->actionButton(), Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return m_env->snack() == u"This confirmation can no longer be undone."; }));
+        QVERIFY(kWaitFor(
+            [&] { return m_env->snack() == u"This confirmation can no longer be undone."; }));
         QCOMPARE(m_env->snackColour(), QColor(0xB9, 0x1C, 0x1C));
         QCOMPARE(kBodyOf(postRequests().at(1)), QByteArray(R"({"id":7,"action":"undo_confirm"})"));
         QVERIFY(screen->undoUnavailable());
         QVERIFY(kWaitFor([&] { return !screen->busy(); }));
         kDetach(screen->doConfirm(), QStringLiteral("test"));
-        QVERIFY(kWaitFor([&] { return posts() == 3 && m_env->snack() == u"Report confirmed as solved."; }));
+        QVERIFY(kWaitFor(
+            [&] { return posts() == 3 && m_env->snack() == u"Report confirmed as solved."; }));
         QVERIFY(!KSnackBar::current(m_env->window.get())->actionButton());
     }
 
@@ -354,7 +365,8 @@ private Q_SLOTS:
         m_posts = {{200, R"({"ok":true,"message":"Moved"})"}};
         ReportDetailScreen *screen = open();
         QVERIFY(screen);
-        auto *locked = m_env->window->findChild<QPushButton *>(QStringLiteral("report-detail-status-wont_fix"));
+        auto *locked = m_env->window->findChild<QPushButton *>(
+            QStringLiteral("report-detail-status-wont_fix"));
         QVERIFY(locked);
         QVERIFY(locked->isVisible());
         QVERIFY(!locked->isEnabled());
@@ -362,7 +374,8 @@ private Q_SLOTS:
         click(QStringLiteral("report-detail-status-resolved"));
         QLineEdit *minutes = nullptr;
         QVERIFY(kWaitFor([&] {
-            return (minutes = m_env->window->findChild<QLineEdit *>(QStringLiteral("report-detail-minutes-field")));
+            return (minutes = m_env->window->findChild<QLineEdit *>(
+                        QStringLiteral("report-detail-minutes-field")));
         }));
         QCOMPARE(minutes->text(), QStringLiteral("15"));
         for (const char *kept : {"0", ""}) {
@@ -379,7 +392,8 @@ private Q_SLOTS:
         click(QStringLiteral("report-detail-minutes-dialog-yes"));
         QVERIFY(kWaitFor([&] { return posts() == 1; }));
         QCOMPARE(kBodyOf(postRequests().first()),
-                 QByteArray(R"({"id":7,"action":"status","status":"resolved","resolution_minutes":45})"));
+                 QByteArray(
+                     R"({"id":7,"action":"status","status":"resolved","resolution_minutes":45})"));
         QVERIFY(kWaitFor([&] { return m_env->snack() == u"Moved"; }));
     }
 
@@ -394,10 +408,12 @@ private Q_SLOTS:
         click(QStringLiteral("report-detail-minutes-dialog-yes"));
         QLabel *reason = nullptr;
         QVERIFY(kWaitFor([&] {
-            return (reason = m_env->window->findChild<QLabel *>(QStringLiteral("rcard-refusal-reason")));
+            return (reason =
+                        m_env->window->findChild<QLabel *>(QStringLiteral("rcard-refusal-reason")));
         }));
         QCOMPARE(reason->text(), QStringLiteral("Locked"));
-        QCOMPARE(kBodyOf(postRequests().first()), QByteArray(R"({"id":7,"action":"minutes","resolution_minutes":15})"));
+        QCOMPARE(kBodyOf(postRequests().first()),
+                 QByteArray(R"({"id":7,"action":"minutes","resolution_minutes":15})"));
         QCOMPARE(pageGets(), gets);
         click(QStringLiteral("rcard-refusal-ok"));
         QVERIFY(kWaitFor([&] { return pageGets() == gets + 1 && !screen->busy(); }));
@@ -418,7 +434,8 @@ private Q_SLOTS:
         click(QStringLiteral("report-detail-reopen"));
         QPlainTextEdit *field = nullptr;
         QVERIFY(kWaitFor([&] {
-            return (field = m_env->window->findChild<QPlainTextEdit *>(QStringLiteral("report-detail-reopen-reason")));
+            return (field = m_env->window->findChild<QPlainTextEdit *>(
+                        QStringLiteral("report-detail-reopen-reason")));
         }));
         field->setPlainText(QStringLiteral("   "));
         click(QStringLiteral("report-detail-reopen-dialog-yes"));
@@ -439,10 +456,14 @@ private Q_SLOTS:
         m_env->server->stop();
         kDetach(screen->doConfirm(), QStringLiteral("test"));
         QLabel *reason = nullptr;
-        QVERIFY(kWaitFor([&] {
-            return (reason = m_env->window->findChild<QLabel *>(QStringLiteral("rcard-refusal-reason")));
-        }, 15000));
-        QCOMPARE(reason->text(), QStringLiteral("No connection to the server. Check the internet and try again."));
+        QVERIFY(kWaitFor(
+            [&] {
+                return (reason = m_env->window->findChild<QLabel *>(
+                            QStringLiteral("rcard-refusal-reason")));
+            },
+            15000));
+        QCOMPARE(reason->text(),
+                 QStringLiteral("No connection to the server. Check the internet and try again."));
     }
 
     void commentsWithFiles()
@@ -467,10 +488,12 @@ private Q_SLOTS:
         QVERIFY(parts);
         QStringList seen;
         for (const KSamplePart &part : *parts)
-            seen.append(part.name + QLatin1Char('=') + (part.file ? part.fileName : QString::fromUtf8(part.value)));
-        QCOMPARE(seen, (QStringList{"action=comment", "id=7", "comment_text=",
-                                    "comment_attachments[]=one.png", "comment_attachments[]=two.txt",
-                                    "comment_attachments[]=three.txt"}));
+            seen.append(part.name + QLatin1Char('=') +
+                        (part.file ? part.fileName : QString::fromUtf8(part.value)));
+        QCOMPARE(
+            seen,
+            (QStringList{"action=comment", "id=7", "comment_text=", "comment_attachments[]=one.png",
+                         "comment_attachments[]=two.txt", "comment_attachments[]=three.txt"}));
         QVERIFY(kWaitFor([&] { return m_env->snack() == u"Saved"; }));
         QCOMPARE(m_env->snackColour(), QColor(0x16, 0xA3, 0x4A));
         QVERIFY(kWaitFor([&] { return pageGets() == gets + 1 && !screen->sending(); }));
@@ -548,7 +571,8 @@ private Q_SLOTS:
         auto *below = bubble->findChild<QWidget *>(QStringLiteral("report-detail-comment-files"));
         QVERIFY(below);
         QCOMPARE(below->findChildren<RFileRow *>().size(), 1);
-        QVERIFY(below->findChildren<QWidget *>(QStringLiteral("report-detail-comment-thumb")).isEmpty());
+        QVERIFY(below->findChildren<QWidget *>(QStringLiteral("report-detail-comment-thumb"))
+                    .isEmpty());
         auto *count = screen->findChild<KMetaChip *>(QStringLiteral("report-detail-comment-count"));
         QCOMPARE(count->chip().label, QStringLiteral("3"));
     }
@@ -557,7 +581,8 @@ private Q_SLOTS:
     {
         kjson::Array timeline;
         for (int i = 0; i < 30; ++i)
-            timeline.push_back(kjson::Object{{"kind", "comment"}, {"id", i + 1}, {"user_name", "Ana"}, {"text", "Hi"}});
+            timeline.push_back(kjson::Object{
+                {"kind", "comment"}, {"id", i + 1}, {"user_name", "Ana"}, {"text", "Hi"}});
         m_page["timeline"] = timeline;
         ReportDetailScreen *screen = open();
         QVERIFY(screen);
@@ -580,10 +605,12 @@ private Q_SLOTS:
         KUrlRecorder browser;
         ReportDetailScreen *screen = open();
         QVERIFY(screen);
-        screen->openContextLink(QStringLiteral("https://acme.brisel.test/system/modules/reports/bug_report_view.php?id=7"));
+        screen->openContextLink(QStringLiteral(
+            "https://acme.brisel.test/system/modules/reports/bug_report_view.php?id=7"));
         QVERIFY(kWaitFor([&] { return browser.urls.size() == 1; }));
         QCOMPARE(m_env->made.size(), 0);
-        screen->openContextLink(QStringLiteral("https://acme.brisel.test/system/modules/tasks/view.php?id=12"));
+        screen->openContextLink(
+            QStringLiteral("https://acme.brisel.test/system/modules/tasks/view.php?id=12"));
         QVERIFY(kWaitFor([&] { return m_env->made.size() == 1; }));
         QCOMPARE(m_env->made[0].className, QStringLiteral("TaskDetailScreen"));
         QCOMPARE(kjson::integer(m_env->made[0].values, "id"), 12);
@@ -593,7 +620,8 @@ private Q_SLOTS:
         QTest::mouseClick(link, Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_env->made.size() == 2; }));
         QCOMPARE(kjson::integer(m_env->made[1].values, "id"), 12);
-        screen->openContextLink(QStringLiteral("https://elsewhere.example/modules/tasks/view.php?id=12"));
+        screen->openContextLink(
+            QStringLiteral("https://elsewhere.example/modules/tasks/view.php?id=12"));
         QVERIFY(kSettle());
         QCOMPARE(browser.urls.size(), 1);
         QCOMPARE(m_env->made.size(), 2);

@@ -28,7 +28,8 @@ private:
         auto *screen = qobject_cast<ReportDetailScreen *>(
             KScreenRegistry::make(QStringLiteral("ReportDetailScreen"), values));
         kDetach(KNav::instance().push(screen), QStringLiteral("test"));
-        if (!kWaitFor([&] { return screen && screen->page().has_value() && !screen->files().isEmpty(); }))
+        if (!kWaitFor(
+                [&] { return screen && screen->page().has_value() && !screen->files().isEmpty(); }))
             return nullptr;
         return screen;
     }
@@ -70,7 +71,8 @@ private Q_SLOTS:
         QCOMPARE(screen->barTitle(), QStringLiteral("#7 · Cracked guard panel on press line 2"));
         QCOMPARE(screen->l(QStringLiteral("update_status")), QStringLiteral("Update status"));
         QVERIFY(kWaitFor([&] {
-            return screen->findChildren<QWidget *>(QStringLiteral("report-detail-photo")).size() == 2;
+            return screen->findChildren<QWidget *>(QStringLiteral("report-detail-photo")).size() ==
+                   2;
         }));
         // The check notes with their web address; the comment's drawing and photo stay in the
         // conversation.
@@ -79,16 +81,21 @@ private Q_SLOTS:
         const QList<RFileRow *> rows = files->findChildren<RFileRow *>();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0]->name(), QStringLiteral("guard-check-notes.docx"));
-        QCOMPARE(rows[0]->property("rdetWebUrl").toString(), QStringLiteral("/uploads/r/guard-check-notes.docx"));
-        auto *locked = screen->findChild<QPushButton *>(QStringLiteral("report-detail-status-wont_fix"));
+        QCOMPARE(rows[0]->property("rdetWebUrl").toString(),
+                 QStringLiteral("/uploads/r/guard-check-notes.docx"));
+        auto *locked =
+            screen->findChild<QPushButton *>(QStringLiteral("report-detail-status-wont_fix"));
         QVERIFY(locked && !locked->isEnabled());
 
         // Written in Portuguese until the translation comes.
         QVERIFY(description(screen).startsWith(QStringLiteral("No turno da manhã")));
         m_sample->state().insert(QStringLiteral("events.data_translation"), 1);
-        QTest::mouseClick(screen->findChild<QAbstractButton *>(QStringLiteral("report-detail-refresh")),
-                          Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return description(screen).startsWith(QStringLiteral("During the morning shift")); }));
+        QTest::mouseClick(
+            screen->findChild<QAbstractButton *>(QStringLiteral("report-detail-refresh")),
+            Qt::LeftButton);
+        QVERIFY(kWaitFor([&] {
+            return description(screen).startsWith(QStringLiteral("During the morning shift"));
+        }));
     }
 
     void confirmUndoOnceThenNoMore()
@@ -122,8 +129,10 @@ private Q_SLOTS:
         kDetach(screen->sendComment(), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return m_env->snack() == u"Comment sent."; }));
         QVERIFY(kWaitFor([&] {
-            const QList<kjson::Object> timeline = kjson::objects(kjson::at(*screen->page(), "timeline"));
-            return !timeline.isEmpty() && kjson::str(timeline.first(), "text") == u"Still rattles at full speed" &&
+            const QList<kjson::Object> timeline =
+                kjson::objects(kjson::at(*screen->page(), "timeline"));
+            return !timeline.isEmpty() &&
+                   kjson::str(timeline.first(), "text") == u"Still rattles at full speed" &&
                    kjson::objects(kjson::at(timeline.first(), "attachments")).size() == 1;
         }));
         QVERIFY(screen->picked().isEmpty());

@@ -91,17 +91,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("pdf in capitals") << "A.PDF" << "picture_as_pdf";
-        QTest::newRow("sheet") << "costs.xlsx" << "table_chart";
-        QTest::newRow("csv") << "list.csv" << "table_chart";
-        QTest::newRow("text") << "notes.md" << "description";
-        QTest::newRow("word") << "notes.DOC" << "description";
-        QTest::newRow("archive") << "photos.7z" << "archive";
-        QTest::newRow("step drawing") << "x.STEP" << "architecture";
-        QTest::newRow("dwg drawing") << "plan.dwg" << "architecture";
-        QTest::newRow("no extension") << "README" << "insert_drive_file";
-        QTest::newRow("picture") << "a.png" << "insert_drive_file";
-        QTest::newRow("pdf only inside") << "a.pdf.exe" << "insert_drive_file";
+        QTest::newRow("pdf in capitals") << "A.PDF"
+                                         << "picture_as_pdf";
+        QTest::newRow("sheet") << "costs.xlsx"
+                               << "table_chart";
+        QTest::newRow("csv") << "list.csv"
+                             << "table_chart";
+        QTest::newRow("text") << "notes.md"
+                              << "description";
+        QTest::newRow("word") << "notes.DOC"
+                              << "description";
+        QTest::newRow("archive") << "photos.7z"
+                                 << "archive";
+        QTest::newRow("step drawing") << "x.STEP"
+                                      << "architecture";
+        QTest::newRow("dwg drawing") << "plan.dwg"
+                                     << "architecture";
+        QTest::newRow("no extension") << "README"
+                                      << "insert_drive_file";
+        QTest::newRow("picture") << "a.png"
+                                 << "insert_drive_file";
+        QTest::newRow("pdf only inside") << "a.pdf.exe"
+                                         << "insert_drive_file";
     }
     void fileIcons()
     {
@@ -117,7 +128,8 @@ private Q_SLOTS:
         bool done = false;
         kDetach(pickInto(m_env->window.get(), &picked, &done), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return sheetEntry("report-pick-gallery") != nullptr; }));
-        QCOMPARE(sheetEntry("report-pick-gallery")->accessibleName(), QStringLiteral("Photos / images"));
+        QCOMPARE(sheetEntry("report-pick-gallery")->accessibleName(),
+                 QStringLiteral("Photos / images"));
         QCOMPARE(sheetEntry("report-pick-file")->accessibleName(), QStringLiteral("Files"));
         QStringList texts;
         for (QLabel *label : sheetEntry("report-pick-file")->findChildren<QLabel *>())
@@ -151,7 +163,8 @@ private Q_SLOTS:
 
         done = false;
         kDetach(pickInto(m_env->window.get(), &picked, &done), QStringLiteral("test"));
-        QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 1 && sheetEntry("report-pick-file"); }));
+        QVERIFY(kWaitFor(
+            [&] { return m_env->overlays()->count() == 1 && sheetEntry("report-pick-file"); }));
         QTest::mouseClick(sheetEntry("report-pick-file"), Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return done; }));
         QCOMPARE(m_picker.asked.size(), 2);
@@ -198,7 +211,8 @@ private Q_SLOTS:
         const QList<RPickedChip *> chips = strip->chips();
         QCOMPARE(chips.size(), 4);
         QVERIFY(kWaitFor([&] {
-            return std::all_of(chips.begin(), chips.end(), [](RPickedChip *c) { return c->settled(); });
+            return std::all_of(chips.begin(), chips.end(),
+                               [](RPickedChip *c) { return c->settled(); });
         }));
         QCOMPARE(chips[0]->iconName(), QStringLiteral("picture_as_pdf"));
         QCOMPARE(chips[1]->iconName(), QStringLiteral("insert_drive_file"));
@@ -228,14 +242,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("sizeLine");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("size in bytes") << QByteArray("{\"name\":\"plan.STEP\",\"size\":2048,\"url\":\"/u/plan.STEP\"}")
-                                       << QStringLiteral("2.0 KB") << true;
-        QTest::newRow("size as text") << QByteArray("{\"name\":\"a.pdf\",\"size\":\"3 MB\",\"native_url\":\"https://acme.brisel.test/f\"}")
-                                      << QStringLiteral("3 MB") << true;
-        QTest::newRow("no size") << QByteArray("{\"name\":\"a.pdf\",\"pdf_url\":\"/a.pdf\"}") << QString() << true;
-        QTest::newRow("only a native rendition") << QByteArray("{\"name\":\"a.docx\",\"native_pdf_url\":\"/a.pdf\"}")
-                                                 << QString() << false;
-        QTest::newRow("no address") << QByteArray("{\"name\":\"a.docx\",\"size\":0}") << QString() << false;
+        QTest::newRow("size in bytes")
+            << QByteArray("{\"name\":\"plan.STEP\",\"size\":2048,\"url\":\"/u/plan.STEP\"}")
+            << QStringLiteral("2.0 KB") << true;
+        QTest::newRow("size as text")
+            << QByteArray("{\"name\":\"a.pdf\",\"size\":\"3 "
+                          "MB\",\"native_url\":\"https://acme.brisel.test/f\"}")
+            << QStringLiteral("3 MB") << true;
+        QTest::newRow("no size") << QByteArray("{\"name\":\"a.pdf\",\"pdf_url\":\"/a.pdf\"}")
+                                 << QString() << true;
+        QTest::newRow("only a native rendition")
+            << QByteArray("{\"name\":\"a.docx\",\"native_pdf_url\":\"/a.pdf\"}") << QString()
+            << false;
+        QTest::newRow("no address")
+            << QByteArray("{\"name\":\"a.docx\",\"size\":0}") << QString() << false;
     }
     void fileRows()
     {
@@ -268,12 +288,14 @@ private Q_SLOTS:
 
     void aRowOpensItsFileInTheViewer()
     {
-        m_env->server->on("GET", "/api/mobile/file.php", KScript::raw(200, "application/pdf", "%PDF-1.4"));
-        auto *row = new RFileRow(object(
-            "{\"name\":\"plan.pdf\",\"size\":2048,\"native_url\":\"/api/mobile/file.php?kind=report&id=7&att=2\"}"));
+        m_env->server->on("GET", "/api/mobile/file.php",
+                          KScript::raw(200, "application/pdf", "%PDF-1.4"));
+        auto *row = new RFileRow(object("{\"name\":\"plan.pdf\",\"size\":2048,\"native_url\":\"/"
+                                        "api/mobile/file.php?kind=report&id=7&att=2\"}"));
         m_env->place(row);
         QTest::mouseClick(row, Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return qobject_cast<KFileViewerScreen *>(m_env->top()) != nullptr; }));
+        QVERIFY(
+            kWaitFor([&] { return qobject_cast<KFileViewerScreen *>(m_env->top()) != nullptr; }));
         QVERIFY(kWaitFor([&] { return !requestsTo("/api/mobile/file.php").isEmpty(); }));
         const KLocalHttpRequest request = requestsTo("/api/mobile/file.php").first();
         QCOMPARE(request.rawQuery, QByteArray("kind=report&id=7&att=2&tenant=acme"));
@@ -284,10 +306,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("pdf");
-        QTest::newRow("office file") << "notes.docx" << "notes.pdf";
-        QTest::newRow("no extension") << "notes" << "notes.pdf";
-        QTest::newRow("two dots") << "a.b.docx" << "a.b.pdf";
-        QTest::newRow("empty") << "" << ".pdf";
+        QTest::newRow("office file") << "notes.docx"
+                                     << "notes.pdf";
+        QTest::newRow("no extension") << "notes"
+                                      << "notes.pdf";
+        QTest::newRow("two dots") << "a.b.docx"
+                                  << "a.b.pdf";
+        QTest::newRow("empty") << ""
+                               << ".pdf";
     }
     void pdfNames()
     {
@@ -298,11 +324,14 @@ private Q_SLOTS:
 
     void theRenditionComesFirstWithTheBearerOnTheOwnHost()
     {
-        m_env->server->on("GET", "/uploads/r/notes.pdf", KScript::raw(200, "application/pdf", "%PDF-1.4 notes"));
+        m_env->server->on("GET", "/uploads/r/notes.pdf",
+                          KScript::raw(200, "application/pdf", "%PDF-1.4 notes"));
         openReportAttachment(m_env->window.get(),
-                             object("{\"name\":\"notes.docx\",\"url\":\"/uploads/r/notes.docx\", \"pdf_url\":\"/uploads/r/notes.pdf\",\"size\":\"12\"}"));
+                             object("{\"name\":\"notes.docx\",\"url\":\"/uploads/r/notes.docx\", "
+                                    "\"pdf_url\":\"/uploads/r/notes.pdf\",\"size\":\"12\"}"));
         KFileViewerScreen *viewer = nullptr;
-        QVERIFY(kWaitFor([&] { return (viewer = qobject_cast<KFileViewerScreen *>(m_env->top())); }));
+        QVERIFY(
+            kWaitFor([&] { return (viewer = qobject_cast<KFileViewerScreen *>(m_env->top())); }));
         QCOMPARE(itemNames(viewer->items()), (QStringList{"notes.pdf", "notes.docx"}));
         QCOMPARE(viewer->index(), 0);
         QCOMPARE(viewer->items()[1].size(), 0); // a size given as text counts as none
@@ -320,17 +349,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("bearer");
         QTest::addColumn<QString>("kind");
         QTest::newRow("native before web")
-            << QByteArray("{\"name\":\"a.step\",\"native_url\":\"/api/mobile/file.php?att=1\",\"url\":\"/uploads/r/a.step\"}")
+            << QByteArray("{\"name\":\"a.step\",\"native_url\":\"/api/mobile/"
+                          "file.php?att=1\",\"url\":\"/uploads/r/a.step\"}")
             << "/api/mobile/file.php" << QByteArray("acme.brisel.test") << true << "";
         QTest::newRow("another host gets no bearer")
-            << QByteArray("{\"name\":\"x.pdf\",\"url\":\"https://cdn.brisel.test/x.pdf\",\"is_pdf\":true}")
+            << QByteArray(
+                   "{\"name\":\"x.pdf\",\"url\":\"https://cdn.brisel.test/x.pdf\",\"is_pdf\":true}")
             << "/x.pdf" << QByteArray("cdn.brisel.test") << false << "KFileKind.pdf";
         QTest::newRow("picture of the workspace through the media endpoint")
             << QByteArray("{\"name\":\"shot.png\",\"url\":\"/uploads/r/shot.png\"}")
             << "/api/mobile/brisel/v1/media.php" << QByteArray("acme.brisel.test") << true
             << "KFileKind.image";
         QTest::newRow("picture elsewhere as it is")
-            << QByteArray("{\"name\":\"shot\",\"url\":\"https://cdn.brisel.test/shot\",\"viewer\":\"image\"}")
+            << QByteArray("{\"name\":\"shot\",\"url\":\"https://cdn.brisel.test/"
+                          "shot\",\"viewer\":\"image\"}")
             << "/shot" << QByteArray("cdn.brisel.test") << false << "KFileKind.image";
     }
     void whereTheBytesComeFrom()
@@ -341,7 +373,8 @@ private Q_SLOTS:
         QFETCH(bool, bearer);
         QFETCH(QString, kind);
         m_env->server->on("GET", path, KScript::raw(200, "application/octet-stream", "bytes"));
-        const QList<KViewerItem> items = reportAttachmentItems(kjson::parse(attachment)->as_object());
+        const QList<KViewerItem> items =
+            reportAttachmentItems(kjson::parse(attachment)->as_object());
         QCOMPARE(items.size(), 1);
         QCOMPARE(kAwait(items[0].bytes()), QByteArray("bytes"));
         QCOMPARE(m_env->server->requests().size(), 1);
@@ -357,12 +390,14 @@ private Q_SLOTS:
 
     void nothingToOpenPushesNothing()
     {
-        openReportAttachment(m_env->window.get(), object("{\"name\":\"a.docx\",\"native_pdf_url\":\"\"}"));
+        openReportAttachment(m_env->window.get(),
+                             object("{\"name\":\"a.docx\",\"native_pdf_url\":\"\"}"));
         QVERIFY(reportAttachmentItems(object("{\"name\":\"a\"}")).isEmpty());
         kDrainEvents();
         QVERIFY(!m_env->top());
         // A native rendition alone still opens as the PDF.
-        QCOMPARE(itemNames(reportAttachmentItems(object("{\"name\":\"a.docx\",\"native_pdf_url\":\"/p\"}"))),
+        QCOMPARE(itemNames(reportAttachmentItems(
+                     object("{\"name\":\"a.docx\",\"native_pdf_url\":\"/p\"}"))),
                  QStringList{"a.pdf"});
     }
 
@@ -378,7 +413,8 @@ private Q_SLOTS:
                           KScript::json(200, "{\"ok\":true}"));
         kAwait(KApi::instance().postMultipart(KConfig::reportSubmit(), form));
         const KLocalHttpRequest request =
-            m_env->server->lastTo(QStringLiteral("/api/mobile/brisel/v1/report_submit.php")).value();
+            m_env->server->lastTo(QStringLiteral("/api/mobile/brisel/v1/report_submit.php"))
+                .value();
         const QByteArray body = request.body;
         QCOMPARE(body.count("Content-Disposition"), 2);
         QVERIFY(body.contains("name=\"photos[]\"; filename=\"a%22b%0D%0A.png\"\r\n"));

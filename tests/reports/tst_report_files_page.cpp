@@ -1,5 +1,5 @@
-#include "screen_test_env.h"
 #include "sample_workspace.h"
+#include "screen_test_env.h"
 
 #include "core/detach.h"
 #include "core/file_picker.h"
@@ -72,21 +72,25 @@ private Q_SLOTS:
             QVERIFY(row->sizeLine().endsWith(QStringLiteral(" B")) ||
                     row->sizeLine().endsWith(QStringLiteral(" KB")));
         }
-        QCOMPARE(names, (QStringList{"guard-crack.png", "guard-check-notes.docx", "guard-bracket-v2.step",
-                                     "guard-crack-close.png", "guard-after-fix.png"}));
+        QCOMPARE(names,
+                 (QStringList{"guard-crack.png", "guard-check-notes.docx", "guard-bracket-v2.step",
+                              "guard-crack-close.png", "guard-after-fix.png"}));
 
         RFileRow *notes = page->findChildren<RFileRow *>().at(1);
         QTest::mouseClick(notes, Qt::LeftButton);
         KFileViewerScreen *viewer = nullptr;
-        QVERIFY(kWaitFor([&] { return (viewer = qobject_cast<KFileViewerScreen *>(m_env->top())); }));
+        QVERIFY(
+            kWaitFor([&] { return (viewer = qobject_cast<KFileViewerScreen *>(m_env->top())); }));
         QCOMPARE(viewer->count(), 2);
         QCOMPARE(viewer->items()[0].name(), QStringLiteral("guard-check-notes.pdf"));
         QCOMPARE(viewer->items()[1].name(), QStringLiteral("guard-check-notes.docx"));
         // The rendition by its web address, the file itself through the report file endpoint.
         QCOMPARE(kAwait(viewer->items()[0].bytes()), sampleFile("guard-check-notes.pdf"));
         QCOMPARE(kAwait(viewer->items()[1].bytes()), sampleFile("guard-check-notes.docx"));
-        QCOMPARE(page->fileUrl(page->files().at(1)),
-                 QStringLiteral("https://acme.brisel.test/api/mobile/file.php?kind=report&id=7&att=1&tenant=acme"));
+        QCOMPARE(
+            page->fileUrl(page->files().at(1)),
+            QStringLiteral(
+                "https://acme.brisel.test/api/mobile/file.php?kind=report&id=7&att=1&tenant=acme"));
     }
 
     void anotherReportHasNoFiles()
@@ -112,10 +116,12 @@ private Q_SLOTS:
         m_picker.answer = {first, second};
         ReportFilesPage *page = open(7);
         QVERIFY(kWaitFor([&] { return !page->isLoading(); }));
-        QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("report-files-add")), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("report-files-add")),
+                          Qt::LeftButton);
         QWidget *gallery = nullptr;
         QVERIFY(kWaitFor([&] {
-            return (gallery = m_env->window->findChild<QWidget *>(QStringLiteral("report-pick-gallery")));
+            return (gallery =
+                        m_env->window->findChild<QWidget *>(QStringLiteral("report-pick-gallery")));
         }));
         QTest::mouseClick(gallery, Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return page->picked().size() == 2; }));

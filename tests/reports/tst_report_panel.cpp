@@ -37,7 +37,21 @@ kjson::Object rpanelObject(const char *json)
 // Report 12 of user 7 with an unordered conversation.
 kjson::Object rpanelReport12()
 {
-    return rpanelObject("{\"ok\":true,\"report\":{\"id\":12,\"subject\":\"Press stops\",\"status\":\"in_progress\", \"status_label\":\"In progress\",\"status_color\":\"#1E5DC8\",\"is_awaiting\":false,\"is_completed\":false, \"type_label\":\"Incident\",\"created_at\":\"2026-12-14 05:52\",\"open_age\":\"3 d\",\"page_title\":\"\", \"context_label\":\"Press line 3\",\"description\":\"It stops. <i>Twice</i>\",\"reporter\":{\"id\":7}}, \"timeline\":[ {\"kind\":\"comment\",\"id\":5,\"user_id\":7,\"is_mine\":true,\"user_name\":\"Ana\",\"text\":\"Mine here\",\"at\":\"09:00\"}, {\"kind\":\"status\",\"status_label\":\"Open\"}, {\"kind\":\"comment\",\"id\":3,\"user_id\":43,\"user_name\":\"Pellix\",\"text\":\"Hello ```VE-ask\\n{\\\"q\\\":1}\\n``` <b>there</b>\",\"at\":\"08:00\"}, {\"kind\":\"comment\",\"id\":4,\"user_id\":77,\"user_name\":\"Forge\",\"text\":\"a < b\",\"at\":\"08:30\"}, {\"kind\":\"comment\",\"user_id\":21,\"user_name\":\"Kenji Sato\",\"text\":\"No number\",\"at\":\"07:00\"}]}");
+    return rpanelObject(
+        "{\"ok\":true,\"report\":{\"id\":12,\"subject\":\"Press "
+        "stops\",\"status\":\"in_progress\", \"status_label\":\"In "
+        "progress\",\"status_color\":\"#1E5DC8\",\"is_awaiting\":false,\"is_completed\":false, "
+        "\"type_label\":\"Incident\",\"created_at\":\"2026-12-14 05:52\",\"open_age\":\"3 "
+        "d\",\"page_title\":\"\", \"context_label\":\"Press line 3\",\"description\":\"It stops. "
+        "<i>Twice</i>\",\"reporter\":{\"id\":7}}, \"timeline\":[ "
+        "{\"kind\":\"comment\",\"id\":5,\"user_id\":7,\"is_mine\":true,\"user_name\":\"Ana\","
+        "\"text\":\"Mine here\",\"at\":\"09:00\"}, "
+        "{\"kind\":\"status\",\"status_label\":\"Open\"}, "
+        "{\"kind\":\"comment\",\"id\":3,\"user_id\":43,\"user_name\":\"Pellix\",\"text\":\"Hello "
+        "```VE-ask\\n{\\\"q\\\":1}\\n``` <b>there</b>\",\"at\":\"08:00\"}, "
+        "{\"kind\":\"comment\",\"id\":4,\"user_id\":77,\"user_name\":\"Forge\",\"text\":\"a < "
+        "b\",\"at\":\"08:30\"}, {\"kind\":\"comment\",\"user_id\":21,\"user_name\":\"Kenji "
+        "Sato\",\"text\":\"No number\",\"at\":\"07:00\"}]}");
 }
 
 } // namespace
@@ -97,7 +111,8 @@ private:
     {
         kDetach(KNav::instance().open(QStringLiteral("report"), KOpenParams{id, {}, {}, {}}),
                 QStringLiteral("test"));
-        return kWaitFor([&] { return home() && find(QStringLiteral("report-panel-conversation")); });
+        return kWaitFor(
+            [&] { return home() && find(QStringLiteral("report-panel-conversation")); });
     }
 
     void click(const QString &name) const
@@ -141,24 +156,31 @@ private Q_SLOTS:
         KPlatformBrightness::setOverride(KBrightness::light);
         m_env->recordScreens();
         m_report = rpanelReport12();
-        m_group = rpanelObject("{\"exists\":false,\"members\":[{\"uid\":43,\"name\":\"Pellix\",\"kind\":\"agent\"}, {\"uid\":77,\"name\":\"Forge\",\"kind\":\"agent\"}]}");
-        m_ensured = rpanelObject("{\"exists\":true,\"conversation_id\":99,\"deep_link\":\"\", \"web_url\":\"https://chat.brisel-web.test/c/99\"}");
-        m_list = "{\"me\":7,\"counts\":{\"open\":1},\"has_more\":false,\"items\":[{\"id\":12,\"subject\":\"Press stops\"}]}";
+        m_group =
+            rpanelObject("{\"exists\":false,\"members\":[{\"uid\":43,\"name\":\"Pellix\",\"kind\":"
+                         "\"agent\"}, {\"uid\":77,\"name\":\"Forge\",\"kind\":\"agent\"}]}");
+        m_ensured = rpanelObject("{\"exists\":true,\"conversation_id\":99,\"deep_link\":\"\", "
+                                 "\"web_url\":\"https://chat.brisel-web.test/c/99\"}");
+        m_list = "{\"me\":7,\"counts\":{\"open\":1},\"has_more\":false,\"items\":[{\"id\":12,"
+                 "\"subject\":\"Press stops\"}]}";
         m_commentStatus = 200;
         m_commentAnswer = "{\"ok\":true}";
         declareChatHandler(false);
         m_env->server->on("GET", kViewPath, [this](const KLocalHttpRequest &request) {
             if (request.queryValue(QStringLiteral("id")) == u"13")
-                return KScript::json(200, "{\"report\":{\"id\":13,\"subject\":\"Blank labels\",\"reporter\":{\"id\":9}}}");
+                return KScript::json(200, "{\"report\":{\"id\":13,\"subject\":\"Blank "
+                                          "labels\",\"reporter\":{\"id\":9}}}");
             return KScript::json(200, rpanelSerialized(m_report));
         });
         m_env->server->on("GET", kPanelPath, [this](const KLocalHttpRequest &request) {
             if (request.queryValue(QStringLiteral("group")) == u"1")
-                return KScript::json(200, rpanelSerialized(kjson::Object{{"me", 7}, {"group", m_group}}));
+                return KScript::json(
+                    200, rpanelSerialized(kjson::Object{{"me", 7}, {"group", m_group}}));
             return KScript::json(200, m_list);
         });
         m_env->server->on("POST", kPanelPath, [this](const KLocalHttpRequest &) {
-            return KScript::json(200, rpanelSerialized(kjson::Object{{"ok", true}, {"group", m_ensured}}));
+            return KScript::json(
+                200, rpanelSerialized(kjson::Object{{"ok", true}, {"group", m_ensured}}));
         });
         m_env->server->on("POST", kViewPath, [this](const KLocalHttpRequest &) {
             return KScript::json(m_commentStatus, m_commentAnswer);
@@ -176,14 +198,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("ask block, any case") << "clean" << "a ```VE-Ask\nx\ny``` b" << "a  b";
-        QTest::newRow("two ask blocks") << "clean" << "```ve-ask 1``` mid ```ve-ask 2```" << "mid";
-        QTest::newRow("bold tag") << "clean" << "<b>there</b>" << "there";
-        QTest::newRow("lone bracket") << "clean" << "a < b" << "a < b";
-        QTest::newRow("unclosed block stays") << "clean" << "```ve-ask open" << "```ve-ask open";
-        QTest::newRow("three words") << "initials" << "  ana   maria  lima " << "AL";
-        QTest::newRow("one word") << "initials" << "kenji" << "K";
-        QTest::newRow("blank") << "initials" << "   " << "?";
+        QTest::newRow("ask block, any case") << "clean"
+                                             << "a ```VE-Ask\nx\ny``` b"
+                                             << "a  b";
+        QTest::newRow("two ask blocks") << "clean"
+                                        << "```ve-ask 1``` mid ```ve-ask 2```"
+                                        << "mid";
+        QTest::newRow("bold tag") << "clean"
+                                  << "<b>there</b>"
+                                  << "there";
+        QTest::newRow("lone bracket") << "clean"
+                                      << "a < b"
+                                      << "a < b";
+        QTest::newRow("unclosed block stays") << "clean"
+                                              << "```ve-ask open"
+                                              << "```ve-ask open";
+        QTest::newRow("three words") << "initials"
+                                     << "  ana   maria  lima "
+                                     << "AL";
+        QTest::newRow("one word") << "initials"
+                                  << "kenji"
+                                  << "K";
+        QTest::newRow("blank") << "initials"
+                               << "   "
+                               << "?";
     }
     void helpers()
     {
@@ -232,7 +270,8 @@ private Q_SLOTS:
     {
         QVERIFY(openReport());
         QCOMPARE(requests(kViewPath, "GET").size(), 1);
-        QCOMPARE(KScreenTestEnv::ownQuery(requests(kViewPath, "GET").first()), QStringLiteral("id=12"));
+        QCOMPARE(KScreenTestEnv::ownQuery(requests(kViewPath, "GET").first()),
+                 QStringLiteral("id=12"));
         QVERIFY(panelQueries().contains(QStringLiteral("id=12&group=1")));
         QVERIFY(panelQueries().contains(QStringLiteral("tab=open&page=1")));
         // "#12" and the subject in the header.
@@ -243,7 +282,8 @@ private Q_SLOTS:
 
     void anotherReportersReportOpensTheFullPage()
     {
-        kDetach(KNav::instance().open(QStringLiteral("report"), KOpenParams{13, {}, {}, {}}), QStringLiteral("test"));
+        kDetach(KNav::instance().open(QStringLiteral("report"), KOpenParams{13, {}, {}, {}}),
+                QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return made(QStringLiteral("ReportDetailScreen")); }));
         const kjson::Object values = m_env->made.last().values;
         QCOMPARE(kjson::integer(values, "id"), 13);
@@ -259,8 +299,11 @@ private Q_SLOTS:
             return KScript::json(200, "{\"items\":[]}");
         });
         QVERIFY(openReport(13) || home());
-        QVERIFY(kWaitFor([&] { return home() && home()->detailId() == 13 && !find(QStringLiteral("report-panel-retry")) &&
-                                      find(QStringLiteral("report-panel-conversation")); }));
+        QVERIFY(kWaitFor([&] {
+            return home() && home()->detailId() == 13 &&
+                   !find(QStringLiteral("report-panel-retry")) &&
+                   find(QStringLiteral("report-panel-conversation"));
+        }));
         QVERIFY(!made(QStringLiteral("ReportDetailScreen")));
     }
 
@@ -279,10 +322,12 @@ private Q_SLOTS:
         QCOMPARE(order, (QStringList{"report-panel-bubble-0", "report-panel-pellix-bubble-3",
                                      "report-panel-bubble-4", "report-panel-bubble-5-mine"}));
         const auto textOf = [&](const QString &bubble) {
-            auto *label = find(bubble)->findChild<QLabel *>(QStringLiteral("report-panel-bubble-text"));
+            auto *label =
+                find(bubble)->findChild<QLabel *>(QStringLiteral("report-panel-bubble-text"));
             return label ? label->text() : QString();
         };
-        QCOMPARE(textOf(QStringLiteral("report-panel-pellix-bubble-3")), QStringLiteral("Hello  there"));
+        QCOMPARE(textOf(QStringLiteral("report-panel-pellix-bubble-3")),
+                 QStringLiteral("Hello  there"));
         QCOMPARE(textOf(QStringLiteral("report-panel-bubble-4")), QStringLiteral("a < b"));
         // The assistant: its name, pill and avatar; the agent member: its pill and badge.
         QVERIFY(find(QStringLiteral("report-panel-pellix-name-3")));
@@ -291,10 +336,12 @@ private Q_SLOTS:
         for (QWidget *pill : list->findChildren<QWidget *>(QStringLiteral("report-panel-ai-pill")))
             pills.append(pill->accessibleName());
         QCOMPARE(pills, (QStringList{"AI assistant", "AI agent"}));
-        QCOMPARE(list->findChildren<QWidget *>(QStringLiteral("report-panel-agent-badge")).size(), 1);
+        QCOMPARE(list->findChildren<QWidget *>(QStringLiteral("report-panel-agent-badge")).size(),
+                 1);
         // Mine: on the right, named "You", no avatar.
         QWidget *mine = find(QStringLiteral("report-panel-bubble-5-mine"));
-        QVERIFY(kWaitFor([&] { return mine->mapTo(list, QPoint(mine->width(), 0)).x() > list->width() - 20; }));
+        QVERIFY(kWaitFor(
+            [&] { return mine->mapTo(list, QPoint(mine->width(), 0)).x() > list->width() - 20; }));
         QVERIFY(mine->parentWidget()->findChildren<QLabel *>().size() > 0);
         bool you = false;
         for (QLabel *label : mine->parentWidget()->findChildren<QLabel *>())
@@ -302,15 +349,21 @@ private Q_SLOTS:
         QVERIFY(you);
         // Opened at its end.
         QScrollArea *scroll = home()->conversationScroll();
-        QVERIFY(kWaitFor([&] { return scroll->verticalScrollBar()->value() == scroll->verticalScrollBar()->maximum(); }));
+        QVERIFY(kWaitFor([&] {
+            return scroll->verticalScrollBar()->value() == scroll->verticalScrollBar()->maximum();
+        }));
     }
 
     void longConversationIsBuiltFromItsEnd()
     {
         kjson::Array timeline;
         for (int i = 70; i >= 1; --i)
-            timeline.push_back(kjson::Object{{"kind", "comment"}, {"id", i}, {"user_id", 21},
-                                             {"user_name", "Kenji Sato"}, {"text", kjson::jstr(QStringLiteral("Line %1").arg(i))}});
+            timeline.push_back(
+                kjson::Object{{"kind", "comment"},
+                              {"id", i},
+                              {"user_id", 21},
+                              {"user_name", "Kenji Sato"},
+                              {"text", kjson::jstr(QStringLiteral("Line %1").arg(i))}});
         m_report["timeline"] = timeline;
         QVERIFY(openReport());
         QWidget *list = find(QStringLiteral("report-panel-conversation-list"));
@@ -362,10 +415,14 @@ private Q_SLOTS:
         QFETCH(bool, atOnce);
         kjson::Array timeline;
         for (int i = count; i >= 1; --i) {
-            kjson::Object item{{"kind", "comment"}, {"id", i}, {"user_id", 21}, {"user_name", "Kenji Sato"},
+            kjson::Object item{{"kind", "comment"},
+                               {"id", i},
+                               {"user_id", 21},
+                               {"user_name", "Kenji Sato"},
                                {"text", kjson::jstr(QStringLiteral("Line %1").arg(i))}};
             if (cardEvery > 0 && i % cardEvery == 0) {
-                kjson::Object tab{{"lang", "en"}, {"label", "English"}, {"title", "Fixed"}, {"summary", "Done."}};
+                kjson::Object tab{
+                    {"lang", "en"}, {"label", "English"}, {"title", "Fixed"}, {"summary", "Done."}};
                 item["card"] = kjson::Object{{"state", "done"}, {"tabs", kjson::Array{tab}}};
             }
             timeline.push_back(item);
@@ -381,7 +438,8 @@ private Q_SLOTS:
                 int id = 0;
                 if (name.startsWith(QStringLiteral("report-panel-card-item-")))
                     id = name.mid(23).toInt();
-                else if (name.startsWith(QStringLiteral("report-panel-bubble-")) && name != u"report-panel-bubble-text")
+                else if (name.startsWith(QStringLiteral("report-panel-bubble-")) &&
+                         name != u"report-panel-bubble-text")
                     id = name.mid(20).toInt();
                 if (id > 0)
                     placed.append({child->mapTo(list, QPoint(0, 0)).y(), id});
@@ -411,8 +469,12 @@ private Q_SLOTS:
     {
         kjson::Array timeline;
         for (int i = 1; i <= 40; ++i)
-            timeline.push_back(kjson::Object{{"kind", "comment"}, {"id", i}, {"user_id", 21}, {"user_name", "Kenji Sato"},
-                                             {"text", kjson::jstr(QStringLiteral("Line %1").arg(i))}});
+            timeline.push_back(
+                kjson::Object{{"kind", "comment"},
+                              {"id", i},
+                              {"user_id", 21},
+                              {"user_name", "Kenji Sato"},
+                              {"text", kjson::jstr(QStringLiteral("Line %1").arg(i))}});
         m_report["timeline"] = timeline;
         QVERIFY(openReport());
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-bubble-1")); }));
@@ -422,14 +484,16 @@ private Q_SLOTS:
         QWidget *list = home()->conversationScroll()->widget();
         QVERIFY(list->findChild<QWidget *>(QStringLiteral("report-panel-bubble-40")));
         QVERIFY(!list->findChild<QWidget *>(QStringLiteral("report-panel-bubble-1")));
-        QVERIFY(kWaitFor([&] { return list->findChild<QWidget *>(QStringLiteral("report-panel-bubble-1")); }));
+        QVERIFY(kWaitFor(
+            [&] { return list->findChild<QWidget *>(QStringLiteral("report-panel-bubble-1")); }));
     }
 
     void messageTextIsSelectableUnderThePointer()
     {
         QVERIFY(openReport());
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-bubble-4")); }));
-        auto *label = find(QStringLiteral("report-panel-bubble-4"))->findChild<QLabel *>(QStringLiteral("report-panel-bubble-text"));
+        auto *label = find(QStringLiteral("report-panel-bubble-4"))
+                          ->findChild<QLabel *>(QStringLiteral("report-panel-bubble-text"));
         QVERIFY(label);
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)));
         QCoreApplication::sendEvent(label, &enter);
@@ -443,15 +507,18 @@ private Q_SLOTS:
         auto *send = qobject_cast<QPushButton *>(find(QStringLiteral("report-panel-send")));
         QVERIFY(!send->isEnabled());
         home()->replyField()->setPlainText(QStringLiteral("   \n "));
-        QVERIFY(!qobject_cast<QPushButton *>(find(QStringLiteral("report-panel-send")))->isEnabled());
+        QVERIFY(
+            !qobject_cast<QPushButton *>(find(QStringLiteral("report-panel-send")))->isEnabled());
         home()->replyField()->setPlainText(QStringLiteral("  ok "));
         const int viewGets = int(requests(kViewPath, "GET").size());
         const int listGets = int(panelQueries().filter(QStringLiteral("tab=")).size());
         click(QStringLiteral("report-panel-send"));
         QVERIFY(kWaitFor([&] { return home()->toastText() == u"Message sent."; }));
         QCOMPARE(requests(kViewPath, "POST").size(), 1);
-        QCOMPARE(requests(kViewPath, "POST").first().body, QByteArray("{\"id\":12,\"action\":\"comment\",\"comment_text\":\"ok\"}"));
-        QVERIFY(kWaitFor([&] { return panelQueries().filter(QStringLiteral("tab=")).size() == listGets + 1; }));
+        QCOMPARE(requests(kViewPath, "POST").first().body,
+                 QByteArray("{\"id\":12,\"action\":\"comment\",\"comment_text\":\"ok\"}"));
+        QVERIFY(kWaitFor(
+            [&] { return panelQueries().filter(QStringLiteral("tab=")).size() == listGets + 1; }));
         QCOMPARE(requests(kViewPath, "GET").size(), viewGets + 1);
         QVERIFY(home()->replyField()->toPlainText().isEmpty());
     }
@@ -461,9 +528,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("server error") << 500 << QByteArray("{\"message\":\"db\"}") << "Could not send. Try again.";
-        QTest::newRow("ok false") << 200 << QByteArray("{\"ok\":false}") << "Could not send. Try again.";
-        QTest::newRow("ok false, message") << 200 << QByteArray("{\"ok\":false,\"message\":\"Closed\"}") << "Closed";
+        QTest::newRow("server error")
+            << 500 << QByteArray("{\"message\":\"db\"}") << "Could not send. Try again.";
+        QTest::newRow("ok false") << 200 << QByteArray("{\"ok\":false}")
+                                  << "Could not send. Try again.";
+        QTest::newRow("ok false, message")
+            << 200 << QByteArray("{\"ok\":false,\"message\":\"Closed\"}") << "Closed";
     }
     void refusedReplyKeepsTheText()
     {
@@ -491,16 +561,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("launched");
         QTest::addColumn<QString>("web");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("ensured, app") << QByteArray() << true << "velchat://chat?c=99" << "" << "";
+        QTest::newRow("ensured, app") << QByteArray() << true << "velchat://chat?c=99"
+                                      << ""
+                                      << "";
         QTest::newRow("file link, trusted page")
-            << QByteArray("{\"exists\":true,\"deep_link\":\"file:///etc/passwd\",\"conversation_id\":99, \"web_url\":\"https://chat.brisel-web.test/c/99\"}")
-            << true << "" << "https://chat.brisel-web.test/c/99" << "";
+            << QByteArray(
+                   "{\"exists\":true,\"deep_link\":\"file:///etc/passwd\",\"conversation_id\":99, "
+                   "\"web_url\":\"https://chat.brisel-web.test/c/99\"}")
+            << true << ""
+            << "https://chat.brisel-web.test/c/99"
+            << "";
         QTest::newRow("no app, untrusted page")
-            << QByteArray("{\"exists\":true,\"conversation_id\":99,\"web_url\":\"https://evil.example/c/99\"}")
-            << false << "" << "" << "Could not complete the action.";
+            << QByteArray("{\"exists\":true,\"conversation_id\":99,\"web_url\":\"https://"
+                          "evil.example/c/99\"}")
+            << false << ""
+            << ""
+            << "Could not complete the action.";
         QTest::newRow("deep link wins over the number")
-            << QByteArray("{\"exists\":true,\"deep_link\":\"VELCHAT://chat?c=5\",\"conversation_id\":99}")
-            << true << "VELCHAT://chat?c=5" << "" << "";
+            << QByteArray(
+                   "{\"exists\":true,\"deep_link\":\"VELCHAT://chat?c=5\",\"conversation_id\":99}")
+            << true << "VELCHAT://chat?c=5"
+            << ""
+            << "";
     }
     void chatGroupLinks()
     {
@@ -533,17 +615,23 @@ private Q_SLOTS:
             QVERIFY(url.scheme() != u"file");
         QCOMPARE(requests(kPanelPath, "POST").size(), group.isEmpty() ? 1 : 0);
         if (group.isEmpty())
-            QCOMPARE(requests(kPanelPath, "POST").first().body, QByteArray("{\"id\":12,\"action\":\"group_ensure\"}"));
+            QCOMPARE(requests(kPanelPath, "POST").first().body,
+                     QByteArray("{\"id\":12,\"action\":\"group_ensure\"}"));
     }
 
     void archivedGroupAndStripRules()
     {
-        m_group = rpanelObject("{\"exists\":true,\"archived\":true,\"members\":[{\"uid\":43,\"name\":\"Pellix\"},{\"uid\":5,\"name\":\"Rui Costa\"}]}");
+        m_group = rpanelObject("{\"exists\":true,\"archived\":true,\"members\":[{\"uid\":43,"
+                               "\"name\":\"Pellix\"},{\"uid\":5,\"name\":\"Rui Costa\"}]}");
         QVERIFY(openReport());
         auto *note = qobject_cast<QLabel *>(find(QStringLiteral("report-panel-group-note")));
-        QCOMPARE(note->text(), QStringLiteral("Group archived (report completed). The history stays here."));
+        QCOMPARE(note->text(),
+                 QStringLiteral("Group archived (report completed). The history stays here."));
         QVERIFY(!find(QStringLiteral("report-panel-velchat")));
-        QCOMPARE(find(QStringLiteral("report-panel-group-wrap"))->findChildren<QWidget *>(QStringLiteral("report-panel-avatar")).size(), 1);
+        QCOMPARE(find(QStringLiteral("report-panel-group-wrap"))
+                     ->findChildren<QWidget *>(QStringLiteral("report-panel-avatar"))
+                     .size(),
+                 1);
 
         // Someone else's report (opened from the list) whose group nobody may join: no strip,
         // no reply field.
@@ -552,8 +640,11 @@ private Q_SLOTS:
         report["reporter"] = kjson::Object{{"id", 8}};
         m_report["report"] = report;
         kDetach(home()->openDetail(14), QStringLiteral("test"));
-        QVERIFY(kWaitFor([&] { return home()->detailId() == 14 && !home()->busy() && !find(QStringLiteral("report-panel-group")) &&
-                                      find(QStringLiteral("report-panel-conversation")); }));
+        QVERIFY(kWaitFor([&] {
+            return home()->detailId() == 14 && !home()->busy() &&
+                   !find(QStringLiteral("report-panel-group")) &&
+                   find(QStringLiteral("report-panel-conversation"));
+        }));
         QVERIFY(panel());
         QVERIFY(!find(QStringLiteral("report-panel-reply")));
     }
@@ -580,7 +671,8 @@ private Q_SLOTS:
         // A click outside closes the panel over the composer too.
         kDetach(home()->newReport(), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-new-view")); }));
-        QTest::mouseClick(find(QStringLiteral("report-panel-outside")), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(find(QStringLiteral("report-panel-outside")), Qt::LeftButton, {},
+                          QPoint(5, 5));
         QVERIFY(kWaitFor([&] { return !panel(); }));
 
         // With the list asked for, or without the permission: no composer.
@@ -604,7 +696,8 @@ private Q_SLOTS:
         QVERIFY(openReport());
         const int lists = int(panelQueries().filter(QStringLiteral("tab=")).size());
         click(QStringLiteral("report-panel-back"));
-        QVERIFY(kWaitFor([&] { return panelQueries().filter(QStringLiteral("tab=")).size() == lists + 1; }));
+        QVERIFY(kWaitFor(
+            [&] { return panelQueries().filter(QStringLiteral("tab=")).size() == lists + 1; }));
         QCOMPARE(panelQueries().last(), QStringLiteral("tab=open&page=1"));
         QVERIFY(find(QStringLiteral("report-panel-list")));
         // Back on the list closes the panel.
@@ -618,7 +711,8 @@ private Q_SLOTS:
         QTest::newRow("open") << QByteArray("{}")
                               << QStringList{"status", "type", "opened_at", "open_for", "page"};
         QTest::newRow("completed")
-            << QByteArray("{\"is_completed\":true,\"resolved_by\":{\"name\":\"Kenji\",\"at\":\"16:20\"}}")
+            << QByteArray(
+                   "{\"is_completed\":true,\"resolved_by\":{\"name\":\"Kenji\",\"at\":\"16:20\"}}")
             << QStringList{"status", "type", "opened_at", "resolved_by", "resolved_at", "page"};
         QTest::newRow("dash hides") << QByteArray("{\"type_label\":\"—\",\"open_age\":\"  \"}")
                                     << QStringList{"status", "opened_at", "page"};
@@ -643,10 +737,12 @@ private Q_SLOTS:
         QCOMPARE(shown, rows);
         // An empty page title falls back to the context label.
         bool context = false;
-        for (QLabel *label : find(QStringLiteral("report-panel-info-page"))->findChildren<QLabel *>())
+        for (QLabel *label :
+             find(QStringLiteral("report-panel-info-page"))->findChildren<QLabel *>())
             context = context || label->text() == u"Press line 3";
         QVERIFY(context);
-        auto *description = qobject_cast<QLabel *>(find(QStringLiteral("report-panel-description")));
+        auto *description =
+            qobject_cast<QLabel *>(find(QStringLiteral("report-panel-description")));
         QCOMPARE(description->text(), QStringLiteral("It stops. Twice"));
         QVERIFY(find(QStringLiteral("report-panel-full")));
     }
@@ -661,7 +757,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-light")); }));
         QCOMPARE(KOverlayHost::optionsOf(panel())->surface, QColor(Qt::white));
         QCOMPARE(KPlatformBrightness::fromPortal(1), std::optional<KBrightness>(KBrightness::dark));
-        QCOMPARE(KPlatformBrightness::fromPortal(2), std::optional<KBrightness>(KBrightness::light));
+        QCOMPARE(KPlatformBrightness::fromPortal(2),
+                 std::optional<KBrightness>(KBrightness::light));
         QCOMPARE(KPlatformBrightness::fromPortal(0), std::nullopt);
     }
 };

@@ -38,7 +38,8 @@ QByteArray rplSerialized(const kjson::Object &object)
 // Report 12 of user 7, awaiting my confirmation: a message of mine, then Bo's.
 kjson::Object rplReport12()
 {
-    return rplObject(R"({"ok":true,"report":{"id":12,"subject":"Press stops","status":"awaiting_confirmation",
+    return rplObject(
+        R"({"ok":true,"report":{"id":12,"subject":"Press stops","status":"awaiting_confirmation",
         "status_label":"Awaiting","is_awaiting":true,"reporter":{"id":7}},
         "timeline":[{"kind":"comment","id":6,"user_id":21,"user_name":"Bo","is_mine":false,"at":"10:05","text":"Fixed <b>it</b>"},
                     {"kind":"comment","id":5,"user_id":7,"is_mine":true,"user_name":"Ana","at":"09:00","text":"It stops"},
@@ -99,7 +100,8 @@ private:
     }
     ReportPanelTabTile *tile(const QString &key) const
     {
-        return m_env->window->findChild<ReportPanelTabTile *>(QStringLiteral("report-panel-tab-") + key);
+        return m_env->window->findChild<ReportPanelTabTile *>(QStringLiteral("report-panel-tab-") +
+                                                              key);
     }
     ReportPanelRowsView *rows() const { return home() ? home()->rowsView() : nullptr; }
     QStringList shownIds() const
@@ -113,12 +115,15 @@ private:
     bool openList()
     {
         kDetach(KNav::instance().openReportPanel(nullptr, true), QStringLiteral("test"));
-        return kWaitFor([&] { return home() && !home()->items().isEmpty() && rows() && rows()->isVisible(); });
+        return kWaitFor(
+            [&] { return home() && !home()->items().isEmpty() && rows() && rows()->isVisible(); });
     }
     bool openReport(qint64 id = 12)
     {
-        kDetach(KNav::instance().open(QStringLiteral("report"), KOpenParams{id, {}, {}, {}}), QStringLiteral("test"));
-        return kWaitFor([&] { return home() && find(QStringLiteral("report-panel-conversation")); });
+        kDetach(KNav::instance().open(QStringLiteral("report"), KOpenParams{id, {}, {}, {}}),
+                QStringLiteral("test"));
+        return kWaitFor(
+            [&] { return home() && find(QStringLiteral("report-panel-conversation")); });
     }
     /// Clicks a painted part of the list by its view key.
     bool clickKey(const QString &key)
@@ -143,7 +148,8 @@ private:
     {
         const int before = int(listQueries().size());
         QTest::mouseClick(tile(key), Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return listQueries().size() > before && !home()->items().isEmpty(); }));
+        QVERIFY(
+            kWaitFor([&] { return listQueries().size() > before && !home()->items().isEmpty(); }));
     }
 
 private Q_SLOTS:
@@ -175,9 +181,13 @@ private Q_SLOTS:
             if (request.queryValue(QStringLiteral("group")) == u"1")
                 return KScript::json(200, "{\"me\":7}");
             if (request.queryValue(QStringLiteral("page")) == u"2" && !m_pageTwo.isEmpty())
-                return KScript::json(m_pageTwo.startsWith('{') ? 200 : 500, m_pageTwo.startsWith('{') ? m_pageTwo : "{}");
-            kjson::Object answer{{"me", 7}, {"counts", m_counts}, {"has_more", m_hasMore},
-                                 {"items", m_tabs.value(request.queryValue(QStringLiteral("tab")))}};
+                return KScript::json(m_pageTwo.startsWith('{') ? 200 : 500,
+                                     m_pageTwo.startsWith('{') ? m_pageTwo : "{}");
+            kjson::Object answer{
+                {"me", 7},
+                {"counts", m_counts},
+                {"has_more", m_hasMore},
+                {"items", m_tabs.value(request.queryValue(QStringLiteral("tab")))}};
             return KScript::json(200, rplSerialized(answer)).withDelay(m_listDelay);
         });
         m_env->server->on("GET", kViewPath, [this](const KLocalHttpRequest &) {
@@ -185,7 +195,8 @@ private Q_SLOTS:
         });
         m_env->server->on("POST", kViewPath, [this](const KLocalHttpRequest &) {
             if (m_actions.isEmpty())
-                return KScript::json(200, "{\"ok\":true,\"undo_seconds\":12,\"report\":{\"status\":\"resolved\",\"status_label\":\"Completed\"}}");
+                return KScript::json(200, "{\"ok\":true,\"undo_seconds\":12,\"report\":{\"status\":"
+                                          "\"resolved\",\"status_label\":\"Completed\"}}");
             return m_actions.takeFirst();
         });
     }
@@ -202,30 +213,87 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("part");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no subject") << QByteArray(R"({"id":12})") << "open" << "title" << "#12";
-        QTest::newRow("date and time") << QByteArray(R"({"id":1,"created_label":"2024-05-01 10:00"})") << "open" << "date" << "05-01 10:00";
-        QTest::newRow("short date whole") << QByteArray(R"({"id":1,"created_label":"2024-05-01"})") << "open" << "date" << "2024-05-01";
+        QTest::newRow("no subject") << QByteArray(R"({"id":12})") << "open"
+                                    << "title"
+                                    << "#12";
+        QTest::newRow("date and time")
+            << QByteArray(R"({"id":1,"created_label":"2024-05-01 10:00"})") << "open"
+            << "date"
+            << "05-01 10:00";
+        QTest::newRow("short date whole")
+            << QByteArray(R"({"id":1,"created_label":"2024-05-01"})") << "open"
+            << "date"
+            << "2024-05-01";
         QTest::newRow("last's date first")
-            << QByteArray(R"({"id":1,"created_label":"x","last":{"at_label":"yesterday"}})") << "open" << "date" << "yesterday";
+            << QByteArray(R"({"id":1,"created_label":"x","last":{"at_label":"yesterday"}})")
+            << "open"
+            << "date"
+            << "yesterday";
         QTest::newRow("wide characters kept whole")
-            << QByteArray("{\"id\":1,\"created_label\":\"ab\xF0\x9F\x98\x80" "cdefghij\xF0\x9F\x98\x80\"}") << "open" << "date"
-            << QString::fromUtf8("b\xF0\x9F\x98\x80" "cdefghij\xF0\x9F\x98\x80");
-        QTest::newRow("by someone") << QByteArray(R"({"id":1,"last":{"who":"Bo","text":"Done"}})") << "open" << "message" << "Bo: Done";
-        QTest::newRow("mine") << QByteArray(R"({"id":1,"last":{"mine":true,"who":"Ana","text":"ok"}})") << "open" << "message" << "You: ok";
-        QTest::newRow("no last: no message") << QByteArray(R"({"id":1})") << "open" << "message" << "";
-        QTest::newRow("no last: my avatar") << QByteArray(R"({"id":1})") << "open" << "avatar" << "Ana Lima";
-        QTest::newRow("someone's avatar") << QByteArray(R"({"id":1,"last":{"who":"Bo"}})") << "open" << "avatar" << "Bo";
-        QTest::newRow("awaiting pill") << QByteArray(R"({"id":1,"awaiting":true,"status_label":"X"})") << "open" << "pill" << "Needs your confirmation";
+            << QByteArray("{\"id\":1,\"created_label\":\"ab\xF0\x9F\x98\x80"
+                          "cdefghij\xF0\x9F\x98\x80\"}")
+            << "open"
+            << "date"
+            << QString::fromUtf8("b\xF0\x9F\x98\x80"
+                                 "cdefghij\xF0\x9F\x98\x80");
+        QTest::newRow("by someone")
+            << QByteArray(R"({"id":1,"last":{"who":"Bo","text":"Done"}})") << "open"
+            << "message"
+            << "Bo: Done";
+        QTest::newRow("mine") << QByteArray(
+                                     R"({"id":1,"last":{"mine":true,"who":"Ana","text":"ok"}})")
+                              << "open"
+                              << "message"
+                              << "You: ok";
+        QTest::newRow("no last: no message") << QByteArray(R"({"id":1})") << "open"
+                                             << "message"
+                                             << "";
+        QTest::newRow("no last: my avatar") << QByteArray(R"({"id":1})") << "open"
+                                            << "avatar"
+                                            << "Ana Lima";
+        QTest::newRow("someone's avatar") << QByteArray(R"({"id":1,"last":{"who":"Bo"}})") << "open"
+                                          << "avatar"
+                                          << "Bo";
+        QTest::newRow("awaiting pill")
+            << QByteArray(R"({"id":1,"awaiting":true,"status_label":"X"})") << "open"
+            << "pill"
+            << "Needs your confirmation";
         QTest::newRow("amber only when awaiting_confirmation")
-            << QByteArray("{\"id\":1,\"awaiting\":true,\"status\":\"awaiting_confirmation\",\"status_color\":\"#0D6EFD\"}") << "open" << "colour" << "#b45309";
+            << QByteArray("{\"id\":1,\"awaiting\":true,\"status\":\"awaiting_confirmation\","
+                          "\"status_color\":\"#0D6EFD\"}")
+            << "open"
+            << "colour"
+            << "#b45309";
         QTest::newRow("own colour otherwise")
-            << QByteArray("{\"id\":1,\"awaiting\":true,\"status\":\"Awaiting_confirmation\",\"status_color\":\"#0D6EFD\"}") << "open" << "colour" << "#0d6efd";
-        QTest::newRow("confirm in pending") << QByteArray(R"({"id":1,"awaiting":true})") << "pending" << "confirm" << "1";
-        QTest::newRow("no confirm elsewhere") << QByteArray(R"({"id":1,"awaiting":true})") << "all" << "confirm" << "0";
-        QTest::newRow("can_confirm false") << QByteArray(R"({"id":1,"awaiting":true,"can_confirm":false})") << "pending" << "confirm" << "0";
-        QTest::newRow("can_confirm null") << QByteArray(R"({"id":1,"awaiting":true,"can_confirm":null})") << "pending" << "confirm" << "1";
-        QTest::newRow("thumb: first http") << QByteArray("{\"id\":1,\"thumb_url\":\"/x.jpg\",\"photo_url\":\" https://h/p.jpg \"}") << "open" << "thumb" << "https://h/p.jpg";
-        QTest::newRow("thumb: no other scheme") << QByteArray(R"({"id":1,"thumb_url":"httpx:/p.jpg"})") << "open" << "thumb" << "";
+            << QByteArray("{\"id\":1,\"awaiting\":true,\"status\":\"Awaiting_confirmation\","
+                          "\"status_color\":\"#0D6EFD\"}")
+            << "open"
+            << "colour"
+            << "#0d6efd";
+        QTest::newRow("confirm in pending")
+            << QByteArray(R"({"id":1,"awaiting":true})") << "pending"
+            << "confirm"
+            << "1";
+        QTest::newRow("no confirm elsewhere") << QByteArray(R"({"id":1,"awaiting":true})") << "all"
+                                              << "confirm"
+                                              << "0";
+        QTest::newRow("can_confirm false")
+            << QByteArray(R"({"id":1,"awaiting":true,"can_confirm":false})") << "pending"
+            << "confirm"
+            << "0";
+        QTest::newRow("can_confirm null")
+            << QByteArray(R"({"id":1,"awaiting":true,"can_confirm":null})") << "pending"
+            << "confirm"
+            << "1";
+        QTest::newRow("thumb: first http")
+            << QByteArray("{\"id\":1,\"thumb_url\":\"/x.jpg\",\"photo_url\":\" https://h/p.jpg \"}")
+            << "open"
+            << "thumb"
+            << "https://h/p.jpg";
+        QTest::newRow("thumb: no other scheme")
+            << QByteArray(R"({"id":1,"thumb_url":"httpx:/p.jpg"})") << "open"
+            << "thumb"
+            << "";
     }
     void rowLooks()
     {
@@ -239,9 +307,12 @@ private Q_SLOTS:
         context.you = QStringLiteral("You");
         context.needsYou = QStringLiteral("Needs your confirmation");
         const ReportPanelRowLook look = reportPanelRowLook(kjson::parse(row)->as_object(), context);
-        const QHash<QString, QString> parts{{"title", look.title},       {"date", look.date},
-                                            {"message", look.message},   {"avatar", look.avatarName},
-                                            {"pill", look.pill},         {"colour", look.pillBase.name()},
+        const QHash<QString, QString> parts{{"title", look.title},
+                                            {"date", look.date},
+                                            {"message", look.message},
+                                            {"avatar", look.avatarName},
+                                            {"pill", look.pill},
+                                            {"colour", look.pillBase.name()},
                                             {"confirm", QString::number(int(look.confirm))},
                                             {"thumb", look.thumb}};
         QCOMPARE(parts.value(part), expected);
@@ -261,7 +332,8 @@ private Q_SLOTS:
         QCOMPARE(listQueries(), QStringList{"tab=open&page=1"});
         // Every tile shows its count, 0 included; one accessible button each.
         QCOMPARE(tile(QStringLiteral("open"))->accessibleName(), QStringLiteral("Open, 2"));
-        QCOMPARE(tile(QStringLiteral("pending"))->accessibleName(), QStringLiteral("Waiting for my confirmation, 3"));
+        QCOMPARE(tile(QStringLiteral("pending"))->accessibleName(),
+                 QStringLiteral("Waiting for my confirmation, 3"));
         QCOMPARE(tile(QStringLiteral("done"))->accessibleName(), QStringLiteral("Completed, 0"));
         QVERIFY(tile(QStringLiteral("open"))->isChecked());
         QCOMPARE(tile(QStringLiteral("pending"))->badgeColour(), QColor(0xB4, 0x53, 0x09));
@@ -339,7 +411,8 @@ private Q_SLOTS:
             return false;
         }));
         const int before = int(listQueries().size());
-        QTest::mouseClick(find<QToolButton>(QStringLiteral("report-panel-search-clear")), Qt::LeftButton);
+        QTest::mouseClick(find<QToolButton>(QStringLiteral("report-panel-search-clear")),
+                          Qt::LeftButton);
         QVERIFY(field->text().isEmpty());
         QVERIFY(kWaitFor([&] { return listQueries().size() > before; }));
         QCOMPARE(listQueries().at(before), QStringLiteral("tab=open&page=1"));
@@ -349,7 +422,8 @@ private Q_SLOTS:
         KPlatformBrightness::setOverride(KBrightness::dark);
         QVERIFY(kWaitFor([&] { return home()->searchField() && home()->searchField() != field; }));
         QCOMPARE(home()->searchField()->text(), QStringLiteral("press"));
-        QVERIFY(kWaitFor([&] { return find<QToolButton>(QStringLiteral("report-panel-search-clear")); }));
+        QVERIFY(kWaitFor(
+            [&] { return find<QToolButton>(QStringLiteral("report-panel-search-clear")); }));
     }
 
     void confirmingAPendingRow_data()
@@ -400,7 +474,8 @@ private Q_SLOTS:
     {
         QVERIFY(openList());
         selectTab(QStringLiteral("all"));
-        m_actions.append(KScript::json(200, R"({"ok":true,"report":{"status":"resolved","status_label":"Completed"}})"));
+        m_actions.append(KScript::json(
+            200, R"({"ok":true,"report":{"status":"resolved","status_label":"Completed"}})"));
         m_listDelay = 1500;
         kDetach(home()->confirm(12), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return !home()->toastText().isEmpty(); }));
@@ -434,7 +509,8 @@ private Q_SLOTS:
     void undoTakesTheConfirmationBackOnce()
     {
         m_actions.append(KScript::json(200, R"({"ok":true,"undo_seconds":12})"));
-        m_actions.append(KScript::json(200, R"({"ok":true,"report":{"status":"awaiting_confirmation"}})"));
+        m_actions.append(
+            KScript::json(200, R"({"ok":true,"report":{"status":"awaiting_confirmation"}})"));
         m_actions.append(KScript::json(200, R"({"ok":true})"));
         m_actions.append(KScript::json(400, R"({"ok":false,"reason":"bad_request"})"));
         m_actions.append(KScript::json(200, R"({"ok":true})"));
@@ -446,7 +522,9 @@ private Q_SLOTS:
         click(QStringLiteral("report-panel-toast-action"));
         // Hidden at once, before the answer.
         QVERIFY(home()->toastText().isEmpty());
-        QVERIFY(kWaitFor([&] { return home()->toastText().startsWith(QStringLiteral("Confirmation undone.")); }));
+        QVERIFY(kWaitFor([&] {
+            return home()->toastText().startsWith(QStringLiteral("Confirmation undone."));
+        }));
         QCOMPARE(actionBodies().last(), QByteArray("{\"id\":12,\"action\":\"undo_confirm\"}"));
         QVERIFY(kjson::isTrue(kjson::at(home()->items().first(), "awaiting")));
         QCOMPARE(kjson::integer(home()->counts(), "pending"), 3);
@@ -480,7 +558,8 @@ private Q_SLOTS:
         QVERIFY(home()->toastText().isEmpty());
         QVERIFY(kWaitFor([&] { return !home()->busy(); }));
         QVERIFY(kSettle());
-        QCOMPARE(actionBodies(), (QList<QByteArray>{"{\"id\":12,\"action\":\"confirm\"}", "{\"id\":14,\"action\":\"confirm\"}"}));
+        QCOMPARE(actionBodies(), (QList<QByteArray>{"{\"id\":12,\"action\":\"confirm\"}",
+                                                    "{\"id\":14,\"action\":\"confirm\"}"}));
     }
 
     void reopenPaneAsksWhatIsMissing()
@@ -495,35 +574,46 @@ private Q_SLOTS:
         QWidget *quote = find(QStringLiteral("report-panel-pellix-last"));
         QCOMPARE(quote->accessibleName(), QStringLiteral("Bo · 10:05: Fixed it"));
         bool asks = false;
-        for (QLabel *label : find(QStringLiteral("report-panel-pellix-ask"))->findChildren<QLabel *>())
+        for (QLabel *label :
+             find(QStringLiteral("report-panel-pellix-ask"))->findChildren<QLabel *>())
             asks = asks || label->text().startsWith(QStringLiteral("Got it, it is not right yet"));
         QVERIFY(asks);
         // A blank reason: the message, nothing sent; typing clears it.
         field->setPlainText(QStringLiteral("   "));
         click(QStringLiteral("report-panel-reopen-send"));
-        QVERIFY(kWaitFor([&] { return find<QLabel>(QStringLiteral("report-panel-reopen-error")); }));
-        QCOMPARE(find<QLabel>(QStringLiteral("report-panel-reopen-error"))->text(), QStringLiteral("Write what is missing to reopen."));
+        QVERIFY(
+            kWaitFor([&] { return find<QLabel>(QStringLiteral("report-panel-reopen-error")); }));
+        QCOMPARE(find<QLabel>(QStringLiteral("report-panel-reopen-error"))->text(),
+                 QStringLiteral("Write what is missing to reopen."));
         QVERIFY(actionBodies().isEmpty());
         QTest::keyClicks(field, QStringLiteral("x"));
         QVERIFY(!find<QLabel>(QStringLiteral("report-panel-reopen-error")));
         // A refusal keeps the pane and the text.
-        m_actions.append(KScript::json(409, R"({"ok":false,"reason":"conflict","message":"Already reopened."})"));
+        m_actions.append(KScript::json(
+            409, R"({"ok":false,"reason":"conflict","message":"Already reopened."})"));
         field->setPlainText(QStringLiteral("  still broken "));
         click(QStringLiteral("report-panel-reopen-send"));
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("rcard-refusal-ok")); }));
         click(QStringLiteral("rcard-refusal-ok"));
-        QVERIFY(kWaitFor([&] { return !find(QStringLiteral("rcard-refusal-ok")) && !home()->busy(); }));
+        QVERIFY(
+            kWaitFor([&] { return !find(QStringLiteral("rcard-refusal-ok")) && !home()->busy(); }));
         QVERIFY(home()->reopening());
-        QCOMPARE(find<QPlainTextEdit>(QStringLiteral("report-panel-reopen-reason"))->toPlainText(), QStringLiteral("  still broken "));
+        QCOMPARE(find<QPlainTextEdit>(QStringLiteral("report-panel-reopen-reason"))->toPlainText(),
+                 QStringLiteral("  still broken "));
         // Accepted: back in the report with the field empty.
         click(QStringLiteral("report-panel-reopen-send"));
-        QVERIFY(kWaitFor([&] { return home()->toastText() == u"Report reopened. The team will continue."; }));
-        QCOMPARE(actionBodies().last(), QByteArray("{\"id\":12,\"action\":\"reopen\",\"reopen_reason\":\"still broken\"}"));
+        QVERIFY(kWaitFor(
+            [&] { return home()->toastText() == u"Report reopened. The team will continue."; }));
+        QCOMPARE(
+            actionBodies().last(),
+            QByteArray("{\"id\":12,\"action\":\"reopen\",\"reopen_reason\":\"still broken\"}"));
         QVERIFY(!home()->reopening());
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-conversation")); }));
         click(QStringLiteral("report-panel-confirm-no"));
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-reopen-reason")); }));
-        QVERIFY(find<QPlainTextEdit>(QStringLiteral("report-panel-reopen-reason"))->toPlainText().isEmpty());
+        QVERIFY(find<QPlainTextEdit>(QStringLiteral("report-panel-reopen-reason"))
+                    ->toPlainText()
+                    .isEmpty());
         // Back leaves the pane for the report.
         QVERIFY(panel()->navigator()->back());
         QVERIFY(!home()->reopening());
@@ -534,8 +624,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("timeline");
         QTest::addColumn<QString>("quote");
-        QTest::newRow("all mine") << QByteArray(R"([{"kind":"comment","id":2,"is_mine":true,"at":"09:00","text":"a"},
-            {"kind":"comment","id":3,"is_mine":true,"at":"09:30","text":"b"}])") << "You · 09:30: b";
+        QTest::newRow("all mine")
+            << QByteArray(R"([{"kind":"comment","id":2,"is_mine":true,"at":"09:00","text":"a"},
+            {"kind":"comment","id":3,"is_mine":true,"at":"09:30","text":"b"}])")
+            << "You · 09:30: b";
         QTest::newRow("none") << QByteArray(R"([{"kind":"status","id":2}])") << "";
     }
     void reopenPaneQuote()
@@ -554,7 +646,8 @@ private Q_SLOTS:
     void quickReopenUnderTheLatestCard()
     {
         kjson::Array timeline = m_report["timeline"].as_array();
-        timeline.push_back(rplObject(R"({"kind":"comment","id":9,"user_id":21,"user_name":"Bo","text":"",
+        timeline.push_back(
+            rplObject(R"({"kind":"comment","id":9,"user_id":21,"user_name":"Bo","text":"",
             "card":{"state":"done","tabs":[{"lang":"en","label":"English","title":"Fixed","summary":"Tightened."}]}})"));
         m_report["timeline"] = timeline;
         QVERIFY(openReport());
@@ -563,8 +656,11 @@ private Q_SLOTS:
         QVERIFY(!find(QStringLiteral("rcard-confirm")));
         note->setPlainText(QStringLiteral(" still broken "));
         click(QStringLiteral("rcard-reopen-send"));
-        QVERIFY(kWaitFor([&] { return home()->toastText() == u"Report reopened. The team will continue."; }));
-        QCOMPARE(actionBodies(), QList<QByteArray>{"{\"id\":12,\"action\":\"reopen\",\"reopen_reason\":\"still broken\"}"});
+        QVERIFY(kWaitFor(
+            [&] { return home()->toastText() == u"Report reopened. The team will continue."; }));
+        QCOMPARE(actionBodies(),
+                 QList<QByteArray>{
+                     "{\"id\":12,\"action\":\"reopen\",\"reopen_reason\":\"still broken\"}"});
         QCOMPARE(home()->detailId(), 12);
         QVERIFY(!home()->reopening());
         QVERIFY(kWaitFor([&] {
@@ -624,7 +720,9 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-retry")); }));
         m_env->server->on("GET", kPanelPath, KScript::json(200, R"({"me":7,"items":{"id":1}})"));
         kDetach(home()->loadList(), QStringLiteral("test"));
-        QVERIFY(kWaitFor([&] { return home()->items().isEmpty() || find(QStringLiteral("report-panel-retry")); }));
+        QVERIFY(kWaitFor([&] {
+            return home()->items().isEmpty() || find(QStringLiteral("report-panel-retry"));
+        }));
         QVERIFY(find(QStringLiteral("report-panel-retry")));
     }
 };

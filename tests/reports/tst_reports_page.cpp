@@ -16,12 +16,15 @@ private Q_SLOTS:
     void readsThePage()
     {
         const auto answer = kjson::parse(QByteArray(
-            "{\"title\":\"My reports\",\"labels\":{\"new\":\"New\",\"bulk_ask\":\"Confirm %d reports?\",\"n\":3},"
-            "\"folders\":[{\"key\":\"sent\",\"label\":\"Sent\",\"icon\":\"fa-paper-plane\",\"count\":4},"
+            "{\"title\":\"My reports\",\"labels\":{\"new\":\"New\",\"bulk_ask\":\"Confirm %d "
+            "reports?\",\"n\":3},"
+            "\"folders\":[{\"key\":\"sent\",\"label\":\"Sent\",\"icon\":\"fa-paper-plane\","
+            "\"count\":4},"
             "{\"key\":\"closed\",\"label\":\"Closed\"},7],"
             "\"total\":12,\"filters\":{\"title\":\"Filters\",\"labels\":{\"type\":\"Type\"},"
             "\"types\":[{\"value\":\"bug\",\"label\":\"Issue\"},{\"value\":2,\"label\":\"Two\"}]},"
-            "\"items\":[{\"id\":3},\"x\"],\"page\":2,\"total_pages\":3,\"center\":{\"mine_label\":\"Mine\",\"label\":\"Center\"}}"));
+            "\"items\":[{\"id\":3},\"x\"],\"page\":2,\"total_pages\":3,\"center\":{\"mine_label\":"
+            "\"Mine\",\"label\":\"Center\"}}"));
         const ReportsPage page = ReportsPage::fromJson(answer->as_object());
         QCOMPARE(page.title, QStringLiteral("My reports"));
         QCOMPARE(page.label(QStringLiteral("bulk_ask")), QStringLiteral("Confirm %d reports?"));
@@ -40,7 +43,8 @@ private Q_SLOTS:
 
         // Defaults, and forms that read as empty or absent.
         const ReportsPage bare = ReportsPage::fromJson(
-            kjson::parse(QByteArray("{\"labels\":[1],\"filters\":\"x\",\"center\":[]}"))->as_object());
+            kjson::parse(QByteArray("{\"labels\":[1],\"filters\":\"x\",\"center\":[]}"))
+                ->as_object());
         QCOMPARE(bare.page, 1);
         QCOMPARE(bare.totalPages, 1);
         QVERIFY(!bare.hasMore());
@@ -61,7 +65,8 @@ private Q_SLOTS:
     void listsThatAreNotListsFail()
     {
         QFETCH(QByteArray, answer);
-        QVERIFY_THROWS_EXCEPTION(RTypeError, ReportsPage::fromJson(kjson::parse(answer)->as_object()));
+        QVERIFY_THROWS_EXCEPTION(RTypeError,
+                                 ReportsPage::fromJson(kjson::parse(answer)->as_object()));
     }
 
     void queryKeepsItsOrder()
@@ -76,9 +81,12 @@ private Q_SLOTS:
         query.from = QStringLiteral("2024-03-01");
         query.to = QStringLiteral("2024-03-07");
         query.page = 3;
-        QCOMPARE(kjson::serialize(kjson::Value(query.toJson())),
-                 QByteArray("{\"folder\":\"awaiting\",\"q\":\"press\",\"ftype\":\"bug\",\"status\":\"open\","
-                            "\"dfrom\":\"2024-03-01\",\"dto\":\"2024-03-07\",\"page\":3,\"translation_watch\":\"1\"}"));
+        QCOMPARE(
+            kjson::serialize(kjson::Value(query.toJson())),
+            QByteArray(
+                "{\"folder\":\"awaiting\",\"q\":\"press\",\"ftype\":\"bug\",\"status\":\"open\","
+                "\"dfrom\":\"2024-03-01\",\"dto\":\"2024-03-07\",\"page\":3,\"translation_watch\":"
+                "\"1\"}"));
         query.search = QStringLiteral("   ");
         QVERIFY(!query.toJson().contains("q"));
     }
@@ -148,7 +156,8 @@ private Q_SLOTS:
         std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
         QVERIFY(sample);
         const auto fetch = [](const ReportsQuery &query) {
-            return ReportsPage::fromJson(kAwait(KApi::instance().get(KConfig::reportsPage(), query.toJson())));
+            return ReportsPage::fromJson(
+                kAwait(KApi::instance().get(KConfig::reportsPage(), query.toJson())));
         };
         ReportsQuery query;
         const ReportsPage first = fetch(query);
@@ -157,7 +166,8 @@ private Q_SLOTS:
         QVERIFY(first.folder(QStringLiteral("sent"))->icon.startsWith(QStringLiteral("fa-")));
         QCOMPARE(first.totalPages, 2);
         QCOMPARE(first.items.size(), 8);
-        QCOMPARE(reportsFill(first.label(QStringLiteral("bulk_ask")), {3}), QStringLiteral("Confirm 3 reports?"));
+        QCOMPARE(reportsFill(first.label(QStringLiteral("bulk_ask")), {3}),
+                 QStringLiteral("Confirm 3 reports?"));
         QVERIFY(first.center);
         query.page = 2;
         QCOMPARE(fetch(query).items.size(), 4);

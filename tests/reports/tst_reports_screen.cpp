@@ -1,5 +1,5 @@
-#include "sample_workspace.h"
 #include "manual_clock.h"
+#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -7,11 +7,11 @@
 #include "core/workspace.h"
 #include "desktop/work_habits.h"
 #include "nav/screen_registry.h"
-#include "screens/reports/request_tags.h"
 #include "screens/reports/report_center_screen.h"
 #include "screens/reports/report_panel.h"
 #include "screens/reports/reports_rows.h"
 #include "screens/reports/reports_screen.h"
+#include "screens/reports/request_tags.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/runtime/snack_bar.h"
@@ -610,15 +610,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("table");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
-        const QByteArray waiting = R"({"id":3,"subject":"S","can_confirm":true,"status_label":"Awaiting"})";
+        const QByteArray waiting =
+            R"({"id":3,"subject":"S","can_confirm":true,"status_label":"Awaiting"})";
         QTest::newRow("waiting, not confirmable here: alert, no check")
-            << waiting << false << QStringList{"alert", "status"} << QStringList{"check", "avatar", "excerpt"};
-        QTest::newRow("confirmable: check") << QByteArray(R"({"id":3,"can_confirm":true,"bulk_confirmable":true})")
-                                            << false << QStringList{"check", "alert"} << QStringList{"status"};
-        QTest::newRow("table has no alert") << waiting << true << QStringList{"status"} << QStringList{"alert", "check"};
+            << waiting << false << QStringList{"alert", "status"}
+            << QStringList{"check", "avatar", "excerpt"};
+        QTest::newRow("confirmable: check")
+            << QByteArray(R"({"id":3,"can_confirm":true,"bulk_confirmable":true})") << false
+            << QStringList{"check", "alert"} << QStringList{"status"};
+        QTest::newRow("table has no alert")
+            << waiting << true << QStringList{"status"} << QStringList{"alert", "check"};
         QTest::newRow("blank name: no avatar")
-            << QByteArray(R"({"id":4,"final_name":"  ","final_photo":"x.png","excerpt":"E","origin":"App"})") << false
-            << QStringList{"excerpt", "origin"} << QStringList{"avatar", "name", "alert"};
+            << QByteArray(
+                   R"({"id":4,"final_name":"  ","final_photo":"x.png","excerpt":"E","origin":"App"})")
+            << false << QStringList{"excerpt", "origin"} << QStringList{"avatar", "name", "alert"};
         QTest::newRow("table name under the time")
             << QByteArray(R"({"id":4,"final_name":"Kenji","type_label":"Issue"})") << true
             << QStringList{"avatar", "name", "type", "updated"} << QStringList{"origin", "tokens"};
@@ -634,15 +639,16 @@ private Q_SLOTS:
         const kjson::Object row = kjson::parse(report)->as_object();
         ReportsRowContext context;
         context.awaiting = QStringLiteral("Awaiting your confirmation");
-        const RcRowLayout layout =
-            reportsLayoutRow(row, table ? ReportsRowMode::Table : ReportsRowMode::Card, 600, context);
+        const RcRowLayout layout = reportsLayoutRow(
+            row, table ? ReportsRowMode::Table : ReportsRowMode::Card, 600, context);
         for (const QString &name : present)
             QVERIFY2(layout.find(name), qPrintable(name));
         for (const QString &name : absent)
             QVERIFY2(!layout.find(name), qPrintable(name));
         if (!table)
-            QCOMPARE(layout.border, kjson::isTrue(kjson::at(row, "can_confirm")) ? QColor(0xD9, 0x77, 0x06)
-                                                                                  : QColor(0xE2, 0xE8, 0xF0));
+            QCOMPARE(layout.border, kjson::isTrue(kjson::at(row, "can_confirm"))
+                                        ? QColor(0xD9, 0x77, 0x06)
+                                        : QColor(0xE2, 0xE8, 0xF0));
     }
 
     void theLatestFolderWinsAndAFailedReloadKeepsTheList()

@@ -76,7 +76,8 @@ private Q_SLOTS:
         const auto requests = m_env->server->requestsTo(kPath);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].queryItems().mid(0, 3),
-                 (QList<std::pair<QString, QString>>{{"parte", "tags"}, {"ids", "5,7"}, {"rr_lang", "en"}}));
+                 (QList<std::pair<QString, QString>>{
+                     {"parte", "tags"}, {"ids", "5,7"}, {"rr_lang", "en"}}));
 
         m_env->server->clearRequests();
         QList<qint64> many;
@@ -117,7 +118,8 @@ private Q_SLOTS:
     void copyIsKeptPerSessionLanguage()
     {
         m_env->server->on("GET", kPath, KScript::json(200, R"({"t":{}})"));
-        m_env->server->on("GET", kPath, KScript::json(200, R"({"t":{"close":"Close it","n":null}})"));
+        m_env->server->on("GET", kPath,
+                          KScript::json(200, R"({"t":{"close":"Close it","n":null}})"));
         QVERIFY(kAwait(KRequestRoadmap::instance().copy()).isEmpty());
         auto texts = kAwait(KRequestRoadmap::instance().copy());
         QCOMPARE(texts.value("close"), QStringLiteral("Close it"));
@@ -135,11 +137,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("item");
         QTest::addColumn<qint64>("id");
         QTest::addColumn<QString>("kindLabel");
-        QTest::newRow("text id") << QByteArray(R"({"id":"12","kind":"bug"})") << qint64(12) << "BUG";
+        QTest::newRow("text id") << QByteArray(R"({"id":"12","kind":"bug"})") << qint64(12)
+                                 << "BUG";
         QTest::newRow("empty kind") << QByteArray(R"({"id":3,"kind":""})") << qint64(0) << "";
         QTest::newRow("id 0") << QByteArray(R"({"id":0,"kind":"new"})") << qint64(0) << "";
         QTest::newRow("not a map") << QByteArray(R"([1])") << qint64(0) << "";
-        QTest::newRow("labels") << QByteArray(R"({"id":4,"kind":"new","kind_label":"Novo","stage_label":"Vivo"})") << qint64(4) << "Novo";
+        QTest::newRow("labels")
+            << QByteArray(R"({"id":4,"kind":"new","kind_label":"Novo","stage_label":"Vivo"})")
+            << qint64(4) << "Novo";
     }
     void reading()
     {
@@ -159,9 +164,11 @@ private Q_SLOTS:
         QCOMPARE(detail->requestedAt, QDateTime::fromSecsSinceEpoch(1765155600));
         QCOMPARE(detail->timeline.size(), 5);
         QVERIFY(!detail->timeline[1].at);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 KRequestDetail::fromJson(*kjson::parse(R"({"id":1,"kind":"a","timeline":{}})")));
-        QVERIFY(!KRequestDetail::fromJson(*kjson::parse(R"({"id":1,"kind":"a","requested_at":-4})"))->requestedAt);
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            KRequestDetail::fromJson(*kjson::parse(R"({"id":1,"kind":"a","timeline":{}})")));
+        QVERIFY(!KRequestDetail::fromJson(*kjson::parse(R"({"id":1,"kind":"a","requested_at":-4})"))
+                     ->requestedAt);
     }
 
     void chipOpensTheSheet()
@@ -173,10 +180,13 @@ private Q_SLOTS:
         });
         int opened = 0;
         int overlaysWhenOpened = -1;
-        auto *chip = new KRequestTagChip(tag7(), [&] {
-            ++opened;
-            overlaysWhenOpened = m_env->overlays()->count();
-        }, true);
+        auto *chip = new KRequestTagChip(
+            tag7(),
+            [&] {
+                ++opened;
+                overlaysWhenOpened = m_env->overlays()->count();
+            },
+            true);
         m_env->place(chip);
         QCOMPARE(chip->objectName(), QStringLiteral("request-tag-7"));
         QCOMPARE(chip->accessibleName(), QStringLiteral("Upgrade Bruno Em obra"));
@@ -204,7 +214,8 @@ private Q_SLOTS:
         QVERIFY(bar);
         kDrainEvents();
         const QImage picture = bar->grab().toImage();
-        QCOMPARE(picture.pixelColor(picture.width() - 4, 3).rgb(), requestKindColors("UPGRADE").second.rgb());
+        QCOMPARE(picture.pixelColor(picture.width() - 4, 3).rgb(),
+                 requestKindColors("UPGRADE").second.rgb());
 
         auto *open = sheet->findChild<QAbstractButton *>("request-sheet-open-report");
         open->click();
@@ -226,7 +237,8 @@ private Q_SLOTS:
         QCOMPARE(left, (QList<O>{std::nullopt, true, true, false, false}));
         QCOMPARE(right, (QList<O>{true, true, false, false, std::nullopt}));
         const QList<KRequestStep> one{steps.first()};
-        QVERIFY(!KRequestStepBar::leftConnectorGreen(one, 0) && !KRequestStepBar::rightConnectorGreen(one, 0));
+        QVERIFY(!KRequestStepBar::leftConnectorGreen(one, 0) &&
+                !KRequestStepBar::rightConnectorGreen(one, 0));
     }
 
     void failedDetailShowsTheGivenTag()
@@ -244,7 +256,8 @@ private Q_SLOTS:
         QVERIFY(none);
         QCOMPARE(none->text(), QStringLiteral("Nothing recorded yet"));
         QVERIFY(sheet->findChild<KRequestKindPill *>());
-        QCOMPARE(sheet->findChild<QLabel *>("request-sheet-stage")->text(), QStringLiteral("Em obra"));
+        QCOMPARE(sheet->findChild<QLabel *>("request-sheet-stage")->text(),
+                 QStringLiteral("Em obra"));
         // A percentage below 0 leaves the bar empty.
         auto *bar = sheet->findChild<QWidget *>("request-sheet-progress");
         const QImage picture = bar->grab().toImage();
@@ -253,7 +266,8 @@ private Q_SLOTS:
 
     void momentFormat()
     {
-        QCOMPARE(requestMoment(QDateTime(QDate(2026, 3, 5), QTime(9, 7))), QStringLiteral("3/5 09:07"));
+        QCOMPARE(requestMoment(QDateTime(QDate(2026, 3, 5), QTime(9, 7))),
+                 QStringLiteral("3/5 09:07"));
         QCOMPARE(requestMoment(std::nullopt), QString());
     }
 };

@@ -294,7 +294,8 @@ private Q_SLOTS:
         held.at(0)->respondJson(200, "{}");
         kDrainEvents();
         QCOMPARE(held.size(), size_t(1));
-        QVERIFY(kWaitFor([&] { return !m_env->window->findChild<QWidget *>("appr-bulk-progress"); }));
+        QVERIFY(
+            kWaitFor([&] { return !m_env->window->findChild<QWidget *>("appr-bulk-progress"); }));
         QVERIFY(!button("appr-bulk-summary-ok"));
     }
 

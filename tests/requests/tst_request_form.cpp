@@ -44,7 +44,8 @@ QCoro::Task<void> openAndRecord(kjson::Object request, bool *done, bool *result)
     *done = true;
 }
 
-template <typename T> T *find(const QWidget *root, const QString &name)
+template <typename T>
+T *find(const QWidget *root, const QString &name)
 {
     return root ? root->findChild<T *>(name) : nullptr;
 }

@@ -104,7 +104,8 @@ private:
                    !screen->loadingMore();
         });
     }
-    template <typename T> T *find(const QString &name) const
+    template <typename T>
+    T *find(const QString &name) const
     {
         return m_env->window->findChild<T *>(name);
     }
@@ -135,7 +136,8 @@ private Q_SLOTS:
         };
         m_view = [](const KLocalHttpRequest &) { return KScript::json(200, detailPage("No.")); };
         m_post = KScript::json(200, j("{'message':'Feito.'}"));
-        m_env->server->on("GET", kHistory, [this](const KLocalHttpRequest &r) { return m_history(r); });
+        m_env->server->on("GET", kHistory,
+                          [this](const KLocalHttpRequest &r) { return m_history(r); });
         m_env->server->on("POST", kHistory, [this](const KLocalHttpRequest &) { return m_post; });
         m_env->server->on("GET", kView, [this](const KLocalHttpRequest &r) { return m_view(r); });
         m_env->server->on("POST", kView, [this](const KLocalHttpRequest &) { return m_post; });
@@ -275,8 +277,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("chips");
         QTest::addColumn<QColor>("stripe");
         QTest::newRow("requested dash, approver dash")
-            << j("{'subject':'Ana','requested':'-','approver':'-','kind':'overtime'}")
-            << "Ana" << 1 << QColor(0xD9, 0x77, 0x06);
+            << j("{'subject':'Ana','requested':'-','approver':'-','kind':'overtime'}") << "Ana" << 1
+            << QColor(0xD9, 0x77, 0x06);
         QTest::newRow("merged times and a reason")
             << j("{'subject':'Ana','original':'08:00','requested':'09:00','merge_times':true,"
                  "'reason':'Trem','approver':'Rui','kind':'correction'}")
@@ -285,8 +287,8 @@ private Q_SLOTS:
             << j("{'subject':'Ana','original':'08:00','requested':'09:00','merge_times':1,"
                  "'kind':'absence'}")
             << "Ana\n09:00" << 1 << QColor(0xDC, 0x26, 0x26);
-        QTest::newRow("unknown kind") << j("{'subject':'Ana','kind':'purchase'}") << "Ana" << 1
-                                      << QColor(0xDC, 0x26, 0x26);
+        QTest::newRow("unknown kind")
+            << j("{'subject':'Ana','kind':'purchase'}") << "Ana" << 1 << QColor(0xDC, 0x26, 0x26);
     }
     void drawsRows()
     {
@@ -295,8 +297,8 @@ private Q_SLOTS:
         QFETCH(int, chips);
         QFETCH(QColor, stripe);
         const KRecordRowData data = RequestHistoryScreen::recordRow(
-            kjson::parse(row)->as_object(), kjson::parse(j("{'approver':'Aprovador'}"))->as_object(),
-            0);
+            kjson::parse(row)->as_object(),
+            kjson::parse(j("{'approver':'Aprovador'}"))->as_object(), 0);
         QCOMPARE(data.subtitle, subtitle);
         QCOMPARE(data.chips.size(), chips);
         QCOMPARE(data.stripe.value_or(QColor()), stripe);
@@ -441,7 +443,7 @@ private Q_SLOTS:
                                          "'facts':[{'label':'a','value':'1','accent':'#0891b2'},"
                                          "{'label':'b'},{'label':'c'},{'label':'d'},"
                                          "{'label':'e','accent':'red'}]")
-                                         .constData()));
+                                           .constData()));
         };
         auto *detail = new AttendanceRequestDetailScreen("overtime", 12);
         KNav::instance().push(detail);
@@ -451,14 +453,15 @@ private Q_SLOTS:
         QCOMPARE(values.first()->property("tone").toString(), QString("#0891b2"));
         QCOMPARE(values.last()->property("tone").toString(), QString("#0f172a"));
         QVERIFY(!detail->findChild<QWidget *>("rd-linked"));
-        QCOMPARE(detail->findChild<QWidget *>("rd-person-chips")->findChildren<KMetaChip *>().size(),
-                 2);
+        QCOMPARE(
+            detail->findChild<QWidget *>("rd-person-chips")->findChildren<KMetaChip *>().size(), 2);
         QVERIFY(detail->findChild<QWidget *>("request-avatar"));
     }
 
     void theFormGivesWayToTheDetail()
     {
-        m_env->server->on("GET", kForm, KScript::json(200, j("{'title':'Ausência','date':'2026-03-02'}")));
+        m_env->server->on("GET", kForm,
+                          KScript::json(200, j("{'title':'Ausência','date':'2026-03-02'}")));
         m_env->server->on("POST", kForm, KScript::json(200, j("{'request_id':57}")));
         openNewAttendanceRequest(kjson::parse(j("{'kind':'absence'}"))->as_object());
         AttendanceRequestFormScreen *form = nullptr;

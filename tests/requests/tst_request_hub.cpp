@@ -44,7 +44,8 @@ private:
     QList<KScript> m_hubQueue;
     int m_listDelay = 0;
 
-    template <typename T> T *find(const QString &name) const
+    template <typename T>
+    T *find(const QString &name) const
     {
         return m_env->window->findChild<T *>(name);
     }
@@ -124,9 +125,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !m_env->server->requestsTo(kForm).isEmpty(); }));
         QCOMPARE(RequestTestEnv::ownQuery(m_env->server->requestsTo(kForm).first()),
                  QString("kind=overtime&date=2026-03-02"));
-        QVERIFY(kWaitFor([&] {
-            return qobject_cast<AttendanceRequestFormScreen *>(m_env->navigator->top());
-        }));
+        QVERIFY(kWaitFor(
+            [&] { return qobject_cast<AttendanceRequestFormScreen *>(m_env->navigator->top()); }));
         m_env->navigator->back();
         find<QAbstractButton>("rh-hist")->click();
         QVERIFY(kWaitFor(
@@ -182,10 +182,11 @@ private Q_SLOTS:
 
     void approvalsWithoutTheModuleListOwnRequests()
     {
-        m_list = j("{'items':[{'date':'2026-03-02','kind':'overtime','minutes':90,'status':'approved',"
-                   "'person_name':'Ana','reason':'Entrega'},"
-                   "{'date':'2026-03-03','kind':'absence','period':'full_day','status':'cancelled'},"
-                   "{'date':'2026-03-04','kind':'correction','status':'pending'}, 5]}");
+        m_list =
+            j("{'items':[{'date':'2026-03-02','kind':'overtime','minutes':90,'status':'approved',"
+              "'person_name':'Ana','reason':'Entrega'},"
+              "{'date':'2026-03-03','kind':'absence','period':'full_day','status':'cancelled'},"
+              "{'date':'2026-03-04','kind':'correction','status':'pending'}, 5]}");
         KNav::instance().open("approvals");
         AttendanceRequestsScreen *list = nullptr;
         QVERIFY(kWaitFor([&] {

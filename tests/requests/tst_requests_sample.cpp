@@ -90,8 +90,9 @@ private Q_SLOTS:
         QVERIFY(!history->offersMore());
         history->chooseScope("all");
         QVERIFY(kWaitFor([&] { return history->scope() == "all" && !history->isLoading(); }));
-        QCOMPARE(kjson::integer(kjson::at(*kjson::obj(kjson::at(*history->page(), "stats")), "total")),
-                 24);
+        QCOMPARE(
+            kjson::integer(kjson::at(*kjson::obj(kjson::at(*history->page(), "stats")), "total")),
+            24);
         history->chooseScope("mine");
         QVERIFY(kWaitFor([&] { return !history->isLoading() && history->rows().size() == 10; }));
 
@@ -104,11 +105,12 @@ private Q_SLOTS:
         // Withdrawing it keeps it in the history as withdrawn.
         m_env->window->findChild<QAbstractButton *>("rd-withdraw")->click();
         QAbstractButton *ok = nullptr;
-        QVERIFY(kWaitFor([&] { return ok = m_env->window->findChild<QAbstractButton *>("request-ask-ok"); }));
+        QVERIFY(kWaitFor(
+            [&] { return ok = m_env->window->findChild<QAbstractButton *>("request-ask-ok"); }));
         ok->click();
         QVERIFY(kWaitFor([&] {
-            return board->page() && kjson::str(kjson::at(*board->page(), "status")) == "cancelled" &&
-                   !board->busy();
+            return board->page() &&
+                   kjson::str(kjson::at(*board->page(), "status")) == "cancelled" && !board->busy();
         }));
         QVERIFY(!m_env->window->findChild<QWidget *>("rd-withdraw"));
         QVERIFY(m_env->window->findChild<QWidget *>("rd-withdrawn"));
@@ -121,14 +123,16 @@ private Q_SLOTS:
         QAbstractButton *remove = m_env->window->findChild<QAbstractButton *>("rd-delete");
         QVERIFY(remove);
         remove->click();
-        QVERIFY(kWaitFor([&] { return ok = m_env->window->findChild<QAbstractButton *>("request-ask-ok"); }));
+        QVERIFY(kWaitFor(
+            [&] { return ok = m_env->window->findChild<QAbstractButton *>("request-ask-ok"); }));
         ok->click();
         QVERIFY(kWaitFor([&] { return m_env->navigator->top() == history; }));
         QCOMPARE(m_env->snack(), QString("Pedido excluído."));
         history->chooseScope("all");
         QVERIFY(kWaitFor([&] { return history->scope() == "all" && !history->isLoading(); }));
-        QCOMPARE(kjson::integer(kjson::at(*kjson::obj(kjson::at(*history->page(), "stats")), "total")),
-                 23);
+        QCOMPARE(
+            kjson::integer(kjson::at(*kjson::obj(kjson::at(*history->page(), "stats")), "total")),
+            23);
     }
 
     void acmeWithoutApprovalsListsOwnRequests()

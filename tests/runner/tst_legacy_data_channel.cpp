@@ -9,7 +9,8 @@
 
 namespace {
 
-const QString kPrefsFile = QStringLiteral("/.var/app/com.velmar.brisel/config/com.velmar.brisel.json");
+const QString kPrefsFile =
+    QStringLiteral("/.var/app/com.velmar.brisel/config/com.velmar.brisel.json");
 const QString kSupportDir = QStringLiteral("/.var/app/com.velmar.brisel/data/VELMAR/BRISEL");
 
 /// A fake home: what the runner reads comes from here, never from the real one.
@@ -47,7 +48,8 @@ private Q_SLOTS:
     void nothingLeftIsNotEligible()
     {
         FakeHome fake;
-        const QVariantMap answer = answerOf(KLegacyDataChannel::handle("readOwnLegacy", fake.source()));
+        const QVariantMap answer =
+            answerOf(KLegacyDataChannel::handle("readOwnLegacy", fake.source()));
         QCOMPARE(answer, (QVariantMap{{"eligible", false},
                                       {"preferences", QVariantMap()},
                                       {"support", fake.home() + kSupportDir}}));
@@ -59,7 +61,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(fake.home() + kSupportDir));
         // A file without any entry of the program's own is read, and leaves nothing.
         kWriteFile(fake.home() + kPrefsFile, R"({"other.key": "x"})");
-        const QVariantMap answer = answerOf(KLegacyDataChannel::handle("readOwnLegacy", fake.source()));
+        const QVariantMap answer =
+            answerOf(KLegacyDataChannel::handle("readOwnLegacy", fake.source()));
         QCOMPARE(answer.value("eligible"), QVariant(true));
         QCOMPARE(answer.value("preferences").toMap(), QVariantMap());
         QCOMPARE(answer.value("support").toString(), fake.home() + kSupportDir);
@@ -69,11 +72,12 @@ private Q_SLOTS:
     {
         FakeHome fake;
         kWriteFile(fake.home() + kPrefsFile,
-                  R"({"BRISEL::brisel_lang": "pt", "BRISEL::scale": 1.25, "BRISEL::count": 7,)"
-                  R"( "BRISEL::sound": false, "BRISEL::recents": ["a", "b"], "BRISEL::none": [],)"
-                  R"( "BRISEL::map": {"a": 1}, "BRISEL::mixed": ["a", 2], "BRISEL::null": null,)"
-                  R"( "brisel_lang": "en", "OTHER::x": "y"})");
-        const QVariantMap answer = answerOf(KLegacyDataChannel::handle("readOwnLegacy", fake.source()));
+                   R"({"BRISEL::brisel_lang": "pt", "BRISEL::scale": 1.25, "BRISEL::count": 7,)"
+                   R"( "BRISEL::sound": false, "BRISEL::recents": ["a", "b"], "BRISEL::none": [],)"
+                   R"( "BRISEL::map": {"a": 1}, "BRISEL::mixed": ["a", 2], "BRISEL::null": null,)"
+                   R"( "brisel_lang": "en", "OTHER::x": "y"})");
+        const QVariantMap answer =
+            answerOf(KLegacyDataChannel::handle("readOwnLegacy", fake.source()));
         QCOMPARE(answer.value("eligible"), QVariant(true));
         const QVariantMap expected{{"BRISEL::brisel_lang", QString("pt")},
                                    {"BRISEL::scale", 1.25},
@@ -134,12 +138,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("desktopFileName");
         QTest::addColumn<bool>("ownDataInContainer");
-        QTest::newRow("qa argument") << QStringList{"BRISEL", "--qa-x"} << "com.velmar.brisel"
-                                     << false;
-        QTest::newRow("qa program path") << QStringList{"--qa-shot=/tmp/out"}
-                                         << "com.velmar.brisel" << false;
-        QTest::newRow("another desktop file") << QStringList{"BRISEL"} << "org.example.other"
-                                              << false;
+        QTest::newRow("qa argument")
+            << QStringList{"BRISEL", "--qa-x"} << "com.velmar.brisel" << false;
+        QTest::newRow("qa program path")
+            << QStringList{"--qa-shot=/tmp/out"} << "com.velmar.brisel" << false;
+        QTest::newRow("another desktop file")
+            << QStringList{"BRISEL"} << "org.example.other" << false;
         QTest::newRow("running inside the container")
             << QStringList{"BRISEL"} << "com.velmar.brisel" << true;
     }

@@ -1,8 +1,8 @@
 #include "test_support.h"
 
+#include "core/platform_channels.h"
 #include "legacy_data_channel.h"
 #include "main_app_window.h"
-#include "core/platform_channels.h"
 
 #include <QLabel>
 

@@ -2,9 +2,9 @@
 #include "test_support.h"
 
 #include "core/http_transport.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "screens/attendance/clock_result_flow.h"
+#include "shell/services.h"
 #include "ui/clock/clock_button.h"
 #include "ui/clock/clock_confirm_modal.h"
 #include "ui/clock/clock_location_button.h"
@@ -42,7 +42,8 @@ private:
 
     KOverlayHost *host() const { return KOverlayHost::of(m_window.get()); }
     /// The control of that key in the topmost overlay, or null.
-    template <typename T = QWidget> T *top(const QString &key) const
+    template <typename T = QWidget>
+    T *top(const QString &key) const
     {
         KOverlayHost *h = KOverlayHost::find(m_window.get());
         if (!h || h->count() == 0)
@@ -105,10 +106,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("pt confirm") << "confirm" << "pt" << "Confirmar";
-        QTest::newRow("jp notice") << "clock_notice_title" << "jp" << "注意";
-        QTest::newRow("fr falls back to English") << "cancel" << "fr" << "Cancel";
-        QTest::newRow("unknown key") << "nope" << "en" << "nope";
+        QTest::newRow("pt confirm") << "confirm"
+                                    << "pt"
+                                    << "Confirmar";
+        QTest::newRow("jp notice") << "clock_notice_title"
+                                   << "jp"
+                                   << "注意";
+        QTest::newRow("fr falls back to English") << "cancel"
+                                                  << "fr"
+                                                  << "Cancel";
+        QTest::newRow("unknown key") << "nope"
+                                     << "en"
+                                     << "nope";
     }
     void texts()
     {
@@ -122,10 +131,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("https kept") << "https://x.test/a" << "https://x.test/a";
-        QTest::newRow("http kept") << "http://x.test/a" << "http://x.test/a";
-        QTest::newRow("rooted") << "/att/short?d=5" << "https://core.brisel.test/att/short?d=5";
-        QTest::newRow("relative") << "att/short" << "https://core.brisel.test/att/short";
+        QTest::newRow("https kept") << "https://x.test/a"
+                                    << "https://x.test/a";
+        QTest::newRow("http kept") << "http://x.test/a"
+                                   << "http://x.test/a";
+        QTest::newRow("rooted") << "/att/short?d=5"
+                                << "https://core.brisel.test/att/short?d=5";
+        QTest::newRow("relative") << "att/short"
+                                  << "https://core.brisel.test/att/short";
     }
     void absoluteUrl()
     {
@@ -138,8 +151,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("success_variant out wins") << QByteArray(R"({"success_variant":"out","action":"in"})") << "out";
-        QTest::newRow("interval_out action") << QByteArray(R"({"success_variant":"out","action":"interval_out"})") << "interval";
+        QTest::newRow("success_variant out wins")
+            << QByteArray(R"({"success_variant":"out","action":"in"})") << "out";
+        QTest::newRow("interval_out action")
+            << QByteArray(R"({"success_variant":"out","action":"interval_out"})") << "interval";
         QTest::newRow("action out") << QByteArray(R"({"action":"out"})") << "out";
         QTest::newRow("anything else") << QByteArray(R"({"action":"break"})") << "in";
     }
@@ -154,7 +169,8 @@ private Q_SLOTS:
 
     void confirmWithoutLocationsGivesCompany()
     {
-        auto pending = showClockConfirmModal(m_window.get(), "in", false, dialogs(), false, "pt", {}, {});
+        auto pending =
+            showClockConfirmModal(m_window.get(), "in", false, dialogs(), false, "pt", {}, {});
         QVERIFY(waitOverlays(1));
         QVERIFY(top("clockModalClose"));
         top<QPushButton>("clockConfirmOk")->click();
@@ -219,8 +235,8 @@ private Q_SLOTS:
     {
         QHash<QString, QString> texts = dialogs();
         texts.remove("confirm_in");
-        auto pending = showClockConfirmModal(m_window.get(), "in", false, texts, false, "fr", {},
-                                             {"", "   "});
+        auto pending =
+            showClockConfirmModal(m_window.get(), "in", false, texts, false, "fr", {}, {"", "   "});
         QVERIFY(waitOverlays(1));
         QVERIFY(!top("clockConfirmBody"));
         QCOMPARE(top<QPushButton>("clockConfirmCancel")->text(), "Cancel");
@@ -249,9 +265,9 @@ private Q_SLOTS:
         QStringList order;
         for (auto *button : host()->surfaceAt(0)->findChildren<KClockButton *>())
             order.append(button->objectName());
-        QCOMPARE(order, (QStringList{"clockResultShortfallBtn", "clockResultPendingBtn",
-                                     "clockResultSecondary", "clockResultEarly",
-                                     "clockResultPrimary"}));
+        QCOMPARE(order,
+                 (QStringList{"clockResultShortfallBtn", "clockResultPendingBtn",
+                              "clockResultSecondary", "clockResultEarly", "clockResultPrimary"}));
         top<QPushButton>("clockResultEarly")->click();
         QCOMPARE(*kAwait(std::move(pending)), ClockResultChoice::early);
         QCOMPARE(clockResultChoiceName(ClockResultChoice::early), "ClockResultChoice.early");
@@ -302,22 +318,29 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("request"); // expected openRequest map, or empty
         QTest::addColumn<QString>("url");        // expected openUrl, or empty
         QTest::newRow("overtime")
-            << QByteArray(R"({"ok":true,"event_date":"2026-03-05","modal_flow":{"type":"overtime_request","minutes":45}})")
-            << "clockResultPrimary" << QByteArray(R"({"kind":"overtime","date":"2026-03-05","minutes":45})") << "";
+            << QByteArray(
+                   R"({"ok":true,"event_date":"2026-03-05","modal_flow":{"type":"overtime_request","minutes":45}})")
+            << "clockResultPrimary"
+            << QByteArray(R"({"kind":"overtime","date":"2026-03-05","minutes":45})") << "";
         QTest::newRow("overtime minutes as text")
-            << QByteArray(R"({"ok":true,"event_date":"2026-03-05","modal_flow":{"type":"overtime_request","minutes":"45"}})")
-            << "clockResultPrimary" << QByteArray(R"({"kind":"overtime","date":"2026-03-05"})") << "";
+            << QByteArray(
+                   R"({"ok":true,"event_date":"2026-03-05","modal_flow":{"type":"overtime_request","minutes":"45"}})")
+            << "clockResultPrimary" << QByteArray(R"({"kind":"overtime","date":"2026-03-05"})")
+            << "";
         QTest::newRow("shortfall report")
-            << QByteArray(R"({"ok":true,"modal_flow":{"type":"shortfall_report","shortfall_url":"/att/short?d=5"}})")
+            << QByteArray(
+                   R"({"ok":true,"modal_flow":{"type":"shortfall_report","shortfall_url":"/att/short?d=5"}})")
             << "clockResultPrimary" << QByteArray() << "https://core.brisel.test/att/short?d=5";
         QTest::newRow("pending justification")
-            << QByteArray(R"({"ok":true,"modal_flow":{"justification_pending":{"title":"x","url":"j/3","cta":"Ir"}}})")
+            << QByteArray(
+                   R"({"ok":true,"modal_flow":{"justification_pending":{"title":"x","url":"j/3","cta":"Ir"}}})")
             << "clockResultPendingBtn" << QByteArray() << "https://core.brisel.test/j/3";
         QTest::newRow("secondary ends")
-            << QByteArray(R"({"ok":true,"modal_flow":{"type":"overtime_request","cancel_label":"Não"}})")
+            << QByteArray(
+                   R"({"ok":true,"modal_flow":{"type":"overtime_request","cancel_label":"Não"}})")
             << "clockResultSecondary" << QByteArray() << "";
-        QTest::newRow("no modal_flow")
-            << QByteArray(R"({"ok":true,"success_title":"Ok"})") << "clockResultPrimary" << QByteArray() << "";
+        QTest::newRow("no modal_flow") << QByteArray(R"({"ok":true,"success_title":"Ok"})")
+                                       << "clockResultPrimary" << QByteArray() << "";
     }
     void flowFollowUps()
     {
@@ -355,11 +378,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("accepted") << 200
-                                  << QByteArray(R"({"ok":true,"success_title":"Pedido enviado","success_body":"Aguarde."})")
-                                  << "Pedido enviado" << "Aguarde.";
+        QTest::newRow("accepted")
+            << 200
+            << QByteArray(
+                   R"({"ok":true,"success_title":"Pedido enviado","success_body":"Aguarde."})")
+            << "Pedido enviado"
+            << "Aguarde.";
         QTest::newRow("refused") << 403 << QByteArray(R"({"message":"Não permitido"})")
-                                 << "Attention" << "Não permitido";
+                                 << "Attention"
+                                 << "Não permitido";
     }
     void holidayWork()
     {

@@ -5,7 +5,6 @@
 #include "url_recorder.h"
 
 #include "core/http_transport.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "kits/notify/notification_settings_screen.h"
 #include "l10n/extra.h"
@@ -13,6 +12,7 @@
 #include "nav/screen_registry.h"
 #include "screens/attendance/commute_map_panel.h"
 #include "screens/menus/company_plan_card.h"
+#include "shell/services.h"
 #include "ui/kit/error_pane.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
@@ -45,7 +45,6 @@ QByteArray page(const QByteArray &extra = {})
            R"j("error_file":"Arquivo inválido"})j" +
            extra + "}";
 }
-
 
 } // namespace
 
@@ -100,10 +99,11 @@ private Q_SLOTS:
     {
         KMotion::setFactor(0);
         m_recorder = std::make_unique<KUrlRecorder>();
-        CommuteMapPanel::setFilePicker([this](QWidget *, QStringList) -> QCoro::Task<std::optional<QString>> {
-            const QString picked = m_picked;
-            co_return picked.isEmpty() ? std::nullopt : std::optional<QString>(picked);
-        });
+        CommuteMapPanel::setFilePicker(
+            [this](QWidget *, QStringList) -> QCoro::Task<std::optional<QString>> {
+                const QString picked = m_picked;
+                co_return picked.isEmpty() ? std::nullopt : std::optional<QString>(picked);
+            });
     }
     void cleanupTestCase()
     {
@@ -169,9 +169,9 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([this] { return m_navigator->depth() == 3; }));
         // The preview of the current map may be fetched around it too.
         const QList<KLocalHttpRequest> fetches = m_server->requestsTo(kCommute);
-        const auto found = std::find_if(fetches.begin(), fetches.end(), [](const KLocalHttpRequest &r) {
-            return r.queryValue("file") == "17";
-        });
+        const auto found =
+            std::find_if(fetches.begin(), fetches.end(),
+                         [](const KLocalHttpRequest &r) { return r.queryValue("file") == "17"; });
         QVERIFY(found != fetches.end());
         const KLocalHttpRequest fetch = *found;
         QCOMPARE(fetch.header("Authorization"), QByteArray("Bearer T"));
@@ -200,7 +200,8 @@ private Q_SLOTS:
         QTest::newRow("default limit") << QByteArray() << qint64(10'485'760) << true;
         QTest::newRow("default limit + 1") << QByteArray() << qint64(10'485'761) << false;
         QTest::newRow("max_bytes") << QByteArray(R"(,"max_bytes":2000)") << qint64(2000) << true;
-        QTest::newRow("max_bytes + 1") << QByteArray(R"(,"max_bytes":2000)") << qint64(2001) << false;
+        QTest::newRow("max_bytes + 1")
+            << QByteArray(R"(,"max_bytes":2000)") << qint64(2001) << false;
     }
     void pickChecksTheSize()
     {
@@ -219,8 +220,11 @@ private Q_SLOTS:
     void uploadReplacesTheFile()
     {
         m_server->on("GET", kCommute, KScript::json(200, page()));
-        m_server->on("POST", kCommute,
-                     KScript::json(200, R"({"current":{"id":40,"name":"route.png","mime":"image/png"},"labels":{"saved":"Salvo!"}})"));
+        m_server->on(
+            "POST", kCommute,
+            KScript::json(
+                200,
+                R"({"current":{"id":40,"name":"route.png","mime":"image/png"},"labels":{"saved":"Salvo!"}})"));
         CommuteMapPanel *p = panel("u3");
         QVERIFY(loaded(p));
         m_picked = fileOf(300);
@@ -229,9 +233,9 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([this] { return snack() == "Salvo!"; }));
         // The new map's preview follows the upload.
         const QList<KLocalHttpRequest> requests = m_server->requestsTo(kCommute);
-        const auto found = std::find_if(requests.begin(), requests.end(), [](const KLocalHttpRequest &r) {
-            return r.method == "POST";
-        });
+        const auto found =
+            std::find_if(requests.begin(), requests.end(),
+                         [](const KLocalHttpRequest &r) { return r.method == "POST"; });
         QVERIFY(found != requests.end());
         const KLocalHttpRequest upload = *found;
         const auto parts = kSampleMultipart(upload);
@@ -279,10 +283,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("plan");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("en") << QByteArray(R"({"name":"Business","user_limit":50})") << "en" << "Business · 50 people";
-        QTest::newRow("jp") << QByteArray(R"({"name":"Business","user_limit":50})") << "jp" << "Business · 50名まで";
-        QTest::newRow("tl") << QByteArray(R"({"name":"Business","user_limit":50.7})") << "tl" << "Business · 50 tao";
-        QTest::newRow("no limit") << QByteArray(R"({"name":"Business","user_limit":0})") << "en" << "Business";
+        QTest::newRow("en") << QByteArray(R"({"name":"Business","user_limit":50})") << "en"
+                            << "Business · 50 people";
+        QTest::newRow("jp") << QByteArray(R"({"name":"Business","user_limit":50})") << "jp"
+                            << "Business · 50名まで";
+        QTest::newRow("tl") << QByteArray(R"({"name":"Business","user_limit":50.7})") << "tl"
+                            << "Business · 50 tao";
+        QTest::newRow("no limit") << QByteArray(R"({"name":"Business","user_limit":0})") << "en"
+                                  << "Business";
     }
     void planLine()
     {
@@ -295,16 +303,17 @@ private Q_SLOTS:
     void planTextsForExtraLanguages()
     {
         QCOMPARE(CompanyPlanCard::text("title", "pt"), "Plano da empresa");
-        QCOMPARE(CompanyPlanCard::text("title", "zh"),
-                 KExtra::text("zh", "Company plan"));
+        QCOMPARE(CompanyPlanCard::text("title", "zh"), KExtra::text("zh", "Company plan"));
     }
 
     void planHiddenUnlessAdmin_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("not admin") << 200 << QByteArray(R"({"admin":false,"plan":{"name":"Business"}})");
-        QTest::newRow("admin as text") << 200 << QByteArray(R"({"admin":"true","plan":{"name":"Business"}})");
+        QTest::newRow("not admin")
+            << 200 << QByteArray(R"({"admin":false,"plan":{"name":"Business"}})");
+        QTest::newRow("admin as text")
+            << 200 << QByteArray(R"({"admin":"true","plan":{"name":"Business"}})");
         QTest::newRow("no plan map") << 200 << QByteArray(R"({"admin":true,"plan":"Business"})");
         QTest::newRow("server error") << 500 << QByteArray(R"({"error":"x"})");
     }
@@ -323,7 +332,9 @@ private Q_SLOTS:
     void planBellOpensNotificationSettings()
     {
         kAwait(KSession::instance().setLang("jp"));
-        m_server->on("GET", kPlan, KScript::json(200, R"({"admin":true,"plan":{"name":"Business","user_limit":50}})"));
+        m_server->on(
+            "GET", kPlan,
+            KScript::json(200, R"({"admin":true,"plan":{"name":"Business","user_limit":50}})"));
         m_server->on("GET", "/api/mobile/brisel/v1/notify_prefs.php",
                      KScript::json(200, R"({"title":"通知","categories":[]})"));
         auto *card = new CompanyPlanCard;
@@ -354,7 +365,8 @@ private Q_SLOTS:
         CommuteMapPanel *p = panel();
         QVERIFY(loaded(p));
         const kjson::Object &answer = *p->answer();
-        QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(answer, "current")), "mime")), "image/png");
+        QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(answer, "current")), "mime")),
+                 "image/png");
         QCOMPARE(kjson::arr(kjson::at(answer, "history"))->size(), size_t(2));
         QCOMPARE(p->findChild<QToolButton *>("commute-history")->text(), "Histórico (2)");
         m_picked = fileOf(500);

@@ -4,9 +4,9 @@
 #include "test_support.h"
 
 #include "core/http_transport.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "screens/stock/record_assistant_panel.h"
+#include "shell/services.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"
 #include "ui/views/rich_reply.h"
@@ -84,7 +84,9 @@ private Q_SLOTS:
 
     void presentationIsFetchedOncePerLanguageAndUser()
     {
-        m_server->on("GET", kPath, KScript::json(200, R"({"agent":{"name":"Vera"},"i18n":{"greeting":"Oi %s"}})"));
+        m_server->on(
+            "GET", kPath,
+            KScript::json(200, R"({"agent":{"name":"Vera"},"i18n":{"greeting":"Oi %s"}})"));
         KRecordAssistantPanel *panel = open(5, "stock_item", "Bobina");
         QCOMPARE(panel->messages().first().text, "Oi Bobina (#5)");
         QCOMPARE(panel->findChild<QLabel *>("ai-rec-agent")->text(), "Vera");
@@ -125,7 +127,10 @@ private Q_SLOTS:
     {
         m_server->on("GET", kPath, KScript::json(200, "{}"));
         m_server->on("POST", kPath, KScript::json(500, R"({"error":"llm_down"})"));
-        m_server->on("POST", kPath, KScript::json(200, "{\"content\":\"  Pronto  \",\"owui_chat_url\":\"https://app.brisel.test/owui/c/1\"}"));
+        m_server->on("POST", kPath,
+                     KScript::json(200,
+                                   "{\"content\":\"  Pronto  "
+                                   "\",\"owui_chat_url\":\"https://app.brisel.test/owui/c/1\"}"));
         KRecordAssistantPanel *panel = open(3, "mfg_ticket", "OS 3");
         QVERIFY(!panel->findChild<QPushButton *>("ai-rec-owui")->isVisibleTo(panel));
 
@@ -182,7 +187,7 @@ private Q_SLOTS:
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
         KHttpTransport::instance().setDevHosts("core.brisel.test=" + sample.origin() +
-                                             ",app.brisel.test=" + sample.origin());
+                                               ",app.brisel.test=" + sample.origin());
         kjson::Object user;
         user["id"] = 1;
         kAwait(KSession::instance().signIn("brisel-demo-token", user));

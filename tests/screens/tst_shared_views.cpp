@@ -5,18 +5,18 @@
 
 #include "core/http_transport.h"
 #include "core/reader_text.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "kits/qr_scanner/qr_scanner.h"
-#include "ui/image/zoom_image_view.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/attendance/qr_scan_button.h"
 #include "screens/common/record_image.h"
 #include "screens/common/record_image_page.h"
+#include "shell/services.h"
 #include "ui/image/image.h"
 #include "ui/image/safe_svg.h"
 #include "ui/image/svg_picture.h"
+#include "ui/image/zoom_image_view.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/motion.h"
@@ -40,10 +40,10 @@ using Run = KRichReply::Run;
 
 const QString kHex40 = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
 
-
 QByteArray svg(const QByteArray &inner = {})
 {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" height=\"20\"><rect width=\"40\" height=\"20\" fill=\"blue\"/>" +
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "width=\"40\" height=\"20\"><rect width=\"40\" height=\"20\" fill=\"blue\"/>" +
            inner + "</svg>";
 }
 
@@ -171,7 +171,8 @@ private Q_SLOTS:
         QTest::newRow("32 upper hex") << kHex40.left(32).toUpper() << "" << true;
         QTest::newRow("printed link") << "https://core.brisel.test/sub_factory.php"
                                       << "https://core.brisel.test/sub_factory.php" << true;
-        QTest::newRow("plain web link") << "https://example.org/" << "https://example.org/" << false;
+        QTest::newRow("plain web link") << "https://example.org/"
+                                        << "https://example.org/" << false;
     }
     void recognizer()
     {
@@ -196,7 +197,8 @@ private Q_SLOTS:
         QCOMPARE(button.text(), "Scan QR code");
         useScanResult(std::nullopt, kHex40);
         kAwait(button.scan());
-        QVERIFY(kWaitFor([this] { return m_server->lastTo("/api/mobile/v1/qr_identify.php").has_value(); }));
+        QVERIFY(kWaitFor(
+            [this] { return m_server->lastTo("/api/mobile/v1/qr_identify.php").has_value(); }));
         const auto parts = kSampleMultipart(*m_server->lastTo("/api/mobile/v1/qr_identify.php"));
         QCOMPARE(kSamplePart(*parts, "code")->value, kHex40.toUtf8());
 
@@ -211,11 +213,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("link");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("web link") << int(VelmarQrKind::webLink) << "https://chat.velmar.test/c/1" << false;
-        QTest::newRow("other product") << int(VelmarQrKind::velchatConversation) << "https://chat.velmar.test/c/1" << true;
-        QTest::newRow("plain http") << int(VelmarQrKind::velchatConversation) << "http://chat.velmar.test/c/1" << false;
-        QTest::newRow("user info") << int(VelmarQrKind::velchatConversation) << "https://u:p@chat.velmar.test/c" << false;
-        QTest::newRow("core host") << int(VelmarQrKind::workOrder) << "https://core.brisel.test/x" << false;
+        QTest::newRow("web link") << int(VelmarQrKind::webLink) << "https://chat.velmar.test/c/1"
+                                  << false;
+        QTest::newRow("other product")
+            << int(VelmarQrKind::velchatConversation) << "https://chat.velmar.test/c/1" << true;
+        QTest::newRow("plain http")
+            << int(VelmarQrKind::velchatConversation) << "http://chat.velmar.test/c/1" << false;
+        QTest::newRow("user info")
+            << int(VelmarQrKind::velchatConversation) << "https://u:p@chat.velmar.test/c" << false;
+        QTest::newRow("core host")
+            << int(VelmarQrKind::workOrder) << "https://core.brisel.test/x" << false;
     }
     void scannedLinksLeaveOnlyWhenAnotherProductClaimsThem()
     {
@@ -251,12 +258,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("title");
-        QTest::newRow("zh-Hant-TW") << "zh-Hant-TW" << "扫描二维码";
-        QTest::newRow("tl-PH") << "tl-PH" << "I-scan ang QR code";
-        QTest::newRow("jp") << "jp" << "QRコードを読み取る";
-        QTest::newRow("PT_br") << "PT_br" << "Ler QR code";
-        QTest::newRow("de") << "de" << "Scan QR code";
-        QTest::newRow("empty") << "" << "Scan QR code";
+        QTest::newRow("zh-Hant-TW") << "zh-Hant-TW"
+                                    << "扫描二维码";
+        QTest::newRow("tl-PH") << "tl-PH"
+                               << "I-scan ang QR code";
+        QTest::newRow("jp") << "jp"
+                            << "QRコードを読み取る";
+        QTest::newRow("PT_br") << "PT_br"
+                               << "Ler QR code";
+        QTest::newRow("de") << "de"
+                            << "Scan QR code";
+        QTest::newRow("empty") << ""
+                               << "Scan QR code";
     }
     void qrStrings()
     {
@@ -280,8 +293,11 @@ private Q_SLOTS:
 
     void trustedSvgLoadsWithItsHeaders()
     {
-        m_server->on("GET", "/files/logo.svg",
-                     KScript::raw(200, "image/svg+xml", svg("<image xlink:href=\"file:///etc/passwd\" width=\"5\" height=\"5\"/>")));
+        m_server->on(
+            "GET", "/files/logo.svg",
+            KScript::raw(
+                200, "image/svg+xml",
+                svg("<image xlink:href=\"file:///etc/passwd\" width=\"5\" height=\"5\"/>")));
         KRecordImage image("http://core.brisel.test/files/logo.svg", 220, "Logo");
         image.resize(300, 220);
         image.show();
@@ -293,15 +309,16 @@ private Q_SLOTS:
 
     void safeSvg()
     {
-        const std::optional<QByteArray> cleaned = kSafeSvg(
-            svg("<image href=\"file:///etc/passwd\"/><image href=\"data:image/png;base64,AAAA\"/>"));
+        const std::optional<QByteArray> cleaned = kSafeSvg(svg(
+            "<image href=\"file:///etc/passwd\"/><image href=\"data:image/png;base64,AAAA\"/>"));
         QVERIFY(cleaned);
         QVERIFY(!cleaned->contains("file:"));
         QVERIFY(cleaned->contains("data:image/png"));
         QVERIFY(!kSafeSvg(QByteArray(kMaxSvgBytes + 1, ' ')));
         QVERIFY(!kSafeSvg("<svg><unclosed>"));
-        const std::optional<QByteArray> noDtd = kSafeSvg(
-            "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+        const std::optional<QByteArray> noDtd =
+            kSafeSvg("<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x SYSTEM "
+                     "\"file:///etc/passwd\">]><svg xmlns=\"http://www.w3.org/2000/svg\"/>");
         QVERIFY(!noDtd || !noDtd->contains("ENTITY"));
     }
 
@@ -316,7 +333,8 @@ private Q_SLOTS:
         column->addWidget(image);
         column->addWidget(blank);
         m_navigator->push(holder);
-        QVERIFY(kWaitFor([this, holder] { return m_navigator->top() == holder && holder->isVisible(); }));
+        QVERIFY(kWaitFor(
+            [this, holder] { return m_navigator->top() == holder && holder->isVisible(); }));
         QTest::mouseClick(blank, Qt::LeftButton);
         QCOMPARE(m_navigator->depth(), 2);
         QTest::mouseClick(image, Qt::LeftButton);
@@ -331,9 +349,10 @@ private Q_SLOTS:
 
     void readerTexts()
     {
-        const kjson::Object record = kjson::parse(
-            R"({"title":"Olá","title_original":"Hello","body":"Texto","body_original":"   "})")
-                                         ->as_object();
+        const kjson::Object record =
+            kjson::parse(
+                R"({"title":"Olá","title_original":"Hello","body":"Texto","body_original":"   "})")
+                ->as_object();
         QCOMPARE(readerText(record, "title"), "Olá");
         QCOMPARE(readerText(record, "title", true), "Hello");
         QCOMPARE(readerText(record, "body", true), "Texto");
@@ -379,7 +398,8 @@ private Q_SLOTS:
                             {Block::Kind::Image, "https://app.brisel.test/c.png"},
                             {Block::Kind::Paragraph, " fim"}};
         QTest::newRow("ftp stays text")
-            << "![x](ftp://h/a.png)" << QList<Block>{{Block::Kind::Paragraph, "![x](ftp://h/a.png)"}};
+            << "![x](ftp://h/a.png)"
+            << QList<Block>{{Block::Kind::Paragraph, "![x](ftp://h/a.png)"}};
         QTest::newRow("bare JPG") << "https://h.test/a.JPG"
                                   << QList<Block>{{Block::Kind::Image, "https://h.test/a.JPG"}};
     }
@@ -426,8 +446,9 @@ private Q_SLOTS:
         KRichReply reply("![x](https://tracker.example.org/p.png?d=1)");
         reply.show();
         QVERIFY(!reply.findChild<KImage *>());
-        QVERIFY(reply.findChild<QLabel *>("rich-reply-paragraph")->text().contains(
-            "https://tracker.example.org/p.png?d=1"));
+        QVERIFY(reply.findChild<QLabel *>("rich-reply-paragraph")
+                    ->text()
+                    .contains("https://tracker.example.org/p.png?d=1"));
         QVERIFY(m_server->requests().isEmpty());
     }
 };

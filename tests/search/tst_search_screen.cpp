@@ -20,8 +20,8 @@ const QString kSearch = QStringLiteral("/api/mobile/brisel/v1/search.php");
 
 QString qOf(const KLocalHttpRequest &request)
 {
-    return QUrlQuery(QString::fromUtf8(request.rawQuery)).queryItemValue(QStringLiteral("q"),
-                                                                          QUrl::FullyDecoded);
+    return QUrlQuery(QString::fromUtf8(request.rawQuery))
+        .queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
 }
 
 /// Labels and four groups; "clients" has no label of its own.
@@ -40,7 +40,8 @@ QByteArray answerWithGroups(bool withTasks = true)
             {"title":"Revisar","route":"task","id":3,"args":{"tab":"x"}},"skip",
             {"title":"Web","route":"web","web_url":"https://acme.brisel.test/modules/tasks/view.php?id=9"}]})")
                              .value());
-    groups.push_back(kjson::parse(R"({"key":"clients","items":[{"title":"Acme","id":"x"}]})").value());
+    groups.push_back(
+        kjson::parse(R"({"key":"clients","items":[{"title":"Acme","id":"x"}]})").value());
     groups.push_back(kjson::parse(R"({"key":"odd","items":{"not":"a list"}})").value());
     kjson::Object answer;
     answer["labels"] = labels;
@@ -62,14 +63,16 @@ private:
         m_env->recordScreens();
         m_answer = [](const QString &q) {
             if (q.size() < 2)
-                return KScript::json(200, R"({"labels":{"title":"Busca geral","empty":"Nada encontrado"}})");
+                return KScript::json(
+                    200, R"({"labels":{"title":"Busca geral","empty":"Nada encontrado"}})");
             return KScript::json(200, answerWithGroups());
         };
         m_env->server->on("GET", kSearch,
                           [this](const KLocalHttpRequest &r) { return m_answer(qOf(r)); });
         auto *screen = new SearchScreen(query);
         kDetach(KNav::instance().push(screen), QStringLiteral("test"));
-        kWaitFor([&] { return !m_env->server->requestsTo(kSearch).isEmpty() && !screen->loading(); });
+        kWaitFor(
+            [&] { return !m_env->server->requestsTo(kSearch).isEmpty() && !screen->loading(); });
         return screen;
     }
     qsizetype gets() const { return m_env->server->requestsTo(kSearch).size(); }
@@ -85,7 +88,8 @@ private slots:
     void emptyQueryAsksOnlyForTheTexts()
     {
         SearchScreen *screen = open();
-        QVERIFY(kWaitFor([&] { return boxText(screen, "search_min_box") == "Type at least 2 characters."; }));
+        QVERIFY(kWaitFor(
+            [&] { return boxText(screen, "search_min_box") == "Type at least 2 characters."; }));
         QCOMPARE(gets(), 1);
         const KLocalHttpRequest first = m_env->server->requestsTo(kSearch).first();
         QCOMPARE(KScreenTestEnv::ownQuery(first), QStringLiteral("q=&engine=web"));
@@ -165,7 +169,8 @@ private slots:
         screen->field()->setText(QStringLiteral("ab"));
         emit screen->field()->submitted(QStringLiteral("ab"));
         QVERIFY(kWaitFor([&] {
-            return boxText(screen, "search_empty_box") == QStringLiteral("「ab」 — Nada encontrado");
+            return boxText(screen, "search_empty_box") ==
+                   QStringLiteral("「ab」 — Nada encontrado");
         }));
 
         // A wrong shape is a failure; the pane's retry asks again.

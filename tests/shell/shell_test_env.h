@@ -5,13 +5,13 @@
 #include "core/json.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "loopback_server.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "shell/brisel_app.h"
 #include "shell/mobile_shell.h"
+#include "shell/services.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/motion.h"
 
@@ -48,10 +48,7 @@ public:
                                                  : R"({"error":"unauthenticated"})"));
         server->on("GET", kModulesPath, KScript::json(200, hub));
     }
-    ~ShellTestEnv()
-    {
-        window.reset();
-    }
+    ~ShellTestEnv() { window.reset(); }
 
     [[nodiscard]] static KMemorySecureBackend &secure()
     {

@@ -42,11 +42,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("stored jp") << "jp" << "pt_BR.UTF-8" << "ja";
-        QTest::newRow("stored en") << "en" << "ja_JP.UTF-8" << "en";
-        QTest::newRow("Filipino device") << "" << "fil_PH.UTF-8" << "tl";
-        QTest::newRow("French device") << "" << "fr_FR.UTF-8" << "ja";
-        QTest::newRow("unknown stored value") << "xx" << "es_ES.UTF-8" << "es";
+        QTest::newRow("stored jp") << "jp"
+                                   << "pt_BR.UTF-8"
+                                   << "ja";
+        QTest::newRow("stored en") << "en"
+                                   << "ja_JP.UTF-8"
+                                   << "en";
+        QTest::newRow("Filipino device") << ""
+                                         << "fil_PH.UTF-8"
+                                         << "tl";
+        QTest::newRow("French device") << ""
+                                       << "fr_FR.UTF-8"
+                                       << "ja";
+        QTest::newRow("unknown stored value") << "xx"
+                                              << "es_ES.UTF-8"
+                                              << "es";
     }
 
     void introLanguage()
@@ -85,8 +95,8 @@ private Q_SLOTS:
         QTest::newRow("bad size") << QStringList{"--qa-shot=OUT", "--qa-size=100x100"} << true
                                   << true << true;
         QTest::newRow("empty shot") << QStringList{"--qa-shot="} << false << false << true;
-        QTest::newRow("other qa switch") << QStringList{"--qa-interactive"} << false << false
-                                         << true;
+        QTest::newRow("other qa switch")
+            << QStringList{"--qa-interactive"} << false << false << true;
         QTest::newRow("none") << QStringList{} << false << false << false;
     }
 

@@ -23,9 +23,12 @@ struct OutputEnv : KScreenTestEnv {
     OutputEnv() : KScreenTestEnv(QSize(1440, 900))
     {
         recordScreens();
-        server->on("GET", "/api/mobile/brisel/v1/modules.php", KScript::json(200, "{\"modules\":[]}"));
-        server->on("GET", "/api/mobile/brisel/v1/web_menu.php", KScript::json(200, "{\"tree\":false}"));
-        server->on("GET", "/api/mobile/brisel/v1/rail_menu.php", KScript::json(200, "{\"enabled\":false}"));
+        server->on("GET", "/api/mobile/brisel/v1/modules.php",
+                   KScript::json(200, "{\"modules\":[]}"));
+        server->on("GET", "/api/mobile/brisel/v1/web_menu.php",
+                   KScript::json(200, "{\"tree\":false}"));
+        server->on("GET", "/api/mobile/brisel/v1/rail_menu.php",
+                   KScript::json(200, "{\"enabled\":false}"));
         server->on("GET", "/api/mobile/brisel/v1/profile_page.php", KScript::json(200, "{}"));
         kAwait(KHub::instance().refresh());
         kAwait(KWebMenu::instance().refresh(true));
@@ -40,8 +43,8 @@ struct OutputEnv : KScreenTestEnv {
         QFileDialog *found = nullptr;
         kWaitFor([&] {
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible() &&
-                                                              d->objectName() == u"desk-save-pdf")
+                if (auto *d = qobject_cast<QFileDialog *>(w);
+                    d && d->isVisible() && d->objectName() == u"desk-save-pdf")
                     found = d;
             return found != nullptr;
         });
@@ -100,7 +103,8 @@ QString pdfInfo(const QString &path, const QString &field)
     QProcess process;
     process.start(QStringLiteral("pdfinfo"), {path});
     process.waitForFinished(30000);
-    const QRegularExpression re(QStringLiteral("^%1:\\s*(.*)$").arg(field), QRegularExpression::MultilineOption);
+    const QRegularExpression re(QStringLiteral("^%1:\\s*(.*)$").arg(field),
+                                QRegularExpression::MultilineOption);
     return re.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1).trimmed();
 }
 
@@ -120,12 +124,15 @@ private slots:
         kDrainEvents();
         const QString target = env.files.filePath(QStringLiteral("tasks.pdf"));
         env.saveAs(target);
-        QVERIFY2(QRegularExpression(QStringLiteral("^BRISEL-My tasks-\\d{8}-\\d{4}\\.pdf$")).match(env.suggested).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^BRISEL-My tasks-\\d{8}-\\d{4}\\.pdf$"))
+                     .match(env.suggested)
+                     .hasMatch(),
                  qPrintable(env.suggested));
         QVERIFY(kWaitFor([&] { return env.snack() == u"PDF saved."; }));
         QCOMPARE(pdfInfo(target, QStringLiteral("Pages")), QStringLiteral("1"));
         QCOMPARE(pdfInfo(target, QStringLiteral("Creator")), QStringLiteral("BRISEL Desktop"));
-        QCOMPARE(pdfInfo(target, QStringLiteral("Page size")), QStringLiteral("842 x 595 pts (A4)"));
+        QCOMPARE(pdfInfo(target, QStringLiteral("Page size")),
+                 QStringLiteral("842 x 595 pts (A4)"));
     }
 
     void cancellingShowsNothing()
@@ -134,7 +141,6 @@ private slots:
         env.saveAs(QString());
         kDrainEvents();
         QCOMPARE(env.snack(), QString());
-
     }
 
     void anUnwritableTargetShowsTheRedError_data()
@@ -151,16 +157,18 @@ private slots:
         QDir(env.files.path()).mkdir(QStringLiteral("folder"));
         const QString target = env.files.filePath(name);
         QString asked;
-        kSetSaveTargetChooser([&](QWidget *, QString dialogName, QString suggestedName) -> QCoro::Task<QString> {
-            asked = dialogName + u' ' + suggestedName;
-            co_return target;
-        });
+        kSetSaveTargetChooser(
+            [&](QWidget *, QString dialogName, QString suggestedName) -> QCoro::Task<QString> {
+                asked = dialogName + u' ' + suggestedName;
+                co_return target;
+            });
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^brisel-desktop imprimir: .*") +
                                                 QRegularExpression::escape(target)));
         QApplication::setActiveWindow(env.window.get());
         QTest::keyClick(env.window.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-        const bool shown = kWaitFor([&] { return env.snack() == u"This page could not be printed."; });
+        const bool shown =
+            kWaitFor([&] { return env.snack() == u"This page could not be printed."; });
         kSetSaveTargetChooser({});
         QVERIFY2(shown, qPrintable(env.snack()));
         QVERIFY2(asked.startsWith(u"desk-save-pdf BRISEL-Home-"), qPrintable(asked));
@@ -175,7 +183,8 @@ private slots:
         kDrainEvents();
         QWidget *screen = env.shell->tabNavigator(env.shell->activeTab())->top();
         const auto document = [] {
-            return KPagePdf::build(kjson::Object{{"title", "Tarefas"}}, KDeskPrint::header(QStringLiteral("Tarefas")));
+            return KPagePdf::build(kjson::Object{{"title", "Tarefas"}},
+                                   KDeskPrint::header(QStringLiteral("Tarefas")));
         };
         KDeskPrint::registerDocument(screen, document,
                                      [document](const QPageLayout &) { return document(); });
@@ -204,16 +213,19 @@ private slots:
         OutputEnv env;
         QString job;
         QByteArray laidOut;
-        KDeskPrint::setPrintDialog([&](QWidget *, QString name, KDeskPrint::Layout layout) -> QCoro::Task<bool> {
-            job = name;
-            laidOut = layout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
-                                         QPageLayout::Point));
-            co_return true;
-        });
+        KDeskPrint::setPrintDialog(
+            [&](QWidget *, QString name, KDeskPrint::Layout layout) -> QCoro::Task<bool> {
+                job = name;
+                laidOut = layout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(5, 5, 5, 5), QPageLayout::Point));
+                co_return true;
+            });
         QTest::keyClick(env.window.get(), Qt::Key_P, Qt::ControlModifier);
         QVERIFY(kWaitFor([&] { return !laidOut.isEmpty(); }));
         KDeskPrint::setPrintDialog({});
-        QVERIFY(QRegularExpression(QStringLiteral("^BRISEL-Home-\\d{8}-\\d{4}\\.pdf$")).match(job).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^BRISEL-Home-\\d{8}-\\d{4}\\.pdf$"))
+                    .match(job)
+                    .hasMatch());
         QVERIFY(laidOut.startsWith("%PDF"));
         QCOMPARE(env.snack(), QString());
     }
@@ -243,11 +255,13 @@ private slots:
         QList<RPickedFile> taken;
         QList<RPickedFile> takenBehind;
         QWidget *home = env.shell->tabNavigator(0)->top();
-        KFileDrop::instance().add(home, [&](const QList<RPickedFile> &files) { takenBehind = files; });
+        KFileDrop::instance().add(home,
+                                  [&](const QList<RPickedFile> &files) { takenBehind = files; });
         auto *composer = new QWidget;
         KNav::instance().push(composer);
         kDrainEvents();
-        KFileDrop::instance().add(composer, [&](const QList<RPickedFile> &files) { taken = files; });
+        KFileDrop::instance().add(composer,
+                                  [&](const QList<RPickedFile> &files) { taken = files; });
 
         env.drop({env.file("a.jpg"), env.file("b.pdf"), env.file("c.txt")});
         QCOMPARE(taken.size(), 3);
@@ -277,13 +291,16 @@ private slots:
             QFile f(dir.filePath(QString::fromLatin1(name)));
             f.open(QIODevice::WriteOnly);
         }
-        const QList<RPickedFile> files = KFileDrop::filesOf(
-            {QUrl::fromLocalFile(dir.filePath(QStringLiteral("photos"))), QUrl(QStringLiteral("https://e.test/x.png"))});
+        const QList<RPickedFile> files =
+            KFileDrop::filesOf({QUrl::fromLocalFile(dir.filePath(QStringLiteral("photos"))),
+                                QUrl(QStringLiteral("https://e.test/x.png"))});
         QCOMPARE(files.size(), 2);
         QCOMPARE(files.at(0).name, QStringLiteral("1.jpg"));
         QCOMPARE(files.at(1).path, dir.filePath(QStringLiteral("photos/2.jpg")));
-        QVERIFY(KFileDrop::filesOf({QUrl::fromLocalFile(dir.filePath(QStringLiteral("photos/deeper/..")) + "/deeper")})
-                    .size() == 1);
+        QVERIFY(
+            KFileDrop::filesOf(
+                {QUrl::fromLocalFile(dir.filePath(QStringLiteral("photos/deeper/..")) + "/deeper")})
+                .size() == 1);
         QVERIFY(!KFileDrop::instance().deliver({}));
     }
 };

@@ -34,15 +34,17 @@ constexpr char kLogoutPath[] = "/api/mobile/logout.php";
 
 QByteArray fixture(const QString &name)
 {
-    return QByteArray::fromStdString(boost::json::serialize(kFixtureJson(QStringLiteral("shell/") + name)));
+    return QByteArray::fromStdString(
+        boost::json::serialize(kFixtureJson(QStringLiteral("shell/") + name)));
 }
 
 /// A signed-in workspace at 1440x900 whose screens are recorded placeholders; the hub lists
 /// `modules`, the web menu answers `webMenu`, the rail is off.
 struct DeskEnv : KScreenTestEnv {
-    explicit DeskEnv(const QByteArray &modules = "{\"modules\":[]}",
-                     const QByteArray &webMenu = "{\"tree\":false}",
-                     const QByteArray &profile = "{\"desktop_profile\":{\"display_name\":\"Ana Lima\"}}")
+    explicit DeskEnv(
+        const QByteArray &modules = "{\"modules\":[]}",
+        const QByteArray &webMenu = "{\"tree\":false}",
+        const QByteArray &profile = "{\"desktop_profile\":{\"display_name\":\"Ana Lima\"}}")
         : KScreenTestEnv(QSize(1440, 900))
     {
         recordScreens();
@@ -85,7 +87,8 @@ struct DeskEnv : KScreenTestEnv {
     }
 };
 
-void click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+void click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers mods = {})
 {
     QTest::mouseClick(widget, button, mods, widget->rect().center());
     kDrainEvents();
@@ -105,14 +108,16 @@ private slots:
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<int>("active");
-        QTest::newRow("four, fourth active") << "[\"3\",\"home\",\"home\",\"home\",\"tasks\"]"
-                                             << QStringList{"Home", "Home", "Home", "My tasks"} << 3;
+        QTest::newRow("four, fourth active")
+            << "[\"3\",\"home\",\"home\",\"home\",\"tasks\"]"
+            << QStringList{"Home", "Home", "Home", "My tasks"} << 3;
         QTest::newRow("a single tab") << "[\"0\",\"tasks\"]" << QStringList{"Home"} << 0;
-        QTest::newRow("module the hub lacks") << "[\"0\",\"home\",\"stock\"]" << QStringList{"Home"} << 0;
-        QTest::newRow("module the hub has") << "[\"x\",\"home\",\"clients\"]"
-                                            << QStringList{"Home", "Clients"} << 0;
-        QTest::newRow("index past the end") << "[\"9\",\"home\",\"reports\"]"
-                                            << QStringList{"Home", "My reports"} << 1;
+        QTest::newRow("module the hub lacks")
+            << "[\"0\",\"home\",\"stock\"]" << QStringList{"Home"} << 0;
+        QTest::newRow("module the hub has")
+            << "[\"x\",\"home\",\"clients\"]" << QStringList{"Home", "Clients"} << 0;
+        QTest::newRow("index past the end")
+            << "[\"9\",\"home\",\"reports\"]" << QStringList{"Home", "My reports"} << 1;
         QTest::newRow("not a list") << "{\"a\":1}" << QStringList{"Home"} << 0;
     }
     void savedTabsComeBack()
@@ -132,7 +137,8 @@ private slots:
             QCOMPARE(shell->tabPrintBoundary(i)->objectName(), QStringLiteral("desk-tab-print"));
             QVERIFY(shell->tabPrintBoundary(i)->isAncestorOf(shell->tabNavigator(i)));
         }
-        QCOMPARE(shell->findChild<QWidget *>("desk_tab_pages")->metaObject()->className(), "QStackedWidget");
+        QCOMPARE(shell->findChild<QWidget *>("desk_tab_pages")->metaObject()->className(),
+                 "QStackedWidget");
         delete shell;
         QVERIFY(!KNav::instance().desktopActive());
         QVERIFY(!KNav::instance().hasGoToTab());
@@ -146,7 +152,8 @@ private slots:
         KHub::instance().clear();
         kAwait(KPrefs::instance().removeSnapshots(QString::fromLatin1(KPrefs::kSnapshotPrefix)));
         std::vector<std::shared_ptr<KLocalHttpExchange>> held;
-        env.server->onRaw("GET", kModulesPath, [&](std::shared_ptr<KLocalHttpExchange> e) { held.push_back(e); });
+        env.server->onRaw("GET", kModulesPath,
+                          [&](std::shared_ptr<KLocalHttpExchange> e) { held.push_back(e); });
         KPrefs::instance().setString(QStringLiteral("desk_tabs:7"), "[\"1\",\"home\",\"clients\"]");
         KDesktopShell *shell = env.make();
         QVERIFY(kWaitFor([&] { return !held.empty(); }));
@@ -164,7 +171,8 @@ private slots:
         KHub::instance().clear();
         kAwait(KPrefs::instance().removeSnapshots(QString::fromLatin1(KPrefs::kSnapshotPrefix)));
         std::vector<std::shared_ptr<KLocalHttpExchange>> held;
-        env.server->onRaw("GET", kModulesPath, [&](std::shared_ptr<KLocalHttpExchange> e) { held.push_back(e); });
+        env.server->onRaw("GET", kModulesPath,
+                          [&](std::shared_ptr<KLocalHttpExchange> e) { held.push_back(e); });
         KPrefs::instance().setString(QStringLiteral("desk_tabs:7"), "[\"1\",\"home\",\"clients\"]");
         KDesktopShell *shell = env.make();
         QVERIFY(kWaitFor([&] { return !held.empty(); }));
@@ -277,7 +285,8 @@ private slots:
         QVERIFY(kWaitFor([&] { return shell->tabNavigator(1)->top() == pushed; }));
         QCOMPARE(shell->tabNavigator(0)->depth(), 1);
         // After 1.5 s the push stays where it was made.
-        QTest::mouseClick(shell->tabNavigator(1)->top(), Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+        QTest::mouseClick(shell->tabNavigator(1)->top(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(5, 5));
         clock.advance(std::chrono::milliseconds(1500));
         auto *stays = new QWidget;
         kDetach(KNav::instance().push(stays), QStringLiteral("test push"));
@@ -294,7 +303,8 @@ private slots:
             "{\"tree\":true,\"sections\":[{\"id\":\"prod\",\"label\":\"Production\","
             "\"groups\":[{\"label\":\"Floor\",\"items\":["
             "{\"label\":\"Stock\",\"url\":\"/modules/stock/list.php\"},"
-            "{\"label\":\"Stock panel\",\"url\":\"/modules/stock/panel.php\",\"route\":\"stock_panel\"},"
+            "{\"label\":\"Stock "
+            "panel\",\"url\":\"/modules/stock/panel.php\",\"route\":\"stock_panel\"},"
             "{\"label\":\"Elsewhere\",\"url\":\"https://example.org/x.php\"}]}]}]}";
         DeskEnv env("{\"modules\":[]}", menu);
         KUrlRecorder browser;
@@ -321,23 +331,28 @@ private slots:
                 names << url.toString();
             return names.join(u',');
         };
-        QVERIFY2(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 2; }), qPrintable(made()));
+        QVERIFY2(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 2; }),
+                 qPrintable(made()));
         QWidget *panel = shell->tabNavigator(0)->top();
         QCOMPARE(shell->tabTitle(0), QStringLiteral("Stock panel"));
 
         // The browser gets the page on the workspace's web origin; the tab keeps page and title.
-        kDetach(shell->openWebItem(item("Stock", "/modules/stock/list.php")), QStringLiteral("test"));
+        kDetach(shell->openWebItem(item("Stock", "/modules/stock/list.php")),
+                QStringLiteral("test"));
         kDrainEvents();
-        QCOMPARE(browser.urls, QList<QUrl>{QUrl("https://acme.brisel.test/modules/stock/list.php")});
+        QCOMPARE(browser.urls,
+                 QList<QUrl>{QUrl("https://acme.brisel.test/modules/stock/list.php")});
         QCOMPARE(shell->tabNavigator(0)->top(), panel);
         QCOMPARE(shell->tabTitle(0), QStringLiteral("Stock panel"));
         QCOMPARE(env.snack(), QString());
 
         // A link that cannot be opened: a snack bar says so, the fallback page shows and the
         // tab's title no longer names the item whose screen is gone.
-        kDetach(shell->openWebItem(item("Elsewhere", "https://example.org/x.php")), QStringLiteral("test"));
-        QVERIFY(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 2 &&
-                                      shell->tabNavigator(0)->top() != panel; }));
+        kDetach(shell->openWebItem(item("Elsewhere", "https://example.org/x.php")),
+                QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] {
+            return shell->tabNavigator(0)->depth() == 2 && shell->tabNavigator(0)->top() != panel;
+        }));
         QCOMPARE(browser.urls.size(), 1);
         QCOMPARE(env.made.last().className, QStringLiteral("NotificationsScreen"));
         QCOMPARE(env.snack(), QStringLiteral("The page could not be opened."));
@@ -359,7 +374,9 @@ private slots:
     {
         QFETCH(int, count);
         QFETCH(QString, badge);
-        DeskEnv env(QStringLiteral("{\"modules\":[],\"badges\":{\"notifications\":%1}}").arg(count).toUtf8());
+        DeskEnv env(QStringLiteral("{\"modules\":[],\"badges\":{\"notifications\":%1}}")
+                        .arg(count)
+                        .toUtf8());
         KDesktopShell *shell = env.make();
         auto *hint = shell->findChild<QLabel *>("desk_search_hint");
         QCOMPARE(hint->toolTip(), QStringLiteral("Search people, tasks, reports, work orders…"));
@@ -375,8 +392,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("name");
-        QTest::newRow("desktop profile") << QByteArray("{\"desktop_profile\":{\"display_name\":\"  Ana Lima \"}}") << "Ana Lima";
-        QTest::newRow("card alone") << QByteArray("{\"card\":{\"name\":\"Rui Sato\"}}") << "Rui Sato";
+        QTest::newRow("desktop profile")
+            << QByteArray("{\"desktop_profile\":{\"display_name\":\"  Ana Lima \"}}") << "Ana Lima";
+        QTest::newRow("card alone")
+            << QByteArray("{\"card\":{\"name\":\"Rui Sato\"}}") << "Rui Sato";
         QTest::newRow("neither") << QByteArray("{\"name\":\"Someone\"}") << "QA Bot";
     }
     void identityComesFromTheProfilePage()
@@ -384,7 +403,8 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(QString, name);
         DeskEnv env("{\"modules\":[]}", "{\"tree\":false}", answer);
-        kAwait(KSession::instance().signIn("T", kjson::parse("{\"id\":7,\"name\":\"QA Bot\"}")->as_object()));
+        kAwait(KSession::instance().signIn(
+            "T", kjson::parse("{\"id\":7,\"name\":\"QA Bot\"}")->as_object()));
         kAwait(KSession::instance().setLang(QStringLiteral("en")));
         env.server->clearRequests();
         KDesktopShell *shell = env.make();
@@ -394,13 +414,15 @@ private slots:
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls.first().header("Authorization"), QByteArray("Bearer T"));
         QCOMPARE(calls.first().queryValue(QStringLiteral("ui_lang")), QStringLiteral("en"));
-        QVERIFY(kWaitFor([&] { return shell->findChild<QLabel *>("desk_user_name")->text() == name; }));
+        QVERIFY(
+            kWaitFor([&] { return shell->findChild<QLabel *>("desk_user_name")->text() == name; }));
     }
 
     void moduleListGroupsTheHubBySection()
     {
         DeskEnv env("{\"modules\":[{\"key\":\"stock\",\"section\":\"work\"},{\"key\":\"clients\"},"
-                    "{\"key\":\"approvals\",\"section\":\"daily\"},{\"key\":\"attendance\"},{\"key\":\"notifications\"}],"
+                    "{\"key\":\"approvals\",\"section\":\"daily\"},{\"key\":\"attendance\"},{"
+                    "\"key\":\"notifications\"}],"
                     "\"badges\":{\"approvals\":120}}");
         KDesktopShell *shell = env.make();
         QCOMPARE(shell->sidebar()->form(), QStringLiteral("modules"));
@@ -414,10 +436,12 @@ private slots:
                 out << label->toolTip();
             return out;
         };
-        QCOMPARE(entries("main"), (QStringList{"MAIN", "Home", "Tasks", "Reports", "My time clock"}));
+        QCOMPARE(entries("main"),
+                 (QStringList{"MAIN", "Home", "Tasks", "Reports", "My time clock"}));
         QCOMPARE(entries("work"), (QStringList{"OPERATIONS", "Stock (在庫)"}));
         QCOMPARE(entries("daily"), (QStringList{"DAILY", "Clients", "Approvals"}));
-        QCOMPARE(shell->findChild<QLabel *>("desk_side_approvals_badge")->text(), QStringLiteral("99+"));
+        QCOMPARE(shell->findChild<QLabel *>("desk_side_approvals_badge")->text(),
+                 QStringLiteral("99+"));
         QVERIFY(!DeskEnv::named(shell, "desk_side_notifications"));
         // The entry of the active tab's page is highlighted; a middle press opens a new tab.
         QVERIFY(DeskEnv::named(shell, "desk_side_home")->property("selected").toBool());
@@ -451,9 +475,11 @@ private slots:
         QStringList subtitles;
         for (QLabel *label : tree->findChildren<QLabel *>("wm_item_subtitle"))
             subtitles << label->text();
-        QVERIFY2(subtitles.contains(QStringLiteral("Operations › Stock")), qPrintable(subtitles.join(',')));
+        QVERIFY2(subtitles.contains(QStringLiteral("Operations › Stock")),
+                 qPrintable(subtitles.join(',')));
         tree->setQuery(QStringLiteral("zzz"));
-        QCOMPARE(tree->findChild<QLabel *>("wm_no_results")->text(), QStringLiteral("No menu item with that name."));
+        QCOMPARE(tree->findChild<QLabel *>("wm_no_results")->text(),
+                 QStringLiteral("No menu item with that name."));
         tree->setQuery(QString());
         QVERIFY(DeskEnv::named(tree, "wm_item_/modules/stock/0.php"));
         QVERIFY(!DeskEnv::named(tree, "wm_item_/modules/buy/0.php")); // "Buying" stays folded
@@ -463,11 +489,16 @@ private slots:
     {
         QTest::addColumn<QString>("color");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("three digits") << "abc" << "#2563eb";
-        QTest::newRow("lower case with #") << "#16a34a" << "#16a34a";
-        QTest::newRow("upper case without #") << "D97706" << "#d97706";
-        QTest::newRow("eight digits") << "#FF16A34A" << "#2563eb";
-        QTest::newRow("not hex") << "zzzzzz" << "#2563eb";
+        QTest::newRow("three digits") << "abc"
+                                      << "#2563eb";
+        QTest::newRow("lower case with #") << "#16a34a"
+                                           << "#16a34a";
+        QTest::newRow("upper case without #") << "D97706"
+                                              << "#d97706";
+        QTest::newRow("eight digits") << "#FF16A34A"
+                                      << "#2563eb";
+        QTest::newRow("not hex") << "zzzzzz"
+                                 << "#2563eb";
     }
     void sectionColoursAndIdentityRules()
     {
@@ -478,12 +509,16 @@ private slots:
         QCOMPARE(kdesk::sectionColor(section).name(), expected);
 
         const auto user = [](const char *json) { return kjson::parse(json)->as_object(); };
-        const kdesk::Identity padded = kdesk::Identity::fromUser(user("{\"name\":\"  Ana \",\"avatarUrl\":\"https://x/a.png\"}"));
+        const kdesk::Identity padded = kdesk::Identity::fromUser(
+            user("{\"name\":\"  Ana \",\"avatarUrl\":\"https://x/a.png\"}"));
         QCOMPARE(padded.displayName, QStringLiteral("Ana"));
         QCOMPARE(padded.avatarUrl, QStringLiteral("https://x/a.png"));
-        QCOMPARE(kdesk::Identity::fromUser(user("{\"name\":5,\"display_name\":\"Bo\"}")).displayName, QStringLiteral("Bo"));
+        QCOMPARE(
+            kdesk::Identity::fromUser(user("{\"name\":5,\"display_name\":\"Bo\"}")).displayName,
+            QStringLiteral("Bo"));
         const kdesk::Identity page = kdesk::Identity::fromProfilePage(
-            user("{\"desktop_profile\":{\"avatar_url\":\"\"},\"card\":{\"name\":\"Cy\",\"avatar\":\"https://x/c.png\"}}"));
+            user("{\"desktop_profile\":{\"avatar_url\":\"\"},\"card\":{\"name\":\"Cy\",\"avatar\":"
+                 "\"https://x/c.png\"}}"));
         QCOMPARE(page.displayName, QStringLiteral("Cy"));
         QCOMPARE(page.avatarUrl, QString());
     }
@@ -498,7 +533,9 @@ private slots:
         QCOMPARE(shell->findChild<QLabel *>("desk_user_role")->text(), QStringLiteral("R&D lead"));
         click(panel);
         QWidget *menu = nullptr;
-        QVERIFY(kWaitFor([&] { return (menu = env.window->findChild<QWidget *>("desk_user_menu")) && menu->isVisible(); }));
+        QVERIFY(kWaitFor([&] {
+            return (menu = env.window->findChild<QWidget *>("desk_user_menu")) && menu->isVisible();
+        }));
         QWidget *tiles[3];
         for (int i = 0; i < 3; ++i)
             tiles[i] = DeskEnv::named(menu, QStringLiteral("desk_user_tool_%1").arg(i));
@@ -521,7 +558,9 @@ private slots:
         KDesktopShell *shell = env.make();
         click(shell->findChild<KDeskUserPanel *>("desk_user_panel"));
         QWidget *logout = nullptr;
-        QVERIFY(kWaitFor([&] { return (logout = env.window->findChild<QWidget *>("desk_user_logout")) != nullptr; }));
+        QVERIFY(kWaitFor([&] {
+            return (logout = env.window->findChild<QWidget *>("desk_user_logout")) != nullptr;
+        }));
         click(logout);
         QVERIFY(kWaitFor([] { return !KSession::instance().token(); }));
         const QList<KLocalHttpRequest> calls = env.server->requestsTo(kLogoutPath);
@@ -543,7 +582,8 @@ private slots:
         QCOMPARE(titles, (QStringList{"BRISEL", "File", "View", "Window"}));
         QStringList file;
         for (QAction *action : shell->menus()[1]->actions())
-            file << (action->isSeparator() ? QStringLiteral("-") : action->text() + u' ' + action->shortcut().toString());
+            file << (action->isSeparator() ? QStringLiteral("-")
+                                           : action->text() + u' ' + action->shortcut().toString());
         QCOMPARE(file, (QStringList{"New report Ctrl+N", "New tab Ctrl+T", "Close tab Ctrl+W", "-",
                                     "Print Ctrl+P", "Save as PDF Ctrl+Shift+P"}));
         shell->select(QStringLiteral("wm:/modules/rd/index.php"));
@@ -568,10 +608,10 @@ private slots:
     {
         DeskEnv env("{\"modules\":[]}");
         KDesktopShell *shell = env.make();
-        for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
-                                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1),
-                                         QKeySequence(Qt::CTRL | Qt::Key_Escape),
-                                         QKeySequence(Qt::CTRL | Qt::Key_4)}) {
+        for (const QKeySequence &keys :
+             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1), QKeySequence(Qt::CTRL | Qt::Key_Escape),
+              QKeySequence(Qt::CTRL | Qt::Key_4)}) {
             env.key(keys);
             QCOMPARE(shell->tabRoute(0), QStringLiteral("home"));
             QCOMPARE(KOverlayHost::of(shell)->count(), 0);
@@ -599,18 +639,21 @@ private slots:
 
     void paletteRanksPagesAndCommands()
     {
-        DeskEnv env("{\"modules\":[{\"key\":\"stock\"},{\"key\":\"clients\"},{\"key\":\"attendance\"}]}");
+        DeskEnv env(
+            "{\"modules\":[{\"key\":\"stock\"},{\"key\":\"clients\"},{\"key\":\"attendance\"}]}");
         KDesktopShell *shell = env.make();
         env.key(QKeySequence(Qt::CTRL | Qt::Key_K));
         KCommandPalette *palette = nullptr;
-        QVERIFY(kWaitFor([&] { return (palette = env.window->findChild<KCommandPalette *>()) != nullptr; }));
+        QVERIFY(kWaitFor(
+            [&] { return (palette = env.window->findChild<KCommandPalette *>()) != nullptr; }));
         QStringList rows;
         for (int i = 0; i < palette->total(); ++i)
             rows << palette->rowLabel(i);
-        QCOMPARE(rows.mid(0, 8), (QStringList{"New report", "New tab", "Print", "Save as PDF", "Reload",
-                                             "Larger text", "Smaller text", "Open BRISEL in the browser"}));
-        QCOMPARE(rows.mid(8), (QStringList{"Home", "Tasks", "Reports", "My time clock", "Notifications",
-                                          "Profile", "Stock (在庫)", "Clients"}));
+        QCOMPARE(rows.mid(0, 8),
+                 (QStringList{"New report", "New tab", "Print", "Save as PDF", "Reload",
+                              "Larger text", "Smaller text", "Open BRISEL in the browser"}));
+        QCOMPARE(rows.mid(8), (QStringList{"Home", "Tasks", "Reports", "My time clock",
+                                           "Notifications", "Profile", "Stock (在庫)", "Clients"}));
         // A second Ctrl+K does nothing.
         env.key(QKeySequence(Qt::CTRL | Qt::Key_K));
         QCOMPARE(env.window->findChildren<KCommandPalette *>().size(), 1);
@@ -626,7 +669,8 @@ private slots:
         QTest::keyClick(palette->findChild<QLineEdit *>("palette_q"), Qt::Key_Up);
         QTest::keyClick(palette->findChild<QLineEdit *>("palette_q"), Qt::Key_Return);
         QVERIFY(kWaitFor([&] { return !env.window->findChild<KCommandPalette *>(); }));
-        QVERIFY(kWaitFor([&] { return !env.made.isEmpty() && env.made.last().className == u"SearchScreen"; }));
+        QVERIFY(kWaitFor(
+            [&] { return !env.made.isEmpty() && env.made.last().className == u"SearchScreen"; }));
         QCOMPARE(kjson::str(kjson::at(env.made.last().values, "query")), QStringLiteral("Ta"));
         QCOMPARE(shell->tabNavigator(0)->top()->objectName(), QStringLiteral("SearchScreen"));
         // The palette opens again once closed.
@@ -644,8 +688,10 @@ private slots:
         };
         const QList<kdesk::PaletteEntry> pages = entries({"Data", "Tasks", "Stats", "Home"});
         const QList<kdesk::PaletteEntry> commands = entries({"New tab", "Print"});
-        QCOMPARE(kdesk::paletteHits(pages, commands, QStringLiteral("ta")), (QList<int>{1, 0, 2, 4}));
-        QCOMPARE(kdesk::paletteHits(pages, commands, QStringLiteral("   ")), (QList<int>{4, 5, 0, 1, 2, 3}));
+        QCOMPARE(kdesk::paletteHits(pages, commands, QStringLiteral("ta")),
+                 (QList<int>{1, 0, 2, 4}));
+        QCOMPARE(kdesk::paletteHits(pages, commands, QStringLiteral("   ")),
+                 (QList<int>{4, 5, 0, 1, 2, 3}));
         QCOMPARE(kdesk::paletteHits(pages, commands, QStringLiteral("zz")), QList<int>{});
     }
 
@@ -655,13 +701,14 @@ private slots:
         KDesktopShell *shell = env.make();
         auto *strip = shell->findChild<QWidget *>("desk_update_strip");
         QVERIFY(strip && strip->isHidden());
-        KDesktopUpdater::setStatus(kjson::Object{{"state", "ready"}, {"version", "1.2.4"}, {"build", 46}});
+        KDesktopUpdater::setStatus(
+            kjson::Object{{"state", "ready"}, {"version", "1.2.4"}, {"build", 46}});
         QVERIFY(strip->isVisible());
         QStringList texts;
         for (const QLabel *label : strip->findChildren<QLabel *>())
             texts << label->text();
-        QVERIFY2(texts.join(u'|').contains(
-                     "BRISEL 1.2.4 is ready — click to restart and update (or it installs when you close)"),
+        QVERIFY2(texts.join(u'|').contains("BRISEL 1.2.4 is ready — click to restart and update "
+                                           "(or it installs when you close)"),
                  qPrintable(texts.join(u'|')));
         KDesktopUpdater::setStatus(std::nullopt);
         QVERIFY(strip->isHidden());

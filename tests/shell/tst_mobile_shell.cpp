@@ -70,7 +70,8 @@ private Q_SLOTS:
             QCOMPARE(shell->findChild<KNavDestination *>("clock-fab")->toolTip(),
                      QStringLiteral("You haven't clocked in today yet"));
         }
-        QCOMPARE(shell->findChild<KNavDestination *>("notifications")->badge(), QStringLiteral("3"));
+        QCOMPARE(shell->findChild<KNavDestination *>("notifications")->badge(),
+                 QStringLiteral("3"));
         QCOMPARE(shell->title(), QStringLiteral("Home"));
     }
 
@@ -187,10 +188,9 @@ private Q_SLOTS:
     {
         ShellTestEnv env;
         std::shared_ptr<KLocalHttpExchange> menu; // held until the shell stands
-        env.server->onRaw("GET", QString::fromLatin1(ShellTestEnv::kMenuPath),
-                          [&menu](std::shared_ptr<KLocalHttpExchange> exchange) {
-                              menu = std::move(exchange);
-                          });
+        env.server->onRaw(
+            "GET", QString::fromLatin1(ShellTestEnv::kMenuPath),
+            [&menu](std::shared_ptr<KLocalHttpExchange> exchange) { menu = std::move(exchange); });
         env.loadSession(QStringLiteral("T1"));
         QWidget languageListener;
         int languageRebuilds = 0;

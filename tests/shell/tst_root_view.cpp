@@ -153,8 +153,9 @@ private Q_SLOTS:
         signOut->click();
         QVERIFY(kWaitFor([&] { return app->home() == BriselApp::Home::SignIn; }));
         QCOMPARE(app->navigator()->depth(), 1);
-        QCOMPARE(env.server->lastTo(QStringLiteral("/api/mobile/logout.php"))->header("Authorization"),
-                 QByteArray("Bearer T1"));
+        QCOMPARE(
+            env.server->lastTo(QStringLiteral("/api/mobile/logout.php"))->header("Authorization"),
+            QByteArray("Bearer T1"));
         QVERIFY(!KHub::instance().loaded());
         QVERIFY(!ShellTestEnv::secure().items().contains(QStringLiteral("brisel_token")));
     }

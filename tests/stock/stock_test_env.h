@@ -44,7 +44,6 @@ public:
         const qsizetype cut = request.rawQuery.indexOf("&ui_lang=");
         return cut < 0 ? request.rawQuery : request.rawQuery.left(cut);
     }
-
 };
 
 /// Types `text` key by key, as a keyboard would (QTest's key clicks take Latin-1 only).

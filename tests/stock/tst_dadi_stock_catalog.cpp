@@ -111,19 +111,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("viewChips");
         QTest::addColumn<bool>("typeRow");
-        QTest::newRow("no type, no zone") << QString() << qint64(0) << QStringLiteral("Rota")
-                                          << QStringLiteral("page=1")
-                                          << QStringLiteral("Materiais do chão") << false << false;
+        QTest::newRow("no type, no zone")
+            << QString() << qint64(0) << QStringLiteral("Rota") << QStringLiteral("page=1")
+            << QStringLiteral("Materiais do chão") << false << false;
         QTest::newRow("zone 4") << QString() << qint64(4) << QStringLiteral("Rota")
                                 << QStringLiteral("map_zone_id=4&page=1")
                                 << QStringLiteral("Depósito A") << true << true;
         QTest::newRow("type and zone as text id")
             << QStringLiteral("materials") << qint64(5) << QString()
-            << QStringLiteral("type=materials&map_zone_id=5&page=1")
-            << QStringLiteral("Depósito B") << true << true;
+            << QStringLiteral("type=materials&map_zone_id=5&page=1") << QStringLiteral("Depósito B")
+            << true << true;
         QTest::newRow("zone not listed: the route's label")
-            << QString() << qint64(9) << QStringLiteral("Rota") << QStringLiteral("map_zone_id=9&page=1")
-            << QStringLiteral("Rota") << true << true;
+            << QString() << qint64(9) << QStringLiteral("Rota")
+            << QStringLiteral("map_zone_id=9&page=1") << QStringLiteral("Rota") << true << true;
     }
     void startsFromTheRoute()
     {
@@ -261,10 +261,12 @@ private Q_SLOTS:
         }));
         QStringList rows;
         for (QAction *action : menu->actions())
-            rows << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (header)"));
-        QCOMPARE(rows, (QStringList{QStringLiteral("All locations"), QStringLiteral("Galpão (header)"),
-                                    QStringLiteral("Depósito A"), QStringLiteral("Depósito B"),
-                                    QStringLiteral("Externo (header)"), QStringLiteral("Pátio")}));
+            rows << action->text() +
+                        (action->isEnabled() ? QString() : QStringLiteral(" (header)"));
+        QCOMPARE(rows,
+                 (QStringList{QStringLiteral("All locations"), QStringLiteral("Galpão (header)"),
+                              QStringLiteral("Depósito A"), QStringLiteral("Depósito B"),
+                              QStringLiteral("Externo (header)"), QStringLiteral("Pátio")}));
         const qsizetype before = requests().size();
         menu->actions().at(5)->trigger();
         menu->close();
@@ -359,8 +361,7 @@ private Q_SLOTS:
         QCOMPARE(grid->cards().at(columns)->x(), 0);
         QCOMPARE(grid->cards().at(columns)->y(),
                  grid->cards().at(0)->height() + StockCatalogGrid::kGap);
-        QCOMPARE(grid->heightForWidth(width),
-                 grid->cards().last()->geometry().bottom() + 1);
+        QCOMPARE(grid->heightForWidth(width), grid->cards().last()->geometry().bottom() + 1);
     }
 
     void failures()
@@ -481,7 +482,8 @@ private Q_SLOTS:
         const QList<KLocalHttpRequest> after = requests().mid(before);
         QCOMPARE(after.size(), changed ? 1 : 0);
         if (changed)
-            QCOMPARE(KScreenTestEnv::ownQuery(after.first()), QStringLiteral("map_zone_id=4&page=1"));
+            QCOMPARE(KScreenTestEnv::ownQuery(after.first()),
+                     QStringLiteral("map_zone_id=4&page=1"));
     }
 };
 

@@ -19,10 +19,11 @@ const QString kPagePath = QStringLiteral("/api/mobile/brisel/v1/dadi_stock_page.
 
 QByteArray catalogPage(bool canCreate)
 {
-    return QByteArray(R"({"items":[{"id":1,"name":"Chapa","current_stock":2}],"total":1,)"
-                      R"("types":[{"key":"materials","label":"Materiais","count":1}],"can_manage":true,)"
-                      R"("zone_groups":[{"label":"G","zones":[{"id":4,"label":"Depósito A"}]}],)"
-                      R"("can_create":)") +
+    return QByteArray(
+               R"({"items":[{"id":1,"name":"Chapa","current_stock":2}],"total":1,)"
+               R"("types":[{"key":"materials","label":"Materiais","count":1}],"can_manage":true,)"
+               R"("zone_groups":[{"label":"G","zones":[{"id":4,"label":"Depósito A"}]}],)"
+               R"("can_create":)") +
            (canCreate ? "true" : "\"1\"") + "}";
 }
 
@@ -94,7 +95,8 @@ private Q_SLOTS:
         kAwait(screen->scanLookup(QStringLiteral(" STK-0012 ")));
         QCOMPARE(scans().last(), QByteArray("scan=%20STK-0012%20&type=all"));
         QVERIFY(kWaitFor([&] { return opened() == QStringList{"12"}; }));
-        QVERIFY(KOverlayHost::close(m_env->window->findChild<KPlaceholderPage *>("showDadiStockItem"), QVariant(false)));
+        QVERIFY(KOverlayHost::close(
+            m_env->window->findChild<KPlaceholderPage *>("showDadiStockItem"), QVariant(false)));
 
         // Nothing found, and a failed lookup: red snack bars, the list untouched.
         m_scanReply = R"({"items":[]})";
@@ -128,12 +130,15 @@ private Q_SLOTS:
         m_scanReply = kTwoFound;
         QCoro::Task<void> looking = screen->scanLookup(QStringLiteral("PAR-10"));
         QWidget *choices = nullptr;
-        QVERIFY(kWaitFor([&] { return (choices = m_env->window->findChild<QWidget *>("estock-scan-choices")); }));
+        QVERIFY(kWaitFor([&] {
+            return (choices = m_env->window->findChild<QWidget *>("estock-scan-choices"));
+        }));
         const auto subtitles = choices->findChildren<QLabel *>("estock-scan-choice-subtitle");
         QCOMPARE(subtitles.size(), 2);
         QCOMPARE(subtitles.at(0)->text(), QStringLiteral("PAR-10 · Depósito B"));
         QCOMPARE(subtitles.at(1)->text(), QString());
-        QTest::mouseClick(choices->findChild<QAbstractButton *>("estock-scan-choice-1"), Qt::LeftButton);
+        QTest::mouseClick(choices->findChild<QAbstractButton *>("estock-scan-choice-1"),
+                          Qt::LeftButton);
         kAwait(std::move(looking));
         QVERIFY(kWaitFor([&] { return opened() == QStringList{"23"}; }));
     }
@@ -171,11 +176,15 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<QPushButton *>("estock-new-item"));
         // The picker: told that no new item may be registered; its close button leads nowhere.
         QTest::mouseClick(screen->findChild<QPushButton *>("estock-pick-jis"), Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return m_env->window->findChild<KPlaceholderPage *>("StockJisPicker"); }));
+        QVERIFY(kWaitFor(
+            [&] { return m_env->window->findChild<KPlaceholderPage *>("StockJisPicker"); }));
         QVERIFY(!kjson::isTrue(kjson::at(m_env->made.last().values, "canCreate")));
-        QCOMPARE(kjson::str(kjson::at(m_env->made.last().values, "endpoint")), QStringLiteral("/api/mobile/v1/stock_forms.php"));
-        QTest::mouseClick(m_env->window->findChild<QToolButton *>("estock-jis-close"), Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return !m_env->window->findChild<KPlaceholderPage *>("StockJisPicker"); }));
+        QCOMPARE(kjson::str(kjson::at(m_env->made.last().values, "endpoint")),
+                 QStringLiteral("/api/mobile/v1/stock_forms.php"));
+        QTest::mouseClick(m_env->window->findChild<QToolButton *>("estock-jis-close"),
+                          Qt::LeftButton);
+        QVERIFY(kWaitFor(
+            [&] { return !m_env->window->findChild<KPlaceholderPage *>("StockJisPicker"); }));
         QVERIFY(kSettle());
         QCOMPARE(m_env->made.size(), 1);
 
@@ -183,16 +192,26 @@ private Q_SLOTS:
         // and type.
         QTest::mouseClick(screen->findChild<QPushButton *>("estock-pick-jis"), Qt::LeftButton);
         KPlaceholderPage *picker = nullptr;
-        QVERIFY(kWaitFor([&] { return (picker = m_env->window->findChild<KPlaceholderPage *>("StockJisPicker")); }));
-        const kjson::Object create = kjson::parse(R"({"jis_family":{"id":3},"jis_size":{"id":9},"jis_data":{}})")->as_object();
+        QVERIFY(kWaitFor([&] {
+            return (picker = m_env->window->findChild<KPlaceholderPage *>("StockJisPicker"));
+        }));
+        const kjson::Object create =
+            kjson::parse(R"({"jis_family":{"id":3},"jis_size":{"id":9},"jis_data":{}})")
+                ->as_object();
         QVERIFY(KOverlayHost::close(picker, QVariant::fromValue(create)));
         KPlaceholderPage *dialog = nullptr;
-        QVERIFY(kWaitFor([&] { return (dialog = m_env->window->findChild<KPlaceholderPage *>("showDadiStockCreate")); }));
-        QCOMPARE(kjson::serialize(*kjson::at(m_env->made.last().values, "prefill")), kjson::serialize(kjson::Value(create)));
+        QVERIFY(kWaitFor([&] {
+            return (dialog = m_env->window->findChild<KPlaceholderPage *>("showDadiStockCreate"));
+        }));
+        QCOMPARE(kjson::serialize(*kjson::at(m_env->made.last().values, "prefill")),
+                 kjson::serialize(kjson::Value(create)));
         const qsizetype before = m_env->server->requestsTo(kPagePath).size();
         QVERIFY(KOverlayHost::close(dialog, QVariant(true)));
-        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPagePath).size() > before && !screen->isLoading(); }));
-        QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kPagePath).last()), QStringLiteral("type=all&page=1"));
+        QVERIFY(kWaitFor([&] {
+            return m_env->server->requestsTo(kPagePath).size() > before && !screen->isLoading();
+        }));
+        QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kPagePath).last()),
+                 QStringLiteral("type=all&page=1"));
         QCOMPARE(screen->zone(), qint64(0));
         QCOMPARE(screen->type(), QStringLiteral("all"));
     }

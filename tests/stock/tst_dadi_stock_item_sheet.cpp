@@ -114,13 +114,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wide");
         QTest::addColumn<QByteArray>("meta");
         QTest::addColumn<QString>("edit");
-        QTest::newRow("700: dialog, may edit") << 700 << true << kEditMeta << QStringLiteral("Editar");
-        QTest::newRow("699: sheet, may edit") << 699 << false << kEditMeta << QStringLiteral("Editar");
-        QTest::newRow("meta without ok") << 900 << true
-                                         << QByteArray(R"({"can_edit":true,"copy":{"edit":"Editar"}})")
-                                         << QString();
-        QTest::newRow("ok, can_edit \"1\"") << 900 << true
-                                           << QByteArray(R"({"ok":true,"can_edit":"1"})") << QString();
+        QTest::newRow("700: dialog, may edit")
+            << 700 << true << kEditMeta << QStringLiteral("Editar");
+        QTest::newRow("699: sheet, may edit")
+            << 699 << false << kEditMeta << QStringLiteral("Editar");
+        QTest::newRow("meta without ok")
+            << 900 << true << QByteArray(R"({"can_edit":true,"copy":{"edit":"Editar"}})")
+            << QString();
+        QTest::newRow("ok, can_edit \"1\"")
+            << 900 << true << QByteArray(R"({"ok":true,"can_edit":"1"})") << QString();
         QTest::newRow("meta not JSON") << 600 << false << QByteArray("<html>") << QString();
     }
     void framesAndLoads()
@@ -133,13 +135,16 @@ private Q_SLOTS:
         // Both loads go out before either is answered.
         Held pages;
         Held metas;
-        m_env->server->onRaw("GET", kPagePath,
-                             [&](std::shared_ptr<KLocalHttpExchange> e) { pages.append(std::move(e)); });
-        m_env->server->onRaw("GET", kEditPath,
-                             [&](std::shared_ptr<KLocalHttpExchange> e) { metas.append(std::move(e)); });
+        m_env->server->onRaw("GET", kPagePath, [&](std::shared_ptr<KLocalHttpExchange> e) {
+            pages.append(std::move(e));
+        });
+        m_env->server->onRaw("GET", kEditPath, [&](std::shared_ptr<KLocalHttpExchange> e) {
+            metas.append(std::move(e));
+        });
         m_opened.emplace(showDadiStockItem(m_env->window.get(), catalogRow(), true, {}, false));
         QVERIFY(kWaitFor([&] { return pages.size() == 1 && metas.size() == 1; }));
-        QCOMPARE(KScreenTestEnv::ownQuery(detailRequests().first()), QStringLiteral("action=item&id=5"));
+        QCOMPARE(KScreenTestEnv::ownQuery(detailRequests().first()),
+                 QStringLiteral("action=item&id=5"));
         QCOMPARE(m_env->overlays()->kindAt(0), wide ? KOverlayKind::Dialog : KOverlayKind::Sheet);
         auto *sheet = m_env->window->findChild<DadiStockItemSheet *>();
         QCOMPARE(sheet->wide(), wide);
@@ -161,12 +166,15 @@ private Q_SLOTS:
     void readers()
     {
         const auto item = [](const QByteArray &json) { return parsed(json); };
-        QCOMPARE(stockSheet::sizeText(item(R"({"specification":"6 x 100","dimensions_label":" 6 x 100 "})")),
+        QCOMPARE(stockSheet::sizeText(
+                     item(R"({"specification":"6 x 100","dimensions_label":" 6 x 100 "})")),
                  QStringLiteral("6 x 100"));
-        QCOMPARE(stockSheet::sizeText(item(R"({"specification":"SAE 1020","dimensions_label":"6 x 100"})")),
+        QCOMPARE(stockSheet::sizeText(
+                     item(R"({"specification":"SAE 1020","dimensions_label":"6 x 100"})")),
                  QStringLiteral("SAE 1020 · 6 x 100"));
-        QCOMPARE(stockSheet::sizeText(item(R"({"specification":"-","dimensions_label":"6 x 100"})")),
-                 QStringLiteral("6 x 100"));
+        QCOMPARE(
+            stockSheet::sizeText(item(R"({"specification":"-","dimensions_label":"6 x 100"})")),
+            QStringLiteral("6 x 100"));
         QCOMPARE(stockSheet::sizeText(item(R"({"specification":"SAE","dimensions_label":" - "})")),
                  QStringLiteral("SAE"));
         QCOMPARE(stockSheet::statusText(item(R"({"status_label":"-","status":"active"})")),
@@ -198,7 +206,8 @@ private Q_SLOTS:
         QFETCH(int, columns);
         DadiStockFigureGrid grid;
         for (int i = 0; i < 6; ++i)
-            grid.addTile(QStringLiteral("Label %1").arg(i), i == 2 ? QString() : QStringLiteral("v"));
+            grid.addTile(QStringLiteral("Label %1").arg(i),
+                         i == 2 ? QString() : QStringLiteral("v"));
         grid.resize(width, grid.heightForWidth(width));
         grid.show();
         const double tile = double(width - 10 * (columns - 1)) / columns;
@@ -210,16 +219,19 @@ private Q_SLOTS:
         QVERIFY(tiles.at(columns)->y() >= tiles.at(0)->height() + 10);
         QVERIFY(std::abs(tiles.at(0)->width() - tile) <= 1);
         QVERIFY(std::abs(tiles.at(1)->x() - (tile + 10)) <= 1);
-        QCOMPARE(tiles.at(0)->findChild<QLabel *>("estock-sheet-figure-label")->text(), QStringLiteral("LABEL 0"));
-        QCOMPARE(tiles.at(2)->findChild<QLabel *>("estock-sheet-figure-value")->text(), QStringLiteral("—"));
+        QCOMPARE(tiles.at(0)->findChild<QLabel *>("estock-sheet-figure-label")->text(),
+                 QStringLiteral("LABEL 0"));
+        QCOMPARE(tiles.at(2)->findChild<QLabel *>("estock-sheet-figure-value")->text(),
+                 QStringLiteral("—"));
     }
 
     void headerAndFigures()
     {
-        serve(detailOf(R"("stock_type_label":"Materiais","stock_level":"critical","stock_level_label":"Baixo",)"
-                       R"("minimum_stock_label":"4 pç","specification":"6 x 100","dimensions_label":"6 x 100",)"
-                       R"("location":"-","status_label":"-","status":"active","operator":"Ana","notes":" Frágil ")",
-                       R"("texts":{"balance":"Saldo","size":"Medida"})"));
+        serve(detailOf(
+            R"("stock_type_label":"Materiais","stock_level":"critical","stock_level_label":"Baixo",)"
+            R"("minimum_stock_label":"4 pç","specification":"6 x 100","dimensions_label":"6 x 100",)"
+            R"("location":"-","status_label":"-","status":"active","operator":"Ana","notes":" Frágil ")",
+            R"("texts":{"balance":"Saldo","size":"Medida"})"));
         DadiStockItemSheet *sheet = open();
         QVERIFY(sheet && sheet->detail());
         QCOMPARE(labelText(sheet, "estock-sheet-name"), QStringLiteral("Chapa xadrez 3 mm"));
@@ -246,15 +258,15 @@ private Q_SLOTS:
         QTest::newRow("2, no text") << QByteArray("2") << QByteArray() << true
                                     << QStringLiteral("Pedido em aberto: 2") << QString();
         QTest::newRow("2.0 as text, server text")
-            << QByteArray(R"("2.0")") << QByteArray(R"("texts":{"purchase_active":"Em compra"})") << true
-            << QStringLiteral("Em compra 2") << QString();
+            << QByteArray(R"("2.0")") << QByteArray(R"("texts":{"purchase_active":"Em compra"})")
+            << true << QStringLiteral("Em compra 2") << QString();
         QTest::newRow("0, may request") << QByteArray("0") << QByteArray() << true << QString()
                                         << QStringLiteral("Pedir compra (購入依頼)");
-        QTest::newRow("abc, server label") << QByteArray(R"("abc")")
-                                           << QByteArray(R"("texts":{"purchase_open":"Pedir"})") << true
-                                           << QString() << QStringLiteral("Pedir");
-        QTest::newRow("0, may not request") << QByteArray("0") << QByteArray() << false << QString()
-                                            << QString();
+        QTest::newRow("abc, server label")
+            << QByteArray(R"("abc")") << QByteArray(R"("texts":{"purchase_open":"Pedir"})") << true
+            << QString() << QStringLiteral("Pedir");
+        QTest::newRow("0, may not request")
+            << QByteArray("0") << QByteArray() << false << QString() << QString();
     }
     void purchaseNotice()
     {
@@ -281,7 +293,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("item");
         QTest::addColumn<QByteArray>("extra");
         QTest::addColumn<QStringList>("buttons");
-        const QStringList all{"estock-sheet-out", "estock-sheet-in", "estock-sheet-qr", "estock-sheet-print"};
+        const QStringList all{"estock-sheet-out", "estock-sheet-in", "estock-sheet-qr",
+                              "estock-sheet-print"};
         QTest::newRow("all") << true << QByteArray(R"("qr_url":"QR-5")") << QByteArray() << all;
         QTest::newRow("detail refuses moves")
             << true << QByteArray(R"("qr_url":"QR-5")") << QByteArray(R"("can_manage":false)")
@@ -289,9 +302,9 @@ private Q_SLOTS:
         QTest::newRow("can_manage not a flag keeps them")
             << true << QByteArray() << QByteArray(R"("can_manage":0)")
             << QStringList{"estock-sheet-out", "estock-sheet-in", "estock-sheet-print"};
-        QTest::newRow("opener refuses moves") << false << QByteArray(R"("qr_url":"QR-5")")
-                                              << QByteArray(R"("can_manage":true)")
-                                              << QStringList{"estock-sheet-qr", "estock-sheet-print"};
+        QTest::newRow("opener refuses moves")
+            << false << QByteArray(R"("qr_url":"QR-5")") << QByteArray(R"("can_manage":true)")
+            << QStringList{"estock-sheet-qr", "estock-sheet-print"};
         QTest::newRow("empty qr_url, id null")
             << true << QByteArray(R"("qr_url":"","id":null)") << QByteArray()
             << QStringList{"estock-sheet-out", "estock-sheet-in"};
@@ -306,7 +319,8 @@ private Q_SLOTS:
         DadiStockItemSheet *sheet = open(catalogRow(), canManage, false);
         QVERIFY(sheet && sheet->detail());
         QStringList shown;
-        for (const char *name : {"estock-sheet-out", "estock-sheet-in", "estock-sheet-qr", "estock-sheet-print"}) {
+        for (const char *name :
+             {"estock-sheet-out", "estock-sheet-in", "estock-sheet-qr", "estock-sheet-print"}) {
             if (sheet->findChild<QPushButton *>(QString::fromLatin1(name)))
                 shown << QString::fromLatin1(name);
         }
@@ -335,12 +349,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("amounts");
         QTest::addColumn<QString>("none");
         QTest::newRow("movements")
-            << QByteArray(R"("movements":[{"type":"out","qty":5,"before":10,"after":5,"who":"Ana"},)"
-                          R"({"type":"adjust","qty":5}],"history":[{"type":"in","qty":1}])")
+            << QByteArray(
+                   R"("movements":[{"type":"out","qty":5,"before":10,"after":5,"who":"Ana"},)"
+                   R"({"type":"adjust","qty":5}],"history":[{"type":"in","qty":1}])")
             << QStringList{QStringLiteral("\u22125"), "+5"} << QString();
-        QTest::newRow("history only") << QByteArray(R"("movements":[],"history":[{"type":"in","qty":"7"}])")
-                                      << QStringList{"+7"} << QString();
-        QTest::newRow("neither") << QByteArray(R"("movements":null)") << QStringList{} << QStringLiteral("—");
+        QTest::newRow("history only")
+            << QByteArray(R"("movements":[],"history":[{"type":"in","qty":"7"}])")
+            << QStringList{"+7"} << QString();
+        QTest::newRow("neither") << QByteArray(R"("movements":null)") << QStringList{}
+                                 << QStringLiteral("—");
         QTest::newRow("not lists, server text")
             << QByteArray(R"("movements":{"a":1},"history":"x","places":7,"suppliers":"y",)"
                           R"("texts":{"no_movements":"Nada"})")
@@ -361,16 +378,19 @@ private Q_SLOTS:
             QCOMPARE(amount->property("tone").value<QColor>(), QColor(out ? "#B91C1C" : "#15803D"));
         }
         QCOMPARE(shown, amounts);
-        QCOMPARE(labelText(sheet, "estock-sheet-no-movements"), none.isEmpty() ? QStringLiteral("<none>") : none);
+        QCOMPARE(labelText(sheet, "estock-sheet-no-movements"),
+                 none.isEmpty() ? QStringLiteral("<none>") : none);
         QVERIFY(!sheet->findChild<QWidget *>("estock-sheet-places"));
         QVERIFY(!sheet->findChild<QWidget *>("estock-sheet-suppliers"));
     }
 
     void placesAndSuppliers()
     {
-        serve(detailOf({}, R"("places":[{"location":"-","name":"Gaveta","stock_label":"0 pç","stock_level":"zero"},"x"],)"
-                           R"("suppliers":[{"name":"Aços","purchases":12,"last":"2026-02-18"},{"name":"Kanto","purchases":0}],)"
-                           R"("texts":{"purchases":"compras","last_purchase":"última"})"));
+        serve(detailOf(
+            {},
+            R"("places":[{"location":"-","name":"Gaveta","stock_label":"0 pç","stock_level":"zero"},"x"],)"
+            R"("suppliers":[{"name":"Aços","purchases":12,"last":"2026-02-18"},{"name":"Kanto","purchases":0}],)"
+            R"("texts":{"purchases":"compras","last_purchase":"última"})"));
         DadiStockItemSheet *sheet = open();
         QVERIFY(sheet && sheet->detail());
         QCOMPARE(sheet->findChildren<QWidget *>("estock-sheet-place").size(), 1);
@@ -409,7 +429,9 @@ private Q_SLOTS:
         auto *screen = new DadiStockCatalogScreen({}, {}, 4);
         m_env->navigator->push(screen);
         QVERIFY(kWaitFor([&] { return screen->page() && !screen->isLoading(); }));
-        const auto catalogLoads = [&] { return m_env->server->requestsTo(kPagePath).size() - detailRequests().size(); };
+        const auto catalogLoads = [&] {
+            return m_env->server->requestsTo(kPagePath).size() - detailRequests().size();
+        };
         const qsizetype before = catalogLoads();
         StockCard *card = screen->grid()->cards().first();
         QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
@@ -420,15 +442,19 @@ private Q_SLOTS:
         }));
         if (edited) {
             sheet->findChild<QPushButton *>("estock-sheet-edit")->click();
-            QVERIFY(kWaitFor([&] { return m_env->window->findChild<KPlaceholderPage *>("showDadiStockEdit"); }));
+            QVERIFY(kWaitFor(
+                [&] { return m_env->window->findChild<KPlaceholderPage *>("showDadiStockEdit"); }));
             QCOMPARE(kjson::integer(m_env->made.last().values, "id"), qint64(5));
-            QVERIFY(kjson::isTrue(kjson::at(*kjson::obj(kjson::at(m_env->made.last().values, "editMeta")), "can_edit")));
-            QVERIFY(KOverlayHost::close(m_env->window->findChild<KPlaceholderPage *>("showDadiStockEdit"), QVariant(true)));
+            QVERIFY(kjson::isTrue(kjson::at(
+                *kjson::obj(kjson::at(m_env->made.last().values, "editMeta")), "can_edit")));
+            QVERIFY(KOverlayHost::close(
+                m_env->window->findChild<KPlaceholderPage *>("showDadiStockEdit"), QVariant(true)));
             QVERIFY(kWaitFor([&] { return detailRequests().size() == 2; }));
             QVERIFY(sheet->changed());
             kDrainEvents();
             // Back does not dismiss the sheet: it closes itself with its flag.
-            QTest::mouseClick(sheet->findChild<QPushButton *>("estock-sheet-close-button"), Qt::LeftButton);
+            QTest::mouseClick(sheet->findChild<QPushButton *>("estock-sheet-close-button"),
+                              Qt::LeftButton);
         } else {
             QTest::keyClick(sheet, Qt::Key_Escape);
         }
@@ -457,7 +483,8 @@ private Q_SLOTS:
         values["item"] = catalogRow();
         values["canManage"] = true;
         values["reasons"] = kjson::parse(R"([{"key":"a","label":"A"},"x"])").value();
-        std::unique_ptr<QWidget> made(KScreenRegistry::make(QStringLiteral("showDadiStockItem"), values));
+        std::unique_ptr<QWidget> made(
+            KScreenRegistry::make(QStringLiteral("showDadiStockItem"), values));
         auto *byName = qobject_cast<DadiStockItemSheet *>(made.get());
         QVERIFY(byName);
         QVERIFY(byName->wide());
@@ -500,23 +527,30 @@ private Q_SLOTS:
     void qrPhotoAndPrint()
     {
         const QString qr = QStringLiteral("https://core.brisel.test/m/stock?qr=STK-5-ação");
-        serve(detailOf(("\"qr_url\":\"" + qr + "\",\"qr_token\":\"STK-5\",\"code\":\" MAT-5 \","
-                        "\"stock_type\":\"materials\",\"photo_url\":\"/uploads/stock/bars.jpg\"").toUtf8()));
+        serve(detailOf(("\"qr_url\":\"" + qr +
+                        "\",\"qr_token\":\"STK-5\",\"code\":\" MAT-5 \","
+                        "\"stock_type\":\"materials\",\"photo_url\":\"/uploads/stock/bars.jpg\"")
+                           .toUtf8()));
         m_env->server->on("GET", kMediaPath, KScript::raw(404, "text/plain", "no"));
         DadiStockItemSheet *sheet = open();
         QVERIFY(sheet && sheet->detail());
 
         sheet->findChild<QPushButton *>("estock-sheet-qr")->click();
         QWidget *dialog = nullptr;
-        QVERIFY(kWaitFor([&] { return (dialog = m_env->window->findChild<QWidget *>("estock-sheet-qr-dialog")); }));
-        const QImage grey = dialog->findChild<QLabel *>("estock-sheet-qr-code")->pixmap().toImage().convertToFormat(
-            QImage::Format_Grayscale8);
-        const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                    int(grey.bytesPerLine()));
+        QVERIFY(kWaitFor([&] {
+            return (dialog = m_env->window->findChild<QWidget *>("estock-sheet-qr-dialog"));
+        }));
+        const QImage grey = dialog->findChild<QLabel *>("estock-sheet-qr-code")
+                                ->pixmap()
+                                .toImage()
+                                .convertToFormat(QImage::Format_Grayscale8);
+        const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
+                                    ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
         QCOMPARE(QString::fromStdWString(ZXing::ReadBarcode(view).text()), qr);
         QCOMPARE(labelText(dialog, "estock-sheet-qr-text"), QStringLiteral("MAT-5"));
         QCOMPARE(labelText(dialog, "estock-sheet-qr-token"), QStringLiteral("STK-5"));
-        QTest::mouseClick(dialog->findChild<QPushButton *>("estock-sheet-qr-close"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("estock-sheet-qr-close"),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 1; }));
 
         auto *photo = sheet->findChild<QAbstractButton *>("estock-sheet-photo");
@@ -535,14 +569,17 @@ private Q_SLOTS:
         auto *zoom = m_env->window->findChild<KZoomImageView *>("estock-sheet-photo-zoom");
         QVERIFY(zoom);
         QCOMPARE(zoom->maxZoom(), 5.0);
-        QTest::mouseClick(m_env->window->findChild<QToolButton *>("estock-sheet-photo-close"), Qt::LeftButton);
+        QTest::mouseClick(m_env->window->findChild<QToolButton *>("estock-sheet-photo-close"),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 1; }));
 
         sheet->findChild<QPushButton *>("estock-sheet-print")->click();
         QVERIFY(kWaitFor([&] { return m_env->window->findChild<DadiPrintDialog *>(); }));
         auto *print = m_env->window->findChild<DadiPrintDialog *>();
-        QCOMPARE(print->findChild<QLabel *>(QStringLiteral("dadi-print-title"))->text(), QStringLiteral("Chapa xadrez 3 mm"));
-        QTest::mouseClick(print->findChild<QPushButton *>(QStringLiteral("dadi-print-preview")), Qt::LeftButton);
+        QCOMPARE(print->findChild<QLabel *>(QStringLiteral("dadi-print-title"))->text(),
+                 QStringLiteral("Chapa xadrez 3 mm"));
+        QTest::mouseClick(print->findChild<QPushButton *>(QStringLiteral("dadi-print-preview")),
+                          Qt::LeftButton);
         std::optional<KLocalHttpRequest> pdf;
         QVERIFY(kWaitFor([&] {
             for (const KLocalHttpRequest &r : m_env->server->requestsTo(kPdfPath)) {

@@ -41,9 +41,8 @@ private:
     DadiStockItemSheet *open(bool canRequest = true)
     {
         m_opened.emplace(showDadiStockItem(
-            m_env->window.get(),
-            parsed(R"({"id":5,"name":"Chapa","current_stock_label":"10 pç"})"), true, m_reasons,
-            canRequest));
+            m_env->window.get(), parsed(R"({"id":5,"name":"Chapa","current_stock_label":"10 pç"})"),
+            true, m_reasons, canRequest));
         DadiStockItemSheet *sheet = nullptr;
         kWaitFor([&] {
             sheet = m_env->window->findChild<DadiStockItemSheet *>();
@@ -68,7 +67,8 @@ private:
             n += r.method == "GET" ? 1 : 0;
         return n;
     }
-    template <typename T> T *find(const char *name) const
+    template <typename T>
+    T *find(const char *name) const
     {
         return m_env->window->findChild<T *>(QString::fromLatin1(name));
     }
@@ -101,7 +101,8 @@ private:
         m_reply = reply;
         m_env->server->on("POST", kPagePath, [this, delayMs](const KLocalHttpRequest &r) {
             const bool badged = r.body.contains("operator_payload");
-            KScript script = KScript::json(200, badged ? m_reply : R"({"ok":false,"operator_required":true})");
+            KScript script =
+                KScript::json(200, badged ? m_reply : R"({"ok":false,"operator_required":true})");
             return badged ? script.withDelay(delayMs) : script;
         });
     }
@@ -110,9 +111,13 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860));
-        m_reasons = {parsed(R"({"key":"scrap","label":"Sucata"})"), parsed(R"({"key":"loss","label":"Perda"})")};
-        m_env->server->on("GET", kPagePath, KScript::json(200, R"({"item":{"id":5,"name":"Chapa"}})"));
-        m_env->server->on("GET", kEditPath, KScript::json(200, R"({"ok":true,"can_edit":true,"copy":{"edit":"Edit"}})"));
+        m_reasons = {parsed(R"({"key":"scrap","label":"Sucata"})"),
+                     parsed(R"({"key":"loss","label":"Perda"})")};
+        m_env->server->on("GET", kPagePath,
+                          KScript::json(200, R"({"item":{"id":5,"name":"Chapa"}})"));
+        m_env->server->on(
+            "GET", kEditPath,
+            KScript::json(200, R"({"ok":true,"can_edit":true,"copy":{"edit":"Edit"}})"));
     }
     void cleanup()
     {
@@ -125,15 +130,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("comma") << "2,5" << "2.5" << true;
-        QTest::newRow("blanks") << "  3 " << "3" << true;
-        QTest::newRow("thousands") << "1,000.5" << "1.000.5" << false;
-        QTest::newRow("zero") << "0" << "0" << false;
-        QTest::newRow("negative") << "-1" << "-1" << false;
-        QTest::newRow("empty") << "" << "" << false;
-        QTest::newRow("letters") << "abc" << "abc" << false;
-        QTest::newRow("inf") << "inf" << "inf" << false;
-        QTest::newRow("nan") << "nan" << "nan" << false;
+        QTest::newRow("comma") << "2,5"
+                               << "2.5" << true;
+        QTest::newRow("blanks") << "  3 "
+                                << "3" << true;
+        QTest::newRow("thousands") << "1,000.5"
+                                   << "1.000.5" << false;
+        QTest::newRow("zero") << "0"
+                              << "0" << false;
+        QTest::newRow("negative") << "-1"
+                                  << "-1" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
+        QTest::newRow("letters") << "abc"
+                                 << "abc" << false;
+        QTest::newRow("inf") << "inf"
+                             << "inf" << false;
+        QTest::newRow("nan") << "nan"
+                             << "nan" << false;
     }
     void quantityReading()
     {
@@ -150,12 +164,16 @@ private Q_SLOTS:
         QVERIFY(sheet);
         DadiStockMoveDialog *dialog = moveDialog(sheet, "estock-sheet-out");
         QVERIFY(dialog);
-        QCOMPARE(dialog->findChild<QLabel *>("estock-move-title")->text(), QStringLiteral("Stock out (出庫)"));
-        QCOMPARE(dialog->findChild<QLabel *>("estock-move-stock")->text(), QStringLiteral("In stock 10 pç"));
-        QCOMPARE(dialog->findChild<QComboBox *>("estock-move-reason")->currentData().toString(), QStringLiteral("scrap"));
+        QCOMPARE(dialog->findChild<QLabel *>("estock-move-title")->text(),
+                 QStringLiteral("Stock out (出庫)"));
+        QCOMPARE(dialog->findChild<QLabel *>("estock-move-stock")->text(),
+                 QStringLiteral("In stock 10 pç"));
+        QCOMPARE(dialog->findChild<QComboBox *>("estock-move-reason")->currentData().toString(),
+                 QStringLiteral("scrap"));
         QVERIFY(dialog->findChild<QLineEdit *>("estock-move-qty")->text().isEmpty());
         // Refused quantities keep the dialog open and post nothing.
-        for (const QString &bad : {QStringLiteral("1,000.5"), QStringLiteral("0"), QStringLiteral("inf")}) {
+        for (const QString &bad :
+             {QStringLiteral("1,000.5"), QStringLiteral("0"), QStringLiteral("inf")}) {
             save(dialog, bad);
             QCOMPARE(dialog->findChild<QLabel *>("estock-move-error")->text(),
                      QStringLiteral("Enter a quantity greater than zero"));
@@ -169,7 +187,8 @@ private Q_SLOTS:
         QCOMPARE(kBodyOf(posts().at(0)), moveBody("out", "2.5", "scrap"));
         answerBadge(QStringLiteral("EMP-0042"));
         QVERIFY(kWaitFor([&] { return posts().size() == 2; }));
-        QCOMPARE(kBodyOf(posts().at(1)), moveBody("out", "2.5", "scrap", R"(,"operator_payload":"EMP-0042")"));
+        QCOMPARE(kBodyOf(posts().at(1)),
+                 moveBody("out", "2.5", "scrap", R"(,"operator_payload":"EMP-0042")"));
         QVERIFY(kWaitFor([&] { return !sheet->busy(); }));
         QVERIFY(sheet->changed());
         QVERIFY(!sheet->message()); // the operator's name was announced instead
@@ -183,13 +202,17 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("saved, no name") << 200 << QByteArray(R"({"ok":true})") << "Movement saved" << true;
-        QTest::newRow("refused, message") << 200 << QByteArray(R"({"ok":false,"message":"Saldo insuficiente"})")
-                                          << "Saldo insuficiente" << false;
-        QTest::newRow("refused, error first") << 200 << QByteArray(R"({"ok":false,"error":"E","message":"M"})")
-                                              << "E" << false;
-        QTest::newRow("refused, nothing") << 200 << QByteArray(R"({"ok":false})") << "Could not save" << false;
-        QTest::newRow("server error") << 500 << QByteArray(R"({"message":"boom"})") << "boom" << false;
+        QTest::newRow("saved, no name")
+            << 200 << QByteArray(R"({"ok":true})") << "Movement saved" << true;
+        QTest::newRow("refused, message")
+            << 200 << QByteArray(R"({"ok":false,"message":"Saldo insuficiente"})")
+            << "Saldo insuficiente" << false;
+        QTest::newRow("refused, error first")
+            << 200 << QByteArray(R"({"ok":false,"error":"E","message":"M"})") << "E" << false;
+        QTest::newRow("refused, nothing")
+            << 200 << QByteArray(R"({"ok":false})") << "Could not save" << false;
+        QTest::newRow("server error")
+            << 500 << QByteArray(R"({"message":"boom"})") << "boom" << false;
     }
     void moveOutcomes()
     {
@@ -236,8 +259,10 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return posts().size() == 2; }));
         QVERIFY(posts().last().body.contains(R"("operator_payload":"EMP-0042")"));
         QVERIFY(sheet->busy());
-        for (const char *name : {"estock-sheet-in", "estock-sheet-out", "estock-sheet-edit", "estock-sheet-request"})
-            QVERIFY2(!sheet->findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled(), name);
+        for (const char *name :
+             {"estock-sheet-in", "estock-sheet-out", "estock-sheet-edit", "estock-sheet-request"})
+            QVERIFY2(!sheet->findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled(),
+                     name);
         QVERIFY(sheet->findChild<QPushButton *>("estock-sheet-print")->isEnabled());
         QTest::mouseClick(sheet->findChild<QPushButton *>("estock-sheet-in"), Qt::LeftButton);
         QVERIFY(!m_env->window->findChild<DadiStockMoveDialog *>());
@@ -256,7 +281,8 @@ private Q_SLOTS:
         const int loadsBefore = detailLoads();
         sheet->findChild<QPushButton *>("estock-sheet-request")->click();
         DadiStockRequestDialog *dialog = nullptr;
-        QVERIFY(kWaitFor([&] { return (dialog = m_env->window->findChild<DadiStockRequestDialog *>()); }));
+        QVERIFY(kWaitFor(
+            [&] { return (dialog = m_env->window->findChild<DadiStockRequestDialog *>()); }));
         auto *minus = dialog->findChild<QPushButton *>("estock-request-minus");
         auto *plus = dialog->findChild<QPushButton *>("estock-request-plus");
         QVERIFY(!minus->isEnabled());
@@ -265,11 +291,15 @@ private Q_SLOTS:
         QCOMPARE(dialog->findChild<QLabel *>("estock-request-count")->text(), QStringLiteral("3"));
         QTest::mouseClick(dialog->findChild<QPushButton *>("estock-request-send"), Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return posts().size() == 1; }));
-        QCOMPARE(kBodyOf(posts().first()), QByteArray(R"({"action":"request","item_id":5,"quantity":3,"operator_capable":"1"})"));
+        QCOMPARE(
+            kBodyOf(posts().first()),
+            QByteArray(R"({"action":"request","item_id":5,"quantity":3,"operator_capable":"1"})"));
         answerBadge(QStringLiteral("EMP-0042"));
         QVERIFY(kWaitFor([&] { return sheet->message().has_value() && !sheet->busy(); }));
-        QCOMPARE(kBodyOf(posts().at(1)),
-                 QByteArray(R"({"action":"request","item_id":5,"quantity":3,"operator_capable":"1","operator_payload":"EMP-0042"})"));
+        QCOMPARE(
+            kBodyOf(posts().at(1)),
+            QByteArray(
+                R"({"action":"request","item_id":5,"quantity":3,"operator_capable":"1","operator_payload":"EMP-0042"})"));
         QCOMPARE(*sheet->message(), QStringLiteral("Purchase request sent (3)"));
         QVERIFY(sheet->changed());
         QCOMPARE(detailLoads(), loadsBefore);
@@ -278,14 +308,17 @@ private Q_SLOTS:
         // A refusal reads "error" only; cancel posts nothing.
         m_reply = R"({"ok":false,"message":"x"})";
         sheet->findChild<QPushButton *>("estock-sheet-request")->click();
-        QVERIFY(kWaitFor([&] { return (dialog = m_env->window->findChild<DadiStockRequestDialog *>()); }));
+        QVERIFY(kWaitFor(
+            [&] { return (dialog = m_env->window->findChild<DadiStockRequestDialog *>()); }));
         QTest::mouseClick(dialog->findChild<QPushButton *>("estock-request-send"), Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return posts().size() == 3 && !sheet->busy(); }));
         QCOMPARE(*sheet->message(), QStringLiteral("Could not save"));
         QVERIFY(!sheet->messageOk());
         sheet->findChild<QPushButton *>("estock-sheet-request")->click();
-        QVERIFY(kWaitFor([&] { return (dialog = m_env->window->findChild<DadiStockRequestDialog *>()); }));
-        QTest::mouseClick(dialog->findChild<QPushButton *>("estock-request-cancel"), Qt::LeftButton);
+        QVERIFY(kWaitFor(
+            [&] { return (dialog = m_env->window->findChild<DadiStockRequestDialog *>()); }));
+        QTest::mouseClick(dialog->findChild<QPushButton *>("estock-request-cancel"),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !m_env->window->findChild<DadiStockRequestDialog *>(); }));
         QVERIFY(kSettle());
         QCOMPARE(posts().size(), 3);

@@ -62,7 +62,8 @@ private Q_SLOTS:
         QTest::newRow("jp") << "jp" << QStringLiteral("この場所に資産はありません。");
         QTest::newRow("pt") << "pt" << QStringLiteral("Nenhum patrimônio encontrado neste local.");
         QTest::newRow("tl: English") << "tl" << QStringLiteral("No assets found at this location.");
-        QTest::newRow("unknown code: English") << "xx" << QStringLiteral("No assets found at this location.");
+        QTest::newRow("unknown code: English")
+            << "xx" << QStringLiteral("No assets found at this location.");
     }
     void noAssetsInTheViewsLanguage()
     {
@@ -114,14 +115,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("closeText");
-        QTest::newRow("every value") << "estock-asset-7" << "en"
-                                     << QStringList{"Torno CNC Romi", "PAT-0007", "Máquinas",
-                                                    "Galpão A", "Em uso", "1"}
-                                     << "Close";
-        QTest::newRow("empty values") << "estock-asset-8" << "jp"
-                                      << QStringList{"Bancada de montagem", "—", "—", "—", "—",
-                                                     "—"}
-                                      << QStringLiteral("閉じる");
+        QTest::newRow("every value")
+            << "estock-asset-7"
+            << "en"
+            << QStringList{"Torno CNC Romi", "PAT-0007", "Máquinas", "Galpão A", "Em uso", "1"}
+            << "Close";
+        QTest::newRow("empty values")
+            << "estock-asset-8"
+            << "jp" << QStringList{"Bancada de montagem", "—", "—", "—", "—", "—"}
+            << QStringLiteral("閉じる");
     }
     void detailSheet()
     {

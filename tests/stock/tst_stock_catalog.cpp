@@ -55,7 +55,8 @@ private Q_SLOTS:
         m_applied.clear();
         m_answer = KScript::json(200, kAnswer);
         m_env->server->on("GET", kPath, [this](const KLocalHttpRequest &) { return m_answer; });
-        m_selector = new StockCatalogSelector(12, [this](const kjson::Object &row) { m_applied << row; });
+        m_selector =
+            new StockCatalogSelector(12, [this](const kjson::Object &row) { m_applied << row; });
         m_settled = std::make_unique<QSignalSpy>(m_selector, &StockCatalogSelector::settled);
         m_env->place(m_selector);
     }
@@ -75,14 +76,16 @@ private Q_SLOTS:
         QVERIFY(m_selector->findChild<KLoading *>("scatalog-progress"));
         QVERIFY(settle(1));
         QCOMPARE(lastQuery().mid(0, 3),
-                 (QList<std::pair<QString, QString>>{{"id", "12"}, {"action", "catalog"}, {"source", "steel"}}));
+                 (QList<std::pair<QString, QString>>{
+                     {"id", "12"}, {"action", "catalog"}, {"source", "steel"}}));
         QVERIFY(filterKeysSent().isEmpty());
         QVERIFY(!m_selector->findChild<KLoading *>("scatalog-progress"));
         // Repeats and non-texts are dropped; the only row is chosen at once.
         QCOMPARE(m_selector->optionsOf("symbol"), (QStringList{"FB", "L"}));
         QCOMPARE(m_selector->selectedId(), QStringLiteral("6"));
         QVERIFY(m_selector->findChild<QAbstractButton *>("scatalog-apply")->isEnabled());
-        QCOMPARE(m_selector->findChild<QLabel *>("scatalog-match")->text(), QStringLiteral("Matching options: 1"));
+        QCOMPARE(m_selector->findChild<QLabel *>("scatalog-match")->text(),
+                 QStringLiteral("Matching options: 1"));
 
         auto *symbol = m_selector->findChild<QComboBox *>("scatalog-filter-symbol");
         emit symbol->activated(symbol->findData("FB"));
@@ -105,8 +108,10 @@ private Q_SLOTS:
         symbol = m_selector->findChild<QComboBox *>("scatalog-filter-symbol");
         QCOMPARE(symbol->currentData().toString(), QStringLiteral("L"));
         QCOMPARE(m_selector->optionsOf("symbol"), (QStringList{"L", "FB"}));
-        QCOMPARE(m_selector->findChild<QLabel *>("scatalog-match")->text(),
-                 QStringLiteral("No matching option exists in this stock. Adjust the filters or enter manually."));
+        QCOMPARE(
+            m_selector->findChild<QLabel *>("scatalog-match")->text(),
+            QStringLiteral(
+                "No matching option exists in this stock. Adjust the filters or enter manually."));
         QVERIFY(!m_selector->findChild<QAbstractButton *>("scatalog-apply")->isEnabled());
 
         // Back to "Select": the filter goes with an empty value.
@@ -124,7 +129,8 @@ private Q_SLOTS:
         QCOMPARE(kjson::integer(m_applied.first(), "id"), 6);
         QCOMPARE(KSnackBar::current(m_selector)->text(),
                  QStringLiteral("Applied. Review the fields and save the record."));
-        QCOMPARE(StockCatalogSelector::rowLabel(m_applied.first()), QStringLiteral("Flat bar · SS400 · 50+6 · 5500"));
+        QCOMPARE(StockCatalogSelector::rowLabel(m_applied.first()),
+                 QStringLiteral("Flat bar · SS400 · 50+6 · 5500"));
 
         // Two rows, or one row with another count: nothing chosen.
         m_answer = (KScript::json(200, R"({"rows":[{"id":1},{"id":2}],"count":1})"));
@@ -174,7 +180,8 @@ private Q_SLOTS:
     {
         kAwait(KSession::instance().setLang("jp"));
         StockCatalogSelector selector(1, {});
-        QCOMPARE(selector.findChild<QLabel *>("scatalog-title")->text(), QStringLiteral("製造用材料   · Table List"));
+        QCOMPARE(selector.findChild<QLabel *>("scatalog-title")->text(),
+                 QStringLiteral("製造用材料   · Table List"));
     }
 };
 

@@ -78,16 +78,21 @@ private Q_SLOTS:
         QTest::newRow("num 2.5") << stock::_num(2.5) << QStringLiteral("2.5");
         QTest::newRow("num -2") << stock::_num(-2) << QStringLiteral("-2");
         QTest::newRow("num 0.1") << stock::_num(0.1) << QStringLiteral("0.1");
-        QTest::newRow("initials Aço") << stock::initials(QStringLiteral("Aço")) << QStringLiteral("Aç");
-        QTest::newRow("initials one") << stock::initials(QStringLiteral("X")) << QStringLiteral("X");
-        QTest::newRow("initials blanks") << stock::initials(QStringLiteral("   ")) << QStringLiteral("?");
-        QTest::newRow("initials padded") << stock::initials(QStringLiteral("  ab c")) << QStringLiteral("ab");
+        QTest::newRow("initials Aço")
+            << stock::initials(QStringLiteral("Aço")) << QStringLiteral("Aç");
+        QTest::newRow("initials one")
+            << stock::initials(QStringLiteral("X")) << QStringLiteral("X");
+        QTest::newRow("initials blanks")
+            << stock::initials(QStringLiteral("   ")) << QStringLiteral("?");
+        QTest::newRow("initials padded")
+            << stock::initials(QStringLiteral("  ab c")) << QStringLiteral("ab");
         QTest::newRow("initials outside the BMP")
             << stock::initials(QStringLiteral("𠀋xyz")) << QStringLiteral("𠀋x");
         QTest::newRow("size: label") << stock::sizeTag(itemOf(R"({"dimensions_label":"6 x 300"})"))
                                      << QStringLiteral("6 x 300");
         QTest::newRow("size: dash, no code")
-            << stock::sizeTag(itemOf(R"({"dimensions_label":"-","code":""})")) << QStringLiteral("-");
+            << stock::sizeTag(itemOf(R"({"dimensions_label":"-","code":""})"))
+            << QStringLiteral("-");
         QTest::newRow("size: dash, code")
             << stock::sizeTag(itemOf(R"({"dimensions_label":"-","code":"AB-1"})"))
             << QStringLiteral("AB-1");
@@ -128,7 +133,8 @@ private Q_SLOTS:
         QVERIFY2(near(box, boxWant), qPrintable(describe(box, boxWant)));
         QVERIFY2(near(ground, groundWant), qPrintable(describe(ground, groundWant)));
         // The stock box's border.
-        const QColor border = shot.pixelColor(made->stockRect().center().x(), made->stockRect().top());
+        const QColor border =
+            shot.pixelColor(made->stockRect().center().x(), made->stockRect().top());
         const QColor borderWant = out ? greyed(look::kOutBorder) : look::kStockBorder;
         QVERIFY2(near(border, borderWant, 12), qPrintable(describe(border, borderWant)));
     }
@@ -142,8 +148,9 @@ private Q_SLOTS:
     void pictureIsGreyWhenOutOfStock()
     {
         QFETCH(int, stock);
-        StockCard *made = card(R"({"name":"Aço","photo_url":"https://photos.example/red.png","current_stock":)" +
-                               QByteArray::number(stock) + '}');
+        StockCard *made =
+            card(R"({"name":"Aço","photo_url":"https://photos.example/red.png","current_stock":)" +
+                 QByteArray::number(stock) + '}');
         QVERIFY(made->picture());
         QVERIFY(kWaitFor([made] { return made->picture()->state() == KImage::State::Shown; }));
         const QRect frame = made->pictureRect();
@@ -160,7 +167,8 @@ private Q_SLOTS:
 
     void brokenOrMissingPhotoShowsTheInitials()
     {
-        StockCard *broken = card(R"({"name":"Aço","photo_url":"/uploads/stock/none.png","current_stock":1})");
+        StockCard *broken =
+            card(R"({"name":"Aço","photo_url":"/uploads/stock/none.png","current_stock":1})");
         QVERIFY(kWaitFor([broken] { return broken->picture()->state() == KImage::State::Failed; }));
         auto *tile = broken->findChild<StockInitialsTile *>();
         QVERIFY(tile);
@@ -192,13 +200,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("requested");
         QTest::newRow("requested 2.0")
-            << QByteArray(R"({"current_stock":1,"dimensions_label":"6 x 300","purchase_requested_quantity":2.0})")
+            << QByteArray(
+                   R"({"current_stock":1,"dimensions_label":"6 x 300","purchase_requested_quantity":2.0})")
             << QStringLiteral("6 x 300") << QStringLiteral("Requested: 2");
         QTest::newRow("requested 2.5")
-            << QByteArray(R"({"current_stock":1,"dimensions_label":"-","code":"AB-1","purchase_requested_quantity":2.5})")
+            << QByteArray(
+                   R"({"current_stock":1,"dimensions_label":"-","code":"AB-1","purchase_requested_quantity":2.5})")
             << QStringLiteral("AB-1") << QStringLiteral("Requested: 2.5");
         QTest::newRow("requested 0")
-            << QByteArray(R"({"current_stock":1,"dimensions_label":"-","code":"","purchase_requested_quantity":0})")
+            << QByteArray(
+                   R"({"current_stock":1,"dimensions_label":"-","code":"","purchase_requested_quantity":0})")
             << QStringLiteral("-") << QString();
     }
     void texts()

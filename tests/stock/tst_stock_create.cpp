@@ -82,7 +82,8 @@ private:
         m_env->server->on("GET", kCreatePath, KScript::json(200, stockCreateJson(page)));
         auto *screen = new StockCreateScreen(type, browserUrl);
         m_result = std::make_shared<std::optional<QVariant>>();
-        kDetach(stockCreateResult(m_env->navigator->push(screen), m_result), QStringLiteral("test"));
+        kDetach(stockCreateResult(m_env->navigator->push(screen), m_result),
+                QStringLiteral("test"));
         kWaitFor([screen] { return screen->page().has_value() || screen->showsFailure(); });
         return screen;
     }
@@ -142,10 +143,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("unitType");
         QTest::addColumn<QString>("unitBefore");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("the type's unit when offered") << "kg" << "" << "kg";
-        QTest::newRow("an offered unit stays") << "box" << "m" << "m";
-        QTest::newRow("else the first offered") << "box" << "" << "un";
-        QTest::newRow("a unit no longer offered goes") << "box" << "yd" << "un";
+        QTest::newRow("the type's unit when offered") << "kg"
+                                                      << ""
+                                                      << "kg";
+        QTest::newRow("an offered unit stays") << "box"
+                                               << "m"
+                                               << "m";
+        QTest::newRow("else the first offered") << "box"
+                                                << ""
+                                                << "un";
+        QTest::newRow("a unit no longer offered goes") << "box"
+                                                       << "yd"
+                                                       << "un";
     }
     void preselectedTypeSetsUnit()
     {
@@ -180,9 +189,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("query");
-        QTest::newRow("opened without a type") << "" << "field_material_form=1";
+        QTest::newRow("opened without a type") << ""
+                                               << "field_material_form=1";
         QTest::newRow("a type the page does not list")
-            << "gadgets" << "field_material_form=1&stock_type=gadgets";
+            << "gadgets"
+            << "field_material_form=1&stock_type=gadgets";
     }
     void noTypeOrUnlistedTypeShowsHint()
     {
@@ -216,7 +227,8 @@ private Q_SLOTS:
         QCOMPARE(screen->zone(), QStringLiteral("z1"));
         QCOMPARE(box(screen, "stock-create-zone")->currentData().toString(), QStringLiteral("z1"));
         QVERIFY(shown(screen, "stock-create-subcategory"));
-        QCOMPARE(box(screen, "stock-create-subcategory")->itemText(1), QStringLiteral("Steel › Stainless"));
+        QCOMPARE(box(screen, "stock-create-subcategory")->itemText(1),
+                 QStringLiteral("Steel › Stainless"));
         screen->chooseSubcategory(QStringLiteral("inox"));
 
         // The default of "alu" names a zone the page does not list: the zone empties.
@@ -270,8 +282,8 @@ private Q_SLOTS:
         QTest::newRow("409 web_only, an untrusted address is passed over")
             << 409 << QByteArray("{\"error\":\"web_only\"}")
             << QStringLiteral("https://evil.example/boxes") << builtIn;
-        QTest::newRow("404 web_only, no address") << 404 << QByteArray("{\"error\":\"web_only\"}")
-                                                  << QString() << builtIn;
+        QTest::newRow("404 web_only, no address")
+            << 404 << QByteArray("{\"error\":\"web_only\"}") << QString() << builtIn;
     }
     void webOnlyFieldMaterialOpensBrowser()
     {
@@ -315,9 +327,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no type, no name") << "" << "" << "Choose the type";
-        QTest::newRow("no type, a name") << "" << "Drill" << "Choose the type";
-        QTest::newRow("a name of blanks") << "utensils" << "   " << "Name the item";
+        QTest::newRow("no type, no name") << ""
+                                          << ""
+                                          << "Choose the type";
+        QTest::newRow("no type, a name") << ""
+                                         << "Drill"
+                                         << "Choose the type";
+        QTest::newRow("a name of blanks") << "utensils"
+                                          << "   "
+                                          << "Name the item";
     }
     void checksBeforeSaving()
     {
@@ -355,12 +373,12 @@ private Q_SLOTS:
         QStringList names;
         for (const KSamplePart &part : parts)
             names.append(part.name);
-        QCOMPARE(names, (QStringList{"stock_type", "name", "model", "specification",
-                                     "dimension_thickness", "dimension_width", "dimension_height",
-                                     "dimension_length", "material_category",
-                                     "material_subcategory", "unit_type", "quantity",
-                                     "minimum_stock", "unit_cost", "map_zone_touched",
-                                     "map_zone_id", "notes", "status"}));
+        QCOMPARE(names,
+                 (QStringList{"stock_type", "name", "model", "specification", "dimension_thickness",
+                              "dimension_width", "dimension_height", "dimension_length",
+                              "material_category", "material_subcategory", "unit_type", "quantity",
+                              "minimum_stock", "unit_cost", "map_zone_touched", "map_zone_id",
+                              "notes", "status"}));
         QCOMPARE(stockCreateField(parts, "name"), QStringLiteral("Flat bar 1020"));
         QCOMPARE(stockCreateField(parts, "dimension_length"), QStringLiteral("4"));
         QCOMPARE(stockCreateField(parts, "quantity"), QStringLiteral("abc"));
@@ -385,7 +403,8 @@ private Q_SLOTS:
         QVERIFY(!names.contains(QStringLiteral("specification")));
         QVERIFY(!names.contains(QStringLiteral("status")));
         QVERIFY(!shown(screen, "stock-create-status"));
-        QVERIFY(screen->formFields().contains({QStringLiteral("map_zone_touched"), QStringLiteral("1")}));
+        QVERIFY(screen->formFields().contains(
+            {QStringLiteral("map_zone_touched"), QStringLiteral("1")}));
     }
 
     void fieldMaterialPostsPhoto()
@@ -463,8 +482,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("any case, page order, at most 8")
-            << "ca" << QStringList{"Cable 10", "CAT 320", "Vacuum cap", "Scarf", "Cam 1",
-                                   "Cam 2",    "Cam 3",   "Cam 4"};
+            << "ca" << QStringList{"Cable 10", "CAT 320", "Vacuum cap", "Scarf",
+                                   "Cam 1",    "Cam 2",   "Cam 3",      "Cam 4"};
         QTest::newRow("trimmed and lower-cased") << "  GSB " << QStringList{"Bosch GSB"};
         QTest::newRow("blanks list none") << "   " << QStringList{};
         QTest::newRow("nothing matches") << "zz" << QStringList{};
@@ -540,11 +559,9 @@ private Q_SLOTS:
         // A second press does nothing while the first runs.
         kAwait(screen->save());
         QCOMPARE(held.size(), 1);
-        QCOMPARE(kSampleMultipart(held.first()->request())
-                     .value_or(QList<KSamplePart>())
-                     .at(1)
-                     .value,
-                 QByteArray("Drill"));
+        QCOMPARE(
+            kSampleMultipart(held.first()->request()).value_or(QList<KSamplePart>()).at(1).value,
+            QByteArray("Drill"));
         held.first()->respondJson(200, "{\"message\":\"Ok!\",\"item_id\":\"5\"}");
         QVERIFY(kWaitFor([&] { return m_result->has_value(); }));
         QCOMPARE(m_result->value().toLongLong(), qint64(5));

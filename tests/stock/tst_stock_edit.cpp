@@ -229,41 +229,63 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([this] { return m_env->server->requestsTo(kEditPath).size() == 1; }));
         QCOMPARE(barTitle(screen), QStringLiteral("Edit"));
         QVERIFY(kWaitFor([screen] { return screen->page().has_value(); }));
-        QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kEditPath)), QStringLiteral("id=5"));
+        QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kEditPath)),
+                 QStringLiteral("id=5"));
         QCOMPARE(barTitle(screen), QStringLiteral("Nome · #5"));
 
         // The page's values in order, then the dimensions, then the keys the load adds.
         QStringList keys;
         for (const auto &[key, value] : screen->values())
             keys << key;
-        QCOMPARE(keys, (QStringList{"name", "model", "specification", "stock_type", "unit_type",
-                                    "quantity", "minimum_stock", "unit_cost", "material_category",
-                                    "material_subcategory", "map_zone_id", "weight_value",
-                                    "weight_unit", "status", "notes",
-                                    "existing_material_source_id", "supplier_code", "legacy_flag",
-                                    "dimension_thickness", "dimension_width", "dimension_height",
-                                    "dimension_length", "dimension_diameter", "reference_aliases",
-                                    "linked_material_catalog_id", "specification_text"}));
+        QCOMPARE(keys, (QStringList{"name",
+                                    "model",
+                                    "specification",
+                                    "stock_type",
+                                    "unit_type",
+                                    "quantity",
+                                    "minimum_stock",
+                                    "unit_cost",
+                                    "material_category",
+                                    "material_subcategory",
+                                    "map_zone_id",
+                                    "weight_value",
+                                    "weight_unit",
+                                    "status",
+                                    "notes",
+                                    "existing_material_source_id",
+                                    "supplier_code",
+                                    "legacy_flag",
+                                    "dimension_thickness",
+                                    "dimension_width",
+                                    "dimension_height",
+                                    "dimension_length",
+                                    "dimension_diameter",
+                                    "reference_aliases",
+                                    "linked_material_catalog_id",
+                                    "specification_text"}));
         QCOMPARE(screen->v(QStringLiteral("legacy_flag")), QString());
         QCOMPARE(screen->v(QStringLiteral("dimension_thickness")), QStringLiteral("3"));
         QCOMPARE(screen->v(QStringLiteral("dimension_height")), QString());
         QCOMPARE(screen->v(QStringLiteral("linked_material_catalog_id")), QStringLiteral("101"));
-        QCOMPARE(line(screen, QStringLiteral("specification_text"))->text(), QStringLiteral("3 x 1200"));
-        QCOMPARE(screen->findChild<QPlainTextEdit *>(stockEditKey(QStringLiteral("reference_aliases")))
-                     ->toPlainText(),
-                 QStringLiteral("Xadrez"));
+        QCOMPARE(line(screen, QStringLiteral("specification_text"))->text(),
+                 QStringLiteral("3 x 1200"));
+        QCOMPARE(
+            screen->findChild<QPlainTextEdit *>(stockEditKey(QStringLiteral("reference_aliases")))
+                ->toPlainText(),
+            QStringLiteral("Xadrez"));
         QCOMPARE(screen->catalogLabel(), QStringLiteral("Chapa xadrez · ASTM A36"));
         QCOMPARE(screen->photoUrl(), QStringLiteral("/uploads/stock/sheet.jpg"));
         // Every part of the raw material profile shows; the type without a profile map hides them.
-        for (const char *part : {"stock-edit-catalog-panel", "stock-edit-model", "stock-edit-specification-text",
-                                 "stock-edit-dimensions", "stock-edit-material-category",
-                                 "stock-edit-material-subcategory", "stock-edit-admin-section",
-                                 "stock-edit-delete", "stock-edit-weight-hint", "stock-edit-qr"})
+        for (const char *part :
+             {"stock-edit-catalog-panel", "stock-edit-model", "stock-edit-specification-text",
+              "stock-edit-dimensions", "stock-edit-material-category",
+              "stock-edit-material-subcategory", "stock-edit-admin-section", "stock-edit-delete",
+              "stock-edit-weight-hint", "stock-edit-qr"})
             QVERIFY2(shown(screen, QString::fromLatin1(part)), part);
         chooseOption(screen, QStringLiteral("stock_type"), QStringLiteral("boxes"));
         QVERIFY(screen->profile().empty());
-        for (const char *part : {"stock-edit-catalog-panel", "stock-edit-model", "stock-edit-dimensions",
-                                 "stock-edit-material-category"})
+        for (const char *part : {"stock-edit-catalog-panel", "stock-edit-model",
+                                 "stock-edit-dimensions", "stock-edit-material-category"})
             QVERIFY2(!shown(screen, QString::fromLatin1(part)), part);
     }
 
@@ -299,8 +321,9 @@ private Q_SLOTS:
     void closedWhileLoadingAppliesNothing()
     {
         Held held;
-        m_env->server->onRaw("GET", kEditPath,
-                             [&held](std::shared_ptr<KLocalHttpExchange> e) { held.append(std::move(e)); });
+        m_env->server->onRaw("GET", kEditPath, [&held](std::shared_ptr<KLocalHttpExchange> e) {
+            held.append(std::move(e));
+        });
         auto *made = new StockEditScreen(5);
         QPointer<QWidget> screen(made);
         m_env->navigator->push(made);
@@ -320,7 +343,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sizeText");
         QTest::newRow("comma kept, zero and blank left out")
             << QStringList{"12,5", "0", "", "300"} << "12,5 x 300";
-        QTest::newRow("not a number left out") << QStringList{"abc", "10", " 20 ", ""} << "10 x  20 ";
+        QTest::newRow("not a number left out")
+            << QStringList{"abc", "10", " 20 ", ""} << "10 x  20 ";
         QTest::newRow("none left") << QStringList{"", "-1", "x", ""} << "";
     }
     void dimensionsRewriteTheSizeText()
@@ -360,16 +384,20 @@ private Q_SLOTS:
         kAwait(again->save());
         const QList<KSamplePart> parts = posted();
         QVERIFY(!kSamplePart(parts, QStringLiteral("existing_material_source_id")));
-        QCOMPARE(kSamplePart(parts, QStringLiteral("linked_material_catalog_id"))->value, QByteArray());
-        QCOMPARE(kSamplePart(parts, QStringLiteral("name"))->value, QByteArray("Chapa xadrez 3 mmX"));
+        QCOMPARE(kSamplePart(parts, QStringLiteral("linked_material_catalog_id"))->value,
+                 QByteArray());
+        QCOMPARE(kSamplePart(parts, QStringLiteral("name"))->value,
+                 QByteArray("Chapa xadrez 3 mmX"));
     }
 
     void aliasChipAddsALine()
     {
         StockEditScreen *screen = open();
-        auto *aliases = screen->findChild<QPlainTextEdit *>(stockEditKey(QStringLiteral("reference_aliases")));
+        auto *aliases =
+            screen->findChild<QPlainTextEdit *>(stockEditKey(QStringLiteral("reference_aliases")));
         aliases->clear();
-        const QList<QPushButton *> chips = screen->findChildren<QPushButton *>(QStringLiteral("stock-edit-alias-chip"));
+        const QList<QPushButton *> chips =
+            screen->findChildren<QPushButton *>(QStringLiteral("stock-edit-alias-chip"));
         QCOMPARE(chips.size(), 2);
         click(chips.first());
         QCOMPARE(aliases->toPlainText(), QStringLiteral("Chapa antiderrapante"));
@@ -384,7 +412,8 @@ private Q_SLOTS:
     {
         StockEditScreen *screen = open();
         // The catalog panel outlives the layouts, so its choices stay.
-        QPointer<QWidget> panel = screen->findChild<QWidget *>(QStringLiteral("stock-edit-catalog-panel"));
+        QPointer<QWidget> panel =
+            screen->findChild<QWidget *>(QStringLiteral("stock-edit-catalog-panel"));
         QVERIFY(panel);
         QComboBox *units = box(screen, QStringLiteral("unit_type"));
         QCOMPARE(units->count(), 3);
@@ -421,7 +450,8 @@ private Q_SLOTS:
         line(screen, QStringLiteral("quantity"))->setText(QStringLiteral("4,5"));
         pickFile(screen);
         const QString fileName = screen->pickedPhoto().section(QLatin1Char('/'), -1);
-        m_env->server->on("POST", kEditPath, KScript::json(200, R"({"message":"Item atualizado"})"));
+        m_env->server->on("POST", kEditPath,
+                          KScript::json(200, R"({"message":"Item atualizado"})"));
         click(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-save")));
         QVERIFY(kWaitFor([this] { return m_result->has_value(); }, 20000));
         QCOMPARE(m_result->value().toLongLong(), qint64(5));
@@ -432,14 +462,35 @@ private Q_SLOTS:
         QStringList names;
         for (const KSamplePart &part : parts)
             names << part.name;
-        QCOMPARE(names, (QStringList{"id", "action", "name", "model", "specification", "stock_type",
-                                     "unit_type", "quantity", "minimum_stock", "unit_cost",
-                                     "material_category", "material_subcategory", "map_zone_id",
-                                     "weight_value", "weight_unit", "status", "notes",
-                                     "existing_material_source_id", "supplier_code", "legacy_flag",
-                                     "dimension_thickness", "dimension_width", "dimension_height",
-                                     "dimension_length", "dimension_diameter", "reference_aliases",
-                                     "linked_material_catalog_id", "specification_text", "photo"}));
+        QCOMPARE(names, (QStringList{"id",
+                                     "action",
+                                     "name",
+                                     "model",
+                                     "specification",
+                                     "stock_type",
+                                     "unit_type",
+                                     "quantity",
+                                     "minimum_stock",
+                                     "unit_cost",
+                                     "material_category",
+                                     "material_subcategory",
+                                     "map_zone_id",
+                                     "weight_value",
+                                     "weight_unit",
+                                     "status",
+                                     "notes",
+                                     "existing_material_source_id",
+                                     "supplier_code",
+                                     "legacy_flag",
+                                     "dimension_thickness",
+                                     "dimension_width",
+                                     "dimension_height",
+                                     "dimension_length",
+                                     "dimension_diameter",
+                                     "reference_aliases",
+                                     "linked_material_catalog_id",
+                                     "specification_text",
+                                     "photo"}));
         const auto value = [&parts](const char *name) {
             return QString::fromUtf8(kSamplePart(parts, QString::fromLatin1(name))->value);
         };
@@ -491,8 +542,11 @@ private Q_SLOTS:
         m_env->server->on("POST", kEditPath, KScript::json(200, R"({"message":"Item excluído"})"));
 
         click(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-delete")));
-        QVERIFY(kWaitFor([this] { return m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok")); }));
-        QPointer<QPushButton> ok = m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok"));
+        QVERIFY(kWaitFor([this] {
+            return m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok"));
+        }));
+        QPointer<QPushButton> ok =
+            m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok"));
         QCOMPARE(ok->property("fill").value<QColor>(), QColor(0xDC, 0x35, 0x45));
         QVERIFY(ok->height() >= 44);
         QCOMPARE(m_env->window->findChild<QLabel *>(QStringLiteral("confirm-message"))->text(),
@@ -504,7 +558,9 @@ private Q_SLOTS:
         QCOMPARE(postCount(), 0);
 
         click(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-delete")));
-        QVERIFY(kWaitFor([this] { return m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok")); }));
+        QVERIFY(kWaitFor([this] {
+            return m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok"));
+        }));
         click(m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok")));
         QVERIFY(kWaitFor([this] { return m_result->has_value(); }, 20000));
         QCOMPARE(m_result->value().toLongLong(), qint64(-1));
@@ -547,7 +603,8 @@ private Q_SLOTS:
         QVERIFY(picker);
         QVERIFY(picker->loading());
         QVERIFY(picker->items().isEmpty());
-        QCOMPARE(picker->findChild<QLineEdit *>(QStringLiteral("stock-picker-search"))->text(), QString());
+        QCOMPARE(picker->findChild<QLineEdit *>(QStringLiteral("stock-picker-search"))->text(),
+                 QString());
         QCOMPARE(picker->findChild<QLabel *>(QStringLiteral("stock-picker-title"))->text(),
                  QStringLiteral("Escolher do catálogo"));
         waitSettled(picker);
@@ -585,7 +642,8 @@ private Q_SLOTS:
     {
         m_options = [](const KLocalHttpRequest &r) {
             const QString q = r.queryValue(QStringLiteral("q"));
-            return KScript::json(200, stockPickerRows(q.isEmpty() ? QStringLiteral("Any") : q, 1, 2, false))
+            return KScript::json(
+                       200, stockPickerRows(q.isEmpty() ? QStringLiteral("Any") : q, 1, 2, false))
                 .withDelay(q == u"old" ? 400 : 0);
         };
         StockEditScreen *screen = open();
@@ -606,14 +664,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QByteArray>("row");
-        QTest::newRow("catalog") << "stock-edit-catalog-picker"
-                                 << QByteArray(R"({"id":7,"name":"Perfil H 100","code":"CAT-7","model":"A572",
+        QTest::newRow("catalog")
+            << "stock-edit-catalog-picker"
+            << QByteArray(R"({"id":7,"name":"Perfil H 100","code":"CAT-7","model":"A572",
                                      "thickness":8,"width":100,"height":100,"length":null,"photo":"x.jpg"})");
         QTest::newRow("existing without photo")
-            << "stock-edit-existing" << QByteArray(R"({"id":9,"name":"Viga I","model":"W150","photo":""})");
+            << "stock-edit-existing"
+            << QByteArray(R"({"id":9,"name":"Viga I","model":"W150","photo":""})");
         QTest::newRow("photo suggestion")
             << "stock-edit-photo-suggestion"
-            << QByteArray(R"({"id":1,"name":"Foto","photo":"uploads/stock/a.jpg","photo_url":"uploads/stock/a.jpg"})");
+            << QByteArray(
+                   R"({"id":1,"name":"Foto","photo":"uploads/stock/a.jpg","photo_url":"uploads/stock/a.jpg"})");
     }
     void choosingRowsFillsTheForm()
     {
@@ -641,18 +702,22 @@ private Q_SLOTS:
             QCOMPARE(screen->v(QStringLiteral("dimension_length")), QString());
             QCOMPARE(screen->v(QStringLiteral("specification_text")), QString());
             // A catalog choice leaves the source and the photo alone.
-            QCOMPARE(screen->v(QStringLiteral("existing_material_source_id")), QStringLiteral("77"));
+            QCOMPARE(screen->v(QStringLiteral("existing_material_source_id")),
+                     QStringLiteral("77"));
             QVERIFY(!screen->pickedPhoto().isEmpty());
         } else if (kind == u"existing without photo") {
             QCOMPARE(screen->v(QStringLiteral("existing_material_source_id")), QStringLiteral("9"));
             QCOMPARE(screen->v(QStringLiteral("name")), QStringLiteral("Viga I"));
             QCOMPARE(screen->v(QStringLiteral("model")), QStringLiteral("W150"));
-            QCOMPARE(screen->v(QStringLiteral("linked_material_catalog_id")), QStringLiteral("101"));
+            QCOMPARE(screen->v(QStringLiteral("linked_material_catalog_id")),
+                     QStringLiteral("101"));
             QCOMPARE(screen->photoUrl(), QStringLiteral("/uploads/stock/sheet.jpg"));
             QVERIFY(!screen->pickedPhoto().isEmpty());
         } else {
-            QCOMPARE(screen->v(QStringLiteral("photo_suggestion_path")), QStringLiteral("uploads/stock/a.jpg"));
-            QCOMPARE(screen->photoUrl(), QStringLiteral("https://acme.brisel.test/uploads/stock/a.jpg"));
+            QCOMPARE(screen->v(QStringLiteral("photo_suggestion_path")),
+                     QStringLiteral("uploads/stock/a.jpg"));
+            QCOMPARE(screen->photoUrl(),
+                     QStringLiteral("https://acme.brisel.test/uploads/stock/a.jpg"));
             QVERIFY(screen->pickedPhoto().isEmpty());
             auto *image = screen->findChild<KImage *>(QStringLiteral("stock-edit-photo-image"));
             QVERIFY(image);
@@ -673,11 +738,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("relative") << "uploads/stock/a.jpg" << "https://acme.brisel.test/uploads/stock/a.jpg";
-        QTest::newRow("rooted") << "/uploads/stock/a.jpg" << "https://acme.brisel.test/uploads/stock/a.jpg";
-        QTest::newRow("absolute") << "https://cdn.example/a.jpg" << "https://cdn.example/a.jpg";
-        QTest::newRow("http lookalike") << "httpdocs/a.jpg" << "https://acme.brisel.test/httpdocs/a.jpg";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("relative") << "uploads/stock/a.jpg"
+                                  << "https://acme.brisel.test/uploads/stock/a.jpg";
+        QTest::newRow("rooted") << "/uploads/stock/a.jpg"
+                                << "https://acme.brisel.test/uploads/stock/a.jpg";
+        QTest::newRow("absolute") << "https://cdn.example/a.jpg"
+                                  << "https://cdn.example/a.jpg";
+        QTest::newRow("http lookalike") << "httpdocs/a.jpg"
+                                        << "https://acme.brisel.test/httpdocs/a.jpg";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void photoAddresses()
     {
@@ -694,14 +764,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("sizeText");
         QTest::addColumn<QString>("label");
-        QTest::newRow("full") << QByteArray(R"({"id":31,"canonical_type_name":"Chapa lisa","spec_name":"CH 6,3",
+        QTest::newRow("full")
+            << QByteArray(R"({"id":31,"canonical_type_name":"Chapa lisa","spec_name":"CH 6,3",
             "material":"A36","size_spec":"1200x3000","thickness_spec":"6,3","standard_length":"3000",
             "thickness_mm":6.3,"width_mm":"1200","height_mm":null,"standard_length_mm":3000})")
-                              << "Chapa lisa" << "6.3 x 1200 x 3000" << "CH 6,3 · A36 · 1200x3000 · 6,3 · 3000";
+            << "Chapa lisa"
+            << "6.3 x 1200 x 3000"
+            << "CH 6,3 · A36 · 1200x3000 · 6,3 · 3000";
         QTest::newRow("no canonical name, zero thickness")
-            << QByteArray(R"({"id":"32","canonical_type_name":null,"spec_name":"Tubo 2 pol","material":"",
+            << QByteArray(
+                   R"({"id":"32","canonical_type_name":null,"spec_name":"Tubo 2 pol","material":"",
                 "thickness_mm":0,"width_mm":" 50 ","height_mm":"5,5","standard_length_mm":"x"})")
-            << "Tubo 2 pol" << " 50 " << "Tubo 2 pol";
+            << "Tubo 2 pol"
+            << " 50 "
+            << "Tubo 2 pol";
     }
     void catalogEntryFillsTheMaterialFields()
     {
@@ -714,7 +790,8 @@ private Q_SLOTS:
         QCOMPARE(screen->v(QStringLiteral("name")), name);
         QCOMPARE(screen->v(QStringLiteral("specification_text")), sizeText);
         QCOMPARE(screen->catalogLabel(), label);
-        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("stock-edit-catalog-label"))->text(), label);
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("stock-edit-catalog-label"))->text(),
+                 label);
         QCOMPARE(screen->v(QStringLiteral("linked_material_catalog_id")),
                  kjson::str(kjson::parse(entry)->as_object(), "id"));
         if (QTest::currentDataTag() != QByteArray("full")) {
@@ -738,7 +815,8 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdWString(ZXing::ReadBarcode(view).text()), kQrUrl);
         // The history row without a type label shows its movement type.
         QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("stock-edit-history-row"))
-                     ->findChild<QLabel *>()->text(),
+                     ->findChild<QLabel *>()
+                     ->text(),
                  QStringLiteral("out -2   5 → 3"));
 
         click(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-print")));

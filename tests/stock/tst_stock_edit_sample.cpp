@@ -59,13 +59,16 @@ private Q_SLOTS:
 
         auto *name = screen->findChild<QLineEdit *>(QStringLiteral("stock-edit-name"));
         name->setText(QStringLiteral("Chapa xadrez 4 mm"));
-        screen->findChild<QLineEdit *>(QStringLiteral("stock-edit-quantity"))->setText(QStringLiteral("7"));
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-save")), Qt::LeftButton);
+        screen->findChild<QLineEdit *>(QStringLiteral("stock-edit-quantity"))
+            ->setText(QStringLiteral("7"));
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-save")),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([this] { return m_env->navigator->depth() == 1; }));
         QCOMPARE(m_env->snack(), QStringLiteral("Item atualizado"));
 
         const kjson::Object after = detail(5);
-        QCOMPARE(kjson::str(*kjson::at(after, "item"), "name"), QStringLiteral("Chapa xadrez 4 mm"));
+        QCOMPARE(kjson::str(*kjson::at(after, "item"), "name"),
+                 QStringLiteral("Chapa xadrez 4 mm"));
         QCOMPARE(kjson::str(*kjson::at(after, "item"), "qty"), QStringLiteral("7"));
         // The form opens again with what was saved.
         StockEditScreen *again = open(5);
@@ -75,7 +78,8 @@ private Q_SLOTS:
     void refusedSaveShowsTheServersText()
     {
         StockEditScreen *screen = open(5);
-        screen->findChild<QLineEdit *>(QStringLiteral("stock-edit-quantity"))->setText(QStringLiteral("muito"));
+        screen->findChild<QLineEdit *>(QStringLiteral("stock-edit-quantity"))
+            ->setText(QStringLiteral("muito"));
         kAwait(screen->save());
         QCOMPARE(m_env->snack(), QStringLiteral("Saldo inválido"));
         QVERIFY(m_env->navigator->top() == screen);
@@ -85,9 +89,13 @@ private Q_SLOTS:
     {
         StockEditScreen *screen = open(1001);
         QVERIFY(screen->page());
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-delete")), Qt::LeftButton);
-        QVERIFY(kWaitFor([this] { return m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok")); }));
-        QTest::mouseClick(m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-delete")),
+                          Qt::LeftButton);
+        QVERIFY(kWaitFor([this] {
+            return m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok"));
+        }));
+        QTest::mouseClick(m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok")),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([this] { return m_env->navigator->depth() == 1; }));
         QVERIFY(!kjson::at(detail(1001), "item"));
     }
@@ -95,8 +103,9 @@ private Q_SLOTS:
     void pickerPagesAndPhotoRows()
     {
         StockEditScreen *screen = open(5);
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-catalog-picker")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            screen->findChild<QPushButton *>(QStringLiteral("stock-edit-catalog-picker")),
+            Qt::LeftButton);
         QVERIFY(kWaitFor([this] { return m_env->window->findChild<StockEditPicker *>(); }));
         auto *picker = m_env->window->findChild<StockEditPicker *>();
         QVERIFY(kWaitFor([picker] { return !picker->loading(); }));
@@ -104,20 +113,24 @@ private Q_SLOTS:
         QVERIFY(picker->hasMore());
         kAwait(picker->load(true));
         QCOMPARE(picker->items().size(), 40);
-        picker->findChild<QLineEdit *>(QStringLiteral("stock-picker-search"))->setText(QStringLiteral("perfil h 100"));
+        picker->findChild<QLineEdit *>(QStringLiteral("stock-picker-search"))
+            ->setText(QStringLiteral("perfil h 100"));
         kAwait(picker->load());
         QCOMPARE(picker->items().size(), 1);
         picker->choose(0);
         QVERIFY(kWaitFor([this] { return m_env->overlays()->count() == 0; }));
-        QVERIFY(kWaitFor([screen] { return screen->v(QStringLiteral("name")) == u"Perfil H 100"; }));
+        QVERIFY(
+            kWaitFor([screen] { return screen->v(QStringLiteral("name")) == u"Perfil H 100"; }));
 
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-photo-suggestion")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            screen->findChild<QPushButton *>(QStringLiteral("stock-edit-photo-suggestion")),
+            Qt::LeftButton);
         QVERIFY(kWaitFor([this] { return m_env->window->findChild<StockEditPicker *>(); }));
         picker = m_env->window->findChild<StockEditPicker *>();
         QVERIFY(kWaitFor([picker] { return !picker->loading(); }));
         QVERIFY(!picker->hasMore());
-        QCOMPARE(kjson::str(picker->items().first(), "photo_url"), QStringLiteral("uploads/stock/bars.jpg"));
+        QCOMPARE(kjson::str(picker->items().first(), "photo_url"),
+                 QStringLiteral("uploads/stock/bars.jpg"));
         picker->choose(0);
         QVERIFY(kWaitFor([screen] {
             return screen->photoUrl() == u"https://acme.brisel.test/uploads/stock/bars.jpg";

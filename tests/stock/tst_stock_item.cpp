@@ -27,16 +27,19 @@ using Held = QList<std::shared_ptr<KLocalHttpExchange>>;
 
 const QString kItemPath = StockTestEnv::kPath;
 const QString kItemPdf = QStringLiteral("/api/mobile/v1/print_pdf.php");
-const QString kItemQr = QStringLiteral("https://acme.brisel.test/modules/cadastros/material_stock/view?id=5&q=ação");
-const QString kItemWeb = QStringLiteral("https://acme.brisel.test/modules/cadastros/material_stock/view?id=5");
+const QString kItemQr =
+    QStringLiteral("https://acme.brisel.test/modules/cadastros/material_stock/view?id=5&q=ação");
+const QString kItemWeb =
+    QStringLiteral("https://acme.brisel.test/modules/cadastros/material_stock/view?id=5");
 
 kjson::Object itemLabels()
 {
     kjson::Object labels;
-    for (const char *key : {"qty", "min", "move_title", "move_out", "move_in", "quantity", "reason",
-                            "move_notes", "move_done", "edit", "qr", "print", "location", "code",
-                            "model", "dimensions", "partner", "unit_cost", "notes", "updated",
-                            "movements"})
+    for (const char *key :
+         {"qty",      "min",        "move_title", "move_out",   "move_in", "quantity",
+          "reason",   "move_notes", "move_done",  "edit",       "qr",      "print",
+          "location", "code",       "model",      "dimensions", "partner", "unit_cost",
+          "notes",    "updated",    "movements"})
         labels[key] = std::string("L:") + key;
     return labels;
 }
@@ -62,10 +65,10 @@ QByteArray itemFive(const QString &qty = QStringLiteral("3"))
     item["unit_cost"] = "1200";
     item["notes"] = "<b>seco</b>";
     item["updated"] = "2026-12-16 14:20";
-    kjson::Object in{{"type", "in"}, {"type_label", "Entrada"}, {"qty", "+4"},
-                     {"notes", "PC-41"}, {"who", "Ana"}, {"at", "16/12 09:10"}, {"balance", "7"}};
-    kjson::Object out{{"type", "out"}, {"type_label", "Saída"}, {"qty", "-2"}, {"notes", ""},
-                      {"who", "Bruno"}, {"at", "15/12 11:00"}, {"balance", ""}};
+    kjson::Object in{{"type", "in"}, {"type_label", "Entrada"}, {"qty", "+4"},   {"notes", "PC-41"},
+                     {"who", "Ana"}, {"at", "16/12 09:10"},     {"balance", "7"}};
+    kjson::Object out{{"type", "out"},  {"type_label", "Saída"}, {"qty", "-2"},  {"notes", ""},
+                      {"who", "Bruno"}, {"at", "15/12 11:00"},   {"balance", ""}};
     kjson::Object odd{{"type", "transfer"}, {"type_label", "Outro"}, {"qty", "1"}};
     kjson::Object page;
     page["item"] = item;
@@ -151,7 +154,8 @@ private:
     }
     static QString info(QWidget *screen, const char *key)
     {
-        const auto *row = screen->findChild<KInfoRow *>(QStringLiteral("stock-item-info-") + QLatin1String(key));
+        const auto *row =
+            screen->findChild<KInfoRow *>(QStringLiteral("stock-item-info-") + QLatin1String(key));
         return row ? row->property("value").toString() : QStringLiteral("(absent)");
     }
     StockMoveSheet *openSheet(StockItemScreen *screen)
@@ -166,7 +170,8 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<StockTestEnv>();
         m_env->server->on("GET", kItemPath, [](const KLocalHttpRequest &r) {
-            return KScript::json(200, r.queryValue(QStringLiteral("id")) == u"6" ? itemSix() : itemFive());
+            return KScript::json(200, r.queryValue(QStringLiteral("id")) == u"6" ? itemSix()
+                                                                                 : itemFive());
         });
     }
     void cleanup() { m_env.reset(); }
@@ -185,8 +190,8 @@ private Q_SLOTS:
         auto *hero = screen->findChild<KPageHero *>(QStringLiteral("stock-item-hero"));
         QCOMPARE(hero->property("eyebrow").toString(), QStringLiteral("Matéria-prima · Baixo"));
         QCOMPARE(hero->property("accent").value<QColor>(), QColor(0xD9, 0x77, 0x06));
-        QCOMPARE(actionLabels(screen), (QStringList{"L:move_title", "L:edit", "L:qr", "L:print",
-                                                    "Open in BRISEL"}));
+        QCOMPARE(actionLabels(screen),
+                 (QStringList{"L:move_title", "L:edit", "L:qr", "L:print", "Open in BRISEL"}));
 
         QCOMPARE(info(screen, "location"), QStringLiteral("Galpão A"));
         QCOMPARE(info(screen, "model"), QStringLiteral("—"));
@@ -248,7 +253,8 @@ private Q_SLOTS:
         m_env->server->onRaw("GET", kItemPath, {});
         int calls = 0;
         m_env->server->on("GET", kItemPath, [&calls](const KLocalHttpRequest &) {
-            return ++calls == 1 ? KScript::json(500, "{\"message\":\"down\"}") : KScript::json(200, itemFive());
+            return ++calls == 1 ? KScript::json(500, "{\"message\":\"down\"}")
+                                : KScript::json(200, itemFive());
         });
         StockItemScreen *screen = open(5);
         QVERIFY(screen->showsFailure());
@@ -286,11 +292,14 @@ private Q_SLOTS:
         notes->setText(QStringLiteral("   "));
 
         m_env->server->on("POST", kItemPath, KScript::json(200, "{\"ok\":true}"));
-        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("stock-move-confirm")), Qt::LeftButton);
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("stock-move-confirm")),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return posts().size() == 1; }));
-        QCOMPARE(kBodyOf(posts().first()),
-                 QByteArray("{\"action\":\"adjust\",\"id\":5,\"movement_type\":\"out\",\"quantity\":\"2.5\","
-                            "\"output_reason\":\"consumo\",\"notes\":\"\"}"));
+        QCOMPARE(
+            kBodyOf(posts().first()),
+            QByteArray(
+                "{\"action\":\"adjust\",\"id\":5,\"movement_type\":\"out\",\"quantity\":\"2.5\","
+                "\"output_reason\":\"consumo\",\"notes\":\"\"}"));
         QVERIFY(kWaitFor([&] { return !m_env->window->findChild<StockMoveSheet *>(); }));
         QVERIFY(kWaitFor([&] { return m_env->snack() == QStringLiteral("L:move_done"); }));
         QCOMPARE(m_env->snackColour(), QColor(0x16, 0xA3, 0x4A));
@@ -308,7 +317,8 @@ private Q_SLOTS:
         QVERIFY(!reasons->isVisible());
         QCOMPARE(sheet->body().contains("output_reason"), false);
         QCOMPARE(QString::fromUtf8(kjson::serialize(sheet->body())),
-                 QStringLiteral("{\"action\":\"adjust\",\"id\":5,\"movement_type\":\"in\",\"quantity\":\"1\",\"notes\":\"\"}"));
+                 QStringLiteral("{\"action\":\"adjust\",\"id\":5,\"movement_type\":\"in\","
+                                "\"quantity\":\"1\",\"notes\":\"\"}"));
         Q_EMIT segments->changed(QStringLiteral("out"));
         QVERIFY(reasons->isVisible());
         QCOMPARE(segments->selected(), QStringLiteral("out"));
@@ -318,11 +328,13 @@ private Q_SLOTS:
         kjson::Object bare;
         bare["output_reasons"] = "none";
         StockMoveSheet plain(9, bare, nullptr);
-        QVERIFY(plain.findChild<QComboBox *>(QStringLiteral("stock-move-reason"))->isHidden() ||
-                !plain.findChild<QWidget *>(QStringLiteral("stock-move-reason"))->isVisibleTo(&plain));
+        QVERIFY(
+            plain.findChild<QComboBox *>(QStringLiteral("stock-move-reason"))->isHidden() ||
+            !plain.findChild<QWidget *>(QStringLiteral("stock-move-reason"))->isVisibleTo(&plain));
         QCOMPARE(QString::fromUtf8(kjson::serialize(plain.body())),
-                 QStringLiteral("{\"action\":\"adjust\",\"id\":9,\"movement_type\":\"out\",\"quantity\":\"1\","
-                                "\"output_reason\":\"\",\"notes\":\"\"}"));
+                 QStringLiteral(
+                     "{\"action\":\"adjust\",\"id\":9,\"movement_type\":\"out\",\"quantity\":\"1\","
+                     "\"output_reason\":\"\",\"notes\":\"\"}"));
     }
 
     void refusedMoveKeepsTheSheet()
@@ -331,7 +343,8 @@ private Q_SLOTS:
         StockMoveSheet *sheet = openSheet(screen);
         auto *qty = sheet->findChild<QLineEdit *>(QStringLiteral("stock-move-qty"));
         qty->setText(QStringLiteral("99"));
-        m_env->server->on("POST", kItemPath, KScript::json(422, "{\"message\":\"Saldo insuficiente\"}"));
+        m_env->server->on("POST", kItemPath,
+                          KScript::json(422, "{\"message\":\"Saldo insuficiente\"}"));
         auto *confirm = sheet->findChild<QPushButton *>(QStringLiteral("stock-move-confirm"));
         QTest::mouseClick(confirm, Qt::LeftButton);
         QVERIFY(!confirm->isEnabled());
@@ -350,7 +363,8 @@ private Q_SLOTS:
         m_env->server->on("GET", kItemPath, KScript::json(500, "{\"message\":\"down\"}"));
         StockMoveSheet *sheet = openSheet(screen);
         m_env->server->on("POST", kItemPath, KScript::json(200, "{\"ok\":true}"));
-        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("stock-move-confirm")), Qt::LeftButton);
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("stock-move-confirm")),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return details().size() == 2 && !screen->isLoading(); }));
         QVERIFY(!screen->showsFailure());
         QVERIFY(screen->findChild<KPageHero *>(QStringLiteral("stock-item-hero")));
@@ -369,25 +383,32 @@ private Q_SLOTS:
         QTest::keyClick(screen, Qt::Key_F5);
         QVERIFY(kWaitFor([&] { return held.size() == 2; }));
         held.at(1)->respondJson(200, itemFive(QStringLiteral("20")));
-        QVERIFY(kWaitFor([&] { return kjson::str(kjson::at(*kjson::obj(kjson::at(*screen->page(), "item")), "qty")) == u"20"; }));
+        QVERIFY(kWaitFor([&] {
+            return kjson::str(kjson::at(*kjson::obj(kjson::at(*screen->page(), "item")), "qty")) ==
+                   u"20";
+        }));
         held.at(0)->respondJson(200, itemFive(QStringLiteral("10")));
         QVERIFY(kSettle());
         QCoreApplication::processEvents();
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
-        QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(*screen->page(), "item")), "qty")), QStringLiteral("20"));
+        QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(*screen->page(), "item")), "qty")),
+                 QStringLiteral("20"));
     }
 
     void qrDialogShowsTheItemCode()
     {
         StockItemScreen *screen = open(5);
         press(screen, QStringLiteral("L:qr"));
-        QVERIFY(kWaitFor([&] { return m_env->window->findChild<QWidget *>(QStringLiteral("stock-item-qr")); }));
+        QVERIFY(kWaitFor(
+            [&] { return m_env->window->findChild<QWidget *>(QStringLiteral("stock-item-qr")); }));
         QWidget *dialog = m_env->window->findChild<QWidget *>(QStringLiteral("stock-item-qr"));
-        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("stock-item-qr-title"))->text(), QStringLiteral("Chapa xadrez"));
-        const QImage shown = dialog->findChild<QLabel *>(QStringLiteral("stock-item-qr-code"))->pixmap().toImage();
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("stock-item-qr-title"))->text(),
+                 QStringLiteral("Chapa xadrez"));
+        const QImage shown =
+            dialog->findChild<QLabel *>(QStringLiteral("stock-item-qr-code"))->pixmap().toImage();
         const QImage grey = shown.convertToFormat(QImage::Format_Grayscale8);
-        const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                    int(grey.bytesPerLine()));
+        const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
+                                    ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
         QCOMPARE(QString::fromStdWString(ZXing::ReadBarcode(view).text()), kItemQr);
 
         // A click beside the dialog leaves it; its close button closes it.
@@ -396,7 +417,8 @@ private Q_SLOTS:
         QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(3, 3));
         QCoreApplication::processEvents();
         QCOMPARE(m_env->overlays()->count(), 1);
-        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("stock-item-qr-close")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("stock-item-qr-close")),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
     }
 
@@ -416,8 +438,8 @@ private Q_SLOTS:
         QCOMPARE(image.size(), QSize(200, 200));
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
         const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-        const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                    int(grey.bytesPerLine()));
+        const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
+                                    ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
         const ZXing::Result result = ZXing::ReadBarcode(view);
         QCOMPARE(result.isValid(), readable);
         if (readable) {
@@ -434,8 +456,10 @@ private Q_SLOTS:
         press(screen, QStringLiteral("L:print"));
         QVERIFY(kWaitFor([&] { return m_env->window->findChild<DadiPrintDialog *>(); }));
         auto *dialog = m_env->window->findChild<DadiPrintDialog *>();
-        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dadi-print-title"))->text(), QStringLiteral("Chapa xadrez"));
-        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("dadi-print-preview")), Qt::LeftButton);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dadi-print-title"))->text(),
+                 QStringLiteral("Chapa xadrez"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("dadi-print-preview")),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] {
             for (const KLocalHttpRequest &r : m_env->server->requestsTo(kItemPdf)) {
                 if (r.queryValue(QStringLiteral("kind")) == u"stock_cards")
@@ -472,7 +496,8 @@ private Q_SLOTS:
         QCOMPARE(m_env->made.last().className, QStringLiteral("StockEditScreen"));
         QCOMPARE(kjson::integer(m_env->made.last().values, "id"), 5);
         m_env->navigator->pop(result);
-        QVERIFY(kWaitFor([&] { return closed ? alive.isNull() : m_env->navigator->top() == screen; }));
+        QVERIFY(
+            kWaitFor([&] { return closed ? alive.isNull() : m_env->navigator->top() == screen; }));
         if (loads > 1)
             QVERIFY(kWaitFor([&] { return details().size() == loads; }));
         QVERIFY(kSettle());

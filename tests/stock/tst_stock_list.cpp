@@ -459,12 +459,14 @@ private Q_SLOTS:
         page.replace("\"id\":1,", "");
         page.replace("\"id\":2,", "\"id\":0,");
         QVERIFY(!page.contains("\"id\":1,"));
-        serve(*m_env->server, [page](const KLocalHttpRequest &) { return KScript::json(200, page); });
+        serve(*m_env->server,
+              [page](const KLocalHttpRequest &) { return KScript::json(200, page); });
         StockScreen *screen = m_env->open();
         QVERIFY(kWaitFor([&] { return !screen->isLoading() && screen->items().size() == 3; }));
         QVERIFY(screen->showsTable());
         const auto clickRow = [&](int row) {
-            const QModelIndex cell = screen->table()->model()->index(row, KStockTableModel::Balance);
+            const QModelIndex cell =
+                screen->table()->model()->index(row, KStockTableModel::Balance);
             QTest::mouseClick(screen->table()->viewport(), Qt::LeftButton, {},
                               screen->table()->visualRect(cell).center());
             kDrainEvents();

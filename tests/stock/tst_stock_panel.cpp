@@ -112,8 +112,8 @@ private Q_SLOTS:
             << panelPage({"reuse", "dashboard"}) << "boxes" << QStringList{"reuse", "dashboard"}
             << "reuse" << reuseQuery;
         QTest::newRow("argument listed")
-            << panelPage({"reuse", "dashboard"}) << "dashboard"
-            << QStringList{"reuse", "dashboard"} << "dashboard" << kFirstPage;
+            << panelPage({"reuse", "dashboard"}) << "dashboard" << QStringList{"reuse", "dashboard"}
+            << "dashboard" << kFirstPage;
         QTest::newRow("old stock tab, entries that are not maps, a repeated key")
             << QByteArray(R"({"tabs":["raw",{"key":"stock","label":"Estoque"},7,)"
                           R"({"key":"raw","label":"Matéria"},{"key":"boxes","label":"Caixas"},)"
@@ -185,8 +185,8 @@ private Q_SLOTS:
             return !listRequests("material_reuse").isEmpty() &&
                    listRequests("material_reuse").last().queryValue("q") == QStringLiteral("aço");
         }));
-        QVERIFY(kWaitFor([&] { return reuse->query().search == QStringLiteral("aço") &&
-                                      !reuse->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return reuse->query().search == QStringLiteral("aço") && !reuse->isLoading(); }));
         stockClick(reuse->findChild<QWidget *>("stock-more"));
         QVERIFY(kWaitFor([&] { return reuse->loadedPage() == 2; }));
         QScrollBar *bar = reuse->scrollArea()->verticalScrollBar();
@@ -237,9 +237,9 @@ private Q_SLOTS:
         StockScreen *reuse = panel->list("reuse");
         QVERIFY(kWaitFor([&] { return reuse->page().has_value() && !reuse->isLoading(); }));
         const qsizetype before = m_env->pageRequests().size();
-        QWidget *target = fromSearch ? static_cast<QWidget *>(reuse->findChild<KSearchField *>(
-                                           "stock-search"))
-                                     : panel;
+        QWidget *target =
+            fromSearch ? static_cast<QWidget *>(reuse->findChild<KSearchField *>("stock-search"))
+                       : panel;
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY(kWaitFor([&] { return m_env->pageRequests().size() == before + 1; }));
         QVERIFY(kWaitFor([&] { return !reuse->isLoading(); }));
@@ -258,8 +258,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("detail");
         QTest::newRow("no known tab")
             << 200 << panelPage({"stock", "unknown"}) << QStringLiteral("No stock panel tabs");
-        QTest::newRow("no tabs at all") << 200 << QByteArray(R"({"title":"Estoque"})")
-                                        << QStringLiteral("No stock panel tabs");
+        QTest::newRow("no tabs at all")
+            << 200 << QByteArray(R"({"title":"Estoque"})") << QStringLiteral("No stock panel tabs");
         QTest::newRow("tabs not a list") << 200 << QByteArray(R"({"tabs":{"key":"raw"}})")
                                          << QStringLiteral("No stock panel tabs");
         QTest::newRow("server failure") << 500 << QByteArray(R"({"error":"boom"})") << QString();
@@ -301,8 +301,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("title");
         const QByteArray tabs = R"("tabs":[{"key":"raw","label":"Matéria-prima"}])";
-        QTest::newRow("page title") << "{\"title\":\"Painel <b>1</b>\"," + tabs + "}"
-                                    << QStringLiteral("Painel <b>1</b>");
+        QTest::newRow("page title")
+            << "{\"title\":\"Painel <b>1</b>\"," + tabs + "}" << QStringLiteral("Painel <b>1</b>");
         QTest::newRow("number") << "{\"title\":42," + tabs + "}" << QStringLiteral("42");
         QTest::newRow("absent") << "{" + tabs + "}" << QStringLiteral("Estoque (在庫)");
     }
@@ -322,8 +322,8 @@ private Q_SLOTS:
     void chosenChipIsCentred()
     {
         start(QSize(300, 700));
-        StockPanelScreen *panel = open(panelPage({"dashboard", "utensils", "raw", "reuse", "boxes"}),
-                                       "raw");
+        StockPanelScreen *panel =
+            open(panelPage({"dashboard", "utensils", "raw", "reuse", "boxes"}), "raw");
         QScrollBar *bar = panel->chipRow()->horizontalScrollBar();
         QVERIFY(kWaitFor([&] { return bar->maximum() > 0 && bar->value() > 0; }));
         const int middle = panel->chip("raw")->geometry().center().x();

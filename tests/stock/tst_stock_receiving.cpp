@@ -49,7 +49,7 @@ QByteArray receivingPage(const QList<int> &ids = {1, 2, 3, 4, 40})
         "stock_zones":[{"id":4,"label":"Shelf 4"},{"id":5,"label":"Yard"}],
         "asset_zones":[{"id":11,"label":"Office"}],
         "operator_required":false,"operator_idle_seconds":300})")
-                            ->as_object();
+                             ->as_object();
     const kjson::Array all = kjson::parse(R"([
         {"id":1,"name":"Flat bar","supplier":"Steel Co","photo":"","qty_label":"3 bars",
          "pending":3,"partial_ok":false,"po":"PO-2024-17","requester":"Ana",
@@ -72,7 +72,8 @@ QByteArray receivingPage(const QList<int> &ids = {1, 2, 3, 4, 40})
          "partial_ok":true,"po":"PO-2024-23","requester":"Diego","dest_kind":"stock",
          "dest_label":"Stock","eta_label":"20/03","late":false,"mine":false,"can_receive":true,
          "linked_stock_item_id":12,"stock_item_name":"Cutting oil 20 L","search":"cutting oil"}
-    ])")->as_array();
+    ])")
+                                 ->as_array();
     kjson::Array rows;
     for (const kjson::Value &row : all) {
         if (ids.contains(int(kjson::integer(row, "id"))))
@@ -155,10 +156,7 @@ private:
         }
         return out;
     }
-    int gets() const
-    {
-        return int(m_env->server->requestsTo(kPath).size() - posts().size());
-    }
+    int gets() const { return int(m_env->server->requestsTo(kPath).size() - posts().size()); }
 
 private Q_SLOTS:
     void init() { KFilePicker::setInstance(&m_files); }
@@ -177,18 +175,27 @@ private Q_SLOTS:
         QTest::addColumn<bool>("mine");
         QTest::addColumn<bool>("late");
         QTest::addColumn<QList<int>>("shown");
-        QTest::newRow("none") << "" << "" << false << false << QList<int>{1, 2, 3, 4, 40, 9};
-        QTest::newRow("order, typed in capitals")
-            << "PO-2024-17" << "" << false << false << QList<int>{1, 2};
-        QTest::newRow("blanks around") << "  bolts " << "" << false << false << QList<int>{2};
+        QTest::newRow("none") << ""
+                              << "" << false << false << QList<int>{1, 2, 3, 4, 40, 9};
+        QTest::newRow("order, typed in capitals") << "PO-2024-17"
+                                                  << "" << false << false << QList<int>{1, 2};
+        QTest::newRow("blanks around") << "  bolts "
+                                       << "" << false << false << QList<int>{2};
         // Only the typed text is lower-cased: "ABC" finds "abc", not "ABC".
-        QTest::newRow("capitals in the line") << "ABC" << "" << false << false << QList<int>{1};
-        QTest::newRow("destination") << "" << "direct" << false << false << QList<int>{2};
-        QTest::newRow("mine") << "" << "" << true << false << QList<int>{1, 3};
-        QTest::newRow("late") << "" << "" << false << true << QList<int>{2, 3};
-        QTest::newRow("mine and late") << "" << "" << true << true << QList<int>{3};
-        QTest::newRow("all four") << "po-2024-17" << "stock" << true << false << QList<int>{1};
-        QTest::newRow("nothing") << "zzz" << "" << false << false << QList<int>{};
+        QTest::newRow("capitals in the line") << "ABC"
+                                              << "" << false << false << QList<int>{1};
+        QTest::newRow("destination") << ""
+                                     << "direct" << false << false << QList<int>{2};
+        QTest::newRow("mine") << ""
+                              << "" << true << false << QList<int>{1, 3};
+        QTest::newRow("late") << ""
+                              << "" << false << true << QList<int>{2, 3};
+        QTest::newRow("mine and late") << ""
+                                       << "" << true << true << QList<int>{3};
+        QTest::newRow("all four") << "po-2024-17"
+                                  << "stock" << true << false << QList<int>{1};
+        QTest::newRow("nothing") << "zzz"
+                                 << "" << false << false << QList<int>{};
     }
     void filters()
     {
@@ -197,7 +204,8 @@ private Q_SLOTS:
         QFETCH(bool, mine);
         QFETCH(bool, late);
         QFETCH(QList<int>, shown);
-        QList<kjson::Object> lines = kjson::objects(kjson::at(*kjson::parse(receivingPage()), "rows"));
+        QList<kjson::Object> lines =
+            kjson::objects(kjson::at(*kjson::parse(receivingPage()), "rows"));
         // A line whose flags are texts does not count as mine or late.
         lines.append(kjson::parse(R"({"id":9,"mine":"true","late":1,"search":"x"})")->as_object());
         const KReceivingFilter filter{search, destination, mine, late};
@@ -301,8 +309,9 @@ private Q_SLOTS:
         StockReceivingScreen *screen = open();
         QVERIFY(screen->showsTable());
         QVERIFY(screen->rows()->isHidden());
-        QCOMPARE(screen->findChild<KSearchField *>("stock-receiving-search")->parentWidget()->width(),
-                 300);
+        QCOMPARE(
+            screen->findChild<KSearchField *>("stock-receiving-search")->parentWidget()->width(),
+            300);
         QCOMPARE(screen->findChild<QComboBox *>("stock-receiving-dest")->parentWidget()->width(),
                  230);
         KStockReceivingTable *table = screen->table();
@@ -339,7 +348,8 @@ private Q_SLOTS:
         StockReceiveDialog *dialog = openDialog(screen, "1");
         QVERIFY(dialog);
         QCOMPARE(m_env->overlays()->count(), 1);
-        QCOMPARE(dialog->findChild<QLabel *>("stock-receive-meta")->text(), QString("PO-2024-17 · Steel Co"));
+        QCOMPARE(dialog->findChild<QLabel *>("stock-receive-meta")->text(),
+                 QString("PO-2024-17 · Steel Co"));
         auto *qty = dialog->findChild<QLineEdit *>("stock-receive-qty");
         QCOMPARE(qty->text(), QString("3"));
         QVERIFY(qty->isReadOnly());
@@ -356,7 +366,8 @@ private Q_SLOTS:
         QCOMPARE(zones->currentText(), QString("Shelf 4"));
 
         // "stock" → "asset" empties the place and lists the asset zones.
-        QTest::mouseClick(dialog->findChild<KStatChip *>("stock-receive-kind-asset"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<KStatChip *>("stock-receive-kind-asset"),
+                          Qt::LeftButton);
         QCOMPARE(dialog->kind(), QString("asset"));
         QCOMPARE(dialog->zone(), QString());
         QCOMPARE(zones->count(), 2);
@@ -394,7 +405,8 @@ private Q_SLOTS:
         QVERIFY(dialog->findChild<KStatChip *>("stock-receive-kind-asset")->stat().selected);
         dialog->chooseKind("stock");
         QCOMPARE(dialog->kind(), QString("asset"));
-        QCOMPARE(dialog->findChild<QComboBox *>("stock-receive-zone")->itemText(1), QString("Office"));
+        QCOMPARE(dialog->findChild<QComboBox *>("stock-receive-zone")->itemText(1),
+                 QString("Office"));
     }
 
     void postingTheReceipt()
@@ -414,7 +426,8 @@ private Q_SLOTS:
 
         auto *qty = dialog->findChild<QLineEdit *>("stock-receive-qty");
         qty->setText("0");
-        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !dialog->busy() && !dialog->error().isEmpty(); }));
         QCOMPARE(dialog->error(), QString("Quantidade inválida"));
         QWidget *error = dialog->findChild<QWidget *>("stock-receive-error");
@@ -428,9 +441,11 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !dialog->documentPath().isEmpty(); }));
         QCOMPARE(m_files.asked.first().filters,
                  QStringList{"Document (*.pdf *.jpg *.jpeg *.png *.webp)"});
-        QCOMPARE(dialog->findChild<QLabel *>("stock-receive-doc-name")->text(), QString("nota.pdf"));
+        QCOMPARE(dialog->findChild<QLabel *>("stock-receive-doc-name")->text(),
+                 QString("nota.pdf"));
         qty->setText("2 ");
-        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
 
         const QList<KLocalHttpRequest> sent = posts();
@@ -461,7 +476,8 @@ private Q_SLOTS:
         start();
         StockReceivingScreen *screen = open();
         StockReceiveDialog *dialog = openDialog(screen, "1");
-        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return posts().size() == 1; }));
         const std::optional<QList<KSamplePart>> parts = kSampleMultipart(posts().first());
         QCOMPARE(kSamplePart(*parts, "quantity")->value, QByteArray("3"));
@@ -505,7 +521,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
         const QList<KLocalHttpRequest> sent = posts();
         QCOMPARE(sent.size(), 2);
-        QCOMPARE(kSamplePart(*kSampleMultipart(sent.at(0)), "operator_payload")->value, QByteArray(""));
+        QCOMPARE(kSamplePart(*kSampleMultipart(sent.at(0)), "operator_payload")->value,
+                 QByteArray(""));
         QCOMPARE(kSamplePart(*kSampleMultipart(sent.at(1)), "operator_payload")->value,
                  QByteArray("EMP-0042"));
     }
@@ -520,7 +537,8 @@ private Q_SLOTS:
             << QByteArray(R"({"ok":true,"attachment":{"sent":true,"ok":true}})")
             << "Received with document" << false;
         QTest::newRow("document refused")
-            << QByteArray(R"({"ok":true,"attachment":{"sent":true,"ok":false,"message":"PDF ilegível"}})")
+            << QByteArray(
+                   R"({"ok":true,"attachment":{"sent":true,"ok":false,"message":"PDF ilegível"}})")
             << "Document failed: PDF ilegível" << true;
         QTest::newRow("document not sent")
             << QByteArray(R"({"ok":true,"attachment":{"sent":false,"ok":false}})") << "Received"
@@ -537,7 +555,8 @@ private Q_SLOTS:
         // The line left the list: the next page no longer has it.
         m_gets = {KScript::json(200, receivingPage({1, 3, 4, 40}))};
         StockReceiveDialog *dialog = openDialog(screen, "2");
-        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_env->snack() == snack; }));
         QCOMPARE(m_env->snackColour(), red ? KTheme::kError : KTheme::kSuccess);
         QVERIFY(kWaitFor([&] { return screen->shown().size() == 4; }));
@@ -566,7 +585,8 @@ private Q_SLOTS:
         StockReceivingScreen *screen = open();
         QCOMPARE(StockOperator::instance().required(), std::optional<bool>(false));
         QCOMPARE(StockOperator::instance().idle(), std::chrono::seconds(300));
-        m_gets = {KScript::json(200, R"({"operator_required":true,"operator_idle_seconds":5000,"rows":[]})")
+        m_gets = {KScript::json(
+                      200, R"({"operator_required":true,"operator_idle_seconds":5000,"rows":[]})")
                       .withDelay(300)};
         QTest::keyClick(screen, Qt::Key_F5);
         QVERIFY(kWaitFor([&] { return gets() == 2; }));
@@ -581,12 +601,12 @@ private Q_SLOTS:
         m_gets = {KScript::json(500, R"({"error":"boom"})")};
         StockReceivingScreen *screen = open();
         QVERIFY(screen->showsFailure());
-        QCOMPARE(screen->findChild<QLabel *>("stock-receiving-title")->text(),
-                 S::t("mod_stock"));
+        QCOMPARE(screen->findChild<QLabel *>("stock-receiving-title")->text(), S::t("mod_stock"));
         m_gets = {KScript::json(200, receivingPage())};
         screen->reload();
         QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
-        QCOMPARE(screen->findChild<QLabel *>("stock-receiving-title")->text(), QString("Receiving"));
+        QCOMPARE(screen->findChild<QLabel *>("stock-receiving-title")->text(),
+                 QString("Receiving"));
         // With a page, a failed reload keeps it and says nothing.
         m_gets = {KScript::json(500, R"({"error":"boom"})")};
         screen->reload();
@@ -613,12 +633,14 @@ private Q_SLOTS:
         StockReceiveDialog *dialog = openDialog(screen, "37");
         auto *qty = dialog->findChild<QLineEdit *>("stock-receive-qty");
         qty->setText("0");
-        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !dialog->busy() && !dialog->error().isEmpty(); }));
         QCOMPARE(dialog->error(), QString("Quantidade inválida"));
         qty->setText("8");
         dialog->chooseZone("2");
-        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return screen->shown().size() == 11; }));
         QCOMPARE(m_env->snack(), QString("Recebimento registrado."));
         for (const kjson::Object &line : screen->shown())

@@ -112,7 +112,8 @@ private Q_SLOTS:
         }));
         QCOMPARE(form->type(), QStringLiteral("raw_material"));
         QCOMPARE(form->unit(), QStringLiteral("kg"));
-        form->findChild<QLineEdit *>("stock-create-name")->setText(QStringLiteral("Barra de teste"));
+        form->findChild<QLineEdit *>("stock-create-name")
+            ->setText(QStringLiteral("Barra de teste"));
         form->chooseCategory(QStringLiteral("aco"));
         QCOMPARE(form->zone(), QStringLiteral("z-a3"));
         form->chooseCategory(QStringLiteral("aluminio"));
@@ -136,7 +137,8 @@ private Q_SLOTS:
         auto *again = new StockCreateScreen(QStringLiteral("raw_material"));
         m_env->navigator->push(again);
         QVERIFY(kWaitFor([&] { return again->page().has_value(); }));
-        again->findChild<QLineEdit *>("stock-create-name")->setText(QStringLiteral("barra de teste"));
+        again->findChild<QLineEdit *>("stock-create-name")
+            ->setText(QStringLiteral("barra de teste"));
         kAwait(again->save());
         QCOMPARE(m_env->snack(), QStringLiteral("Nome duplicado"));
         QCOMPARE(m_env->navigator->top(), again);

@@ -25,9 +25,11 @@ namespace {
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/stocktake_page.php");
 
 /// A stocktake page on `page` of 3, echoing `filters` (none when empty), with `rows` materials.
-QByteArray stocktakePage(int page = 1, const QByteArray &filters =
-                                           R"({"q":"aço","stock_type":"raw_material","period":"current_jp_fy","start_date":"2025-04-01","end_date":"2026-03-31"})",
-                         int rows = 2)
+QByteArray stocktakePage(
+    int page = 1,
+    const QByteArray &filters =
+        R"({"q":"aço","stock_type":"raw_material","period":"current_jp_fy","start_date":"2025-04-01","end_date":"2026-03-31"})",
+    int rows = 2)
 {
     kjson::Object answer = kjson::parse(R"({"title":"Stocktake","export_name":"tanaoroshi-2025",
         "labels":{"tanaoroshi_all_types":"All types","no_records_found":"Nothing",
@@ -139,14 +141,16 @@ private Q_SLOTS:
         auto *search = screen->findChild<KSearchField *>("stocktake-search");
         QCOMPARE(search->text(), QString("aço"));
         QCOMPARE(screen->findChild<QComboBox *>("stocktake-type")->currentText(), QString("Raw"));
-        QCOMPARE(screen->findChild<QPushButton *>("stocktake-start")->text(), QString("2025-04-01"));
+        QCOMPARE(screen->findChild<QPushButton *>("stocktake-start")->text(),
+                 QString("2025-04-01"));
         QCOMPARE(screen->title(), QString("Stocktake"));
         m_env->navigator->pop();
         m_env->server->clearRequests();
 
         // Arguments: a search with blanks is sent trimmed, an extra argument goes along.
         m_gets = {KScript::json(200, stocktakePage()).withDelay(300)};
-        auto *held = new StocktakeScreen(kjson::parse(R"({"q":"  aço ","page":3})")->as_object(), {});
+        auto *held =
+            new StocktakeScreen(kjson::parse(R"({"q":"  aço ","page":3})")->as_object(), {});
         m_env->navigator->push(held);
         QVERIFY(kWaitFor([&] { return gets().size() == 1; }));
         const KLocalHttpRequest first = gets().first();
@@ -160,10 +164,14 @@ private Q_SLOTS:
         m_gets = {KScript::json(200, stocktakePage(1, {}))};
         held->apply();
         QVERIFY(kWaitFor([&] { return !held->isLoading() && gets().size() == 2; }));
-        QVERIFY(kWaitFor([&] { return held->findChild<KSearchField *>("stocktake-search")->text().isEmpty(); }));
+        QVERIFY(kWaitFor(
+            [&] { return held->findChild<KSearchField *>("stocktake-search")->text().isEmpty(); }));
         QCOMPARE(held->findChild<QComboBox *>("stocktake-type")->currentIndex(), 0);
         QCOMPARE(held->findChild<QComboBox *>("stocktake-period")->currentIndex(), -1);
-        QCOMPARE(held->draftQuery(), kjson::parse(R"({"q":"","stock_type":"","period":"","start_date":"","end_date":""})")->as_object());
+        QCOMPARE(
+            held->draftQuery(),
+            kjson::parse(R"({"q":"","stock_type":"","period":"","start_date":"","end_date":""})")
+                ->as_object());
     }
 
     void applyResetAndPaging()
@@ -179,7 +187,8 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChild<QPushButton *>("stocktake-apply"), Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return gets().size() == 2 && !screen->isLoading(); }));
         QCOMPARE(own(gets().at(1)),
-                 QByteArray("q=tubo&stock_type=raw_material&period=current_jp_fy&start_date=2025-04-01&end_date=2026-03-31&page=1"));
+                 QByteArray("q=tubo&stock_type=raw_material&period=current_jp_fy&start_date=2025-"
+                            "04-01&end_date=2026-03-31&page=1"));
         // The pager sends the echoed filters with the page; the current page's button is off.
         QVERIFY(!screen->findChild<QPushButton *>("stocktake-page-1")->isEnabled());
         QVERIFY(!screen->findChild<QPushButton *>("stocktake-prev"));
@@ -190,12 +199,14 @@ private Q_SLOTS:
 
         // Rapid paging: only the last answer shows.
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
-        m_gets = {KScript::json(200, stocktakePage(2)).withDelay(400), KScript::json(200, stocktakePage(3))};
+        m_gets = {KScript::json(200, stocktakePage(2)).withDelay(400),
+                  KScript::json(200, stocktakePage(3))};
         screen->goToPage(2);
         screen->goToPage(3);
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
         QVERIFY(kSettle());
-        QCOMPARE(kjson::integer(kjson::at(*screen->page(), "pagination")->as_object(), "page"), qint64(3));
+        QCOMPARE(kjson::integer(kjson::at(*screen->page(), "pagination")->as_object(), "page"),
+                 qint64(3));
         QVERIFY(screen->findChild<QPushButton *>("stocktake-prev"));
         QVERIFY(!screen->findChild<QPushButton *>("stocktake-next"));
     }
@@ -212,22 +223,28 @@ private Q_SLOTS:
         QVERIFY(startButton->isEnabled());
         QVERIFY(screen->findChild<QPushButton *>("stocktake-end")->isEnabled());
         // A stock type no option has shows an empty drop-down; a custom period without dates.
-        m_gets = {KScript::json(200, stocktakePage(1, R"({"stock_type":"ghost","period":"custom"})"))};
+        m_gets = {
+            KScript::json(200, stocktakePage(1, R"({"stock_type":"ghost","period":"custom"})"))};
         const int before = int(gets().size());
         screen->reload();
         QVERIFY(kWaitFor([&] { return !screen->isLoading() && gets().size() == before + 1; }));
-        QVERIFY(kWaitFor([&] { return screen->findChild<QComboBox *>("stocktake-type")->currentIndex() == -1; }));
+        QVERIFY(kWaitFor([&] {
+            return screen->findChild<QComboBox *>("stocktake-type")->currentIndex() == -1;
+        }));
         startButton = screen->findChild<QPushButton *>("stocktake-start");
         QVERIFY(startButton->isEnabled());
         QCOMPARE(startButton->text(), QString());
         // A chosen date is written as yyyy-MM-dd and loads nothing.
         kDetach(screen->pickDate(true), "pick");
         QWidget *ok = nullptr;
-        QVERIFY(kWaitFor([&] { return (ok = m_env->window->findChild<QWidget *>("stocktake-start-picker-ok")); }));
+        QVERIFY(kWaitFor([&] {
+            return (ok = m_env->window->findChild<QWidget *>("stocktake-start-picker-ok"));
+        }));
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !startButton->text().isEmpty(); }));
         QCOMPARE(startButton->text(), QDate::currentDate().toString("yyyy-MM-dd"));
-        QCOMPARE(screen->draftQuery().at("start_date").as_string(), QDate::currentDate().toString("yyyy-MM-dd").toStdString());
+        QCOMPARE(screen->draftQuery().at("start_date").as_string(),
+                 QDate::currentDate().toString("yyyy-MM-dd").toStdString());
         kDrainEvents();
         QCOMPARE(int(gets().size()), before + 1);
     }
@@ -250,11 +267,14 @@ private Q_SLOTS:
         QFETCH(bool, table);
         start(QSize(width, 900));
         StocktakeScreen *screen = open();
-        QCOMPARE(screen->findChild<QWidget *>("stocktake-tiles")->property("perRow").toInt(), perRow);
-        QCOMPARE(screen->findChild<QWidget *>("stocktake-kpi-0")->property("stripe").value<QColor>(),
-                 QColor(0x0F766E));
-        QCOMPARE(screen->findChild<QWidget *>("stocktake-kpi-3")->property("stripe").value<QColor>(),
-                 QColor(0x1E5DC8));
+        QCOMPARE(screen->findChild<QWidget *>("stocktake-tiles")->property("perRow").toInt(),
+                 perRow);
+        QCOMPARE(
+            screen->findChild<QWidget *>("stocktake-kpi-0")->property("stripe").value<QColor>(),
+            QColor(0x0F766E));
+        QCOMPARE(
+            screen->findChild<QWidget *>("stocktake-kpi-3")->property("stripe").value<QColor>(),
+            QColor(0x1E5DC8));
         QCOMPARE(screen->findChild<QWidget *>("stocktake-table") != nullptr, table);
         QCOMPARE(screen->findChild<QWidget *>("stocktake-cards") != nullptr, !table);
         auto *in = screen->findChild<QLabel *>("stocktake-in");
@@ -306,20 +326,23 @@ private Q_SLOTS:
 
     void chartTexts()
     {
-        const KStocktakeChart zero(kjson::parse(R"({"labels":["a","b"],"values":[0,0]})")->as_object(),
-                                   true, "No chart");
+        const KStocktakeChart zero(
+            kjson::parse(R"({"labels":["a","b"],"values":[0,0]})")->as_object(), true, "No chart");
         QVERIFY(zero.isEmpty());
         QCOMPARE(zero.findChild<QLabel *>("stocktake-chart-empty")->text(), QString("No chart"));
-        const KStocktakeChart bars(kjson::parse(R"({"labels":["a","b","c"],"values":[50,100]})")->as_object(),
-                                   false, "No chart");
+        const KStocktakeChart bars(
+            kjson::parse(R"({"labels":["a","b","c"],"values":[50,100]})")->as_object(), false,
+            "No chart");
         QCOMPARE(bars.fills(), (QList<double>{0.5, 1.0, 0.0}));
         QCOMPARE(bars.amounts(), (QStringList{"¥ 50.00", "¥ 100.00", "¥ 0.00"}));
         QVERIFY(!bars.donut());
-        const KStocktakeChart shares(kjson::parse(R"({"labels":["a","b"],"values":[250,1234567.5]})")->as_object(),
-                                     true, "No chart");
+        const KStocktakeChart shares(
+            kjson::parse(R"({"labels":["a","b"],"values":[250,1234567.5]})")->as_object(), true,
+            "No chart");
         QCOMPARE(shares.amounts().at(1).left(16), QString("¥ 1,234,567.50 ·"));
-        const KStocktakeChart quarter(kjson::parse(R"({"labels":["a","b"],"values":[250,750]})")->as_object(),
-                                      true, "No chart");
+        const KStocktakeChart quarter(
+            kjson::parse(R"({"labels":["a","b"],"values":[250,750]})")->as_object(), true,
+            "No chart");
         QCOMPARE(quarter.amounts().first(), QString("¥ 250.00 · 25.0%"));
         QCOMPARE(quarter.donut()->values(), (QList<double>{250, 750}));
         // The donut repaints only when its values' text changes.
@@ -341,7 +364,8 @@ private Q_SLOTS:
             asked = suggested;
             co_return target;
         });
-        const QByteArray csv = "\xEF\xBB\xBF" "a;b\r\n1;2\r\n";
+        const QByteArray csv = "\xEF\xBB\xBF"
+                               "a;b\r\n1;2\r\n";
         m_env->server->on("GET", kPath, [this, csv](const KLocalHttpRequest &r) {
             const QString op = r.queryValue("op");
             if (op == u"csv")
@@ -425,8 +449,9 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>("stocktake-filters"));
         // Its retry loads the applied query again.
         m_env->server->clearRequests();
-        QTest::mouseClick(screen->findChild<QWidget *>("stocktake-error")->findChild<QAbstractButton *>(),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            screen->findChild<QWidget *>("stocktake-error")->findChild<QAbstractButton *>(),
+            Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !gets().isEmpty(); }));
         QCOMPARE(gets().first().queryValue("page"), QString("1"));
         QVERIFY(kWaitFor([&] { return !screen->findChild<QWidget *>("stocktake-error"); }));

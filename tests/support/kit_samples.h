@@ -60,7 +60,7 @@ inline QByteArray glbContainer(const QList<std::pair<quint32, QByteArray>> &chun
     return out;
 }
 
-template<typename T>
+template <typename T>
 QByteArray packed(const std::vector<T> &values)
 {
     QByteArray out(qsizetype(values.size() * sizeof(T)), Qt::Uninitialized);
@@ -81,7 +81,8 @@ public:
     int addView(const QByteArray &bytes, int stride = 0)
     {
         align();
-        boost::json::object view{{"buffer", 0}, {"byteOffset", bin.size()}, {"byteLength", bytes.size()}};
+        boost::json::object view{
+            {"buffer", 0}, {"byteOffset", bin.size()}, {"byteLength", bytes.size()}};
         if (stride > 0)
             view["byteStride"] = stride;
         bin.append(bytes);
@@ -94,21 +95,24 @@ public:
                       const char *filter = "NONE")
     {
         align();
-        boost::json::object packed{{"buffer", 0},    {"byteOffset", bin.size()},
-                                   {"byteLength", encoded.size()}, {"byteStride", stride},
-                                   {"count", count}, {"mode", mode}};
+        boost::json::object packed{
+            {"buffer", 0},          {"byteOffset", bin.size()}, {"byteLength", encoded.size()},
+            {"byteStride", stride}, {"count", count},           {"mode", mode}};
         if (std::strcmp(filter, "NONE") != 0)
             packed["filter"] = filter;
         bin.append(encoded);
-        boost::json::object view{{"buffer", 1}, {"byteLength", count * stride},
-                                 {"extensions", boost::json::object{{"EXT_meshopt_compression", packed}}}};
+        boost::json::object view{
+            {"buffer", 1},
+            {"byteLength", count * stride},
+            {"extensions", boost::json::object{{"EXT_meshopt_compression", packed}}}};
         return push("bufferViews", std::move(view));
     }
 
     int addAccessor(int view, int componentType, int count, const char *type,
                     bool normalized = false, int byteOffset = 0)
     {
-        boost::json::object accessor{{"componentType", componentType}, {"count", count}, {"type", type}};
+        boost::json::object accessor{
+            {"componentType", componentType}, {"count", count}, {"type", type}};
         if (view >= 0)
             accessor["bufferView"] = view;
         if (normalized)
@@ -139,7 +143,8 @@ public:
     int addMaterial(double r, double g, double b, bool doubleSided = false)
     {
         boost::json::object material{
-            {"pbrMetallicRoughness", boost::json::object{{"baseColorFactor", boost::json::array{r, g, b, 1.0}}}}};
+            {"pbrMetallicRoughness",
+             boost::json::object{{"baseColorFactor", boost::json::array{r, g, b, 1.0}}}}};
         if (doubleSided)
             material["doubleSided"] = true;
         return push("materials", std::move(material));
@@ -194,17 +199,18 @@ inline const std::vector<float> &cubePositions()
 }
 inline const std::vector<quint16> &cubeIndices()
 {
-    static const std::vector<quint16> indices{0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7,
-                                              0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6,
-                                              1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
+    static const std::vector<quint16> indices{0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                              2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
     return indices;
 }
 
 /// The cube's mesh (mesh 0) added to `builder`.
 inline int addCube(GlbBuilder &builder, int material = -1)
 {
-    const int positions = builder.addAccessor(builder.addView(packed(cubePositions())), 5126, 8, "VEC3");
-    const int indices = builder.addAccessor(builder.addView(packed(cubeIndices())), 5123, 36, "SCALAR");
+    const int positions =
+        builder.addAccessor(builder.addView(packed(cubePositions())), 5126, 8, "VEC3");
+    const int indices =
+        builder.addAccessor(builder.addView(packed(cubeIndices())), 5123, 36, "SCALAR");
     return builder.addMesh(positions, indices, -1, material);
 }
 
@@ -235,8 +241,9 @@ inline QByteArray quantisedGlb(double scale = 0.001)
     std::vector<qint16> positions;
     const std::vector<float> &cube = cubePositions();
     for (std::size_t i = 0; i < 8; ++i) {
-        positions.insert(positions.end(), {qint16(cube[3 * i] * 1000), qint16(cube[3 * i + 1] * 1000),
-                                           qint16(cube[3 * i + 2] * 1000), 0});
+        positions.insert(positions.end(),
+                         {qint16(cube[3 * i] * 1000), qint16(cube[3 * i + 1] * 1000),
+                          qint16(cube[3 * i + 2] * 1000), 0});
     }
     std::vector<qint8> normals;
     for (int i = 0; i < 8; ++i)
@@ -320,8 +327,10 @@ inline QByteArray gridGlb(int columns, int rows)
     }
     GlbBuilder builder;
     const int vertexCount = (columns + 1) * (rows + 1);
-    const int pos = builder.addAccessor(builder.addView(packed(positions)), 5126, vertexCount, "VEC3");
-    const int idx = builder.addAccessor(builder.addView(packed(indices)), 5125, int(indices.size()), "SCALAR");
+    const int pos =
+        builder.addAccessor(builder.addView(packed(positions)), 5126, vertexCount, "VEC3");
+    const int idx =
+        builder.addAccessor(builder.addView(packed(indices)), 5125, int(indices.size()), "SCALAR");
     builder.addNode({{"mesh", builder.addMesh(pos, idx)}});
     return builder.glb();
 }
@@ -360,7 +369,8 @@ inline QByteArray bracketDxf()
         "0\nELLIPSE\n10\n80\n20\n62\n11\n14\n21\n0\n40\n0.45\n"
         "0\nSPLINE\n11\n20\n21\n90\n11\n60\n21\n98\n11\n100\n21\n98\n11\n140\n21\n90\n"
         "0\nTEXT\n10\n0\n20\n-16\n40\n6\n1\nSUPORTE 42-B  %%c9 x2\n"
-        "0\nMTEXT\n10\n0\n20\n-26\n40\n4\n3\nChapa 3 mm, {\\fArial|b0;aço SAE 1020}\n1\n\\Pdobrar a 90%%d\n"
+        "0\nMTEXT\n10\n0\n20\n-26\n40\n4\n3\nChapa 3 mm, {\\fArial|b0;aço SAE 1020}\n1\n\\Pdobrar "
+        "a 90%%d\n"
         "0\nDIMENSION\n10\n0\n20\n-5\n11\n80\n21\n-5\n1\n160\n"
         "0\nENDSEC\n0\nEOF\n");
 }

@@ -5,11 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <deque>
 
 /// A scripted answer of the loopback server.
 struct KScript {

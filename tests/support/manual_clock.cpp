@@ -64,7 +64,8 @@ void KManualClock::advance(std::chrono::milliseconds by)
         m_timers.removeIf([](const QPointer<Timer> &timer) { return timer.isNull(); });
         Timer *next = nullptr;
         for (const QPointer<Timer> &timer : std::as_const(m_timers)) {
-            if (timer && timer->isActive() && timer->due <= end && (!next || timer->due < next->due))
+            if (timer && timer->isActive() && timer->due <= end &&
+                (!next || timer->due < next->due))
                 next = timer;
         }
         if (!next)

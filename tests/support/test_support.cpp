@@ -6,14 +6,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
-#include <QMetaEnum>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QFile>
 #include <QImage>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 QByteArray kFixture(const QString &relativePath)
 {
@@ -184,8 +184,7 @@ bool kSettle(int timeoutMs)
 KAnswerCounter::KAnswerCounter(QString path) : m_path(std::move(path))
 {
     m_connection = QObject::connect(KHttpTransport::instance().manager(),
-                                    &QNetworkAccessManager::finished,
-                                    [this](QNetworkReply *reply) {
+                                    &QNetworkAccessManager::finished, [this](QNetworkReply *reply) {
                                         if (m_path.isEmpty() || reply->url().path() == m_path)
                                             ++m_count;
                                     });

@@ -21,11 +21,13 @@ class KServices;
 namespace kdetail {
 // QCoro::waitFor never returns when the task ends with an exception, so the helpers below
 // await a wrapper that always completes and carries the exception out.
-template <typename T> struct Outcome {
+template <typename T>
+struct Outcome {
     std::optional<T> value;
     std::exception_ptr error;
 };
-template <typename T> QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
+template <typename T>
+QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
 {
     Outcome<T> outcome;
     try {
@@ -51,7 +53,8 @@ inline QCoro::Task<VoidOutcome> capture(QCoro::Task<void> task)
 } // namespace kdetail
 
 /// Runs a task to its end inside the test, spinning the event loop; rethrows its exception.
-template <typename T> T kAwait(QCoro::Task<T> task)
+template <typename T>
+T kAwait(QCoro::Task<T> task)
 {
     auto outcome = QCoro::waitFor(kdetail::capture(std::move(task)));
     if (outcome.error)
@@ -65,7 +68,8 @@ inline void kAwait(QCoro::Task<void> task)
 }
 
 /// Runs a task and returns the exception it ended with (nullptr when it succeeded).
-template <typename T> std::exception_ptr kAwaitError(QCoro::Task<T> task)
+template <typename T>
+std::exception_ptr kAwaitError(QCoro::Task<T> task)
 {
     return QCoro::waitFor(kdetail::capture(std::move(task))).error;
 }

@@ -1,10 +1,10 @@
 #include "test_support.h"
 
 #include "core/media.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "loopback_server.h"
+#include "shell/services.h"
 #include "ui/image/image.h"
 #include "ui/image/person_avatar.h"
 #include "ui/theme/theme.h"
@@ -81,7 +81,8 @@ private Q_SLOTS:
     {
         QFETCH(double, ratio);
         QFETCH(QByteArray, width);
-        m_server->on("GET", kMediaPath, KScript::raw(200, "image/png", kPng(Qt::red, QSize(360, 240))));
+        m_server->on("GET", kMediaPath,
+                     KScript::raw(200, "image/png", kPng(Qt::red, QSize(360, 240))));
         KImage view(options("/system/uploads/ab/x.png", ratio));
         view.show();
         QVERIFY(kWaitFor([&] { return view.state() == KImage::State::Shown; }));

@@ -2,12 +2,12 @@
 
 #include "core/json.h"
 #include "core/reader_translation_events.h"
-#include "shell/services.h"
 #include "core/session.h"
 #include "core/timers.h"
 #include "core/workspace.h"
 #include "loopback_server.h"
 #include "manual_clock.h"
+#include "shell/services.h"
 #include "ui/translation/reader_translation.h"
 
 #include <QCoro/QCoroTimer>

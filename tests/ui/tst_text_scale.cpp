@@ -1,8 +1,8 @@
 #include "test_support.h"
 
 #include "core/prefs.h"
-#include "shell/services.h"
 #include "core/session.h"
+#include "shell/services.h"
 #include "ui/theme/text_scale.h"
 #include "ui/theme/theme.h"
 

@@ -72,7 +72,8 @@ private Q_SLOTS:
     }
     void cssRgba()
     {
-        QCOMPARE(kCssRgba(kCssColor(KCSS_ACCENT, 0x80)), QStringLiteral("rgba(37, 99, 235, 0.502)"));
+        QCOMPARE(kCssRgba(kCssColor(KCSS_ACCENT, 0x80)),
+                 QStringLiteral("rgba(37, 99, 235, 0.502)"));
         QCOMPARE(kCssRgba(KRole::kText), QStringLiteral("rgba(15, 23, 42, 1.000)"));
         QCOMPARE(kAlpha(KRole::kDanger, 40).alpha(), 40);
         QCOMPARE(kAlpha(KRole::kDanger, 40).rgb(), KRole::kDanger.rgb());

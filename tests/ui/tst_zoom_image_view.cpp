@@ -66,8 +66,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         const auto pinch = [&view](double delta) {
             const QPointF at(100, 100);
-            QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(),
-                                      2, at, at, view.mapToGlobal(at), delta, QPointF());
+            QNativeGestureEvent event(Qt::ZoomNativeGesture,
+                                      QPointingDevice::primaryPointingDevice(), 2, at, at,
+                                      view.mapToGlobal(at), delta, QPointF());
             QCoreApplication::sendEvent(&view, &event);
         };
         pinch(0.5);

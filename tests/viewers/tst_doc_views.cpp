@@ -47,18 +47,22 @@ const char *const kNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/ma
 const char *const kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // A workbook of the fixture's parts whose sheets are `sheets` (name, sheetData), in order.
-QByteArray workbookOf(const QList<std::pair<QByteArray, QByteArray>> &sheets, const QByteArray &cols = {})
+QByteArray workbookOf(const QList<std::pair<QByteArray, QByteArray>> &sheets,
+                      const QByteArray &cols = {})
 {
-    QByteArray book = QByteArray("<workbook xmlns=\"") + kNs + "\" xmlns:r=\"" + kRelNs + "\"><sheets>";
-    QByteArray rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    QByteArray book =
+        QByteArray("<workbook xmlns=\"") + kNs + "\" xmlns:r=\"" + kRelNs + "\"><sheets>";
+    QByteArray rels =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     QList<vfix::ZipFile> parts;
     for (int i = 0; i < sheets.size(); ++i) {
         const QByteArray n = QByteArray::number(i + 1);
-        book += "<sheet name=\"" + sheets.at(i).first + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        book += "<sheet name=\"" + sheets.at(i).first + "\" sheetId=\"" + n + "\" r:id=\"rId" + n +
+                "\"/>";
         rels += "<Relationship Id=\"rId" + n + "\" Target=\"worksheets/sheet" + n + ".xml\"/>";
         parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1),
-                      QByteArray("<worksheet xmlns=\"") + kNs + "\">" + cols + "<sheetData>" + sheets.at(i).second +
-                          "</sheetData></worksheet>"});
+                      QByteArray("<worksheet xmlns=\"") + kNs + "\">" + cols + "<sheetData>" +
+                          sheets.at(i).second + "</sheetData></worksheet>"});
     }
     parts.append({"xl/workbook.xml", book + "</sheets></workbook>"});
     parts.append({"xl/_rels/workbook.xml.rels", rels + "</Relationships>"});
@@ -110,12 +114,15 @@ private Q_SLOTS:
         for (int i = 0; i < 5001; ++i)
             longCsv += QByteArray::number(i) + ",x\n";
         KFileViewerScreen *viewer = open({
-            fixedItem(workbookOf({{"Jan", manyRows(60)}, {"Feb", manyRows(2)}, {"Mar", manyRows(40)}}), "three.xlsx"),
+            fixedItem(
+                workbookOf({{"Jan", manyRows(60)}, {"Feb", manyRows(2)}, {"Mar", manyRows(40)}}),
+                "three.xlsx"),
             fixedItem(workbookOf({{"Only", manyRows(3)}}), "one.xlsm"),
             fixedItem("nome;pre\xE7o\nport\xE3o;10\n", "latin1.csv"),
             fixedItem(longCsv, "long.csv"),
             fixedItem(longCsv.left(longCsv.lastIndexOf("5000,")), "exact.tsv"),
-            fixedItem(workbookOf({{"Far", "<row r=\"6000\"><c r=\"A6000\"><v>1</v></c></row>"}}), "far.xlsx"),
+            fixedItem(workbookOf({{"Far", "<row r=\"6000\"><c r=\"A6000\"><v>1</v></c></row>"}}),
+                      "far.xlsx"),
         });
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
         QVERIFY(!viewer->failed());
@@ -129,8 +136,10 @@ private Q_SLOTS:
         QVERIFY(first);
         first->verticalScrollBar()->setValue(first->verticalScrollBar()->maximum());
         QVERIFY(first->verticalScrollBar()->value() > 0);
-        QTest::mouseClick(shown<QPushButton>(viewer, QStringLiteral("sheet-tab-2")), Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return shown<SheetGrid>(viewer, QStringLiteral("sheet-grid-2")) != nullptr; }));
+        QTest::mouseClick(shown<QPushButton>(viewer, QStringLiteral("sheet-tab-2")),
+                          Qt::LeftButton);
+        QVERIFY(kWaitFor(
+            [&] { return shown<SheetGrid>(viewer, QStringLiteral("sheet-grid-2")) != nullptr; }));
         SheetGrid *third = shown<SheetGrid>(viewer, QStringLiteral("sheet-grid-2"));
         QCOMPARE(third->verticalScrollBar()->value(), 0);
         QCOMPARE(third->model()->rowCount(), 40);
@@ -143,17 +152,21 @@ private Q_SLOTS:
 
         next(viewer); // CSV that is not UTF-8
         QCOMPARE(shownTexts(viewer, "vw-hint-text"),
-                 QStringList({"The file is not UTF-8 and some characters may look wrong. Download it to view correctly"}));
-        QCOMPARE(shown<SheetGrid>(viewer)->tab().at(0, 1)->value().text, QStringLiteral("pre\uFFFDo"));
+                 QStringList({"The file is not UTF-8 and some characters may look wrong. Download "
+                              "it to view correctly"}));
+        QCOMPARE(shown<SheetGrid>(viewer)->tab().at(0, 1)->value().text,
+                 QStringLiteral("pre\uFFFDo"));
 
         next(viewer); // 5,001 lines
-        QCOMPARE(shownTexts(viewer, "vw-hint-text"), QStringList({"Showing only the first 5000 rows × 200 columns"}));
+        QCOMPARE(shownTexts(viewer, "vw-hint-text"),
+                 QStringList({"Showing only the first 5000 rows × 200 columns"}));
         next(viewer); // 5,000 lines
         QVERIFY(shownTexts(viewer, "vw-hint-text").isEmpty());
         QCOMPARE(shown<SheetGrid>(viewer)->model()->rowCount(), 5000);
 
         next(viewer); // only row 6000: the notice over "Empty"
-        QCOMPARE(shownTexts(viewer, "vw-hint-text"), QStringList({"Showing only the first 5000 rows × 200 columns"}));
+        QCOMPARE(shownTexts(viewer, "vw-hint-text"),
+                 QStringList({"Showing only the first 5000 rows × 200 columns"}));
         QCOMPARE(shownTexts(viewer, "sheet-empty"), QStringList({"Empty"}));
         QVERIFY(!viewer->failed());
     }
@@ -161,15 +174,18 @@ private Q_SLOTS:
     void sheetFailures()
     {
         KFileViewerScreen *viewer = open({
-            fixedItem(QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, '\0'), "locked.xlsx"),
+            fixedItem(QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, '\0'),
+                      "locked.xlsx"),
             fixedItem(QByteArray::fromHex("D0CF11E0A1B11A"), "seven.xlsx"),
             fixedItem(QByteArray(30 * 1000 * 1000, 'a'), "huge.csv"),
-            fixedItem(vfix::withDeclaredSize(workbookOf({{"Bomb", manyRows(1)}}, QByteArray(41 * 1024 * 1024, ' ')),
-                                             "xl/worksheets/sheet1.xml", 1024),
+            fixedItem(vfix::withDeclaredSize(
+                          workbookOf({{"Bomb", manyRows(1)}}, QByteArray(41 * 1024 * 1024, ' ')),
+                          "xl/worksheets/sheet1.xml", 1024),
                       "bomb.xlsx"),
         });
-        const char *const messages[] = {"Password-protected files cannot be previewed", "Could not open the file",
-                                        "File too large to preview on this device", "File too large to preview on this device"};
+        const char *const messages[] = {
+            "Password-protected files cannot be previewed", "Could not open the file",
+            "File too large to preview on this device", "File too large to preview on this device"};
         // The bomb's sheet says 1 KB and inflates past 40 MiB.
         for (int i = 0; i < 4; ++i) {
             if (i > 0)
@@ -177,17 +193,22 @@ private Q_SLOTS:
             else
                 QVERIFY(kWaitFor([&] { return viewer->settled(); }));
             QVERIFY(viewer->failed());
-            QCOMPARE(shownTexts(viewer, "viewer-fallback-msg"), QStringList({QString::fromUtf8(messages[i])}));
+            QCOMPARE(shownTexts(viewer, "viewer-fallback-msg"),
+                     QStringList({QString::fromUtf8(messages[i])}));
         }
     }
 
     void gridCellsAndDialog()
     {
         QByteArray rows;
-        rows += "<row r=\"12\"><c r=\"A12\"><v>1.5</v></c><c r=\"B12\" t=\"inlineStr\"><is><t>Perfil U 100x50 galvanizado, 24 m</t></is></c></row>";
-        const QByteArray cols = "<cols><col min=\"1\" max=\"1\" width=\"2\"/><col min=\"2\" max=\"2\" width=\"100\"/>"
-                                "<col min=\"3\" max=\"5\" width=\"20\"/></cols>";
-        KFileViewerScreen *viewer = open({fixedItem(workbookOf({{"S", rows + "<row r=\"13\"><c r=\"F13\"><v>2</v></c></row>"}}, cols), "cells.xlsx")});
+        rows += "<row r=\"12\"><c r=\"A12\"><v>1.5</v></c><c r=\"B12\" "
+                "t=\"inlineStr\"><is><t>Perfil U 100x50 galvanizado, 24 m</t></is></c></row>";
+        const QByteArray cols =
+            "<cols><col min=\"1\" max=\"1\" width=\"2\"/><col min=\"2\" max=\"2\" width=\"100\"/>"
+            "<col min=\"3\" max=\"5\" width=\"20\"/></cols>";
+        KFileViewerScreen *viewer = open({fixedItem(
+            workbookOf({{"S", rows + "<row r=\"13\"><c r=\"F13\"><v>2</v></c></row>"}}, cols),
+            "cells.xlsx")});
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
         SheetGrid *grid = shown<SheetGrid>(viewer);
         QVERIFY(grid);
@@ -199,7 +220,8 @@ private Q_SLOTS:
         QCOMPARE(grid->verticalHeader()->sectionSize(0), SheetGrid::kRowHeight);
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("B"));
         QCOMPARE(grid->model()->headerData(11, Qt::Vertical).toString(), QStringLiteral("12"));
-        QCOMPARE(Qt::Alignment(grid->model()->index(11, 0).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+        QCOMPARE(Qt::Alignment(grid->model()->index(11, 0).data(Qt::TextAlignmentRole).toInt()) &
+                     Qt::AlignHorizontal_Mask,
                  Qt::AlignRight);
 
         grid->tapCell(11, 2); // empty: nothing opens
@@ -209,11 +231,19 @@ private Q_SLOTS:
         grid->scrollTo(grid->model()->index(11, 1));
         const QRect cell = grid->visualRect(grid->model()->index(11, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QVERIFY(kWaitFor([&] { return shown<QLabel>(m_env->window.get(), QStringLiteral("sheet-cell-title")); }));
-        QCOMPARE(shown<QLabel>(m_env->window.get(), QStringLiteral("sheet-cell-title"))->text(), QStringLiteral("B12"));
-        QTest::mouseClick(shown<QPushButton>(m_env->window.get(), QStringLiteral("sheet-cell-copy")), Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return !shown<QLabel>(m_env->window.get(), QStringLiteral("sheet-cell-title")); }));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Perfil U 100x50 galvanizado, 24 m"));
+        QVERIFY(kWaitFor([&] {
+            return shown<QLabel>(m_env->window.get(), QStringLiteral("sheet-cell-title"));
+        }));
+        QCOMPARE(shown<QLabel>(m_env->window.get(), QStringLiteral("sheet-cell-title"))->text(),
+                 QStringLiteral("B12"));
+        QTest::mouseClick(
+            shown<QPushButton>(m_env->window.get(), QStringLiteral("sheet-cell-copy")),
+            Qt::LeftButton);
+        QVERIFY(kWaitFor([&] {
+            return !shown<QLabel>(m_env->window.get(), QStringLiteral("sheet-cell-title"));
+        }));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Perfil U 100x50 galvanizado, 24 m"));
         QVERIFY(kWaitFor([&] { return KSnackBar::current(m_env->window.get()) != nullptr; }));
         QCOMPARE(KSnackBar::current(m_env->window.get())->text(), QStringLiteral("Copied"));
     }
@@ -222,7 +252,8 @@ private Q_SLOTS:
     {
         const QByteArray blankSlide =
             "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-            "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld/></p:sld>";
+            "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld/></"
+            "p:sld>";
         KFileViewerScreen *viewer = open({
             fixedItem(vfix::package(QStringLiteral("document")), "Proposal.docx"),
             fixedItem(vfix::package(QStringLiteral("slides")), "Review.pptx"),
@@ -230,7 +261,8 @@ private Q_SLOTS:
             fixedItem(vfix::zip({{"word/other.xml", "<x/>"}}), "hollow.docx"),
         });
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
-        QCOMPARE(shownTexts(viewer, "vw-hint-text"), QStringList({"Text-only preview (layout differs from the original file)"}));
+        QCOMPARE(shownTexts(viewer, "vw-hint-text"),
+                 QStringList({"Text-only preview (layout differs from the original file)"}));
         QTextEdit *editor = shown<QTextEdit>(viewer, QStringLiteral("viewer-office"));
         QVERIFY(editor && editor->isReadOnly());
         QVERIFY(editor->textInteractionFlags() & Qt::TextSelectableByMouse);
@@ -246,7 +278,8 @@ private Q_SLOTS:
         const QTextBlock body = blockOf(QStringLiteral("Kept added"));
         QVERIFY(heading.isValid() && body.isValid());
         QVERIFY(heading.charFormat().font().pointSizeF() > body.charFormat().font().pointSizeF());
-        QCOMPARE(blockOf(QStringLiteral("Revision B")).charFormat().font().pointSizeF(), body.charFormat().font().pointSizeF());
+        QCOMPARE(blockOf(QStringLiteral("Revision B")).charFormat().font().pointSizeF(),
+                 body.charFormat().font().pointSizeF());
         // A line break stays inside its paragraph.
         QVERIFY(blockOf(QStringLiteral("first line\u2028second\ttabbed")).isValid());
         QVERIFY(document->toPlainText().contains(QStringLiteral(" | middle | ")));
@@ -255,26 +288,33 @@ private Q_SLOTS:
         QVERIFY(editor->textCursor().selectedText().contains(QStringLiteral("after control")));
 
         next(viewer);
-        const QString slides = shown<QTextEdit>(viewer, QStringLiteral("viewer-office"))->document()->toPlainText();
-        QVERIFY(slides.indexOf(QStringLiteral("Slide 1")) < slides.indexOf(QStringLiteral("Gate review")));
-        QVERIFY(slides.indexOf(QStringLiteral("Slide 2")) < slides.indexOf(QStringLiteral("Slide 3")));
+        const QString slides =
+            shown<QTextEdit>(viewer, QStringLiteral("viewer-office"))->document()->toPlainText();
+        QVERIFY(slides.indexOf(QStringLiteral("Slide 1")) <
+                slides.indexOf(QStringLiteral("Gate review")));
+        QVERIFY(slides.indexOf(QStringLiteral("Slide 2")) <
+                slides.indexOf(QStringLiteral("Slide 3")));
         QVERIFY(slides.indexOf(QStringLiteral("Slide 3")) < slides.indexOf(QStringLiteral("Last")));
 
         next(viewer);
         QCOMPARE(shownTexts(viewer, "viewer-fallback-msg"), QStringList({"Empty"}));
         next(viewer);
-        QCOMPARE(shownTexts(viewer, "viewer-fallback-msg"), QStringList({"Could not open the file"}));
+        QCOMPARE(shownTexts(viewer, "viewer-fallback-msg"),
+                 QStringList({"Could not open the file"}));
     }
 
     void sampleLibraryFilesRead()
     {
         const QString packages = kSampleDataDir() + QStringLiteral("/project_library/packages/");
-        const SheetRead estimate = readXlsx(kSampleZipFolder(packages + QStringLiteral("Estimate.xlsx")));
+        const SheetRead estimate =
+            readXlsx(kSampleZipFolder(packages + QStringLiteral("Estimate.xlsx")));
         QVERIFY2(estimate.ok(), qPrintable(estimate.error));
         QCOMPARE(estimate.tabs.size(), 3);
-        const OfficeRead proposal = readOfficeText(QStringLiteral("docx"), kSampleZipFolder(packages + QStringLiteral("Proposal.docx")));
+        const OfficeRead proposal = readOfficeText(
+            QStringLiteral("docx"), kSampleZipFolder(packages + QStringLiteral("Proposal.docx")));
         QVERIFY(proposal.ok() && !proposal.pages.at(0).blocks.isEmpty());
-        const OfficeRead review = readOfficeText(QStringLiteral("pptx"), kSampleZipFolder(packages + QStringLiteral("Review.pptx")));
+        const OfficeRead review = readOfficeText(
+            QStringLiteral("pptx"), kSampleZipFolder(packages + QStringLiteral("Review.pptx")));
         QCOMPARE(review.pages.size(), 4);
     }
 };

@@ -266,7 +266,8 @@ private Q_SLOTS:
 
     void openInAnotherAppWithoutALauncherExtension()
     {
-        KFileViewerScreen *viewer = open({fixed("PDF", "report.pdf.desktop"), fixed("echo", "tool.sh")});
+        KFileViewerScreen *viewer =
+            open({fixed("PDF", "report.pdf.desktop"), fixed("echo", "tool.sh")});
         QVERIFY(viewer);
         KUrlRecorder recorder({QStringLiteral("file")});
         viewer->openOther();
@@ -329,7 +330,8 @@ private Q_SLOTS:
                                              "\"name\":\"Plate\",\"thickness_mm\":9.5}]}"));
         KViewerItemOptions withAttachment;
         withAttachment.attachmentId = 11;
-        KFileViewerScreen *viewer = open({fixed("0\nSECTION\n0\nEOF\n", "B1-base-plate.dxf", {}, withAttachment)});
+        KFileViewerScreen *viewer =
+            open({fixed("0\nSECTION\n0\nEOF\n", "B1-base-plate.dxf", {}, withAttachment)});
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
 
         // Narrow: the side column is hidden and the corner button opens the panel in a sheet.
@@ -344,25 +346,30 @@ private Q_SLOTS:
         }));
         QCOMPARE(m_env->server->requestsTo("/api/mobile/brisel/v1/file_viewer_info.php").size(), 1);
         QCOMPARE(m_env->server->requestsTo("/api/mobile/brisel/v1/file_viewer_info.php")
-                     .first().queryValue("aid"), QStringLiteral("11"));
+                     .first()
+                     .queryValue("aid"),
+                 QStringLiteral("11"));
         m_env->overlays()->dismissAll();
 
         // Wide: the panel stands beside the drawing and the button goes away.
         m_env->window->resize(1200, 860);
         m_env->navigator->resize(1200, 860);
         auto *side = viewer->findChild<QWidget *>("vw-info-side");
-        QVERIFY(kWaitFor([&] { return side->isVisibleTo(viewer) && !button->isVisibleTo(viewer); }));
-        QCOMPARE(side->findChild<QLabel *>("vw-info-file")->text(), QStringLiteral("B1-base-plate.dxf"));
+        QVERIFY(
+            kWaitFor([&] { return side->isVisibleTo(viewer) && !button->isVisibleTo(viewer); }));
+        QCOMPARE(side->findChild<QLabel *>("vw-info-file")->text(),
+                 QStringLiteral("B1-base-plate.dxf"));
         QVERIFY(kWaitFor([&] { return side->findChild<QWidget *>("vw-info-mat-501") != nullptr; }));
         KViewerInfoLookup::clear();
     }
 
     void bodyFollowsThePlan()
     {
-        m_env->server->on("GET", "/pic.bin", KScript::raw(200, "application/octet-stream", kPng(Qt::red, {30, 10})));
+        m_env->server->on("GET", "/pic.bin",
+                          KScript::raw(200, "application/octet-stream", kPng(Qt::red, {30, 10})));
         m_env->server->on("GET", "/big.mp4", KScript::raw(200, "video/mp4", "never"));
-        m_env->server->on("GET", "/big.dxf", KScript::raw(200, "application/dxf",
-                                                          QByteArray(30 * 1024 * 1024, ' ')));
+        m_env->server->on("GET", "/big.dxf",
+                          KScript::raw(200, "application/dxf", QByteArray(30 * 1024 * 1024, ' ')));
         KViewerPlan imagePlan;
         imagePlan.kind = KFileKind::image;
         KViewerPlan bigVideo;
@@ -375,23 +382,24 @@ private Q_SLOTS:
         KViewerPlan cad;
         cad.size = 2048;
         cad.createdLabel = QStringLiteral("2026-12-01");
-        KFileViewerScreen *viewer = open({served("/pic.bin", "report.bin", withPlan(imagePlan)),
-                                          served("/big.mp4", "clip.mp4", withPlan(bigVideo)),
-                                          served("/big.dxf", "huge.dxf"),
-                                          fixed("x", "part.catpart", {}, withPlan(cad)),
-                                          fixed("x", "odd.xyz", {}, failing)});
+        KFileViewerScreen *viewer = open(
+            {served("/pic.bin", "report.bin", withPlan(imagePlan)),
+             served("/big.mp4", "clip.mp4", withPlan(bigVideo)), served("/big.dxf", "huge.dxf"),
+             fixed("x", "part.catpart", {}, withPlan(cad)), fixed("x", "odd.xyz", {}, failing)});
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
         QCOMPARE(viewer->picture().size(), QSize(30, 10));
 
         viewer->next();
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
-        QCOMPARE(textOf(viewer, "viewer-fallback-msg"), QStringLiteral("File too large to preview on this device"));
+        QCOMPARE(textOf(viewer, "viewer-fallback-msg"),
+                 QStringLiteral("File too large to preview on this device"));
         QVERIFY(!viewer->findChild<QWidget *>("viewer-fallback-retry"));
         QVERIFY(m_env->server->requestsTo("/big.mp4").isEmpty());
 
         viewer->next();
         QVERIFY(kWaitFor([&] { return viewer->settled(); }, 20000));
-        QCOMPARE(textOf(viewer, "viewer-fallback-msg"), QStringLiteral("File too large to preview on this device"));
+        QCOMPARE(textOf(viewer, "viewer-fallback-msg"),
+                 QStringLiteral("File too large to preview on this device"));
 
         viewer->next();
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
@@ -403,7 +411,8 @@ private Q_SLOTS:
         // A plan that fails: shown by the name's kind, no browser button anywhere.
         viewer->next();
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
-        QCOMPARE(textOf(viewer, "viewer-fallback-msg"), QStringLiteral("This format has no in-app preview"));
+        QCOMPARE(textOf(viewer, "viewer-fallback-msg"),
+                 QStringLiteral("This format has no in-app preview"));
         QVERIFY(!viewer->findChild<QWidget *>("viewer-fallback-web"));
     }
 
@@ -412,7 +421,8 @@ private Q_SLOTS:
         int plans = 0;
         int status = 500;
         m_env->server->on("GET", "/flaky.png", [&status](const KLocalHttpRequest &) {
-            return status == 200 ? KScript::raw(200, "image/png", kPng(Qt::blue)) : KScript::json(status, "{}");
+            return status == 200 ? KScript::raw(200, "image/png", kPng(Qt::blue))
+                                 : KScript::json(status, "{}");
         });
         KViewerItemOptions options;
         options.prepare = [&plans]() -> QCoro::Task<KViewerPlan> {
@@ -456,9 +466,9 @@ private Q_SLOTS:
         QVERIFY(largePng.size() > 2048);
         const QByteArray part = "SW" + vfix::fakePng(1500) + "--" + largePng + "--";
 
-        KFileViewerScreen *viewer = open({fixed("x", "shaft.ipt", {}, withPlan(plan)),
-                                          fixed(part, "bracket.sldprt"),
-                                          fixed("no picture", "assembly.sldasm")});
+        KFileViewerScreen *viewer =
+            open({fixed("x", "shaft.ipt", {}, withPlan(plan)), fixed(part, "bracket.sldprt"),
+                  fixed("no picture", "assembly.sldasm")});
         QVERIFY(kWaitFor([&] { return !viewer->picture().isNull(); }));
         QCOMPARE(textOf(viewer, "vw-hint-text"),
                  QStringLiteral("Embedded preview. Open the file in its application to edit it."));
@@ -466,7 +476,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !viewer->picture().isNull(); }));
         QCOMPARE(viewer->picture().size(), QSize(400, 300));
         QCOMPARE(textOf(viewer, "vw-hint-text"),
-                 QStringLiteral("Preview image embedded in the SolidWorks file (no rotating or measuring)"));
+                 QStringLiteral(
+                     "Preview image embedded in the SolidWorks file (no rotating or measuring)"));
         viewer->next();
         QVERIFY(kWaitFor([&] { return viewer->failed(); }));
         QVERIFY(textOf(viewer, "viewer-fallback-msg").startsWith(QStringLiteral("STEP/IGES")));
@@ -480,9 +491,10 @@ private Q_SLOTS:
                                               {"docs/C.pdf", vfix::pdf(1)},
                                               {"__MACOSX/x", "junk"},
                                               {"sub/.DS_Store", "junk"}});
-        KFileViewerScreen *viewer = open({fixed(archive, "docs.zip"),
-                                          fixed(vfix::zip({{"only/", {}}, {"only/deeper/", {}}}), "folders.zip"),
-                                          fixed("PK\x03\x04 damaged", "broken.zip")});
+        KFileViewerScreen *viewer =
+            open({fixed(archive, "docs.zip"),
+                  fixed(vfix::zip({{"only/", {}}, {"only/deeper/", {}}}), "folders.zip"),
+                  fixed("PK\x03\x04 damaged", "broken.zip")});
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
         QCOMPARE(textOf(viewer, "vw-hint-text"), QStringLiteral("3 files"));
         auto *list = viewer->findChild<QListWidget *>("viewer-zip");
@@ -516,12 +528,15 @@ private Q_SLOTS:
         const QByteArray bomb = vfix::withDeclaredSize(
             vfix::zip({{"bomb.txt", QByteArray(8 * 1024 * 1024, '\0')}}), 1024);
         KFileViewerScreen *bombs = open({fixed(bomb, "bomb.zip")});
-        QVERIFY(kWaitFor([&] { return bombs->findChild<KZipListView *>() &&
-                                      bombs->findChild<KZipListView *>()->ready(); }));
+        QVERIFY(kWaitFor([&] {
+            return bombs->findChild<KZipListView *>() &&
+                   bombs->findChild<KZipListView *>()->ready();
+        }));
         bombs->findChild<KZipListView *>()->openRow(0);
         QVERIFY(kWaitFor([&] { return m_env->viewer() != bombs; }));
         QVERIFY(kWaitFor([&] { return m_env->viewer()->failed(); }));
-        QCOMPARE(textOf(m_env->viewer(), "viewer-fallback-msg"), QStringLiteral("Could not open the file"));
+        QCOMPARE(textOf(m_env->viewer(), "viewer-fallback-msg"),
+                 QStringLiteral("Could not open the file"));
         m_env->navigator->pop();
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return m_env->navigator->depth() == 1; }));
@@ -529,7 +544,8 @@ private Q_SLOTS:
         KUrlRecorder recorder({QStringLiteral("file")});
         KFileViewerScreen *viewer = open({fixed(vfix::zip({{"../../evil.txt", "evil"}}), "x.zip")});
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
-        QCOMPARE(viewer->findChild<QListWidget *>("viewer-zip")->item(0)->text(), QStringLiteral("evil.txt"));
+        QCOMPARE(viewer->findChild<QListWidget *>("viewer-zip")->item(0)->text(),
+                 QStringLiteral("evil.txt"));
         viewer->findChild<KZipListView *>()->openRow(0);
         QVERIFY(kWaitFor([&] { return m_env->viewer() != viewer; }));
         KFileViewerScreen *nested = m_env->viewer();
@@ -545,7 +561,8 @@ private Q_SLOTS:
     void serverPagesLoadWhenShown()
     {
         m_env->server->on("GET", "/page", [](const KLocalHttpRequest &r) {
-            return KScript::raw(200, "image/png", kPng(QColor(r.queryValue("page").toInt() * 60, 0, 0)));
+            return KScript::raw(200, "image/png",
+                                kPng(QColor(r.queryValue("page").toInt() * 60, 0, 0)));
         });
         KViewerPlan plan;
         plan.pages = 3;
@@ -590,10 +607,12 @@ private Q_SLOTS:
         m_env->navigator->pop();
 
         viewer = open({fixed(vfix::pdf(250), "long.pdf")});
-        QVERIFY(kWaitFor([&] {
-            auto *pdf = viewer->findChild<KLocalPdfView *>();
-            return pdf && pdf->done();
-        }, 60000));
+        QVERIFY(kWaitFor(
+            [&] {
+                auto *pdf = viewer->findChild<KLocalPdfView *>();
+                return pdf && pdf->done();
+            },
+            60000));
         pager = viewer->findChild<KPagedView *>();
         pager->setPage(99);
         QCOMPARE(pager->label(), QStringLiteral("Page 100 of 100"));
@@ -602,11 +621,13 @@ private Q_SLOTS:
 
     void damagedPdf()
     {
-        m_env->server->on("GET", "/preview.png", KScript::raw(200, "image/png", kPng(Qt::yellow, {12, 34})));
+        m_env->server->on("GET", "/preview.png",
+                          KScript::raw(200, "image/png", kPng(Qt::yellow, {12, 34})));
         KViewerPlan withImage;
         withImage.imageUrl = QStringLiteral("/preview.png");
-        KFileViewerScreen *viewer = open({fixed("%PDF-1.7 broken", "a.pdf", {}, withPlan(withImage)),
-                                          fixed("%PDF-1.7 broken", "b.pdf")});
+        KFileViewerScreen *viewer =
+            open({fixed("%PDF-1.7 broken", "a.pdf", {}, withPlan(withImage)),
+                  fixed("%PDF-1.7 broken", "b.pdf")});
         QVERIFY(kWaitFor([&] { return !viewer->picture().isNull(); }));
         QCOMPARE(viewer->picture().size(), QSize(12, 34));
         viewer->next();
@@ -621,9 +642,9 @@ private Q_SLOTS:
         for (int i = 1; i < 12345; ++i)
             many += "line\n";
         many += "last";
-        KFileViewerScreen *viewer = open({fixed(many, "log.txt"), fixed("\x93\xFA\x96\x7B\n", "sjis.txt"),
-                                          fixed("one\ntwo\r\nthree\r", "three.txt"),
-                                          fixed("\xEF\xBB\xBF", "bom.txt")});
+        KFileViewerScreen *viewer =
+            open({fixed(many, "log.txt"), fixed("\x93\xFA\x96\x7B\n", "sjis.txt"),
+                  fixed("one\ntwo\r\nthree\r", "three.txt"), fixed("\xEF\xBB\xBF", "bom.txt")});
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
         auto *text = shownChild<KTextFileView>(viewer);
         QCOMPARE(text->lineCount(), 12345);
@@ -634,7 +655,8 @@ private Q_SLOTS:
         viewer->next();
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
         QCOMPARE(textOf(viewer, "vw-hint-text"),
-                 QStringLiteral("The file is not UTF-8 and some characters may look wrong. Download it to view correctly"));
+                 QStringLiteral("The file is not UTF-8 and some characters may look wrong. "
+                                "Download it to view correctly"));
         viewer->next();
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
         QCOMPARE(shownChild<KTextFileView>(viewer)->lineCount(), 4);
@@ -646,7 +668,8 @@ private Q_SLOTS:
 
     void mediaPlays()
     {
-        KFileViewerScreen *viewer = open({fixed(vfix::wav(1500), "bell.wav"), fixed("not a video", "clip.webm")});
+        KFileViewerScreen *viewer =
+            open({fixed(vfix::wav(1500), "bell.wav"), fixed("not a video", "clip.webm")});
         QVERIFY(kWaitFor([&] { return viewer->settled(); }, 15000));
         auto *media = viewer->findChild<KMediaView *>();
         QVERIFY(media);
@@ -657,11 +680,14 @@ private Q_SLOTS:
         QVERIFY(media->timeText().endsWith(QStringLiteral(" / 0:01")));
 
         viewer->next();
-        QVERIFY(kWaitFor([&] {
-            auto *video = viewer->findChild<KMediaView *>();
-            return video && video->failed();
-        }, 15000));
-        QCOMPARE(textOf(viewer, "viewer-fallback-msg"), QStringLiteral("This format has no in-app preview"));
+        QVERIFY(kWaitFor(
+            [&] {
+                auto *video = viewer->findChild<KMediaView *>();
+                return video && video->failed();
+            },
+            15000));
+        QCOMPARE(textOf(viewer, "viewer-fallback-msg"),
+                 QStringLiteral("This format has no in-app preview"));
     }
 
     void videoDefaultsBeforeFrames()
@@ -683,7 +709,9 @@ private Q_SLOTS:
     {
         KZoomBox box;
         box.resize(300, 200);
-        box.setImage(kPng(Qt::red, {100, 100}).isEmpty() ? QImage() : QImage::fromData(kPng(Qt::red, {100, 100})));
+        box.setImage(kPng(Qt::red, {100, 100}).isEmpty()
+                         ? QImage()
+                         : QImage::fromData(kPng(Qt::red, {100, 100})));
         box.doubleTap(QPointF(100, 50));
         QCOMPARE(box.scale(), 2.5);
         // The tapped point stays where it was.

@@ -70,16 +70,18 @@ private Q_SLOTS:
         const QString name = QStringLiteral("provisional-delivery-notes-812.pdf");
         QCoro::Task<void> shown = KPdfPreviewPage::open(m_env->window.get(), pdf, name);
         auto *page = m_env->window->findChild<KPdfPreviewPage *>();
-        QVERIFY(kWaitFor([&] { return (page = m_env->window->findChild<KPdfPreviewPage *>()) != nullptr; }));
+        QVERIFY(kWaitFor(
+            [&] { return (page = m_env->window->findChild<KPdfPreviewPage *>()) != nullptr; }));
         QCOMPARE(page->pageCount(), 3);
         QCOMPARE(page->fileName(), name);
         QVERIFY(kWaitFor([&] { return page->isVisible() && page->width() == 1000; }));
 
         QList<std::pair<QByteArray, QString>> printed;
-        DadiPlatformPrint::setPrint([&printed](QWidget *, QByteArray bytes, QString job) -> QCoro::Task<bool> {
-            printed.append({bytes, job});
-            co_return true;
-        });
+        DadiPlatformPrint::setPrint(
+            [&printed](QWidget *, QByteArray bytes, QString job) -> QCoro::Task<bool> {
+                printed.append({bytes, job});
+                co_return true;
+            });
         page->findChild<QToolButton *>(QStringLiteral("pdf-preview-print"))->click();
         QVERIFY(kWaitFor([&] { return printed.size() == 1; }));
         QCOMPARE(printed[0], std::make_pair(pdf, name));

@@ -50,7 +50,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("UTF-16 LE, odd byte ignored")
             << QByteArray("\xFF\xFE\x41\x00\x42", 5) << true << QStringLiteral("A");
-        QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\x30\x42", 4) << true << QStringLiteral("あ");
+        QTest::newRow("UTF-16 BE")
+            << QByteArray("\xFE\xFF\x30\x42", 4) << true << QStringLiteral("あ");
         QTest::newRow("UTF-16 LE unpaired surrogate kept")
             << QByteArray("\xFF\xFE\x00\xD8", 4) << true << QString(QChar(0xD800));
         QTest::newRow("only the UTF-8 mark") << QByteArray("\xEF\xBB\xBF") << true << QString();
@@ -96,14 +97,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("safe");
-        QTest::newRow("reserved characters") << "a:b*c?.pdf" << "a_b_c_.pdf";
-        QTest::newRow("slashes and quotes") << "..\\x/\"y\"<z>|.txt" << ".._x__y__z__.txt";
+        QTest::newRow("reserved characters") << "a:b*c?.pdf"
+                                             << "a_b_c_.pdf";
+        QTest::newRow("slashes and quotes") << "..\\x/\"y\"<z>|.txt"
+                                            << ".._x__y__z__.txt";
         QTest::newRow("control characters") << QString("a\tb\nc.txt") << "a_b_c.txt";
-        QTest::newRow("spaces") << "   " << "brisel-file";
-        QTest::newRow("dot dot") << ".." << "brisel-file";
-        QTest::newRow("dots") << " ... " << "brisel-file";
-        QTest::newRow("dot") << "." << "brisel-file";
-        QTest::newRow("trimmed") << "  plan.pdf " << "plan.pdf";
+        QTest::newRow("spaces") << "   "
+                                << "brisel-file";
+        QTest::newRow("dot dot") << ".."
+                                 << "brisel-file";
+        QTest::newRow("dots") << " ... "
+                              << "brisel-file";
+        QTest::newRow("dot") << "."
+                             << "brisel-file";
+        QTest::newRow("trimmed") << "  plan.pdf "
+                                 << "plan.pdf";
     }
     void safeNames()
     {
@@ -116,14 +124,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("openable");
-        QTest::newRow("launcher after a document") << "report.pdf.desktop" << "report.pdf";
-        QTest::newRow("any case, repeated") << "plan.dxf.SH.AppImage" << "plan.dxf";
-        QTest::newRow("windows program") << "invoice.exe" << "invoice";
-        QTest::newRow("only a launcher") << ".desktop" << "brisel-file";
-        QTest::newRow("spaces before it") << "notes.txt .desktop" << "notes.txt";
-        QTest::newRow("documents stay") << "photo.jpeg" << "photo.jpeg";
-        QTest::newRow("launcher word inside the name") << "desktop.pdf" << "desktop.pdf";
-        QTest::newRow("unsafe characters too") << "a/b.pdf.sh" << "a_b.pdf";
+        QTest::newRow("launcher after a document") << "report.pdf.desktop"
+                                                   << "report.pdf";
+        QTest::newRow("any case, repeated") << "plan.dxf.SH.AppImage"
+                                            << "plan.dxf";
+        QTest::newRow("windows program") << "invoice.exe"
+                                         << "invoice";
+        QTest::newRow("only a launcher") << ".desktop"
+                                         << "brisel-file";
+        QTest::newRow("spaces before it") << "notes.txt .desktop"
+                                          << "notes.txt";
+        QTest::newRow("documents stay") << "photo.jpeg"
+                                        << "photo.jpeg";
+        QTest::newRow("launcher word inside the name") << "desktop.pdf"
+                                                       << "desktop.pdf";
+        QTest::newRow("unsafe characters too") << "a/b.pdf.sh"
+                                               << "a_b.pdf";
     }
     void openableNames()
     {
@@ -219,7 +235,7 @@ private Q_SLOTS:
         }
         rename("aaaa", "\xE5\x9B\xB3\x30"); // 図0 in UTF-8 (4 bytes)
         rename("bbbb", "\x90\x7D\x96\xCA"); // 図面 in Shift_JIS
-        rename("cccc", "\x80\x81\xFF\x20");  // no Shift_JIS: CP437
+        rename("cccc", "\x80\x81\xFF\x20"); // no Shift_JIS: CP437
         const QList<KZipEntry> entries = kzip::list(archive);
         QCOMPARE(entries.at(0).path, QStringLiteral("図0.txt"));
         QCOMPARE(entries.at(1).path, QStringLiteral("図面.txt"));
@@ -261,13 +277,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ja") << "ja" << "prev" << "前へ";
-        QTest::newRow("jp") << "jp" << "prev" << "前へ";
-        QTest::newRow("empty code") << "" << "prev" << "Previous";
-        QTest::newRow("unknown code") << "de" << "prev" << "Previous";
-        QTest::newRow("model table") << "pt" << "measureTitle" << "Funções de medida";
-        QTest::newRow("spanish") << "es" << "zip_count" << "{n} archivos";
-        QTest::newRow("unknown key") << "pt" << "no_such_key" << "no_such_key";
+        QTest::newRow("ja") << "ja"
+                            << "prev"
+                            << "前へ";
+        QTest::newRow("jp") << "jp"
+                            << "prev"
+                            << "前へ";
+        QTest::newRow("empty code") << ""
+                                    << "prev"
+                                    << "Previous";
+        QTest::newRow("unknown code") << "de"
+                                      << "prev"
+                                      << "Previous";
+        QTest::newRow("model table") << "pt"
+                                     << "measureTitle"
+                                     << "Funções de medida";
+        QTest::newRow("spanish") << "es"
+                                 << "zip_count"
+                                 << "{n} archivos";
+        QTest::newRow("unknown key") << "pt"
+                                     << "no_such_key"
+                                     << "no_such_key";
     }
     void texts()
     {
@@ -288,7 +318,8 @@ private Q_SLOTS:
         // Every key is there in all seven languages.
         for (const char *code : {"pt", "jp", "en", "tl", "zh", "vi", "es"}) {
             const ViewerStrings texts(QString::fromLatin1(code));
-            for (const char *key : {"prev", "pause", "step_hint", "tab3d", "faceArea", "sldprtPreview"})
+            for (const char *key :
+                 {"prev", "pause", "step_hint", "tab3d", "faceArea", "sldprtPreview"})
                 QVERIFY2(texts.t(QString::fromLatin1(key)) != QLatin1String(key), key);
         }
     }
@@ -317,14 +348,16 @@ private Q_SLOTS:
         QVERIFY(!withoutClear.findChild<QWidget *>("vw-measure-clear"));
         QCOMPARE(withoutClear.findChild<QLabel *>("vw-measure-Distance")->text(),
                  QStringLiteral("Distance: 12.5 mm"));
-        VwMeasurePanel withClear("Measure", "hint", "Close", "Clear", {}, [] {}, [] {});
+        VwMeasurePanel withClear(
+            "Measure", "hint", "Close", "Clear", {}, [] {}, [] {});
         QVERIFY(withClear.findChild<QWidget *>("vw-measure-clear"));
     }
 
     void tabsWithoutSelection()
     {
         QString picked;
-        VwTabs tabs({{"3d", "3D"}, {"dim", "Dimensions"}}, "none", [&picked](const QString &key) { picked = key; });
+        VwTabs tabs({{"3d", "3D"}, {"dim", "Dimensions"}}, "none",
+                    [&picked](const QString &key) { picked = key; });
         tabs.resize(400, 60);
         tabs.show();
         QWidget *dim = tabs.findChild<QWidget *>("vw-tab-dim");

@@ -26,7 +26,8 @@ QByteArray corpusFile(const QString &target, const QString &name)
 QByteArray slide(const QByteArray &paragraphs)
 {
     return "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-           "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree><p:sp><p:txBody>" +
+           "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/"
+           "main\"><p:cSld><p:spTree><p:sp><p:txBody>" +
            paragraphs + "</p:txBody></p:sp></p:spTree></p:cSld></p:sld>";
 }
 
@@ -34,19 +35,21 @@ QByteArray workbook(int sheets, const QByteArray &cells)
 {
     QByteArray list;
     for (int i = 0; i < sheets; ++i)
-        list += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i + 1) +
-                "\" r:id=\"rId1\"/>";
+        list += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" +
+                QByteArray::number(i + 1) + "\" r:id=\"rId1\"/>";
     return vfix::zip({
         {QStringLiteral("xl/workbook.xml"),
          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" +
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships\"><sheets>" +
              list + "</sheets></workbook>"},
         {QStringLiteral("xl/_rels/workbook.xml.rels"),
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
          "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
         {QStringLiteral("xl/worksheets/sheet1.xml"),
-         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + cells +
-             "</sheetData></worksheet>"},
+         "<worksheet "
+         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+             cells + "</sheetData></worksheet>"},
     });
 }
 
@@ -57,9 +60,10 @@ class TstViewerHostile : public QObject {
 private Q_SLOTS:
     void textBelongsToItsInnermostParagraph()
     {
-        const QByteArray bytes = vfix::zip({{QStringLiteral("ppt/slides/slide1.xml"),
-                                             slide("<a:p><a:r><a:t>outer</a:t></a:r><a:p><a:r><a:t>inner</a:t></a:r>"
-                                                   "<a:br/></a:p><a:r><a:t> again</a:t></a:r></a:p>")}});
+        const QByteArray bytes =
+            vfix::zip({{QStringLiteral("ppt/slides/slide1.xml"),
+                        slide("<a:p><a:r><a:t>outer</a:t></a:r><a:p><a:r><a:t>inner</a:t></a:r>"
+                              "<a:br/></a:p><a:r><a:t> again</a:t></a:r></a:p>")}});
         const OfficeRead read = readPptxText(bytes);
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(read.pages.size(), 1);
@@ -70,7 +74,8 @@ private Q_SLOTS:
 
     void nestedParagraphsDoNotMultiplyText()
     {
-        const QByteArray file = corpusFile(QStringLiteral("viewer_office"), QStringLiteral("hostile_nested_paragraphs.pptx"));
+        const QByteArray file = corpusFile(QStringLiteral("viewer_office"),
+                                           QStringLiteral("hostile_nested_paragraphs.pptx"));
         QVERIFY(file.size() < 20000);
         const KHostileMeter meter;
         const OfficeRead read = readPptxText(file);
@@ -84,7 +89,8 @@ private Q_SLOTS:
     void documentTextPastTheLimitIsTooBig()
     {
         const KHostileMeter meter;
-        const OfficeRead read = readDocxText(corpusFile(QStringLiteral("viewer_office"), QStringLiteral("hostile_long_text.docx")));
+        const OfficeRead read = readDocxText(
+            corpusFile(QStringLiteral("viewer_office"), QStringLiteral("hostile_long_text.docx")));
         QString why;
         QVERIFY2(meter.withinBounds(&why), qPrintable(why));
         QCOMPARE(read.error, QStringLiteral("too_big"));
@@ -128,7 +134,8 @@ private Q_SLOTS:
 
     void thousandSheetsOverOnePartAreTooBig()
     {
-        const QByteArray file = corpusFile(QStringLiteral("viewer_xlsx"), QStringLiteral("hostile_shared_part.xlsx"));
+        const QByteArray file =
+            corpusFile(QStringLiteral("viewer_xlsx"), QStringLiteral("hostile_shared_part.xlsx"));
         QVERIFY(file.size() < 40000);
         const KHostileMeter meter;
         const SheetRead read = readXlsx(file);

@@ -24,7 +24,8 @@ QStringList labelsOf(const QWidget *root, const QString &name)
 // The value shown in the fact row `key` of a card ("" when the row is left out).
 QString factOf(const QWidget *card, const char *key)
 {
-    const auto *row = card->findChild<QWidget *>(QStringLiteral("vw-info-fact-") + QString::fromLatin1(key));
+    const auto *row =
+        card->findChild<QWidget *>(QStringLiteral("vw-info-fact-") + QString::fromLatin1(key));
     if (!row)
         return {};
     const auto *value = row->findChild<QLabel *>(QStringLiteral("vw-kv-value"));
@@ -62,18 +63,54 @@ private Q_SLOTS:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("whole") << "10" << "mm" << "en" << "10 mm";
-        QTest::newRow("whole as a decimal") << "10.0" << "mm" << "en" << "10 mm";
-        QTest::newRow("below 10: two decimals") << "9.5" << "mm" << "en" << "9.50 mm";
-        QTest::newRow("rounded") << "3.14159" << "mm" << "en" << "3.14 mm";
-        QTest::newRow("from 10: one decimal") << "12.34" << "kg" << "en" << "12.3 kg";
-        QTest::newRow("negative small") << "-0.5" << "mm" << "en" << "-0.50 mm";
-        QTest::newRow("Portuguese comma") << "2.5" << "mm" << "pt" << "2,50 mm";
-        QTest::newRow("Japanese keeps the point") << "2.5" << "mm" << "jp" << "2.50 mm";
-        QTest::newRow("no number") << "approx. 3" << "mm" << "en" << "approx. 3 mm";
-        QTest::newRow("not finite") << "inf" << "kg" << "en" << "inf kg";
-        QTest::newRow("empty") << "" << "kg" << "en" << "";
-        QTest::newRow("no unit") << "4" << "" << "en" << "4";
+        QTest::newRow("whole") << "10"
+                               << "mm"
+                               << "en"
+                               << "10 mm";
+        QTest::newRow("whole as a decimal") << "10.0"
+                                            << "mm"
+                                            << "en"
+                                            << "10 mm";
+        QTest::newRow("below 10: two decimals") << "9.5"
+                                                << "mm"
+                                                << "en"
+                                                << "9.50 mm";
+        QTest::newRow("rounded") << "3.14159"
+                                 << "mm"
+                                 << "en"
+                                 << "3.14 mm";
+        QTest::newRow("from 10: one decimal") << "12.34"
+                                              << "kg"
+                                              << "en"
+                                              << "12.3 kg";
+        QTest::newRow("negative small") << "-0.5"
+                                        << "mm"
+                                        << "en"
+                                        << "-0.50 mm";
+        QTest::newRow("Portuguese comma") << "2.5"
+                                          << "mm"
+                                          << "pt"
+                                          << "2,50 mm";
+        QTest::newRow("Japanese keeps the point") << "2.5"
+                                                  << "mm"
+                                                  << "jp"
+                                                  << "2.50 mm";
+        QTest::newRow("no number") << "approx. 3"
+                                   << "mm"
+                                   << "en"
+                                   << "approx. 3 mm";
+        QTest::newRow("not finite") << "inf"
+                                    << "kg"
+                                    << "en"
+                                    << "inf kg";
+        QTest::newRow("empty") << ""
+                               << "kg"
+                               << "en"
+                               << "";
+        QTest::newRow("no unit") << "4"
+                                 << ""
+                                 << "en"
+                                 << "4";
     }
     void measures()
     {
@@ -94,8 +131,10 @@ private Q_SLOTS:
     void noAttachmentAsksNothing()
     {
         QFETCH(std::optional<qint64>, aid);
-        m_env->server->on("GET", kInfoPath, KScript::json(200, R"({"ok":true,"materials":[{"name":"x"}]})"));
-        ViewerInfoPanel panel(QStringLiteral("plate.dxf"), aid, ViewerStrings(QStringLiteral("en")), {});
+        m_env->server->on("GET", kInfoPath,
+                          KScript::json(200, R"({"ok":true,"materials":[{"name":"x"}]})"));
+        ViewerInfoPanel panel(QStringLiteral("plate.dxf"), aid, ViewerStrings(QStringLiteral("en")),
+                              {});
         QVERIFY(showsNoMaterial(&panel));
         QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("vw-info-file"))->text(), u"plate.dxf");
         QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("vw-info-noselection"))->text(),
@@ -106,17 +145,22 @@ private Q_SLOTS:
 
     void panelsShareOneLookup()
     {
-        m_env->server->on("GET", kInfoPath,
-                          KScript::json(200, R"({"ok":true,"materials":[{"material_id":5,"name":"Plate","grade":"SS400"},3,)"
-                                             R"({"material_id":6,"name":"Bolt"}]})")
-                              .withDelay(50));
+        m_env->server->on(
+            "GET", kInfoPath,
+            KScript::json(
+                200,
+                R"({"ok":true,"materials":[{"material_id":5,"name":"Plate","grade":"SS400"},3,)"
+                R"({"material_id":6,"name":"Bolt"}]})")
+                .withDelay(50));
         const ViewerStrings en(QStringLiteral("en"));
-        const QList<std::pair<QString, QString>> rows{{QStringLiteral("Diameter"), QStringLiteral("18 mm")}};
+        const QList<std::pair<QString, QString>> rows{
+            {QStringLiteral("Diameter"), QStringLiteral("18 mm")}};
         auto first = std::make_unique<ViewerInfoPanel>(QStringLiteral("a.dxf"), 7, en, rows);
         // A panel built while the lookup runs shares it.
         auto second = std::make_unique<ViewerInfoPanel>(QStringLiteral("a.dxf"), 7, en, rows);
         QVERIFY(first->findChild<QWidget *>(QStringLiteral("vw-info-loading")));
-        QVERIFY(kWaitFor([&] { return second->findChild<QWidget *>(QStringLiteral("vw-info-mat-6")); }));
+        QVERIFY(kWaitFor(
+            [&] { return second->findChild<QWidget *>(QStringLiteral("vw-info-mat-6")); }));
         QVERIFY(first->findChild<QWidget *>(QStringLiteral("vw-info-mat-5")));
         QCOMPARE(labelsOf(first.get(), QStringLiteral("vw-kv-value")).first(), u"18 mm");
 
@@ -134,11 +178,14 @@ private Q_SLOTS:
     {
         int status = 500;
         m_env->server->on("GET", kInfoPath, [&status](const KLocalHttpRequest &) {
-            return status == 200 ? KScript::json(200, R"({"ok":true,"materials":[{"material_id":1,"name":"P"}]})")
-                                 : KScript::json(status, R"({"error":"down"})");
+            return status == 200
+                       ? KScript::json(200,
+                                       R"({"ok":true,"materials":[{"material_id":1,"name":"P"}]})")
+                       : KScript::json(status, R"({"error":"down"})");
         });
         const ViewerStrings en(QStringLiteral("en"));
-        auto failed = std::make_unique<ViewerInfoPanel>(QStringLiteral("a.dxf"), 9, en, QList<std::pair<QString, QString>>{});
+        auto failed = std::make_unique<ViewerInfoPanel>(QStringLiteral("a.dxf"), 9, en,
+                                                        QList<std::pair<QString, QString>>{});
         QVERIFY(kWaitFor([&] { return showsNoMaterial(failed.get()); }));
         status = 200;
 
@@ -152,7 +199,8 @@ private Q_SLOTS:
         ViewerInfoPanel later(QStringLiteral("a.dxf"), 9, en, {});
         // The last outcome shows while the new lookup runs.
         QVERIFY(showsNoMaterial(&later));
-        QVERIFY(kWaitFor([&] { return later.findChild<QWidget *>(QStringLiteral("vw-info-mat-1")); }));
+        QVERIFY(
+            kWaitFor([&] { return later.findChild<QWidget *>(QStringLiteral("vw-info-mat-1")); }));
         QCOMPARE(m_env->server->requestsTo(kInfoPath).size(), 2);
     }
 
@@ -160,7 +208,8 @@ private Q_SLOTS:
     {
         m_env->server->on("GET", kInfoPath, KScript::json(200, R"({"ok":false})"));
         const ViewerStrings en(QStringLiteral("en"));
-        auto first = std::make_unique<ViewerInfoPanel>(QStringLiteral("a.dxf"), 4, en, QList<std::pair<QString, QString>>{});
+        auto first = std::make_unique<ViewerInfoPanel>(QStringLiteral("a.dxf"), 4, en,
+                                                       QList<std::pair<QString, QString>>{});
         QVERIFY(kWaitFor([&] { return showsNoMaterial(first.get()); }));
         m_now += 120'000;
         ViewerInfoPanel again(QStringLiteral("a.dxf"), 4, en, {});
@@ -171,17 +220,21 @@ private Q_SLOTS:
 
     void signOutForgetsTheLookups()
     {
-        m_env->server->on("GET", kInfoPath, KScript::json(200, R"({"ok":true,"materials":[{"material_id":2}]})"));
+        m_env->server->on("GET", kInfoPath,
+                          KScript::json(200, R"({"ok":true,"materials":[{"material_id":2}]})"));
         const ViewerStrings en(QStringLiteral("en"));
         {
             ViewerInfoPanel panel(QStringLiteral("a.dxf"), 7, en, {});
-            QVERIFY(kWaitFor([&] { return panel.findChild<QWidget *>(QStringLiteral("vw-info-mat-2")); }));
+            QVERIFY(kWaitFor(
+                [&] { return panel.findChild<QWidget *>(QStringLiteral("vw-info-mat-2")); }));
         }
         kAwait(KSession::instance().signOut());
         QVERIFY(!KViewerInfoLookup::done(7));
-        kAwait(KSession::instance().signIn(QStringLiteral("U"), kjson::parse(R"({"id":8})")->as_object()));
+        kAwait(KSession::instance().signIn(QStringLiteral("U"),
+                                           kjson::parse(R"({"id":8})")->as_object()));
         ViewerInfoPanel other(QStringLiteral("a.dxf"), 7, en, {});
-        QVERIFY(kWaitFor([&] { return other.findChild<QWidget *>(QStringLiteral("vw-info-mat-2")); }));
+        QVERIFY(
+            kWaitFor([&] { return other.findChild<QWidget *>(QStringLiteral("vw-info-mat-2")); }));
         const QList<KLocalHttpRequest> requests = m_env->server->requestsTo(kInfoPath);
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.last().header("Authorization"), QByteArray("Bearer U"));
@@ -189,21 +242,25 @@ private Q_SLOTS:
 
     void cardFacts()
     {
-        const char *answer = R"({"ok":true,"materials":[)"
-                             R"({"material_id":1,"name":"  ","grade":" SS400 ","weight_kg":""},)"
-                             R"({"material_id":2,"name":"Plate","thickness_mm":9.5,"weight_kg":12.34,)"
-                             R"("quantity":"4","unit":" pcs ","size":"100 x 200","processes":[)"
-                             R"({"letter":"L","name":""},{"letter":" ","name":" "},"x",{"letter":"W","name":"Weld"}]},)"
-                             R"({"material_id":3,"name":"Bar","thickness_mm":"thin","unit":"m",)"
-                             R"("processes":[{"letter":"","name":""}]}]})";
+        const char *answer =
+            R"({"ok":true,"materials":[)"
+            R"({"material_id":1,"name":"  ","grade":" SS400 ","weight_kg":""},)"
+            R"({"material_id":2,"name":"Plate","thickness_mm":9.5,"weight_kg":12.34,)"
+            R"("quantity":"4","unit":" pcs ","size":"100 x 200","processes":[)"
+            R"({"letter":"L","name":""},{"letter":" ","name":" "},"x",{"letter":"W","name":"Weld"}]},)"
+            R"({"material_id":3,"name":"Bar","thickness_mm":"thin","unit":"m",)"
+            R"("processes":[{"letter":"","name":""}]}]})";
         m_env->server->on("GET", kInfoPath, KScript::json(200, answer));
         ViewerInfoPanel panel(QStringLiteral("a.dxf"), 11, ViewerStrings(QStringLiteral("en")), {});
-        QVERIFY(kWaitFor([&] { return panel.findChild<QWidget *>(QStringLiteral("vw-info-mat-3")); }));
+        QVERIFY(
+            kWaitFor([&] { return panel.findChild<QWidget *>(QStringLiteral("vw-info-mat-3")); }));
 
         const auto *bare = panel.findChild<QWidget *>(QStringLiteral("vw-info-mat-1"));
         QCOMPARE(bare->findChild<QLabel *>(QStringLiteral("vw-info-mat-name"))->text(), u"—");
-        QCOMPARE(labelsOf(bare, QStringLiteral("vw-kv-value")), QStringList{QStringLiteral("SS400")});
-        QCOMPARE(labelsOf(bare, QStringLiteral("vw-kv-label")), QStringList{QStringLiteral("Grade")});
+        QCOMPARE(labelsOf(bare, QStringLiteral("vw-kv-value")),
+                 QStringList{QStringLiteral("SS400")});
+        QCOMPARE(labelsOf(bare, QStringLiteral("vw-kv-label")),
+                 QStringList{QStringLiteral("Grade")});
 
         const auto *plate = panel.findChild<QWidget *>(QStringLiteral("vw-info-mat-2"));
         QCOMPARE(factOf(plate, "thickness"), u"9.50 mm");
@@ -220,11 +277,16 @@ private Q_SLOTS:
 
     void serverTextsArePlain()
     {
-        m_env->server->on("GET", kInfoPath,
-                          KScript::json(200, R"({"ok":true,"materials":[{"material_id":1,"name":"<b>x</b>","grade":"<i>y</i>"}]})"));
-        ViewerInfoPanel panel(QStringLiteral("<b>f</b>.dxf"), 12, ViewerStrings(QStringLiteral("en")),
+        m_env->server->on(
+            "GET", kInfoPath,
+            KScript::json(
+                200,
+                R"({"ok":true,"materials":[{"material_id":1,"name":"<b>x</b>","grade":"<i>y</i>"}]})"));
+        ViewerInfoPanel panel(QStringLiteral("<b>f</b>.dxf"), 12,
+                              ViewerStrings(QStringLiteral("en")),
                               {{QStringLiteral("<u>L</u>"), QStringLiteral("<u>V</u>")}});
-        QVERIFY(kWaitFor([&] { return panel.findChild<QWidget *>(QStringLiteral("vw-info-mat-1")); }));
+        QVERIFY(
+            kWaitFor([&] { return panel.findChild<QWidget *>(QStringLiteral("vw-info-mat-1")); }));
         for (const QLabel *label : panel.findChildren<QLabel *>())
             QCOMPARE(label->textFormat(), Qt::PlainText);
     }

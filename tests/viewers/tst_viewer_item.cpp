@@ -75,23 +75,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("ext");
         QTest::addColumn<KFileKind>("kind");
-        QTest::newRow("upper case") << "Report.PDF" << "pdf" << KFileKind::pdf;
-        QTest::newRow("address with query")
-            << "https://acme.brisel.test/files/report.pdf?v=1.2" << "pdf" << KFileKind::pdf;
-        QTest::newRow("double extension") << "archive.tar.gz" << "gz" << KFileKind::other;
-        QTest::newRow("jpeg") << "photo.jpeg" << "jpeg" << KFileKind::image;
-        QTest::newRow("parasolid") << "part.X_T" << "x_t" << KFileKind::cad3d;
-        QTest::newRow("3gp") << "clip.3gp" << "3gp" << KFileKind::video;
-        QTest::newRow("svg is text") << "drawing.svg" << "svg" << KFileKind::text;
-        QTest::newRow("catproduct") << "assembly.catproduct" << "catproduct" << KFileKind::other;
-        QTest::newRow("nine letters") << "a.abcdefghi" << "" << KFileKind::other;
-        QTest::newRow("dot in a folder") << "plans.old/readme" << "" << KFileKind::other;
-        QTest::newRow("hyphen") << "a.p-d" << "" << KFileKind::other;
-        QTest::newRow("dot at end") << "x." << "" << KFileKind::other;
-        QTest::newRow("no dot") << "README" << "" << KFileKind::other;
-        QTest::newRow("empty") << "" << "" << KFileKind::other;
-        QTest::newRow("office") << "notes.docx" << "docx" << KFileKind::office;
-        QTest::newRow("model") << "frame.glb" << "glb" << KFileKind::model3d;
+        QTest::newRow("upper case") << "Report.PDF"
+                                    << "pdf" << KFileKind::pdf;
+        QTest::newRow("address with query") << "https://acme.brisel.test/files/report.pdf?v=1.2"
+                                            << "pdf" << KFileKind::pdf;
+        QTest::newRow("double extension") << "archive.tar.gz"
+                                          << "gz" << KFileKind::other;
+        QTest::newRow("jpeg") << "photo.jpeg"
+                              << "jpeg" << KFileKind::image;
+        QTest::newRow("parasolid") << "part.X_T"
+                                   << "x_t" << KFileKind::cad3d;
+        QTest::newRow("3gp") << "clip.3gp"
+                             << "3gp" << KFileKind::video;
+        QTest::newRow("svg is text") << "drawing.svg"
+                                     << "svg" << KFileKind::text;
+        QTest::newRow("catproduct") << "assembly.catproduct"
+                                    << "catproduct" << KFileKind::other;
+        QTest::newRow("nine letters") << "a.abcdefghi"
+                                      << "" << KFileKind::other;
+        QTest::newRow("dot in a folder") << "plans.old/readme"
+                                         << "" << KFileKind::other;
+        QTest::newRow("hyphen") << "a.p-d"
+                                << "" << KFileKind::other;
+        QTest::newRow("dot at end") << "x."
+                                    << "" << KFileKind::other;
+        QTest::newRow("no dot") << "README"
+                                << "" << KFileKind::other;
+        QTest::newRow("empty") << ""
+                               << "" << KFileKind::other;
+        QTest::newRow("office") << "notes.docx"
+                                << "docx" << KFileKind::office;
+        QTest::newRow("model") << "frame.glb"
+                               << "glb" << KFileKind::model3d;
     }
     void kinds()
     {
@@ -223,7 +238,8 @@ private Q_SLOTS:
         kAwait(viewerFetchUrl("https://acme.brisel.test.evil.test/f.pdf"));
         QVERIFY(!m_env->server->lastTo("/f.pdf")->hasHeader("Authorization"));
 
-        QCOMPARE(errorText(kAwaitError(viewerFetchUrl("/missing.pdf"))), QStringLiteral("HTTP 404"));
+        QCOMPARE(errorText(kAwaitError(viewerFetchUrl("/missing.pdf"))),
+                 QStringLiteral("HTTP 404"));
         QCOMPARE(errorText(kAwaitError(viewerFetchUrl("/none"))), QStringLiteral("HTTP 204"));
         QCOMPARE(errorText(kAwaitError(viewerFetchUrl("/empty"))), QStringLiteral("HTTP 200"));
     }
@@ -231,10 +247,9 @@ private Q_SLOTS:
     void projectFileItemsFollowTheServer()
     {
         // A label becomes the file's real name, which then goes through the conversion service.
-        serveProjectFile(*m_env->server,
-                         R"({"name":"part.step","kind":"other","pages":0,"size":9,)"
-                         R"("created_label":"-","original_url":"https:)"
-                         "//acme.brisel.test/p/1\"}");
+        serveProjectFile(*m_env->server, R"({"name":"part.step","kind":"other","pages":0,"size":9,)"
+                                         R"("created_label":"-","original_url":"https:)"
+                                         "//acme.brisel.test/p/1\"}");
         const KViewerItem drawing = projectFileItem(10, "Drawing 12", 1003, {.size = 4});
         QCOMPARE(drawing.attachmentId().value_or(0), 10);
         KViewerPlan plan = kAwait(drawing.plan());
@@ -317,9 +332,9 @@ private Q_SLOTS:
 
     void pieceDrawingItems()
     {
-        const KViewerItem dxf = pieceDrawingItem(obj(
-            R"({"open_url":"/files/o/1.dxf","thumbnail_url":"/files/t/1.png?v=2","kind":"DXF",)"
-            R"("name":"A-100","size":"48213","created_label":"2026-12-10"})"));
+        const KViewerItem dxf = pieceDrawingItem(
+            obj(R"({"open_url":"/files/o/1.dxf","thumbnail_url":"/files/t/1.png?v=2","kind":"DXF",)"
+                R"("name":"A-100","size":"48213","created_label":"2026-12-10"})"));
         QCOMPARE(dxf.name(), QStringLiteral("A-100.dxf"));
         QCOMPARE(dxf.size(), 48213);
         QCOMPARE(dxf.createdLabel(), QStringLiteral("2026-12-10"));
@@ -329,9 +344,10 @@ private Q_SLOTS:
                  QStringLiteral("https://acme.brisel.test/files/t/1.png?v=2&w=1600&tenant=acme"));
         QCOMPARE(plan.headers.value(0).second, QStringLiteral("Bearer T"));
 
-        const KViewerItem photo = pieceDrawingItem(
-            obj("{\"open_url\":\"https:" "//elsewhere.example/p.jpg\",\"name\":\"site.jpg\","
-                "\"size\":\"x\"}"));
+        const KViewerItem photo =
+            pieceDrawingItem(obj("{\"open_url\":\"https:"
+                                 "//elsewhere.example/p.jpg\",\"name\":\"site.jpg\","
+                                 "\"size\":\"x\"}"));
         QCOMPARE(photo.size(), 0);
         const KViewerPlan photoPlan = kAwait(photo.plan());
         QCOMPARE(photoPlan.kind.value_or(KFileKind::other), KFileKind::image);
@@ -365,9 +381,10 @@ private Q_SLOTS:
 
     void previewAddresses()
     {
-        QCOMPARE(kview::previewUrl("https://acme.brisel.test/f.php?file_id=7&preview=png&tenant=acme",
-                                   "auto"),
-                 QStringLiteral("https://acme.brisel.test/f.php?file_id=7&tenant=acme&preview=auto"));
+        QCOMPARE(
+            kview::previewUrl("https://acme.brisel.test/f.php?file_id=7&preview=png&tenant=acme",
+                              "auto"),
+            QStringLiteral("https://acme.brisel.test/f.php?file_id=7&tenant=acme&preview=auto"));
         QCOMPARE(kview::previewUrl("https://acme.brisel.test/f.php?q=a%2Bb%26c", "pdf"),
                  QStringLiteral("https://acme.brisel.test/f.php?q=a%2Bb%26c&preview=pdf"));
     }
@@ -379,8 +396,9 @@ private Q_SLOTS:
             if (r.queryValue("preview") == u"png")
                 return KScript::raw(200, "image/png", kPng(Qt::green));
             return KScript::raw(200, "application/json",
-                                ++polls <= 2 ? R"({"state":"pending"})"
-                                             : R"({"state":"ready","format":"png","embedded":true})");
+                                ++polls <= 2
+                                    ? R"({"state":"pending"})"
+                                    : R"({"state":"ready","format":"png","embedded":true})");
         });
         const std::optional<KHubPreview> preview =
             kAwait(loadViewerHubPreview("https://acme.brisel.test/hub.step?x=1", {}));
@@ -401,17 +419,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("requests");
-        QTest::newRow("always pending") << QByteArray("application/json")
-                                        << QByteArray(R"({"state":"pending"})") << 16;
+        QTest::newRow("always pending")
+            << QByteArray("application/json") << QByteArray(R"({"state":"pending"})") << 16;
         QTest::newRow("unknown format") << QByteArray("application/json")
                                         << QByteArray(R"({"state":"ready","format":"bmp"})") << 1;
-        QTest::newRow("other state") << QByteArray("application/json")
-                                     << QByteArray(R"({"state":"failed"})") << 1;
-        QTest::newRow("html") << QByteArray("text/html") << QByteArray(R"({"state":"pending"})") << 1;
-        QTest::newRow("not an object") << QByteArray("application/json; charset=utf-8")
-                                       << QByteArray("[1]") << 1;
-        QTest::newRow("bad utf-8") << QByteArray("application/json")
-                                   << QByteArray("{\"state\":\"\xff\"}") << 1;
+        QTest::newRow("other state")
+            << QByteArray("application/json") << QByteArray(R"({"state":"failed"})") << 1;
+        QTest::newRow("html") << QByteArray("text/html") << QByteArray(R"({"state":"pending"})")
+                              << 1;
+        QTest::newRow("not an object")
+            << QByteArray("application/json; charset=utf-8") << QByteArray("[1]") << 1;
+        QTest::newRow("bad utf-8")
+            << QByteArray("application/json") << QByteArray("{\"state\":\"\xff\"}") << 1;
         QTest::newRow("too long") << QByteArray("application/json")
                                   << QByteArray("{\"state\":\"pending\",\"x\":\"") +
                                          QByteArray(4097 - 26, 'x') + QByteArray("\"}")
@@ -429,7 +448,8 @@ private Q_SLOTS:
 
     void hubStopsWhenNotWanted()
     {
-        m_env->server->on("GET", "/hub.x", KScript::raw(200, "application/json", R"({"state":"pending"})"));
+        m_env->server->on("GET", "/hub.x",
+                          KScript::raw(200, "application/json", R"({"state":"pending"})"));
         int asked = 0;
         const auto current = [&asked] { return ++asked < 4; };
         QVERIFY(!kAwait(loadViewerHubPreview("https://acme.brisel.test/hub.x", current)));

@@ -35,10 +35,14 @@ QByteArray worksheet(const QByteArray &rows, const QByteArray &before = {})
 // The fixture workbook with one visible sheet whose data is `rows`.
 QByteArray oneSheet(const QByteArray &rows, const QByteArray &workbookPr = {})
 {
-    const QByteArray book = QByteArray("<workbook xmlns=\"") + kMainNs +
-                            "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
-                            workbookPr + "<sheets><sheet name=\"Only\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-    return vfix::package(QStringLiteral("workbook"), {{"xl/workbook.xml", book}, {"xl/worksheets/sheet1.xml", worksheet(rows)}});
+    const QByteArray book =
+        QByteArray("<workbook xmlns=\"") + kMainNs +
+        "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
+        workbookPr +
+        "<sheets><sheet name=\"Only\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    return vfix::package(
+        QStringLiteral("workbook"),
+        {{"xl/workbook.xml", book}, {"xl/worksheets/sheet1.xml", worksheet(rows)}});
 }
 
 } // namespace
@@ -64,23 +68,40 @@ private Q_SLOTS:
         QVERIFY(!tab.truncatedRows);
         for (const auto &row : tab.rows)
             QCOMPARE(row.size(), 200);
-        QVERIFY(std::none_of(tab.rows.at(1).cbegin(), tab.rows.at(1).cend(), [](const auto &c) { return c.has_value(); }));
+        QVERIFY(std::none_of(tab.rows.at(1).cbegin(), tab.rows.at(1).cend(),
+                             [](const auto &c) { return c.has_value(); }));
 
         const struct {
             int row, col;
             const char *text;
             bool numeric;
         } cases[] = {
-            {0, 0, "Item", false}, {0, 1, "Portão lateral", false}, {0, 2, "", false},
-            {0, 3, "two runs", false}, {0, 4, "FALSE", false}, {0, 5, "#DIV/0!", false},
-            {0, 6, "Item!", false}, {0, 7, "東京", false}, {0, 8, "", false},
-            {2, 0, "42", true}, {2, 1, "12.5%", true}, {2, 2, "2024-01-01 12:00", true},
-            {2, 3, "18:00", true}, {2, 4, "2024-01-01", true}, {2, 5, "1900-02-28", true},
-            {2, 6, "1900-03-01", true}, {2, 7, "1899-12-31", true}, {2, 8, "0.3", true},
+            {0, 0, "Item", false},
+            {0, 1, "Portão lateral", false},
+            {0, 2, "", false},
+            {0, 3, "two runs", false},
+            {0, 4, "FALSE", false},
+            {0, 5, "#DIV/0!", false},
+            {0, 6, "Item!", false},
+            {0, 7, "東京", false},
+            {0, 8, "", false},
+            {2, 0, "42", true},
+            {2, 1, "12.5%", true},
+            {2, 2, "2024-01-01 12:00", true},
+            {2, 3, "18:00", true},
+            {2, 4, "2024-01-01", true},
+            {2, 5, "1900-02-28", true},
+            {2, 6, "1900-03-01", true},
+            {2, 7, "1899-12-31", true},
+            {2, 8, "0.3", true},
             {2, 9, "1e+15", true},
             // Cells without references fill the row from A; custom formats.
-            {3, 0, "3.5", true}, {3, 1, "2024-01-01", true}, {3, 2, "50%", true},
-            {3, 3, "7", true}, {3, 4, "18:00", true}, {3, 5, "1.5", true},
+            {3, 0, "3.5", true},
+            {3, 1, "2024-01-01", true},
+            {3, 2, "50%", true},
+            {3, 3, "7", true},
+            {3, 4, "18:00", true},
+            {3, 5, "1.5", true},
             // An overflowing row number counts as absent: the row after the previous one.
             {4, 199, "199", true},
         };
@@ -99,23 +120,24 @@ private Q_SLOTS:
     void workbookRowsAndSystems()
     {
         const SheetRead gap = readXlsx(oneSheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
-                                                 "<row r=\"3\"><c r=\"B3\"><v>3</v></c></row>"));
+                                                "<row r=\"3\"><c r=\"B3\"><v>3</v></c></row>"));
         QCOMPARE(gap.tabs.value(0).rows.size(), 3);
         QCOMPARE(gap.tabs.value(0).cols, 2);
 
-        const SheetRead far = readXlsx(oneSheet("<row r=\"6000\"><c r=\"A6000\"><v>1</v></c></row>"));
+        const SheetRead far =
+            readXlsx(oneSheet("<row r=\"6000\"><c r=\"A6000\"><v>1</v></c></row>"));
         QVERIFY(far.ok());
         QVERIFY(far.tabs.at(0).isEmpty());
         QVERIFY(far.tabs.at(0).truncatedRows);
 
-        const SheetRead mac = readXlsx(oneSheet("<row><c s=\"4\"><v>0</v></c></row>",
-                                                "<workbookPr date1904=\"true\"/>"));
+        const SheetRead mac = readXlsx(
+            oneSheet("<row><c s=\"4\"><v>0</v></c></row>", "<workbookPr date1904=\"true\"/>"));
         QCOMPARE(cellText(mac.tabs.value(0), 0, 0), QStringLiteral("1904-01-01"));
 
         // Numbers that overflow or fall below 1 count as absent and never crash the read.
-        const SheetRead odd = readXlsx(oneSheet(
-            "<row r=\"0\"><c r=\"A0\"><v>1</v></c><c r=\"ZZZZ1\"><v>2</v></c></row>"
-            "<row r=\"-5\"><c r=\"$B$99999999\"><v>3</v></c></row>"));
+        const SheetRead odd = readXlsx(
+            oneSheet("<row r=\"0\"><c r=\"A0\"><v>1</v></c><c r=\"ZZZZ1\"><v>2</v></c></row>"
+                     "<row r=\"-5\"><c r=\"$B$99999999\"><v>3</v></c></row>"));
         QVERIFY(odd.ok());
         QCOMPARE(cellText(odd.tabs.at(0), 0, 0), QStringLiteral("1"));
         QCOMPARE(cellText(odd.tabs.at(0), 0, 1), QStringLiteral("2"));
@@ -128,44 +150,56 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QByteArray compound = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(512, '\0');
         QTest::newRow("password-protected") << compound << "encrypted";
-        QTest::newRow("seven compound bytes") << QByteArray::fromHex("D0CF11E0A1B11A") << "bad_file";
+        QTest::newRow("seven compound bytes")
+            << QByteArray::fromHex("D0CF11E0A1B11A") << "bad_file";
         QTest::newRow("no zip") << QByteArray("PK\x03\x04 damaged") << "bad_file";
         QTest::newRow("no workbook part")
-            << vfix::package(QStringLiteral("workbook"), {}, {QStringLiteral("xl/workbook.xml")}) << "bad_file";
-        const QByteArray hiddenOnly = QByteArray("<workbook xmlns=\"") + kMainNs +
-                                      "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                                      "<sheets><sheet name=\"S\" state=\"veryHidden\" r:id=\"rId1\"/></sheets></workbook>";
-        QTest::newRow("only a hidden sheet")
-            << vfix::package(QStringLiteral("workbook"), {{"xl/workbook.xml", hiddenOnly}}) << "bad_file";
-        QTest::newRow("malformed worksheet")
-            << vfix::package(QStringLiteral("workbook"), {{"xl/worksheets/sheet1.xml", "<worksheet><sheetData>"}})
+            << vfix::package(QStringLiteral("workbook"), {}, {QStringLiteral("xl/workbook.xml")})
             << "bad_file";
-        const QByteArray entities =
-            "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;\">]>"
-            "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>&lol2;</t></si></sst>";
+        const QByteArray hiddenOnly =
+            QByteArray("<workbook xmlns=\"") + kMainNs +
+            "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            "<sheets><sheet name=\"S\" state=\"veryHidden\" r:id=\"rId1\"/></sheets></workbook>";
+        QTest::newRow("only a hidden sheet")
+            << vfix::package(QStringLiteral("workbook"), {{"xl/workbook.xml", hiddenOnly}})
+            << "bad_file";
+        QTest::newRow("malformed worksheet")
+            << vfix::package(QStringLiteral("workbook"),
+                             {{"xl/worksheets/sheet1.xml", "<worksheet><sheetData>"}})
+            << "bad_file";
+        const QByteArray entities = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol "
+                                    "\"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;\">]>"
+                                    "<sst "
+                                    "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                                    "main\"><si><t>&lol2;</t></si></sst>";
         QTest::newRow("entity definitions")
-            << vfix::package(QStringLiteral("workbook"), {{"xl/sharedStrings.xml", entities}}) << "bad_file";
+            << vfix::package(QStringLiteral("workbook"), {{"xl/sharedStrings.xml", entities}})
+            << "bad_file";
         QByteArray deep;
         for (int i = 0; i < 5000; ++i)
             deep += "<a>";
         QTest::newRow("deep nesting")
-            << vfix::package(QStringLiteral("workbook"), {{"xl/styles.xml", "<styleSheet>" + deep}}) << "bad_file";
+            << vfix::package(QStringLiteral("workbook"), {{"xl/styles.xml", "<styleSheet>" + deep}})
+            << "bad_file";
 
         // A worksheet that says 1 KB and inflates past 40 MiB.
         const QByteArray bomb = worksheet(QByteArray(), QByteArray(41 * 1024 * 1024, ' '));
         QTest::newRow("inflates past its size")
-            << vfix::withDeclaredSize(vfix::package(QStringLiteral("workbook"), {{"xl/worksheets/sheet1.xml", bomb}}),
-                                      "xl/worksheets/sheet1.xml", 1024)
+            << vfix::withDeclaredSize(
+                   vfix::package(QStringLiteral("workbook"), {{"xl/worksheets/sheet1.xml", bomb}}),
+                   "xl/worksheets/sheet1.xml", 1024)
             << "too_big";
         QTest::newRow("declares more than 40 MiB")
-            << vfix::withDeclaredSize(vfix::package(QStringLiteral("workbook")), "xl/worksheets/sheet1.xml",
-                                      41 * 1024 * 1024)
+            << vfix::withDeclaredSize(vfix::package(QStringLiteral("workbook")),
+                                      "xl/worksheets/sheet1.xml", 41 * 1024 * 1024)
             << "too_big";
         QByteArray sheets;
         for (int i = 0; i < 2000; ++i)
             sheets += "<sheet name=\"S" + QByteArray::number(i) + "\" r:id=\"rId1\"/>";
         const QByteArray many = QByteArray("<workbook xmlns=\"") + kMainNs +
-                                "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" +
+                                "\" "
+                                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                "relationships\"><sheets>" +
                                 sheets + "</sheets></workbook>";
         QTest::newRow("2,000 sheet parts")
             << vfix::package(QStringLiteral("workbook"), {{"xl/workbook.xml", many}}) << "too_big";
@@ -181,7 +215,8 @@ private Q_SLOTS:
 
     void backgroundReadKeepsTheCode()
     {
-        QFuture<SheetRead> future = readXlsxInBackground(QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(64, '\0'));
+        QFuture<SheetRead> future =
+            readXlsxInBackground(QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(64, '\0'));
         future.waitForFinished();
         QCOMPARE(future.result().error, QStringLiteral("encrypted"));
         QFuture<SheetRead> good = readXlsxInBackground(vfix::package(QStringLiteral("workbook")));
@@ -194,20 +229,34 @@ private Q_SLOTS:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("14") << 14 << "" << "date";
-        QTest::newRow("22") << 22 << "" << "date time";
-        QTest::newRow("20") << 20 << "" << "time";
-        QTest::newRow("46") << 46 << "" << "time";
-        QTest::newRow("10") << 10 << "" << "percent";
-        QTest::newRow("general") << 0 << "" << "";
-        QTest::newRow("[Red]0.00") << 164 << "[Red]0.00" << "";
-        QTest::newRow("yyyy/mm/dd") << 164 << "yyyy/mm/dd" << "date";
-        QTest::newRow("0%") << 164 << "0%" << "percent";
-        QTest::newRow("escaped d") << 164 << "\\d0" << "";
-        QTest::newRow("mm:ss") << 164 << "mm:ss" << "time";
-        QTest::newRow("month alone") << 164 << "mm" << "";
-        QTest::newRow("quoted") << 164 << "0\" days\"" << "";
-        QTest::newRow("General text") << 164 << "General;\"h\"" << "";
+        QTest::newRow("14") << 14 << ""
+                            << "date";
+        QTest::newRow("22") << 22 << ""
+                            << "date time";
+        QTest::newRow("20") << 20 << ""
+                            << "time";
+        QTest::newRow("46") << 46 << ""
+                            << "time";
+        QTest::newRow("10") << 10 << ""
+                            << "percent";
+        QTest::newRow("general") << 0 << ""
+                                 << "";
+        QTest::newRow("[Red]0.00") << 164 << "[Red]0.00"
+                                   << "";
+        QTest::newRow("yyyy/mm/dd") << 164 << "yyyy/mm/dd"
+                                    << "date";
+        QTest::newRow("0%") << 164 << "0%"
+                            << "percent";
+        QTest::newRow("escaped d") << 164 << "\\d0"
+                                   << "";
+        QTest::newRow("mm:ss") << 164 << "mm:ss"
+                               << "time";
+        QTest::newRow("month alone") << 164 << "mm"
+                                     << "";
+        QTest::newRow("quoted") << 164 << "0\" days\""
+                                << "";
+        QTest::newRow("General text") << 164 << "General;\"h\""
+                                      << "";
     }
     void formatKinds()
     {
@@ -256,7 +305,8 @@ private Q_SLOTS:
         QCOMPARE(sheetNumberText(1e15), QStringLiteral("1e+15"));
         QCOMPARE(sheetNumberText(1.5e-9), QStringLiteral("1.5e-9"));
         QCOMPARE(sheetNumberText(-1234.5678), QStringLiteral("-1234.5678"));
-        QCOMPARE(sheetNumberText(std::numeric_limits<double>::infinity()), QStringLiteral("Infinity"));
+        QCOMPARE(sheetNumberText(std::numeric_limits<double>::infinity()),
+                 QStringLiteral("Infinity"));
         QCOMPARE(sheetDateText(false, false, true, 45292.5), QStringLiteral("2024-01-01 12:00"));
         QCOMPARE(sheetDateText(false, false, true, 0.75), QStringLiteral("18:00"));
         QCOMPARE(sheetDateText(true, true, false, 0), QStringLiteral("1904-01-01"));
@@ -267,7 +317,8 @@ private Q_SLOTS:
         QVERIFY(!sheetCellRef(u"A0"));
         QVERIFY(!sheetCellRef(u"ABCD1"));
         QVERIFY(!sheetCellRef(u"A12345678"));
-        const std::pair<int, const char *> names[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {199, "GR"}, {701, "ZZ"}, {702, "AAA"}};
+        const std::pair<int, const char *> names[] = {{0, "A"},    {25, "Z"},   {26, "AA"},
+                                                      {199, "GR"}, {701, "ZZ"}, {702, "AAA"}};
         for (const auto &[index, name] : names) {
             QCOMPARE(sheetColumnName(index), QString::fromLatin1(name));
             QCOMPARE(sheetCellRef(QString::fromLatin1(name) + u'1')->second, index);
@@ -279,12 +330,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("ext");
         QTest::addColumn<QString>("delimiter");
-        QTest::newRow("semicolons") << "a;b;c\nd;e;f\n" << "csv" << ";";
-        QTest::newRow("commas in quotes") << "\"1,2,3\";x;y\n" << "csv" << ";";
-        QTest::newRow("tie goes to comma") << "a,b;c,d;e" << "csv" << ",";
-        QTest::newRow("none") << "plain" << "csv" << ",";
-        QTest::newRow("pipes") << "a|b|c" << "csv" << "|";
-        QTest::newRow("tsv with commas") << "a,b,c,d\te" << "tsv" << "\t";
+        QTest::newRow("semicolons") << "a;b;c\nd;e;f\n"
+                                    << "csv"
+                                    << ";";
+        QTest::newRow("commas in quotes") << "\"1,2,3\";x;y\n"
+                                          << "csv"
+                                          << ";";
+        QTest::newRow("tie goes to comma") << "a,b;c,d;e"
+                                           << "csv"
+                                           << ",";
+        QTest::newRow("none") << "plain"
+                              << "csv"
+                              << ",";
+        QTest::newRow("pipes") << "a|b|c"
+                               << "csv"
+                               << "|";
+        QTest::newRow("tsv with commas") << "a,b,c,d\te"
+                                         << "tsv"
+                                         << "\t";
     }
     void csvDelimiters()
     {
@@ -296,9 +359,11 @@ private Q_SLOTS:
 
     void csvFieldsAndRows()
     {
-        const SheetTab tab = readCsv(QString(QChar(0xFEFF)) + QStringLiteral("name;qty\r\n\"multi\nline \"\"quoted\"\"\";\"12\"\r\n"
-                                                    "\"ab\"cd;x\"y\r\n\r\nlast;;;\n\n\n"),
-                                     QStringLiteral("csv"), QStringLiteral("parts.csv"));
+        const SheetTab tab =
+            readCsv(QString(QChar(0xFEFF)) +
+                        QStringLiteral("name;qty\r\n\"multi\nline \"\"quoted\"\"\";\"12\"\r\n"
+                                       "\"ab\"cd;x\"y\r\n\r\nlast;;;\n\n\n"),
+                    QStringLiteral("csv"), QStringLiteral("parts.csv"));
         QCOMPARE(tab.name, QStringLiteral("parts.csv"));
         QCOMPARE(tab.rows.size(), 5);
         QCOMPARE(cellText(tab, 0, 0), QStringLiteral("name"));
@@ -318,7 +383,8 @@ private Q_SLOTS:
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 2; ++c)
                 QCOMPARE(cellText(crlf, r, c), cellText(lf, r, c));
-        const SheetTab unbalanced = readCsv(QStringLiteral("\"open,\nrest"), QStringLiteral("csv"), {});
+        const SheetTab unbalanced =
+            readCsv(QStringLiteral("\"open,\nrest"), QStringLiteral("csv"), {});
         QCOMPARE(cellText(unbalanced, 0, 0), QStringLiteral("open,\nrest"));
         QVERIFY(readCsv(QStringLiteral("\n\r\n\n"), QStringLiteral("csv"), {}).isEmpty());
     }
@@ -332,7 +398,8 @@ private Q_SLOTS:
         for (int i = 0; i < numeric.size(); ++i)
             QVERIFY2(cellNumeric(tab, 0, i), qPrintable(numeric.at(i)));
         for (int i = 0; i < text.size() + 1; ++i)
-            QVERIFY2(!cellNumeric(tab, 0, int(numeric.size()) + i), qPrintable(cellText(tab, 0, int(numeric.size()) + i)));
+            QVERIFY2(!cellNumeric(tab, 0, int(numeric.size()) + i),
+                     qPrintable(cellText(tab, 0, int(numeric.size()) + i)));
         QCOMPARE(cellText(tab, 0, 4), QStringLiteral(" 7 "));
     }
 
@@ -344,7 +411,8 @@ private Q_SLOTS:
         const SheetTab full = readCsv(exact, QStringLiteral("csv"), {});
         QCOMPARE(full.rows.size(), ksheet::kMaxRows);
         QVERIFY(!full.truncatedRows);
-        const SheetTab over = readCsv(exact + QStringLiteral("one more\n"), QStringLiteral("csv"), {});
+        const SheetTab over =
+            readCsv(exact + QStringLiteral("one more\n"), QStringLiteral("csv"), {});
         QCOMPARE(over.rows.size(), ksheet::kMaxRows);
         QVERIFY(over.truncatedRows);
 

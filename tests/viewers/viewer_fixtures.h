@@ -31,10 +31,12 @@ inline QByteArray zip(const QList<ZipFile> &files)
 inline QByteArray package(const QString &name, const QList<ZipFile> &parts = {},
                           const QStringList &drop = {})
 {
-    QList<ZipFile> files = kSampleZipFolderFiles(kSourceDir() + QStringLiteral("/tests/fixtures/viewer/") + name);
+    QList<ZipFile> files =
+        kSampleZipFolderFiles(kSourceDir() + QStringLiteral("/tests/fixtures/viewer/") + name);
     files.removeIf([&](const ZipFile &file) {
         return drop.contains(file.path) ||
-               std::any_of(parts.cbegin(), parts.cend(), [&](const ZipFile &p) { return p.path == file.path; });
+               std::any_of(parts.cbegin(), parts.cend(),
+                           [&](const ZipFile &p) { return p.path == file.path; });
     });
     files.append(parts);
     return zip(files);

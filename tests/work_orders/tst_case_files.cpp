@@ -205,9 +205,8 @@ private Q_SLOTS:
         QVERIFY(settledOnce(s, spy, 2));
         const auto post = m_env->server->lastTo(kPath);
         QCOMPARE(post->method, QByteArray("POST"));
-        QCOMPARE(post->body,
-                 QByteArray(R"({"id":42,"action":"material_set","material_id":21,)"
-                            R"("attachment_ids":[11,12]})"));
+        QCOMPARE(post->body, QByteArray(R"({"id":42,"action":"material_set","material_id":21,)"
+                                        R"("attachment_ids":[11,12]})"));
         QCOMPARE(KSnackBar::current(m_env->window.get())->text(), QStringLiteral("Saved"));
         QVERIFY(!s->busy());
     }
@@ -237,12 +236,13 @@ private Q_SLOTS:
         QCOMPARE(KSnackBar::current(m_env->window.get())->tone(), KSnackTone::Failure);
         const auto posted = m_env->server->requestsTo(kPath);
         QVERIFY(std::any_of(posted.begin(), posted.end(), [](const KLocalHttpRequest &r) {
-            return r.method == "POST" &&
-                   r.body == R"({"id":42,"action":"process_unlink","product_id":7,)"
-                             R"("process_key":"paint","attachment_ids":[12,11]})";
+            return r.method == "POST" && r.body ==
+                                             R"({"id":42,"action":"process_unlink","product_id":7,)"
+                                             R"("process_key":"paint","attachment_ids":[12,11]})";
         }));
         // The section loads again.
-        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 3 && !s->busy(); }));
+        QVERIFY(
+            kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 3 && !s->busy(); }));
         QCOMPARE(m_env->server->requestsTo(kPath).last().method, QByteArray("GET"));
         QVERIFY(!s->hidden());
     }

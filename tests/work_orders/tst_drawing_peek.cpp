@@ -65,12 +65,13 @@ private Q_SLOTS:
 
     void peekListsFilesAndCountsTheRest()
     {
-        m_env->server->on("GET", "/t/1.png", KScript::raw(200, "image/png", kPng(Qt::red, {300, 200})));
-        const kjson::Object drawing = obj(
-            R"({"hero":)" + file(11, 42, "plate.pdf", "pdf", "pdf") +
-            R"(,"thumb":{"thumb_url":"/t/1.png"},"count":5,"items":[)" +
-            file(11, 42, "plate.pdf", "pdf", "pdf") + "," + file(12, 42, "frame.glb", "GLB", "glb") +
-            "]}");
+        m_env->server->on("GET", "/t/1.png",
+                          KScript::raw(200, "image/png", kPng(Qt::red, {300, 200})));
+        const kjson::Object drawing =
+            obj(R"({"hero":)" + file(11, 42, "plate.pdf", "pdf", "pdf") +
+                R"(,"thumb":{"thumb_url":"/t/1.png"},"count":5,"items":[)" +
+                file(11, 42, "plate.pdf", "pdf", "pdf") + "," +
+                file(12, 42, "frame.glb", "GLB", "glb") + "]}");
         DrawingThumb *thumb = tile(drawing);
         QVERIFY(thumb->toolTip().startsWith("plate.pdf — Tap to enlarge"));
         QVERIFY(kWaitFor([&] { return !thumb->source()->image().isNull(); }));
@@ -81,7 +82,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return peek() != nullptr; }));
         QWidget *surface = peek();
         QVERIFY(surface->width() <= 720);
-        QCOMPARE(surface->findChild<QLabel *>("drawing-peek-title")->text(), QStringLiteral("WO-42"));
+        QCOMPARE(surface->findChild<QLabel *>("drawing-peek-title")->text(),
+                 QStringLiteral("WO-42"));
         QCOMPARE(surface->findChild<QLabel *>("drawing-peek-more")->text(),
                  QStringLiteral("+3 more files (see all in the order)"));
         const QList<DrawingFileChip *> chips = surface->findChildren<DrawingFileChip *>();
@@ -89,21 +91,23 @@ private Q_SLOTS:
         QCOMPARE(drawings::badgeText(chips.at(0)->file()), QStringLiteral("PDF"));
         QCOMPARE(drawings::badgeText(chips.at(1)->file()), QStringLiteral("GLB")); // not 3D
 
-        QTest::mouseClick(surface->findChild<QAbstractButton *>("drawing-peek-close"), Qt::LeftButton);
+        QTest::mouseClick(surface->findChild<QAbstractButton *>("drawing-peek-close"),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
     }
 
     void oneFileShowsNoChips()
     {
-        const kjson::Object one = obj(R"({"hero":)" + file(11, 42, "a.dxf", "dxf", "dxf") +
-                                      R"(,"count":1,"items":[)" +
-                                      file(11, 42, "a.dxf", "dxf", "dxf") + "]}");
+        const kjson::Object one =
+            obj(R"({"hero":)" + file(11, 42, "a.dxf", "dxf", "dxf") + R"(,"count":1,"items":[)" +
+                file(11, 42, "a.dxf", "dxf", "dxf") + "]}");
         showDrawingPeek(m_env->navigator->pageAt(0), one, "en", {}, {});
         QVERIFY(kWaitFor([&] { return peek() != nullptr; }));
         QVERIFY(peek()->findChildren<DrawingFileChip *>().isEmpty());
         QVERIFY(!peek()->findChild<QLabel *>("drawing-peek-more"));
         // Without a label the hero's name is the title.
-        QCOMPARE(peek()->findChild<QLabel *>("drawing-peek-title")->text(), QStringLiteral("a.dxf"));
+        QCOMPARE(peek()->findChild<QLabel *>("drawing-peek-title")->text(),
+                 QStringLiteral("a.dxf"));
     }
 
     void openInViewerFetchesTheFirstFile()
@@ -114,9 +118,9 @@ private Q_SLOTS:
             return KScript::json(200, R"({"name":"plate.dxf","kind":"dxf","size":6})");
         });
         const kjson::Object drawing =
-            obj(R"({"hero":)" + file(11, 42, "plate.dxf", "dxf", "dxf") + R"(,"count":2,"items":[)" +
-                file(11, 42, "plate.dxf", "dxf", "dxf") + "," + file(12, 42, "b.pdf", "pdf", "pdf") +
-                "]}");
+            obj(R"({"hero":)" + file(11, 42, "plate.dxf", "dxf", "dxf") +
+                R"(,"count":2,"items":[)" + file(11, 42, "plate.dxf", "dxf", "dxf") + "," +
+                file(12, 42, "b.pdf", "pdf", "pdf") + "]}");
         showDrawingPeek(m_env->navigator->pageAt(0), drawing, "en", {}, "WO-42");
         QVERIFY(kWaitFor([&] { return peek() != nullptr; }));
         auto *open = peek()->findChild<QAbstractButton *>("drawing-peek-open");
@@ -145,10 +149,10 @@ private Q_SLOTS:
     void chipOpensItsOwnFile()
     {
         m_env->server->on("GET", kProjectFile, KScript::json(200, R"({"name":"x"})"));
-        const kjson::Object drawing = obj(
-            R"({"hero":)" + file(11, 42, "a.dxf", "dxf", "dxf") + R"(,"count":3,"items":[)" +
-            file(10, 0, "lost.dxf", "dxf", "dxf") + "," + file(11, 42, "a.dxf", "dxf", "dxf") + "," +
-            file(12, 42, "b.pdf", "pdf", "pdf") + "]}");
+        const kjson::Object drawing =
+            obj(R"({"hero":)" + file(11, 42, "a.dxf", "dxf", "dxf") + R"(,"count":3,"items":[)" +
+                file(10, 0, "lost.dxf", "dxf", "dxf") + "," + file(11, 42, "a.dxf", "dxf", "dxf") +
+                "," + file(12, 42, "b.pdf", "pdf", "pdf") + "]}");
         showDrawingPeek(m_env->navigator->pageAt(0), drawing, "en", {}, {});
         QVERIFY(kWaitFor([&] { return peek() != nullptr; }));
         QTest::mouseClick(peek()->findChildren<DrawingFileChip *>().at(2), Qt::LeftButton);
@@ -161,13 +165,13 @@ private Q_SLOTS:
 
     void unopenableFilesOnlyCloseThePeek()
     {
-        const kjson::Object drawing = obj(R"({"hero":)" + file(11, 0, "a.dxf", "dxf", "dxf") +
-                                          R"(,"count":2,"items":[)" +
-                                          file(11, 0, "a.dxf", "dxf", "dxf") + "," +
-                                          file(0, 42, "b.dxf", "dxf", "dxf") + "]}");
+        const kjson::Object drawing = obj(
+            R"({"hero":)" + file(11, 0, "a.dxf", "dxf", "dxf") + R"(,"count":2,"items":[)" +
+            file(11, 0, "a.dxf", "dxf", "dxf") + "," + file(0, 42, "b.dxf", "dxf", "dxf") + "]}");
         showDrawingPeek(m_env->navigator->pageAt(0), drawing, "en", {}, {});
         QVERIFY(kWaitFor([&] { return peek() != nullptr; }));
-        QTest::mouseClick(peek()->findChild<QAbstractButton *>("drawing-peek-open"), Qt::LeftButton);
+        QTest::mouseClick(peek()->findChild<QAbstractButton *>("drawing-peek-open"),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
         QCoreApplication::processEvents();
         QCOMPARE(m_env->navigator->depth(), 1);

@@ -112,7 +112,8 @@ private Q_SLOTS:
         QVERIFY(card->highlighted());
         QCOMPARE(list->focusCard(), card);
         QVERIFY(labelTexts(card).contains("Scanned part"));
-        QCOMPARE(buttonTexts(list).filter("See all").value(0), QStringLiteral("See all parts (12)"));
+        QCOMPARE(buttonTexts(list).filter("See all").value(0),
+                 QStringLiteral("See all parts (12)"));
         // Nothing more than the card and the button.
         QCOMPARE(list->findChildren<PieceCard *>().size(), 1);
 
@@ -199,8 +200,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::newRow("ok false") << QByteArray(R"({"ok":false})") << 200;
-        QTest::newRow("cut not a list") << QByteArray(R"({"ok":true,"pieces":[{"cut":"x"}]})")
-                                        << 200;
+        QTest::newRow("cut not a list")
+            << QByteArray(R"({"ok":true,"pieces":[{"cut":"x"}]})") << 200;
         QTest::newRow("server error") << QByteArray(R"({"error":"boom"})") << 500;
         QTest::newRow("empty") << QByteArray(R"({"ok":true,"pieces":[]})") << 200;
     }
@@ -213,7 +214,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return settled(shown); }));
         const bool empty = QTest::currentDataTag() == QByteArray("empty");
         QCOMPARE(shown->failed(), !empty);
-        QVERIFY(labelTexts(shown).contains(empty ? "No parts list for this job" : "Could not load"));
+        QVERIFY(
+            labelTexts(shown).contains(empty ? "No parts list for this job" : "Could not load"));
         delete shown;
 
         PieceDetailList *hidden = makeList(0, 0, true);
@@ -248,13 +250,12 @@ private Q_SLOTS:
         m_env->server->on("GET", "/files/t/3.png", KScript::raw(200, "image/png", kPng(Qt::green)));
         m_env->server->on(
             "GET", kPath,
-            KScript::json(
-                200,
-                R"({"ok":true,"pieces":[{"material_id":88,"material_no":3,"mark":"B1",)"
-                R"("name":"Base plate","drawings":[)" +
-                    thumb("acme.brisel.test/files/t/1.png", "dxf", "a") + "," +
-                    thumb("acme.brisel.test.evil.test/files/t/2.png", "pdf", "b") + "," +
-                    thumb("elsewhere.example/files/t/3.png", "", "c") + "]}]}"));
+            KScript::json(200,
+                          R"({"ok":true,"pieces":[{"material_id":88,"material_no":3,"mark":"B1",)"
+                          R"("name":"Base plate","drawings":[)" +
+                              thumb("acme.brisel.test/files/t/1.png", "dxf", "a") + "," +
+                              thumb("acme.brisel.test.evil.test/files/t/2.png", "pdf", "b") + "," +
+                              thumb("elsewhere.example/files/t/3.png", "", "c") + "]}]}"));
         PieceDetailList *list = makeList(0, 0);
         QVERIFY(kWaitFor([&] { return settled(list); }));
         const QList<PieceDrawingThumb *> tiles = list->findChildren<PieceDrawingThumb *>();
@@ -286,11 +287,14 @@ private Q_SLOTS:
         showPieceSheet(context, "en", {}, 42);
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 1; }));
         QWidget *surface = m_env->overlays()->surfaceAt(0);
-        QVERIFY(kWaitFor([&] { return surface->findChild<PieceDetailList *>() &&
-                                      surface->findChild<PieceDetailList *>()->cards().size() == 2; }));
+        QVERIFY(kWaitFor([&] {
+            return surface->findChild<PieceDetailList *>() &&
+                   surface->findChild<PieceDetailList *>()->cards().size() == 2;
+        }));
         QCOMPARE(surface->height(), int(860 * 0.88));
         QVERIFY(labelTexts(surface).contains("Parts — what to do"));
-        QTest::mouseClick(surface->findChild<QAbstractButton *>("piece-sheet-close"), Qt::LeftButton);
+        QTest::mouseClick(surface->findChild<QAbstractButton *>("piece-sheet-close"),
+                          Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
     }
 

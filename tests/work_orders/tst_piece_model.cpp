@@ -82,7 +82,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("text");
         QTest::newRow("reusable")
-            << QByteArray(R"({"bar_no":3,"standard_length_mm":6000,"rest_mm":1250,"reusable":true})")
+            << QByteArray(
+                   R"({"bar_no":3,"standard_length_mm":6000,"rest_mm":1250,"reusable":true})")
             << "Bar #3 6,000 mm · left 1,250 mm · reusable";
         QTest::newRow("no rest") << QByteArray(R"({"bar_no":"2","standard_length_mm":9000})")
                                  << "Bar #2 9,000 mm · left —";
@@ -102,11 +103,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("text");
-        QTest::newRow("text and note") << QByteArray(R"({"text":"Drill","note":"4 holes"})")
-                                       << "Drill · 4 holes";
+        QTest::newRow("text and note")
+            << QByteArray(R"({"text":"Drill","note":"4 holes"})") << "Drill · 4 holes";
         QTest::newRow("name when no text") << QByteArray(R"({"name":"Chamfer"})") << "Chamfer";
-        QTest::newRow("marker only") << QByteArray(R"({"text":"Cut","note":"VelCAD sync:ABCD"})")
-                                     << "Cut";
+        QTest::newRow("marker only")
+            << QByteArray(R"({"text":"Cut","note":"VelCAD sync:ABCD"})") << "Cut";
         QTest::newRow("marker removed")
             << QByteArray(R"({"text":"Cut","note":"VelCAD sync:ab12 keep burr down"})")
             << "Cut · keep burr down";
@@ -176,7 +177,8 @@ private Q_SLOTS:
         QTest::newRow("ja-JP") << "ja-JP" << QString::fromUtf8("図面が添付されていません");
         QTest::newRow("jp") << "jp" << QString::fromUtf8("図面が添付されていません");
         QTest::newRow("pt-BR") << "pt-BR" << QString::fromUtf8("Desenho não anexado");
-        QTest::newRow("es") << "es" << "No drawing attached";
+        QTest::newRow("es") << "es"
+                            << "No drawing attached";
     }
     void drawingTextLanguages()
     {
@@ -225,9 +227,10 @@ private Q_SLOTS:
         QCOMPARE(GyoumuFilesStrings("ja").t("none"), QString::fromUtf8("紐付けなし"));
         QCOMPARE(GyoumuFilesStrings("en").f("minutes", {{"n", "45"}}), QStringLiteral("45 min"));
         QCOMPARE(GyoumuFilesStrings("en").t("missing"), QStringLiteral("missing"));
-        const QList<kjson::Object> files = {
-            obj(R"({"id":1,"process_label":" Cutting "})"), obj(R"({"id":2})"),
-            obj(R"({"id":3,"process_label":"Cutting"})"), obj(R"({"id":4,"process_label":"Weld"})")};
+        const QList<kjson::Object> files = {obj(R"({"id":1,"process_label":" Cutting "})"),
+                                            obj(R"({"id":2})"),
+                                            obj(R"({"id":3,"process_label":"Cutting"})"),
+                                            obj(R"({"id":4,"process_label":"Weld"})")};
         const auto groups = gyoumuGroupByProcess(files);
         QCOMPARE(groups.size(), 3);
         QCOMPARE(groups.at(0).first, QStringLiteral("Cutting"));

@@ -8,8 +8,8 @@
 #include "screens/work_orders/thumb_source.h"
 
 #include <QAbstractButton>
-#include <QSignalSpy>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -59,7 +59,8 @@ private Q_SLOTS:
 
         const QList<PieceDrawingThumb *> tiles = pieces->findChildren<PieceDrawingThumb *>();
         QCOMPARE(tiles.size(), 2);
-        QVERIFY(kWaitFor([&] { return tiles.first()->source()->state() == KThumbSource::State::Shown; }));
+        QVERIFY(kWaitFor(
+            [&] { return tiles.first()->source()->state() == KThumbSource::State::Shown; }));
 
         QVERIFY(kWaitFor([&] { return files->hasModel(); }));
         QVERIFY(files->findChild<QAbstractButton *>("gcf-mat-21"));

@@ -10,8 +10,8 @@
 class WorkOrderTestEnv : public KScreenTestEnv {
 public:
     explicit WorkOrderTestEnv(QSize window = QSize(420, 860))
-        : KScreenTestEnv(window, {"acme.brisel.test.evil.test", "elsewhere.example",
-                                 "cdn.brisel.test"})
+        : KScreenTestEnv(window,
+                         {"acme.brisel.test.evil.test", "elsewhere.example", "cdn.brisel.test"})
     {
         setViewerFetch({});
     }

@@ -13,7 +13,7 @@ namespace {
 
 struct ConnectionState {
     QByteArray buffer;
-    bool busy = false; // a request of this connection waits for its answer
+    bool busy = false;      // a request of this connection waits for its answer
     bool throttled = false; // a paced read is scheduled
     // A request whose body is being written to its spool file.
     std::optional<KLocalHttpRequest> spooling;
@@ -96,27 +96,48 @@ QString KLocalHttpRequest::host() const
 QByteArray kHttpReason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 307: return "Temporary Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 409: return "Conflict";
-    case 413: return "Payload Too Large";
-    case 422: return "Unprocessable Entity";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 307:
+        return "Temporary Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 409:
+        return "Conflict";
+    case 413:
+        return "Payload Too Large";
+    case 422:
+        return "Unprocessable Entity";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -343,8 +364,9 @@ void KLocalHttpServer::consume(QTcpSocket *socket, QByteArray data)
         request.bodySize = length;
         if (!m_spoolDir.isEmpty() && length > m_spoolThreshold) {
             static int serial = 0;
-            request.bodyFile = QDir(m_spoolDir).filePath(
-                QStringLiteral("body-%1-%2.bin").arg(port()).arg(++serial));
+            request.bodyFile =
+                QDir(m_spoolDir)
+                    .filePath(QStringLiteral("body-%1-%2.bin").arg(port()).arg(++serial));
             auto file = std::make_unique<QFile>(request.bodyFile);
             if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                 KLocalHttpExchange(socket, request).respondJson(500, R"({"error":"spool"})");

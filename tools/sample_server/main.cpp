@@ -13,8 +13,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: any free one)."),
-                      QStringLiteral("N"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("Port on 127.0.0.1 (0: any free one)."), QStringLiteral("N"),
+                      QStringLiteral("0")});
     parser.addOption({QStringLiteral("data"), QStringLiteral("Folder of the demo data."),
                       QStringLiteral("DIR"), QStringLiteral(BRISEL_SAMPLE_DEFAULT_DATA)});
     parser.addOption({QStringLiteral("quiet"), QStringLiteral("Do not list requests.")});

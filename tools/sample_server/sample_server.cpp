@@ -97,12 +97,12 @@ void KSampleServer::serveFile(const std::shared_ptr<KLocalHttpExchange> &exchang
         exchange->respondJson(404, R"({"error":"not_found"})");
         return;
     }
-    const bool json = request.path.endsWith(QLatin1String(".php")) ||
-                      body.startsWith('{') || body.startsWith('[');
-    exchange->respond(200,
-                      {{"Content-Type", json ? "application/json; charset=utf-8"
-                                             : "application/octet-stream"}},
-                      body);
+    const bool json = request.path.endsWith(QLatin1String(".php")) || body.startsWith('{') ||
+                      body.startsWith('[');
+    exchange->respond(
+        200,
+        {{"Content-Type", json ? "application/json; charset=utf-8" : "application/octet-stream"}},
+        body);
 }
 
 void KSampleServer::handle(std::shared_ptr<KLocalHttpExchange> exchange)
@@ -117,8 +117,7 @@ void KSampleServer::handle(std::shared_ptr<KLocalHttpExchange> exchange)
             return;
     }
     for (const Entry &entry : registry()) {
-        if ((entry.method == "*" || entry.method == request.method) &&
-            entry.path == request.path) {
+        if ((entry.method == "*" || entry.method == request.method) && entry.path == request.path) {
             entry.handler(*this, exchange);
             return;
         }

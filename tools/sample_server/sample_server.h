@@ -63,7 +63,6 @@ private:
     bool m_verbose = false;
 };
 
-
 /// Answers a JSON document.
 void kSampleJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
                  const QByteArray &json);

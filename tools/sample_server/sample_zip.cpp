@@ -24,8 +24,8 @@ QByteArray kSampleZip(const QList<KSampleZipFile> &files)
             zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8);
             continue;
         }
-        zip_source_t *source = zip_source_buffer(archive, file.data.constData(),
-                                                 zip_uint64_t(file.data.size()), 0);
+        zip_source_t *source =
+            zip_source_buffer(archive, file.data.constData(), zip_uint64_t(file.data.size()), 0);
         const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
         zip_set_file_compression(archive, zip_uint64_t(index),
                                  file.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
@@ -57,9 +57,8 @@ QList<KSampleZipFile> kSampleZipFolderFiles(const QString &folder)
     std::sort(files.begin(), files.end(),
               [](const KSampleZipFile &a, const KSampleZipFile &b) { return a.path < b.path; });
     // The content-types part goes first, as Office writes it.
-    std::stable_partition(files.begin(), files.end(), [](const KSampleZipFile &f) {
-        return f.path == u"[Content_Types].xml";
-    });
+    std::stable_partition(files.begin(), files.end(),
+                          [](const KSampleZipFile &f) { return f.path == u"[Content_Types].xml"; });
     return files;
 }
 

@@ -8,7 +8,7 @@
 /// packages: a file list, or a folder whose files become the entries (paths relative to it,
 /// "/"-separated, in name order).
 struct KSampleZipFile {
-    QString path;       ///< ends in "/" for a folder
+    QString path; ///< ends in "/" for a folder
     QByteArray data;
     bool deflate = true;
 };

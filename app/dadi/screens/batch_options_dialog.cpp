@@ -99,17 +99,18 @@ QWidget *dadiBatchTag(const QString &text, bool muted, QWidget *parent)
     font.setBold(true);
     font.setStrikeOut(muted);
     tag->setFont(font);
-    tag->setStyleSheet(muted ? QStringLiteral("QLabel { background: " KCSS_SURFACE_MUTED "; color: " KCSS_TEXT_MUTED "; "
-                                              "border-radius: 6px; padding: 2px 7px; }")
-                             : QStringLiteral("QLabel { background: white; color: " KCSS_ACCENT_DEEP "; "
-                                              "border: 1px solid " KCSS_ACCENT_LINE "; border-radius: 6px; "
-                                              "padding: 2px 7px; }"));
+    tag->setStyleSheet(
+        muted ? QStringLiteral("QLabel { background: " KCSS_SURFACE_MUTED
+                               "; color: " KCSS_TEXT_MUTED "; "
+                               "border-radius: 6px; padding: 2px 7px; }")
+              : QStringLiteral("QLabel { background: white; color: " KCSS_ACCENT_DEEP "; "
+                               "border: 1px solid " KCSS_ACCENT_LINE "; border-radius: 6px; "
+                               "padding: 2px 7px; }"));
     return tag;
 }
 
-DadiBatchDialog::DadiBatchDialog(DadiApi &api, kjson::Object texts, QString kind,
-                                 QList<qint64> ids, QString operatorPayload, CodeOf code,
-                                 QWidget *parent)
+DadiBatchDialog::DadiBatchDialog(DadiApi &api, kjson::Object texts, QString kind, QList<qint64> ids,
+                                 QString operatorPayload, CodeOf code, QWidget *parent)
     : QWidget(parent), m_api(api), m_texts(std::move(texts)), m_kind(std::move(kind)),
       m_ids(std::move(ids)), m_payload(std::move(operatorPayload)), m_code(std::move(code))
 {
@@ -237,8 +238,9 @@ QCoro::Task<void> DadiBatchDialog::apply()
     render();
     kjson::Object result;
     try {
-        QCoro::Task<DadiFormReply> posting = m_api.postForm(
-            QStringLiteral("/api/mobile/v1/station.php"), formOf(QStringLiteral("batch_apply"), m_chosen));
+        QCoro::Task<DadiFormReply> posting =
+            m_api.postForm(QStringLiteral("/api/mobile/v1/station.php"),
+                           formOf(QStringLiteral("batch_apply"), m_chosen));
         const DadiFormReply reply = co_await std::move(posting);
         if (!self)
             co_return;
@@ -278,12 +280,12 @@ void DadiBatchDialog::render()
         column->addLayout(row);
     } else if (m_error) {
         column->addWidget(batchAlert(QStringLiteral("batch-error"), QStringLiteral("error"),
-                                     KTone::kFloorRedSoft, KTone::kFloorRedDeep, *m_error,
-                                     view));
+                                     KTone::kFloorRedSoft, KTone::kFloorRedDeep, *m_error, view));
         auto *back = new QPushButton(t("batch_step2_back"), view);
         back->setObjectName(QStringLiteral("batch-back"));
         back->setProperty("kind", QStringLiteral("outlined"));
-        connect(back, &QPushButton::clicked, back, [back] { KOverlayHost::close(back, QVariant(false)); });
+        connect(back, &QPushButton::clicked, back,
+                [back] { KOverlayHost::close(back, QVariant(false)); });
         column->addWidget(back, 0, Qt::AlignLeft);
     } else if (m_result) {
         column->addWidget(buildResult(view));
@@ -326,7 +328,8 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
     caption(t("batch_step2_os_label"));
     column->addWidget(tags(m_ids, nullptr));
     caption(t("batch_step2_process_label"));
-    auto *hint = new KKitLabel(t("batch_step2_process_hint"), 12.5, QFont::Normal, kBatchGrey, choice);
+    auto *hint =
+        new KKitLabel(t("batch_step2_process_hint"), 12.5, QFont::Normal, kBatchGrey, choice);
     hint->setWordWrap(true);
     column->addWidget(hint);
     if (m_options.isEmpty()) {
@@ -350,19 +353,22 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
         inner->setContentsMargins(12, 10, 12, 10);
         inner->setSpacing(6);
         auto *top = new QHBoxLayout;
-        auto *title = new KKitLabel(label, 15, QFont::Bold, chosen ? QColor(Qt::white) : kBatchBlue, card);
+        auto *title =
+            new KKitLabel(label, 15, QFont::Bold, chosen ? QColor(Qt::white) : kBatchBlue, card);
         title->setObjectName(QStringLiteral("batch-option-title"));
         top->addWidget(title, 1);
         auto *pill = new QLabel(batchCount(t("batch_option_applies_count"), eligible.size()), card);
         pill->setObjectName(QStringLiteral("batch-option-count"));
         pill->setTextFormat(Qt::PlainText);
-        pill->setStyleSheet(QStringLiteral("QLabel { background: " KCSS_BORDER "; color: " KCSS_TEXT_BODY "; "
-                                           "border-radius: 9px; padding: 1px 8px; font-weight: bold; }"));
+        pill->setStyleSheet(
+            QStringLiteral("QLabel { background: " KCSS_BORDER "; color: " KCSS_TEXT_BODY "; "
+                           "border-radius: 9px; padding: 1px 8px; font-weight: bold; }"));
         top->addWidget(pill);
         inner->addLayout(top);
         inner->addWidget(tags(idsOf(option, "ticket_ids"), &eligible));
         if (!choosable) {
-            auto *note = new KKitLabel(t("batch_option_no_eligible"), 12, QFont::Normal, kBatchGrey, card);
+            auto *note =
+                new KKitLabel(t("batch_option_no_eligible"), 12, QFont::Normal, kBatchGrey, card);
             note->setObjectName(QStringLiteral("batch-option-none"));
             note->setWordWrap(true);
             inner->addWidget(note);
@@ -377,7 +383,8 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
     back->setProperty("kind", QStringLiteral("outlined"));
     back->setMinimumHeight(44);
     back->setEnabled(!m_applying);
-    connect(back, &QPushButton::clicked, back, [back] { KOverlayHost::close(back, QVariant(false)); });
+    connect(back, &QPushButton::clicked, back,
+            [back] { KOverlayHost::close(back, QVariant(false)); });
     buttons->addWidget(back, 1);
     auto *confirm = new QPushButton(m_applying ? QString() : t("batch_step2_confirm"), choice);
     confirm->setObjectName(QStringLiteral("batch-confirm"));
@@ -410,8 +417,9 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
         QStringList codes;
         for (const kjson::Object &entry : applied)
             codes << codeOf(entry);
-        column->addWidget(batchAlert(QStringLiteral("batch-applied"), QStringLiteral("check_circle"),
-                                     KTone::kFloorGreenSoft, KTone::kFloorGreenDeep,
+        column->addWidget(batchAlert(QStringLiteral("batch-applied"),
+                                     QStringLiteral("check_circle"), KTone::kFloorGreenSoft,
+                                     KTone::kFloorGreenDeep,
                                      batchCount(t("batch_result_applied_count"), applied.size()) +
                                          QLatin1Char('\n') + codes.join(QStringLiteral(", ")),
                                      result));
@@ -437,7 +445,8 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
     auto *close = new QPushButton(t("batch_result_close"), result);
     close->setObjectName(QStringLiteral("batch-result-close"));
     close->setMinimumHeight(46);
-    connect(close, &QPushButton::clicked, close, [close] { KOverlayHost::close(close, QVariant(true)); });
+    connect(close, &QPushButton::clicked, close,
+            [close] { KOverlayHost::close(close, QVariant(true)); });
     column->addWidget(close);
     return result;
 }

@@ -37,9 +37,8 @@ public:
 
     /// Shows the dialog over `context`'s window (a click outside does not close it); true when
     /// it closed from the result.
-    static QCoro::Task<bool> open(QWidget *context, DadiApi &api, kjson::Object texts,
-                                  QString kind, QList<qint64> ids, QString operatorPayload,
-                                  CodeOf code);
+    static QCoro::Task<bool> open(QWidget *context, DadiApi &api, kjson::Object texts, QString kind,
+                                  QList<qint64> ids, QString operatorPayload, CodeOf code);
 
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool applying() const { return m_applying; }

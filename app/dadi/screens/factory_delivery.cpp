@@ -8,8 +8,8 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "viewers/pdf_preview_page.h"
 #include "ui/theme/roles.h"
+#include "viewers/pdf_preview_page.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -44,12 +44,14 @@ QLabel *plainLabel(const QString &text, const QString &key, QWidget *parent)
 }
 
 const QString kOutlined = QStringLiteral(
-    "QPushButton { background: white; color: " KCSS_FLOOR_ACCENT "; border: 1px solid " KCSS_FLOOR_ACCENT "; "
+    "QPushButton { background: white; color: " KCSS_FLOOR_ACCENT
+    "; border: 1px solid " KCSS_FLOOR_ACCENT "; "
     "border-radius: 8px; padding: 6px 12px; } QPushButton:disabled { color: " KCSS_TEXT_FAINT "; "
     "border-color: " KCSS_BORDER_STRONG "; }");
-const QString kTextButton = QStringLiteral(
-    "QPushButton { background: transparent; color: " KCSS_FLOOR_ACCENT "; border: none; padding: 6px 12px; "
-    "font-weight: 600; } QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }");
+const QString kTextButton =
+    QStringLiteral("QPushButton { background: transparent; color: " KCSS_FLOOR_ACCENT
+                   "; border: none; padding: 6px 12px; "
+                   "font-weight: 600; } QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }");
 
 /// A scroll area that shows its parent's background.
 QScrollArea *clearScroll(QWidget *parent)
@@ -398,17 +400,20 @@ void DadiFactoryDelivery::render()
         return;
     }
     if (m_error) {
-        column->addWidget(dadiLoadErrorView(m_texts, *m_error, [self = QPointer(this)] {
-            if (self)
-                kDetach(self->load(), QStringLiteral("loading the delivery list"));
-        }, view));
+        column->addWidget(dadiLoadErrorView(
+            m_texts, *m_error,
+            [self = QPointer(this)] {
+                if (self)
+                    kDetach(self->load(), QStringLiteral("loading the delivery list"));
+            },
+            view));
         column->addStretch(1);
         return;
     }
     const QList<kjson::Object> all = rows();
     if (all.isEmpty()) {
-        column->addWidget(plainLabel(tx("list_empty", m_texts.empty()),
-                                     QStringLiteral("delivery-empty"), view));
+        column->addWidget(
+            plainLabel(tx("list_empty", m_texts.empty()), QStringLiteral("delivery-empty"), view));
         column->addStretch(1);
         return;
     }
@@ -438,7 +443,8 @@ QWidget *DadiFactoryDelivery::buildLeader(QWidget *parent)
     QString enter = kjson::str(kjson::at(*m_copy, "enter"));
     if (enter.isEmpty())
         enter = m_texts.retry();
-    auto *button = new QPushButton(KIcons::named(QStringLiteral("badge"), Qt::white), enter, content);
+    auto *button =
+        new QPushButton(KIcons::named(QStringLiteral("badge"), Qt::white), enter, content);
     button->setObjectName(QStringLiteral("delivery-leader-enter"));
     button->setEnabled(!m_busy);
     connect(button, &QPushButton::clicked, this,
@@ -462,9 +468,9 @@ QWidget *DadiFactoryDelivery::buildBatchBar(QWidget *parent)
                           KRole::kAccentDeep),
             every ? tr3(QStringLiteral("選択を解除"), QStringLiteral("Limpar seleção"),
                         QStringLiteral("Clear selection"))
-                  : tx("batch_select_all", tr3(QStringLiteral("すべて選択"),
-                                               QStringLiteral("Selecionar todas"),
-                                               QStringLiteral("Select all"))),
+                  : tx("batch_select_all",
+                       tr3(QStringLiteral("すべて選択"), QStringLiteral("Selecionar todas"),
+                           QStringLiteral("Select all"))),
             content);
         all_->setObjectName(QStringLiteral("delivery-select-all"));
         connect(all_, &QPushButton::clicked, this, [this] { toggleAll(); });
@@ -486,12 +492,13 @@ QWidget *DadiFactoryDelivery::buildBatchBar(QWidget *parent)
             [this] { kDetach(confirm(chosen()), QStringLiteral("delivering work orders")); });
     flow->addWidget(deliver);
     if (all.size() > limit) {
-        flow->addWidget(plainLabel(
-            withCount(tx("batch_limit", tr3(QStringLiteral("一度に選べるのは %d 件までです。"),
-                                            QStringLiteral("Selecione até %d OS por lote."),
-                                            QStringLiteral("Select up to %d work orders per batch."))),
-                      limit),
-            QStringLiteral("delivery-limit"), content));
+        flow->addWidget(
+            plainLabel(withCount(tx("batch_limit",
+                                    tr3(QStringLiteral("一度に選べるのは %d 件までです。"),
+                                        QStringLiteral("Selecione até %d OS por lote."),
+                                        QStringLiteral("Select up to %d work orders per batch."))),
+                                 limit),
+                       QStringLiteral("delivery-limit"), content));
     }
     return new DadiPanel(content, QMargins(12, 10, 12, 10), {}, std::nullopt, parent);
 }
@@ -589,8 +596,7 @@ QCoro::Task<bool> DadiDeliveryConfirmation::open(QWidget *context, DadiApi &api,
     co_return answer && answer->typeId() == QMetaType::Bool && answer->toBool();
 }
 
-QString DadiDeliveryConfirmation::tr3(const QString &jp, const QString &pt,
-                                      const QString &en) const
+QString DadiDeliveryConfirmation::tr3(const QString &jp, const QString &pt, const QString &en) const
 {
     return dadiFactoryText(m_texts, jp, pt, en);
 }
@@ -609,9 +615,9 @@ QDate DadiDeliveryConfirmation::dateFor(const kjson::Object &row) const
 
 QString DadiDeliveryConfirmation::pdfLabel() const
 {
-    return tx("batch_pdf", tr3(QStringLiteral("仮納品書 PDF"),
-                               QStringLiteral("PDF das guias provisórias"),
-                               QStringLiteral("Provisional delivery notes PDF")));
+    return tx("batch_pdf",
+              tr3(QStringLiteral("仮納品書 PDF"), QStringLiteral("PDF das guias provisórias"),
+                  QStringLiteral("Provisional delivery notes PDF")));
 }
 
 QList<qint64> DadiDeliveryConfirmation::deliveryIds() const
@@ -680,9 +686,11 @@ QCoro::Task<void> DadiDeliveryConfirmation::submit()
     } catch (...) {
         if (!self)
             co_return;
-        m_error = tr3(QStringLiteral("納品結果を確認できませんでした。一覧を更新して確認してください。"),
-                      QStringLiteral("Sem retorno da entrega. Atualize a lista e confira o estado das OS."),
-                      QStringLiteral("Delivery could not be confirmed. Reload the list to check each work order."));
+        m_error = tr3(
+            QStringLiteral("納品結果を確認できませんでした。一覧を更新して確認してください。"),
+            QStringLiteral("Sem retorno da entrega. Atualize a lista e confira o estado das OS."),
+            QStringLiteral(
+                "Delivery could not be confirmed. Reload the list to check each work order."));
     }
     m_busy = false;
     render();
@@ -700,11 +708,11 @@ QCoro::Task<void> DadiDeliveryConfirmation::reprint()
     for (qint64 id : deliveryIds())
         ids.append(QString::number(id));
     try {
-        QCoro::Task<DadiFormReply> posting = m_api.postForm(
-            kDeliveryPath,
-            {{QStringLiteral("op"), QStringLiteral("reprint_batch")},
-             {QStringLiteral("deliveries"), ids.join(QLatin1Char(','))}},
-            DadiApi::Timeout(kDeliverTimeout));
+        QCoro::Task<DadiFormReply> posting =
+            m_api.postForm(kDeliveryPath,
+                           {{QStringLiteral("op"), QStringLiteral("reprint_batch")},
+                            {QStringLiteral("deliveries"), ids.join(QLatin1Char(','))}},
+                           DadiApi::Timeout(kDeliverTimeout));
         const DadiFormReply reply = co_await std::move(posting);
         if (!self)
             co_return;
@@ -735,9 +743,8 @@ QCoro::Task<void> DadiDeliveryConfirmation::pdf()
         parts.append(QString::number(id));
     const QString failure = tx("batch_pdf_failed", m_texts.loadError());
     try {
-        QCoro::Task<std::optional<QByteArray>> getting =
-            m_api.getBytes(kDeliveryPath + QStringLiteral("&pdf=") + parts.join(QLatin1Char(',')),
-                           kPdfTimeout);
+        QCoro::Task<std::optional<QByteArray>> getting = m_api.getBytes(
+            kDeliveryPath + QStringLiteral("&pdf=") + parts.join(QLatin1Char(',')), kPdfTimeout);
         const std::optional<QByteArray> bytes = co_await std::move(getting);
         if (!self)
             co_return;
@@ -769,9 +776,8 @@ QCoro::Task<void> DadiDeliveryConfirmation::pickDate(std::optional<qint64> id, Q
         co_return;
     QPointer<DadiDeliveryConfirmation> self(this);
     const QDate current = id ? m_dates.value(*id) : m_sharedDate;
-    const QDate start = current.isValid() && current >= kFirstDate && current <= kLastDate
-                            ? current
-                            : m_today;
+    const QDate start =
+        current.isValid() && current >= kFirstDate && current <= kLastDate ? current : m_today;
     auto *picker = new QWidget;
     picker->setObjectName(QStringLiteral("delivery-date-picker"));
     auto *column = new QVBoxLayout(picker);
@@ -847,10 +853,10 @@ void DadiDeliveryConfirmation::render()
             [this, close] { KOverlayHost::close(close, QVariant(m_delivered)); });
     actions->addWidget(close);
     if (!m_result && !m_delivered) {
-        auto *confirm = new QPushButton(
-            tx("confirm", tr3(QStringLiteral("確定"), QStringLiteral("Confirmar"),
-                              QStringLiteral("Confirm"))),
-            view);
+        auto *confirm =
+            new QPushButton(tx("confirm", tr3(QStringLiteral("確定"), QStringLiteral("Confirmar"),
+                                              QStringLiteral("Confirm"))),
+                            view);
         confirm->setObjectName(QStringLiteral("delivery-confirm"));
         confirm->setEnabled(!m_busy);
         connect(confirm, &QPushButton::clicked, this,
@@ -866,14 +872,13 @@ QWidget *DadiDeliveryConfirmation::buildInput(QWidget *parent)
     auto *column = new QVBoxLayout(input);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const QString dateLabel = tx("date_label", tr3(QStringLiteral("納品日"),
-                                                   QStringLiteral("Data de entrega"),
-                                                   QStringLiteral("Delivery date")));
+    const QString dateLabel =
+        tx("date_label", tr3(QStringLiteral("納品日"), QStringLiteral("Data de entrega"),
+                             QStringLiteral("Delivery date")));
     const auto dateButton = [this, input](const QString &label, const QString &key,
                                           std::optional<qint64> id, const QString &reference) {
-        auto *button = new QPushButton(KIcons::named(QStringLiteral("calendar_today"),
-                                                     KRole::kFloorAccent),
-                                       label, input);
+        auto *button = new QPushButton(
+            KIcons::named(QStringLiteral("calendar_today"), KRole::kFloorAccent), label, input);
         button->setObjectName(key);
         button->setStyleSheet(kOutlined);
         button->setEnabled(!m_busy);
@@ -883,17 +888,17 @@ QWidget *DadiDeliveryConfirmation::buildInput(QWidget *parent)
         return button;
     };
     if (m_items.size() >= 2) {
-        auto *same = new QRadioButton(
-            tx("batch_mode_same", tr3(QStringLiteral("全件同じ納品日"),
-                                      QStringLiteral("Mesma data para todas"),
-                                      QStringLiteral("Same date for all"))),
-            input);
+        auto *same =
+            new QRadioButton(tx("batch_mode_same", tr3(QStringLiteral("全件同じ納品日"),
+                                                       QStringLiteral("Mesma data para todas"),
+                                                       QStringLiteral("Same date for all"))),
+                             input);
         same->setObjectName(QStringLiteral("delivery-mode-same"));
-        auto *each = new QRadioButton(
-            tx("batch_mode_each", tr3(QStringLiteral("OS ごとに納品日を指定"),
-                                      QStringLiteral("Uma data por OS"),
-                                      QStringLiteral("A date per work order"))),
-            input);
+        auto *each =
+            new QRadioButton(tx("batch_mode_each", tr3(QStringLiteral("OS ごとに納品日を指定"),
+                                                       QStringLiteral("Uma data por OS"),
+                                                       QStringLiteral("A date per work order"))),
+                             input);
         each->setObjectName(QStringLiteral("delivery-mode-each"));
         (m_perItem ? each : same)->setChecked(true);
         same->setEnabled(!m_busy);
@@ -941,10 +946,11 @@ QWidget *DadiDeliveryConfirmation::buildReceipt(QWidget *parent)
         failed.append(ref + QStringLiteral(" · ") + kjson::str(kjson::at(entry, "message")));
     }
     if (!failed.isEmpty()) {
-        QLabel *head = plainLabel(tx("batch_failed_list", tr3(QStringLiteral("記録できなかった OS"),
-                                                              QStringLiteral("OS não registradas"),
-                                                              QStringLiteral("Work orders not recorded"))),
-                                  QStringLiteral("delivery-failed-head"), receipt);
+        QLabel *head =
+            plainLabel(tx("batch_failed_list", tr3(QStringLiteral("記録できなかった OS"),
+                                                   QStringLiteral("OS não registradas"),
+                                                   QStringLiteral("Work orders not recorded"))),
+                       QStringLiteral("delivery-failed-head"), receipt);
         QFont bold = head->font();
         bold.setBold(true);
         head->setFont(bold);
@@ -955,14 +961,15 @@ QWidget *DadiDeliveryConfirmation::buildReceipt(QWidget *parent)
     const QList<qint64> ids = deliveryIds();
     if (!ids.isEmpty()) {
         column->addWidget(plainLabel(
-            m_printed ? withCount(tx("batch_print_ok",
-                                     tr3(QStringLiteral("仮納品書 %d 件をまとめて印刷に送りました。"),
-                                         QStringLiteral("%d guias enviadas juntas para impressão."),
-                                         QStringLiteral("%d notes sent together for printing."))),
-                                  ids.size())
-                      : tx("print_failed", tr3(QStringLiteral("印刷を送信できませんでした。"),
-                                               QStringLiteral("Falha no envio para a impressora."),
-                                               QStringLiteral("The print job could not be sent."))),
+            m_printed
+                ? withCount(tx("batch_print_ok",
+                               tr3(QStringLiteral("仮納品書 %d 件をまとめて印刷に送りました。"),
+                                   QStringLiteral("%d guias enviadas juntas para impressão."),
+                                   QStringLiteral("%d notes sent together for printing."))),
+                            ids.size())
+                : tx("print_failed", tr3(QStringLiteral("印刷を送信できませんでした。"),
+                                         QStringLiteral("Falha no envio para a impressora."),
+                                         QStringLiteral("The print job could not be sent."))),
             QStringLiteral("delivery-print-line"), receipt));
         auto *buttons = new QHBoxLayout;
         if (!m_printed) {
@@ -978,9 +985,9 @@ QWidget *DadiDeliveryConfirmation::buildReceipt(QWidget *parent)
                     [this] { kDetach(reprint(), QStringLiteral("reprinting delivery notes")); });
             buttons->addWidget(again);
         }
-        auto *notes = new QPushButton(
-            KIcons::named(QStringLiteral("picture_as_pdf"), KRole::kFloorAccent), pdfLabel(),
-            receipt);
+        auto *notes =
+            new QPushButton(KIcons::named(QStringLiteral("picture_as_pdf"), KRole::kFloorAccent),
+                            pdfLabel(), receipt);
         notes->setObjectName(QStringLiteral("delivery-pdf"));
         notes->setStyleSheet(kOutlined);
         notes->setEnabled(!m_busy);

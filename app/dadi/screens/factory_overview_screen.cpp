@@ -3,9 +3,9 @@
 #include "dadi/screens/factory_delivery.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/factory_panel.h"
 #include "dadi/screens/factory_plan_screen.h"
 #include "dadi/screens/station_helpers.h"
@@ -19,8 +19,8 @@
 #include "ui/kit/tappable.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
-#include "ui/timers/screen_periodic.h"
 #include "ui/theme/roles.h"
+#include "ui/timers/screen_periodic.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -69,8 +69,8 @@ struct TabDef {
     const char *icon;
 };
 constexpr TabDef kTabs[] = {
-    {"live", true, "play_circle"},       {"history", false, "history"},
-    {"workflow", true, "route"},         {"done", true, "local_shipping"},
+    {"live", true, "play_circle"},        {"history", false, "history"},
+    {"workflow", true, "route"},          {"done", true, "local_shipping"},
     {"transit", true, "airport_shuttle"}, {"rudazo", true, "construction"},
     {"completed", true, "task_alt"},
 };
@@ -169,7 +169,8 @@ protected:
         painter.setFont(textFont());
         painter.setPen(ink);
         const int textWidth = QFontMetrics(textFont()).horizontalAdvance(m_text);
-        painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+        painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         m_text);
         x += textWidth + 6;
         if (m_count) {
             const QRectF pill(x, mid - 10, badgeWidth(), 20);
@@ -238,8 +239,8 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     auto *eyebrowRow = new QHBoxLayout(m_eyebrow);
     eyebrowRow->setContentsMargins(0, 0, 0, 0);
     eyebrowRow->setSpacing(4);
-    eyebrowRow->addWidget(new KIconView(KIcons::named(QStringLiteral("factory"), kTabBlue), 12,
-                                        kTabBlue, m_eyebrow));
+    eyebrowRow->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("factory"), kTabBlue), 12, kTabBlue, m_eyebrow));
     auto *eyebrowText = new KKitLabel(QString(), 10.5, QFont::Bold, kTabBlue, m_eyebrow);
     eyebrowText->setObjectName(QStringLiteral("factory-eyebrow"));
     eyebrowRow->addWidget(eyebrowText);
@@ -248,7 +249,8 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     auto *title = new KKitLabel(m_label, 16, QFont::Bold, DadiTokens::kBarText, titles);
     title->setObjectName(QStringLiteral("factory-title"));
     lines->addWidget(title);
-    auto *product = new KKitLabel(QStringLiteral("BRISEL"), 10, QFont::Normal, kOverviewSlate, titles);
+    auto *product =
+        new KKitLabel(QStringLiteral("BRISEL"), 10, QFont::Normal, kOverviewSlate, titles);
     product->setObjectName(QStringLiteral("factory-product"));
     lines->addWidget(product);
     bar->addLeading(titles);
@@ -271,7 +273,8 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     auto *card = new QWidget(content);
     card->setObjectName(QStringLiteral("factory-tab-card"));
     card->setStyleSheet(QStringLiteral("QWidget#factory-tab-card { background: white; "
-                                       "border: 1px solid " KCSS_FLOOR_BORDER "; border-radius: 14px; }"));
+                                       "border: 1px solid " KCSS_FLOOR_BORDER
+                                       "; border-radius: 14px; }"));
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(12, 8, 12, 12);
     cardColumn->setSpacing(10);
@@ -285,7 +288,8 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     strip->setStyleSheet(QStringLiteral(
         "QScrollArea { background: transparent; border: none; }\n"
         "QScrollBar:horizontal { height: 6px; background: transparent; }\n"
-        "QScrollBar::handle:horizontal { background: " KCSS_BORDER_STRONG "; border-radius: 3px; }\n"
+        "QScrollBar::handle:horizontal { background: " KCSS_BORDER_STRONG
+        "; border-radius: 3px; }\n"
         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"));
     m_tabStrip = new QWidget;
     m_tabStrip->setObjectName(QStringLiteral("factory-tabs"));
@@ -318,12 +322,11 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     m_scroll->setWidget(content);
     m_outer->addWidget(m_scroll, 1);
 
-    m_timer = screenPeriodic(this, kHistoryRefresh,
-                             [self = QPointer<FactoryOverviewScreen>(this)](KScreenTimer *) {
-                                 if (self && self->m_tab == QLatin1String("history") &&
-                                     kIsTopmost(self))
-                                     self->reload();
-                             });
+    m_timer = screenPeriodic(
+        this, kHistoryRefresh, [self = QPointer<FactoryOverviewScreen>(this)](KScreenTimer *) {
+            if (self && self->m_tab == QLatin1String("history") && kIsTopmost(self))
+                self->reload();
+        });
     render();
 }
 
@@ -374,12 +377,12 @@ QList<kjson::Object> FactoryOverviewScreen::shownHistory() const
     QList<kjson::Object> shown;
     for (const kjson::Object &entry :
          m_data ? dadiTl(kjson::at(*m_data, "history")) : QList<kjson::Object>()) {
-        const QString haystack = QStringList{kjson::str(kjson::at(entry, "ticket")),
-                                             kjson::str(kjson::at(entry, "title")),
-                                             kjson::str(kjson::at(entry, "actor")),
-                                             kjson::str(kjson::at(entry, "step"))}
-                                     .join(QLatin1Char(' '))
-                                     .toLower();
+        const QString haystack =
+            QStringList{kjson::str(kjson::at(entry, "ticket")),
+                        kjson::str(kjson::at(entry, "title")),
+                        kjson::str(kjson::at(entry, "actor")), kjson::str(kjson::at(entry, "step"))}
+                .join(QLatin1Char(' '))
+                .toLower();
         if (haystack.contains(needle))
             shown.append(entry);
     }
@@ -392,8 +395,9 @@ QCoro::Task<void> FactoryOverviewScreen::load(KLoadTicket ticket)
     render();
     try {
         QCoro::Task<kjson::Object> getting =
-            m_api.getJson(QString::fromLatin1(kPath), {{QStringLiteral("op"), QStringLiteral("overview")},
-                                                       {QStringLiteral("production_cards"), QStringLiteral("1")}});
+            m_api.getJson(QString::fromLatin1(kPath),
+                          {{QStringLiteral("op"), QStringLiteral("overview")},
+                           {QStringLiteral("production_cards"), QStringLiteral("1")}});
         kjson::Object reply = co_await std::move(getting);
         if (!ticket)
             co_return;
@@ -401,9 +405,10 @@ QCoro::Task<void> FactoryOverviewScreen::load(KLoadTicket ticket)
         if (m_tab.isEmpty()) {
             const bool managers = kjson::isTrue(kjson::at(reply, "can_manage_panel"));
             m_tab = managers ? QStringLiteral("workflow") : QStringLiteral("history");
-            const auto start = std::find_if(std::begin(kTabs), std::end(kTabs), [this](const TabDef &tab) {
-                return m_startTab == QLatin1String(tab.key);
-            });
+            const auto start =
+                std::find_if(std::begin(kTabs), std::end(kTabs), [this](const TabDef &tab) {
+                    return m_startTab == QLatin1String(tab.key);
+                });
             if (ok && start != std::end(kTabs) && (managers || !start->managers))
                 m_tab = m_startTab;
             else
@@ -522,8 +527,9 @@ void FactoryOverviewScreen::renderFigures()
         const QString fallback = figure.fallback ? (m_texts.*figure.fallback)() : QString();
         const kjson::Value *value = kpis ? kjson::at(*kpis, figure.key) : nullptr;
         const QString shown = value ? kjson::str(value) : QStringLiteral("0");
-        auto *tile = new FigureTile(QString::fromLatin1(figure.icon), serverText(figure.key, fallback),
-                                    shown, figure.tone, m_figures);
+        auto *tile =
+            new FigureTile(QString::fromLatin1(figure.icon), serverText(figure.key, fallback),
+                           shown, figure.tone, m_figures);
         tile->setObjectName(QStringLiteral("factory-kpi-") + QString::fromLatin1(figure.key));
         grid->addWidget(tile, index / m_figureColumns, index % m_figureColumns);
         ++index;
@@ -541,8 +547,7 @@ void FactoryOverviewScreen::renderTabs()
         delete item;
     }
     const kjson::Object *counts = m_data ? kjson::obj(kjson::at(*m_data, "tab_counts")) : nullptr;
-    const qsizetype historyCount =
-        m_data ? dadiTl(kjson::at(*m_data, "history")).size() : 0;
+    const qsizetype historyCount = m_data ? dadiTl(kjson::at(*m_data, "history")).size() : 0;
     const QStringList shown = tabs();
     for (const TabDef &def : kTabs) {
         const QString key = QString::fromLatin1(def.key);
@@ -550,26 +555,26 @@ void FactoryOverviewScreen::renderTabs()
             continue;
         QString label;
         if (key == QLatin1String("live"))
-            label = dadiFactoryText(m_texts, QStringLiteral("製作進行中"), QStringLiteral("Em produção"),
-                                    QStringLiteral("In production"));
+            label = dadiFactoryText(m_texts, QStringLiteral("製作進行中"),
+                                    QStringLiteral("Em produção"), QStringLiteral("In production"));
         else if (key == QLatin1String("history"))
             label = serverText("history_tab", m_texts.recentHistoryTab());
         else if (key == QLatin1String("workflow"))
-            label = dadiFactoryText(m_texts, QStringLiteral("計画中"), QStringLiteral("Planejamento"),
-                                    QStringLiteral("Planning"));
+            label = dadiFactoryText(m_texts, QStringLiteral("計画中"),
+                                    QStringLiteral("Planejamento"), QStringLiteral("Planning"));
         else if (key == QLatin1String("done"))
             label = dadiFactoryText(m_texts, QStringLiteral("納品待ち"),
                                     QStringLiteral("Aguardando entrega"),
                                     QStringLiteral("Awaiting delivery"));
         else if (key == QLatin1String("transit"))
-            label = dadiFactoryText(m_texts, QStringLiteral("配送中"), QStringLiteral("Em transporte"),
-                                    QStringLiteral("In transit"));
+            label = dadiFactoryText(m_texts, QStringLiteral("配送中"),
+                                    QStringLiteral("Em transporte"), QStringLiteral("In transit"));
         else if (key == QLatin1String("rudazo"))
             label = dadiFactoryText(m_texts, QStringLiteral("工事"), QStringLiteral("Obra"),
                                     QStringLiteral("Construction"));
         else
-            label = dadiFactoryText(m_texts, QStringLiteral("完了済み"), QStringLiteral("Concluídos"),
-                                    QStringLiteral("Completed"));
+            label = dadiFactoryText(m_texts, QStringLiteral("完了済み"),
+                                    QStringLiteral("Concluídos"), QStringLiteral("Completed"));
         std::optional<QString> count;
         const kjson::Value *counted = counts ? kjson::at(*counts, def.key) : nullptr;
         if (key == QLatin1String("history"))
@@ -621,10 +626,9 @@ void FactoryOverviewScreen::renderContent()
         m_tabContent->addWidget(m_delivery);
     }
 
-    const QString identity = isPanelTab(m_tab)
-                                 ? m_tab + QLatin1Char(':') +
-                                       kjson::str(kjson::at(*m_data, "generated_at"))
-                                 : QString();
+    const QString identity = isPanelTab(m_tab) ? m_tab + QLatin1Char(':') +
+                                                     kjson::str(kjson::at(*m_data, "generated_at"))
+                                               : QString();
     if (m_panel && m_panelIdentity == identity)
         return;
     // The old panel goes at once, with its timer and the replies it still waits for.

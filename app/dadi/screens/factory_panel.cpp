@@ -18,8 +18,8 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/timers/screen_periodic.h"
 #include "ui/theme/roles.h"
+#include "ui/timers/screen_periodic.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -69,7 +69,7 @@ struct TableColumn {
     int width;
 };
 constexpr TableColumn kTableColumns[] = {
-    {"workflow_status", 100}, {"ref", 130},          {"title", 190}, {"end_user", 100},
+    {"workflow_status", 100}, {"ref", 130},          {"title", 190},       {"end_user", 100},
     {"due_label", 100},       {"planned_time", 100}, {"worked_time", 100}, {"", 120},
 };
 constexpr int kActionsColumn = 7;
@@ -95,7 +95,8 @@ public:
             return {};
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
             return {};
-        const kjson::Value *value = kjson::at(m_items.at(index.row()), kTableColumns[index.column()].key);
+        const kjson::Value *value =
+            kjson::at(m_items.at(index.row()), kTableColumns[index.column()].key);
         const QString text = value ? kjson::str(value) : QStringLiteral("—");
         return role == Qt::ToolTipRole ? QVariant(text.toHtmlEscaped()) : QVariant(text);
     }
@@ -131,8 +132,8 @@ public:
         const QRect box = option.rect.adjusted(8, 6, -8, -6);
         const int step = QFontMetrics(font).lineSpacing();
         int y = box.top();
-        for (const QString &line : KRecordRowPaint::elidedLines(index.data().toString(), font,
-                                                               qMax(1, box.width()), kTableLines)) {
+        for (const QString &line : KRecordRowPaint::elidedLines(
+                 index.data().toString(), font, qMax(1, box.width()), kTableLines)) {
             painter->drawText(QRect(box.left(), y, box.width(), step),
                               Qt::AlignLeft | Qt::AlignVCenter, line);
             y += step;
@@ -181,7 +182,8 @@ QWidget *factoryDialog(const QString &key, const QString &title, const QString &
         const bool last = i == buttons.size() - 1;
         const bool strong = !stacked && last;
         button->setStyleSheet(
-            strong ? QStringLiteral("QPushButton { background: " KCSS_ACCENT "; color: white; border: none; "
+            strong ? QStringLiteral("QPushButton { background: " KCSS_ACCENT
+                                    "; color: white; border: none; "
                                     "border-radius: 8px; min-height: 36px; padding: 0 16px; "
                                     "font-size: 14px; font-weight: bold; }")
                    : QStringLiteral("QPushButton { background: white; color: " KCSS_SLATE_800 "; "
@@ -190,8 +192,8 @@ QWidget *factoryDialog(const QString &key, const QString &title, const QString &
                                     "font-weight: bold; }"));
         const QVariant value = buttons.at(i).second;
         QObject::connect(button, &QPushButton::clicked, button, [button, value] {
-            KOverlayHost::close(button, value.isValid() ? std::optional<QVariant>(value)
-                                                        : std::nullopt);
+            KOverlayHost::close(button,
+                                value.isValid() ? std::optional<QVariant>(value) : std::nullopt);
         });
         row->addWidget(button);
     }
@@ -232,11 +234,11 @@ DadiFactoryPanel::DadiFactoryPanel(DadiApi &api, DadiS texts, QString tab, LiveT
     render();
     load();
     if (production()) {
-        m_timer = screenPeriodic(this, kLiveRefresh, [self = QPointer<DadiFactoryPanel>(this)](
-                                                         KScreenTimer *) {
-            if (self)
-                self->tick();
-        });
+        m_timer = screenPeriodic(this, kLiveRefresh,
+                                 [self = QPointer<DadiFactoryPanel>(this)](KScreenTimer *) {
+                                     if (self)
+                                         self->tick();
+                                 });
     }
 }
 
@@ -461,8 +463,9 @@ void DadiFactoryPanel::buildToolbar()
     m_field->setMinimumHeight(38);
     m_field->addAction(KIcons::named(QStringLiteral("search"), kPanelSlate),
                        QLineEdit::LeadingPosition);
-    QAction *go = m_field->addAction(KIcons::named(QStringLiteral("arrow_forward"), DadiTokens::kPrimary),
-                                     QLineEdit::TrailingPosition);
+    QAction *go =
+        m_field->addAction(KIcons::named(QStringLiteral("arrow_forward"), DadiTokens::kPrimary),
+                           QLineEdit::TrailingPosition);
     go->setObjectName(QStringLiteral("factory-search-go"));
     connect(go, &QAction::triggered, this, &DadiFactoryPanel::search);
     connect(m_field, &QLineEdit::returnPressed, this, &DadiFactoryPanel::search);
@@ -476,10 +479,12 @@ void DadiFactoryPanel::buildToolbar()
             button->setCheckable(true);
             button->setCursor(Qt::PointingHandCursor);
             button->setStyleSheet(QStringLiteral(
-                "QPushButton { background: white; color: " KCSS_TEXT_BODY "; border: 1px solid " KCSS_BORDER_STRONG "; "
+                "QPushButton { background: white; color: " KCSS_TEXT_BODY
+                "; border: 1px solid " KCSS_BORDER_STRONG "; "
                 "border-radius: 16px; min-height: 32px; max-height: 32px; padding: 0 12px; "
                 "font-size: 13px; font-weight: normal; }\n"
-                "QPushButton:checked { background: " KCSS_ACCENT_TINT "; color: " KCSS_ACCENT_STRONG "; "
+                "QPushButton:checked { background: " KCSS_ACCENT_TINT "; color: " KCSS_ACCENT_STRONG
+                "; "
                 "border-color: " KCSS_ACCENT_LINE_STRONG "; font-weight: bold; }"));
             connect(button, &QPushButton::clicked, this, [this, value] { setBucket(value); });
             flow->addWidget(button);
@@ -492,9 +497,8 @@ void DadiFactoryPanel::buildToolbar()
         for (int size : {10, 20, 50})
             m_sizeBox->addItem(QString::number(size), size);
         m_sizeBox->setMinimumHeight(36);
-        connect(m_sizeBox, &QComboBox::activated, this, [this](int index) {
-            setPageSize(m_sizeBox->itemData(index).toInt());
-        });
+        connect(m_sizeBox, &QComboBox::activated, this,
+                [this](int index) { setPageSize(m_sizeBox->itemData(index).toInt()); });
         flow->addWidget(m_sizeBox);
     }
     const auto toggle = [&](const QString &icon, const QString &tip, const QString &key,
@@ -507,20 +511,23 @@ void DadiFactoryPanel::buildToolbar()
         button->setToolTip(tip.toHtmlEscaped());
         button->setAccessibleName(tip);
         button->setFixedSize(38, 38);
-        button->setStyleSheet(QStringLiteral(
-            "QToolButton { background: white; border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 8px; }\n"
-            "QToolButton:checked { background: " KCSS_ACCENT_TINT "; border-color: " KCSS_ACCENT_LINE_STRONG "; }"));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { background: white; border: 1px solid " KCSS_BORDER_STRONG
+                           "; border-radius: 8px; }\n"
+                           "QToolButton:checked { background: " KCSS_ACCENT_TINT
+                           "; border-color: " KCSS_ACCENT_LINE_STRONG "; }"));
         connect(button, &QToolButton::clicked, this, [this, list] { setListMode(list); });
         flow->addWidget(button);
         return button;
     };
-    m_cardsButton = toggle(QStringLiteral("grid_view"), ft(QStringLiteral("カード"),
-                                                          QStringLiteral("Cartões"),
-                                                          QStringLiteral("Cards")),
-                           QStringLiteral("factory-view-cards"), false);
-    m_listButton = toggle(QStringLiteral("view_list"),
-                          ft(QStringLiteral("一覧"), QStringLiteral("Lista"), QStringLiteral("List")),
-                          QStringLiteral("factory-view-list"), true);
+    m_cardsButton =
+        toggle(QStringLiteral("grid_view"),
+               ft(QStringLiteral("カード"), QStringLiteral("Cartões"), QStringLiteral("Cards")),
+               QStringLiteral("factory-view-cards"), false);
+    m_listButton =
+        toggle(QStringLiteral("view_list"),
+               ft(QStringLiteral("一覧"), QStringLiteral("Lista"), QStringLiteral("List")),
+               QStringLiteral("factory-view-list"), true);
 }
 
 void DadiFactoryPanel::fitToolbar()
@@ -534,7 +541,8 @@ void DadiFactoryPanel::fitToolbar()
 
 void DadiFactoryPanel::renderToolbar()
 {
-    m_field->setPlaceholderText(tx(QStringLiteral("manufacturing_search_placeholder"), m_texts.search()));
+    m_field->setPlaceholderText(
+        tx(QStringLiteral("manufacturing_search_placeholder"), m_texts.search()));
     const QList<kjson::Object> all = items();
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const BucketChip &chip = kBucketChips[i];
@@ -646,7 +654,8 @@ QWidget *DadiFactoryPanel::buildTable(const QList<kjson::Object> &items, QWidget
         ft(QStringLiteral("状況"), QStringLiteral("Situação"), QStringLiteral("Status")),
         ft(QStringLiteral("看板番号"), QStringLiteral("Kanban"), QStringLiteral("Kanban")),
         ft(QStringLiteral("タイトル"), QStringLiteral("Título"), QStringLiteral("Title")),
-        ft(QStringLiteral("エンドユーザー"), QStringLiteral("Cliente final"), QStringLiteral("End user")),
+        ft(QStringLiteral("エンドユーザー"), QStringLiteral("Cliente final"),
+           QStringLiteral("End user")),
         tx(QStringLiteral("due_date"), QStringLiteral("Due")),
         ft(QStringLiteral("計画時間"), QStringLiteral("Planejado"), QStringLiteral("Planned")),
         ft(QStringLiteral("実績時間"), QStringLiteral("Realizado"), QStringLiteral("Worked")),
@@ -669,8 +678,10 @@ QWidget *DadiFactoryPanel::buildTable(const QList<kjson::Object> &items, QWidget
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table->setStyleSheet(QStringLiteral(
-        "QTableView { background: white; border: 1px solid " KCSS_FLOOR_BORDER "; border-radius: 8px; }\n"
-        "QHeaderView::section { background: " KCSS_SURFACE_MUTED "; color: " KCSS_TEXT_BODY "; border: none; "
+        "QTableView { background: white; border: 1px solid " KCSS_FLOOR_BORDER
+        "; border-radius: 8px; }\n"
+        "QHeaderView::section { background: " KCSS_SURFACE_MUTED "; color: " KCSS_TEXT_BODY
+        "; border: none; "
         "border-bottom: 1px solid " KCSS_FLOOR_BORDER "; padding: 6px 8px; font-weight: bold; }"));
     int rowHeight = FactoryCellDelegate(nullptr).sizeHint({}, {}).height();
     for (int c = 0; c < int(std::size(kTableColumns)); ++c)
@@ -703,9 +714,10 @@ QWidget *DadiFactoryPanel::buildTable(const QList<kjson::Object> &items, QWidget
         });
         const bool readOnly = kjson::isTrue(kjson::at(item, "read_only"));
         if (!readOnly && can("edit")) {
-            QToolButton *plan = tool(QStringLiteral("edit_note"),
-                                     tx(QStringLiteral("fab_planning_btn_plan"), QStringLiteral("Plan")),
-                                     QStringLiteral("factory-row-plan"));
+            QToolButton *plan =
+                tool(QStringLiteral("edit_note"),
+                     tx(QStringLiteral("fab_planning_btn_plan"), QStringLiteral("Plan")),
+                     QStringLiteral("factory-row-plan"));
             connect(plan, &QToolButton::clicked, this, [self, item] {
                 if (self)
                     self->plan(item);
@@ -753,29 +765,27 @@ QWidget *DadiFactoryPanel::buildPaging(QWidget *parent)
         return button;
     };
     row->addStretch(1);
-    row->addWidget(arrow(QStringLiteral("chevron_left"),
-                         tx(QStringLiteral("previous"),
-                            ft(QStringLiteral("前へ"), QStringLiteral("Anterior"),
-                               QStringLiteral("Previous"))),
-                         QStringLiteral("factory-page-back"), m_page >= 2 && !m_loading,
-                         m_page - 1));
-    auto *label = new KKitLabel(QString::number(m_page) + QStringLiteral(" / ") +
-                                    QString::number(pages) + QStringLiteral(" · ") +
-                                    (total.isEmpty() ? QStringLiteral("0") : total),
-                                13, QFont::DemiBold, kPanelInk, paging);
+    row->addWidget(
+        arrow(QStringLiteral("chevron_left"),
+              tx(QStringLiteral("previous"), ft(QStringLiteral("前へ"), QStringLiteral("Anterior"),
+                                                QStringLiteral("Previous"))),
+              QStringLiteral("factory-page-back"), m_page >= 2 && !m_loading, m_page - 1));
+    auto *label =
+        new KKitLabel(QString::number(m_page) + QStringLiteral(" / ") + QString::number(pages) +
+                          QStringLiteral(" · ") + (total.isEmpty() ? QStringLiteral("0") : total),
+                      13, QFont::DemiBold, kPanelInk, paging);
     label->setObjectName(QStringLiteral("factory-page-label"));
     row->addWidget(label);
-    row->addWidget(arrow(QStringLiteral("chevron_right"),
-                         tx(QStringLiteral("next"),
-                            ft(QStringLiteral("次へ"), QStringLiteral("Próxima"), QStringLiteral("Next"))),
-                         QStringLiteral("factory-page-next"), m_page < pages && !m_loading,
-                         m_page + 1));
+    row->addWidget(
+        arrow(QStringLiteral("chevron_right"),
+              tx(QStringLiteral("next"),
+                 ft(QStringLiteral("次へ"), QStringLiteral("Próxima"), QStringLiteral("Next"))),
+              QStringLiteral("factory-page-next"), m_page < pages && !m_loading, m_page + 1));
     row->addStretch(1);
     return paging;
 }
 
-QWidget *DadiFactoryPanel::deadlineButton(const kjson::Object &item, bool iconOnly,
-                                          QWidget *parent)
+QWidget *DadiFactoryPanel::deadlineButton(const kjson::Object &item, bool iconOnly, QWidget *parent)
 {
     if (kjson::str(kjson::at(item, "bucket")) == QLatin1String("activate"))
         return nullptr;
@@ -787,8 +797,7 @@ QWidget *DadiFactoryPanel::deadlineButton(const kjson::Object &item, bool iconOn
         m_api, m_texts, id, editor ? *editor : kjson::Object(),
         kjson::str(kjson::at(item, "ref")) + QStringLiteral(" · ") +
             kjson::str(kjson::at(item, "title")),
-        iconOnly,
-        [self = QPointer<DadiFactoryPanel>(this)]() { return reloadOf(self); }, parent);
+        iconOnly, [self = QPointer<DadiFactoryPanel>(this)]() { return reloadOf(self); }, parent);
     button->setEnabled(!m_busy);
     return button;
 }
@@ -823,7 +832,8 @@ QCoro::Task<bool> DadiFactoryPanel::send(DadiPairs form)
         render();
         co_return false;
     }
-    dadiToast(this, ft(QStringLiteral("保存しました"), QStringLiteral("Salvo"), QStringLiteral("Saved")));
+    dadiToast(this,
+              ft(QStringLiteral("保存しました"), QStringLiteral("Salvo"), QStringLiteral("Saved")));
     QCoro::Task<void> reloading = runLoad(false);
     co_await std::move(reloading);
     if (!self)
@@ -848,7 +858,8 @@ QCoro::Task<void> DadiFactoryPanel::confirm(kjson::Object item, QString action, 
     KOverlayOptions options;
     options.maxWidth = 460;
     options.objectName = QStringLiteral("factory-confirm-surface");
-    QCoro::Task<std::optional<QVariant>> showing = KOverlayHost::of(this)->showDialog(dialog, options);
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(this)->showDialog(dialog, options);
     const std::optional<QVariant> answer = co_await std::move(showing);
     if (!self || !answer || !answer->toBool())
         co_return;
@@ -862,13 +873,15 @@ QCoro::Task<void> DadiFactoryPanel::confirm(kjson::Object item, QString action, 
 QCoro::Task<void> DadiFactoryPanel::complete(kjson::Object item)
 {
     QPointer<DadiFactoryPanel> self(this);
-    const QString label = tx(QStringLiteral("fab_planning_btn_complete"),
-                             ft(QStringLiteral("完了"), QStringLiteral("Concluir"), QStringLiteral("Complete")));
+    const QString label =
+        tx(QStringLiteral("fab_planning_btn_complete"),
+           ft(QStringLiteral("完了"), QStringLiteral("Concluir"), QStringLiteral("Complete")));
     if (production()) {
-        const QString body = tx(QStringLiteral("production_complete_body"),
-                                ft(QStringLiteral("完了すると、この OS は「納品待ち」に移ります。"),
-                                   QStringLiteral("Ao concluir, a OS vai para Aguardando entrega."),
-                                   QStringLiteral("Completing moves this work order to Awaiting delivery.")));
+        const QString body =
+            tx(QStringLiteral("production_complete_body"),
+               ft(QStringLiteral("完了すると、この OS は「納品待ち」に移ります。"),
+                  QStringLiteral("Ao concluir, a OS vai para Aguardando entrega."),
+                  QStringLiteral("Completing moves this work order to Awaiting delivery.")));
         QCoro::Task<void> confirming =
             confirm(std::move(item), QStringLiteral("complete_ticket_manufacturing"), label, body,
                     {{QStringLiteral("mode"), QStringLiteral("general")},
@@ -891,7 +904,8 @@ QCoro::Task<void> DadiFactoryPanel::complete(kjson::Object item)
     KOverlayOptions options;
     options.maxWidth = 420;
     options.objectName = QStringLiteral("factory-complete-surface");
-    QCoro::Task<std::optional<QVariant>> showing = KOverlayHost::of(this)->showDialog(dialog, options);
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(this)->showDialog(dialog, options);
     const std::optional<QVariant> mode = co_await std::move(showing);
     if (!self || !mode || mode->toString().isEmpty())
         co_return;
@@ -961,9 +975,10 @@ void DadiFactoryPanel::startPending()
     if (action.isEmpty())
         return;
     const auto items = this->items();
-    const auto found = std::find_if(items.cbegin(), items.cend(), [this](const kjson::Object &item) {
-        return kjson::integer(kjson::at(item, "id")) == m_pendingOrder;
-    });
+    const auto found =
+        std::find_if(items.cbegin(), items.cend(), [this](const kjson::Object &item) {
+            return kjson::integer(kjson::at(item, "id")) == m_pendingOrder;
+        });
     if (found == items.cend() || kjson::isTrue(kjson::at(*found, "read_only")))
         return;
     // The same conditions as the card's buttons.
@@ -982,7 +997,8 @@ QCoro::Task<void> dadiFactoryPieces(QWidget *context, DadiApi &api, QString lang
     PieceLoader loader = [client](QString path, kjson::Object query) {
         return client->getJson(std::move(path), factoryPairs(query));
     };
-    QCoro::Task<void> showing = showPieceSheet(context, std::move(lang), std::move(loader), ticketId);
+    QCoro::Task<void> showing =
+        showPieceSheet(context, std::move(lang), std::move(loader), ticketId);
     co_await std::move(showing);
 }
 

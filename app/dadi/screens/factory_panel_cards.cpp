@@ -84,27 +84,34 @@ QPushButton *cardButton(const QString &key, const QString &icon, const QString &
     const QString css = color.name(QColor::HexRgb);
     switch (look) {
     case ButtonLook::Filled:
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
-            "min-height: 32px; max-height: 32px; padding: 0 12px; font-size: 13px; "
-            "font-weight: bold; }\n"
-            "QPushButton:disabled { background: " KCSS_BORDER_STRONG "; }").arg(css));
+        button->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
+                "min-height: 32px; max-height: 32px; padding: 0 12px; font-size: 13px; "
+                "font-weight: bold; }\n"
+                "QPushButton:disabled { background: " KCSS_BORDER_STRONG "; }")
+                .arg(css));
         break;
     case ButtonLook::Outlined:
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { background: white; color: %1; border: 1px solid " KCSS_BORDER_STRONG "; "
-            "border-radius: 8px; min-height: 30px; max-height: 30px; padding: 0 10px; "
-            "font-size: 13px; font-weight: bold; }\n"
-            "QPushButton:hover { background: " KCSS_SURFACE_SUBTLE "; }\n"
-            "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }").arg(css));
+        button->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: white; color: %1; border: 1px solid " KCSS_BORDER_STRONG
+                "; "
+                "border-radius: 8px; min-height: 30px; max-height: 30px; padding: 0 10px; "
+                "font-size: 13px; font-weight: bold; }\n"
+                "QPushButton:hover { background: " KCSS_SURFACE_SUBTLE "; }\n"
+                "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }")
+                .arg(css));
         break;
     case ButtonLook::Flat:
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { background: transparent; color: %1; border: none; "
-            "min-height: 28px; max-height: 28px; padding: 0 6px; font-size: 13px; "
-            "font-weight: bold; }\n"
-            "QPushButton:hover { background: " KCSS_ACCENT_SOFT "; border-radius: 6px; }\n"
-            "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }").arg(css));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; color: %1; border: none; "
+                           "min-height: 28px; max-height: 28px; padding: 0 6px; font-size: 13px; "
+                           "font-weight: bold; }\n"
+                           "QPushButton:hover { background: " KCSS_ACCENT_SOFT
+                           "; border-radius: 6px; }\n"
+                           "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }")
+                .arg(css));
         break;
     }
     QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
@@ -246,8 +253,7 @@ QList<std::pair<QString, QString>> DadiFactoryCards::siteFacts(DadiFactoryPanel 
     return facts;
 }
 
-QWidget *DadiFactoryCards::card(DadiFactoryPanel &panel, const kjson::Object &item,
-                                QWidget *parent)
+QWidget *DadiFactoryCards::card(DadiFactoryPanel &panel, const kjson::Object &item, QWidget *parent)
 {
     return panel.planningCards() ? workflowCard(panel, item, parent)
                                  : plainCard(panel, item, parent);
@@ -259,10 +265,11 @@ QWidget *DadiFactoryCards::thumb(DadiFactoryPanel &panel, const kjson::Object &i
     const kjson::Object *drawing = kjson::obj(kjson::at(item, "drawing"));
     const kjson::Object *modelTexts =
         panel.m_model ? kjson::obj(kjson::at(*panel.m_model, "texts")) : nullptr;
-    const kjson::Object *overrides = modelTexts ? kjson::obj(kjson::at(*modelTexts, "drawing")) : nullptr;
+    const kjson::Object *overrides =
+        modelTexts ? kjson::obj(kjson::at(*modelTexts, "drawing")) : nullptr;
     auto *view = new DrawingThumb(drawing ? std::optional<kjson::Object>(*drawing) : std::nullopt,
-                                  52, overrides ? *overrides : kjson::Object(), panel.m_texts.lang(),
-                                  cardText(item, "ref"), parent);
+                                  52, overrides ? *overrides : kjson::Object(),
+                                  panel.m_texts.lang(), cardText(item, "ref"), parent);
     view->setObjectName(QStringLiteral("factory-card-drawing"));
     return view;
 }
@@ -313,8 +320,8 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     auto *expand = new QToolButton(frame);
     expand->setObjectName(QStringLiteral("factory-act-expand"));
     const bool open = panel.m_expanded.contains(id);
-    expand->setIcon(KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
-                                  kCardSlate));
+    expand->setIcon(KIcons::named(
+        open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), kCardSlate));
     expand->setAutoRaise(true);
     const QString details = ft("詳細", "Detalhes", "Details");
     expand->setToolTip(details.toHtmlEscaped());
@@ -354,17 +361,19 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     facts->setContentsMargins(0, 0, 0, 0);
     const QString quantity = cardText(item, "piece_quantity");
     facts->addWidget(iconFact(QStringLiteral("business"), cardText(item, "client"),
-                              panel.tx(QStringLiteral("client"), QStringLiteral("Client")), factsBox));
+                              panel.tx(QStringLiteral("client"), QStringLiteral("Client")),
+                              factsBox));
     facts->addWidget(iconFact(QStringLiteral("person"), cardText(item, "end_user"),
                               ft("エンドユーザー", "Cliente final", "End user"), factsBox));
     facts->addWidget(iconFact(QStringLiteral("calendar_month"), cardText(item, "due_label"),
-                              panel.tx(QStringLiteral("due_date"), QStringLiteral("Due")), factsBox));
+                              panel.tx(QStringLiteral("due_date"), QStringLiteral("Due")),
+                              factsBox));
     facts->addWidget(iconFact(QStringLiteral("hourglass_empty"), cardText(item, "planned_time"),
                               ft("計画時間", "Tempo previsto", "Planned time"), factsBox));
-    facts->addWidget(iconFact(QStringLiteral("inventory_2"),
-                              quantity.isEmpty() ? QString()
-                                                 : quantity + QLatin1Char(' ') + ft("個", "peças", "pieces"),
-                              ft("数量", "Quantidade", "Quantity"), factsBox));
+    facts->addWidget(iconFact(
+        QStringLiteral("inventory_2"),
+        quantity.isEmpty() ? QString() : quantity + QLatin1Char(' ') + ft("個", "peças", "pieces"),
+        ft("数量", "Quantidade", "Quantity"), factsBox));
     column->addWidget(factsBox);
 
     // Primary actions.
@@ -373,15 +382,13 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     auto *primary = new KFlowLayout(primaryBox, 8, 8);
     primary->setContentsMargins(0, 0, 0, 0);
     if (!readOnly && panel.can("edit")) {
-        const QString label =
-            panel.tx(activate ? QStringLiteral("fab_project_activate_btn")
-                              : QStringLiteral("fab_planning_btn_plan"),
-                     ft("計画", "Planejar", "Plan"));
+        const QString label = panel.tx(activate ? QStringLiteral("fab_project_activate_btn")
+                                                : QStringLiteral("fab_planning_btn_plan"),
+                                       ft("計画", "Planejar", "Plan"));
         primary->addWidget(cardButton(
             QStringLiteral("plan"),
             activate ? QStringLiteral("play_arrow") : QStringLiteral("edit_note"), label,
-            ButtonLook::Filled, activate ? KTone::kAzure : KTone::kGold,
-            enabled,
+            ButtonLook::Filled, activate ? KTone::kAzure : KTone::kGold, enabled,
             [self, item] {
                 if (self)
                     self->plan(item);
@@ -398,10 +405,10 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
             kUrgentRed, enabled,
             [self, item, ok, urgent] {
                 if (self)
-                    kDetach(self->confirm(item, QStringLiteral("toggle_ticket_urgent"), ok,
-                                          std::nullopt,
-                                          {{QStringLiteral("urgent"),
-                                            urgent ? QStringLiteral("false") : QStringLiteral("true")}}),
+                    kDetach(self->confirm(
+                                item, QStringLiteral("toggle_ticket_urgent"), ok, std::nullopt,
+                                {{QStringLiteral("urgent"),
+                                  urgent ? QStringLiteral("false") : QStringLiteral("true")}}),
                             QStringLiteral("changing a work order's urgency"));
             },
             primaryBox));
@@ -409,7 +416,8 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     if (!readOnly && !activate && panel.can("approve")) {
         primary->addWidget(cardButton(
             QStringLiteral("complete"), QStringLiteral("check"),
-            panel.tx(QStringLiteral("fab_planning_btn_complete"), ft("完了", "Concluir", "Complete")),
+            panel.tx(QStringLiteral("fab_planning_btn_complete"),
+                     ft("完了", "Concluir", "Complete")),
             ButtonLook::Filled, KRole::kFloorSuccess, enabled,
             [self, item] {
                 if (self)
@@ -442,9 +450,10 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
             },
             secondaryBox));
     }
-    secondary->addWidget(cardButton(QStringLiteral("open"), QStringLiteral("open_in_new"),
-                                    panel.tx(QStringLiteral("view_kanban"), panel.m_texts.openDemand()),
-                                    ButtonLook::Flat, kCardBlue, enabled, openItem, secondaryBox));
+    secondary->addWidget(
+        cardButton(QStringLiteral("open"), QStringLiteral("open_in_new"),
+                   panel.tx(QStringLiteral("view_kanban"), panel.m_texts.openDemand()),
+                   ButtonLook::Flat, kCardBlue, enabled, openItem, secondaryBox));
     if (!readOnly) {
         if (QWidget *deadline = panel.deadlineButton(item, false, secondaryBox))
             secondary->addWidget(deadline);
@@ -493,17 +502,19 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     rule->setFrameShape(QFrame::HLine);
     rule->setStyleSheet(QStringLiteral("color: " KCSS_BORDER ";"));
     column->addWidget(rule);
-    const auto orDash = [](const QString &text) { return text.isEmpty() ? QStringLiteral("—") : text; };
+    const auto orDash = [](const QString &text) {
+        return text.isEmpty() ? QStringLiteral("—") : text;
+    };
     auto *worked = new KKitLabel(ft("実績時間", "Tempo realizado", "Worked time") +
                                      QStringLiteral(": ") + orDash(cardText(item, "worked_time")),
                                  12.5, QFont::Normal, kCardInk, frame);
     worked->setObjectName(QStringLiteral("factory-card-worked"));
     column->addWidget(worked);
     if (steps.isEmpty()) {
-        auto *responsible = new KKitLabel(
-            panel.tx(QStringLiteral("responsible"), QStringLiteral("Responsible")) +
-                QStringLiteral(": ") + orDash(cardText(item, "responsible")),
-            12.5, QFont::Normal, kCardInk, frame);
+        auto *responsible =
+            new KKitLabel(panel.tx(QStringLiteral("responsible"), QStringLiteral("Responsible")) +
+                              QStringLiteral(": ") + orDash(cardText(item, "responsible")),
+                          12.5, QFont::Normal, kCardInk, frame);
         responsible->setObjectName(QStringLiteral("factory-card-responsible"));
         column->addWidget(responsible);
     }
@@ -522,12 +533,13 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
                                        kCardSlate, body));
         line->addLayout(texts, 1);
         line->addWidget(new StatusPill(cardText(step, "status"), cardText(step, "tone"), body));
-        auto *tappable = new DadiPanel(body, QMargins(10, 8, 10, 8),
-                                       [self, item, key] {
-                                           if (self)
-                                               self->open(item, key);
-                                       },
-                                       std::nullopt, frame);
+        auto *tappable = new DadiPanel(
+            body, QMargins(10, 8, 10, 8),
+            [self, item, key] {
+                if (self)
+                    self->open(item, key);
+            },
+            std::nullopt, frame);
         tappable->setObjectName(QStringLiteral("factory-step"));
         tappable->setAccessibleName(key);
         column->addWidget(tappable);
@@ -572,7 +584,8 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
         names->addWidget(new DadiGyoumuBadge(*gyoumu, frame));
     head->addLayout(names, 1);
     if (urgent) {
-        auto *bolt = new KIconView(KIcons::named(QStringLiteral("bolt"), kUrgentRed), 20, kUrgentRed, frame);
+        auto *bolt =
+            new KIconView(KIcons::named(QStringLiteral("bolt"), kUrgentRed), 20, kUrgentRed, frame);
         bolt->setObjectName(QStringLiteral("factory-card-urgent"));
         head->addWidget(bolt, 0, Qt::AlignTop);
     }
@@ -613,11 +626,14 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
         {panel.tx(QStringLiteral("stage"), ft("工程", "Etapa", "Step")), "step", false},
         {panel.tx(QStringLiteral("responsible"), ft("担当者", "Responsável", "Responsible")),
          "responsible", false},
-        {panel.tx(QStringLiteral("manufacturing_steps_eta_label"), ft("残り", "Restante", "Remaining")),
+        {panel.tx(QStringLiteral("manufacturing_steps_eta_label"),
+                  ft("残り", "Restante", "Remaining")),
          "remaining", false},
-        {panel.tx(QStringLiteral("tasks_completed_at"), ft("完了日時", "Concluído em", "Completed at")),
+        {panel.tx(QStringLiteral("tasks_completed_at"),
+                  ft("完了日時", "Concluído em", "Completed at")),
          "completed_at", false},
-        {panel.tx(QStringLiteral("tasks_completed_by"), ft("完了者", "Concluído por", "Completed by")),
+        {panel.tx(QStringLiteral("tasks_completed_by"),
+                  ft("完了者", "Concluído por", "Completed by")),
          "completed_by", false},
     };
     auto *factsBox = new QWidget(frame);
@@ -627,7 +643,8 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     for (const Fact &fact : facts) {
         const QString value = cardText(item, fact.key);
         if (!value.isEmpty() || fact.always)
-            flow->addWidget(cellFact(fact.label, value.isEmpty() ? QStringLiteral("—") : value, factsBox));
+            flow->addWidget(
+                cellFact(fact.label, value.isEmpty() ? QStringLiteral("—") : value, factsBox));
     }
     for (const auto &[label, value] : siteFacts(panel, item)) {
         if (!value.isEmpty())
@@ -640,30 +657,32 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     actionsBox->setObjectName(QStringLiteral("factory-card-actions"));
     auto *actions = new KFlowLayout(actionsBox, 8, 8);
     actions->setContentsMargins(0, 0, 0, 0);
-    actions->addWidget(cardButton(QStringLiteral("open"), QStringLiteral("open_in_new"),
-                                  panel.tx(QStringLiteral("view_kanban"), panel.m_texts.openDemand()),
-                                  ButtonLook::Outlined, kCardBlue, enabled,
-                                  [self, item] {
-                                      if (self)
-                                          self->open(item);
-                                  },
-                                  actionsBox));
+    actions->addWidget(cardButton(
+        QStringLiteral("open"), QStringLiteral("open_in_new"),
+        panel.tx(QStringLiteral("view_kanban"), panel.m_texts.openDemand()), ButtonLook::Outlined,
+        kCardBlue, enabled,
+        [self, item] {
+            if (self)
+                self->open(item);
+        },
+        actionsBox));
     if (QWidget *deadline = panel.deadlineButton(item, false, actionsBox))
         actions->addWidget(deadline);
-    actions->addWidget(cardButton(QStringLiteral("print"), QStringLiteral("print"),
-                                  ft("印刷", "Imprimir", "Print"), ButtonLook::Outlined, kCardBlue,
-                                  enabled,
-                                  [self, id, ref] {
-                                      if (self)
-                                          dadiFactoryPrint(self, QStringLiteral("kanban"), id, ref);
-                                  },
-                                  actionsBox));
+    actions->addWidget(cardButton(
+        QStringLiteral("print"), QStringLiteral("print"), ft("印刷", "Imprimir", "Print"),
+        ButtonLook::Outlined, kCardBlue, enabled,
+        [self, id, ref] {
+            if (self)
+                dadiFactoryPrint(self, QStringLiteral("kanban"), id, ref);
+        },
+        actionsBox));
     if (tab == QLatin1String("completed") && panel.can("approve")) {
         const QString key = QStringLiteral("fab_completed_btn_reopen");
         const QString ok = panel.tx(key, QStringLiteral("OK"));
         actions->addWidget(cardButton(
-            QStringLiteral("reopen"), QStringLiteral("replay"), panel.tx(key, ft("再開", "Reabrir", "Reopen")),
-            ButtonLook::Outlined, kCardBlue, enabled,
+            QStringLiteral("reopen"), QStringLiteral("replay"),
+            panel.tx(key, ft("再開", "Reabrir", "Reopen")), ButtonLook::Outlined, kCardBlue,
+            enabled,
             [self, item, ok] {
                 if (self)
                     kDetach(self->confirm(item, QStringLiteral("reopen_ticket_planning"), ok,
@@ -696,23 +715,22 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
                 ButtonLook::Outlined, KRole::kFloorSuccess, enabled,
                 [self, item, ok, shipmentId] {
                     if (self)
-                        kDetach(self->confirm(item, QStringLiteral("complete_transit_delivery"), ok,
-                                              std::nullopt,
-                                              {{QStringLiteral("shipment_id"),
-                                                QString::number(shipmentId)}}),
+                        kDetach(self->confirm(
+                                    item, QStringLiteral("complete_transit_delivery"), ok,
+                                    std::nullopt,
+                                    {{QStringLiteral("shipment_id"), QString::number(shipmentId)}}),
                                 QStringLiteral("completing a delivery"));
                 },
                 actionsBox));
         }
-        actions->addWidget(cardButton(QStringLiteral("print58"), QStringLiteral("receipt_long"),
-                                      QStringLiteral("58mm"), ButtonLook::Outlined, kCardBlue,
-                                      enabled,
-                                      [self, shipmentId, ref] {
-                                          if (self)
-                                              dadiFactoryPrint(self, QStringLiteral("logistics_58"),
-                                                               shipmentId, ref);
-                                      },
-                                      actionsBox));
+        actions->addWidget(cardButton(
+            QStringLiteral("print58"), QStringLiteral("receipt_long"), QStringLiteral("58mm"),
+            ButtonLook::Outlined, kCardBlue, enabled,
+            [self, shipmentId, ref] {
+                if (self)
+                    dadiFactoryPrint(self, QStringLiteral("logistics_58"), shipmentId, ref);
+            },
+            actionsBox));
     }
     if (tab == QLatin1String("rudazo") && panel.can("edit")) {
         actions->addWidget(cardButton(
@@ -727,7 +745,8 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     if (tab == QLatin1String("rudazo") && panel.can("approve")) {
         actions->addWidget(cardButton(
             QStringLiteral("complete"), QStringLiteral("check"),
-            panel.tx(QStringLiteral("fab_planning_btn_complete"), ft("完了", "Concluir", "Complete")),
+            panel.tx(QStringLiteral("fab_planning_btn_complete"),
+                     ft("完了", "Concluir", "Complete")),
             ButtonLook::Outlined, KRole::kFloorSuccess, enabled,
             [self, item] {
                 if (self)

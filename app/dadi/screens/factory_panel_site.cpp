@@ -44,8 +44,9 @@ public:
 
 QString siteFieldStyle()
 {
-    return QStringLiteral("QLineEdit { background: white; color: " KCSS_TEXT "; border: 1px solid "
-                          KCSS_BORDER_STRONG "; border-radius: 8px; min-height: 36px; padding: 0 10px; "
+    return QStringLiteral("QLineEdit { background: white; color: " KCSS_TEXT
+                          "; border: 1px solid " KCSS_BORDER_STRONG
+                          "; border-radius: 8px; min-height: 36px; padding: 0 10px; "
                           "font-size: 14px; }\n"
                           "QLineEdit:focus { border-color: " KCSS_ACCENT "; }");
 }
@@ -54,8 +55,9 @@ QString siteFieldStyle()
 /// leaves the drop-down button bare).
 QString siteComboStyle()
 {
-    return QStringLiteral("QComboBox { background: white; color: " KCSS_TEXT "; border: 1px solid "
-                          KCSS_BORDER_STRONG "; border-radius: 8px; min-height: 34px; padding: 0 10px; "
+    return QStringLiteral("QComboBox { background: white; color: " KCSS_TEXT
+                          "; border: 1px solid " KCSS_BORDER_STRONG
+                          "; border-radius: 8px; min-height: 34px; padding: 0 10px; "
                           "font-size: 14px; }\n"
                           "QComboBox:focus { border-color: " KCSS_ACCENT "; }\n"
                           "QComboBox::drop-down { subcontrol-origin: padding; "
@@ -94,7 +96,8 @@ public:
         auto *no = new QPushButton(cancel, this);
         no->setObjectName(key + QStringLiteral("-cancel"));
         no->setStyleSheet(QStringLiteral(
-            "QPushButton { background: white; color: " KCSS_SLATE_800 "; border: 1px solid " KCSS_BORDER_STRONG "; "
+            "QPushButton { background: white; color: " KCSS_SLATE_800
+            "; border: 1px solid " KCSS_BORDER_STRONG "; "
             "border-radius: 8px; min-height: 36px; padding: 0 16px; font-size: 14px; "
             "font-weight: bold; }"));
         connect(no, &QPushButton::clicked, this,
@@ -102,7 +105,8 @@ public:
         auto *yes = new QPushButton(save, this);
         yes->setObjectName(key + QStringLiteral("-save"));
         yes->setStyleSheet(QStringLiteral(
-            "QPushButton { background: " KCSS_ACCENT "; color: white; border: none; border-radius: 8px; "
+            "QPushButton { background: " KCSS_ACCENT
+            "; color: white; border: none; border-radius: 8px; "
             "min-height: 36px; padding: 0 16px; font-size: 14px; font-weight: bold; }"));
         connect(yes, &QPushButton::clicked, this, [this, values = std::move(values)] {
             KOverlayHost::close(this, QVariant(values()));

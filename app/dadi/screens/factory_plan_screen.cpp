@@ -66,8 +66,9 @@ std::optional<qint64> planWholeNumber(const QString &text)
 
 QString planFieldStyle()
 {
-    return QStringLiteral("QLineEdit { background: white; color: " KCSS_TEXT "; border: 1px solid "
-                          KCSS_BORDER_STRONG "; border-radius: 8px; min-height: 36px; padding: 0 10px; "
+    return QStringLiteral("QLineEdit { background: white; color: " KCSS_TEXT
+                          "; border: 1px solid " KCSS_BORDER_STRONG
+                          "; border-radius: 8px; min-height: 36px; padding: 0 10px; "
                           "font-size: 14px; }\n"
                           "QLineEdit:focus { border-color: " KCSS_ACCENT "; }\n"
                           "QLineEdit:disabled { color: " KCSS_TEXT_FAINT "; }");
@@ -102,12 +103,14 @@ QPushButton *planDialogButton(const QString &text, const QString &key, bool stro
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
-        strong ? QStringLiteral("QPushButton { background: " KCSS_ACCENT "; color: white; border: none; "
+        strong ? QStringLiteral("QPushButton { background: " KCSS_ACCENT
+                                "; color: white; border: none; "
                                 "border-radius: 8px; min-height: 36px; padding: 0 16px; "
                                 "font-size: 14px; font-weight: bold; }")
-               : QStringLiteral("QPushButton { background: white; color: " KCSS_SLATE_800 "; border: 1px "
-                                "solid " KCSS_BORDER_STRONG "; border-radius: 8px; min-height: 36px; "
-                                "padding: 0 16px; font-size: 14px; font-weight: bold; }"));
+               : QStringLiteral(
+                     "QPushButton { background: white; color: " KCSS_SLATE_800 "; border: 1px "
+                     "solid " KCSS_BORDER_STRONG "; border-radius: 8px; min-height: 36px; "
+                     "padding: 0 16px; font-size: 14px; font-weight: bold; }"));
     return button;
 }
 
@@ -119,8 +122,9 @@ QWidget *planStaffChip(const QString &name, bool enabled, std::function<void()> 
     chip->setObjectName(QStringLiteral("factory-plan-chip"));
     chip->setAccessibleName(name);
     chip->setAttribute(Qt::WA_StyledBackground);
-    chip->setStyleSheet(QStringLiteral("QWidget#factory-plan-chip { background: " KCSS_ACCENT_SOFT "; "
-                                       "border: 1px solid " KCSS_ACCENT_LINE "; border-radius: 14px; }"));
+    chip->setStyleSheet(
+        QStringLiteral("QWidget#factory-plan-chip { background: " KCSS_ACCENT_SOFT "; "
+                       "border: 1px solid " KCSS_ACCENT_LINE "; border-radius: 14px; }"));
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(10, 2, 4, 2);
     row->setSpacing(2);
@@ -312,16 +316,18 @@ DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::O
     bottom->setObjectName(QStringLiteral("factory-plan-bottom"));
     bottom->setAttribute(Qt::WA_StyledBackground);
     bottom->setStyleSheet(QStringLiteral(
-        "QWidget#factory-plan-bottom { background: white; border-top: 1px solid " KCSS_BORDER "; }"));
+        "QWidget#factory-plan-bottom { background: white; border-top: 1px solid " KCSS_BORDER
+        "; }"));
     auto *bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(16, 10, 16, 10);
     m_save = new QPushButton(bottom);
     m_save->setObjectName(QStringLiteral("factory-plan-save"));
     m_save->setCursor(Qt::PointingHandCursor);
-    m_save->setStyleSheet(QStringLiteral(
-        "QPushButton { background: " KCSS_ACCENT "; color: white; border: none; border-radius: 10px; "
-        "min-height: 44px; font-size: 15px; font-weight: bold; }\n"
-        "QPushButton:disabled { background: " KCSS_BORDER_STRONG "; color: " KCSS_SURFACE_SUBTLE "; }"));
+    m_save->setStyleSheet(QStringLiteral("QPushButton { background: " KCSS_ACCENT
+                                         "; color: white; border: none; border-radius: 10px; "
+                                         "min-height: 44px; font-size: 15px; font-weight: bold; }\n"
+                                         "QPushButton:disabled { background: " KCSS_BORDER_STRONG
+                                         "; color: " KCSS_SURFACE_SUBTLE "; }"));
     connect(m_save, &QPushButton::clicked, this, &DadiFactoryPlanScreen::save);
     m_save->setMaximumWidth(kColumnWidth);
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -498,7 +504,8 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
     box->setObjectName(QStringLiteral("factory-plan-case"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("QWidget#factory-plan-case { background: " KCSS_VIOLET_50 "; "
-                                      "border: 1px solid " KCSS_VIOLET_200 "; border-radius: 12px; }"));
+                                      "border: 1px solid " KCSS_VIOLET_200
+                                      "; border-radius: 12px; }"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
@@ -541,7 +548,8 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
         apply->setIcon(KIcons::named(QStringLiteral("done_all"), Qt::white));
         apply->setCursor(Qt::PointingHandCursor);
         apply->setStyleSheet(QStringLiteral(
-            "QPushButton { background: " KCSS_VIOLET_700 "; color: white; border: none; border-radius: 8px; "
+            "QPushButton { background: " KCSS_VIOLET_700
+            "; color: white; border: none; border-radius: 8px; "
             "min-height: 34px; padding: 0 14px; font-size: 13px; font-weight: bold; }\n"
             "QPushButton:disabled { background: " KCSS_VIOLET_300 "; }"));
         connect(apply, &QPushButton::clicked, this, &DadiFactoryPlanScreen::applyCase);
@@ -562,7 +570,8 @@ QWidget *DadiFactoryPlanScreen::buildStep(const DadiPlanStep &step, QWidget *par
     card->setAccessibleName(step.key);
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("QWidget#factory-plan-step { background: white; "
-                                       "border: 1px solid " KCSS_FLOOR_BORDER "; border-radius: 10px; }"));
+                                       "border: 1px solid " KCSS_FLOOR_BORDER
+                                       "; border-radius: 10px; }"));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
@@ -664,11 +673,12 @@ void DadiFactoryPlanScreen::fillChips(const QString &key)
     pick->setIcon(KIcons::named(QStringLiteral("person_add"), kPlanBlue));
     pick->setCursor(Qt::PointingHandCursor);
     pick->setEnabled(!m_saving);
-    pick->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: " KCSS_ACCENT_STRONG "; border: 1px solid " KCSS_BORDER_STRONG "; "
-        "border-radius: 14px; min-height: 28px; padding: 0 10px; font-size: 12px; "
-        "font-weight: bold; }\n"
-        "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
+    pick->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: " KCSS_ACCENT_STRONG
+                       "; border: 1px solid " KCSS_BORDER_STRONG "; "
+                       "border-radius: 14px; min-height: 28px; padding: 0 10px; font-size: 12px; "
+                       "font-weight: bold; }\n"
+                       "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
     connect(pick, &QPushButton::clicked, this, [this, key] { pickStaff(key); });
     flow->addWidget(pick);
     pick->show();

@@ -1,8 +1,8 @@
 #include "dadi/screens/planned_demands.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/batch_options_dialog.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/ticket_deadline_button.h"
@@ -71,8 +71,9 @@ protected:
         painter.setBrush(m_ticked ? kPlannedBlue : QColor(Qt::white));
         painter.drawRoundedRect(box, 7, 7);
         if (m_ticked)
-            painter.drawPixmap(box.adjusted(4, 4, -4, -4).toRect(),
-                               KIcons::pixmap(QStringLiteral("check"), 20, Qt::white, devicePixelRatioF()));
+            painter.drawPixmap(
+                box.adjusted(4, 4, -4, -4).toRect(),
+                KIcons::pixmap(QStringLiteral("check"), 20, Qt::white, devicePixelRatioF()));
         paintFeedback(painter);
     }
 
@@ -133,8 +134,9 @@ QWidget *plannedFace(const kjson::Object &person, QWidget *parent)
     auto *initials = new QLabel(PlannedDemandsPanel::initials(name));
     initials->setAlignment(Qt::AlignCenter);
     initials->setFixedSize(24, 24);
-    initials->setStyleSheet(QStringLiteral("QLabel { background: " KCSS_BORDER "; color: " KCSS_TEXT_BODY "; "
-                                           "border-radius: 12px; font-size: 10px; font-weight: bold; }"));
+    initials->setStyleSheet(
+        QStringLiteral("QLabel { background: " KCSS_BORDER "; color: " KCSS_TEXT_BODY "; "
+                       "border-radius: 12px; font-size: 10px; font-weight: bold; }"));
     QWidget *face = initials;
     if (!photo.isEmpty()) {
         KImage::Options options;
@@ -166,7 +168,8 @@ PlannedDemandsPanel::PlannedDemandsPanel(DadiApi &api, DadiS texts, Open open, R
     setObjectName(QStringLiteral("planned-panel"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#planned-panel { background: white; "
-                                 "border: 1px solid " KCSS_FLOOR_BORDER "; border-radius: 14px; }"));
+                                 "border: 1px solid " KCSS_FLOOR_BORDER
+                                 "; border-radius: 14px; }"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(14, 14, 14, 14);
     m_column->setSpacing(0);
@@ -222,8 +225,8 @@ QColor PlannedDemandsPanel::chipColor(const QString &text, const QColor &fallbac
 
 QString PlannedDemandsPanel::initials(const QString &name)
 {
-    const QStringList words = name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                   Qt::SkipEmptyParts);
+    const QStringList words =
+        name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     QString out;
     for (qsizetype i = 0; i < words.size() && i < 2; ++i)
         out += words.at(i).left(1);
@@ -331,7 +334,7 @@ QCoro::Task<void> PlannedDemandsPanel::batch(QString kind, QList<qint64> ids)
     QPointer<PlannedDemandsPanel> self(this);
     const char *labelKey = kind == QLatin1String("pause") ? "batch_scan_label_pause"
                            : kind == QLatin1String("end") ? "batch_scan_label_end"
-                                                           : "batch_scan_label_start";
+                                                          : "batch_scan_label_start";
     DadiScanOptions options;
     options.hint = batchText(labelKey).replace(QStringLiteral("%d"), QString::number(ids.size()));
     QCoro::Task<std::optional<QString>> scanning =
@@ -341,8 +344,8 @@ QCoro::Task<void> PlannedDemandsPanel::batch(QString kind, QList<qint64> ids)
         co_return;
     const kjson::Object *batchTexts = kjson::obj(kjson::at(m_serverTexts, "batch"));
     QCoro::Task<bool> asking = DadiBatchDialog::open(
-        self.data(), m_api, batchTexts ? *batchTexts : kjson::Object(), kind, ids,
-        badge->trimmed(), [self](qint64 id) {
+        self.data(), m_api, batchTexts ? *batchTexts : kjson::Object(), kind, ids, badge->trimmed(),
+        [self](qint64 id) {
             return self ? self->code(id) : QStringLiteral("#") + QString::number(id);
         });
     const bool done = co_await std::move(asking);
@@ -372,7 +375,8 @@ void PlannedDemandsPanel::render()
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("checklist"), kPlannedGreen), 22,
-                                  kPlannedGreen, content), 0, Qt::AlignTop);
+                                  kPlannedGreen, content),
+                    0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto *title = new KKitLabel(text("title"), 16, QFont::Bold, KRole::kText, content);
@@ -384,7 +388,8 @@ void PlannedDemandsPanel::render()
         titles->addWidget(desc);
     }
     head->addLayout(titles, 1);
-    auto *count = new DadiRoundPill(QString::number(m_rows.size()), Qt::white, kPlannedGreen, 12, content);
+    auto *count =
+        new DadiRoundPill(QString::number(m_rows.size()), Qt::white, kPlannedGreen, 12, content);
     count->setObjectName(QStringLiteral("planned-count"));
     head->addWidget(count, 0, Qt::AlignTop);
     column->addLayout(head);
@@ -401,8 +406,10 @@ void PlannedDemandsPanel::render()
         connect(all, &QAbstractButton::clicked, this, &PlannedDemandsPanel::toggleAll);
         heads->addWidget(all);
         const auto caption = [&](std::string_view key, int width) {
-            auto *label = new KKitLabel(text(key).toUpper(), 11, QFont::Bold, kPlannedSlate, content);
-            label->setObjectName(QStringLiteral("planned-col-") + QString::fromLatin1(key.data(), key.size()));
+            auto *label =
+                new KKitLabel(text(key).toUpper(), 11, QFont::Bold, kPlannedSlate, content);
+            label->setObjectName(QStringLiteral("planned-col-") +
+                                 QString::fromLatin1(key.data(), key.size()));
             if (width > 0)
                 label->setFixedWidth(width);
             heads->addWidget(label, width > 0 ? 0 : 1);
@@ -427,13 +434,15 @@ QWidget *PlannedDemandsPanel::buildBatchBar(QWidget *parent)
     auto *bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("planned-batch-bar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("QWidget#planned-batch-bar { background: " KCSS_ACCENT_SOFT "; "
-                                      "border: 1px solid " KCSS_ACCENT_LINE_STRONG "; border-radius: 10px; }"));
+    bar->setStyleSheet(
+        QStringLiteral("QWidget#planned-batch-bar { background: " KCSS_ACCENT_SOFT "; "
+                       "border: 1px solid " KCSS_ACCENT_LINE_STRONG "; border-radius: 10px; }"));
     auto *flow = new KFlowLayout(bar, 8, 8);
     flow->setContentsMargins(10, 8, 10, 8);
-    auto *selected = new KKitLabel(batchText("batch_bar_selected", QStringLiteral("%d"))
-                                       .replace(QStringLiteral("%d"), QString::number(m_selection.size())),
-                                   13, QFont::Bold, kPlannedInk, bar);
+    auto *selected =
+        new KKitLabel(batchText("batch_bar_selected", QStringLiteral("%d"))
+                          .replace(QStringLiteral("%d"), QString::number(m_selection.size())),
+                      13, QFont::Bold, kPlannedInk, bar);
     selected->setObjectName(QStringLiteral("planned-batch-count"));
     flow->addWidget(selected);
     for (qint64 id : m_selection)
@@ -450,9 +459,10 @@ QWidget *PlannedDemandsPanel::buildBatchBar(QWidget *parent)
     }
     const auto button = [&](const QString &kind, const QString &icon, const QString &label,
                             const QString &css) {
-        auto *push = new QPushButton(KIcons::named(icon, kind == QLatin1String("pause") ? QColor(Qt::black)
-                                                                                         : QColor(Qt::white)),
-                                     label, bar);
+        auto *push =
+            new QPushButton(KIcons::named(icon, kind == QLatin1String("pause") ? QColor(Qt::black)
+                                                                               : QColor(Qt::white)),
+                            label, bar);
         push->setObjectName(QStringLiteral("planned-batch-") + kind);
         push->setStyleSheet(css);
         flow->addWidget(push);
@@ -468,22 +478,33 @@ QWidget *PlannedDemandsPanel::buildBatchBar(QWidget *parent)
         };
     };
     if (start)
-        connect(button(QStringLiteral("start"), QStringLiteral("play_arrow"), batchText("batch_bar_start"),
-                       QStringLiteral("QPushButton { background: " KCSS_FLOOR_ACCENT "; color: white; %1 }").arg(shape)),
+        connect(button(QStringLiteral("start"), QStringLiteral("play_arrow"),
+                       batchText("batch_bar_start"),
+                       QStringLiteral("QPushButton { background: " KCSS_FLOOR_ACCENT
+                                      "; color: white; %1 }")
+                           .arg(shape)),
                 &QPushButton::clicked, this, run(QStringLiteral("start")));
     if (pause)
-        connect(button(QStringLiteral("pause"), QStringLiteral("pause"), batchText("batch_bar_pause"),
-                       QStringLiteral("QPushButton { background: " KCSS_FLOOR_WARNING "; color: black; %1 }").arg(shape)),
+        connect(button(QStringLiteral("pause"), QStringLiteral("pause"),
+                       batchText("batch_bar_pause"),
+                       QStringLiteral("QPushButton { background: " KCSS_FLOOR_WARNING
+                                      "; color: black; %1 }")
+                           .arg(shape)),
                 &QPushButton::clicked, this, run(QStringLiteral("pause")));
     if (end)
-        connect(button(QStringLiteral("end"), QStringLiteral("sports_score"), batchText("batch_bar_end"),
-                       QStringLiteral("QPushButton { background: " KCSS_FLOOR_SUCCESS "; color: white; %1 }").arg(shape)),
+        connect(button(QStringLiteral("end"), QStringLiteral("sports_score"),
+                       batchText("batch_bar_end"),
+                       QStringLiteral("QPushButton { background: " KCSS_FLOOR_SUCCESS
+                                      "; color: white; %1 }")
+                           .arg(shape)),
                 &QPushButton::clicked, this, run(QStringLiteral("end")));
     auto *clear = new QPushButton(KIcons::named(QStringLiteral("close"), KRole::kFloorMuted),
                                   batchText("batch_bar_clear"), bar);
     clear->setObjectName(QStringLiteral("planned-batch-clear"));
-    clear->setStyleSheet(QStringLiteral("QPushButton { background: white; color: " KCSS_FLOOR_MUTED "; "
-                                        "border: 1px solid " KCSS_FLOOR_MUTED "; %1 }").arg(shape));
+    clear->setStyleSheet(QStringLiteral("QPushButton { background: white; color: " KCSS_FLOOR_MUTED
+                                        "; "
+                                        "border: 1px solid " KCSS_FLOOR_MUTED "; %1 }")
+                             .arg(shape));
     connect(clear, &QPushButton::clicked, this, &PlannedDemandsPanel::clearSelection);
     flow->addWidget(clear);
     return bar;
@@ -502,7 +523,8 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
     line->setContentsMargins(0, 0, 0, 0);
     for (const kjson::Object &material : dadiTl(kjson::at(summary, "materials"))) {
         const DadiTone tone = bsBadge(plannedText(material, "color"));
-        const QColor background = chipColor(plannedText(material, "background_color"), tone.background);
+        const QColor background =
+            chipColor(plannedText(material, "background_color"), tone.background);
         const QColor ink = chipColor(plannedText(material, "text_color"), tone.text);
         auto *chip = new QLabel(plannedText(material, "label") + QLatin1Char(' ') +
                                     plannedText(material, "count"),
@@ -510,9 +532,10 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
         chip->setObjectName(QStringLiteral("planned-chip"));
         chip->setTextFormat(Qt::PlainText);
         chip->setProperty("chipBackground", background);
-        chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px; "
-                                           "padding: 1px 8px; font-size: 12px; font-weight: bold; }")
-                                .arg(rgba(background), rgba(ink)));
+        chip->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px; "
+                           "padding: 1px 8px; font-size: 12px; font-weight: bold; }")
+                .arg(rgba(background), rgba(ink)));
         line->addWidget(chip);
     }
     const auto note = [&](std::string_view key, QColor color) {
@@ -551,16 +574,17 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
     auto *second = new QWidget(box);
     auto *facts = new KFlowLayout(second, 12, 4);
     facts->setContentsMargins(0, 0, 0, 0);
-    for (const auto &[labelKey, valueKey] : {std::pair{"planned_label", "planned"},
-                                             std::pair{"worked_label", "worked"},
-                                             std::pair{"deadline_label", "deadline"}}) {
+    for (const auto &[labelKey, valueKey] :
+         {std::pair{"planned_label", "planned"}, std::pair{"worked_label", "worked"},
+          std::pair{"deadline_label", "deadline"}}) {
         auto *pair = new QWidget(second);
         auto *row = new QHBoxLayout(pair);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         row->addWidget(new KKitLabel(plannedText(summary, labelKey) + QStringLiteral(": "), 12,
                                      QFont::Normal, kPlannedSlate, pair));
-        row->addWidget(new KKitLabel(plannedText(summary, valueKey), 12, QFont::Bold, kPlannedDark, pair));
+        row->addWidget(
+            new KKitLabel(plannedText(summary, valueKey), 12, QFont::Bold, kPlannedDark, pair));
         facts->addWidget(pair);
     }
     const QString schedule = plannedText(summary, "schedule_label");
@@ -606,10 +630,11 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     codeCell->setWordWrap(narrow);
     QFont codeFont = KKitStyle::font(legacy ? 13 : 16.8, QFont::Black);
     codeCell->setFont(codeFont);
-    codeCell->setStyleSheet(QStringLiteral("QLabel { background: " KCSS_ACCENT_TINT "; color: %1; "
-                                           "border-left: 3px solid " KCSS_ACCENT "; border-radius: 4px; "
-                                           "padding: 4px 8px; }")
-                                .arg(legacy ? QStringLiteral(KCSS_TEXT_SECONDARY) : QStringLiteral(KCSS_ACCENT_DEEP)));
+    codeCell->setStyleSheet(
+        QStringLiteral("QLabel { background: " KCSS_ACCENT_TINT "; color: %1; "
+                       "border-left: 3px solid " KCSS_ACCENT "; border-radius: 4px; "
+                       "padding: 4px 8px; }")
+            .arg(legacy ? QStringLiteral(KCSS_TEXT_SECONDARY) : QStringLiteral(KCSS_ACCENT_DEEP)));
     if (!narrow) {
         codeCell->setFixedWidth(118);
         codeCell->setText(QFontMetrics(codeFont).elidedText(codeCell->text(), Qt::ElideRight, 100));
@@ -620,8 +645,8 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     auto *names = new QVBoxLayout(nameCell);
     names->setContentsMargins(0, 0, 0, 0);
     names->setSpacing(3);
-    auto *name = new KKitLabel(orDash(plannedText(row, "name")), 16, QFont::DemiBold,
-                               KRole::kText, nameCell);
+    auto *name = new KKitLabel(orDash(plannedText(row, "name")), 16, QFont::DemiBold, KRole::kText,
+                               nameCell);
     name->setObjectName(QStringLiteral("planned-name"));
     name->setWordWrap(narrow);
     names->addWidget(name);
@@ -639,9 +664,9 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
         names->addWidget(buildSummary(*summary, nameCell));
     const kjson::Object *drawing = kjson::obj(kjson::at(row, "drawing"));
     const kjson::Object *drawingTexts = kjson::obj(kjson::at(m_serverTexts, "drawing"));
-    auto *thumb = new DrawingThumb(drawing ? std::optional<kjson::Object>(*drawing) : std::nullopt, 52,
-                                   drawingTexts ? *drawingTexts : kjson::Object(), m_texts.lang(),
-                                   plannedText(row, "code"), frame);
+    auto *thumb = new DrawingThumb(drawing ? std::optional<kjson::Object>(*drawing) : std::nullopt,
+                                   52, drawingTexts ? *drawingTexts : kjson::Object(),
+                                   m_texts.lang(), plannedText(row, "code"), frame);
     thumb->setObjectName(QStringLiteral("planned-drawing"));
 
     // Due column with the deadline button.
@@ -655,11 +680,12 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     dueLabel->setObjectName(QStringLiteral("planned-due"));
     dueColumn->addWidget(dueLabel);
     const kjson::Object *editor = kjson::obj(kjson::at(row, "deadline_editor"));
-    dueColumn->addWidget(new DadiTicketDeadlineButton(
-                             m_api, m_texts, id, editor ? *editor : kjson::Object(),
-                             plannedText(row, "code") + QStringLiteral(" · ") + plannedText(row, "name"),
-                             true, m_reload, due),
-                         0, Qt::AlignLeft);
+    dueColumn->addWidget(
+        new DadiTicketDeadlineButton(m_api, m_texts, id, editor ? *editor : kjson::Object(),
+                                     plannedText(row, "code") + QStringLiteral(" · ") +
+                                         plannedText(row, "name"),
+                                     true, m_reload, due),
+        0, Qt::AlignLeft);
 
     // Status badge.
     const QString color = plannedText(row, "status_color");
@@ -674,8 +700,9 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     auto *actions = new QWidget(frame);
     actions->setObjectName(QStringLiteral("planned-actions"));
     actions->setAttribute(Qt::WA_StyledBackground);
-    actions->setStyleSheet(QStringLiteral("QWidget#planned-actions { background: " KCSS_ACCENT_SOFT "; "
-                                          "border-left: 3px solid " KCSS_ACCENT "; border-radius: 6px; }"));
+    actions->setStyleSheet(
+        QStringLiteral("QWidget#planned-actions { background: " KCSS_ACCENT_SOFT "; "
+                       "border-left: 3px solid " KCSS_ACCENT "; border-radius: 6px; }"));
     actions->setMinimumHeight(46);
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(8, 3, 6, 3);
@@ -684,9 +711,10 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
                                    text("access"), actions);
     access->setObjectName(QStringLiteral("planned-open"));
     access->setEnabled(id >= 1);
-    access->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: " KCSS_FLOOR_ACCENT "; "
-                                         "border: none; min-height: 36px; padding: 0 6px; "
-                                         "font-size: 13px; font-weight: bold; }"));
+    access->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: " KCSS_FLOOR_ACCENT "; "
+                       "border: none; min-height: 36px; padding: 0 6px; "
+                       "font-size: 13px; font-weight: bold; }"));
     connect(access, &QPushButton::clicked, this, [onOpen] {
         if (onOpen)
             onOpen();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json.h"
-#include "dadi/model/dadi_texts.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_texts.h"
 
 #include <QList>
 #include <QPointer>

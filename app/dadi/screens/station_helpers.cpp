@@ -9,8 +9,8 @@
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -118,8 +118,8 @@ qint64 dadiQrMaterialId(const QString &text)
 
 QString dadiInitials(const QString &name)
 {
-    const QStringList words = name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                   Qt::SkipEmptyParts);
+    const QStringList words =
+        name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     QString initials;
     for (qsizetype i = 0; i < words.size() && i < 2; ++i) {
         const QString &word = words.at(i);
@@ -134,10 +134,7 @@ QString dadiInitials(const QString &name)
 
 DadiRoundPill::DadiRoundPill(QString text, QColor textColor, QColor background, qreal pixelSize,
                              QWidget *parent)
-    : QWidget(parent),
-      m_text(std::move(text)),
-      m_textColor(textColor),
-      m_background(background),
+    : QWidget(parent), m_text(std::move(text)), m_textColor(textColor), m_background(background),
       m_pixelSize(pixelSize)
 {
     setAccessibleName(m_text);
@@ -180,8 +177,8 @@ DadiGyoumuBadge::DadiGyoumuBadge(const kjson::Object &gyoumu, QWidget *parent) :
     setObjectName(QStringLiteral("dadi-gyoumu-badge"));
     auto *flow = new KFlowLayout(this, 6, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(new KIconView(KIcons::named(QStringLiteral("account_tree"), kViolet), 13,
-                                  kViolet, this));
+    flow->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("account_tree"), kViolet), 13, kViolet, this));
     const kjson::Value *tag = kjson::at(gyoumu, "tag");
     const QString tagText = tag && !tag->is_null() ? kjson::str(tag) : gyoumuCasesName();
     const QString caseLabel = kjson::str(kjson::at(gyoumu, "case_label"));

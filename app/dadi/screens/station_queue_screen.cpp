@@ -1,10 +1,10 @@
 #include "dadi/screens/station_queue_screen.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/station_helpers.h"
 #include "l10n/text_tables.h"
 #include "nav/area_registry.h"
@@ -23,8 +23,8 @@
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -141,8 +141,8 @@ private:
 /// icon) on the fill; an optional ring around it.
 class StationFace final : public QWidget {
 public:
-    StationFace(int side, QColor fill, std::optional<QColor> ring, QString initials,
-                QString icon, const QString &photo, QWidget *parent)
+    StationFace(int side, QColor fill, std::optional<QColor> ring, QString initials, QString icon,
+                const QString &photo, QWidget *parent)
         : QWidget(parent), m_fill(fill), m_ring(ring), m_initials(std::move(initials)),
           m_icon(std::move(icon))
     {
@@ -198,8 +198,8 @@ private:
 StationFace *stationAvatar(const kjson::Object &person, QWidget *parent)
 {
     const QString name = kjson::str(kjson::at(person, "name"));
-    auto *face = new StationFace(30, KTone::kSteelLine, kStationBlue, dadiInitials(name),
-                                 QString(), kjson::trimmed(kjson::at(person, "photo")), parent);
+    auto *face = new StationFace(30, KTone::kSteelLine, kStationBlue, dadiInitials(name), QString(),
+                                 kjson::trimmed(kjson::at(person, "photo")), parent);
     face->setObjectName(QStringLiteral("station-avatar"));
     face->setToolTip(name.toHtmlEscaped());
     face->setAccessibleName(name);
@@ -330,8 +330,7 @@ QPushButton *stationActButton(const QString &icon, const QString &label, QColor 
     button->setCursor(Qt::PointingHandCursor);
     if (label.isEmpty())
         button->setAccessibleName(action);
-    const QColor pressed = background.alpha() == 0 ? KRole::kDangerTint
-                                                   : background.darker(112);
+    const QColor pressed = background.alpha() == 0 ? KRole::kDangerTint : background.darker(112);
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: %3; border-radius: 0; "
                        "padding: 0 %4px; min-height: 38px; max-height: 38px; min-width: %5px; "
@@ -404,8 +403,8 @@ protected:
     {
         QPainter painter(this);
         dadiPaintStripedCard(painter, *this, 8,
-                             m_pressed ? KRole::kSurfaceMuted : QColor(Qt::white),
-                             kStationBlue, 5, kStationCardBorder);
+                             m_pressed ? KRole::kSurfaceMuted : QColor(Qt::white), kStationBlue, 5,
+                             kStationCardBorder);
     }
     void resizeEvent(QResizeEvent *event) override
     {
@@ -452,9 +451,9 @@ private:
         row->setSpacing(10);
         const QString ref = kjson::str(kjson::at(ticket, "ref"));
         const kjson::Object *drawing = kjson::obj(kjson::at(ticket, "drawing"));
-        auto *thumb = new DrawingThumb(drawing ? std::optional<kjson::Object>(*drawing)
-                                               : std::nullopt,
-                                       52, {}, texts.lang(), ref, info);
+        auto *thumb =
+            new DrawingThumb(drawing ? std::optional<kjson::Object>(*drawing) : std::nullopt, 52,
+                             {}, texts.lang(), ref, info);
         thumb->setObjectName(QStringLiteral("station-card-drawing"));
         row->addWidget(thumb, 0, Qt::AlignTop);
 
@@ -492,7 +491,8 @@ private:
                          quantity;
         QString due = kjson::str(kjson::at(ticket, "due_date"));
         if (!due.isEmpty())
-            parts << texts.due() + QStringLiteral(": ") + due.replace(QLatin1Char('-'), QLatin1Char('/'));
+            parts << texts.due() + QStringLiteral(": ") +
+                         due.replace(QLatin1Char('-'), QLatin1Char('/'));
         return parts.join(QStringLiteral(" • "));
     }
 
@@ -513,8 +513,9 @@ private:
         if (!duration.isEmpty()) {
             auto *chip = new QFrame(status);
             chip->setObjectName(QStringLiteral("station-card-duration"));
-            chip->setStyleSheet(QStringLiteral("QFrame#station-card-duration { background: " KCSS_SURFACE_SUBTLE "; "
-                                               "border: 1px solid " KCSS_BORDER "; border-radius: 10px; }"));
+            chip->setStyleSheet(QStringLiteral(
+                "QFrame#station-card-duration { background: " KCSS_SURFACE_SUBTLE "; "
+                "border: 1px solid " KCSS_BORDER "; border-radius: 10px; }"));
             auto *row = new QHBoxLayout(chip);
             row->setContentsMargins(8, 2, 8, 2);
             row->setSpacing(4);
@@ -540,17 +541,15 @@ private:
         if (m_status == QLatin1String("done"))
             return;
         if (m_status == QLatin1String("in_progress")) {
-            flow->addWidget(stationActButton(QStringLiteral("pause"), texts.pauseStep(),
-                                             KRole::kFloorWarning, Qt::black, false,
-                                             QStringLiteral("pause"), tap(QStringLiteral("pause")),
-                                             m_actions));
+            flow->addWidget(stationActButton(
+                QStringLiteral("pause"), texts.pauseStep(), KRole::kFloorWarning, Qt::black, false,
+                QStringLiteral("pause"), tap(QStringLiteral("pause")), m_actions));
             flow->addWidget(stationActButton(QStringLiteral("check"), texts.completeStep(), green,
                                              white, false, QStringLiteral("complete"),
                                              tap(QStringLiteral("complete")), m_actions));
-            flow->addWidget(stationActButton(QStringLiteral("warning"), QString(),
-                                             QColor(Qt::transparent), kStationDanger, true,
-                                             QStringLiteral("problem"),
-                                             tap(QStringLiteral("problem")), m_actions));
+            flow->addWidget(stationActButton(
+                QStringLiteral("warning"), QString(), QColor(Qt::transparent), kStationDanger, true,
+                QStringLiteral("problem"), tap(QStringLiteral("problem")), m_actions));
             return;
         }
         if (m_status == QLatin1String("paused")) {
@@ -577,7 +576,8 @@ private:
         flow->setContentsMargins(0, 0, 0, 0);
         const QList<kjson::Object> people = dadiTl(kjson::at(step, "active_people"));
         if (!people.isEmpty()) {
-            auto *label = new KKitLabel(texts.workingNow(), 11, QFont::Bold, kStationDeepBlue, crew);
+            auto *label =
+                new KKitLabel(texts.workingNow(), 11, QFont::Bold, kStationDeepBlue, crew);
             label->setObjectName(QStringLiteral("station-card-working"));
             label->setMinimumHeight(30);
             flow->addWidget(label);
@@ -591,8 +591,9 @@ private:
         link->setIconSize(QSize(14, 14));
         link->setLayoutDirection(Qt::RightToLeft);
         link->setCursor(Qt::PointingHandCursor);
-        link->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: " KCSS_TEXT_MUTED "; "
-                                           "border: none; font-weight: bold; padding: 4px 2px; }"));
+        link->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; color: " KCSS_TEXT_MUTED "; "
+                           "border: none; font-weight: bold; padding: 4px 2px; }"));
         connect(link, &QPushButton::clicked, this, [this] {
             if (m_open)
                 m_open();
@@ -622,9 +623,9 @@ QWidget *stationHistoryTile(const kjson::Object &entry, std::function<void()> on
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     const QString photo = kjson::trimmed(kjson::at(entry, "actor_photo"));
-    auto *face = new StationFace(34, KRole::kAccentSoft, std::nullopt, QString(),
-                                 photo.isEmpty() ? QStringLiteral("person") : QString(), photo,
-                                 body);
+    auto *face =
+        new StationFace(34, KRole::kAccentSoft, std::nullopt, QString(),
+                        photo.isEmpty() ? QStringLiteral("person") : QString(), photo, body);
     face->setObjectName(QStringLiteral("station-history-face"));
     row->addWidget(face, 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
@@ -642,14 +643,16 @@ QWidget *stationHistoryTile(const kjson::Object &entry, std::function<void()> on
     line(text("step") + sep + text("ticket"), 12.5, QFont::Normal, kStationSlate,
          QStringLiteral("station-history-where"));
     if (!text("title").isEmpty())
-        line(text("title"), 12.5, QFont::Normal, kStationInk, QStringLiteral("station-history-title"));
+        line(text("title"), 12.5, QFont::Normal, kStationInk,
+             QStringLiteral("station-history-title"));
     if (!text("notes").isEmpty())
-        line(text("notes"), 12.5, QFont::Normal, kStationInk, QStringLiteral("station-history-notes"));
+        line(text("notes"), 12.5, QFont::Normal, kStationInk,
+             QStringLiteral("station-history-notes"));
     line(text("at_label") + QStringLiteral("  ") + text("source"), 11, QFont::Normal, kStationSlate,
          QStringLiteral("station-history-when"));
     row->addLayout(lines, 1);
-    auto *panel = new DadiPanel(body, QMargins(12, 12, 12, 12), std::move(onTap), std::nullopt,
-                                parent);
+    auto *panel =
+        new DadiPanel(body, QMargins(12, 12, 12, 12), std::move(onTap), std::nullopt, parent);
     panel->setObjectName(QStringLiteral("station-history"));
     return panel;
 }
@@ -750,8 +753,8 @@ QWidget *StationQueueScreen::buildBar()
     m_title = new KKitLabel(m_label, 16, QFont::Bold, DadiTokens::kBarText, titles);
     m_title->setObjectName(QStringLiteral("station-queue-title"));
     column->addWidget(m_title);
-    auto *product = new KKitLabel(QStringLiteral("BRISEL"), 10.5, QFont::Normal, kStationSlate,
-                                  titles);
+    auto *product =
+        new KKitLabel(QStringLiteral("BRISEL"), 10.5, QFont::Normal, kStationSlate, titles);
     product->setObjectName(QStringLiteral("station-queue-product"));
     column->addWidget(product);
     bar->addLeading(titles);
@@ -789,7 +792,8 @@ QWidget *StationQueueScreen::buildSearch()
     scan->setObjectName(QStringLiteral("station-scan-demand"));
     scan->setIcon(KIcons::named(QStringLiteral("qr_code_2"), KRole::kFloorAccent));
     scan->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: " KCSS_FLOOR_ACCENT "; border: 1px solid " KCSS_FLOOR_ACCENT "; "
+        "QPushButton { background: white; color: " KCSS_FLOOR_ACCENT
+        "; border: 1px solid " KCSS_FLOOR_ACCENT "; "
         "border-radius: 0; min-height: 38px; padding: 0 14px; font-weight: bold; }\n"
         "QPushButton:hover, QPushButton:pressed { background: " KCSS_ACCENT_SOFT "; }"));
     connect(scan, &QPushButton::clicked, this,
@@ -814,12 +818,11 @@ QWidget *StationQueueScreen::buildContent()
 
     auto *figures = new QHBoxLayout;
     figures->setSpacing(8);
-    auto *queue = new StationKpi(QStringLiteral("layers"), m_texts.openQueue(),
-                                 KRole::kAccent, QStringLiteral("station-kpi-queue"),
-                                 content);
-    auto *progress = new StationKpi(QStringLiteral("play_arrow"), m_texts.inProgressShort(),
-                                    KTone::kTeal700,
-                                    QStringLiteral("station-kpi-progress"), content);
+    auto *queue = new StationKpi(QStringLiteral("layers"), m_texts.openQueue(), KRole::kAccent,
+                                 QStringLiteral("station-kpi-queue"), content);
+    auto *progress =
+        new StationKpi(QStringLiteral("play_arrow"), m_texts.inProgressShort(), KTone::kTeal700,
+                       QStringLiteral("station-kpi-progress"), content);
     auto *results = new StationKpi(QStringLiteral("checklist"), m_texts.results(), kStationInk,
                                    QStringLiteral("station-kpi-results"), content);
     m_queueValue = queue->value();
@@ -839,8 +842,8 @@ void StationQueueScreen::renderFigures()
     const kjson::Object *station = m_page ? kjson::obj(kjson::at(*m_page, "station")) : nullptr;
     m_queueValue->setText(stationFigure(station, "queue_count"));
     m_progressValue->setText(stationFigure(station, "in_progress_count"));
-    m_resultsValue->setText(
-        m_page ? QString::number(dadiTl(kjson::at(*m_page, "tickets")).size()) : QStringLiteral("–"));
+    m_resultsValue->setText(m_page ? QString::number(dadiTl(kjson::at(*m_page, "tickets")).size())
+                                   : QStringLiteral("–"));
     QString title = m_label;
     if (title.isEmpty() && station)
         title = kjson::str(kjson::at(*station, "label"));
@@ -879,13 +882,11 @@ void StationQueueScreen::render()
     tabRow->setContentsMargins(0, 0, 0, 0);
     tabRow->setSpacing(0);
     auto *queueTab = new StationQueueTab(QStringLiteral("checklist"), m_texts.stationQueueTitle(),
-                                         tickets.size(), KRole::kFloorSuccess, !m_historyTab,
-                                         tabs);
+                                         tickets.size(), KRole::kFloorSuccess, !m_historyTab, tabs);
     queueTab->setObjectName(QStringLiteral("station-tab-queue"));
     connect(queueTab, &QAbstractButton::clicked, this, [this] { showHistory(false); });
     auto *historyTab = new StationQueueTab(QStringLiteral("history"), m_texts.recentHistoryTab(),
-                                           history.size(), KRole::kFloorMuted,
-                                           m_historyTab, tabs);
+                                           history.size(), KRole::kFloorMuted, m_historyTab, tabs);
     historyTab->setObjectName(QStringLiteral("station-tab-history"));
     connect(historyTab, &QAbstractButton::clicked, this, [this] { showHistory(true); });
     tabRow->addWidget(queueTab, 1);
@@ -931,8 +932,8 @@ void StationQueueScreen::render()
                             self->openTicket(id, action, stepKey);
                     };
                 }
-                column->addWidget(
-                    new StationTicketCard(ticket, m_texts, std::move(open), std::move(act), content));
+                column->addWidget(new StationTicketCard(ticket, m_texts, std::move(open),
+                                                        std::move(act), content));
             }
         } else if (m_page) {
             if (history.isEmpty())
@@ -1061,7 +1062,8 @@ void registerStationQueueScreen(KAreaRegistry &registry)
 {
     addDadiScreen(registry, QStringLiteral("StationQueueScreen"),
                   [](DadiApi &api, const DadiS &texts, const kjson::Object &values) -> QWidget * {
-                      return new StationQueueScreen(api, texts, kjson::str(kjson::at(values, "step")),
+                      return new StationQueueScreen(api, texts,
+                                                    kjson::str(kjson::at(values, "step")),
                                                     kjson::str(kjson::at(values, "label")));
                   });
 }

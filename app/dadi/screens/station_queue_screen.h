@@ -62,8 +62,7 @@ protected:
 
 private:
     QCoro::Task<void> loadStation(KLoadTicket ticket, QString q);
-    QCoro::Task<void> runTicket(qint64 id, QString action, QString stepKey,
-                                qint64 focusMaterialId);
+    QCoro::Task<void> runTicket(qint64 id, QString action, QString stepKey, qint64 focusMaterialId);
     QCoro::Task<void> scanDemand();
     void render();
     void renderFigures();

@@ -2,9 +2,9 @@
 // scan, the post and its report, the order lookup of the bar's scan button and the cut
 // labels offered around a start.
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_cut_labels.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/ticket_reason_sheet.h"
 #include "dadi/screens/ticket_screen.h"
@@ -35,16 +35,17 @@ QWidget *closingQuestion(const QString &warning, const DadiS &texts)
     auto *cancel = new QPushButton(texts.cancel(), box);
     cancel->setObjectName(QStringLiteral("dadi-ticket-closing-cancel"));
     cancel->setFlat(true);
-    cancel->setStyleSheet(QStringLiteral(
-        "QPushButton { color: " KCSS_FLOOR_ACCENT "; border: none; padding: 8px 14px; font-weight: bold; }"));
+    cancel->setStyleSheet(
+        QStringLiteral("QPushButton { color: " KCSS_FLOOR_ACCENT
+                       "; border: none; padding: 8px 14px; font-weight: bold; }"));
     QObject::connect(cancel, &QPushButton::clicked, box,
                      [box] { KOverlayHost::close(box, QVariant(false)); });
     row->addWidget(cancel);
     auto *confirm = new QPushButton(texts.confirm(), box);
     confirm->setObjectName(QStringLiteral("dadi-ticket-closing-confirm"));
-    confirm->setStyleSheet(QStringLiteral(
-        "QPushButton { background: " KCSS_FLOOR_ACCENT "; color: white; border: none; border-radius: 6px; "
-        "padding: 8px 18px; font-weight: bold; }"));
+    confirm->setStyleSheet(QStringLiteral("QPushButton { background: " KCSS_FLOOR_ACCENT
+                                          "; color: white; border: none; border-radius: 6px; "
+                                          "padding: 8px 18px; font-weight: bold; }"));
     QObject::connect(confirm, &QPushButton::clicked, box,
                      [box] { KOverlayHost::close(box, QVariant(true)); });
     row->addWidget(confirm);
@@ -88,7 +89,8 @@ QCoro::Task<void> DadiTicketScreen::runAct(kjson::Object step, QString action)
             m_answer ? kjson::obj(kjson::at(*m_answer, "reasons")) : nullptr;
         QStringList choices;
         if (reasons) {
-            if (const kjson::Array *list = kjson::arr(kjson::at(*reasons, pause ? "pause" : "problem"))) {
+            if (const kjson::Array *list =
+                    kjson::arr(kjson::at(*reasons, pause ? "pause" : "problem"))) {
                 for (const kjson::Value &value : *list)
                     choices << kjson::str(&value);
             }
@@ -102,7 +104,8 @@ QCoro::Task<void> DadiTicketScreen::runAct(kjson::Object step, QString action)
         KOverlayOptions options;
         options.dragHandle = true;
         options.objectName = QStringLiteral("dadi-reason-sheet-surface");
-        QCoro::Task<std::optional<QVariant>> asking = KOverlayHost::of(this)->showSheet(sheet, options);
+        QCoro::Task<std::optional<QVariant>> asking =
+            KOverlayHost::of(this)->showSheet(sheet, options);
         const std::optional<QVariant> picked = co_await std::move(asking);
         if (!self || !picked)
             co_return;
@@ -110,7 +113,8 @@ QCoro::Task<void> DadiTicketScreen::runAct(kjson::Object step, QString action)
     }
     if (action == QLatin1String("complete") && kjson::isTrue(kjson::at(step, "is_closing"))) {
         const kjson::Object *texts = m_answer ? kjson::obj(kjson::at(*m_answer, "texts")) : nullptr;
-        const QString warning = texts ? kjson::str(kjson::at(*texts, "closing_warning")) : QString();
+        const QString warning =
+            texts ? kjson::str(kjson::at(*texts, "closing_warning")) : QString();
         KOverlayOptions options;
         options.objectName = QStringLiteral("dadi-ticket-closing-surface");
         options.scrimObjectName = QStringLiteral("dadi-ticket-closing-scrim");
@@ -123,8 +127,8 @@ QCoro::Task<void> DadiTicketScreen::runAct(kjson::Object step, QString action)
     DadiScanOptions scan;
     scan.hint = m_texts.scanBadge();
     QCoro::Task<std::optional<QString>> scanning =
-        scanQr(self.data(), m_texts, label + QStringLiteral(" · ") + actionLabel(m_texts, action, step),
-               scan);
+        scanQr(self.data(), m_texts,
+               label + QStringLiteral(" · ") + actionLabel(m_texts, action, step), scan);
     const std::optional<QString> badge = co_await std::move(scanning);
     if (!self || !badge)
         co_return;

@@ -2,8 +2,8 @@
 
 #include "core/detach.h"
 #include "core/error_hook.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/model/dadi_api.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -17,9 +17,9 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QScrollArea>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -67,7 +67,8 @@ DadiTicketDeadlineButton::DadiTicketDeadlineButton(DadiApi &api, DadiS texts, qi
         auto *push = new QPushButton(KIcons::named(QStringLiteral("calendar_month"), kDeadlineInk),
                                      text, this);
         push->setStyleSheet(QStringLiteral(
-            "QPushButton { background: white; color: " KCSS_ACCENT_STRONG "; border: 1px solid " KCSS_ACCENT_LINE_STRONG "; "
+            "QPushButton { background: white; color: " KCSS_ACCENT_STRONG
+            "; border: 1px solid " KCSS_ACCENT_LINE_STRONG "; "
             "border-radius: 8px; min-height: 28px; max-height: 28px; padding: 0 10px; "
             "font-size: 13px; font-weight: bold; }\n"
             "QPushButton:hover { background: " KCSS_ACCENT_SOFT "; }"));
@@ -96,8 +97,8 @@ QCoro::Task<void> DadiTicketDeadlineButton::openDialog()
     m_opening = true;
     m_button->setEnabled(false);
     try {
-        QCoro::Task<bool> showing = DadiTicketDeadlineDialog::open(this, m_api, m_texts, m_ticketId,
-                                                                   m_label, m_editor);
+        QCoro::Task<bool> showing =
+            DadiTicketDeadlineDialog::open(this, m_api, m_texts, m_ticketId, m_label, m_editor);
         const bool saved = co_await std::move(showing);
         if (saved && self && self->m_onChanged) {
             QCoro::Task<void> changing = self->m_onChanged();
@@ -128,10 +129,11 @@ QPushButton *filledButton(const QString &objectName, const QString &icon, QWidge
     if (!icon.isEmpty())
         button->setIcon(KIcons::named(icon, Qt::white));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: " KCSS_ACCENT_STRONG "; color: white; border: none; border-radius: 8px; "
-        "min-height: 36px; padding: 0 16px; font-weight: bold; }\n"
-        "QPushButton:disabled { background: " KCSS_BORDER_STRONG "; color: " KCSS_SURFACE_SUBTLE "; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: " KCSS_ACCENT_STRONG
+                                         "; color: white; border: none; border-radius: 8px; "
+                                         "min-height: 36px; padding: 0 16px; font-weight: bold; }\n"
+                                         "QPushButton:disabled { background: " KCSS_BORDER_STRONG
+                                         "; color: " KCSS_SURFACE_SUBTLE "; }"));
     return button;
 }
 
@@ -213,8 +215,8 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
                             KRole::kFloorBarText, body);
     name->setText(m_label);
     inner->addWidget(name);
-    m_errorLabel = plainLabel(QStringLiteral("dadi-deadline-error"), 13, QFont::Normal,
-                              KRole::kDanger, body);
+    m_errorLabel =
+        plainLabel(QStringLiteral("dadi-deadline-error"), 13, QFont::Normal, KRole::kDanger, body);
     inner->addWidget(m_errorLabel);
 
     m_unprepared = new QWidget(body);
@@ -251,10 +253,11 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
                              QString(), m_preparedBox);
     m_date->setObjectName(QStringLiteral("dadi-deadline-date"));
     m_date->setCursor(Qt::PointingHandCursor);
-    m_date->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: " KCSS_FLOOR_BAR_TEXT "; border: 1px solid " KCSS_BORDER_STRONG "; "
-        "border-radius: 8px; min-height: 36px; padding: 0 12px; font-size: 14px; }\n"
-        "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
+    m_date->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: " KCSS_FLOOR_BAR_TEXT
+                       "; border: 1px solid " KCSS_BORDER_STRONG "; "
+                       "border-radius: 8px; min-height: 36px; padding: 0 12px; font-size: 14px; }\n"
+                       "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
     connect(m_date, &QPushButton::clicked, this,
             [this] { kDetach(pickDate(), QStringLiteral("picking a deadline")); });
     dateRow->addWidget(m_date);
@@ -264,8 +267,8 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     dateRow->addWidget(m_clear);
     dateRow->addStretch(1);
     preparedColumn->addLayout(dateRow);
-    m_hint = plainLabel(QStringLiteral("dadi-deadline-hint"), 12, QFont::Normal,
-                        KRole::kTextMuted, m_preparedBox);
+    m_hint = plainLabel(QStringLiteral("dadi-deadline-hint"), 12, QFont::Normal, KRole::kTextMuted,
+                        m_preparedBox);
     preparedColumn->addWidget(m_hint);
     inner->addWidget(m_preparedBox);
     inner->addStretch(1);
@@ -319,13 +322,15 @@ QString DadiTicketDeadlineDialog::text(const QString &key) const
     const kjson::Object *copy = m_prepared ? kjson::obj(kjson::at(*m_prepared, "copy")) : nullptr;
     if (!copy)
         copy = kjson::obj(kjson::at(m_editor, "copy"));
-    static const QHash<QString, QString> renamed{{QStringLiteral("title"), QStringLiteral("modal_title")},
-                                                 {QStringLiteral("field"), QStringLiteral("field_label")},
-                                                 {QStringLiteral("edit"), QStringLiteral("edit_action")},
-                                                 {QStringLiteral("no_due"), QStringLiteral("no_due_date")}};
+    static const QHash<QString, QString> renamed{
+        {QStringLiteral("title"), QStringLiteral("modal_title")},
+        {QStringLiteral("field"), QStringLiteral("field_label")},
+        {QStringLiteral("edit"), QStringLiteral("edit_action")},
+        {QStringLiteral("no_due"), QStringLiteral("no_due_date")}};
     if (copy) {
         const QByteArray name = renamed.value(key, key).toUtf8();
-        const kjson::Value *value = kjson::at(*copy, std::string_view(name.constData(), name.size()));
+        const kjson::Value *value =
+            kjson::at(*copy, std::string_view(name.constData(), name.size()));
         if (value && !value->is_null())
             return kjson::str(value);
     }
@@ -416,7 +421,8 @@ QCoro::Task<void> DadiTicketDeadlineDialog::prepare(std::optional<QString> badge
         fields.append({QStringLiteral("qr_payload"), *badge});
     std::optional<DadiFormReply> reply; // none: the call failed (connection, time-out, 5xx)
     try {
-        QCoro::Task<DadiFormReply> posting = m_api.postForm(QString::fromLatin1(kDeadlinePath), fields);
+        QCoro::Task<DadiFormReply> posting =
+            m_api.postForm(QString::fromLatin1(kDeadlinePath), fields);
         reply = co_await std::move(posting);
     } catch (...) {
     }
@@ -496,7 +502,8 @@ QCoro::Task<void> DadiTicketDeadlineDialog::pickDate()
     KOverlayOptions options;
     options.maxWidth = 380;
     options.objectName = QStringLiteral("dadi-deadline-picker-surface");
-    QCoro::Task<std::optional<QVariant>> showing = KOverlayHost::of(this)->showDialog(content, options);
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(this)->showDialog(content, options);
     const std::optional<QVariant> picked = co_await std::move(showing);
     if (!picked || !self || self->m_closed)
         co_return;
@@ -520,14 +527,16 @@ QCoro::Task<void> DadiTicketDeadlineDialog::save()
     m_busy = true;
     m_error.clear();
     refresh();
-    const DadiPairs fields{{QStringLiteral("action"), QStringLiteral("save")},
-                           {QStringLiteral("ticket_id"), QString::number(m_ticketId)},
-                           {QStringLiteral("edit_token"), kjson::str(kjson::at(*m_prepared, "edit_token"))},
-                           {QStringLiteral("version"), kjson::str(kjson::at(*m_prepared, "version"))},
-                           {QStringLiteral("due_date"), m_due}};
+    const DadiPairs fields{
+        {QStringLiteral("action"), QStringLiteral("save")},
+        {QStringLiteral("ticket_id"), QString::number(m_ticketId)},
+        {QStringLiteral("edit_token"), kjson::str(kjson::at(*m_prepared, "edit_token"))},
+        {QStringLiteral("version"), kjson::str(kjson::at(*m_prepared, "version"))},
+        {QStringLiteral("due_date"), m_due}};
     std::optional<DadiFormReply> reply;
     try {
-        QCoro::Task<DadiFormReply> posting = m_api.postForm(QString::fromLatin1(kDeadlinePath), fields);
+        QCoro::Task<DadiFormReply> posting =
+            m_api.postForm(QString::fromLatin1(kDeadlinePath), fields);
         reply = co_await std::move(posting);
     } catch (...) {
     }

@@ -8,9 +8,9 @@
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 #include "viewers/file_viewer_screen.h"
 #include "viewers/viewer_sources.h"
-#include "ui/theme/roles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -193,10 +193,11 @@ QWidget *fileInfo(const kjson::Object &file, const DadiS &texts, std::function<v
     auto *close = new QPushButton(texts.close(), dialog);
     close->setObjectName(QStringLiteral("dadi-file-info-close"));
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral(
-        "QPushButton { background: " KCSS_FLOOR_ACCENT "; color: white; border: none; border-radius: 6px; "
-        "min-height: 40px; padding: 0 18px; font-weight: bold; }\n"
-        "QPushButton:hover { background: " KCSS_FLOOR_ACCENT_HOVER "; }"));
+    close->setStyleSheet(QStringLiteral("QPushButton { background: " KCSS_FLOOR_ACCENT
+                                        "; color: white; border: none; border-radius: 6px; "
+                                        "min-height: 40px; padding: 0 18px; font-weight: bold; }\n"
+                                        "QPushButton:hover { background: " KCSS_FLOOR_ACCENT_HOVER
+                                        "; }"));
     QObject::connect(close, &QPushButton::clicked, dialog, [onClose] {
         if (onClose)
             onClose();

@@ -62,7 +62,8 @@ KKitLabel *plain(const QString &value, qreal pt, QFont::Weight weight, const QCo
 /// A badge in a tone word, "light" when the word is empty.
 DadiBsBadge *badge(const QString &value, const QString &tone, QWidget *parent)
 {
-    auto *made = new DadiBsBadge(value, tone.isEmpty() ? QStringLiteral("light") : tone, {}, parent);
+    auto *made =
+        new DadiBsBadge(value, tone.isEmpty() ? QStringLiteral("light") : tone, {}, parent);
     made->setObjectName(QStringLiteral("dadi-gy-badge"));
     return made;
 }
@@ -151,9 +152,8 @@ public:
         row->addWidget(passive(name));
         const QString state = field(product, "state_label");
         if (!state.isEmpty()) {
-            auto *pill = new DadiRoundPill(state, Qt::white,
-                                           DadiGyoumuBadge::hex(field(product, "state_color")),
-                                           11, this);
+            auto *pill = new DadiRoundPill(
+                state, Qt::white, DadiGyoumuBadge::hex(field(product, "state_color")), 11, this);
             pill->setObjectName(QStringLiteral("dadi-gy-product-state"));
             row->addWidget(passive(pill));
         }
@@ -240,7 +240,8 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
     headFlow->addWidget(plain(name, 17, QFont::Black, kInk, head));
     const QString state = inPlan ? field(row, "status_label") : field(row, "planned_source_label");
     if (!state.isEmpty())
-        headFlow->addWidget(badge(state, inPlan ? field(row, "tone") : QStringLiteral("light"), head));
+        headFlow->addWidget(
+            badge(state, inPlan ? field(row, "tone") : QStringLiteral("light"), head));
     if (kjson::isTrue(kjson::at(row, "diff"))) {
         KIconView *arrows = glyph(QStringLiteral("compare_arrows"), 18, kRust, head);
         arrows->setObjectName(QStringLiteral("dadi-gy-row-diff"));
@@ -256,15 +257,15 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
         for (const kjson::Value &part : *list)
             parts << kjson::str(&part);
     }
-    figureFlow->addWidget(cell(field(labels, "gyoumu_st"), field(row, "gyoumu_label"), wide, figures,
-                               kPurple, parts.join(QStringLiteral(" + "))));
+    figureFlow->addWidget(cell(field(labels, "gyoumu_st"), field(row, "gyoumu_label"), wide,
+                               figures, kPurple, parts.join(QStringLiteral(" + "))));
     if (inPlan) {
-        figureFlow->addWidget(cell(field(labels, "plan"), field(row, "planned_label"), wide, figures,
-                                   kInk, field(row, "planned_source_label")));
-        figureFlow->addWidget(cell(field(labels, "worked"), field(row, "worked_label"), wide, figures,
-                                   kGreen));
-        figureFlow->addWidget(cell(field(labels, "remaining"), field(row, "remaining_label"), wide,
-                                   figures, kAmber));
+        figureFlow->addWidget(cell(field(labels, "plan"), field(row, "planned_label"), wide,
+                                   figures, kInk, field(row, "planned_source_label")));
+        figureFlow->addWidget(
+            cell(field(labels, "worked"), field(row, "worked_label"), wide, figures, kGreen));
+        figureFlow->addWidget(
+            cell(field(labels, "remaining"), field(row, "remaining_label"), wide, figures, kAmber));
     }
     column->addWidget(figures);
 
@@ -293,8 +294,8 @@ QWidget *dadiGyoumuState(const kjson::Object &holder, qreal pt, QWidget *parent)
     const QString label = field(state, "label");
     if (label.isEmpty())
         return nullptr;
-    auto *pill = new DadiRoundPill(label, Qt::white, DadiGyoumuBadge::hex(field(state, "color")), pt,
-                                   parent);
+    auto *pill = new DadiRoundPill(label, Qt::white, DadiGyoumuBadge::hex(field(state, "color")),
+                                   pt, parent);
     pill->setObjectName(QStringLiteral("dadi-gy-state"));
     return pill;
 }
@@ -322,7 +323,8 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
     for (const kjson::Object &date : dadiTl(kjson::at(gyoumuCase, "dates"))) {
         QWidget *item = group(strip, 4);
         item->setObjectName(QStringLiteral("dadi-gy-strip-date"));
-        put(item, plain(field(date, "label") + QStringLiteral(": "), 13, QFont::Normal, dark, item));
+        put(item,
+            plain(field(date, "label") + QStringLiteral(": "), 13, QFont::Normal, dark, item));
         put(item, plain(field(date, "value"), 13, QFont::Bold, kInk, item));
         if (const QString hint = field(date, "hint"); !hint.isEmpty())
             put(item, badge(hint, field(date, "tone"), item));
@@ -332,8 +334,8 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
     if (const kjson::Object *person = kjson::obj(kjson::at(gyoumuCase, "responsible"))) {
         QWidget *item = group(strip, 5);
         item->setObjectName(QStringLiteral("dadi-gy-strip-responsible"));
-        put(item, plain(field(labels, "responsible") + QStringLiteral(": "), 13, QFont::Normal, dark,
-                        item));
+        put(item, plain(field(labels, "responsible") + QStringLiteral(": "), 13, QFont::Normal,
+                        dark, item));
         put(item, new DadiFace(*person, 22, item));
         put(item, plain(field(*person, "name"), 13, QFont::Bold, kInk, item));
         flow->addWidget(item);
@@ -365,10 +367,11 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
     see->setCursor(Qt::PointingHandCursor);
     see->setFlat(true);
     see->setFixedHeight(24);
-    see->setStyleSheet(QStringLiteral(
-        "QPushButton { color: " KCSS_VIOLET_700 "; font-weight: bold; border: none; padding: 0 6px; "
-        "min-height: 0; background: transparent; }\n"
-        "QPushButton:hover { background: " KCSS_VIOLET_100 "; border-radius: 6px; }"));
+    see->setStyleSheet(QStringLiteral("QPushButton { color: " KCSS_VIOLET_700
+                                      "; font-weight: bold; border: none; padding: 0 6px; "
+                                      "min-height: 0; background: transparent; }\n"
+                                      "QPushButton:hover { background: " KCSS_VIOLET_100
+                                      "; border-radius: 6px; }"));
     QObject::connect(see, &QPushButton::clicked, strip, [seeTab = std::move(seeTab)] {
         if (seeTab)
             seeTab();
@@ -391,8 +394,8 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
     auto *headFlow = new KFlowLayout(head, 8, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(glyph(QStringLiteral("folder"), 20, kPurple, head));
-    KKitLabel *title = plain(joined(field(labels, "case_title"), field(gyoumuCase, "case_label")), 18,
-                             QFont::Black, kInk, head);
+    KKitLabel *title = plain(joined(field(labels, "case_title"), field(gyoumuCase, "case_label")),
+                             18, QFont::Black, kInk, head);
     title->setObjectName(QStringLiteral("dadi-gy-case-title"));
     headFlow->addWidget(title);
     if (QWidget *state = dadiGyoumuState(gyoumuCase, 13, head))
@@ -464,7 +467,8 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
             continue;
         }
         QWidget *value = group(nullptr, 8);
-        static_cast<QHBoxLayout *>(value->layout())->addWidget(valueLabel(field(date, "value"), value));
+        static_cast<QHBoxLayout *>(value->layout())
+            ->addWidget(valueLabel(field(date, "value"), value));
         put(value, badge(hint, field(date, "tone"), value));
         static_cast<QHBoxLayout *>(value->layout())->addStretch(1);
         kv(field(date, "label"), {}, value);
@@ -486,8 +490,8 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
         for (qsizetype i = 0; i < stages.size(); ++i) {
             const kjson::Object &stage = stages.at(i);
             if (i > 0)
-                lineFlow->addWidget(plain(QStringLiteral("›"), 16, QFont::Normal,
-                                          KRole::kBorderStrong, line));
+                lineFlow->addWidget(
+                    plain(QStringLiteral("›"), 16, QFont::Normal, KRole::kBorderStrong, line));
             const bool current = kjson::isTrue(kjson::at(stage, "current"));
             const bool done = kjson::isTrue(kjson::at(stage, "done"));
             QColor ground = KRole::kSurfaceSubtle, border = kLine, ink(0x94, 0xA3, 0xB8);
@@ -498,8 +502,8 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
                 ground = KRole::kSurfaceMuted;
                 ink = KRole::kTextSecondary;
             }
-            const QString label = done ? QStringLiteral("✓ ") + field(stage, "label")
-                                       : field(stage, "label");
+            const QString label =
+                done ? QStringLiteral("✓ ") + field(stage, "label") : field(stage, "label");
             KKitLabel *box = plain(label, 12.5, current ? QFont::Black : QFont::Bold, ink, line);
             box->setObjectName(QStringLiteral("dadi-gy-stage"));
             box->setProperty("ground", ground.name(QColor::HexRgb).toUpper());
@@ -520,9 +524,9 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
         auto *boxFlow = new KFlowLayout(box, 10, 6);
         boxFlow->setContentsMargins(16, 10, 12, 10);
         const QString label = field(current, "label");
-        KKitLabel *line = plain(label.isEmpty() ? currentTitle
-                                                : currentTitle + QStringLiteral(": ") + label,
-                                16, QFont::Black, kInk, box, true);
+        KKitLabel *line =
+            plain(label.isEmpty() ? currentTitle : currentTitle + QStringLiteral(": ") + label, 16,
+                  QFont::Black, kInk, box, true);
         line->setObjectName(QStringLiteral("dadi-gy-current-text"));
         boxFlow->addWidget(line);
         if (const QString status = field(current, "status_label"); !status.isEmpty())
@@ -559,7 +563,8 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
     return box;
 }
 
-QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &lang, QWidget *parent)
+QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &lang,
+                        QWidget *parent)
 {
     const kjson::Object labels = objectAt(gyoumu, "labels");
     const bool hasPlan = kjson::isTrue(kjson::at(gyoumu, "has_plan"));
@@ -590,10 +595,13 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
     tiles->setObjectName(QStringLiteral("dadi-gy-kpis"));
     auto *tileFlow = new KFlowLayout(tiles, 10, 10);
     tileFlow->setContentsMargins(0, 0, 0, 0);
-    tileFlow->addWidget(kpi(field(labels, "gyoumu_st"), field(gyoumu, "total_label"), kPurple, tiles));
+    tileFlow->addWidget(
+        kpi(field(labels, "gyoumu_st"), field(gyoumu, "total_label"), kPurple, tiles));
     if (hasPlan) {
-        tileFlow->addWidget(kpi(field(labels, "plan_total"), field(gyoumu, "plan_label"), kBlue, tiles));
-        tileFlow->addWidget(kpi(field(labels, "worked"), field(gyoumu, "worked_label"), kGreen, tiles));
+        tileFlow->addWidget(
+            kpi(field(labels, "plan_total"), field(gyoumu, "plan_label"), kBlue, tiles));
+        tileFlow->addWidget(
+            kpi(field(labels, "worked"), field(gyoumu, "worked_label"), kGreen, tiles));
         tileFlow->addWidget(
             kpi(field(labels, "remaining"), field(gyoumu, "remaining_label"), kAmber, tiles));
     }
@@ -611,12 +619,14 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         auto *row = new QHBoxLayout(warning);
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(8);
-        row->addWidget(glyph(QStringLiteral("compare_arrows"), 18, kRust, warning), 0, Qt::AlignTop);
-        KKitLabel *line = plain(field(labels, "diff") + QStringLiteral(": ") +
-                                    joined(field(labels, "gyoumu_st"), field(gyoumu, "total_label")) +
-                                    QStringLiteral(" · ") +
-                                    joined(field(labels, "plan_total"), field(gyoumu, "plan_label")),
-                                13, QFont::DemiBold, kRust, warning, true);
+        row->addWidget(glyph(QStringLiteral("compare_arrows"), 18, kRust, warning), 0,
+                       Qt::AlignTop);
+        KKitLabel *line =
+            plain(field(labels, "diff") + QStringLiteral(": ") +
+                      joined(field(labels, "gyoumu_st"), field(gyoumu, "total_label")) +
+                      QStringLiteral(" · ") +
+                      joined(field(labels, "plan_total"), field(gyoumu, "plan_label")),
+                  13, QFont::DemiBold, kRust, warning, true);
         line->setObjectName(QStringLiteral("dadi-gy-diff-text"));
         row->addWidget(line, 1);
         inner->addWidget(warning);
@@ -667,8 +677,8 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         auto *stack = new QVBoxLayout(card);
         stack->setContentsMargins(14, 12, 14, 12);
         stack->setSpacing(8);
-        stack->addWidget(plain(field(labels, "no_step"), 13, QFont::Bold, KRole::kTextSecondary,
-                               card, true));
+        stack->addWidget(
+            plain(field(labels, "no_step"), 13, QFont::Bold, KRole::kTextSecondary, card, true));
         auto *entries = new QWidget(card);
         auto *entryFlow = new KFlowLayout(entries, 6, 6);
         entryFlow->setContentsMargins(0, 0, 0, 0);

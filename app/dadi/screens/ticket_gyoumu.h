@@ -22,8 +22,8 @@
 
 /// The header card's one-line strip of a case: case, state, dates, responsible person, the
 /// current step and the button (`dadi-gy-see-tab`) that runs `seeTab`.
-[[nodiscard]] QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> seeTab,
-                                       QWidget *parent = nullptr);
+[[nodiscard]] QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase,
+                                       std::function<void()> seeTab, QWidget *parent = nullptr);
 
 /// The case view of the business-case tab: heading, identity pairs (230 px wide each in the
 /// wide layout, 300 otherwise), pipeline, current step and the products; a product other than

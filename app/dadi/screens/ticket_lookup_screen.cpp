@@ -1,10 +1,10 @@
 #include "dadi/screens/ticket_lookup_screen.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/planned_demands.h"
 #include "dadi/screens/station_helpers.h"
 #include "nav/area_registry.h"
@@ -46,9 +46,9 @@ protected:
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()), 12, 12);
         const int side = width() / 2;
-        painter.drawPixmap(QRect((width() - side) / 2, (height() - side) / 2, side, side),
-                           KIcons::pixmap(QStringLiteral("qr_code_2"), side, Qt::white,
-                                          devicePixelRatioF()));
+        painter.drawPixmap(
+            QRect((width() - side) / 2, (height() - side) / 2, side, side),
+            KIcons::pixmap(QStringLiteral("qr_code_2"), side, Qt::white, devicePixelRatioF()));
     }
 };
 
@@ -70,7 +70,8 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("ticket-lookup-page"));
     content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("QWidget#ticket-lookup-page { background: " KCSS_SURFACE_MUTED "; }"));
+    content->setStyleSheet(
+        QStringLiteral("QWidget#ticket-lookup-page { background: " KCSS_SURFACE_MUTED "; }"));
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(16, 16, 16, 16);
     m_column->setSpacing(14);
@@ -80,7 +81,8 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     panel->setObjectName(QStringLiteral("ticket-lookup-panel"));
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setStyleSheet(QStringLiteral("QWidget#ticket-lookup-panel { background: white; "
-                                        "border: 1px solid " KCSS_FLOOR_BORDER "; border-radius: 14px; }"));
+                                        "border: 1px solid " KCSS_FLOOR_BORDER
+                                        "; border-radius: 14px; }"));
     m_lookupBox = new QVBoxLayout(panel);
     m_lookupBox->setContentsMargins(16, 16, 16, 16);
     m_lookupBox->setSpacing(12);
@@ -104,29 +106,36 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     auto *controls = new QHBoxLayout(m_controls);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(8);
-    m_scan = new QPushButton(KIcons::named(QStringLiteral("photo_camera"), Qt::white), QString(), m_controls);
+    m_scan = new QPushButton(KIcons::named(QStringLiteral("photo_camera"), Qt::white), QString(),
+                             m_controls);
     m_scan->setObjectName(QStringLiteral("ticket-lookup-scan"));
-    m_scan->setStyleSheet(QStringLiteral(
-        "QPushButton { background: " KCSS_FLOOR_ACCENT "; color: white; border: none; border-radius: 10px; "
-        "min-height: 62px; max-height: 62px; padding: 0 14px; font-size: 14px; font-weight: bold; }\n"
-        "QPushButton:disabled { background: " KCSS_ACCENT_LINE_STRONG "; }"));
+    m_scan->setStyleSheet(
+        QStringLiteral("QPushButton { background: " KCSS_FLOOR_ACCENT
+                       "; color: white; border: none; border-radius: 10px; "
+                       "min-height: 62px; max-height: 62px; padding: 0 14px; font-size: 14px; "
+                       "font-weight: bold; }\n"
+                       "QPushButton:disabled { background: " KCSS_ACCENT_LINE_STRONG "; }"));
     connect(m_scan, &QPushButton::clicked, this,
             [this] { kDetach(scan(), QStringLiteral("scanning a work order")); });
     controls->addWidget(m_scan);
     m_field = new QLineEdit(m_controls);
     m_field->setObjectName(QStringLiteral("ticket-lookup-field"));
     m_field->setMinimumHeight(62);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: " KCSS_SURFACE_MUTED "; border: 1px solid " KCSS_BORDER "; "
-                                          "border-radius: 10px; padding: 0 12px; font-size: 16px; }"));
+    m_field->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: " KCSS_SURFACE_MUTED "; border: 1px solid " KCSS_BORDER "; "
+        "border-radius: 10px; padding: 0 12px; font-size: 16px; }"));
     connect(m_field, &QLineEdit::returnPressed, this, [this] { find(m_field->text()); });
     controls->addWidget(m_field, 1);
-    m_open = new QPushButton(KIcons::named(QStringLiteral("arrow_forward"), Qt::white), QString(), m_controls);
+    m_open = new QPushButton(KIcons::named(QStringLiteral("arrow_forward"), Qt::white), QString(),
+                             m_controls);
     m_open->setObjectName(QStringLiteral("ticket-lookup-open"));
     m_open->setLayoutDirection(Qt::RightToLeft);
-    m_open->setStyleSheet(QStringLiteral(
-        "QPushButton { background: " KCSS_FLOOR_INK "; color: white; border: none; border-radius: 10px; "
-        "min-height: 62px; max-height: 62px; padding: 0 16px; font-size: 14px; font-weight: bold; }\n"
-        "QPushButton:disabled { background: " KCSS_FLOOR_MUTED "; }"));
+    m_open->setStyleSheet(QStringLiteral("QPushButton { background: " KCSS_FLOOR_INK
+                                         "; color: white; border: none; border-radius: 10px; "
+                                         "min-height: 62px; max-height: 62px; padding: 0 16px; "
+                                         "font-size: 14px; font-weight: bold; }\n"
+                                         "QPushButton:disabled { background: " KCSS_FLOOR_MUTED
+                                         "; }"));
     connect(m_open, &QPushButton::clicked, this, [this] { find(m_field->text()); });
     controls->addWidget(m_open);
     m_column->addWidget(panel);
@@ -143,7 +152,9 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     target.labels.insert(QStringLiteral("pt"), QStringLiteral("Consulta da OS (QR)"));
     target.labels.insert(QStringLiteral("jp"), QStringLiteral("案件照会（QR）"));
     target.labels.insert(QStringLiteral("en"), QStringLiteral("Order lookup (QR)"));
-    target.acceptWhen = [self = QPointer<TicketLookupScreen>(this)] { return self && !self->m_busy; };
+    target.acceptWhen = [self = QPointer<TicketLookupScreen>(this)] {
+        return self && !self->m_busy;
+    };
     m_scanTarget = new HidScanTarget(this, target, [this](QString text, ScanRead) { find(text); });
 
     arrangeLookup();
@@ -252,8 +263,8 @@ QCoro::Task<void> TicketLookupScreen::reloadOf(QPointer<TicketLookupScreen> scre
 QCoro::Task<void> TicketLookupScreen::plannedFor(KLoadTicket ticket)
 {
     try {
-        QCoro::Task<kjson::Object> getting =
-            m_api.getJson(QString::fromLatin1(kPath), {{QStringLiteral("op"), QStringLiteral("planned")}});
+        QCoro::Task<kjson::Object> getting = m_api.getJson(
+            QString::fromLatin1(kPath), {{QStringLiteral("op"), QStringLiteral("planned")}});
         const kjson::Object reply = co_await std::move(getting);
         if (!ticket)
             co_return;
@@ -287,7 +298,8 @@ QCoro::Task<void> TicketLookupScreen::runFind(QString text)
     QString failure;
     try {
         QCoro::Task<kjson::Object> getting = m_api.getJson(
-            QString::fromLatin1(kPath), {{QStringLiteral("op"), QStringLiteral("lookup")}, {QStringLiteral("q"), text}});
+            QString::fromLatin1(kPath),
+            {{QStringLiteral("op"), QStringLiteral("lookup")}, {QStringLiteral("q"), text}});
         const kjson::Object reply = co_await std::move(getting);
         if (!self)
             co_return;
@@ -353,6 +365,7 @@ void registerTicketLookupScreen(KAreaRegistry &registry)
 {
     addDadiScreen(registry, QStringLiteral("TicketLookupScreen"),
                   [](DadiApi &api, const DadiS &texts, const kjson::Object &values) -> QWidget * {
-                      return new TicketLookupScreen(api, texts, kjson::str(kjson::at(values, "label")));
+                      return new TicketLookupScreen(api, texts,
+                                                    kjson::str(kjson::at(values, "label")));
                   });
 }

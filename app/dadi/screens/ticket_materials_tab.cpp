@@ -138,7 +138,8 @@ void paintThumb(QPainter &painter, const QRect &box, const QString &photo,
         painter.setClipPath(shape);
         painter.drawPixmap(box, picture);
         painter.setClipping(false);
-    } else if (pictures.state(photo, false, box.width(), ratio) != KRecordPictures::State::Loading) {
+    } else if (pictures.state(photo, false, box.width(), ratio) !=
+               KRecordPictures::State::Loading) {
         const int icon = box.width() * 3 / 7;
         painter.drawPixmap(
             QRect(box.center().x() - icon / 2 + 1, box.center().y() - icon / 2 + 1, icon, icon),
@@ -202,8 +203,7 @@ void paintMaterial(QPainter &painter, const QRect &rect, const kjson::Object &ma
     }
     const int chevronY = rect.center().y() - kChevron / 2 + 1;
     painter.drawPixmap(QRect(rect.right() - kRowPad - kChevron + 1, chevronY, kChevron, kChevron),
-                       KIcons::pixmap(QStringLiteral("chevron_right"), kChevron,
-                                      KRole::kTextFaint,
+                       KIcons::pixmap(QStringLiteral("chevron_right"), kChevron, KRole::kTextFaint,
                                       painter.device()->devicePixelRatioF()));
 }
 
@@ -224,21 +224,24 @@ QPushButton *filterButton(const QString &label, const QString &count, bool selec
     text->setObjectName(QStringLiteral("dadi-material-filter-label"));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text);
-    KKitLabel *badge = matPlain(count, 11, QFont::Bold,
-                                selected ? KRole::kFloorAccent : kMatGrey, button, false);
+    KKitLabel *badge =
+        matPlain(count, 11, QFont::Bold, selected ? KRole::kFloorAccent : kMatGrey, button, false);
     badge->setObjectName(QStringLiteral("dadi-material-filter-count"));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(
-        selected ? QStringLiteral("background: white; border-radius: 8px; padding: 1px 6px;")
-                 : QStringLiteral("background: " KCSS_BORDER "; border-radius: 8px; padding: 1px 6px;"));
+        selected
+            ? QStringLiteral("background: white; border-radius: 8px; padding: 1px 6px;")
+            : QStringLiteral("background: " KCSS_BORDER "; border-radius: 8px; padding: 1px 6px;"));
     row->addWidget(badge);
     button->setStyleSheet(
-        selected ? QStringLiteral("QPushButton { background: " KCSS_FLOOR_ACCENT "; border: 1px solid " KCSS_FLOOR_ACCENT "; "
+        selected ? QStringLiteral("QPushButton { background: " KCSS_FLOOR_ACCENT
+                                  "; border: 1px solid " KCSS_FLOOR_ACCENT "; "
                                   "border-radius: 18px; min-height: 34px; }")
-                 : QStringLiteral("QPushButton { background: white; border: 1px solid " KCSS_BORDER_STRONG "; "
-                                  "border-radius: 18px; min-height: 34px; }\n"
-                                  "QPushButton:hover { background: " KCSS_SURFACE_SUBTLE "; }"));
+                 : QStringLiteral(
+                       "QPushButton { background: white; border: 1px solid " KCSS_BORDER_STRONG "; "
+                       "border-radius: 18px; min-height: 34px; }\n"
+                       "QPushButton:hover { background: " KCSS_SURFACE_SUBTLE "; }"));
     button->setMinimumWidth(row->sizeHint().width());
     return button;
 }
@@ -247,9 +250,9 @@ QWidget *factBox(const kjson::Object &fact, QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("dadi-material-fact"));
-    box->setStyleSheet(QStringLiteral(
-        "QFrame#dadi-material-fact { background: " KCSS_SURFACE_SUBTLE "; border: 1px solid " KCSS_BORDER "; "
-        "border-radius: 8px; }"));
+    box->setStyleSheet(QStringLiteral("QFrame#dadi-material-fact { background: " KCSS_SURFACE_SUBTLE
+                                      "; border: 1px solid " KCSS_BORDER "; "
+                                      "border-radius: 8px; }"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
@@ -560,8 +563,9 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
         line->setObjectName(QStringLiteral("dadi-material-detail-use"));
         line->setMinimumHeight(QFontMetrics(line->font()).height() + 16);
         line->setContentsMargins(10, 8, 10, 8);
-        line->setStyleSheet(QStringLiteral(
-            "QLabel#dadi-material-detail-use { border: 1px solid " KCSS_BORDER "; border-radius: 8px; }"));
+        line->setStyleSheet(
+            QStringLiteral("QLabel#dadi-material-detail-use { border: 1px solid " KCSS_BORDER
+                           "; border-radius: 8px; }"));
         column->addWidget(line);
     }
     QString note = kjson::str(kjson::at(material, "factory_note"));

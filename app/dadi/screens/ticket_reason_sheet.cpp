@@ -19,10 +19,12 @@ QPushButton *sheetChip(const QString &text, const QString &name, QWidget *parent
     chip->setObjectName(name);
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
-    chip->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: " KCSS_TEXT_BODY "; border: 1px solid " KCSS_BORDER_STRONG "; "
-        "border-radius: 8px; padding: 6px 12px; font-weight: bold; }\n"
-        "QPushButton:checked { background: " KCSS_ACCENT_TINT "; color: " KCSS_ACCENT_STRONG "; border-color: " KCSS_FLOOR_ACCENT "; }"));
+    chip->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: " KCSS_TEXT_BODY
+                       "; border: 1px solid " KCSS_BORDER_STRONG "; "
+                       "border-radius: 8px; padding: 6px 12px; font-weight: bold; }\n"
+                       "QPushButton:checked { background: " KCSS_ACCENT_TINT
+                       "; color: " KCSS_ACCENT_STRONG "; border-color: " KCSS_FLOOR_ACCENT "; }"));
     return chip;
 }
 
@@ -57,8 +59,8 @@ DadiReasonSheet::DadiReasonSheet(DadiS texts, QString title, QStringList reasons
     m_other = new QLineEdit(this);
     m_other->setObjectName(QStringLiteral("dadi-reason-other"));
     m_other->setPlaceholderText(m_texts.otherReason());
-    m_other->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 1px solid " KCSS_TEXT_FAINT "; border-radius: 12px; padding: 8px 12px; }"));
+    m_other->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid " KCSS_TEXT_FAINT
+                                          "; border-radius: 12px; padding: 8px 12px; }"));
     column->addWidget(m_other);
 
     if (!m_durations.isEmpty()) {
@@ -84,7 +86,8 @@ DadiReasonSheet::DadiReasonSheet(DadiS texts, QString title, QStringList reasons
     m_confirm->setObjectName(QStringLiteral("dadi-reason-confirm"));
     m_confirm->setCursor(Qt::PointingHandCursor);
     m_confirm->setStyleSheet(QStringLiteral(
-        "QPushButton { background: " KCSS_FLOOR_ACCENT "; color: white; border: none; border-radius: 8px; "
+        "QPushButton { background: " KCSS_FLOOR_ACCENT
+        "; color: white; border: none; border-radius: 8px; "
         "min-height: 50px; max-height: 50px; font-weight: bold; font-size: 15px; }\n"
         "QPushButton:hover, QPushButton:pressed { background: " KCSS_FLOOR_ACCENT_HOVER "; }"));
     connect(m_confirm, &QPushButton::clicked, this,

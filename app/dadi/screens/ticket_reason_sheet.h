@@ -21,8 +21,8 @@ class QPushButton;
 class DadiReasonSheet final : public QWidget {
     Q_OBJECT
 public:
-    DadiReasonSheet(DadiS texts, QString title, QStringList reasons,
-                    QList<kjson::Object> durations, QWidget *parent = nullptr);
+    DadiReasonSheet(DadiS texts, QString title, QStringList reasons, QList<kjson::Object> durations,
+                    QWidget *parent = nullptr);
 
     /// The notes: the picked reason, else the other reason without surrounding blanks; with a
     /// lost time, then (after a blank when there is a text) "⏱ <label> (<minutes>min)".

@@ -2,9 +2,9 @@
 
 #include "core/detach.h"
 #include "core/lang.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/ticket_deadline_button.h"
 #include "dadi/screens/ticket_files_tab.h"
@@ -29,8 +29,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -121,7 +121,8 @@ protected:
 private:
     [[nodiscard]] int badgeWidth() const
     {
-        return qMax(18, QFontMetrics(KKitStyle::font(11.5, QFont::Bold)).horizontalAdvance(m_count) + 10);
+        return qMax(
+            18, QFontMetrics(KKitStyle::font(11.5, QFont::Bold)).horizontalAdvance(m_count) + 10);
     }
 
     QString m_icon;
@@ -157,8 +158,8 @@ public:
             options.headers = DadiApi::instance().imageHeaders(url);
         auto *fallback = new QLabel;
         fallback->setAlignment(Qt::AlignCenter);
-        fallback->setPixmap(KIcons::pixmap(QStringLiteral("inventory_2"), 14,
-                                           KRole::kTextFaint, devicePixelRatioF()));
+        fallback->setPixmap(KIcons::pixmap(QStringLiteral("inventory_2"), 14, KRole::kTextFaint,
+                                           devicePixelRatioF()));
         options.fallback = fallback;
         m_image = new KImage(options, this);
         m_image->setObjectName(QStringLiteral("dadi-ticket-photo-image"));
@@ -245,7 +246,8 @@ DadiTicketScreen::DadiTicketScreen(DadiApi &api, DadiS texts, qint64 ticketId, Q
     m_scan->setIconSize(QSize(20, 20));
     m_scan->setCursor(Qt::PointingHandCursor);
     m_scan->setStyleSheet(QStringLiteral(
-        "QPushButton { background: " KCSS_FLOOR_ACCENT "; color: white; border: none; border-radius: 4px; "
+        "QPushButton { background: " KCSS_FLOOR_ACCENT
+        "; color: white; border: none; border-radius: 4px; "
         "min-height: 42px; padding: 0 14px; margin-right: 12px; font-weight: bold; }\n"
         "QPushButton:hover, QPushButton:pressed { background: " KCSS_FLOOR_ACCENT_HOVER "; }\n"
         "QPushButton:disabled { background: " KCSS_FLOOR_BLUE_RGBA_65 "; }"));
@@ -590,10 +592,11 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     auto *eyebrowRow = new QHBoxLayout;
     eyebrowRow->setSpacing(6);
     auto *factory = new QLabel(inner);
-    factory->setPixmap(KIcons::named(QStringLiteral("factory"), KRole::kTextSecondary).pixmap(14, 14));
+    factory->setPixmap(
+        KIcons::named(QStringLiteral("factory"), KRole::kTextSecondary).pixmap(14, 14));
     eyebrowRow->addWidget(factory);
-    auto *eyebrow = new KKitLabel(m_labels.l("eyebrow"), 12, QFont::DemiBold,
-                                  KRole::kTextSecondary, inner);
+    auto *eyebrow =
+        new KKitLabel(m_labels.l("eyebrow"), 12, QFont::DemiBold, KRole::kTextSecondary, inner);
     eyebrow->setObjectName(QStringLiteral("dadi-ticket-eyebrow"));
     eyebrow->setTextFormat(Qt::PlainText);
     eyebrowRow->addWidget(eyebrow, 1);
@@ -624,10 +627,9 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     }
     const QString quantity = quantityText(ticket);
     if (!quantity.isEmpty()) {
-        QWidget *qtyBand = dadiBand(QString(),
-                                    m_labels.l("piece_qty", m_texts.qty()) + QStringLiteral(": ") +
-                                        quantity,
-                                    KRole::kAccentStrong, row);
+        QWidget *qtyBand = dadiBand(
+            QString(), m_labels.l("piece_qty", m_texts.qty()) + QStringLiteral(": ") + quantity,
+            KRole::kAccentStrong, row);
         qtyBand->setObjectName(QStringLiteral("dadi-ticket-qty"));
         flow->addWidget(qtyBand);
     }
@@ -647,7 +649,8 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     }
     column->addWidget(row);
 
-    const kjson::Object *summaryObject = m_answer ? kjson::obj(kjson::at(*m_answer, "summary")) : nullptr;
+    const kjson::Object *summaryObject =
+        m_answer ? kjson::obj(kjson::at(*m_answer, "summary")) : nullptr;
     const kjson::Object summary = summaryObject ? *summaryObject : kjson::Object();
     auto *topRule = new QFrame(inner);
     topRule->setFixedHeight(1);
@@ -656,8 +659,8 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     column->addWidget(summaryLines(summary, inner));
     if (QWidget *facts = factsStrip(summary, inner))
         column->addWidget(facts);
-    if (const kjson::Object *gyoumuCase = m_answer ? kjson::obj(kjson::at(*m_answer, "gyoumu_case"))
-                                                   : nullptr) {
+    if (const kjson::Object *gyoumuCase =
+            m_answer ? kjson::obj(kjson::at(*m_answer, "gyoumu_case")) : nullptr) {
         const QPointer<DadiTicketScreen> self(this);
         column->addWidget(dadiGyoumuStrip(
             *gyoumuCase,
@@ -732,9 +735,9 @@ QWidget *DadiTicketScreen::summaryLines(const kjson::Object &summary, QWidget *p
         firstFlow->addWidget(pill);
     }
     const QColor grey = KRole::kTextMuted;
-    for (const auto &[key, colour] : {std::pair{"no_materials", grey},
-                                      std::pair{"eta", KRole::kFloorInk},
-                                      std::pair{"no_eta", grey}}) {
+    for (const auto &[key, colour] :
+         {std::pair{"no_materials", grey}, std::pair{"eta", KRole::kFloorInk},
+          std::pair{"no_eta", grey}}) {
         const QString value = kjson::str(kjson::at(summary, key));
         if (!value.isEmpty())
             firstFlow->addWidget(text(value, colour, QFont::Normal, first));
@@ -768,14 +771,16 @@ QWidget *DadiTicketScreen::summaryLines(const kjson::Object &summary, QWidget *p
         auto *entry = new QLabel(second);
         entry->setObjectName(QStringLiteral("dadi-ticket-time"));
         entry->setTextFormat(Qt::RichText);
-        entry->setText(kjson::str(kjson::at(time, "label")).toHtmlEscaped() + QStringLiteral(": <b>") +
-                       kjson::str(kjson::at(time, "value")).toHtmlEscaped() + QStringLiteral("</b>"));
+        entry->setText(
+            kjson::str(kjson::at(time, "label")).toHtmlEscaped() + QStringLiteral(": <b>") +
+            kjson::str(kjson::at(time, "value")).toHtmlEscaped() + QStringLiteral("</b>"));
         secondFlow->addWidget(entry);
     }
     const kjson::Object *schedule = kjson::obj(kjson::at(summary, "schedule"));
     const QString scheduleLabel = schedule ? kjson::str(kjson::at(*schedule, "label")) : QString();
     if (!scheduleLabel.isEmpty())
-        secondFlow->addWidget(dadiPill(scheduleLabel, kjson::str(kjson::at(*schedule, "tone")), second));
+        secondFlow->addWidget(
+            dadiPill(scheduleLabel, kjson::str(kjson::at(*schedule, "tone")), second));
     second->setVisible(secondFlow->count() > 0);
 
     auto [third, thirdFlow] = line("dadi-ticket-summary-3");
@@ -805,10 +810,11 @@ QWidget *DadiTicketScreen::navButton(const kjson::Object &target, const QString 
     button->setObjectName(previous ? QStringLiteral("dadi-ticket-prev")
                                    : QStringLiteral("dadi-ticket-next"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 8px; "
-        "min-height: 34px; padding: 0 8px; }\n"
-        "QPushButton:hover { background: " KCSS_SURFACE_SUBTLE "; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; border: 1px solid " KCSS_BORDER_STRONG
+                       "; border-radius: 8px; "
+                       "min-height: 34px; padding: 0 8px; }\n"
+                       "QPushButton:hover { background: " KCSS_SURFACE_SUBTLE "; }"));
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(6);
@@ -850,9 +856,10 @@ QWidget *DadiTicketScreen::factsStrip(const kjson::Object &summary, QWidget *par
         return nullptr;
     auto *strip = new QFrame(parent);
     strip->setObjectName(QStringLiteral("dadi-ticket-facts"));
-    strip->setStyleSheet(QStringLiteral(
-        "QFrame#dadi-ticket-facts { background: " KCSS_SURFACE_SUBTLE "; border-top: 1px solid " KCSS_BORDER "; "
-        "border-bottom: 1px solid " KCSS_BORDER "; }"));
+    strip->setStyleSheet(
+        QStringLiteral("QFrame#dadi-ticket-facts { background: " KCSS_SURFACE_SUBTLE
+                       "; border-top: 1px solid " KCSS_BORDER "; "
+                       "border-bottom: 1px solid " KCSS_BORDER "; }"));
     auto *flow = new KFlowLayout(strip, 0, 0);
     flow->setContentsMargins(0, 0, 0, 0);
     static const QStringList icons{QStringLiteral("lock_open"), QStringLiteral("qr_code"),
@@ -862,8 +869,9 @@ QWidget *DadiTicketScreen::factsStrip(const kjson::Object &summary, QWidget *par
         auto *cell = new QFrame(strip);
         cell->setObjectName(QStringLiteral("dadi-ticket-fact"));
         cell->setProperty("icon", icons.at(int(i % 3)));
-        cell->setStyleSheet(QStringLiteral(
-            "QFrame#dadi-ticket-fact { border-right: 1px solid " KCSS_BORDER "; background: transparent; }"));
+        cell->setStyleSheet(
+            QStringLiteral("QFrame#dadi-ticket-fact { border-right: 1px solid " KCSS_BORDER
+                           "; background: transparent; }"));
         auto *row = new QHBoxLayout(cell);
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(6);
@@ -874,13 +882,14 @@ QWidget *DadiTicketScreen::factsStrip(const kjson::Object &summary, QWidget *par
             auto *chip = new QLabel(released ? kjson::str(released) : QStringLiteral("0"), cell);
             chip->setObjectName(QStringLiteral("dadi-ticket-released"));
             chip->setTextFormat(Qt::PlainText);
-            chip->setStyleSheet(QStringLiteral(
-                "color: " KCSS_ACCENT_STRONG "; background: " KCSS_ACCENT_TINT "; border-radius: 9px; padding: 1px 7px; "
-                "font-weight: bold;"));
+            chip->setStyleSheet(QStringLiteral("color: " KCSS_ACCENT_STRONG
+                                               "; background: " KCSS_ACCENT_TINT
+                                               "; border-radius: 9px; padding: 1px 7px; "
+                                               "font-weight: bold;"));
             row->addWidget(chip);
         }
-        auto *text = new KKitLabel(kjson::str(&(*facts)[i]), 13, QFont::Bold,
-                                   KRole::kTextBody, cell);
+        auto *text =
+            new KKitLabel(kjson::str(&(*facts)[i]), 13, QFont::Bold, KRole::kTextBody, cell);
         text->setObjectName(QStringLiteral("dadi-ticket-fact-text"));
         text->setTextFormat(Qt::PlainText);
         row->addWidget(text);
@@ -896,8 +905,9 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *he
                           QWidget *owner) {
         auto *frame = new QFrame(owner);
         frame->setObjectName(name);
-        frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-left: 4px solid %3; }")
-                                 .arg(name, ground, bar));
+        frame->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background: %2; border-left: 4px solid %3; }")
+                .arg(name, ground, bar));
         return frame;
     };
     auto *grid = new QWidget(parent);
@@ -927,11 +937,14 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *he
     QString ground = QStringLiteral(KCSS_SURFACE_SUBTLE), bar = QStringLiteral(KCSS_TEXT_MUTED);
     QColor ink = KRole::kTextBody;
     if (tone == u"danger") {
-        ground = QStringLiteral(KCSS_DANGER_SOFT), bar = QStringLiteral(KCSS_DANGER), ink = KRole::kDangerDeep;
+        ground = QStringLiteral(KCSS_DANGER_SOFT), bar = QStringLiteral(KCSS_DANGER),
+        ink = KRole::kDangerDeep;
     } else if (tone == u"warning") {
-        ground = QStringLiteral(KCSS_WARNING_SOFT), bar = QStringLiteral(KCSS_WARNING), ink = KRole::kWarningDeep;
+        ground = QStringLiteral(KCSS_WARNING_SOFT), bar = QStringLiteral(KCSS_WARNING),
+        ink = KRole::kWarningDeep;
     } else if (tone == u"success") {
-        ground = QStringLiteral(KCSS_SUCCESS_SOFT), bar = QStringLiteral(KCSS_SUCCESS), ink = KRole::kSuccessDeep;
+        ground = QStringLiteral(KCSS_SUCCESS_SOFT), bar = QStringLiteral(KCSS_SUCCESS),
+        ink = KRole::kSuccessDeep;
     }
     QFrame *healthPanel = panel(QStringLiteral("dadi-ticket-health"), ground, bar, grid);
     healthPanel->setProperty("ground", ground);
@@ -939,8 +952,9 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *he
     auto *healthRow = new QHBoxLayout(healthPanel);
     healthRow->setContentsMargins(12, 10, 12, 10);
     healthRow->setSpacing(10);
-    healthRow->addWidget(new DadiBsBadge(kjson::str(kjson::at(*health, "label")), tone, {}, healthPanel),
-                         0, Qt::AlignTop);
+    healthRow->addWidget(
+        new DadiBsBadge(kjson::str(kjson::at(*health, "label")), tone, {}, healthPanel), 0,
+        Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(3);
     auto *line = new KKitLabel(kjson::str(kjson::at(*health, "line")), 12.5, QFont::Normal, ink,
@@ -975,7 +989,8 @@ QWidget *DadiTicketScreen::buildTabs(QWidget *parent)
     strip->setStyleSheet(QStringLiteral(
         "QScrollArea#dadi-ticket-tabs { background: white; border: 1px solid " KCSS_BORDER "; }\n"
         "QScrollBar:horizontal { height: 4px; background: transparent; }\n"
-        "QScrollBar::handle:horizontal { background: " KCSS_BORDER_STRONG "; border-radius: 2px; }\n"
+        "QScrollBar::handle:horizontal { background: " KCSS_BORDER_STRONG
+        "; border-radius: 2px; }\n"
         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"));
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("dadi-ticket-tab-row"));
@@ -1146,8 +1161,7 @@ void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
     const kjson::Object &answer = *m_answer;
     const QList<kjson::Object> steps = orderedSteps(answer);
     if (steps.isEmpty()) {
-        auto *empty = new KKitLabel(m_texts.empty(), 14, QFont::Normal, KRole::kTextMuted,
-                                    parent);
+        auto *empty = new KKitLabel(m_texts.empty(), 14, QFont::Normal, KRole::kTextMuted, parent);
         empty->setObjectName(QStringLiteral("dadi-ticket-no-steps"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(24, 24, 24, 24);
@@ -1155,8 +1169,10 @@ void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
         return;
     }
     const kjson::Object *drawing = kjson::obj(kjson::at(answer, "drawing_hero"));
-    const kjson::Object *drawingSteps = drawing ? kjson::obj(kjson::at(*drawing, "steps")) : nullptr;
-    const kjson::Object *drawingTexts = drawing ? kjson::obj(kjson::at(*drawing, "texts")) : nullptr;
+    const kjson::Object *drawingSteps =
+        drawing ? kjson::obj(kjson::at(*drawing, "steps")) : nullptr;
+    const kjson::Object *drawingTexts =
+        drawing ? kjson::obj(kjson::at(*drawing, "texts")) : nullptr;
     if (QWidget *panel = stationProcessFiles(steps, parent)) {
         column->addWidget(panel);
         column->addSpacing(10);
@@ -1187,7 +1203,8 @@ void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
         if (setup.cut) {
             setup.onCut = [self, cut = *setup.cut, step] {
                 if (self)
-                    kDetach(self->cutFromStep(cut, step), QStringLiteral("opening a step's cut labels"));
+                    kDetach(self->cutFromStep(cut, step),
+                            QStringLiteral("opening a step's cut labels"));
             };
         }
         setup.onParts = [self] {
@@ -1243,18 +1260,17 @@ void DadiTicketScreen::openOther(qint64 ticketId, qint64 focusMaterialId)
 
 void registerDadiTicketScreen(KAreaRegistry &registry)
 {
-    addDadiScreen(registry, QStringLiteral("DadiTicketScreen"),
-                  [](DadiApi &api, const DadiS &texts, const kjson::Object &values) -> QWidget * {
-                      auto *screen = new DadiTicketScreen(
-                          api, texts, kjson::integer(kjson::at(values, "ticketId")),
-                          kjson::str(kjson::at(values, "step")),
-                          kjson::str(kjson::at(values, "action")),
-                          kjson::str(kjson::at(values, "stepKey")),
-                          kjson::integer(kjson::at(values, "focusMaterialId")));
-                      // "open": a tab to start on (automated runs picture each tab).
-                      if (const QString open = kjson::str(kjson::at(values, "open"));
-                          !open.isEmpty())
-                          screen->selectTab(open);
-                      return screen;
-                  });
+    addDadiScreen(
+        registry, QStringLiteral("DadiTicketScreen"),
+        [](DadiApi &api, const DadiS &texts, const kjson::Object &values) -> QWidget * {
+            auto *screen = new DadiTicketScreen(
+                api, texts, kjson::integer(kjson::at(values, "ticketId")),
+                kjson::str(kjson::at(values, "step")), kjson::str(kjson::at(values, "action")),
+                kjson::str(kjson::at(values, "stepKey")),
+                kjson::integer(kjson::at(values, "focusMaterialId")));
+            // "open": a tab to start on (automated runs picture each tab).
+            if (const QString open = kjson::str(kjson::at(values, "open")); !open.isEmpty())
+                screen->selectTab(open);
+            return screen;
+        });
 }

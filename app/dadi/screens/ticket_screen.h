@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json.h"
-#include "dadi/model/dadi_texts.h"
 #include "dadi/dadi_cut_labels.h"
+#include "dadi/model/dadi_texts.h"
 #include "dadi/screens/ticket_step_card.h"
 #include "ui/runtime/screen.h"
 
@@ -105,9 +105,8 @@ public:
     [[nodiscard]] static QString actionLabel(const DadiS &texts, const QString &action,
                                              const kjson::Object &step);
     /// The text of a post's snack bar, and whether it is a success.
-    [[nodiscard]] static std::pair<QString, bool> postOutcome(const kjson::Object &reply,
-                                                              const kjson::Object &step,
-                                                              const DadiS &texts);
+    [[nodiscard]] static std::pair<QString, bool>
+    postOutcome(const kjson::Object &reply, const kjson::Object &step, const DadiS &texts);
     /// The id of a lookup answer: `ticket_id` when `ok` is true and it is a JSON integer
     /// above 0; else 0.
     [[nodiscard]] static qint64 lookupId(const kjson::Object &reply);
@@ -130,8 +129,7 @@ private:
     QCoro::Task<std::optional<int>> cutCheck(kjson::Object step);
     QCoro::Task<void> startWithCutLabels(kjson::Object step, QString action, QString notes,
                                          QString payload, int labels);
-    QCoro::Task<void> cutDialog(qint64 printId, int labels, QString stepLabel,
-                                QString printedText);
+    QCoro::Task<void> cutDialog(qint64 printId, int labels, QString stepLabel, QString printedText);
     QCoro::Task<void> cutLabelsAfterStart(kjson::Object cut, kjson::Object step);
     QCoro::Task<void> cutFromStep(kjson::Object cut, kjson::Object step);
     /// The start a cut-labels dialog runs: the post without a second dialog; the print id of

@@ -462,15 +462,17 @@ QWidget *DadiStepCard::header()
     flow->addWidget(status);
     if (const kjson::Object *st = kjson::obj(kjson::at(step, "st"))) {
         if (const QString text = kjson::str(kjson::at(*st, "label")); !text.isEmpty())
-            flow->addWidget(new DadiBsBadge(text, kjson::str(kjson::at(*st, "tone")), QString(), badges));
+            flow->addWidget(
+                new DadiBsBadge(text, kjson::str(kjson::at(*st, "tone")), QString(), badges));
     }
     const std::pair<const char *, const char *> informational[] = {
-        {"planned_label", "hourglass_empty"}, {"gyoumu_label", "account_tree"},
+        {"planned_label", "hourglass_empty"},
+        {"gyoumu_label", "account_tree"},
         {"worked_label", "timer"}};
     for (const auto &[field, icon] : informational) {
         if (const QString text = kjson::str(kjson::at(step, field)); !text.isEmpty())
-            flow->addWidget(new DadiBsBadge(text, QStringLiteral("light"),
-                                            QString::fromLatin1(icon), badges));
+            flow->addWidget(
+                new DadiBsBadge(text, QStringLiteral("light"), QString::fromLatin1(icon), badges));
     }
     layout->addWidget(badges, 2);
     return row;
@@ -503,8 +505,8 @@ QWidget *DadiStepCard::actorRow(const kjson::Object &person, bool completed)
     const QString on = m_setup.labels.l("on");
     const QString at = kjson::str(kjson::at(person, "at"));
     if (!on.isEmpty() || !at.isEmpty())
-        flow->addWidget(cardLabel(on + QLatin1Char(' ') + at, 13, QFont::Normal, kCardSlate, words,
-                                  false));
+        flow->addWidget(
+            cardLabel(on + QLatin1Char(' ') + at, 13, QFont::Normal, kCardSlate, words, false));
     layout->addWidget(words, 1);
     return row;
 }
@@ -527,8 +529,8 @@ void DadiStepCard::build()
         auto *thumb = new DrawingThumb(*m_setup.drawing, 54, texts, m_texts.lang(), label, this);
         thumb->setObjectName(QStringLiteral("dadi-step-drawing"));
         row->addWidget(thumb);
-        auto *open = new QPushButton(DrawingTexts(texts, m_texts.lang()).t(QStringLiteral("open")),
-                                     this);
+        auto *open =
+            new QPushButton(DrawingTexts(texts, m_texts.lang()).t(QStringLiteral("open")), this);
         open->setObjectName(QStringLiteral("dadi-step-drawing-open"));
         open->setFlat(true);
         open->setCursor(Qt::PointingHandCursor);
@@ -547,14 +549,16 @@ void DadiStepCard::build()
         column->addLayout(row);
     }
 
-    if (const QString warning = kjson::str(kjson::at(step, "closing_warning")); !warning.isEmpty()) {
+    if (const QString warning = kjson::str(kjson::at(step, "closing_warning"));
+        !warning.isEmpty()) {
         column->addSpacing(10);
         auto *text = cardLabel(warning, 13, QFont::Bold, KRole::kAttentionDeep, nullptr);
         text->setObjectName(QStringLiteral("dadi-step-closing-warning"));
         auto *box = new CardFrame(KTone::kFloorYellowSoft, std::nullopt, 6, this);
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(10, 8, 10, 8);
-        layout->addWidget(iconLine(QStringLiteral("error"), KRole::kAttentionDeep, 18, text, 8, box));
+        layout->addWidget(
+            iconLine(QStringLiteral("error"), KRole::kAttentionDeep, 18, text, 8, box));
         column->addWidget(box);
     }
     column->addSpacing(10);
@@ -579,8 +583,8 @@ void DadiStepCard::build()
         }
         column->addWidget(people);
     } else {
-        auto *none = cardLabel(m_setup.labels.l("no_responsibles"), 13, QFont::Normal, kCardSlate,
-                               nullptr);
+        auto *none =
+            cardLabel(m_setup.labels.l("no_responsibles"), 13, QFont::Normal, kCardSlate, nullptr);
         none->setObjectName(QStringLiteral("dadi-step-no-responsibles"));
         column->addWidget(iconLine(QStringLiteral("group_off"), kCardSlate, 18, none, 6, this));
     }
@@ -588,7 +592,8 @@ void DadiStepCard::build()
     const QList<kjson::Object> active = kjson::objects(kjson::at(step, "active_people"));
     if (!active.isEmpty()) {
         column->addSpacing(8);
-        column->addWidget(cardHeading(m_setup.labels.l("active_operators", m_texts.working()), this));
+        column->addWidget(
+            cardHeading(m_setup.labels.l("active_operators", m_texts.working()), this));
         column->addSpacing(6);
         auto *people = new QWidget(this);
         people->setObjectName(QStringLiteral("dadi-step-active"));
@@ -641,10 +646,9 @@ void DadiStepCard::build()
         };
     };
     if (running()) {
-        buttons->addWidget(button(m_setup.labels.l("join", m_texts.joinStep()),
-                                  QStringLiteral("play_arrow"), kRunning,
-                                  acting(QStringLiteral("start")), QStringLiteral("dadi-step-join"),
-                                  true));
+        buttons->addWidget(button(
+            m_setup.labels.l("join", m_texts.joinStep()), QStringLiteral("play_arrow"), kRunning,
+            acting(QStringLiteral("start")), QStringLiteral("dadi-step-join"), true));
     }
     QString mainLabel;
     if (done())
@@ -656,10 +660,10 @@ void DadiStepCard::build()
     else
         mainLabel = m_setup.labels.l("start_now", m_texts.start());
     const bool blue = !done() && !running();
-    m_main = button(mainLabel, blue ? QStringLiteral("play_arrow") : QStringLiteral("check"),
-                    blue ? kRunning : kDone,
-                    done() ? std::function<void()>() : acting(mainAction()),
-                    QStringLiteral("dadi-step-main"));
+    m_main =
+        button(mainLabel, blue ? QStringLiteral("play_arrow") : QStringLiteral("check"),
+               blue ? kRunning : kDone, done() ? std::function<void()>() : acting(mainAction()),
+               QStringLiteral("dadi-step-main"));
     buttons->addWidget(m_main, 1);
     if (running()) {
         buttons->addWidget(iconButton(QStringLiteral("pause"), KRole::kFloorWarning, kCardInk,
@@ -667,9 +671,9 @@ void DadiStepCard::build()
                                       QStringLiteral("dadi-step-pause")));
     }
     if (!done()) {
-        buttons->addWidget(iconButton(QStringLiteral("warning"), KRole::kFloorDanger,
-                                      Qt::white, acting(QStringLiteral("problem")),
-                                      m_texts.problem(), QStringLiteral("dadi-step-problem")));
+        buttons->addWidget(iconButton(QStringLiteral("warning"), KRole::kFloorDanger, Qt::white,
+                                      acting(QStringLiteral("problem")), m_texts.problem(),
+                                      QStringLiteral("dadi-step-problem")));
     }
     column->addLayout(buttons);
 
@@ -680,7 +684,8 @@ void DadiStepCard::build()
     parts->setIconSize(QSize(18, 18));
     parts->setCursor(Qt::PointingHandCursor);
     parts->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: " KCSS_ACCENT_STRONG "; border: 1px solid " KCSS_ACCENT_LINE_STRONG "; "
+        "QPushButton { background: white; color: " KCSS_ACCENT_STRONG
+        "; border: 1px solid " KCSS_ACCENT_LINE_STRONG "; "
         "border-radius: 23px; min-height: 46px; max-height: 46px; font-weight: bold; "
         "padding: 0 16px; }\n"
         "QPushButton:hover, QPushButton:pressed { background: " KCSS_ACCENT_SOFT "; }"));
@@ -698,8 +703,8 @@ void DadiStepCard::build()
                                            kjson::str(kjson::at(cut, "labels")),
                                        this);
         button->setObjectName(QStringLiteral("dadi-step-cut"));
-        button->setIcon(cardIcon(printed ? QStringLiteral("print") : QStringLiteral("sell"),
-                                 kCardInk, 18));
+        button->setIcon(
+            cardIcon(printed ? QStringLiteral("print") : QStringLiteral("sell"), kCardInk, 18));
         button->setIconSize(QSize(18, 18));
         button->setCursor(Qt::PointingHandCursor);
         const QColor ground = printed ? KRole::kBorder : KRole::kFloorWarning;

@@ -82,10 +82,12 @@ private:
 [[nodiscard]] QWidget *dadiBand(const QString &icon, const QString &text, const QColor &colour,
                                 QWidget *parent = nullptr);
 /// A fully rounded label in the colours of a tone word, 12.5 px bold.
-[[nodiscard]] QWidget *dadiPill(const QString &text, const QString &tone, QWidget *parent = nullptr);
+[[nodiscard]] QWidget *dadiPill(const QString &text, const QString &tone,
+                                QWidget *parent = nullptr);
 /// A fully rounded grey chip (#F1F5F9): a 12 px icon (#475569) and the text (11.5 px, bold,
 /// #334155).
-[[nodiscard]] QWidget *dadiChip(const QString &icon, const QString &text, QWidget *parent = nullptr);
+[[nodiscard]] QWidget *dadiChip(const QString &icon, const QString &text,
+                                QWidget *parent = nullptr);
 /// A white box with a 1 px #E2E8F0 border around `child`, inset by `padding` on every side.
 [[nodiscard]] QWidget *dadiWhiteBox(QWidget *child, int padding = 16, QWidget *parent = nullptr);
 
@@ -153,9 +155,9 @@ private:
     void build();
     QPushButton *button(const QString &label, const QString &icon, const QColor &colour,
                         std::function<void()> onTap, const QString &name, bool compact = false);
-    QPushButton *iconButton(const QString &icon, const QColor &background,
-                            const QColor &foreground, std::function<void()> onTap,
-                            const QString &tooltip, const QString &name);
+    QPushButton *iconButton(const QString &icon, const QColor &background, const QColor &foreground,
+                            std::function<void()> onTap, const QString &tooltip,
+                            const QString &name);
     QWidget *actorRow(const kjson::Object &person, bool completed);
     QWidget *header();
     void run(const QString &action);

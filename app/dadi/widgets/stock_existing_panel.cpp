@@ -1,9 +1,9 @@
 #include "dadi/widgets/stock_existing_panel.h"
 
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_qr.h"
+#include "dadi/model/dadi_api.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
@@ -78,7 +78,8 @@ QWidget *existingPhoto(const QString &url, int side, QWidget *parent)
 QPushButton *existingAction(const QString &key, const QString &text, const QString &icon,
                             const char *ink, const char *fill, const char *border, QWidget *parent)
 {
-    auto *button = new QPushButton(dadiStockIcon(icon, QColor(QLatin1String(ink)), 14), kPlainButtonText(text), parent);
+    auto *button = new QPushButton(dadiStockIcon(icon, QColor(QLatin1String(ink)), 14),
+                                   kPlainButtonText(text), parent);
     button->setObjectName(key);
     button->setMinimumHeight(40);
     button->setCursor(Qt::PointingHandCursor);
@@ -166,8 +167,8 @@ void StockExistingPanel::rebuild()
     const StockExistingPanelValues &v = m_values;
 
     if (v.error) {
-        QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-error"), KCSS_ATTENTION_SOFT, KCSS_ORANGE_200,
-                                  10, m_content);
+        QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-error"), KCSS_ATTENTION_SOFT,
+                                  KCSS_ORANGE_200, 10, m_content);
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 10, 12, 10);
         QString pattern = caption("error");
@@ -192,13 +193,14 @@ void StockExistingPanel::rebuild()
     const kjson::Object &answer = *v.result;
     const qint64 total = kjson::integer(answer, "total");
     if (total == 0) {
-        QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-none"), KCSS_SUCCESS_SOFT, KCSS_GREEN_200,
-                                  10, m_content);
+        QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-none"), KCSS_SUCCESS_SOFT,
+                                  KCSS_GREEN_200, 10, m_content);
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(8);
         row->addWidget(new KFaIcon(QStringLiteral("fa-check"), 14, KRole::kSuccessStrong, box));
-        QLabel *text = dadiDeviceLabel(caption("none"), 13, QFont::DemiBold, KRole::kSuccessDeep, box);
+        QLabel *text =
+            dadiDeviceLabel(caption("none"), 13, QFont::DemiBold, KRole::kSuccessDeep, box);
         text->setObjectName(QStringLiteral("dadi-stock-existing-none-text"));
         row->addWidget(text, 1);
         column->addWidget(box);
@@ -219,8 +221,8 @@ void StockExistingPanel::rebuild()
     const bool filtered = !v.stockType.isEmpty() && v.sameTypeOnly;
     const qint64 inType = kjson::integer(answer, "total_in_type");
 
-    QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-box"), KCSS_MIST_BLUE, KCSS_LIGHT_BLUE, 12,
-                              m_content);
+    QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-box"), KCSS_MIST_BLUE,
+                              KCSS_LIGHT_BLUE, 12, m_content);
     auto *inside = new QVBoxLayout(box);
     inside->setContentsMargins(12, 10, 12, 12);
     inside->setSpacing(8);
@@ -229,7 +231,8 @@ void StockExistingPanel::rebuild()
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(new KFaIcon(QStringLiteral("fa-layer-group"), 15, kExistingBlue, head));
     headFlow->addWidget(dadiDeviceLabel(caption("title"), 14, QFont::Bold, kExistingInk, head));
-    QLabel *count = existingBadge(QString::number(filtered ? inType : total), KCSS_ACCENT_STRONG, KCSS_SURFACE, head);
+    QLabel *count = existingBadge(QString::number(filtered ? inType : total), KCSS_ACCENT_STRONG,
+                                  KCSS_SURFACE, head);
     count->setObjectName(QStringLiteral("dadi-stock-existing-count"));
     headFlow->addWidget(count);
     if (!v.stockType.isEmpty()) {
@@ -240,8 +243,10 @@ void StockExistingPanel::rebuild()
             button->setChecked(selected);
             button->setCursor(Qt::PointingHandCursor);
             button->setStyleSheet(QStringLiteral(
-                "QPushButton{background:white;color:" KCSS_TEXT_BODY ";border:1px solid " KCSS_BORDER_STRONG ";border-radius:12px;"
-                "padding:3px 10px;}QPushButton:checked{background:" KCSS_ACCENT_STRONG ";color:white;border-color:" KCSS_ACCENT_STRONG ";}"));
+                "QPushButton{background:white;color:" KCSS_TEXT_BODY
+                ";border:1px solid " KCSS_BORDER_STRONG ";border-radius:12px;"
+                "padding:3px 10px;}QPushButton:checked{background:" KCSS_ACCENT_STRONG
+                ";color:white;border-color:" KCSS_ACCENT_STRONG ";}"));
             connect(button, &QPushButton::clicked, this, [this, value] {
                 if (onSameTypeChanged)
                     onSameTypeChanged(value);
@@ -253,7 +258,8 @@ void StockExistingPanel::rebuild()
                  QString::number(typeCount) + QLatin1Char(')'),
              v.sameTypeOnly, true);
         chip(QStringLiteral("dadi-stock-existing-all-types"),
-             caption("all_types") + QStringLiteral(" (") + QString::number(total) + QLatin1Char(')'),
+             caption("all_types") + QStringLiteral(" (") + QString::number(total) +
+                 QLatin1Char(')'),
              !v.sameTypeOnly, false);
     }
     if (v.loading)
@@ -261,18 +267,22 @@ void StockExistingPanel::rebuild()
     inside->addWidget(head);
 
     if (!filtered || inType != 0) {
-        inside->addWidget(dadiDeviceLabel(caption("subtitle"), 12, QFont::Normal, kExistingGrey, box));
+        inside->addWidget(
+            dadiDeviceLabel(caption("subtitle"), 12, QFont::Normal, kExistingGrey, box));
         const QList<kjson::Object> exact = stockExistingExactItems(v.result, v.stockType);
         if (!exact.isEmpty()) {
             const kjson::Object &first = exact.first();
-            QFrame *warning = existingBox(QStringLiteral("dadi-stock-existing-warning"), KCSS_ATTENTION_SOFT,
-                                          KCSS_ORANGE_300, 10, box);
+            QFrame *warning = existingBox(QStringLiteral("dadi-stock-existing-warning"),
+                                          KCSS_ATTENTION_SOFT, KCSS_ORANGE_300, 10, box);
             auto *warningColumn = new QVBoxLayout(warning);
             warningColumn->setContentsMargins(12, 10, 12, 10);
             warningColumn->setSpacing(4);
             auto *title = new QHBoxLayout;
-            title->addWidget(new KFaIcon(QStringLiteral("fa-triangle-exclamation"), 14, kExistingOrange, warning));
-            title->addWidget(dadiDeviceLabel(caption("size_exists"), 13, QFont::Bold, kExistingOrange, warning), 1);
+            title->addWidget(new KFaIcon(QStringLiteral("fa-triangle-exclamation"), 14,
+                                         kExistingOrange, warning));
+            title->addWidget(
+                dadiDeviceLabel(caption("size_exists"), 13, QFont::Bold, kExistingOrange, warning),
+                1);
             warningColumn->addLayout(title);
             warningColumn->addWidget(dadiDeviceLabel(
                 kjson::str(first, "name") + QStringLiteral(" · ") + kjson::str(first, "spec") +
@@ -288,8 +298,9 @@ void StockExistingPanel::rebuild()
         for (int i = 0; i < groups.size(); ++i)
             inside->addWidget(groupCard(groups.at(i), i, int(groups.size()), exact));
     } else {
-        QLabel *none = dadiDeviceLabel(stockExistingFmt(caption("none_in_type"), {QString::number(total)}),
-                                       13, QFont::Normal, kExistingGrey, box);
+        QLabel *none =
+            dadiDeviceLabel(stockExistingFmt(caption("none_in_type"), {QString::number(total)}), 13,
+                            QFont::Normal, kExistingGrey, box);
         none->setObjectName(QStringLiteral("dadi-stock-existing-none-in-type"));
         inside->addWidget(none);
     }
@@ -309,8 +320,9 @@ QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, in
     if (m_flipped.value(key))
         open = !open;
 
-    QFrame *card = existingBox(QStringLiteral("dadi-stock-existing-group-") + QString::number(index),
-                               KCSS_SURFACE, KCSS_BORDER, 12, nullptr);
+    QFrame *card =
+        existingBox(QStringLiteral("dadi-stock-existing-group-") + QString::number(index),
+                    KCSS_SURFACE, KCSS_BORDER, 12, nullptr);
     card->setProperty("groupKey", key);
     card->setProperty("open", open);
     auto *column = new QVBoxLayout(card);
@@ -326,8 +338,8 @@ QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, in
         dadiDeviceLabel(kjson::str(group, "name"), 14, QFont::Bold, kExistingInk, card));
     auto *line = new QHBoxLayout;
     line->setSpacing(6);
-    line->addWidget(dadiDeviceLabel(stockExistingFmt(caption("sizes"), {QString::number(count)}), 12,
-                                    QFont::DemiBold, kExistingBlue, card));
+    line->addWidget(dadiDeviceLabel(stockExistingFmt(caption("sizes"), {QString::number(count)}),
+                                    12, QFont::DemiBold, kExistingBlue, card));
     const kjson::Value *types = kjson::at(group, "stock_types");
     const kjson::Array *typeList = kjson::arr(types);
     if (typeList && m_values.result) {
@@ -348,8 +360,9 @@ QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, in
     toggle->setObjectName(QStringLiteral("dadi-stock-existing-toggle"));
     toggle->setAutoRaise(true);
     toggle->setFixedSize(36, 36);
-    toggle->setIcon(dadiStockIcon(open ? QStringLiteral("fa-chevron-up") : QStringLiteral("fa-chevron-down"),
-                                  kExistingGrey, 14));
+    toggle->setIcon(
+        dadiStockIcon(open ? QStringLiteral("fa-chevron-up") : QStringLiteral("fa-chevron-down"),
+                      kExistingGrey, 14));
     toggle->setToolTip((open ? caption("collapse") : caption("expand")).toHtmlEscaped());
     connect(toggle, &QToolButton::clicked, this, [this, key] {
         m_flipped[key] = !m_flipped.value(key);
@@ -359,8 +372,8 @@ QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, in
     column->addLayout(head);
     if (!open)
         return card;
-    const qsizetype listed = m_showAll.contains(key) ? items.size()
-                                                     : std::min<qsizetype>(items.size(), kExistingListed);
+    const qsizetype listed =
+        m_showAll.contains(key) ? items.size() : std::min<qsizetype>(items.size(), kExistingListed);
     for (qsizetype i = 0; i < listed; ++i)
         column->addWidget(itemRow(items.at(i), groupPhoto));
     if (listed < items.size()) {
@@ -369,7 +382,8 @@ QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, in
         more->setObjectName(QStringLiteral("dadi-stock-existing-show-more"));
         more->setFlat(true);
         more->setMinimumHeight(40);
-        more->setStyleSheet(QStringLiteral("QPushButton{color:" KCSS_ACCENT_STRONG ";font-weight:600;border:none;}"));
+        more->setStyleSheet(QStringLiteral("QPushButton{color:" KCSS_ACCENT_STRONG
+                                           ";font-weight:600;border:none;}"));
         connect(more, &QPushButton::clicked, this, [this, key] {
             m_showAll.insert(key);
             rebuild();
@@ -392,10 +406,11 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     auto *row = new QFrame;
     row->setObjectName(QStringLiteral("dadi-stock-existing-item"));
     row->setProperty("itemId", kjson::integer(item, "id"));
-    row->setStyleSheet(QStringLiteral("#dadi-stock-existing-item{background:%1;border:none;"
-                                      "border-left:4px solid %2;border-top:1px solid " KCSS_SURFACE_MUTED ";}")
-                           .arg(exact ? QStringLiteral(KCSS_ATTENTION_SOFT) : QStringLiteral("transparent"),
-                                exact ? QStringLiteral(KCSS_ORANGE_500) : QStringLiteral("transparent")));
+    row->setStyleSheet(
+        QStringLiteral("#dadi-stock-existing-item{background:%1;border:none;"
+                       "border-left:4px solid %2;border-top:1px solid " KCSS_SURFACE_MUTED ";}")
+            .arg(exact ? QStringLiteral(KCSS_ATTENTION_SOFT) : QStringLiteral("transparent"),
+                 exact ? QStringLiteral(KCSS_ORANGE_500) : QStringLiteral("transparent")));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(8, 8, 4, 8);
     line->setSpacing(10);
@@ -407,19 +422,22 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     auto *specLine = new QHBoxLayout;
     specLine->setSpacing(6);
     const QString spec = kjson::str(item, "spec");
-    specLine->addWidget(spec.isEmpty()
-                            ? dadiDeviceLabel(caption("no_size"), 13, QFont::Normal, KRole::kTextFaint, row)
-                            : dadiDeviceLabel(spec, 13, QFont::Bold, kExistingInk, row));
+    specLine->addWidget(spec.isEmpty() ? dadiDeviceLabel(caption("no_size"), 13, QFont::Normal,
+                                                         KRole::kTextFaint, row)
+                                       : dadiDeviceLabel(spec, 13, QFont::Bold, kExistingInk, row));
     if (exact)
-        specLine->addWidget(existingBadge(caption("same_size_badge"), KCSS_ORANGE_500, KCSS_SURFACE, row));
+        specLine->addWidget(
+            existingBadge(caption("same_size_badge"), KCSS_ORANGE_500, KCSS_SURFACE, row));
     specLine->addStretch(1);
     middle->addLayout(specLine);
     auto *badges = new QWidget(row);
     auto *flow = new KFlowLayout(badges, 6, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(existingBadge(kjson::str(item, "stock_type_label"), KCSS_INDIGO_100, KCSS_INDIGO_800, badges));
+    flow->addWidget(existingBadge(kjson::str(item, "stock_type_label"), KCSS_INDIGO_100,
+                                  KCSS_INDIGO_800, badges));
     if (!kjson::str(item, "category_label").isEmpty())
-        flow->addWidget(existingBadge(kjson::str(item, "category_label"), KCSS_SURFACE_MUTED, KCSS_TEXT_SECONDARY, badges));
+        flow->addWidget(existingBadge(kjson::str(item, "category_label"), KCSS_SURFACE_MUTED,
+                                      KCSS_TEXT_SECONDARY, badges));
     for (const char *key : {"model", "location", "code"}) {
         const QString note = kjson::str(item, key);
         if (!note.isEmpty())
@@ -430,13 +448,15 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     line->addLayout(middle, 1);
     auto *stock = new QVBoxLayout;
     stock->setSpacing(0);
-    stock->addWidget(dadiDeviceLabel(caption("col_stock"), 10, QFont::Normal, kExistingGrey, row), 0, Qt::AlignRight);
+    stock->addWidget(dadiDeviceLabel(caption("col_stock"), 10, QFont::Normal, kExistingGrey, row),
+                     0, Qt::AlignRight);
     stock->addWidget(dadiDeviceLabel(kjson::str(item, "current_stock_label"), 14, QFont::Bold,
                                      zero ? KRole::kDangerStrong : KTone::kTeal700, row),
                      0, Qt::AlignRight);
     if (zero)
-        stock->addWidget(dadiDeviceLabel(caption("zero"), 10, QFont::Normal, KRole::kDangerStrong, row),
-                         0, Qt::AlignRight);
+        stock->addWidget(
+            dadiDeviceLabel(caption("zero"), 10, QFont::Normal, KRole::kDangerStrong, row), 0,
+            Qt::AlignRight);
     stock->addStretch(1);
     line->addLayout(stock);
     return row;
@@ -448,8 +468,8 @@ QWidget *StockExistingPanel::actions(const kjson::Object &item)
     auto *flow = new KFlowLayout(row, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     QPushButton *open = existingAction(QStringLiteral("dadi-stock-existing-open"), caption("open"),
-                                       QStringLiteral("fa-arrow-up-right-from-square"), KCSS_TEXT_BODY,
-                                       KCSS_SURFACE, KCSS_BORDER_STRONG, row);
+                                       QStringLiteral("fa-arrow-up-right-from-square"),
+                                       KCSS_TEXT_BODY, KCSS_SURFACE, KCSS_BORDER_STRONG, row);
     connect(open, &QPushButton::clicked, this, [this, item] {
         if (onOpen)
             onOpen(item);
@@ -457,17 +477,18 @@ QWidget *StockExistingPanel::actions(const kjson::Object &item)
     flow->addWidget(open);
     if (!kjson::str(item, "entry_url").isEmpty() ||
         (m_values.result && kjson::isTrue(kjson::at(*m_values.result, "can_adjust")))) {
-        QPushButton *entry = existingAction(QStringLiteral("dadi-stock-existing-entry"), caption("entry"),
-                                            QStringLiteral("fa-plus"), KCSS_SUCCESS_STRONG, KCSS_SUCCESS_SOFT, KCSS_SUCCESS, row);
+        QPushButton *entry = existingAction(
+            QStringLiteral("dadi-stock-existing-entry"), caption("entry"),
+            QStringLiteral("fa-plus"), KCSS_SUCCESS_STRONG, KCSS_SUCCESS_SOFT, KCSS_SUCCESS, row);
         connect(entry, &QPushButton::clicked, this, [this, item] {
             if (onEntry)
                 onEntry(item);
         });
         flow->addWidget(entry);
     }
-    QPushButton *model = existingAction(QStringLiteral("dadi-stock-existing-use-model"),
-                                        caption("use_model_short"), QStringLiteral("fa-copy"),
-                                        KCSS_ACCENT_STRONG, KCSS_SURFACE, KCSS_ACCENT_LINE_STRONG, row);
+    QPushButton *model = existingAction(
+        QStringLiteral("dadi-stock-existing-use-model"), caption("use_model_short"),
+        QStringLiteral("fa-copy"), KCSS_ACCENT_STRONG, KCSS_SURFACE, KCSS_ACCENT_LINE_STRONG, row);
     connect(model, &QPushButton::clicked, this, [this, item] {
         if (onUseAsModel)
             onUseAsModel(item);

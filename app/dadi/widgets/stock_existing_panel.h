@@ -21,8 +21,8 @@ class QVBoxLayout;
 
 /// The exact duplicates of an existing-items answer, in order: items with `size_exact` true
 /// in a group whose `score` is at least 80, and of `stockType` when that is not empty.
-[[nodiscard]] QList<kjson::Object> stockExistingExactItems(const std::optional<kjson::Object> &answer,
-                                                           const QString &stockType);
+[[nodiscard]] QList<kjson::Object>
+stockExistingExactItems(const std::optional<kjson::Object> &answer, const QString &stockType);
 
 /// What the create dialog hands the existing-items panel.
 struct StockExistingPanelValues {

@@ -3,8 +3,8 @@
 #include "dadi/widgets/stock_existing_panel.h"
 
 #include "core/detach.h"
-#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_stock_qr.h"
+#include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/panes.h"
@@ -153,7 +153,8 @@ QString jisStockLabel(const kjson::Object &texts, const kjson::Object &record, b
     return parts.join(QStringLiteral(" · "));
 }
 
-QString jisMassLabel(const kjson::Object &texts, const kjson::Object &record, const QString &material)
+QString jisMassLabel(const kjson::Object &texts, const kjson::Object &record,
+                     const QString &material)
 {
     const std::optional<double> perMeter = jisNumber(record, "kg_per_m");
     const bool linear = perMeter && *perMeter > 0;
@@ -258,7 +259,8 @@ void jisPaintShape(QPainter &painter, const QString &shape, double s)
         QPolygonF hexagon;
         for (int k = 0; k < 6; ++k) {
             const double angle = qDegreesToRadians(60.0 * k);
-            hexagon << QPointF((0.5 + 0.32 * std::cos(angle)) * s, (0.5 + 0.32 * std::sin(angle)) * s);
+            hexagon << QPointF((0.5 + 0.32 * std::cos(angle)) * s,
+                               (0.5 + 0.32 * std::sin(angle)) * s);
         }
         painter.drawPolygon(hexagon);
     } else if (shape == QLatin1String("rail")) {
@@ -284,7 +286,8 @@ void jisPaintShape(QPainter &painter, const QString &shape, double s)
         painter.setBrush(kJisFill);
         for (int i = 0; i < 4; ++i) {
             for (int j = 0; j < 3; ++j)
-                painter.drawEllipse(QPointF((0.22 + 0.19 * i) * s, (0.34 + 0.16 * j) * s), 0.04 * s, 0.04 * s);
+                painter.drawEllipse(QPointF((0.22 + 0.19 * i) * s, (0.34 + 0.16 * j) * s), 0.04 * s,
+                                    0.04 * s);
         }
     } else if (shape == QLatin1String("corrugated")) {
         QPainterPath wave(QPointF(0.1 * s, 0.5 * s));
@@ -336,8 +339,9 @@ QString jisGroupKey(const kjson::Object &family, const kjson::Object &size)
     if (kjson::str(kjson::at(family, "shape")) == QLatin1String("flat_bar") && width && *width > 0)
         return jisNum(*width) + QStringLiteral(" mm");
     if (kjson::str(kjson::at(family, "source")) == QLatin1String("plate"))
-        return QStringLiteral("t ") + jisNum(kjson::number(kjson::at(size, "thickness_mm")).value_or(0.0))
-               + QStringLiteral(" mm");
+        return QStringLiteral("t ") +
+               jisNum(kjson::number(kjson::at(size, "thickness_mm")).value_or(0.0)) +
+               QStringLiteral(" mm");
     const QString spec = kjson::trimmed(kjson::at(size, "size_spec"));
     if (!spec.isEmpty()) {
         static const QRegularExpression last(QStringLiteral("[x×]\\s*t?\\s*[0-9.]+$"));
@@ -375,7 +379,7 @@ std::optional<double> jisLeadingNumber(const QString &key)
 } // namespace
 
 QList<std::pair<QString, QList<kjson::Object>>> jisGroupSizes(const kjson::Object &family,
-                                                             const kjson::Object &sizesAnswer)
+                                                              const kjson::Object &sizesAnswer)
 {
     QList<std::pair<QString, QList<kjson::Object>>> groups;
     QHash<QString, qsizetype> index;
@@ -396,8 +400,8 @@ QList<std::pair<QString, QList<kjson::Object>>> jisGroupSizes(const kjson::Objec
                              const bool stockB = jisUnits(b) > 0;
                              if (stockA != stockB)
                                  return stockA;
-                             return kjson::number(kjson::at(a, "thickness_mm")).value_or(0.0)
-                                    < kjson::number(kjson::at(b, "thickness_mm")).value_or(0.0);
+                             return kjson::number(kjson::at(a, "thickness_mm")).value_or(0.0) <
+                                    kjson::number(kjson::at(b, "thickness_mm")).value_or(0.0);
                          });
     }
     std::stable_sort(groups.begin(), groups.end(), [](const auto &a, const auto &b) {
@@ -430,7 +434,6 @@ constexpr QColor kPickerGrey = KRole::kTextMuted;
 constexpr QColor kPickerInk = KRole::kText;
 constexpr QColor kPickerAmber = KRole::kWarningDeep;
 
-
 /// A button that holds a layout of its own (a tile, a header, a row): it asks for the room its
 /// layout needs, wrapped labels included, where a plain button would keep its one-line height.
 class PickerCard final : public QPushButton {
@@ -461,7 +464,8 @@ QPushButton *pickerCard(const QString &name, const QString &border, int radius)
     card->setObjectName(name);
     card->setCursor(Qt::PointingHandCursor);
     card->setFlat(true);
-    card->setStyleSheet(QStringLiteral("QPushButton{min-height:0;padding:0;background:white;border:1px solid %1;border-radius:%2px;"
+    card->setStyleSheet(QStringLiteral("QPushButton{min-height:0;padding:0;background:white;border:"
+                                       "1px solid %1;border-radius:%2px;"
                                        "text-align:left;}")
                             .arg(border)
                             .arg(radius));
@@ -473,9 +477,10 @@ QPushButton *pickerButton(const QString &name, const QString &icon, const QStrin
     auto *button = new QPushButton(dadiStockIcon(icon, kPickerInk, 16), text);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{background:white;color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER_STRONG ";"
-                                         "border-radius:10px;min-height:40px;padding:0 14px;font-size:14px;}"
-                                         "QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton{background:white;color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER_STRONG ";"
+        "border-radius:10px;min-height:40px;padding:0 14px;font-size:14px;}"
+        "QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"));
     return button;
 }
 
@@ -659,7 +664,8 @@ void StockJisPicker::rebuild()
         icon->setPixmap(dadiStockIcon(QStringLiteral("fa-wifi"), kPickerGrey, 20).pixmap(20, 20));
         row->addWidget(icon);
         row->addWidget(jisPlainLabel(ui("loading", "…"), kPickerGrey, 14));
-        auto *retry = pickerButton(QStringLiteral("dadi-stock-jis-retry"), QStringLiteral("fa-rotate-right"), {});
+        auto *retry = pickerButton(QStringLiteral("dadi-stock-jis-retry"),
+                                   QStringLiteral("fa-rotate-right"), {});
         connect(retry, &QPushButton::clicked, this,
                 [this] { kDetach(load(), QStringLiteral("loading steel-shape families")); });
         row->addWidget(retry);
@@ -690,7 +696,8 @@ void StockJisPicker::buildFamilies()
     column->addLayout(grid);
     if (m_options.onCustom) {
         column->addSpacing(12);
-        auto *custom = pickerButton(QStringLiteral("dadi-stock-jis-custom"), QStringLiteral("fa-keyboard"), ui("custom"));
+        auto *custom = pickerButton(QStringLiteral("dadi-stock-jis-custom"),
+                                    QStringLiteral("fa-keyboard"), ui("custom"));
         connect(custom, &QPushButton::clicked, this, [this] {
             if (m_options.onCustom)
                 m_options.onCustom(kjson::Object());
@@ -702,12 +709,15 @@ void StockJisPicker::buildFamilies()
 QWidget *StockJisPicker::familyTile(const kjson::Object &family)
 {
     const QString spec = kjson::str(kjson::at(family, "spec_name"));
-    QPushButton *tile = pickerCard(QStringLiteral("dadi-stock-jis-family-") + spec, QStringLiteral(KCSS_BORDER), 12);
+    QPushButton *tile = pickerCard(QStringLiteral("dadi-stock-jis-family-") + spec,
+                                   QStringLiteral(KCSS_BORDER), 12);
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(4);
-    column->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 112), 0, Qt::AlignHCenter);
-    QLabel *title = jisPlainLabel(jisFamilyTitle(family, DadiApi::lang()), kPickerInk, 14, QFont::DemiBold);
+    column->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 112), 0,
+                      Qt::AlignHCenter);
+    QLabel *title =
+        jisPlainLabel(jisFamilyTitle(family, DadiApi::lang()), kPickerInk, 14, QFont::DemiBold);
     title->setAlignment(Qt::AlignHCenter);
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(title);
@@ -716,11 +726,13 @@ QWidget *StockJisPicker::familyTile(const kjson::Object &family)
     second->setWordWrap(false);
     second->setAlignment(Qt::AlignHCenter);
     column->addWidget(second);
-    QLabel *stock = jisPlainLabel(jisStockLabel(m_ui, family, true), jisUnits(family) > 0 ? kPickerGreen : kPickerGrey,
-                                13, QFont::DemiBold);
+    QLabel *stock =
+        jisPlainLabel(jisStockLabel(m_ui, family, true),
+                      jisUnits(family) > 0 ? kPickerGreen : kPickerGrey, 13, QFont::DemiBold);
     stock->setAlignment(Qt::AlignHCenter);
     column->addWidget(stock);
-    QLabel *count = jisPlainLabel(jisFmt(ui("sizes", "%d"), {jisNum(kjson::at(family, "sizes"))}), kPickerGrey, 12);
+    QLabel *count = jisPlainLabel(jisFmt(ui("sizes", "%d"), {jisNum(kjson::at(family, "sizes"))}),
+                                  kPickerGrey, 12);
     count->setAlignment(Qt::AlignHCenter);
     column->addWidget(count);
     if (QWidget *notice = mismatchNotice(family, true))
@@ -734,22 +746,25 @@ QWidget *StockJisPicker::familyTile(const kjson::Object &family)
 QWidget *StockJisPicker::mismatchNotice(const kjson::Object &family, bool compact)
 {
     // Only a JSON number counts; its whole part is the count.
-    const double number = kjson::number(kjson::at(family, "stock_unit_mismatch_items")).value_or(0.0);
+    const double number =
+        kjson::number(kjson::at(family, "stock_unit_mismatch_items")).value_or(0.0);
     const qint64 count = std::isfinite(number) && number >= 1 && number < 1e15 ? qint64(number) : 0;
     const QString text = ui("unit_mismatch");
     if (count < 1 || text.isEmpty())
         return nullptr;
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("dadi-stock-jis-mismatch"));
-    box->setStyleSheet(QStringLiteral("#dadi-stock-jis-mismatch{background:" KCSS_WARNING_SOFT ";border:1px solid " KCSS_AMBER_200 ";"
+    box->setStyleSheet(QStringLiteral("#dadi-stock-jis-mismatch{background:" KCSS_WARNING_SOFT
+                                      ";border:1px solid " KCSS_AMBER_200 ";"
                                       "border-radius:8px;}"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(8, 8, 8, 8);
     auto *icon = new QLabel;
-    icon->setPixmap(dadiStockIcon(QStringLiteral("fa-circle-info"), kPickerAmber, 16).pixmap(16, 16));
+    icon->setPixmap(
+        dadiStockIcon(QStringLiteral("fa-circle-info"), kPickerAmber, 16).pixmap(16, 16));
     row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(jisPlainLabel(jisFmt(text, {QString::number(count)}), kPickerAmber, compact ? 11.5 : 13,
-                               QFont::DemiBold),
+    row->addWidget(jisPlainLabel(jisFmt(text, {QString::number(count)}), kPickerAmber,
+                                 compact ? 11.5 : 13, QFont::DemiBold),
                    1);
     auto *wrap = new QWidget;
     auto *column = new QVBoxLayout(wrap);
@@ -762,11 +777,12 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
 {
     auto *column = static_cast<QVBoxLayout *>(m_content->layout());
     const QString spec = kjson::str(kjson::at(family, "spec_name"));
-    auto *back = pickerButton(QStringLiteral("dadi-stock-jis-families-back"), QStringLiteral("fa-arrow-left"),
-                              ui("pick_family"));
-    back->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:" KCSS_TEXT ";border:none;min-height:40px;"
-                                       "padding:0 8px;font-size:14px;text-align:left;}"
-                                       "QPushButton:hover{background:" KCSS_BORDER ";border-radius:8px;}"));
+    auto *back = pickerButton(QStringLiteral("dadi-stock-jis-families-back"),
+                              QStringLiteral("fa-arrow-left"), ui("pick_family"));
+    back->setStyleSheet(QStringLiteral(
+        "QPushButton{background:transparent;color:" KCSS_TEXT ";border:none;min-height:40px;"
+        "padding:0 8px;font-size:14px;text-align:left;}"
+        "QPushButton:hover{background:" KCSS_BORDER ";border-radius:8px;}"));
     connect(back, &QPushButton::clicked, this, [this] {
         m_open.clear();
         m_openGroup.clear();
@@ -781,10 +797,12 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
     header->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 72));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(jisPlainLabel(jisFamilyTitle(family, DadiApi::lang()), kPickerInk, 18, QFont::Bold));
+    titles->addWidget(
+        jisPlainLabel(jisFamilyTitle(family, DadiApi::lang()), kPickerInk, 18, QFont::Bold));
     if (const QString jp = kjson::str(kjson::at(family, "label_jp")); !jp.isEmpty())
         titles->addWidget(jisPlainLabel(jp, kPickerGrey, 13));
-    titles->addWidget(jisPlainLabel(jisStockLabel(m_ui, family, true), kPickerGreen, 14, QFont::DemiBold));
+    titles->addWidget(
+        jisPlainLabel(jisStockLabel(m_ui, family, true), kPickerGreen, 14, QFont::DemiBold));
     header->addLayout(titles, 1);
     column->addLayout(header);
     if (QWidget *notice = mismatchNotice(family, false))
@@ -799,7 +817,8 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
             progress->setMaximumWidth(160);
             column->addWidget(progress, 0, Qt::AlignHCenter);
         } else {
-            auto *refresh = pickerButton(QStringLiteral("dadi-stock-jis-sizes-retry"), QStringLiteral("fa-rotate-right"), {});
+            auto *refresh = pickerButton(QStringLiteral("dadi-stock-jis-sizes-retry"),
+                                         QStringLiteral("fa-rotate-right"), {});
             connect(refresh, &QPushButton::clicked, this, [this, spec] { startSizes(spec); });
             column->addWidget(refresh, 0, Qt::AlignHCenter);
         }
@@ -816,8 +835,8 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
     }
     if (m_options.onCustom) {
         column->addSpacing(12);
-        auto *custom = pickerButton(QStringLiteral("dadi-stock-jis-custom-") + spec, QStringLiteral("fa-keyboard"),
-                                    ui("custom"));
+        auto *custom = pickerButton(QStringLiteral("dadi-stock-jis-custom-") + spec,
+                                    QStringLiteral("fa-keyboard"), ui("custom"));
         const kjson::Object record = family;
         connect(custom, &QPushButton::clicked, this, [this, record] {
             if (m_options.onCustom)
@@ -827,14 +846,16 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
     }
 }
 
-QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Object &answer, const QString &key,
-                                   const QList<kjson::Object> &sizes)
+QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Object &answer,
+                                   const QString &key, const QList<kjson::Object> &sizes)
 {
     const bool expanded = m_openGroup == key;
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("dadi-stock-jis-group-") + key);
-    card->setStyleSheet(QStringLiteral("QFrame#%1{background:white;border:1px solid %2;border-radius:10px;}")
-                            .arg(card->objectName(), expanded ? QStringLiteral(KCSS_ACCENT_LINE_STRONG) : QStringLiteral(KCSS_BORDER)));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#%1{background:white;border:1px solid %2;border-radius:10px;}")
+            .arg(card->objectName(),
+                 expanded ? QStringLiteral(KCSS_ACCENT_LINE_STRONG) : QStringLiteral(KCSS_BORDER)));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
@@ -842,7 +863,8 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
     head->setObjectName(QStringLiteral("dadi-stock-jis-group-head"));
     head->setFlat(true);
     head->setCursor(Qt::PointingHandCursor);
-    head->setStyleSheet(QStringLiteral("QPushButton{min-height:0;padding:0;border:none;background:transparent;}"));
+    head->setStyleSheet(
+        QStringLiteral("QPushButton{min-height:0;padding:0;border:none;background:transparent;}"));
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
@@ -863,10 +885,12 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
         sum["stock_meters"] = meters;
         line.append(jisStockLabel(m_ui, sum));
     }
-    titles->addWidget(jisPlainLabel(line.join(QStringLiteral(" · ")), units > 0 ? kPickerGreen : kPickerGrey, 12.5));
+    titles->addWidget(jisPlainLabel(line.join(QStringLiteral(" · ")),
+                                    units > 0 ? kPickerGreen : kPickerGrey, 12.5));
     row->addLayout(titles, 1);
     auto *arrow = new QLabel;
-    arrow->setPixmap(dadiStockIcon(expanded ? QStringLiteral("fa-chevron-up") : QStringLiteral("fa-chevron-down"),
+    arrow->setPixmap(dadiStockIcon(expanded ? QStringLiteral("fa-chevron-up")
+                                            : QStringLiteral("fa-chevron-down"),
                                    kPickerGrey, 16)
                          .pixmap(16, 16));
     row->addWidget(arrow);
@@ -892,7 +916,8 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
     return wrap;
 }
 
-QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Object &answer, const kjson::Object &size)
+QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Object &answer,
+                                 const kjson::Object &size)
 {
     const QString sizeKey = kjson::str(kjson::at(size, "key"));
     const QString openKey = kjson::str(kjson::at(family, "spec_name")) + QLatin1Char('|') + sizeKey;
@@ -905,15 +930,17 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
     row->setObjectName(QStringLiteral("dadi-stock-jis-size-") + sizeKey);
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
-    row->setStyleSheet(QStringLiteral("QPushButton{min-height:0;padding:0;border:none;background:%1;}")
-                           .arg(expanded ? QStringLiteral(KCSS_ACCENT_SOFT) : QStringLiteral("transparent")));
+    row->setStyleSheet(
+        QStringLiteral("QPushButton{min-height:0;padding:0;border:none;background:%1;}")
+            .arg(expanded ? QStringLiteral(KCSS_ACCENT_SOFT) : QStringLiteral("transparent")));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(12, 6, 12, 6);
     line->setSpacing(10);
     line->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 34));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(jisPlainLabel(kjson::str(kjson::at(size, "label")), kPickerInk, 14, QFont::DemiBold));
+    titles->addWidget(
+        jisPlainLabel(kjson::str(kjson::at(size, "label")), kPickerInk, 14, QFont::DemiBold));
     if (const QString stock = jisStockLabel(m_ui, size); !stock.isEmpty())
         titles->addWidget(jisPlainLabel(stock, kPickerGreen, 12.5));
     line->addLayout(titles, 1);
@@ -941,15 +968,16 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
     const kjson::Object familyRecord = family;
     const kjson::Object sizeRecord = size;
     const kjson::Object answerRecord = answer;
-    connect(row, &QPushButton::clicked, this, [this, familyRecord, sizeRecord, answerRecord, openKey] {
-        if (!m_options.withItems) {
-            if (m_options.onPick)
-                m_options.onPick(familyRecord, sizeRecord, answerRecord);
-            return;
-        }
-        m_openSize = m_openSize == openKey ? QString() : openKey;
-        rebuild();
-    });
+    connect(row, &QPushButton::clicked, this,
+            [this, familyRecord, sizeRecord, answerRecord, openKey] {
+                if (!m_options.withItems) {
+                    if (m_options.onPick)
+                        m_options.onPick(familyRecord, sizeRecord, answerRecord);
+                    return;
+                }
+                m_openSize = m_openSize == openKey ? QString() : openKey;
+                rebuild();
+            });
     column->addWidget(row);
     if (!expanded)
         return box;
@@ -962,26 +990,30 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
         items->addWidget(jisPlainLabel(ui("no_items"), kPickerGrey, 13));
     for (const kjson::Object &item : list) {
         QStringList parts;
-        for (QString part : {kjson::str(kjson::at(item, "spec")), kjson::str(kjson::at(item, "model")),
-                             kjson::str(kjson::at(item, "stock_type")) == QLatin1String("material_reuse")
-                                 ? ui("reuse")
-                                 : QString()}) {
+        for (QString part :
+             {kjson::str(kjson::at(item, "spec")), kjson::str(kjson::at(item, "model")),
+              kjson::str(kjson::at(item, "stock_type")) == QLatin1String("material_reuse")
+                  ? ui("reuse")
+                  : QString()}) {
             if (!part.trimmed().isEmpty())
                 parts.append(part);
         }
         const std::optional<double> current = kjson::number(kjson::at(item, "current_stock"));
         auto *entry = new PickerCard;
-        entry->setObjectName(QStringLiteral("dadi-stock-jis-item-") + kjson::str(kjson::at(item, "id")));
+        entry->setObjectName(QStringLiteral("dadi-stock-jis-item-") +
+                             kjson::str(kjson::at(item, "id")));
         entry->setFlat(true);
         entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(QStringLiteral("QPushButton{min-height:0;padding:0;border:none;background:transparent;}"));
+        entry->setStyleSheet(QStringLiteral(
+            "QPushButton{min-height:0;padding:0;border:none;background:transparent;}"));
         auto *entryRow = new QHBoxLayout(entry);
         entryRow->setContentsMargins(0, 4, 0, 4);
         entryRow->addWidget(jisPlainLabel(parts.join(QStringLiteral(" · ")),
-                                        current.value_or(0.0) > 0 ? kPickerInk : kPickerGrey, 13),
+                                          current.value_or(0.0) > 0 ? kPickerInk : kPickerGrey, 13),
                             1);
-        entryRow->addWidget(jisPlainLabel(jisFmt(ui("pieces", "%s"), {jisNum(kjson::at(item, "current_stock"))}),
-                                        kPickerInk, 13, QFont::DemiBold));
+        entryRow->addWidget(
+            jisPlainLabel(jisFmt(ui("pieces", "%s"), {jisNum(kjson::at(item, "current_stock"))}),
+                          kPickerInk, 13, QFont::DemiBold));
         passClicks(entry);
         const kjson::Object record = item;
         connect(entry, &QPushButton::clicked, this, [this, record] {
@@ -991,8 +1023,8 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
         items->addWidget(entry);
     }
     if (m_options.onRegisterNew) {
-        auto *add = pickerButton(QStringLiteral("dadi-stock-jis-register-new"), QStringLiteral("fa-plus"),
-                                 ui("register_new"));
+        auto *add = pickerButton(QStringLiteral("dadi-stock-jis-register-new"),
+                                 QStringLiteral("fa-plus"), ui("register_new"));
         connect(add, &QPushButton::clicked, this, [this, familyRecord, sizeRecord, answerRecord] {
             if (m_options.onRegisterNew)
                 m_options.onRegisterNew(familyRecord, sizeRecord, answerRecord);
@@ -1005,7 +1037,8 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
 
 void StockJisPicker::registerIn(KAreaRegistry &registry)
 {
-    registry.addScreen(QStringLiteral("StockJisPicker"), [](const kjson::Object &values, const KScreenActions &) {
+    registry.addScreen(QStringLiteral("StockJisPicker"), [](const kjson::Object &values,
+                                                            const KScreenActions &) {
         Options options;
         if (const QString endpoint = kjson::str(kjson::at(values, "endpoint")); !endpoint.isEmpty())
             options.endpoint = endpoint;
@@ -1018,7 +1051,8 @@ void StockJisPicker::registerIn(KAreaRegistry &registry)
             if (*holder)
                 KOverlayHost::close(holder->data(), QVariant::fromValue(result));
         };
-        const SizeCallback chosen = [closeWith](const kjson::Object &family, const kjson::Object &size,
+        const SizeCallback chosen = [closeWith](const kjson::Object &family,
+                                                const kjson::Object &size,
                                                 const kjson::Object &answer) {
             kjson::Object result;
             result["jis_family"] = family;

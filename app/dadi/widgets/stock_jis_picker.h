@@ -130,7 +130,10 @@ public:
     [[nodiscard]] const QString &openFamily() const { return m_open; }
     [[nodiscard]] const QString &openGroup() const { return m_openGroup; }
     [[nodiscard]] const QString &openSize() const { return m_openSize; }
-    [[nodiscard]] bool sizesLoading(const QString &specName) const { return m_sizesLoading.contains(specName); }
+    [[nodiscard]] bool sizesLoading(const QString &specName) const
+    {
+        return m_sizesLoading.contains(specName);
+    }
     [[nodiscard]] int columns() const { return m_columns; }
 
     /// Registers "StockJisPicker" (values: "endpoint", "stockType", "browse" for items mode,

@@ -26,9 +26,9 @@ struct VelmarCalendarInputs {
     QDateTime now;
     QList<KCalItem> items;
     KCalLabels labels;
-    QHash<QString, KCalDayMark> marks;  ///< by "YYYY-MM-DD"
-    QSet<int> workdays{1, 2, 3, 4, 5};   ///< weekday numbers, 1 = Monday
-    QHash<QString, int> yearCounts;     ///< by "YYYY-MM-DD", for the year view
+    QHash<QString, KCalDayMark> marks; ///< by "YYYY-MM-DD"
+    QSet<int> workdays{1, 2, 3, 4, 5}; ///< weekday numbers, 1 = Monday
+    QHash<QString, int> yearCounts;    ///< by "YYYY-MM-DD", for the year view
     std::function<void(const KCalItem &)> onItem;
     std::function<void(QDate)> onDay;
     std::function<void(QDate)> onMonth;

@@ -43,12 +43,12 @@ KCalItem days(const QString &title, QDate first, QDate last, const char *accent,
 QList<KCalItem> spring()
 {
     QList<KCalItem> items;
-    items << entry(QStringLiteral("Weekly planning"), kSunday.addDays(1), QTime(9, 0),
-                   QTime(10, 0), KCSS_CHOSEN);
-    items << entry(QStringLiteral("Supplier call"), kSunday.addDays(1), QTime(9, 30),
-                   QTime(10, 30), KCSS_ATTENTION, "external");
-    items << entry(QStringLiteral("Line 2 review"), kSunday.addDays(1), QTime(10, 0),
-                   QTime(11, 0), KCSS_TEAL_700);
+    items << entry(QStringLiteral("Weekly planning"), kSunday.addDays(1), QTime(9, 0), QTime(10, 0),
+                   KCSS_CHOSEN);
+    items << entry(QStringLiteral("Supplier call"), kSunday.addDays(1), QTime(9, 30), QTime(10, 30),
+                   KCSS_ATTENTION, "external");
+    items << entry(QStringLiteral("Line 2 review"), kSunday.addDays(1), QTime(10, 0), QTime(11, 0),
+                   KCSS_TEAL_700);
     KCalItem visit = entry(QStringLiteral("Visit: Acme Steel"), kSunday.addDays(3), QTime(13, 0),
                            QTime(15, 30), KCSS_ACCENT_STRONG, "visitor");
     visit.visitorCount = 3;
@@ -96,20 +96,21 @@ QList<KCalItem> spring()
                            QDate(2024, 5, 29), KCSS_ACCENT_STRONG, "visitor");
     guests.visitorCount = 3;
     items << guests;
-    KCalItem inventory = days(QStringLiteral("Inventory count"), QDate(2024, 5, 9),
-                              QDate(2024, 5, 9), KCSS_SUCCESS);
+    KCalItem inventory =
+        days(QStringLiteral("Inventory count"), QDate(2024, 5, 9), QDate(2024, 5, 9), KCSS_SUCCESS);
     inventory.end.reset();
     inventory.closed = true;
     items << inventory;
     const QDate busy(2024, 5, 8);
-    const char *accents[] = {KCSS_CHOSEN, KCSS_TEAL_700, KCSS_ATTENTION, KCSS_VIOLET_600, KCSS_SUCCESS, KCSS_TEXT_SECONDARY};
+    const char *accents[] = {KCSS_CHOSEN,     KCSS_TEAL_700, KCSS_ATTENTION,
+                             KCSS_VIOLET_600, KCSS_SUCCESS,  KCSS_TEXT_SECONDARY};
     const char *titles[] = {"Morning briefing", "Press line check", "Customer call: Kato",
-                            "Budget review", "Forklift check", "Shift planning"};
+                            "Budget review",    "Forklift check",   "Shift planning"};
     for (int i = 0; i < 6; ++i)
-        items << entry(QLatin1String(titles[i]), busy, QTime(8 + i, 0), QTime(9 + i, 0),
-                       accents[i], i == 2 ? "external" : "internal");
-    items << entry(QStringLiteral("Board meeting"), QDate(2024, 5, 27), QTime(14, 0),
-                   QTime(16, 0), KCSS_CHOSEN);
+        items << entry(QLatin1String(titles[i]), busy, QTime(8 + i, 0), QTime(9 + i, 0), accents[i],
+                       i == 2 ? "external" : "internal");
+    items << entry(QStringLiteral("Board meeting"), QDate(2024, 5, 27), QTime(14, 0), QTime(16, 0),
+                   KCSS_CHOSEN);
     items << entry(QStringLiteral("Tooling supplier visit"), QDate(2024, 5, 17), QTime(10, 0),
                    QTime(11, 30), KCSS_ATTENTION, "external");
     KCalItem report = entry(QStringLiteral("Monthly report"), QDate(2024, 5, 31), QTime(17, 0),
@@ -125,14 +126,22 @@ QHash<QString, KCalDayMark> marksOf()
     QHash<QString, KCalDayMark> marks;
     const QColor red = KRole::kDanger;
     const std::pair<QDate, const char *> holidays[] = {
-        {{2024, 1, 1}, "New Year's Day"},      {{2024, 1, 8}, "Coming of Age Day"},
-        {{2024, 2, 11}, "National Foundation Day"}, {{2024, 2, 12}, "Substitute holiday"},
-        {{2024, 2, 23}, "Emperor's Birthday"}, {{2024, 3, 20}, "Vernal Equinox Day"},
-        {{2024, 4, 29}, "Shōwa Day"},          {{2024, 5, 3}, "Constitution Day"},
-        {{2024, 5, 5}, "Children's Day"},      {{2024, 5, 6}, "Substitute holiday"},
-        {{2024, 7, 15}, "Marine Day"},         {{2024, 8, 12}, "Substitute holiday"},
-        {{2024, 9, 16}, "Respect for the Aged Day"}, {{2024, 9, 23}, "Substitute holiday"},
-        {{2024, 10, 14}, "Sports Day"},        {{2024, 11, 4}, "Substitute holiday"},
+        {{2024, 1, 1}, "New Year's Day"},
+        {{2024, 1, 8}, "Coming of Age Day"},
+        {{2024, 2, 11}, "National Foundation Day"},
+        {{2024, 2, 12}, "Substitute holiday"},
+        {{2024, 2, 23}, "Emperor's Birthday"},
+        {{2024, 3, 20}, "Vernal Equinox Day"},
+        {{2024, 4, 29}, "Shōwa Day"},
+        {{2024, 5, 3}, "Constitution Day"},
+        {{2024, 5, 5}, "Children's Day"},
+        {{2024, 5, 6}, "Substitute holiday"},
+        {{2024, 7, 15}, "Marine Day"},
+        {{2024, 8, 12}, "Substitute holiday"},
+        {{2024, 9, 16}, "Respect for the Aged Day"},
+        {{2024, 9, 23}, "Substitute holiday"},
+        {{2024, 10, 14}, "Sports Day"},
+        {{2024, 11, 4}, "Substitute holiday"},
     };
     for (const auto &[day, name] : holidays)
         marks.insert(kcalYmd(day), {QString::fromUtf8(name), true, red});

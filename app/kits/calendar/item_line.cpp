@@ -99,7 +99,8 @@ QString KCalScopeBadge::toolTip(const Spec &spec, const KCalLabels &labels)
     if (spec.scope != QLatin1String("visitor"))
         return {};
     if (spec.visitorCount > 0)
-        return labels.scopeVisitor() + QStringLiteral(" · ") + labels.visitorCount(spec.visitorCount);
+        return labels.scopeVisitor() + QStringLiteral(" · ") +
+               labels.visitorCount(spec.visitorCount);
     return labels.scopeVisitor();
 }
 
@@ -164,8 +165,8 @@ void KCalScopeBadge::paintEvent(QPaintEvent *)
 
 KCalItemLine::KCalItemLine(KCalItem item, const KCalLabels &labels, bool past, bool compact,
                            std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_item(std::move(item)), m_labels(labels), m_past(past),
-      m_compact(compact), m_onTap(std::move(onTap)), m_tip(new KCalTipTimer(this))
+    : QWidget(parent), m_item(std::move(item)), m_labels(labels), m_past(past), m_compact(compact),
+      m_onTap(std::move(onTap)), m_tip(new KCalTipTimer(this))
 {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
@@ -229,8 +230,7 @@ void KCalItemLine::paintEvent(QPaintEvent *)
         titleFont = KKitStyle::font(12, QFont::DemiBold);
     } else if (m_item.task || !m_item.timed) {
         const int icon = KTheme::px(12);
-        KIcons::of(m_item.icon, m_item.accent)
-            .paint(&p, QRect(2, int((h - icon) / 2), icon, icon));
+        KIcons::of(m_item.icon, m_item.accent).paint(&p, QRect(2, int((h - icon) / 2), icon, icon));
         x = 2 + icon + 4;
         if (!m_past)
             titleColor = KCalTokens::kBlockTitle;

@@ -117,8 +117,9 @@ QString KCalLabels::hour(int h) const
 {
     // The hour rows read midnight as 12, unlike the time texts.
     const int h12 = h % 12 == 0 ? 12 : h % 12;
-    return fill(text("hourText"),
-                {{"HH", pad2(h)}, {"h", QString::number(h12)}, {"ampm", text(h >= 12 ? "pm" : "am")}});
+    return fill(
+        text("hourText"),
+        {{"HH", pad2(h)}, {"h", QString::number(h12)}, {"ampm", text(h >= 12 ? "pm" : "am")}});
 }
 
 QString KCalLabels::weekdayShort(int index) const
@@ -131,26 +132,86 @@ QString KCalLabels::workday() const
     return text("workday");
 }
 
-QString KCalLabels::day() const { return text("day"); }
-QString KCalLabels::week() const { return text("week"); }
-QString KCalLabels::month() const { return text("month"); }
-QString KCalLabels::list() const { return text("list"); }
-QString KCalLabels::year() const { return text("year"); }
-QString KCalLabels::today() const { return text("today"); }
-QString KCalLabels::prev() const { return text("prev"); }
-QString KCalLabels::next() const { return text("next"); }
-QString KCalLabels::allDay() const { return text("allDay"); }
-QString KCalLabels::emptyMonth() const { return text("emptyMonth"); }
-QString KCalLabels::holidayLegend() const { return text("holidayLegend"); }
-QString KCalLabels::itemsLegend() const { return text("itemsLegend"); }
-QString KCalLabels::scopeInternal() const { return text("scopeInternal"); }
-QString KCalLabels::scopeVisitor() const { return text("scopeVisitor"); }
-QString KCalLabels::scopeExternal() const { return text("scopeExternal"); }
-QString KCalLabels::scopeInternalShort() const { return text("scopeInternalShort"); }
-QString KCalLabels::scopeVisitorShort() const { return text("scopeVisitorShort"); }
-QString KCalLabels::scopeExternalShort() const { return text("scopeExternalShort"); }
-QString KCalLabels::scopeVisitorLegend() const { return text("scopeVisitorLegend"); }
-QString KCalLabels::scopeLegend() const { return text("scopeLegend"); }
+QString KCalLabels::day() const
+{
+    return text("day");
+}
+QString KCalLabels::week() const
+{
+    return text("week");
+}
+QString KCalLabels::month() const
+{
+    return text("month");
+}
+QString KCalLabels::list() const
+{
+    return text("list");
+}
+QString KCalLabels::year() const
+{
+    return text("year");
+}
+QString KCalLabels::today() const
+{
+    return text("today");
+}
+QString KCalLabels::prev() const
+{
+    return text("prev");
+}
+QString KCalLabels::next() const
+{
+    return text("next");
+}
+QString KCalLabels::allDay() const
+{
+    return text("allDay");
+}
+QString KCalLabels::emptyMonth() const
+{
+    return text("emptyMonth");
+}
+QString KCalLabels::holidayLegend() const
+{
+    return text("holidayLegend");
+}
+QString KCalLabels::itemsLegend() const
+{
+    return text("itemsLegend");
+}
+QString KCalLabels::scopeInternal() const
+{
+    return text("scopeInternal");
+}
+QString KCalLabels::scopeVisitor() const
+{
+    return text("scopeVisitor");
+}
+QString KCalLabels::scopeExternal() const
+{
+    return text("scopeExternal");
+}
+QString KCalLabels::scopeInternalShort() const
+{
+    return text("scopeInternalShort");
+}
+QString KCalLabels::scopeVisitorShort() const
+{
+    return text("scopeVisitorShort");
+}
+QString KCalLabels::scopeExternalShort() const
+{
+    return text("scopeExternalShort");
+}
+QString KCalLabels::scopeVisitorLegend() const
+{
+    return text("scopeVisitorLegend");
+}
+QString KCalLabels::scopeLegend() const
+{
+    return text("scopeLegend");
+}
 
 QString KCalLabels::monthName(int month) const
 {
@@ -160,7 +221,8 @@ QString KCalLabels::monthName(int month) const
 QString KCalLabels::firstOfMonth(QDate date) const
 {
     const QString stored = m_table->months.value(date.month() - 1);
-    return fill(text("firstOfMonth"), {{"mon3", stored.left(3)}, {"m", QString::number(date.month())}});
+    return fill(text("firstOfMonth"),
+                {{"mon3", stored.left(3)}, {"m", QString::number(date.month())}});
 }
 
 QString KCalLabels::items(int n) const

@@ -69,10 +69,9 @@ QList<KCalAgendaDay> kcalAgenda(QDate anchor, const QList<KCalItem> &items)
     for (int i = 0; i < length; ++i) {
         if (perDay[i].isEmpty())
             continue;
-        std::stable_sort(perDay[i].begin(), perDay[i].end(),
-                         [](const KCalItem *a, const KCalItem *b) {
-                             return kcalCompare(*a, *b) < 0;
-                         });
+        std::stable_sort(
+            perDay[i].begin(), perDay[i].end(),
+            [](const KCalItem *a, const KCalItem *b) { return kcalCompare(*a, *b) < 0; });
         days.append({first.addDays(i), perDay[i]});
     }
     return days;
@@ -174,8 +173,8 @@ void KCalAgendaDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         const QRectF titleRow(box.left(), box.top() + kEntryPadTop, box.width(), kEntryTitleRow);
         p->setPen(Qt::NoPen);
         p->setBrush(item.accent);
-        p->drawEllipse(QRectF(box.left() + 8, titleRow.center().y() - kEntryDot / 2.0, kEntryDot,
-                              kEntryDot));
+        p->drawEllipse(
+            QRectF(box.left() + 8, titleRow.center().y() - kEntryDot / 2.0, kEntryDot, kEntryDot));
         const QRectF timeArea(box.left() + 8 + kEntryDot + 8, titleRow.top(), timeWidth,
                               titleRow.height());
         p->setPen(KCalTokens::kGreyText);
@@ -204,9 +203,9 @@ void KCalAgendaDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
                                   kEntrySubtitle);
             p->setFont(font);
             p->setPen(KCalTokens::kGreyText);
-            p->drawText(subtitle, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                        QFontMetricsF(font).elidedText(item.subtitle, Qt::ElideRight,
-                                                       subtitle.width()));
+            p->drawText(
+                subtitle, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                QFontMetricsF(font).elidedText(item.subtitle, Qt::ElideRight, subtitle.width()));
         }
     }
     p->fillRect(QRect(row.left(), row.bottom(), row.width(), 1), KCalTokens::kGridLine);
@@ -264,8 +263,7 @@ void KCalListView::setInputs(KCalMonthInputs inputs)
     m_hoveredRow = m_hoveredEntry = -1;
     m_model->reset(kcalAgenda(m_inputs.anchor, m_inputs.items));
     m_empty->setText(m_inputs.labels.emptyMonth());
-    m_stack->setCurrentWidget(m_model->days().isEmpty() ? static_cast<QWidget *>(m_empty)
-                                                        : m_list);
+    m_stack->setCurrentWidget(m_model->days().isEmpty() ? static_cast<QWidget *>(m_empty) : m_list);
     m_narrowLaidOut = isNarrow();
 }
 

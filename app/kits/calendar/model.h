@@ -63,7 +63,10 @@ struct KCalDayMark {
 
 /// The day key of the kit's maps: "YYYY-MM-DD", the year padded to four digits.
 [[nodiscard]] QString kcalYmd(QDate day);
-[[nodiscard]] inline QString kcalYmd(const QDateTime &moment) { return kcalYmd(moment.date()); }
+[[nodiscard]] inline QString kcalYmd(const QDateTime &moment)
+{
+    return kcalYmd(moment.date());
+}
 
 /// A local date and time as milliseconds on one continuous wall-clock scale (days times 24 h
 /// plus the time of day), for comparing and subtracting wall-clock times without time-zone

@@ -11,7 +11,10 @@
 
 /// The Sunday on or before a day: every week of the kit runs from Sunday to Saturday.
 [[nodiscard]] QDate kcalSunday(QDate day);
-[[nodiscard]] inline QDate kcalSunday(const QDateTime &moment) { return kcalSunday(moment.date()); }
+[[nodiscard]] inline QDate kcalSunday(const QDateTime &moment)
+{
+    return kcalSunday(moment.date());
+}
 /// The first day of the month grid of the month that holds `anchor`: the Sunday on or before
 /// its 1st.
 [[nodiscard]] QDate kcalGridStart(QDate anchor);
@@ -43,18 +46,17 @@ struct KCalMonthLayout {
     static constexpr int kNarrowLanes = 2;
 
     QDate gridStart;
-    int month = 0; ///< the month shown, 1 to 12
-    QList<QList<const KCalItem *>> days;   ///< the one-day items of the 42 grid days
-    QList<const KCalItem *> spans;         ///< the multi-day items, in lane order
-    QList<QList<KCalSegment>> weeks;       ///< the bars of each of the six week rows
-    QList<int> laneCounts;                 ///< the lanes each week row needs
+    int month = 0;                       ///< the month shown, 1 to 12
+    QList<QList<const KCalItem *>> days; ///< the one-day items of the 42 grid days
+    QList<const KCalItem *> spans;       ///< the multi-day items, in lane order
+    QList<QList<KCalSegment>> weeks;     ///< the bars of each of the six week rows
+    QList<int> laneCounts;               ///< the lanes each week row needs
 
     [[nodiscard]] static KCalMonthLayout place(QDate anchor, const QList<KCalItem> &items);
     /// The segments of one week starting on `first`, lanes assigned first fit; `spans` in lane
     /// order. Appends the lanes needed to `laneCount`.
-    [[nodiscard]] static QList<KCalSegment> placeWeek(QDate first,
-                                                      const QList<const KCalItem *> &spans,
-                                                      int *laneCount = nullptr);
+    [[nodiscard]] static QList<KCalSegment>
+    placeWeek(QDate first, const QList<const KCalItem *> &spans, int *laneCount = nullptr);
 
     /// The grid day `offset` days after the grid start (0 to 41).
     [[nodiscard]] QDate dayAt(int offset) const { return gridStart.addDays(offset); }

@@ -200,8 +200,8 @@ KCalMonthWeek::Strip KCalMonthWeek::stripOf(int column) const
     qreal x = cell.left() + kStripPad;
     const qreal stripHeight = KCalMonthLayout::kStripHeight;
 
-    strip.chipText = strip.day.day() == 1 ? in.labels.firstOfMonth(strip.day)
-                                          : QString::number(strip.day.day());
+    strip.chipText =
+        strip.day.day() == 1 ? in.labels.firstOfMonth(strip.day) : QString::number(strip.day.day());
     const qreal natural = qMax<qreal>(
         kChipHeight, QFontMetricsF(chipFont()).horizontalAdvance(strip.chipText) + 2 * kChipPad);
     strip.chipScale = natural > 3 * unit ? qMax<qreal>(0, 3 * unit / natural) : 1.0;
@@ -336,8 +336,8 @@ void KCalMonthWeek::paintBar(QPainter &p, const KCalSegment &segment) const
     if (right - left > 2) {
         p.setClipRect(QRectF(left, 0, right - left, r.height()));
         const KCalScopeBadge::Spec badge{item.scope, false, item.visitorCount, false};
-        const qreal x = left + KCalScopeBadge::paint(p, QPointF(left, 0), r.height(), badge,
-                                                     in.labels);
+        const qreal x =
+            left + KCalScopeBadge::paint(p, QPointF(left, 0), r.height(), badge, in.labels);
         QFont title = KKitStyle::font(12, QFont::DemiBold);
         title.setStrikeOut(item.closed);
         p.setFont(title);

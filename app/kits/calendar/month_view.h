@@ -24,7 +24,7 @@ struct KCalMonthInputs {
     QList<KCalItem> items;
     KCalLabels labels;
     QHash<QString, KCalDayMark> marks; ///< by "YYYY-MM-DD" (`kcalYmd`)
-    QSet<int> workdays{1, 2, 3, 4, 5};  ///< weekday numbers, 1 = Monday
+    QSet<int> workdays{1, 2, 3, 4, 5}; ///< weekday numbers, 1 = Monday
     std::function<void(const KCalItem &)> onItem;
     std::function<void(QDate)> onDay;
 };

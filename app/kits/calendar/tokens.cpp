@@ -75,7 +75,8 @@ KCalTipTimer::KCalTipTimer(QWidget *owner, int delayMs) : QObject(owner), m_owne
         if (m_text.isEmpty() || !m_owner->isVisible())
             return;
         const QPoint at = m_owner->mapToGlobal(m_area.bottomLeft());
-        QToolTip::showText(at, m_text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")),
+        QToolTip::showText(at,
+                           m_text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")),
                            m_owner, m_area);
     });
 }

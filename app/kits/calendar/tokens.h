@@ -23,7 +23,7 @@ class QVBoxLayout;
 struct KCalTokens {
     KCalTokens() = delete;
 
-    static constexpr QColor kHolidayBg{0xFD, 0xF5, 0xF5};   ///< holidays and Sundays
+    static constexpr QColor kHolidayBg{0xFD, 0xF5, 0xF5}; ///< holidays and Sundays
     static constexpr QColor kSaturdayBg = KTone::kFrostBlue;
     static constexpr QColor kRed{0xD9, 0x30, 0x25};         ///< holidays, Sundays, now line
     static constexpr QColor kBlue{0x1A, 0x73, 0xE8};        ///< Saturdays, today
@@ -35,11 +35,11 @@ struct KCalTokens {
     static constexpr QColor kBlockTitle{0x3C, 0x40, 0x43}; ///< titles in hour-grid blocks
     static constexpr QColor kInk{0x20, 0x21, 0x24};        ///< near-black titles
     static constexpr QColor kPastTitle{0x80, 0x86, 0x8B};
-    static constexpr QColor kWorkdayBadgeBg{0xE6, 0xF4, 0xEA}; ///< behind the working-day badge
-    static constexpr QColor kGreyText{0x5F, 0x63, 0x68};       ///< weekday names, counts
-    static constexpr QColor kDensityLow = KTone::kGoogleBlueTint;     ///< one item on a day
-    static constexpr QColor kDensityMid{0xC6, 0xDA, 0xFC};     ///< two or three
-    static constexpr QColor kDensityHigh{0x8A, 0xB4, 0xF8};    ///< four or more
+    static constexpr QColor kWorkdayBadgeBg{0xE6, 0xF4, 0xEA};    ///< behind the working-day badge
+    static constexpr QColor kGreyText{0x5F, 0x63, 0x68};          ///< weekday names, counts
+    static constexpr QColor kDensityLow = KTone::kGoogleBlueTint; ///< one item on a day
+    static constexpr QColor kDensityMid{0xC6, 0xDA, 0xFC};        ///< two or three
+    static constexpr QColor kDensityHigh{0x8A, 0xB4, 0xF8};       ///< four or more
 
     static constexpr QColor kExternal = KRole::kAttention;
     static constexpr QColor kVisitor = KRole::kAccentStrong;

@@ -40,8 +40,8 @@ int rowWidth(const QLayout *flow)
     int width = 0;
     for (int i = 0; i < flow->count(); ++i) {
         const QWidget *control = flow->itemAt(i)->widget();
-        const bool hidden =
-            control && control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        const bool hidden = control && control->isHidden() &&
+                            control->testAttribute(Qt::WA_WState_ExplicitShowHide);
         if (!control || hidden)
             continue;
         width += (width > 0 ? 8 : 0) + control->sizeHint().width();
@@ -261,8 +261,8 @@ void KCalTitle::paintEvent(QPaintEvent *)
 KCalToolbar::KCalToolbar(KCalToolbarInputs inputs, QWidget *parent)
     : QWidget(parent), m_navigation(new QWidget(this)), m_tools(new QWidget(this)),
       m_today(nullptr), m_prev(new KCalRoundButton(Qt::LeftArrow, m_navigation)),
-      m_next(new KCalRoundButton(Qt::RightArrow, m_navigation)), m_title(new KCalTitle(m_navigation)),
-      m_switch(new KCalViewSwitch(m_tools))
+      m_next(new KCalRoundButton(Qt::RightArrow, m_navigation)),
+      m_title(new KCalTitle(m_navigation)), m_switch(new KCalViewSwitch(m_tools))
 {
     setObjectName(QStringLiteral("cal-toolbar"));
     setAutoFillBackground(true);
@@ -277,8 +277,8 @@ KCalToolbar::KCalToolbar(KCalToolbarInputs inputs, QWidget *parent)
     m_tools->setObjectName(QStringLiteral("cal-toolbar-tools"));
     new KFlowLayout(m_navigation, 8, 6);
     new KFlowLayout(m_tools, 8, 6);
-    m_today = new KActionButton({QString(), {}, todayAction(), KActionKind::Outline}, true,
-                                m_navigation);
+    m_today =
+        new KActionButton({QString(), {}, todayAction(), KActionKind::Outline}, true, m_navigation);
     m_today->setObjectName(QStringLiteral("cal-today"));
     // The buttons call through the toolbar, so that new inputs never replace the handler that
     // is running.

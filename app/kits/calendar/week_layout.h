@@ -31,9 +31,9 @@ struct KCalWeekLayout {
 
     int firstHour = kFirstHour;
     int lastHour = kLastHour;
-    QList<QList<const KCalItem *>> banners;     ///< per day, in kit order
-    QList<QList<KCalPlacedBlock>> blocks;       ///< per day, in kit order
-    QList<int> laneCounts;                      ///< per day, at least 1
+    QList<QList<const KCalItem *>> banners; ///< per day, in kit order
+    QList<QList<KCalPlacedBlock>> blocks;   ///< per day, in kit order
+    QList<int> laneCounts;                  ///< per day, at least 1
 
     [[nodiscard]] static KCalWeekLayout place(const QList<QDate> &days,
                                               const QList<KCalItem> &items);

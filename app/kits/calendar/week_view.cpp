@@ -48,8 +48,8 @@ void paintBottomLine(QPainter &p, const QWidget *widget)
 
 /// `text` in up to `maxLines` lines of `width`, the first one `indent` shorter, the last one
 /// cut with an ellipsis when the text goes on; drawn from `topLeft`, clipped by the caller.
-void paintWrapped(QPainter &p, const QString &text, const QFont &font, QPointF topLeft,
-                  qreal width, qreal indent, int maxLines)
+void paintWrapped(QPainter &p, const QString &text, const QFont &font, QPointF topLeft, qreal width,
+                  qreal indent, int maxLines)
 {
     if (width <= 0 || text.isEmpty())
         return;
@@ -77,8 +77,8 @@ void paintWrapped(QPainter &p, const QString &text, const QFont &font, QPointF t
         const bool last = i == layout.lineCount() - 1;
         const int end = line.textStart() + line.textLength();
         if (last && end < text.size()) {
-            const QString rest = metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight,
-                                                    line.width());
+            const QString rest =
+                metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, line.width());
             p.drawText(QPointF(topLeft.x() + line.x(), topLeft.y() + line.y() + line.ascent()),
                        rest);
         } else {
@@ -275,7 +275,8 @@ private:
 
 class KCalWeekView::HourGrid final : public QWidget {
 public:
-    explicit HourGrid(KCalWeekView *view) : QWidget(view), m_view(view), m_tip(new KCalTipTimer(this))
+    explicit HourGrid(KCalWeekView *view)
+        : QWidget(view), m_view(view), m_tip(new KCalTipTimer(this))
     {
         setMouseTracking(true);
         KKitStyle::followTextScale(this);
@@ -451,7 +452,8 @@ private:
                                                type.titleMetrics.height(), badge, labels);
             p.setFont(titleFont);
             p.setPen(KCalTokens::kBlockTitle);
-            const int lines = qBound(1, int((inner.bottom() - top) / type.titleMetrics.height()), 3);
+            const int lines =
+                qBound(1, int((inner.bottom() - top) / type.titleMetrics.height()), 3);
             paintWrapped(p, item.title, titleFont, QPointF(inner.left(), top), inner.width(),
                          indent, lines);
         } else {
@@ -471,9 +473,9 @@ private:
             const QRectF titleArea(x, inner.top(), qMax<qreal>(0, inner.right() - x),
                                    inner.height());
             if (titleArea.width() >= 4)
-                p.drawText(titleArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                           type.titleMetrics.elidedText(item.title, Qt::ElideRight,
-                                                        titleArea.width()));
+                p.drawText(
+                    titleArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    type.titleMetrics.elidedText(item.title, Qt::ElideRight, titleArea.width()));
         }
         p.restore();
     }
@@ -488,8 +490,7 @@ private:
 KCalWeekView::KCalWeekView(KCalWeekInputs inputs, QWidget *parent)
     : QWidget(parent), m_inputs(std::move(inputs)), m_heads(new Heads(this)),
       m_allDayArea(new QScrollArea(this)), m_allDay(new AllDayRow(this)),
-      m_allDayLine(new QWidget(this)),
-      m_gridArea(new QScrollArea(this)), m_grid(new HourGrid(this))
+      m_allDayLine(new QWidget(this)), m_gridArea(new QScrollArea(this)), m_grid(new HourGrid(this))
 {
     setObjectName(QStringLiteral("cal-week-view"));
     setAutoFillBackground(true);

@@ -17,11 +17,11 @@ class QScrollArea;
 /// What the day and week views show. `today` and `now` come from the host's clock, so tests
 /// and pictures can fix them.
 struct KCalWeekInputs {
-    QList<QDate> days;   ///< the columns: one day, or Sunday to Saturday
+    QList<QDate> days; ///< the columns: one day, or Sunday to Saturday
     QList<KCalItem> items;
     KCalLabels labels;
-    QDate today;         ///< earlier days are drawn as past
-    QDateTime now;       ///< the now line
+    QDate today;                       ///< earlier days are drawn as past
+    QDateTime now;                     ///< the now line
     QHash<QString, KCalDayMark> marks; ///< by "YYYY-MM-DD" (`kcalYmd`)
     std::function<void(const KCalItem &)> onItem;
     std::function<void(QDate)> onDay; ///< none: the day heads are not tappable

@@ -45,7 +45,7 @@ QFont legendFont()
 struct LegendPart {
     QString text;
     QColor color;
-    QColor fill;        ///< a chip's shade; invalid for plain text
+    QColor fill; ///< a chip's shade; invalid for plain text
     bool divider = false;
 };
 
@@ -84,7 +84,8 @@ QColor kcalDensityShade(int count)
 
 class KCalYearView::Page final : public QWidget {
 public:
-    explicit Page(KCalYearView *view) : QWidget(view), m_view(view), m_tip(new KCalTipTimer(this, KCalTokens::kDayTooltipDelayMs))
+    explicit Page(KCalYearView *view)
+        : QWidget(view), m_view(view), m_tip(new KCalTipTimer(this, KCalTokens::kDayTooltipDelayMs))
     {
         setObjectName(QStringLiteral("cal-year-page"));
         setMouseTracking(true);
@@ -122,8 +123,9 @@ public:
         const QRectF box = monthRect(month);
         if (box.isNull())
             return {};
-        const qreal w = QFontMetricsF(nameFont()).horizontalAdvance(
-                            m_view->m_inputs.labels.monthName(month)) + 8;
+        const qreal w =
+            QFontMetricsF(nameFont()).horizontalAdvance(m_view->m_inputs.labels.monthName(month)) +
+            8;
         return {box.left(), box.top(), qMin(w, box.width()), qreal(kNameHeight)};
     }
 
@@ -227,7 +229,8 @@ private:
         p.drawText(QRectF(box.left(), box.top(), box.width(), kNameHeight),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    in.labels.monthName(month));
-        kcalPaintWeekdayRow(p, QRectF(box.left(), box.top() + kNameHeight, box.width(), kWeekdayRow),
+        kcalPaintWeekdayRow(p,
+                            QRectF(box.left(), box.top() + kNameHeight, box.width(), kWeekdayRow),
                             in.labels, KKitStyle::font(g.narrow ? 10 : 11, QFont::Medium), true);
 
         const QFont plain = KKitStyle::font(g.narrow ? 10.5 : 11.5, QFont::Medium);
@@ -287,7 +290,8 @@ private:
             p->setFont(font);
         for (const LegendPart &part : parts) {
             const qreal w = part.divider ? 1
-                            : metrics.horizontalAdvance(part.text) + (part.fill.isValid() ? 16 : 0);
+                                         : metrics.horizontalAdvance(part.text) +
+                                               (part.fill.isValid() ? 16 : 0);
             if (x > left && x + w > right) {
                 ++line;
                 x = left;
@@ -330,7 +334,8 @@ KCalYearView::KCalYearView(KCalYearInputs inputs, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidget(m_page);
     viewport()->setObjectName(QStringLiteral("cal-year-viewport"));
-    viewport()->setStyleSheet(QStringLiteral("QWidget#cal-year-viewport { background: " KCSS_SURFACE "; }"));
+    viewport()->setStyleSheet(
+        QStringLiteral("QWidget#cal-year-viewport { background: " KCSS_SURFACE "; }"));
     kcalThinScrollBars(this);
     relayout();
 }

@@ -3,8 +3,8 @@
 #include "core/lang.h"
 #include "kits/login/velmar_flag.h"
 
-#include <QKeyEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>

@@ -294,8 +294,8 @@ QWidget *VelmarNotificationSettingsScreen::deviceCard()
     const bool on = m_permission == VelmarPushAuthorization::authorized ||
                     m_permission == VelmarPushAuthorization::provisional;
     auto *icon = new QLabel(frame);
-    icon->setPixmap(KIcons::pixmap(QStringLiteral("notifications"), 24, KTheme::kPrimary,
-                                   devicePixelRatioF()));
+    icon->setPixmap(
+        KIcons::pixmap(QStringLiteral("notifications"), 24, KTheme::kPrimary, devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -339,8 +339,8 @@ QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &cate
     if (locked) {
         auto *lock = new QLabel(frame);
         lock->setObjectName(QStringLiteral("velmar_push_lock_") + key);
-        lock->setPixmap(KIcons::pixmap(QStringLiteral("lock"), kLockSize, KTheme::kMuted,
-                                       devicePixelRatioF()));
+        lock->setPixmap(
+            KIcons::pixmap(QStringLiteral("lock"), kLockSize, KTheme::kMuted, devicePixelRatioF()));
         titleRow->addWidget(lock);
     }
     column->addLayout(titleRow);
@@ -360,10 +360,9 @@ QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &cate
         box->setObjectName(QStringLiteral("velmar_push_%1_%2").arg(key, name));
         box->setChecked(kjson::isTrue(kjson::at(category, channel)));
         box->setEnabled(!locked);
-        connect(box, &QCheckBox::toggled, this,
-                [this, key, name](bool on) {
-                    kDetach(toggle(key, name, on), QStringLiteral("saving a notification setting"));
-                });
+        connect(box, &QCheckBox::toggled, this, [this, key, name](bool on) {
+            kDetach(toggle(key, name, on), QStringLiteral("saving a notification setting"));
+        });
         switches->addWidget(box);
     }
     switches->addStretch(1);

@@ -48,9 +48,8 @@ class VelmarQrScanner final {
 public:
     /// A caller's rule: the trimmed scanned text and that text parsed as a URL (absent when
     /// it is none) → an action, or nothing to let the next rule decide.
-    using Recognizer =
-        std::function<std::optional<VelmarQrAction>(const QString &text,
-                                                    const std::optional<QUrl> &link)>;
+    using Recognizer = std::function<std::optional<VelmarQrAction>(
+        const QString &text, const std::optional<QUrl> &link)>;
     using Opener = std::function<QCoro::Task<std::optional<VelmarQrAction>>(
         QWidget *context, QString lang, QList<Recognizer> recognizers)>;
 

@@ -2,7 +2,8 @@
 
 namespace {
 
-QCoro::Task<std::optional<VelmarQrAction>> standIn(QWidget *, QString, QList<VelmarQrScanner::Recognizer>)
+QCoro::Task<std::optional<VelmarQrAction>> standIn(QWidget *, QString,
+                                                   QList<VelmarQrScanner::Recognizer>)
 {
     co_return std::nullopt;
 }
@@ -15,8 +16,8 @@ VelmarQrScanner::Opener &current()
 
 } // namespace
 
-QCoro::Task<std::optional<VelmarQrAction>>
-VelmarQrScanner::open(QWidget *context, QString lang, QList<Recognizer> recognizers)
+QCoro::Task<std::optional<VelmarQrAction>> VelmarQrScanner::open(QWidget *context, QString lang,
+                                                                 QList<Recognizer> recognizers)
 {
     QCoro::Task<std::optional<VelmarQrAction>> scanning =
         current()(context, std::move(lang), std::move(recognizers));

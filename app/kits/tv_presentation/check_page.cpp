@@ -55,7 +55,7 @@ private:
 };
 
 QGraphicsSimpleTextItem *checkText(const QString &line, qreal size, int weight, QColor color,
-                              QGraphicsItem *parent)
+                                   QGraphicsItem *parent)
 {
     auto *item = new QGraphicsSimpleTextItem(line, parent);
     item->setFont(vaduFont(size, weight));
@@ -88,9 +88,8 @@ VaduCheckPage::VaduCheckPage(QWidget *parent)
     layout->addWidget(m_frame, 1);
     m_progress->setValue(0.6);
     vaduSetBaseUrl(KConfig::baseUrl());
-    m_frame->setBuilder([this](QGraphicsWidget *root, const VaduMetrics &metrics) {
-        build(root, metrics);
-    });
+    m_frame->setBuilder(
+        [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
     // Up and down move the cursor over the rail, OK selects the entry under it.
     m_frame->setRemoteKey([this](VaduKey key) {
         if (key == VaduKey::up || key == VaduKey::down)
@@ -182,7 +181,8 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     VaduAvatar::Options tinted;
     tinted.icon = Fa::icon(u"truck-fast");
     tinted.background = QColor(0x1468E8);
-    const kjson::Object withPhoto = person("Icon wins", "/api/mobile/brisel/v1/tv_people_photo.php?id=4");
+    const kjson::Object withPhoto =
+        person("Icon wins", "/api/mobile/brisel/v1/tv_people_photo.php?id=4");
     auto *icon = new VaduAvatar(&withPhoto, av, tinted, root);
     icon->setPos(x, y);
 
@@ -200,28 +200,49 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     auto *iconsCaption = checkText(QStringLiteral("Icons"), m.h3(), 800, QColor(0x14213A), root);
     iconsCaption->setPos(left, y);
     y += m.h3() * 1.6;
-    const char *const classes[] = {"fa-solid fa-truck", "fa-regular fa-clock", "fa-fw fa-no-such-icon fa-user",
-                                   "fa-cubes", "fa-truck-fast", "fa-map-location-dot",
-                                   "fa-box-open", "fa-file-circle-check", "fa-jpy",
-                                   "fa-shield-alt", "fa-a", "", "fa-industry", "fa-screwdriver-wrench"};
+    const char *const classes[] = {"fa-solid fa-truck",
+                                   "fa-regular fa-clock",
+                                   "fa-fw fa-no-such-icon fa-user",
+                                   "fa-cubes",
+                                   "fa-truck-fast",
+                                   "fa-map-location-dot",
+                                   "fa-box-open",
+                                   "fa-file-circle-check",
+                                   "fa-jpy",
+                                   "fa-shield-alt",
+                                   "fa-a",
+                                   "",
+                                   "fa-industry",
+                                   "fa-screwdriver-wrench"};
     x = left;
     for (const char *cls : classes) {
-        auto *tile = new IconTile(vaduIcon(QString::fromLatin1(cls)), m.halfIcon(), QColor(0x10264C), root);
+        auto *tile =
+            new IconTile(vaduIcon(QString::fromLatin1(cls)), m.halfIcon(), QColor(0x10264C), root);
         tile->setPos(x, y);
         x += m.halfIcon() + m.gap() * 2;
     }
 
     // Line icons.
     y += m.halfIcon() + m.gap() * 3;
-    auto *lineCaption = checkText(QStringLiteral("Line icons"), m.h3(), 800, QColor(0x14213A), root);
+    auto *lineCaption =
+        checkText(QStringLiteral("Line icons"), m.h3(), 800, QColor(0x14213A), root);
     lineCaption->setPos(left, y);
     y += m.h3() * 1.6;
-    const char *const names[] = {"map", "list-checks", "calendar-range", "truck", "table-2",
-                                 "clipboard-list", "circle-dollar-sign", "chart-column-big",
-                                 "layout-dashboard", "handshake", "drafting-compass"};
+    const char *const names[] = {"map",
+                                 "list-checks",
+                                 "calendar-range",
+                                 "truck",
+                                 "table-2",
+                                 "clipboard-list",
+                                 "circle-dollar-sign",
+                                 "chart-column-big",
+                                 "layout-dashboard",
+                                 "handshake",
+                                 "drafting-compass"};
     x = left;
     for (const char *name : names) {
-        auto *icon = new LucideIcon(QString::fromLatin1(name), m.halfIcon(), QColor(0x1468E8), 2, root);
+        auto *icon =
+            new LucideIcon(QString::fromLatin1(name), m.halfIcon(), QColor(0x1468E8), 2, root);
         icon->setPos(x, y);
         x += m.halfIcon() + m.gap() * 2;
     }
@@ -229,12 +250,12 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     // Metrics.
     y += m.halfIcon() + m.gap() * 3;
     auto *sizes = checkText(QStringLiteral("frame %1 × %2 · fs %3 · row %4 · av %5 · clock %6")
-                           .arg(m.w)
-                           .arg(m.h, 0, 'f', 1)
-                           .arg(m.fs())
-                           .arg(m.row())
-                           .arg(m.av())
-                           .arg(m.clock()),
-                       m.fsS(), 400, QColor(0x5B6B82), root);
+                                .arg(m.w)
+                                .arg(m.h, 0, 'f', 1)
+                                .arg(m.fs())
+                                .arg(m.row())
+                                .arg(m.av())
+                                .arg(m.clock()),
+                            m.fsS(), 400, QColor(0x5B6B82), root);
     sizes->setPos(left, y);
 }

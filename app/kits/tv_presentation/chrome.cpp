@@ -133,7 +133,8 @@ QString VaduClock::timeText(qint64 utcMs, qint64 offsetMs)
 QString VaduClock::dateText(qint64 utcMs, qint64 offsetMs, const QString &lang)
 {
     static const QHash<QString, QStringList> kWeekdays = {
-        {QStringLiteral("jp"), {u"月"_qs, u"火"_qs, u"水"_qs, u"木"_qs, u"金"_qs, u"土"_qs, u"日"_qs}},
+        {QStringLiteral("jp"),
+         {u"月"_qs, u"火"_qs, u"水"_qs, u"木"_qs, u"金"_qs, u"土"_qs, u"日"_qs}},
         {QStringLiteral("pt"),
          {u"seg"_qs, u"ter"_qs, u"qua"_qs, u"qui"_qs, u"sex"_qs, u"sáb"_qs, u"dom"_qs}},
         {QStringLiteral("tl"),
@@ -268,9 +269,9 @@ void VaduAvatar::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     painter->drawEllipse(circle.adjusted(-1, -1, 1, 1));
     painter->setBrush(Qt::white);
     painter->drawEllipse(circle);
-    const QColor fill = m_options.background ? *m_options.background
+    const QColor fill = m_options.background                    ? *m_options.background
                         : (!m_name.isEmpty() || m_options.icon) ? QColor(0xE2E8F0)
-                                                                 : QColor(0xF1F5F9);
+                                                                : QColor(0xF1F5F9);
     const QRectF inner = circle.adjusted(2, 2, -2, -2);
     painter->setBrush(fill);
     painter->drawEllipse(inner);

@@ -34,8 +34,8 @@ public:
     }
 };
 
-QGraphicsSimpleTextItem *drawingCheckText(const QString &line, qreal size, int weight,
-                                          QColor color, QGraphicsItem *parent)
+QGraphicsSimpleTextItem *drawingCheckText(const QString &line, qreal size, int weight, QColor color,
+                                          QGraphicsItem *parent)
 {
     auto *item = new QGraphicsSimpleTextItem(line, parent);
     item->setFont(vaduFont(size, weight));
@@ -55,9 +55,8 @@ VaduDrawingCheckPage::VaduDrawingCheckPage(QString upload, QWidget *parent)
     layout->addWidget(new KAppBar(QStringLiteral("TV kit · drawing"), this));
     layout->addWidget(m_frame, 1);
     m_frame->setBackground(QColor(0x0B1220));
-    m_frame->setBuilder([this](QGraphicsWidget *root, const VaduMetrics &metrics) {
-        build(root, metrics);
-    });
+    m_frame->setBuilder(
+        [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
     kDetach(load(m_upload), QStringLiteral("reading the check drawing"));
 }
 
@@ -66,8 +65,8 @@ QCoro::Task<> VaduDrawingCheckPage::load(QString upload)
     QPointer<VaduDrawingCheckPage> self(this);
     QByteArray bytes;
     try {
-        QCoro::Task<QByteArray> fetch =
-            KApi::instance().getAttachmentBytes(KConfig::media(), kjson::Object{{"u", upload.toStdString()}});
+        QCoro::Task<QByteArray> fetch = KApi::instance().getAttachmentBytes(
+            KConfig::media(), kjson::Object{{"u", upload.toStdString()}});
         bytes = co_await std::move(fetch);
     } catch (const KApiError &error) {
         if (!self)

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QHashFunctions>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <charconv>
@@ -48,14 +48,14 @@ struct DxfJoined {
 };
 
 /// Whether `text` is exactly `word`.
-template<std::size_t N>
+template <std::size_t N>
 bool dxfIs(QByteArrayView text, const char (&word)[N])
 {
     return text.size() == qsizetype(N - 1) && std::memcmp(text.data(), word, N - 1) == 0;
 }
 
 /// The whole of `text` as a number (a leading '+' allowed), or nothing.
-template<typename T>
+template <typename T>
 std::optional<T> dxfNumber(QByteArrayView text)
 {
     const char *first = text.data();
@@ -86,7 +86,7 @@ struct DxfXf {
     /// This transform first, then `outer`.
     [[nodiscard]] DxfXf then(const DxfXf &o) const
     {
-        return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d,
+        return {o.a * a + o.c * b, o.b * a + o.d * b,       o.a * c + o.c * d,
                 o.b * c + o.d * d, o.a * e + o.c * f + o.e, o.b * e + o.d * f + o.f};
     }
     [[nodiscard]] double scale() const
@@ -217,10 +217,13 @@ private:
     void grow(QPointF p);
     /// The drawing's strokes at each level (see VaduDxfDrawing::strokes).
     void strokes();
-    [[nodiscard]] bool full() const { return m_points >= VaduDxfDrawing::kMaxPoints || m_visits > VaduDxfDrawing::kMaxVisits; }
+    [[nodiscard]] bool full() const
+    {
+        return m_points >= VaduDxfDrawing::kMaxPoints || m_visits > VaduDxfDrawing::kMaxVisits;
+    }
 
     QByteArrayView m_source;
-    std::deque<QByteArray> m_copies;  // lines that held a carriage return inside
+    std::deque<QByteArray> m_copies; // lines that held a carriage return inside
     std::vector<DxfPair> m_pairs;
     std::vector<DxfEnt> m_entities;
     std::unordered_map<QByteArray, std::vector<DxfEnt>, DxfNameHash> m_blocks;
@@ -313,7 +316,8 @@ void VaduDxfBuilder::addPair(int code, QByteArrayView value)
                 m_blockName = value.toByteArray();
             return;
         }
-        m_pairs.push_back({value.data(), code, quint32(std::min<qsizetype>(value.size(), 0xFFFFFFFF))});
+        m_pairs.push_back(
+            {value.data(), code, quint32(std::min<qsizetype>(value.size(), 0xFFFFFFFF))});
         m_current->end = std::uint32_t(m_pairs.size());
         return;
     }
@@ -532,8 +536,8 @@ std::vector<QPointF> VaduDxfBuilder::ellipse(const DxfEnt &ent) const
     const double ratio = d(ent, 40, 1);
     const double start = d(ent, 41, 0);
     const double end = d(ent, 42, 2 * kDxfPi);
-    if (!dxfFinite(centre) || !dxfFinite(major) || !std::isfinite(ratio) ||
-        !std::isfinite(start) || !std::isfinite(end))
+    if (!dxfFinite(centre) || !dxfFinite(major) || !std::isfinite(ratio) || !std::isfinite(start) ||
+        !std::isfinite(end))
         return {};
     const double radius = std::hypot(major.x(), major.y());
     const double rot = std::atan2(major.y(), major.x());
@@ -544,9 +548,10 @@ std::vector<QPointF> VaduDxfBuilder::ellipse(const DxfEnt &ent) const
     points.reserve(73);
     for (int k = 0; k <= 72; ++k) {
         const double t = start + sweep * k / 72;
-        points.emplace_back(
-            centre.x() + radius * std::cos(t) * std::cos(rot) - radius * ratio * std::sin(t) * std::sin(rot),
-            centre.y() + radius * std::cos(t) * std::sin(rot) + radius * ratio * std::sin(t) * std::cos(rot));
+        points.emplace_back(centre.x() + radius * std::cos(t) * std::cos(rot) -
+                                radius * ratio * std::sin(t) * std::sin(rot),
+                            centre.y() + radius * std::cos(t) * std::sin(rot) +
+                                radius * ratio * std::sin(t) * std::cos(rot));
     }
     return points;
 }
@@ -582,8 +587,12 @@ DxfShape VaduDxfBuilder::insertion(const DxfEnt &ent) const
         return shape;
     shape.isInsert = true;
     shape.block = s(ent, 2).toByteArray();
-    shape.local = DxfXf{sx * std::cos(phi), sx * std::sin(phi), -sy * std::sin(phi),
-                        sy * std::cos(phi), at.x(), at.y()};
+    shape.local = DxfXf{sx * std::cos(phi),
+                        sx * std::sin(phi),
+                        -sy * std::sin(phi),
+                        sy * std::cos(phi),
+                        at.x(),
+                        at.y()};
     return shape;
 }
 

@@ -19,8 +19,8 @@ class QByteArray;
 struct VaduDxfText {
     QPointF at;
     double height = 0;
-    double rotation = 0;  ///< radians, counter-clockwise
-    QString text;         ///< may hold line breaks
+    double rotation = 0; ///< radians, counter-clockwise
+    QString text;        ///< may hold line breaks
 };
 
 /// A run of one path for painting: a few thousand points at most, with the box around them,

@@ -52,7 +52,8 @@ QTransform VaduDxfView::fitTransform(const VaduDxfDrawing &drawing, QSizeF canva
     const double w = canvas.width();
     const double h = canvas.height();
     const double k = std::min((w - 32) / (bw > 0 ? bw : 1), (h - 32) / (bh > 0 ? bh : 1));
-    if (!std::isfinite(k) || !(k > 0) || !std::isfinite(box.left() * k) || !std::isfinite(box.top() * k))
+    if (!std::isfinite(k) || !(k > 0) || !std::isfinite(box.left() * k) ||
+        !std::isfinite(box.top() * k))
         return {};
     const double ox = (w - bw * k) / 2;
     const double oy = (h - bh * k) / 2;
@@ -78,7 +79,8 @@ void VaduDxfView::paintDrawing(QPainter &painter, const VaduDxfDrawing &drawing,
     // Strokes made with the drawing in its worker, at the detail this scale can show, and
     // only those that reach the visible part.
     const double pixelsPerUnit = k * std::sqrt(std::abs(painter.deviceTransform().determinant()));
-    const QRectF shown = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(QPointF(), canvas);
+    const QRectF shown =
+        painter.hasClipping() ? painter.clipBoundingRect() : QRectF(QPointF(), canvas);
     const QRectF visible = fit.inverted().mapRect(shown);
     const auto shows = [&visible](const QRectF &b) {
         return b.right() >= visible.left() && b.left() <= visible.right() &&
@@ -106,8 +108,8 @@ void VaduDxfView::paintDrawing(QPainter &painter, const VaduDxfDrawing &drawing,
         const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
         font.setPointSizeF(0.9 * screenHeight * 72.0 / std::max(dpi, 1));
         const QFontMetricsF metrics(font);
-        const QRectF extent = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop,
-                                                   text.text);
+        const QRectF extent =
+            metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text.text);
         painter.save();
         painter.setFont(font);
         painter.translate(fit.map(text.at));

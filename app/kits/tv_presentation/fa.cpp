@@ -52,9 +52,10 @@ std::optional<VaduIcon> Fa::icon(QStringView name)
         buffer[i] = char(c);
     }
     const QLatin1StringView wanted(buffer, name.size());
-    const Row *row = std::lower_bound(begin(), end(), wanted, [](const Row &r, QLatin1StringView w) {
-        return compareName(r.name, w) < 0;
-    });
+    const Row *row =
+        std::lower_bound(begin(), end(), wanted, [](const Row &r, QLatin1StringView w) {
+            return compareName(r.name, w) < 0;
+        });
     if (row == end() || compareName(row->name, wanted) != 0)
         return std::nullopt;
     return VaduIcon{row->codepoint};
@@ -73,6 +74,6 @@ std::optional<VaduIcon> Fa::byName(QStringView classes)
 
 void VaduIcon::paint(QPainter &painter, const QRectF &box, qreal side, const QColor &color) const
 {
-    KFontAsset::paintGlyph(painter, QStringLiteral(":/icon-fonts/fa-solid-6.0.0.ttf"), codepoint, box,
-                           side, color);
+    KFontAsset::paintGlyph(painter, QStringLiteral(":/icon-fonts/fa-solid-6.0.0.ttf"), codepoint,
+                           box, side, color);
 }

@@ -4,8 +4,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <atomic>
 #include <QtEndian>
+#include <atomic>
 
 #include <boost/json.hpp>
 
@@ -24,7 +24,7 @@ constexpr quint32 kGlbMagic = 0x46546C67;
 constexpr quint32 kGlbChunkJson = 0x4E4F534A;
 constexpr quint32 kGlbChunkBin = 0x004E4942;
 
-using GlbMatrix = std::array<double, 16>;  // column order
+using GlbMatrix = std::array<double, 16>; // column order
 
 constexpr GlbMatrix kGlbIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -90,8 +90,7 @@ std::uint32_t glbRequired(const bjson::object &object, std::string_view key,
     return glbUnsigned(*value, tooBig);
 }
 
-std::uint32_t glbOptional(const bjson::object &object, std::string_view key,
-                          std::uint32_t fallback)
+std::uint32_t glbOptional(const bjson::object &object, std::string_view key, std::uint32_t fallback)
 {
     const bjson::value *value = glbField(object, key);
     return value ? glbUnsigned(*value) : fallback;
@@ -142,7 +141,7 @@ GlbMatrix glbMul(const GlbMatrix &a, const GlbMatrix &b)
 
 /// `count` numbers of a list named `key`, or `fallback` when absent; a shorter list or a
 /// non-number fails.
-template<std::size_t N>
+template <std::size_t N>
 std::array<double, N> glbVector(const bjson::object &node, std::string_view key,
                                 std::array<double, N> fallback)
 {
@@ -172,10 +171,22 @@ GlbMatrix glbLocal(const bjson::object &node)
     const auto r = glbVector<4>(node, "rotation", {0, 0, 0, 1});
     const auto s = glbVector<3>(node, "scale", {1, 1, 1});
     const double x = r[0], y = r[1], z = r[2], w = r[3];
-    return {s[0] * (1 - 2 * (y * y + z * z)), s[0] * 2 * (x * y + z * w), s[0] * 2 * (x * z - y * w), 0,
-            s[1] * 2 * (x * y - z * w), s[1] * (1 - 2 * (z * z + x * x)), s[1] * 2 * (y * z + x * w), 0,
-            s[2] * 2 * (x * z + y * w), s[2] * 2 * (y * z - x * w), s[2] * (1 - 2 * (x * x + y * y)), 0,
-            t[0], t[1], t[2], 1};
+    return {s[0] * (1 - 2 * (y * y + z * z)),
+            s[0] * 2 * (x * y + z * w),
+            s[0] * 2 * (x * z - y * w),
+            0,
+            s[1] * 2 * (x * y - z * w),
+            s[1] * (1 - 2 * (z * z + x * x)),
+            s[1] * 2 * (y * z + x * w),
+            0,
+            s[2] * 2 * (x * z + y * w),
+            s[2] * 2 * (y * z - x * w),
+            s[2] * (1 - 2 * (x * x + y * y)),
+            0,
+            t[0],
+            t[1],
+            t[2],
+            1};
 }
 
 /// The byte size of a component type of glTF 2.0; any other type (doubles, 5130, among them)
@@ -343,8 +354,8 @@ const QByteArray &GlbGltf::view(std::uint32_t number)
             glbFail("bad_value");
         const bjson::value *filter = glbField(*packed, "filter");
         bytes = vaduMeshoptDecodeView(glbTextForm(*mode),
-                                      filter ? glbTextForm(*filter) : QStringLiteral("NONE"),
-                                      count, elementStride, source);
+                                      filter ? glbTextForm(*filter) : QStringLiteral("NONE"), count,
+                                      elementStride, source);
     } else {
         bytes = binSlice(entry, glbRequired(entry, "byteLength"));
     }
@@ -383,8 +394,8 @@ GlbGltf::Floats GlbGltf::floats(std::uint32_t number)
         if (count > 0 && std::uint64_t(bytes.size()) < step * (count - 1) + offset + 3 * size)
             glbFail("accessor_range");
         const bjson::value *normalizedValue = glbField(accessor, "normalized");
-        const bool normalized = normalizedValue && normalizedValue->is_bool() &&
-                                normalizedValue->get_bool();
+        const bool normalized =
+            normalizedValue && normalizedValue->is_bool() && normalizedValue->get_bool();
         const char *data = bytes.constData();
         float *target = out->data();
         for (std::uint64_t i = 0; i < count; ++i) {
@@ -468,7 +479,8 @@ std::array<float, 3> GlbGltf::color(const bjson::value *material) const
     const std::int64_t index = materialIndex(material);
     if (index < 0)
         return grey;
-    const bjson::value *pbrValue = glbField(*m_materials[std::size_t(index)], "pbrMetallicRoughness");
+    const bjson::value *pbrValue =
+        glbField(*m_materials[std::size_t(index)], "pbrMetallicRoughness");
     if (!pbrValue || !pbrValue->is_object())
         return grey;
     const bjson::value *factor = glbField(pbrValue->get_object(), "baseColorFactor");
@@ -601,7 +613,8 @@ void glbRefine(Vadu3dModel &model)
     outFlags.reserve(model.doubleSided.size());
     std::unordered_map<std::uint64_t, std::uint32_t> midpoints;
     const auto midpoint = [&](std::uint32_t a, std::uint32_t b) {
-        const std::uint64_t key = std::uint64_t(std::max(a, b)) + (std::uint64_t(std::min(a, b)) << 32);
+        const std::uint64_t key =
+            std::uint64_t(std::max(a, b)) + (std::uint64_t(std::min(a, b)) << 32);
         if (auto found = midpoints.find(key); found != midpoints.end())
             return found->second;
         const auto m = std::uint32_t(p.size() / 3);
@@ -791,7 +804,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     double out[3];
                     for (int r = 0; r < 3; ++r)
                         out[r] = nm[r * 3] * v[0] + nm[r * 3 + 1] * v[1] + nm[r * 3 + 2] * v[2];
-                    const double len = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+                    const double len =
+                        std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
                     for (int r = 0; r < 3; ++r)
                         outN[3 * i + r] = float(len > 1e-12 ? out[r] / len : out[r]);
                 }
@@ -818,17 +832,20 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     glbFail("index_range");
                 if (det < 0)
                     std::swap(ia, ib);
-                model.indices.insert(model.indices.end(),
-                                     {std::uint32_t(base + ia), std::uint32_t(base + ib),
-                                      std::uint32_t(base + ic)});
+                model.indices.insert(
+                    model.indices.end(),
+                    {std::uint32_t(base + ia), std::uint32_t(base + ib), std::uint32_t(base + ic)});
                 model.doubleSided.push_back(sided);
                 if (!normals) {
                     const float *pa = outP + 3 * ia;
                     const float *pb = outP + 3 * ib;
                     const float *pc = outP + 3 * ic;
-                    const double e1[3] = {double(pb[0]) - pa[0], double(pb[1]) - pa[1], double(pb[2]) - pa[2]};
-                    const double e2[3] = {double(pc[0]) - pa[0], double(pc[1]) - pa[1], double(pc[2]) - pa[2]};
-                    const double face[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                    const double e1[3] = {double(pb[0]) - pa[0], double(pb[1]) - pa[1],
+                                          double(pb[2]) - pa[2]};
+                    const double e2[3] = {double(pc[0]) - pa[0], double(pc[1]) - pa[1],
+                                          double(pc[2]) - pa[2]};
+                    const double face[3] = {e1[1] * e2[2] - e1[2] * e2[1],
+                                            e1[2] * e2[0] - e1[0] * e2[2],
                                             e1[0] * e2[1] - e1[1] * e2[0]};
                     for (const std::uint32_t corner : {ia, ib, ic}) {
                         for (int j = 0; j < 3; ++j)
@@ -839,8 +856,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             if (!normals) {
                 for (std::size_t i = 0; i < n; ++i) {
                     float *v = outN + 3 * i;
-                    const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] +
-                                                 double(v[2]) * v[2]);
+                    const double len =
+                        std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
                     if (len > 1e-20) {
                         for (int j = 0; j < 3; ++j)
                             v[j] = float(v[j] / len);

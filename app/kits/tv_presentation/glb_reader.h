@@ -11,20 +11,20 @@
 
 #include <array>
 #include <atomic>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 /// A model read from a GLB file: every mesh instance of the scene, transformed into world
 /// space and merged. Vertices are never shared between primitives.
 struct Vadu3dModel {
-    std::vector<float> positions;        ///< x, y, z per vertex (may hold non-finite values)
-    std::vector<float> normals;          ///< unit normal per vertex, zero where none was formed
-    std::vector<float> colors;           ///< linear r, g, b in 0..1 per vertex
-    std::vector<std::uint32_t> indices;  ///< three per triangle, counter-clockwise from the front
-    std::array<double, 3> min{};         ///< over the finite positions
+    std::vector<float> positions;       ///< x, y, z per vertex (may hold non-finite values)
+    std::vector<float> normals;         ///< unit normal per vertex, zero where none was formed
+    std::vector<float> colors;          ///< linear r, g, b in 0..1 per vertex
+    std::vector<std::uint32_t> indices; ///< three per triangle, counter-clockwise from the front
+    std::array<double, 3> min{};        ///< over the finite positions
     std::array<double, 3> max{};
-    std::vector<std::uint8_t> doubleSided;  ///< one per triangle
+    std::vector<std::uint8_t> doubleSided; ///< one per triangle
 
     [[nodiscard]] std::array<double, 3> center() const
     {
@@ -74,5 +74,5 @@ struct Vadu3dOutcome {
 
 /// Reads `bytes` in a one-shot worker of the global thread pool; any thread. Setting `cancel`
 /// ends the read early with "cancelled" and frees the worker.
-[[nodiscard]] QFuture<Vadu3dOutcome> vadu3dParseGlbAsync(
-    QByteArray bytes, std::shared_ptr<const std::atomic<bool>> cancel = {});
+[[nodiscard]] QFuture<Vadu3dOutcome>
+vadu3dParseGlbAsync(QByteArray bytes, std::shared_ptr<const std::atomic<bool>> cancel = {});

@@ -61,9 +61,9 @@ QByteArray meshoptDecodeVertexBuffer(std::size_t count, std::size_t size, QByteA
     if ((header & 0x0F) != 0)
         meshoptFail("meshopt_vertex_version");
     QByteArray target = meshoptTarget(count, size);
-    meshoptCheckResult(meshopt_decodeVertexBuffer(target.data(), count, size,
-                                                  meshoptBytes(source), length),
-                       "meshopt_vertex_tail");
+    meshoptCheckResult(
+        meshopt_decodeVertexBuffer(target.data(), count, size, meshoptBytes(source), length),
+        "meshopt_vertex_tail");
     return target;
 }
 
@@ -91,9 +91,9 @@ QByteArray meshoptDecodeIndexBuffer(std::size_t count, std::size_t size, QByteAr
     if ((header & 0x0F) > 1)
         meshoptFail("meshopt_index_version");
     QByteArray target = meshoptTarget(count, size);
-    meshoptCheckResult(meshopt_decodeIndexBuffer(target.data(), count, size, meshoptBytes(source),
-                                                 length),
-                       "meshopt_index_tail");
+    meshoptCheckResult(
+        meshopt_decodeIndexBuffer(target.data(), count, size, meshoptBytes(source), length),
+        "meshopt_index_tail");
     return target;
 }
 
@@ -109,9 +109,9 @@ QByteArray meshoptDecodeIndexSequence(std::size_t count, std::size_t size, QByte
     if ((header & 0x0F) > 1)
         meshoptFail("meshopt_seq_version");
     QByteArray target = meshoptTarget(count, size);
-    meshoptCheckResult(meshopt_decodeIndexSequence(target.data(), count, size,
-                                                   meshoptBytes(source), length),
-                       "meshopt_seq_tail");
+    meshoptCheckResult(
+        meshopt_decodeIndexSequence(target.data(), count, size, meshoptBytes(source), length),
+        "meshopt_seq_tail");
     return target;
 }
 

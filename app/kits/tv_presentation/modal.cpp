@@ -140,7 +140,8 @@ void VaduModal::setConfig(VaduModalConfig config)
     const bool restart = config.request.get() != m_config.request.get();
     if (config.metrics.w != m_config.metrics.w || config.metrics.h != m_config.metrics.h) {
         prepareGeometryChange();
-        static_cast<VaduModalBox *>(m_dim)->setRect(QRectF(0, 0, config.metrics.w, config.metrics.h));
+        static_cast<VaduModalBox *>(m_dim)->setRect(
+            QRectF(0, 0, config.metrics.w, config.metrics.h));
     }
     m_config = std::move(config);
     if (restart)
@@ -253,8 +254,10 @@ int VaduModal::bump()
     if (seconds != m_idle) {
         m_idle = seconds;
         if (m_idleText)
-            m_idleText->setText(m_config.fmt ? m_config.fmt(QStringLiteral("m_idle"), m_idle)
-                                             : t(QStringLiteral("m_idle")).replace(QStringLiteral("{n}"), QString::number(m_idle)));
+            m_idleText->setText(m_config.fmt
+                                    ? m_config.fmt(QStringLiteral("m_idle"), m_idle)
+                                    : t(QStringLiteral("m_idle"))
+                                          .replace(QStringLiteral("{n}"), QString::number(m_idle)));
         Q_EMIT idleChanged(m_idle);
     }
     return m_idle;
@@ -265,8 +268,10 @@ void VaduModal::tick()
     if (m_idle > 1) {
         --m_idle;
         if (m_idleText)
-            m_idleText->setText(m_config.fmt ? m_config.fmt(QStringLiteral("m_idle"), m_idle)
-                                             : t(QStringLiteral("m_idle")).replace(QStringLiteral("{n}"), QString::number(m_idle)));
+            m_idleText->setText(m_config.fmt
+                                    ? m_config.fmt(QStringLiteral("m_idle"), m_idle)
+                                    : t(QStringLiteral("m_idle"))
+                                          .replace(QStringLiteral("{n}"), QString::number(m_idle)));
         Q_EMIT idleChanged(m_idle);
         return;
     }
@@ -337,7 +342,8 @@ void VaduModal::selectTab(int tab)
 
 QList<VaduV2Tab> VaduModal::v2Tabs() const
 {
-    if (!m_config.request || !m_config.request->v2Ticket || !m_config.request->v2Ticket->tabs || m_loading)
+    if (!m_config.request || !m_config.request->v2Ticket || !m_config.request->v2Ticket->tabs ||
+        m_loading)
         return {};
     const kjson::Object *detail = m_detail ? &*m_detail : nullptr;
     return m_config.request->v2Ticket->tabs(detail, m_loaded);

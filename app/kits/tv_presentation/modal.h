@@ -88,7 +88,8 @@ struct VaduV2Tab {
 /// stands with a lock in place of the drawings when the value carries no detail.
 struct VaduV2Ticket {
     std::function<QCoro::Task<kjson::Value>()> load;
-    std::function<std::optional<VaduV2Head>(const kjson::Object *detail, const kjson::Value &value)> head;
+    std::function<std::optional<VaduV2Head>(const kjson::Object *detail, const kjson::Value &value)>
+        head;
     std::function<QList<VaduV2Tab>(const kjson::Object *detail, const kjson::Value &value)> tabs;
     QString restricted;
 };
@@ -295,7 +296,8 @@ private:
     void buildFileView(QGraphicsItem *parent, QRectF box);
     void buildOrderPanel(QGraphicsItem *parent, QRectF box);
     void buildV2Panel(QGraphicsItem *parent, QRectF box);
-    qreal buildTabStrip(QGraphicsItem *parent, qreal width, const QList<std::pair<QString, std::optional<qint64>>> &tabs, int selected);
+    qreal buildTabStrip(QGraphicsItem *parent, qreal width,
+                        const QList<std::pair<QString, std::optional<qint64>>> &tabs, int selected);
     VaduPart overview(const kjson::Object &detail);
     VaduPart clientBody(const kjson::Object &client);
     VaduPart eventBody(const kjson::Object &event);

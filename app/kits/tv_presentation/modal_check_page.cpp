@@ -42,8 +42,8 @@ const ModalCopyTable &modalCopyTable()
 /// A sample record or file of the workspace's uploads ("/uploads/tv/…").
 QCoro::Task<QByteArray> modalCheckFetch(QString path)
 {
-    QCoro::Task<QByteArray> fetch =
-        KApi::instance().getAttachmentBytes(KConfig::media(), kjson::Object{{"u", path.toStdString()}});
+    QCoro::Task<QByteArray> fetch = KApi::instance().getAttachmentBytes(
+        KConfig::media(), kjson::Object{{"u", path.toStdString()}});
     QByteArray bytes = co_await std::move(fetch);
     co_return bytes;
 }
@@ -70,7 +70,8 @@ QCoro::Task<std::optional<kjson::Object>> modalCheckRecord(QString path)
 QCoro::Task<kjson::Value> modalCheckTicketValue(bool locked)
 {
     kjson::Object value;
-    QCoro::Task<std::optional<kjson::Object>> call = modalCheckRecord(QStringLiteral("/uploads/tv/order-4512.json"));
+    QCoro::Task<std::optional<kjson::Object>> call =
+        modalCheckRecord(QStringLiteral("/uploads/tv/order-4512.json"));
     std::optional<kjson::Object> detail = co_await std::move(call);
     if (detail && !locked)
         value["detail"] = *detail;
@@ -94,7 +95,8 @@ public:
     }
     QCoro::Task<kjson::Object> fileMeta(qint64, qint64 fileId, QString) override
     {
-        QCoro::Task<std::optional<kjson::Object>> call = modalCheckRecord(QStringLiteral("/uploads/tv/files.json"));
+        QCoro::Task<std::optional<kjson::Object>> call =
+            modalCheckRecord(QStringLiteral("/uploads/tv/files.json"));
         const std::optional<kjson::Object> files = co_await std::move(call);
         if (!files)
             throw VaduUnsupportedError("fileMeta");
@@ -167,7 +169,8 @@ VaduModalCheckPage::VaduModalCheckPage(QString kind, QWidget *parent)
     layout->addWidget(m_frame, 1);
     m_frame->setBackground(QColor(0x0B1220));
     vaduSetBaseUrl(KConfig::baseUrl());
-    m_frame->setBuilder([this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
+    m_frame->setBuilder(
+        [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
     m_frame->setRemoteKey([this](VaduKey key) {
         if (!m_modal) {
             if (key != VaduKey::ok)
@@ -197,7 +200,8 @@ QCoro::Task<> VaduModalCheckPage::open()
     if (m_kind == QLatin1String("event")) {
         request = VaduModalRequest::event(88);
     } else if (m_kind == QLatin1String("client")) {
-        QCoro::Task<std::optional<kjson::Object>> call = modalCheckRecord(QStringLiteral("/uploads/tv/client-31.json"));
+        QCoro::Task<std::optional<kjson::Object>> call =
+            modalCheckRecord(QStringLiteral("/uploads/tv/client-31.json"));
         std::optional<kjson::Object> client;
         try {
             client = co_await std::move(call);
@@ -212,16 +216,25 @@ QCoro::Task<> VaduModalCheckPage::open()
         info.head.accent = QColor(0x1468E8);
         info.head.kicker = QStringLiteral("ENTREGA · ROTA 7");
         info.head.title = QStringLiteral("Metalúrgica Paranaguá — Suporte 42B");
-        info.head.lines = {QStringLiteral("Saída 13:30"), QString(), QStringLiteral("Caminhão ABC-1D23")};
+        info.head.lines = {QStringLiteral("Saída 13:30"), QString(),
+                           QStringLiteral("Caminhão ABC-1D23")};
         info.body = [](VaduModalKit &kit) -> QList<VaduPart> {
-            return {kit.facts({VaduFact{QStringLiteral("Motorista"), kit.txt(QStringLiteral("Eduardo Nunes"))},
-                               VaduFact{QStringLiteral("Volumes"), kit.txt(QStringLiteral("3 paletes · 420 kg"))},
-                               VaduFact{QStringLiteral("Observação"),
-                                        kit.txt(QStringLiteral("Descarregar pela doca 2; o cliente recebe até as 17h."), true),
-                                        true}}),
-                    kit.sec(QStringLiteral("Situação")),
-                    kit.chips({VaduChipLook{QStringLiteral("Carregado"), QStringLiteral("green"), 0, VaduIcon{0xF00C}},
-                               VaduChipLook{QStringLiteral("Nota fiscal"), QStringLiteral("amber"), 2}})};
+            return {
+                kit.facts(
+                    {VaduFact{QStringLiteral("Motorista"),
+                              kit.txt(QStringLiteral("Eduardo Nunes"))},
+                     VaduFact{QStringLiteral("Volumes"),
+                              kit.txt(QStringLiteral("3 paletes · 420 kg"))},
+                     VaduFact{QStringLiteral("Observação"),
+                              kit.txt(QStringLiteral(
+                                          "Descarregar pela doca 2; o cliente recebe até as 17h."),
+                                      true),
+                              true}}),
+                kit.sec(QStringLiteral("Situação")),
+                kit.chips(
+                    {VaduChipLook{QStringLiteral("Carregado"), QStringLiteral("green"), 0,
+                                  VaduIcon{0xF00C}},
+                     VaduChipLook{QStringLiteral("Nota fiscal"), QStringLiteral("amber"), 2}})};
         };
         request = VaduModalRequest::info(std::move(info));
     } else if (m_kind == QLatin1String("v2ticket") || m_kind == QLatin1String("locked")) {
@@ -229,7 +242,8 @@ QCoro::Task<> VaduModalCheckPage::open()
         VaduV2Ticket ticket;
         ticket.restricted = vaduModalCopy(QStringLiteral("m_ticket_restricted"), m_lang);
         ticket.load = [locked] { return modalCheckTicketValue(locked); };
-        ticket.head = [](const kjson::Object *detail, const kjson::Value &) -> std::optional<VaduV2Head> {
+        ticket.head = [](const kjson::Object *detail,
+                         const kjson::Value &) -> std::optional<VaduV2Head> {
             VaduV2Head head;
             head.kicker = QStringLiteral("FÁBRICA · OS-4512");
             head.title =
@@ -240,24 +254,31 @@ QCoro::Task<> VaduModalCheckPage::open()
             return head;
         };
         const QString lang = m_lang;
-        ticket.tabs = [lang](const kjson::Object *detail, const kjson::Value &) -> QList<VaduV2Tab> {
-            const auto tr = [lang](const char *key) { return vaduModalCopy(QString::fromLatin1(key), lang); };
+        ticket.tabs = [lang](const kjson::Object *detail,
+                             const kjson::Value &) -> QList<VaduV2Tab> {
+            const auto tr = [lang](const char *key) {
+                return vaduModalCopy(QString::fromLatin1(key), lang);
+            };
             QList<VaduV2Tab> tabs;
-            tabs << VaduV2Tab{tr("c_stage"), std::nullopt, [tr](VaduModalKit &kit) {
-                                  return kit.scroll({kit.facts({VaduFact{tr("c_stage"), kit.txt(QStringLiteral("Corte e dobra"))},
-                                                                VaduFact{tr("c_due"), kit.txt(QStringLiteral("22/12"))}})});
-                              }};
+            tabs << VaduV2Tab{
+                tr("c_stage"), std::nullopt, [tr](VaduModalKit &kit) {
+                    return kit.scroll({kit.facts(
+                        {VaduFact{tr("c_stage"), kit.txt(QStringLiteral("Corte e dobra"))},
+                         VaduFact{tr("c_due"), kit.txt(QStringLiteral("22/12"))}})});
+                }};
             if (!detail)
                 return tabs;
             const kjson::Object d = *detail;
             const QList<kjson::Object> materials = modalListOf(d, "materials");
             tabs << VaduV2Tab{tr("m_overview"), std::nullopt, [d, tr](VaduModalKit &kit) {
-                                  return kit.scroll({kit.sec(tr("m_stages")), kit.stages(modalListOf(d, "stages"))});
+                                  return kit.scroll({kit.sec(tr("m_stages")),
+                                                     kit.stages(modalListOf(d, "stages"))});
                               }};
             tabs << VaduV2Tab{tr("m_bom"), qint64(materials.size()),
                               [materials](VaduModalKit &kit) { return kit.bom(materials); }};
-            tabs << VaduV2Tab{tr("m_history"), std::nullopt,
-                              [d](VaduModalKit &kit) { return kit.history(modalListOf(d, "history")); }};
+            tabs << VaduV2Tab{tr("m_history"), std::nullopt, [d](VaduModalKit &kit) {
+                                  return kit.history(modalListOf(d, "history"));
+                              }};
             return tabs;
         };
         request = VaduModalRequest::v2ticket(4512, std::move(ticket));
@@ -289,8 +310,9 @@ VaduModalConfig VaduModalCheckPage::configFor(const VaduMetrics &metrics)
     row["stage_label"] = "Compras";
     row["sub_status"] = "chapa atrasada";
     row["exec"] = 3;
-    row["blockers"] = kjson::Array{kjson::Object{{"label", "Material"}, {"tone", "red"}, {"n", "3"}},
-                                   kjson::Object{{"label", "Desenho rev."}, {"tone", "amber"}}};
+    row["blockers"] =
+        kjson::Array{kjson::Object{{"label", "Material"}, {"tone", "red"}, {"n", "3"}},
+                     kjson::Object{{"label", "Desenho rev."}, {"tone", "amber"}}};
     config.orders = {row};
     QPointer<VaduModalCheckPage> self(this);
     config.onClose = [self] {
@@ -320,8 +342,9 @@ void VaduModalCheckPage::show(VaduModalRequest::Ptr request)
         if (*done || !m_modal || m_modal->loading())
             return;
         *done = true;
-        static const QStringList files{QStringLiteral("pdf"), QStringLiteral("dxf"), QStringLiteral("glb"),
-                                       QStringLiteral("photo"), QStringLiteral("step")};
+        static const QStringList files{QStringLiteral("pdf"), QStringLiteral("dxf"),
+                                       QStringLiteral("glb"), QStringLiteral("photo"),
+                                       QStringLiteral("step")};
         if (m_view == QLatin1String("bom"))
             m_modal->selectTab(1);
         else if (m_view == QLatin1String("history"))
@@ -340,17 +363,18 @@ void VaduModalCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
 {
     // A plain board behind the modal: header band and order cards.
     auto *band = new VaduModalBox(QRectF(0, 0, m.w, 64), QColor(0x14213A), 0, root);
-    auto *title = new VaduModalText(QStringLiteral("Vendas e projetos"), vaduFont(m.h1(), 900), Qt::white,
-                                    m.w - 40, 1, Qt::AlignLeft, band);
+    auto *title = new VaduModalText(QStringLiteral("Vendas e projetos"), vaduFont(m.h1(), 900),
+                                    Qt::white, m.w - 40, 1, Qt::AlignLeft, band);
     title->setPos(20, (64 - title->height()) / 2);
     const qreal gap = 14;
     const qreal cardWidth = (m.w - 40 - 3 * gap) / 4;
-    const char *const codes[] = {"OS-4512", "OS-4498", "OS-4460", "ORC-2240", "ORC-2236", "OS-4433", "OS-4420", "OS-4415"};
+    const char *const codes[] = {"OS-4512",  "OS-4498", "OS-4460", "ORC-2240",
+                                 "ORC-2236", "OS-4433", "OS-4420", "OS-4415"};
     for (int i = 0; i < 8; ++i) {
         auto *card = new VaduModalBox(QRectF(0, 0, cardWidth, 120), QColor(0x1E293B), 14, root);
         card->setPos(20 + (i % 4) * (cardWidth + gap), 84 + (i / 4) * (120 + gap));
-        auto *code = new VaduModalText(QString::fromLatin1(codes[i]), vaduFont(m.h3(), 800), QColor(0xE2E8F0),
-                                       cardWidth - 28, 1, Qt::AlignLeft, card);
+        auto *code = new VaduModalText(QString::fromLatin1(codes[i]), vaduFont(m.h3(), 800),
+                                       QColor(0xE2E8F0), cardWidth - 28, 1, Qt::AlignLeft, card);
         code->setPos(14, 14);
     }
     if (m_modal)

@@ -50,7 +50,8 @@ VaduIcon filesIconOf(const QString &kind)
 
 bool filesLoadable(const QString &kind)
 {
-    return kind == QLatin1String("pdf") || kind == QLatin1String("image") || kind == QLatin1String("dxf");
+    return kind == QLatin1String("pdf") || kind == QLatin1String("image") ||
+           kind == QLatin1String("dxf");
 }
 
 QString filesPageKey(qint64 fileId, int page)
@@ -83,7 +84,8 @@ void VaduModal::pick(int index, int page)
     rebuild();
     if (m_index < m_chips.size() && m_chips[m_index]) {
         QGraphicsObject *chip = m_chips[m_index];
-        const QGraphicsItem *window = chip->parentItem() ? chip->parentItem()->parentItem() : nullptr;
+        const QGraphicsItem *window =
+            chip->parentItem() ? chip->parentItem()->parentItem() : nullptr;
         const qreal windowWidth = window ? window->boundingRect().width() : 0;
         const qreal centre = chip->pos().x() + chip->boundingRect().width() / 2;
         m_stripScroll->animateTo(centre - windowWidth / 2);
@@ -131,7 +133,8 @@ void VaduModal::ensure()
             return;
         m_inflight.insert(marker);
         // The rest follows once the metadata is in.
-        kDetach(loadMeta(m_config.request, detail, fileId), QStringLiteral("loading a file description"));
+        kDetach(loadMeta(m_config.request, detail, fileId),
+                QStringLiteral("loading a file description"));
         return;
     }
     if (kind == QLatin1String("dxf")) {
@@ -166,11 +169,12 @@ QCoro::Task<> VaduModal::loadMeta(VaduModalRequest::Ptr request, qint64 detailId
     QPointer<VaduModal> self(this);
     VaduSource *source = m_config.source;
     const QString lang = m_config.lang;
-    QCoro::Task<std::optional<kjson::Object>> call = vaduModalAttempt<kjson::Object>([source, detailId, fileId, lang] {
-        if (!source)
-            throw VaduUnsupportedError("fileMeta");
-        return source->fileMeta(detailId, fileId, lang);
-    });
+    QCoro::Task<std::optional<kjson::Object>> call =
+        vaduModalAttempt<kjson::Object>([source, detailId, fileId, lang] {
+            if (!source)
+                throw VaduUnsupportedError("fileMeta");
+            return source->fileMeta(detailId, fileId, lang);
+        });
     std::optional<kjson::Object> meta = co_await std::move(call);
     if (!self)
         co_return;
@@ -196,11 +200,12 @@ QCoro::Task<> VaduModal::loadDxf(qint64 detailId, qint64 fileId)
     QPointer<VaduModal> self(this);
     VaduSource *source = m_config.source;
     const qint64 maxBytes = m_config.host.maxBytes;
-    QCoro::Task<std::optional<QString>> call = vaduModalAttempt<QString>([source, detailId, fileId] {
-        if (!source)
-            throw VaduUnsupportedError("fileRaw");
-        return source->fileRaw(detailId, fileId);
-    });
+    QCoro::Task<std::optional<QString>> call =
+        vaduModalAttempt<QString>([source, detailId, fileId] {
+            if (!source)
+                throw VaduUnsupportedError("fileRaw");
+            return source->fileRaw(detailId, fileId);
+        });
     std::optional<QString> raw = co_await std::move(call);
     if (!self)
         co_return;
@@ -236,11 +241,12 @@ QCoro::Task<> VaduModal::loadPage(qint64 detailId, qint64 fileId, int page)
     QPointer<VaduModal> self(this);
     VaduSource *source = m_config.source;
     const QString key = filesPageKey(fileId, page);
-    QCoro::Task<std::optional<QByteArray>> call = vaduModalAttempt<QByteArray>([source, detailId, fileId, page] {
-        if (!source)
-            throw VaduUnsupportedError("filePage");
-        return source->filePage(detailId, fileId, page);
-    });
+    QCoro::Task<std::optional<QByteArray>> call =
+        vaduModalAttempt<QByteArray>([source, detailId, fileId, page] {
+            if (!source)
+                throw VaduUnsupportedError("filePage");
+            return source->filePage(detailId, fileId, page);
+        });
     const std::optional<QByteArray> answer = co_await std::move(call);
     if (!self)
         co_return;
@@ -305,8 +311,8 @@ void VaduModal::buildViewer(QGraphicsItem *parent, QRectF box)
         const QString label = kjson::textOrJson(kjson::at(file, "label"));
         const qreal labelWidth = std::min<qreal>(280 - 44, VaduModalText::widthOf(label, font) + 2);
         const qreal width = 12 + 16 + 8 + labelWidth + 12;
-        auto *chip = new VaduModalBox(QRectF(0, 0, width, 34), on ? Qt::white : QColor(0xFF1E293B), 17,
-                                      strip->content());
+        auto *chip = new VaduModalBox(QRectF(0, 0, width, 34), on ? Qt::white : QColor(0xFF1E293B),
+                                      17, strip->content());
         chip->setObjectName(QStringLiteral("vadu-file-chip"));
         chip->setData(0, label);
         chip->setOnTap([this, i] {
@@ -359,10 +365,11 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
         if (url.isEmpty())
             url = kjson::textOrJson(kjson::at(file, "url"));
         if (!url.isEmpty() && m_config.host.openViewer) {
-            config.action = Vadu3dAction{t(QStringLiteral("m_3d_open")), VaduIcon{0xF1B2}, [self, url] {
-                                             if (self && self->m_config.host.openViewer)
-                                                 self->m_config.host.openViewer(url);
-                                         }};
+            config.action =
+                Vadu3dAction{t(QStringLiteral("m_3d_open")), VaduIcon{0xF1B2}, [self, url] {
+                                 if (self && self->m_config.host.openViewer)
+                                     self->m_config.host.openViewer(url);
+                             }};
         }
         if (m_model && m_modelKey == key) {
             m_model->setParentItem(parent);
@@ -394,7 +401,8 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
     if (kind == QLatin1String("dxf")) {
         const auto drawing = m_dxf.constFind(fileId);
         if (drawing != m_dxf.cend()) {
-            auto *sheet = new VaduModalBox(QRectF(0, 0, size.width(), size.height()), Qt::white, 0, parent);
+            auto *sheet =
+                new VaduModalBox(QRectF(0, 0, size.width(), size.height()), Qt::white, 0, parent);
             auto *view = new VaduDxfView(*drawing, size, sheet);
             view->setObjectName(QStringLiteral("vadu-modal-dxf"));
             content = true;
@@ -411,7 +419,8 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
             image = m_lastImage;
         }
         if (!image.isNull()) {
-            auto *sheet = new VaduModalBox(QRectF(0, 0, size.width(), size.height()), QColor(0xFFF8FAFC), 0, parent);
+            auto *sheet = new VaduModalBox(QRectF(0, 0, size.width(), size.height()),
+                                           QColor(0xFFF8FAFC), 0, parent);
             if (m_zoomItem && m_zoomKey == key) {
                 m_zoomItem->setParentItem(sheet);
                 m_zoomItem->setImage(image);
@@ -427,7 +436,8 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
         }
     }
     if (!content) {
-        auto *sheet = new VaduModalBox(QRectF(0, 0, size.width(), size.height()), Qt::white, 0, parent);
+        auto *sheet =
+            new VaduModalBox(QRectF(0, 0, size.width(), size.height()), Qt::white, 0, parent);
         sheet->setObjectName(QStringLiteral("vadu-modal-wait"));
         auto *spinner = new VaduModalSpinner(32, QColor(0xFF184B82), sheet);
         spinner->setPos((size.width() - 32) / 2, (size.height() - 32) / 2);
@@ -436,17 +446,21 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
     if (pages > 1) {
         const QFont font = vaduFont(13, 800);
         const QFont tabular = font;
-        const QString label = QString::number(m_page) + QStringLiteral(" / ") + QString::number(pages);
-        const qreal textWidth = VaduModalText::widthOf(QString::number(pages) + QStringLiteral(" / ") +
-                                                           QString::number(pages),
-                                                       tabular) + 4;
+        const QString label =
+            QString::number(m_page) + QStringLiteral(" / ") + QString::number(pages);
+        const qreal textWidth =
+            VaduModalText::widthOf(
+                QString::number(pages) + QStringLiteral(" / ") + QString::number(pages), tabular) +
+            4;
         const qreal width = 8 + 32 + 6 + textWidth + 6 + 32 + 8;
-        auto *pager = new VaduModalBox(QRectF(0, 0, width, 44), QColor::fromRgba(0xD90F172A), 10, parent);
+        auto *pager =
+            new VaduModalBox(QRectF(0, 0, width, 44), QColor::fromRgba(0xD90F172A), 10, parent);
         pager->setObjectName(QStringLiteral("vadu-modal-pager"));
         pager->setData(0, label);
         pager->setPos(size.width() - 12 - width, 12);
         const auto button = [&](qreal at, VaduIcon icon, bool enabled, int target) {
-            auto *b = new VaduModalBox(QRectF(0, 0, 32, 32), QColor::fromRgba(0x26FFFFFF), 8, pager);
+            auto *b =
+                new VaduModalBox(QRectF(0, 0, 32, 32), QColor::fromRgba(0x26FFFFFF), 8, pager);
             b->setPos(at, 6);
             b->setOpacity(enabled ? 1 : 0.35);
             if (enabled) {
@@ -459,7 +473,8 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
             glyph->setPos(9, 9);
         };
         button(8, VaduIcon{0xF053}, m_page >= 2, m_page - 1);
-        auto *text = new VaduModalText(label, tabular, Qt::white, textWidth, 1, Qt::AlignHCenter, pager);
+        auto *text =
+            new VaduModalText(label, tabular, Qt::white, textWidth, 1, Qt::AlignHCenter, pager);
         text->setPos(8 + 32 + 6, (44 - text->height()) / 2);
         button(width - 8 - 32, VaduIcon{0xF054}, m_page < pages, m_page + 1);
     }
@@ -467,7 +482,8 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
         const QString hint = t(QStringLiteral("m_zoom_hint"));
         const QFont font = vaduFont(12, 600);
         const qreal width = std::min(size.width() - 24, VaduModalText::widthOf(hint, font) + 20);
-        auto *box_ = new VaduModalBox(QRectF(0, 0, width, 28), QColor::fromRgba(0xB30F172A), 8, parent);
+        auto *box_ =
+            new VaduModalBox(QRectF(0, 0, width, 28), QColor::fromRgba(0xB30F172A), 8, parent);
         box_->setObjectName(QStringLiteral("vadu-modal-hint"));
         box_->setAcceptedMouseButtons(Qt::NoButton);
         auto *text = new VaduModalText(hint, font, Qt::white, width - 20, 1, Qt::AlignLeft, box_);

@@ -5,12 +5,12 @@
 
 #include <QEasingCurve>
 #include <QFontMetricsF>
+#include <QGestureEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPinchGesture>
-#include <QGestureEvent>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -51,7 +51,7 @@ void VaduScroller::jumpTo(double offset)
 double VaduScroller::target() const
 {
     return m_animation->state() == QAbstractAnimation::Running ? m_animation->endValue().toDouble()
-                                                                : m_offset;
+                                                               : m_offset;
 }
 
 void VaduScroller::animateTo(double offset)

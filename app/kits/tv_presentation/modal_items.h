@@ -19,7 +19,8 @@
 class KTimer;
 
 /// The answer of a source call, or none when it failed in any way (a missing source included).
-template <typename T> QCoro::Task<std::optional<T>> vaduModalAttempt(std::function<QCoro::Task<T>()> call)
+template <typename T>
+QCoro::Task<std::optional<T>> vaduModalAttempt(std::function<QCoro::Task<T>()> call)
 {
     try {
         QCoro::Task<T> task = call();

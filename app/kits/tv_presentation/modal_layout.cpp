@@ -95,7 +95,8 @@ std::optional<VaduV2Head> VaduModal::headRecord() const
         const qint64 quotes = kjson::integerOrHex(kjson::at(c, "quotes"));
         const qint64 orders = kjson::integerOrHex(kjson::at(c, "orders"));
         if (quotes > 0)
-            head.lines << t(QStringLiteral("c_quotes_n")) + QLatin1Char(' ') + QString::number(quotes);
+            head.lines << t(QStringLiteral("c_quotes_n")) + QLatin1Char(' ') +
+                              QString::number(quotes);
         if (orders > 0)
             head.lines << t(QStringLiteral("c_os_n")) + QLatin1Char(' ') + QString::number(orders);
         head.lines << kjson::textOrJson(kjson::at(c, "amount"));
@@ -128,7 +129,8 @@ qreal VaduModal::buildHead(QGraphicsItem *card, qreal width)
         return font;
     }();
     // Measure the text column first: the band is as high as its tallest part.
-    const qreal textHeight = kickerFont.pixelSize() * 1.4 + (head.title.isEmpty() ? 0 : titleSize * 1.3) +
+    const qreal textHeight = kickerFont.pixelSize() * 1.4 +
+                             (head.title.isEmpty() ? 0 : titleSize * 1.3) +
                              (lines.isEmpty() ? 0 : 14.4 * 1.45);
     const qreal height = std::max<qreal>(52, textHeight) + padY * 2;
     auto *band = new VaduModalBox(QRectF(0, 0, width, height), Qt::transparent, 0, card);
@@ -163,13 +165,14 @@ qreal VaduModal::buildHead(QGraphicsItem *card, qreal width)
     close->setPos(right, (height - 46) / 2);
     if (!head.webUrl.isEmpty() && m_config.host.openUrl) {
         const QString url = head.webUrl;
-        auto *web = layoutButton(t(QStringLiteral("m_open_web")), VaduIcon{0xF35D}, Qt::white,
-                                 QColor::fromRgba(0x80FFFFFF), 42,
-                                 [this, url] {
-                                     if (m_config.host.openUrl)
-                                         m_config.host.openUrl(url);
-                                 },
-                                 band);
+        auto *web = layoutButton(
+            t(QStringLiteral("m_open_web")), VaduIcon{0xF35D}, Qt::white,
+            QColor::fromRgba(0x80FFFFFF), 42,
+            [this, url] {
+                if (m_config.host.openUrl)
+                    m_config.host.openUrl(url);
+            },
+            band);
         web->setObjectName(QStringLiteral("vadu-modal-web"));
         right -= web->rect().width() + 10;
         web->setPos(right, (height - 42) / 2);
@@ -201,22 +204,24 @@ qreal VaduModal::buildFoot(QGraphicsItem *card, qreal width, qreal top)
     foot->setPos(0, top);
     auto *rule = new VaduModalBox(QRectF(0, 0, width, 1), QColor(0xFFE2E8F0), 0, foot);
     rule->setPos(0, 0);
-    auto *close = layoutButton(t(QStringLiteral("m_close")), std::nullopt, kLayoutInk,
-                               QColor(0xFFCBD5E1), 44,
-                               [this] {
-                                   if (m_config.onClose) {
-                                       const std::function<void()> onClose = m_config.onClose;
-                                       onClose();
-                                   }
-                               },
-                               foot);
+    auto *close = layoutButton(
+        t(QStringLiteral("m_close")), std::nullopt, kLayoutInk, QColor(0xFFCBD5E1), 44,
+        [this] {
+            if (m_config.onClose) {
+                const std::function<void()> onClose = m_config.onClose;
+                onClose();
+            }
+        },
+        foot);
     close->setObjectName(QStringLiteral("vadu-modal-close"));
     close->setPos(width - 20 - close->rect().width(), (height - 44) / 2);
-    const QString idle = m_config.fmt ? m_config.fmt(QStringLiteral("m_idle"), m_idle)
-                                      : t(QStringLiteral("m_idle")).replace(QStringLiteral("{n}"),
-                                                                            QString::number(m_idle));
-    m_idleText = new VaduModalText(idle, vaduFont(12.8, 600), kLayoutGrey,
-                                   std::max<qreal>(40, close->pos().x() - 40), 1, Qt::AlignLeft, foot);
+    const QString idle =
+        m_config.fmt
+            ? m_config.fmt(QStringLiteral("m_idle"), m_idle)
+            : t(QStringLiteral("m_idle")).replace(QStringLiteral("{n}"), QString::number(m_idle));
+    m_idleText =
+        new VaduModalText(idle, vaduFont(12.8, 600), kLayoutGrey,
+                          std::max<qreal>(40, close->pos().x() - 40), 1, Qt::AlignLeft, foot);
     m_idleText->setPos(20, (height - m_idleText->height()) / 2);
     return height;
 }
@@ -231,15 +236,16 @@ void VaduModal::buildBody(QGraphicsItem *body, QRectF box)
         auto *spinner = new VaduModalSpinner(28, QColor(0xFF184B82), body);
         const qreal top = (size.height() > 0 ? room : height) / 2 - 30;
         spinner->setPos(size.width() / 2 - 14, top);
-        auto *label = new VaduModalText(t(QStringLiteral("m_loading")), vaduFont(15, 700), kLayoutGrey,
-                                        size.width() - 40, 1, Qt::AlignHCenter, body);
+        auto *label = new VaduModalText(t(QStringLiteral("m_loading")), vaduFont(15, 700),
+                                        kLayoutGrey, size.width() - 40, 1, Qt::AlignHCenter, body);
         label->setPos(20, top + 40);
         m_bodyUsed = height;
         return;
     }
     if (m_failed) {
         const VaduPart part = center(VaduIcon{0xF06A}, t(QStringLiteral("m_error")));
-        m_bodyUsed = part(body, QSizeF(size.width(), size.height() > 0 ? room : std::min<qreal>(room, 240)));
+        m_bodyUsed =
+            part(body, QSizeF(size.width(), size.height() > 0 ? room : std::min<qreal>(room, 240)));
         return;
     }
     m_scrollKey = kind + QLatin1Char(':') + QString::number(m_tab);
@@ -270,7 +276,8 @@ void VaduModal::buildBody(QGraphicsItem *body, QRectF box)
         } else {
             auto *locked = new VaduModalBox(left, QColor(0xFF0F172A), 0, body);
             locked->setObjectName(QStringLiteral("vadu-modal-restricted"));
-            const QString restricted = m_config.request->v2Ticket ? m_config.request->v2Ticket->restricted : QString();
+            const QString restricted =
+                m_config.request->v2Ticket ? m_config.request->v2Ticket->restricted : QString();
             center(VaduIcon{0xF023}, restricted, QColor(0xFF94A3B8))(locked, left.size());
         }
         buildV2Panel(body, right);
@@ -279,7 +286,8 @@ void VaduModal::buildBody(QGraphicsItem *body, QRectF box)
 }
 
 qreal VaduModal::buildTabStrip(QGraphicsItem *parent, qreal width,
-                               const QList<std::pair<QString, std::optional<qint64>>> &tabs, int selected)
+                               const QList<std::pair<QString, std::optional<qint64>>> &tabs,
+                               int selected)
 {
     const qreal height = 52;
     auto *strip = new VaduModalBox(QRectF(0, 0, width, height), QColor(0xFFF1F5F9), 0, parent);
@@ -292,9 +300,11 @@ qreal VaduModal::buildTabStrip(QGraphicsItem *parent, qreal width,
         const qreal labelWidth = VaduModalText::widthOf(label, font) + 2;
         const QString badge = tabs[i].second ? QString::number(*tabs[i].second) : QString();
         const QFont badgeFont = vaduFont(11, 800);
-        const qreal badgeWidth = badge.isEmpty() ? 0 : VaduModalText::widthOf(badge, badgeFont) + 14;
+        const qreal badgeWidth =
+            badge.isEmpty() ? 0 : VaduModalText::widthOf(badge, badgeFont) + 14;
         const qreal tabWidth = 14 + labelWidth + (badge.isEmpty() ? 0 : 6 + badgeWidth) + 14;
-        auto *tab = new VaduModalBox(QRectF(0, 0, tabWidth, 38), on ? Qt::white : Qt::transparent, 10, strip);
+        auto *tab = new VaduModalBox(QRectF(0, 0, tabWidth, 38), on ? Qt::white : Qt::transparent,
+                                     10, strip);
         tab->setObjectName(QStringLiteral("vadu-modal-tab-%1").arg(i));
         if (on)
             tab->setBorder(QColor(0xFFDCE6F2), 1);
@@ -307,7 +317,8 @@ qreal VaduModal::buildTabStrip(QGraphicsItem *parent, qreal width,
                                        Qt::AlignLeft, tab);
         text->setPos(14, (38 - text->height()) / 2);
         if (!badge.isEmpty()) {
-            auto *pill = new VaduModalBox(QRectF(0, 0, badgeWidth, 20), QColor(0xFFE2E8F0), 10, tab);
+            auto *pill =
+                new VaduModalBox(QRectF(0, 0, badgeWidth, 20), QColor(0xFFE2E8F0), 10, tab);
             pill->setObjectName(QStringLiteral("vadu-modal-badge"));
             pill->setData(0, badge);
             pill->setPos(14 + labelWidth + 6, 9);
@@ -360,5 +371,5 @@ void VaduModal::buildV2Panel(QGraphicsItem *parent, QRectF box)
     holder->setPos(0, strip);
     m_scrollKey = QStringLiteral("v2tab") + QString::number(selected);
     if (tabs[selected].build)
-        tabs[selected].build(*this)(holder, QSizeF(box.width(), box.height() - strip));
+        tabs[selected].build (*this)(holder, QSizeF(box.width(), box.height() - strip));
 }

@@ -61,11 +61,13 @@ VaduModalBox *partChip(const VaduChipLook &look, qreal maxWidth, QGraphicsItem *
         icon->setPos(x, (height - size) / 2);
         x += iconWidth;
     }
-    auto *label = new VaduModalText(look.label, font, foreground, labelWidth, 1, Qt::AlignLeft, chip);
+    auto *label =
+        new VaduModalText(look.label, font, foreground, labelWidth, 1, Qt::AlignLeft, chip);
     label->setPos(x, (height - label->height()) / 2);
     x += labelWidth;
     if (!count.isEmpty()) {
-        auto *number = new VaduModalText(count, countFont, foreground, countWidth, 1, Qt::AlignLeft, chip);
+        auto *number =
+            new VaduModalText(count, countFont, foreground, countWidth, 1, Qt::AlignLeft, chip);
         number->setPos(x, (height - number->height()) / 2);
     }
     return chip;
@@ -74,7 +76,8 @@ VaduModalBox *partChip(const VaduChipLook &look, qreal maxWidth, QGraphicsItem *
 /// A rounded photo cropped to fill its square; nothing while it does not load.
 class PartPhoto final : public QGraphicsObject {
 public:
-    PartPhoto(QString url, qreal side, QGraphicsItem *parent) : QGraphicsObject(parent), m_side(side)
+    PartPhoto(QString url, qreal side, QGraphicsItem *parent)
+        : QGraphicsObject(parent), m_side(side)
     {
         kDetach(load(std::move(url)), QStringLiteral("loading a material photo"));
     }
@@ -88,9 +91,11 @@ public:
         QPainterPath clip;
         clip.addRoundedRect(boundingRect(), 8, 8);
         painter->setClipPath(clip);
-        const QSizeF cover = QSizeF(m_image.size()).scaled(boundingRect().size(), Qt::KeepAspectRatioByExpanding);
-        painter->drawImage(QRectF(QPointF((m_side - cover.width()) / 2, (m_side - cover.height()) / 2), cover),
-                           m_image);
+        const QSizeF cover =
+            QSizeF(m_image.size()).scaled(boundingRect().size(), Qt::KeepAspectRatioByExpanding);
+        painter->drawImage(
+            QRectF(QPointF((m_side - cover.width()) / 2, (m_side - cover.height()) / 2), cover),
+            m_image);
     }
 
 private:
@@ -124,11 +129,13 @@ VaduPart vaduEta(QString text, bool late, qreal size)
         const QString shown = text.isEmpty() ? QStringLiteral("—") : text;
         const QFont font = partTabular(size, 800);
         if (!late) {
-            auto *line = new VaduModalText(shown, font, kPartGrey, box.width(), 1, Qt::AlignLeft, parent);
+            auto *line =
+                new VaduModalText(shown, font, kPartGrey, box.width(), 1, Qt::AlignLeft, parent);
             return line->height();
         }
         const qreal width = std::min(box.width(), VaduModalText::widthOf(shown, font) + 12);
-        auto *pill = new VaduModalBox(QRectF(0, 0, width, size * 1.35 + 4), QColor(0xFFDC2626), 6, parent);
+        auto *pill =
+            new VaduModalBox(QRectF(0, 0, width, size * 1.35 + 4), QColor(0xFFDC2626), 6, parent);
         pill->setObjectName(QStringLiteral("vadu-eta-late"));
         auto *line = new VaduModalText(shown, font, Qt::white, width - 12, 1, Qt::AlignLeft, pill);
         line->setPos(6, 2);
@@ -136,8 +143,8 @@ VaduPart vaduEta(QString text, bool late, qreal size)
     };
 }
 
-VaduChipLook vaduMaterialState(const kjson::Object &row, const std::function<QString(const QString &)> &t,
-                               qreal size)
+VaduChipLook vaduMaterialState(const kjson::Object &row,
+                               const std::function<QString(const QString &)> &t, qreal size)
 {
     const bool waiting = partStr(row, "state") == QLatin1String("purchase_wait");
     const bool released = kjson::isTrue(kjson::at(row, "released"));
@@ -147,7 +154,8 @@ VaduChipLook vaduMaterialState(const kjson::Object &row, const std::function<QSt
         chip.tone = released ? QStringLiteral("amber") : QStringLiteral("red");
         chip.label = t(released ? QStringLiteral("b_to_order") : QStringLiteral("b_not_released"));
     } else {
-        chip.tone = kjson::isTrue(kjson::at(row, "eta_late")) ? QStringLiteral("red") : QStringLiteral("cyan");
+        chip.tone = kjson::isTrue(kjson::at(row, "eta_late")) ? QStringLiteral("red")
+                                                              : QStringLiteral("cyan");
         chip.label = partStr(row, "state_label");
     }
     return chip;
@@ -159,8 +167,8 @@ VaduChipLook vaduMaterialState(const kjson::Object &row, const std::function<QSt
 VaduPart VaduModal::txt(QString text, bool wrap)
 {
     return [text, wrap](QGraphicsItem *parent, QSizeF box) -> qreal {
-        auto *item = new VaduModalText(text, vaduFont(14.7, 800), kPartInk, box.width(), wrap ? 4 : 1,
-                                       Qt::AlignLeft, parent);
+        auto *item = new VaduModalText(text, vaduFont(14.7, 800), kPartInk, box.width(),
+                                       wrap ? 4 : 1, Qt::AlignLeft, parent);
         return item->height();
     };
 }
@@ -168,8 +176,8 @@ VaduPart VaduModal::txt(QString text, bool wrap)
 VaduPart VaduModal::sec(QString text)
 {
     return [text](QGraphicsItem *parent, QSizeF box) -> qreal {
-        auto *item = new VaduModalText(text.toUpper(), partSpaced(12.5, 900, 0.6), QColor(0xFF184B82),
-                                       box.width(), 1, Qt::AlignLeft, parent);
+        auto *item = new VaduModalText(text.toUpper(), partSpaced(12.5, 900, 0.6),
+                                       QColor(0xFF184B82), box.width(), 1, Qt::AlignLeft, parent);
         item->setPos(0, 8);
         return item->height() + 12;
     };
@@ -210,8 +218,8 @@ VaduPart VaduModal::facts(QList<VaduFact> cells)
             cell->setData(0, fact.label);
             cell->setBorder(QColor(0xFFE2E8F0), 1);
             cell->setPos(x, y);
-            auto *label = new VaduModalText(fact.label.toUpper(), partSpaced(10.9, 800, 0.6), kPartGrey,
-                                            width - 24, 1, Qt::AlignLeft, cell);
+            auto *label = new VaduModalText(fact.label.toUpper(), partSpaced(10.9, 800, 0.6),
+                                            kPartGrey, width - 24, 1, Qt::AlignLeft, cell);
             label->setPos(12, 10);
             auto *value = new VaduModalBox(QRectF(), Qt::transparent, 0, cell);
             value->setPos(12, 12 + label->height());
@@ -262,7 +270,8 @@ VaduPart VaduModal::center(std::optional<VaduIcon> icon, QString text, QColor co
                            std::optional<QColor> background)
 {
     return [icon, text, color, background](QGraphicsItem *parent, QSizeF box) -> qreal {
-        const qreal inner = (icon ? 48 + 12 : 0) + 15 * 1.4 * std::max<qsizetype>(1, text.count(QLatin1Char('\n')) + 1);
+        const qreal inner = (icon ? 48 + 12 : 0) +
+                            15 * 1.4 * std::max<qsizetype>(1, text.count(QLatin1Char('\n')) + 1);
         qreal height = box.height();
         if (height < 0)
             height = std::min(-height, inner + 80);
@@ -279,7 +288,8 @@ VaduPart VaduModal::center(std::optional<VaduIcon> icon, QString text, QColor co
             glyph->setData(0, int(icon->codepoint));
             y += 60;
         }
-        auto *line = new VaduModalText(text, vaduFont(15, 700), color, box.width() - 40, 6, Qt::AlignHCenter, pane);
+        auto *line = new VaduModalText(text, vaduFont(15, 700), color, box.width() - 40, 6,
+                                       Qt::AlignHCenter, pane);
         line->setPos(20, y);
         pane->setData(0, text);
         return height;
@@ -320,19 +330,22 @@ VaduPart VaduModal::stageRow(const kjson::Object &stage)
             return parts.join(QStringLiteral(" · "));
         }();
         const QFont tailFont = vaduFont(12.5, 600);
-        const qreal tailWidth = std::min(box.width() * 0.4, VaduModalText::widthOf(tail, tailFont) + 2);
-        auto *right = new VaduModalText(tail, tailFont, kPartGrey, tailWidth, 1, Qt::AlignRight, row);
+        const qreal tailWidth =
+            std::min(box.width() * 0.4, VaduModalText::widthOf(tail, tailFont) + 2);
+        auto *right =
+            new VaduModalText(tail, tailFont, kPartGrey, tailWidth, 1, Qt::AlignRight, row);
         right->setPos(box.width() - 12 - tailWidth, (height - right->height()) / 2);
         const qreal room = box.width() - 40 - tailWidth - 20;
         const QString label = partStr(stage, "label");
         const QFont labelFont = vaduFont(14, 800);
         const qreal labelWidth = std::min(room, VaduModalText::widthOf(label, labelFont) + 2);
-        auto *name = new VaduModalText(label, labelFont, kPartInk, labelWidth, 1, Qt::AlignLeft, row);
+        auto *name =
+            new VaduModalText(label, labelFont, kPartInk, labelWidth, 1, Qt::AlignLeft, row);
         name->setPos(36, (height - name->height()) / 2);
         const QString person = partStr(kjson::object(kjson::at(stage, "person")), "name");
         if (!person.isEmpty() && room - labelWidth > 30) {
-            auto *who = new VaduModalText(QStringLiteral("  ") + person, vaduFont(12.5, 500), kPartGrey,
-                                          room - labelWidth, 1, Qt::AlignLeft, row);
+            auto *who = new VaduModalText(QStringLiteral("  ") + person, vaduFont(12.5, 500),
+                                          kPartGrey, room - labelWidth, 1, Qt::AlignLeft, row);
             who->setPos(36 + labelWidth, (height - who->height()) / 2);
         }
         return height;
@@ -364,7 +377,8 @@ VaduPart VaduModal::history(QList<kjson::Object> list)
         rows << [entry](QGraphicsItem *parent, QSizeF box) -> qreal {
             const QFont atFont = partTabular(12, 700);
             const qreal atWidth = 92;
-            auto *at = new VaduModalText(partStr(entry, "at"), atFont, kPartGrey, atWidth, 1, Qt::AlignLeft, parent);
+            auto *at = new VaduModalText(partStr(entry, "at"), atFont, kPartGrey, atWidth, 1,
+                                         Qt::AlignLeft, parent);
             at->setPos(0, 4);
             const kjson::Object person = kjson::object(kjson::at(entry, "person"));
             auto *avatar = new VaduAvatar(person.empty() ? nullptr : &person, 26, parent);
@@ -374,18 +388,21 @@ VaduPart VaduModal::history(QList<kjson::Object> list)
                                            box.width() - x, 2, Qt::AlignLeft, parent);
             what->setPos(x, 2);
             QStringList tail;
-            for (const QString &piece : {partStr(entry, "value"), partStr(person, "name"), partStr(entry, "via")}) {
+            for (const QString &piece :
+                 {partStr(entry, "value"), partStr(person, "name"), partStr(entry, "via")}) {
                 if (!piece.isEmpty())
                     tail << piece;
             }
             qreal height = std::max<qreal>(26, 2 + what->height());
             if (!tail.isEmpty()) {
-                auto *more = new VaduModalText(tail.join(QStringLiteral(" · ")), vaduFont(12, 500), kPartGrey,
-                                               box.width() - x, 1, Qt::AlignLeft, parent);
+                auto *more =
+                    new VaduModalText(tail.join(QStringLiteral(" · ")), vaduFont(12, 500),
+                                      kPartGrey, box.width() - x, 1, Qt::AlignLeft, parent);
                 more->setPos(x, 2 + what->height());
                 height = std::max(height, 2 + what->height() + more->height());
             }
-            auto *rule = new VaduModalBox(QRectF(0, 0, box.width(), 1), QColor(0xFFE2E8F0), 0, parent);
+            auto *rule =
+                new VaduModalBox(QRectF(0, 0, box.width(), 1), QColor(0xFFE2E8F0), 0, parent);
             rule->setPos(0, height + 7);
             return height + 8;
         };
@@ -431,30 +448,36 @@ VaduPart VaduModal::bom(QList<kjson::Object> list)
                 image->setPos(c.photo, 0);
             }
             const QString nameText = partStr(material, "name");
-            auto *name = new VaduModalText(nameText, vaduFont(13.8, 800), kPartInk, c.itemW, 2, Qt::AlignLeft, parent);
+            auto *name = new VaduModalText(nameText, vaduFont(13.8, 800), kPartInk, c.itemW, 2,
+                                           Qt::AlignLeft, parent);
             name->setPos(c.item, 0);
             qreal height = name->height();
             const QString look = partStr(material, "look");
             if (!look.isEmpty() && look != nameText) {
-                auto *line = new VaduModalText(look, vaduFont(12, 500), kPartGrey, c.itemW, 1, Qt::AlignLeft, parent);
+                auto *line = new VaduModalText(look, vaduFont(12, 500), kPartGrey, c.itemW, 1,
+                                               Qt::AlignLeft, parent);
                 line->setPos(c.item, height);
                 height += line->height();
             }
             const QString unit = partStr(material, "unit");
-            const QString qty = partStr(material, "qty") + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
-            auto *amount = new VaduModalText(qty, partTabular(13, 700), QColor(0xFF334155), 62, 1, Qt::AlignRight, parent);
+            const QString qty =
+                partStr(material, "qty") + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+            auto *amount = new VaduModalText(qty, partTabular(13, 700), QColor(0xFF334155), 62, 1,
+                                             Qt::AlignRight, parent);
             amount->setPos(c.qty, 2);
             auto *state = new VaduModalBox(QRectF(), Qt::transparent, 0, parent);
             state->setPos(c.state, 2);
             VaduModal::chipPart({vaduMaterialState(material, tr, 11.5)})(state, QSizeF(94, 0));
             auto *eta = new VaduModalBox(QRectF(), Qt::transparent, 0, parent);
             eta->setPos(c.eta, 2);
-            vaduEta(partStr(material, "eta"), kjson::isTrue(kjson::at(material, "eta_late")), 11.8)(eta, QSizeF(78, 0));
-            auto *supplier = new VaduModalText(partStr(material, "supplier"), vaduFont(12, 500), kPartGrey,
-                                               c.supplierW, 2, Qt::AlignLeft, parent);
+            vaduEta(partStr(material, "eta"), kjson::isTrue(kjson::at(material, "eta_late")),
+                    11.8)(eta, QSizeF(78, 0));
+            auto *supplier = new VaduModalText(partStr(material, "supplier"), vaduFont(12, 500),
+                                               kPartGrey, c.supplierW, 2, Qt::AlignLeft, parent);
             supplier->setPos(c.supplier, 2);
             height = std::max({height, photos ? 34.0 : 0.0, supplier->height() + 2});
-            auto *rule = new VaduModalBox(QRectF(0, 0, box.width(), 1), QColor(0xFFE2E8F0), 0, parent);
+            auto *rule =
+                new VaduModalBox(QRectF(0, 0, box.width(), 1), QColor(0xFFE2E8F0), 0, parent);
             rule->setPos(0, height + 7);
             return height + 8;
         };
@@ -469,12 +492,14 @@ VaduPart VaduModal::bom(QList<kjson::Object> list)
             qreal x, w;
             const char *key;
             Qt::Alignment align;
-        } heads[] = {{c.item, c.itemW, "c_item", Qt::AlignLeft},   {c.qty, 62, "c_qty", Qt::AlignRight},
-                     {c.state, 94, "m_state", Qt::AlignLeft},      {c.eta, 78, "c_eta", Qt::AlignLeft},
+        } heads[] = {{c.item, c.itemW, "c_item", Qt::AlignLeft},
+                     {c.qty, 62, "c_qty", Qt::AlignRight},
+                     {c.state, 94, "m_state", Qt::AlignLeft},
+                     {c.eta, 78, "c_eta", Qt::AlignLeft},
                      {c.supplier, c.supplierW, "m_supplier", Qt::AlignLeft}};
         for (const auto &h : heads) {
-            auto *text = new VaduModalText(tr(QString::fromLatin1(h.key)).toUpper(), font, kPartGrey, h.w, 1,
-                                           h.align, head);
+            auto *text = new VaduModalText(tr(QString::fromLatin1(h.key)).toUpper(), font,
+                                           kPartGrey, h.w, 1, h.align, head);
             text->setPos(16 + h.x, (34 - text->height()) / 2);
         }
         auto *holder = new VaduModalBox(QRectF(), Qt::transparent, 0, parent);
@@ -524,13 +549,15 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
                                       vaduHex(partStr(status, "color"), QColor(0xFF475569)));
         cells << VaduFact{t(QStringLiteral("c_status")), chipPart({pill})};
         const QString amount = partStr(quote, "amount");
-        cells << VaduFact{t(QStringLiteral("c_amount")), txt(amount.isEmpty() ? QStringLiteral("—") : amount)};
+        cells << VaduFact{t(QStringLiteral("c_amount")),
+                          txt(amount.isEmpty() ? QStringLiteral("—") : amount)};
         QList<VaduChipLook> approvals;
         for (const kjson::Object &approval : modalListOf(quote, "approvals")) {
             const bool done = kjson::isTrue(kjson::at(approval, "done"));
             VaduChipLook chip;
             const QString name = partStr(approval, "name");
-            chip.label = partStr(approval, "label") + (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
+            chip.label =
+                partStr(approval, "label") + (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
             chip.tone = done ? QStringLiteral("green") : QStringLiteral("slate");
             chip.icon = VaduIcon{done ? char32_t(0xF00C) : char32_t(0xF254)};
             approvals << chip;
@@ -553,7 +580,8 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
             blockers << chip;
         }
         if (blockers.isEmpty())
-            blockers << VaduChipLook{t(QStringLiteral("ready")), QStringLiteral("green"), 0, VaduIcon{0xF00C}};
+            blockers << VaduChipLook{t(QStringLiteral("ready")), QStringLiteral("green"), 0,
+                                     VaduIcon{0xF00C}};
         cells << VaduFact{t(QStringLiteral("c_blockers")), chipPart(blockers), true};
         const QString stage = partStr(*row, "stage");
         const QString tone = stage == QLatin1String("project")      ? QStringLiteral("violet")
@@ -567,7 +595,8 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
         more << QLatin1Char('#') + QString::number(kjson::integerOrHex(kjson::at(*row, "exec")));
         const VaduPart chip = chipPart({VaduChipLook{partStr(*row, "stage_label"), tone}});
         const VaduPart tail = txt(more.join(QStringLiteral(" · ")));
-        cells << VaduFact{t(QStringLiteral("c_stage")), [chip, tail](QGraphicsItem *parent, QSizeF box) -> qreal {
+        cells << VaduFact{t(QStringLiteral("c_stage")),
+                          [chip, tail](QGraphicsItem *parent, QSizeF box) -> qreal {
                               const qreal h1 = chip(parent, box);
                               auto *holder = new VaduModalBox(QRectF(), Qt::transparent, 0, parent);
                               holder->setPos(0, h1 + 4);
@@ -595,19 +624,23 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
         const qint64 late = kjson::integerOrHex(kjson::at(summary, "late"));
         const qint64 received = kjson::integerOrHex(kjson::at(summary, "received"));
         if (notReleased > 0)
-            list << VaduChipLook{t(QStringLiteral("b_not_released")), QStringLiteral("red"), notReleased};
+            list << VaduChipLook{t(QStringLiteral("b_not_released")), QStringLiteral("red"),
+                                 notReleased};
         if (toOrder > 0)
             list << VaduChipLook{t(QStringLiteral("b_to_order")), QStringLiteral("amber"), toOrder};
         if (arriving > 0)
             list << VaduChipLook{t(QStringLiteral("b_arrival")),
-                                 late < 1 ? QStringLiteral("cyan") : QStringLiteral("red"), arriving};
+                                 late < 1 ? QStringLiteral("cyan") : QStringLiteral("red"),
+                                 arriving};
         if (received > 0)
-            list << VaduChipLook{QString::number(received) + QLatin1Char('/') + QString::number(total),
+            list << VaduChipLook{QString::number(received) + QLatin1Char('/') +
+                                     QString::number(total),
                                  QStringLiteral("green")};
         cells << VaduFact{t(QStringLiteral("c_materials")),
                           list.isEmpty() ? txt(QStringLiteral("—")) : chipPart(list), true};
     }
-    return scroll({facts(cells), sec(t(QStringLiteral("m_stages"))), stages(modalListOf(detail, "stages"))});
+    return scroll(
+        {facts(cells), sec(t(QStringLiteral("m_stages"))), stages(modalListOf(detail, "stages"))});
 }
 
 VaduPart VaduModal::clientBody(const kjson::Object &client)
@@ -616,8 +649,9 @@ VaduPart VaduModal::clientBody(const kjson::Object &client)
     const auto open = m_config.onOpen;
     for (const kjson::Object &item : modalListOf(client, "items")) {
         const bool quote = partStr(item, "kind") == QLatin1String("quote");
-        const VaduPart kindChip = chipPart({VaduChipLook{t(quote ? QStringLiteral("c_quote") : QStringLiteral("c_order")),
-                                                         quote ? QStringLiteral("amber") : QStringLiteral("violet")}});
+        const VaduPart kindChip =
+            chipPart({VaduChipLook{t(quote ? QStringLiteral("c_quote") : QStringLiteral("c_order")),
+                                   quote ? QStringLiteral("amber") : QStringLiteral("violet")}});
         const qint64 id = kjson::integerOrHex(kjson::at(item, "id"));
         QPointer<VaduModal> self(this);
         parts << [item, kindChip, id, self](QGraphicsItem *parent, QSizeF box) -> qreal {
@@ -637,17 +671,20 @@ VaduPart VaduModal::clientBody(const kjson::Object &client)
             kindChip(chipHolder, QSizeF(110, 0));
             const QString due = partStr(item, "due");
             const QFont dueFont = vaduFont(13, 700);
-            const qreal dueWidth = std::min(box.width() * 0.3, VaduModalText::widthOf(due, dueFont) + 2);
-            auto *dueText = new VaduModalText(due, dueFont, kPartGrey, dueWidth, 1, Qt::AlignRight, card);
+            const qreal dueWidth =
+                std::min(box.width() * 0.3, VaduModalText::widthOf(due, dueFont) + 2);
+            auto *dueText =
+                new VaduModalText(due, dueFont, kPartGrey, dueWidth, 1, Qt::AlignRight, card);
             dueText->setPos(box.width() - 14 - dueWidth, 16);
             const qreal x = 14 + 110;
-            auto *title = new VaduModalText(partStr(item, "code") + QStringLiteral(" · ") + partStr(item, "title"),
-                                            vaduFont(14.5, 800), kPartInk, box.width() - x - dueWidth - 28, 1,
-                                            Qt::AlignLeft, card);
+            auto *title = new VaduModalText(
+                partStr(item, "code") + QStringLiteral(" · ") + partStr(item, "title"),
+                vaduFont(14.5, 800), kPartInk, box.width() - x - dueWidth - 28, 1, Qt::AlignLeft,
+                card);
             title->setPos(x, 14);
             if (!status.isEmpty()) {
-                auto *line = new VaduModalText(status, vaduFont(12.5, 500), kPartGrey, box.width() - x - 14, 1,
-                                               Qt::AlignLeft, card);
+                auto *line = new VaduModalText(status, vaduFont(12.5, 500), kPartGrey,
+                                               box.width() - x - 14, 1, Qt::AlignLeft, card);
                 line->setPos(x, 14 + title->height() + 2);
             }
             return height;
@@ -660,9 +697,11 @@ VaduPart VaduModal::eventBody(const kjson::Object &event)
 {
     const QString location = partStr(event, "location");
     QList<VaduPart> parts;
-    parts << facts({VaduFact{t(QStringLiteral("m_when")),
-                             txt(partStr(event, "day_label") + QLatin1Char(' ') + partStr(event, "time"))},
-                    VaduFact{t(QStringLiteral("m_location")), txt(location.isEmpty() ? QStringLiteral("—") : location)}});
+    parts << facts(
+        {VaduFact{t(QStringLiteral("m_when")),
+                  txt(partStr(event, "day_label") + QLatin1Char(' ') + partStr(event, "time"))},
+         VaduFact{t(QStringLiteral("m_location")),
+                  txt(location.isEmpty() ? QStringLiteral("—") : location)}});
     parts << sec(t(QStringLiteral("m_participants")));
     const QList<kjson::Object> people = modalListOf(event, "participants");
     parts << [people](QGraphicsItem *parent, QSizeF box) -> qreal {
@@ -670,7 +709,8 @@ VaduPart VaduModal::eventBody(const kjson::Object &event)
         const QFont font = vaduFont(13.5, 700);
         for (const kjson::Object &person : people) {
             const QString name = partStr(person, "name");
-            const qreal width = std::min(box.width(), 4 + 30 + 8 + VaduModalText::widthOf(name, font) + 14);
+            const qreal width =
+                std::min(box.width(), 4 + 30 + 8 + VaduModalText::widthOf(name, font) + 14);
             if (x > 0 && x + width > box.width()) {
                 x = 0;
                 y += 38 + 8;
@@ -680,7 +720,8 @@ VaduPart VaduModal::eventBody(const kjson::Object &event)
             pill->setPos(x, y);
             auto *avatar = new VaduAvatar(&person, 30, pill);
             avatar->setPos(4, 4);
-            auto *text = new VaduModalText(name, font, kPartInk, width - 42 - 12, 1, Qt::AlignLeft, pill);
+            auto *text =
+                new VaduModalText(name, font, kPartInk, width - 42 - 12, 1, Qt::AlignLeft, pill);
             text->setPos(42, (38 - text->height()) / 2);
             x += width + 8;
         }
@@ -690,9 +731,10 @@ VaduPart VaduModal::eventBody(const kjson::Object &event)
     if (!description.isEmpty()) {
         parts << sec(t(QStringLiteral("m_description")));
         parts << [description](QGraphicsItem *parent, QSizeF box) -> qreal {
-            auto *panel = new VaduModalBox(QRectF(0, 0, box.width(), 10), QColor(0xFFF8FAFC), 10, parent);
-            auto *text = new VaduModalText(description, vaduFont(14, 500), QColor(0xFF334155), box.width() - 28, 12,
-                                           Qt::AlignLeft, panel);
+            auto *panel =
+                new VaduModalBox(QRectF(0, 0, box.width(), 10), QColor(0xFFF8FAFC), 10, parent);
+            auto *text = new VaduModalText(description, vaduFont(14, 500), QColor(0xFF334155),
+                                           box.width() - 28, 12, Qt::AlignLeft, panel);
             text->setPos(14, 12);
             panel->setRect(QRectF(0, 0, box.width(), text->height() + 24));
             return text->height() + 24;

@@ -18,12 +18,12 @@ VaduModelCheckPage::VaduModelCheckPage(QString upload, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new KAppBar(QStringLiteral("TV kit · ") + QFileInfo(m_upload).fileName(), this));
+    layout->addWidget(
+        new KAppBar(QStringLiteral("TV kit · ") + QFileInfo(m_upload).fileName(), this));
     layout->addWidget(m_frame, 1);
     m_frame->setBackground(QColor(0x0B1220));
-    m_frame->setBuilder([this](QGraphicsWidget *root, const VaduMetrics &metrics) {
-        build(root, metrics);
-    });
+    m_frame->setBuilder(
+        [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
 }
 
 void VaduModelCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)

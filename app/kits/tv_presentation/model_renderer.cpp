@@ -34,9 +34,10 @@ double modelRadians(double degrees)
     return degrees * std::numbers::pi / 180;
 }
 
-/// Blurs a coverage plane (0..1 per pixel) in place with three box passes each way (close to a normal
-/// blur of `sigma` pixels).
-void modelBlur(std::vector<float> &plane, std::vector<float> &line, int width, int height, double sigma)
+/// Blurs a coverage plane (0..1 per pixel) in place with three box passes each way (close to a
+/// normal blur of `sigma` pixels).
+void modelBlur(std::vector<float> &plane, std::vector<float> &line, int width, int height,
+               double sigma)
 {
     const int radius = std::max(0, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
     if (radius == 0)
@@ -121,7 +122,8 @@ Vadu3dBasis Vadu3dRenderer::basis(QSizeF size, const Vadu3dCamera &camera) const
 
     Vadu3dBasis b;
     b.distance = fit * 1.08 / camera.zoom;
-    const ModelVec toEye{std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta)};
+    const ModelVec toEye{std::sin(phi) * std::sin(theta), std::cos(phi),
+                         std::sin(phi) * std::cos(theta)};
     b.eye = {m_center[0] + b.distance * toEye[0], m_center[1] + b.distance * toEye[1],
              m_center[2] + b.distance * toEye[2]};
     b.forward = {-toEye[0], -toEye[1], -toEye[2]};
@@ -142,9 +144,9 @@ Vadu3dFrame Vadu3dRenderer::build(QSizeF size, const Vadu3dCamera &camera)
     const ModelVec &F = b.forward;
     const ModelVec &R = b.right;
     const ModelVec &U = b.up;
-    const ModelVec L = modelUnit({-0.8 * F[0] + 0.45 * U[0] - 0.3 * R[0],
-                                  -0.8 * F[1] + 0.45 * U[1] - 0.3 * R[1],
-                                  -0.8 * F[2] + 0.45 * U[2] - 0.3 * R[2]});
+    const ModelVec L =
+        modelUnit({-0.8 * F[0] + 0.45 * U[0] - 0.3 * R[0], -0.8 * F[1] + 0.45 * U[1] - 0.3 * R[1],
+                   -0.8 * F[2] + 0.45 * U[2] - 0.3 * R[2]});
     const double halfW = size.width() / 2;
     const double halfH = size.height() / 2;
     const double nearZ = b.nearDistance;
@@ -155,7 +157,8 @@ Vadu3dFrame Vadu3dRenderer::build(QSizeF size, const Vadu3dCamera &camera)
     const bool hasNormals = mesh.normals.size() >= vertices * 3;
     const bool hasColors = mesh.colors.size() >= vertices * 3;
     for (std::size_t v = 0; v < vertices; ++v) {
-        const ModelVec d{pos[3 * v] - b.eye[0], pos[3 * v + 1] - b.eye[1], pos[3 * v + 2] - b.eye[2]};
+        const ModelVec d{pos[3 * v] - b.eye[0], pos[3 * v + 1] - b.eye[1],
+                         pos[3 * v + 2] - b.eye[2]};
         const double z = modelDot(d, F);
         const double zc = std::max(z, nearZ);
         m_sx[v] = float(modelDot(d, R) / zc * b.focal + halfW);
@@ -378,24 +381,32 @@ void Vadu3dRenderer::paint(QPainter &painter, QSizeF size, const Vadu3dCamera &c
             oval.setBrush(Qt::white);
             const double kx = small.width() / area.width();
             const double ky = small.height() / area.height();
-            oval.drawEllipse(QRectF((shadow->left() - area.left()) * kx, (shadow->top() - area.top()) * ky,
-                                    shadow->width() * kx, shadow->height() * ky));
+            oval.drawEllipse(QRectF((shadow->left() - area.left()) * kx,
+                                    (shadow->top() - area.top()) * ky, shadow->width() * kx,
+                                    shadow->height() * ky));
         }
         std::vector<float> &plane = m_shadowPlane;
         plane.resize(std::size_t(small.width()) * std::size_t(small.height()));
         for (int y = 0; y < small.height(); ++y) {
             const auto *line = reinterpret_cast<const std::uint32_t *>(m_shadow.constScanLine(y));
             for (int x = 0; x < small.width(); ++x)
-                plane[std::size_t(y) * std::size_t(small.width()) + std::size_t(x)] = float(line[x] >> 24) / 255;
+                plane[std::size_t(y) * std::size_t(small.width()) + std::size_t(x)] =
+                    float(line[x] >> 24) / 255;
         }
         modelBlur(plane, m_shadowLine, small.width(), small.height(), sigma * shrink);
         // 0x33334155: slate at 20 % opacity.
         for (int y = 0; y < small.height(); ++y) {
             auto *line = reinterpret_cast<std::uint32_t *>(m_shadow.scanLine(y));
             for (int x = 0; x < small.width(); ++x) {
-                const double a = 0x33 * std::clamp(double(plane[std::size_t(y) * std::size_t(small.width()) + std::size_t(x)]), 0.0, 1.0);
-                line[x] = std::uint32_t(std::lround(a)) << 24 | std::uint32_t(std::lround(0x33 * a / 255)) << 16 |
-                          std::uint32_t(std::lround(0x41 * a / 255)) << 8 | std::uint32_t(std::lround(0x55 * a / 255));
+                const double a =
+                    0x33 *
+                    std::clamp(
+                        double(plane[std::size_t(y) * std::size_t(small.width()) + std::size_t(x)]),
+                        0.0, 1.0);
+                line[x] = std::uint32_t(std::lround(a)) << 24 |
+                          std::uint32_t(std::lround(0x33 * a / 255)) << 16 |
+                          std::uint32_t(std::lround(0x41 * a / 255)) << 8 |
+                          std::uint32_t(std::lround(0x55 * a / 255));
             }
         }
         painter.save();

@@ -87,7 +87,10 @@ public:
     [[nodiscard]] std::span<const std::uint16_t> keys() const { return {m_key.data(), m_kept}; }
     [[nodiscard]] std::span<const std::uint32_t> kept() const { return {m_order.data(), m_kept}; }
     /// The triangle numbers of the last `build` in drawing order.
-    [[nodiscard]] std::span<const std::uint32_t> drawOrder() const { return {m_sorted.data(), m_kept}; }
+    [[nodiscard]] std::span<const std::uint32_t> drawOrder() const
+    {
+        return {m_sorted.data(), m_kept};
+    }
 
     /// Paints the shadow and the model into a `size` box at the painter's origin, at the
     /// painter's device resolution.
@@ -99,8 +102,8 @@ public:
 
     /// Orders `count` keys far to near: triangle numbers by bucket 4095 − key, model order kept
     /// within a bucket. `hist` holds 4097 counters; `out` receives `order` rearranged.
-    static void countingSort(const std::uint16_t *keys, const std::uint32_t *order, std::size_t count,
-                             std::uint32_t *hist, std::uint32_t *out);
+    static void countingSort(const std::uint16_t *keys, const std::uint32_t *order,
+                             std::size_t count, std::uint32_t *hist, std::uint32_t *out);
 
     /// The 1024-entry sRGB encoding table shared by every renderer.
     [[nodiscard]] static const std::array<std::uint8_t, 1024> &srgbTable();

@@ -4,10 +4,10 @@
 #include "core/timers.h"
 #include "kits/tv_presentation/style.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGestureEvent>
-#include <QCursor>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QHash>
@@ -42,8 +42,8 @@ const QHash<QString, QStringList> &modelTexts()
             return out;
         const QByteArray bytes = file.readAll();
         boost::system::error_code failure;
-        const boost::json::value root =
-            boost::json::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())), failure);
+        const boost::json::value root = boost::json::parse(
+            std::string_view(bytes.constData(), std::size_t(bytes.size())), failure);
         const boost::json::object *object = root.if_object();
         const boost::json::value *texts = object ? object->if_contains("texts") : nullptr;
         if (failure || !texts || !texts->is_object())
@@ -53,7 +53,8 @@ const QHash<QString, QStringList> &modelTexts()
             if (const boost::json::array *cells = row.value().if_array()) {
                 for (const boost::json::value &cell : *cells) {
                     const boost::json::string *s = cell.if_string();
-                    columns.append(s ? QString::fromUtf8(s->data(), qsizetype(s->size())) : QString());
+                    columns.append(s ? QString::fromUtf8(s->data(), qsizetype(s->size()))
+                                     : QString());
                 }
             }
             out.insert(QString::fromUtf8(row.key().data(), qsizetype(row.key().size())), columns);
@@ -71,7 +72,8 @@ VaduIcon modelIcon(const char *name)
 /// One white square button of the tool column: icon, tooltip, a press calls back.
 class ModelToolButton final : public QGraphicsItem {
 public:
-    ModelToolButton(VaduIcon icon, QString tip, std::function<void()> onPress, QGraphicsItem *parent)
+    ModelToolButton(VaduIcon icon, QString tip, std::function<void()> onPress,
+                    QGraphicsItem *parent)
         : QGraphicsItem(parent), m_icon(icon), m_onPress(std::move(onPress))
     {
         setToolTip(tip);
@@ -135,7 +137,8 @@ public:
         painter->drawRoundedRect(boundingRect(), 12, 12);
         const qreal y = kModelToolPad + 4 * kModelButton + 3 * kModelToolGap + kModelDivider / 2;
         painter->setPen(QPen(QColor(255, 255, 255, 70), 1));
-        painter->drawLine(QPointF(kModelToolPad + 4, y), QPointF(kModelToolPad + kModelButton - 4, y));
+        painter->drawLine(QPointF(kModelToolPad + 4, y),
+                          QPointF(kModelToolPad + kModelButton - 4, y));
     }
 };
 
@@ -318,8 +321,9 @@ QCoro::Task<> Vadu3dView::load(std::function<QCoro::Task<QByteArray>()> loader, 
         if (outcome.model)
             renderer = std::make_unique<Vadu3dRenderer>(std::move(outcome.model));
         else
-            error = outcome.error == QLatin1String("too_big") ? QStringLiteral("heavy")
-                                                               : QStringLiteral("Vadu3dError: ") + outcome.error;
+            error = outcome.error == QLatin1String("too_big")
+                        ? QStringLiteral("heavy")
+                        : QStringLiteral("Vadu3dError: ") + outcome.error;
     } catch (const std::exception &failure) {
         error = QString::fromUtf8(failure.what());
     } catch (...) {
@@ -359,11 +363,12 @@ void Vadu3dView::layoutChildren()
                 {QStringLiteral("zoom_in"), "magnifying-glass-plus"},
                 {QStringLiteral("zoom_out"), "magnifying-glass-minus"},
                 {QStringLiteral("fit"), "crosshairs"}};
-            auto *button = new ModelToolButton(modelIcon(icons.value(key)),
-                                               vadu3dText(key, m_config.lang),
-                                               [this, key] { press(key); }, panel);
+            auto *button = new ModelToolButton(
+                modelIcon(icons.value(key)), vadu3dText(key, m_config.lang),
+                [this, key] { press(key); }, panel);
             button->setPos(kModelToolPad, y);
-            y += kModelButton + (key == QLatin1String("top") ? kModelDivider + kModelToolGap : kModelToolGap);
+            y += kModelButton +
+                 (key == QLatin1String("top") ? kModelDivider + kModelToolGap : kModelToolGap);
         }
         m_tools = panel;
     } else if (now != State::Ready && m_tools) {
@@ -480,17 +485,19 @@ void Vadu3dView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
 #endif
         const QFont font = vaduFont(13, 600);
         const QFontMetricsF metrics(font);
-        const qreal width = std::min(metrics.horizontalAdvance(hint) + 16 + 6 + 24, box.width() - 2 * kModelEdge);
+        const qreal width =
+            std::min(metrics.horizontalAdvance(hint) + 16 + 6 + 24, box.width() - 2 * kModelEdge);
         const QRectF label(kModelEdge, box.height() - kModelEdge - 32, width, 32);
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(15, 23, 42, 190));
         painter->drawRoundedRect(label, 8, 8);
-        modelIcon("hand-pointer").paint(*painter, QRectF(label.left() + 12, label.top() + 8, 16, 16), 14,
-                                        Qt::white);
+        modelIcon("hand-pointer")
+            .paint(*painter, QRectF(label.left() + 12, label.top() + 8, 16, 16), 14, Qt::white);
         painter->setPen(Qt::white);
         painter->setFont(font);
-        painter->drawText(label.adjusted(12 + 16 + 6, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                          metrics.elidedText(hint, Qt::ElideRight, label.width() - 12 - 16 - 6 - 8));
+        painter->drawText(
+            label.adjusted(12 + 16 + 6, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+            metrics.elidedText(hint, Qt::ElideRight, label.width() - 12 - 16 - 6 - 8));
         return;
     }
 
@@ -505,11 +512,13 @@ void Vadu3dView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
             const double angle = (i * 30.0 - 90) * std::numbers::pi / 180;
             const int age = (m_spin - i + 12) % 12;
             painter->setBrush(QColor(29, 78, 216, 255 - age * 18));
-            painter->drawEllipse(iconBox.center() + QPointF(std::cos(angle) * 20, std::sin(angle) * 20), 3.5, 3.5);
+            painter->drawEllipse(
+                iconBox.center() + QPointF(std::cos(angle) * 20, std::sin(angle) * 20), 3.5, 3.5);
         }
     } else {
         modelIcon(now == State::Heavy ? "cube" : "triangle-exclamation")
-            .paint(*painter, iconBox, 56, now == State::Heavy ? QColor(0x475569) : QColor(0xB45309));
+            .paint(*painter, iconBox, 56,
+                   now == State::Heavy ? QColor(0x475569) : QColor(0xB45309));
     }
     painter->setPen(QColor(0x1E293B));
     painter->setFont(font);

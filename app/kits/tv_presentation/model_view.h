@@ -74,7 +74,8 @@ public:
     [[nodiscard]] bool showsAction() const;
     [[nodiscard]] int generation() const { return m_generation; }
 
-    /// The tool column's keys in order: "iso", "front", "side", "top", "zoom_in", "zoom_out", "fit".
+    /// The tool column's keys in order: "iso", "front", "side", "top", "zoom_in", "zoom_out",
+    /// "fit".
     [[nodiscard]] static const QStringList &toolKeys();
     /// A tool press: reports the interaction, then moves the camera.
     Q_INVOKABLE void press(const QString &tool);

@@ -10,7 +10,10 @@
 
 namespace {
 
-QString pageUrl() { return KConfig::salesDesignPage(); }
+QString pageUrl()
+{
+    return KConfig::salesDesignPage();
+}
 
 /// A record member of the board's endpoint; none when the server has no such record.
 QCoro::Task<std::optional<kjson::Object>> boardRecord(kjson::Object query, const char *member)
@@ -29,7 +32,8 @@ QCoro::Task<std::optional<kjson::Object>> boardRecord(kjson::Object query, const
 
 QCoro::Task<QByteArray> boardBytes(kjson::Object query)
 {
-    QCoro::Task<QByteArray> fetch = KApi::instance().getAttachmentBytes(pageUrl(), std::move(query));
+    QCoro::Task<QByteArray> fetch =
+        KApi::instance().getAttachmentBytes(pageUrl(), std::move(query));
     QByteArray bytes = co_await std::move(fetch);
     co_return bytes;
 }
@@ -52,7 +56,8 @@ public:
     }
     QCoro::Task<QString> sig() override
     {
-        QCoro::Task<kjson::Object> call = KApi::instance().get(pageUrl(), kjson::Object{{"sig", "1"}});
+        QCoro::Task<kjson::Object> call =
+            KApi::instance().get(pageUrl(), kjson::Object{{"sig", "1"}});
         const kjson::Object answer = co_await std::move(call);
         co_return kjson::textOrJson(kjson::at(answer, "sig"));
     }

@@ -21,7 +21,10 @@ constexpr QRgb kRed = 0xFFDC2626;
 constexpr QRgb kGreyText = 0xFF64748B;
 constexpr QRgb kDark = 0xFF14213A;
 
-const kjson::Value *at(const kjson::Object &o, const char *key) { return kjson::at(o, key); }
+const kjson::Value *at(const kjson::Object &o, const char *key)
+{
+    return kjson::at(o, key);
+}
 QString str(const kjson::Object &o, const char *key)
 {
     return kjson::textOrJson(at(o, key));
@@ -49,7 +52,10 @@ V2TextStyle ts(qreal size, int weight = 400, QColor color = QColor(kDark))
     return s;
 }
 
-V2Text *tx(const QString &t, V2TextStyle s) { return new V2Text(t, s); }
+V2Text *tx(const QString &t, V2TextStyle s)
+{
+    return new V2Text(t, s);
+}
 
 /// An icon of the solid font before a text, both in the text's colour.
 V2Item *iconText(VaduIcon icon, const QString &t, V2TextStyle s)
@@ -88,7 +94,7 @@ V2Item *fixedCell(V2Item *content, qreal width)
 }
 
 V2Item *chip(const QString &label, QColor bg, QColor fg, qreal size, int weight = 900,
-            std::optional<VaduIcon> icon = {})
+             std::optional<VaduIcon> icon = {})
 {
     auto *box = new V2Box;
     box->fill = bg;
@@ -188,10 +194,22 @@ QString stageToneName(const QString &stage)
 
 namespace sales_design {
 
-double oStage(const VaduMetrics &m) { return VaduMetrics::clamp(76, m.vw(6.4), 124); }
-double oDue(const VaduMetrics &m) { return VaduMetrics::clamp(76, m.vw(6), 116); }
-double qAmount(const VaduMetrics &m) { return VaduMetrics::clamp(70, m.vw(6), 118); }
-double qDue(const VaduMetrics &m) { return VaduMetrics::clamp(76, m.vw(6.2), 120); }
+double oStage(const VaduMetrics &m)
+{
+    return VaduMetrics::clamp(76, m.vw(6.4), 124);
+}
+double oDue(const VaduMetrics &m)
+{
+    return VaduMetrics::clamp(76, m.vw(6), 116);
+}
+double qAmount(const VaduMetrics &m)
+{
+    return VaduMetrics::clamp(70, m.vw(6), 118);
+}
+double qDue(const VaduMetrics &m)
+{
+    return VaduMetrics::clamp(76, m.vw(6.2), 120);
+}
 
 QString arrival(const QString &eta)
 {
@@ -217,15 +235,16 @@ QList<Chip> blockerChips(const QList<kjson::Object> &blockers, double w, const Q
     for (int i = 0; i < shown; ++i)
         out.append(Chip{str(left[i], "label"), str(left[i], "tone"), num(left[i], "n")});
     if (left.size() > n)
-        out.append(Chip{QStringLiteral("+%1").arg(left.size() - n + 1), QStringLiteral("slate"), 0});
+        out.append(
+            Chip{QStringLiteral("+%1").arg(left.size() - n + 1), QStringLiteral("slate"), 0});
     return out;
 }
 
 QColor rowBar(const QString &id, const kjson::Object &row)
 {
     using namespace sdv;
-    const bool late = flag(obj(row, "deadline"), "overdue")
-                      || (id == kMatIn && str(row, "eta_tone") == QLatin1String("late"));
+    const bool late = flag(obj(row, "deadline"), "overdue") ||
+                      (id == kMatIn && str(row, "eta_tone") == QLatin1String("late"));
     if (late)
         return QColor(kRed);
     if (id == kMatBuy)
@@ -244,7 +263,6 @@ QColor rowBar(const QString &id, const kjson::Object &row)
 }
 
 } // namespace sales_design
-
 
 // ---- the source as the frame sees it
 
@@ -306,9 +324,12 @@ const QHash<QString, QStringList> &SalesDesignTvView::boardCopy()
           QStringLiteral("Open in the 3D viewer"), QStringLiteral("Buksan sa 3D viewer")}},
         {QStringLiteral("m_3d_tv"),
          {QStringLiteral("O modelo 3D gira no PC (DADI). Na TV, veja os desenhos 2D e o 部材表."),
-          QStringLiteral("3DモデルはPC（DADI）で回転表示できます。TVでは2D図面と部材表をご覧ください。"),
-          QStringLiteral("The 3D model turns on the PC (DADI). On the TV, use the 2D drawings and the BOM."),
-          QStringLiteral("Sa PC (DADI) umiikot ang 3D model. Sa TV, tingnan ang 2D drawing at BOM.")}},
+          QStringLiteral(
+              "3DモデルはPC（DADI）で回転表示できます。TVでは2D図面と部材表をご覧ください。"),
+          QStringLiteral(
+              "The 3D model turns on the PC (DADI). On the TV, use the 2D drawings and the BOM."),
+          QStringLiteral(
+              "Sa PC (DADI) umiikot ang 3D model. Sa TV, tingnan ang 2D drawing at BOM.")}},
     };
     return copy;
 }
@@ -329,8 +350,14 @@ SalesDesignTvView::~SalesDesignTvView() = default;
 
 // ---- data
 
-kjson::Object SalesDesignTvView::sales() const { return sdv::obj(p(), "sales"); }
-kjson::Object SalesDesignTvView::design() const { return sdv::obj(p(), "design"); }
+kjson::Object SalesDesignTvView::sales() const
+{
+    return sdv::obj(p(), "sales");
+}
+kjson::Object SalesDesignTvView::design() const
+{
+    return sdv::obj(p(), "design");
+}
 
 QList<kjson::Object> SalesDesignTvView::items(const QString &id) const
 {
@@ -395,11 +422,16 @@ QString SalesDesignTvView::nav(const QString &block, VaduKey key) const
     if (it == map.cend())
         return {};
     switch (key) {
-    case VaduKey::up: return QLatin1String(it->up);
-    case VaduKey::down: return QLatin1String(it->down);
-    case VaduKey::left: return QLatin1String(it->left);
-    case VaduKey::right: return QLatin1String(it->right);
-    default: return {};
+    case VaduKey::up:
+        return QLatin1String(it->up);
+    case VaduKey::down:
+        return QLatin1String(it->down);
+    case VaduKey::left:
+        return QLatin1String(it->left);
+    case VaduKey::right:
+        return QLatin1String(it->right);
+    default:
+        return {};
     }
 }
 
@@ -452,7 +484,8 @@ V2Item *SalesDesignTvView::kpi(const VaduMetrics &m, const QString &value, const
     valueStyle.lineHeight = 1.05;
     column->add(tx(value, valueStyle));
     column->add(tx(label, ts(m.kpiLabel(), 700, QColor(kGreyText))));
-    column->resize({std::max<qreal>(m.kpiMin() - 20, column->naturalWidth()), column->size().height()});
+    column->resize(
+        {std::max<qreal>(m.kpiMin() - 20, column->naturalWidth()), column->size().height()});
     auto *box = new V2Box;
     box->fill = Qt::white;
     box->radius = 10;
@@ -481,8 +514,8 @@ void SalesDesignTvView::screen(QGraphicsItem *parent, const QRectF &box, const V
              kjson::requireObjects<VaduTypeError>(at(obj(p(), "scope"), "departments")))
             labels << str(d, "label");
         auto *scope = iconText(VaduIcon{0xF0C0},
-                               t(QStringLiteral("scope")) + QStringLiteral(": ")
-                                   + labels.join(QStringLiteral(" ＋ ")),
+                               t(QStringLiteral("scope")) + QStringLiteral(": ") +
+                                   labels.join(QStringLiteral(" ＋ ")),
                                ts(m.fsXs(), 600, QColor(0xFFBFDBFE)));
         scope->setObjectName(QStringLiteral("tv-sd-scope"));
         if (auto *column = dynamic_cast<V2Column *>(title))
@@ -506,9 +539,9 @@ void SalesDesignTvView::screen(QGraphicsItem *parent, const QRectF &box, const V
         s.weight = 900;
         return s;
     }()));
-    for (const auto &[color, key] : {std::pair{QColor(kRed), "lg_late"},
-                                     std::pair{QColor(0xFFF97316), "lg_blocked"},
-                                     std::pair{QColor(0xFF22C55E), "lg_ready"}}) {
+    for (const auto &[color, key] :
+         {std::pair{QColor(kRed), "lg_late"}, std::pair{QColor(0xFFF97316), "lg_blocked"},
+          std::pair{QColor(0xFF22C55E), "lg_ready"}}) {
         foot->add(v2Gap(10));
         for (V2Item *item : legendBar(m, color, t(QLatin1String(key))))
             foot->add(item);
@@ -560,18 +593,20 @@ V2Item *SalesDesignTvView::half(QGraphicsItem *parent, const VaduMetrics &m, boo
     iconBox->fit();
     head->add(iconBox);
     auto *titles = new V2Column;
-    titles->add(tx(t(salesSide ? QStringLiteral("sales") : QStringLiteral("design")),
-                     ts(m.h2(), 900)));
+    titles->add(
+        tx(t(salesSide ? QStringLiteral("sales") : QStringLiteral("design")), ts(m.h2(), 900)));
     titles->add(tx(t(salesSide ? QStringLiteral("sales_sub") : QStringLiteral("design_sub")),
-                     ts(m.fsXs(), 600, QColor(kGreyText))));
+                   ts(m.fsXs(), 600, QColor(kGreyText))));
     titles->flex = 1;
     head->add(titles, 10);
     QList<V2Item *> tiles;
     if (salesSide) {
         const qint64 sent = num(k, "quotes_sent");
         tiles << kpi(m, QString::number(num(k, "quotes")), t(QStringLiteral("k_quotes")),
-                     QColor(0xFF10264C), sent >= 1 ? fmt(QStringLiteral("k_sent"), sent) : QString());
-        tiles << kpi(m, str(k, "amount"), t(QStringLiteral("k_amount")), QColor(0xFF10264C), {}, true);
+                     QColor(0xFF10264C),
+                     sent >= 1 ? fmt(QStringLiteral("k_sent"), sent) : QString());
+        tiles << kpi(m, str(k, "amount"), t(QStringLiteral("k_amount")), QColor(0xFF10264C), {},
+                     true);
         tiles << kpi(m, QString::number(num(k, "meetings_today")), t(QStringLiteral("k_meetings")),
                      QColor(0xFF0E7490));
         tiles << kpi(m, QString::number(num(k, "clients")), t(QStringLiteral("k_clients")),
@@ -653,12 +688,16 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
     V2BlockOptions options;
     options.countColor = QColor(look.count);
     options.topWidth = 0;
-    auto head = [&](const QString &label) { return tx(label, ts(m.fsXs(), 800, QColor(kGreyText))); };
+    auto head = [&](const QString &label) {
+        return tx(label, ts(m.fsXs(), 800, QColor(kGreyText)));
+    };
     if (id == kOrders) {
         QList<V2Item *> cols{
             fixedCell(head(QStringLiteral("#")), m.exec()),
             fixedCell(head(t(QStringLiteral("c_person"))), m.av()),
-            flexCell(head(t(QStringLiteral("c_order")) + QStringLiteral(" · ") + t(QStringLiteral("c_client"))), 100),
+            flexCell(head(t(QStringLiteral("c_order")) + QStringLiteral(" · ") +
+                          t(QStringLiteral("c_client"))),
+                     100),
             fixedCell(head(t(QStringLiteral("c_stage"))), oStage(m)),
             fixedCell(head(t(QStringLiteral("c_due"))), oDue(m)),
             flexCell(head(t(QStringLiteral("c_blockers"))), 110),
@@ -667,7 +706,9 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
     } else if (id == kQuotes) {
         QList<V2Item *> cols{
             fixedCell(head(t(QStringLiteral("c_person"))), m.av()),
-            flexCell(head(t(QStringLiteral("c_quote")) + QStringLiteral(" · ") + t(QStringLiteral("c_client"))), 100),
+            flexCell(head(t(QStringLiteral("c_quote")) + QStringLiteral(" · ") +
+                          t(QStringLiteral("c_client"))),
+                     100),
             fixedCell(head(t(QStringLiteral("c_amount"))), qAmount(m)),
             flexCell(head(t(QStringLiteral("c_status"))), 95),
             fixedCell(head(t(QStringLiteral("c_due"))), qDue(m)),
@@ -677,7 +718,8 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
     const qreal h = id.startsWith(QLatin1String("mat_")) ? m.rowMat2() : m.row();
     QPointer<SalesDesignTvView> self(this);
     V2Item *card = v2Block(
-        m, QString::number(rows.size()), t(QLatin1String(look.empty)), Fa::icon(look.icon).value_or(VaduIcon{}), id,
+        m, QString::number(rows.size()), t(QLatin1String(look.empty)),
+        Fa::icon(look.icon).value_or(VaduIcon{}), id,
         [self, rows, m, id, h](qreal) {
             QList<V2Line> lines;
             for (int i = 0; i < rows.size(); ++i) {
@@ -700,13 +742,16 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
                     config.onTap = open;
                     config.accent = rowBar(id, row);
                     config.padding = QMarginsF(m.padX(), 3, m.padX(), 3);
-                    const bool late = flag(obj(row, "deadline"), "overdue")
-                                      || (id == kMatIn && str(row, "eta_tone") == QLatin1String("late"));
+                    const bool late =
+                        flag(obj(row, "deadline"), "overdue") ||
+                        (id == kMatIn && str(row, "eta_tone") == QLatin1String("late"));
                     const bool live = id == kMeetings && flag(row, "live");
                     if (live)
-                        config.gradient = V2Box::Gradient{QColor(0xFFECFDF5), Qt::white, {-1, 0}, {0, 0}};
+                        config.gradient =
+                            V2Box::Gradient{QColor(0xFFECFDF5), Qt::white, {-1, 0}, {0, 0}};
                     else if (late)
-                        config.gradient = V2Box::Gradient{QColor(0xFFFFF1F1), Qt::white, {-1, 0}, {-0.2, 0}};
+                        config.gradient =
+                            V2Box::Gradient{QColor(0xFFFFF1F1), Qt::white, {-1, 0}, {-0.2, 0}};
                     auto *item = new V2Row(config);
                     item->setObjectName(QStringLiteral("tv-sd-row"));
                     return item;
@@ -731,8 +776,9 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
     QList<V2Item *> cells;
     const auto amountCell = [&](qreal width) {
         const QString amount = str(row, "amount");
-        V2Text *label = amount.isEmpty() ? tx(QStringLiteral("—"), ts(m.fs(), 700, QColor(0xFFCBD5E1)))
-                                         : tx(amount, ts(m.fs(), 900, QColor(kDark)));
+        V2Text *label = amount.isEmpty()
+                            ? tx(QStringLiteral("—"), ts(m.fs(), 700, QColor(0xFFCBD5E1)))
+                            : tx(amount, ts(m.fs(), 900, QColor(kDark)));
         label->setAlignment(Qt::AlignRight);
         label->setObjectName(QStringLiteral("tv-sd-amount"));
         return fixedCell(label, width);
@@ -744,9 +790,10 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         V2Item *item = avatar(person, m.av() * 0.85);
         const QString name = str(person, "name");
         if (!name.isEmpty()) {
-            const QString tip = str(row, "requester").isEmpty()
-                                    ? name
-                                    : t(QStringLiteral("requested_by")) + QStringLiteral(": ") + name;
+            const QString tip =
+                str(row, "requester").isEmpty()
+                    ? name
+                    : t(QStringLiteral("requested_by")) + QStringLiteral(": ") + name;
             item->setToolTip(tip.toHtmlEscaped());
         }
         item->setObjectName(QStringLiteral("tv-sd-face"));
@@ -765,7 +812,8 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         auto *column = new V2Column;
         column->stretch = false;
         column->alignment = Qt::AlignHCenter;
-        V2TextStyle topStyle = ts(big ? m.fs() : m.fsS(), 900, topBg ? QColor(Qt::white) : topColor);
+        V2TextStyle topStyle =
+            ts(big ? m.fs() : m.fsS(), 900, topBg ? QColor(Qt::white) : topColor);
         if (topBg) {
             V2Item *c = chip(top, *topBg, Qt::white, topStyle.size);
             column->add(c);
@@ -821,8 +869,8 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
                 line->add(tx(total > 0 ? sub + QStringLiteral(" · ") : sub, lineStyle));
             if (total > 0)
                 line->add(iconText(VaduIcon{0xF1B2},
-                                   QString::number(num(mats, "received")) + QLatin1Char('/')
-                                       + QString::number(total),
+                                   QString::number(num(mats, "received")) + QLatin1Char('/') +
+                                       QString::number(total),
                                    lineStyle));
             stage->add(line, 2);
         }
@@ -835,8 +883,9 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
             if (c.tone == QLatin1String("ready")) {
                 item = toneChip(c.label, QStringLiteral("green"), m.fsXs(), VaduIcon{0xF00C});
             } else {
-                item = toneChip(c.n > 0 ? c.label + QLatin1Char(' ') + QString::number(c.n) : c.label,
-                                c.tone, m.fsXs());
+                item =
+                    toneChip(c.n > 0 ? c.label + QLatin1Char(' ') + QString::number(c.n) : c.label,
+                             c.tone, m.fsXs());
             }
             item->setObjectName(QStringLiteral("tv-sd-chip"));
             blockers->add(item, blockers->items().isEmpty() ? 0 : 3);
@@ -850,15 +899,15 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         cells << clip;
     } else if (id == kQuotes) {
         cells << avatar(obj(row, "person"), m.av());
-        V2Item *tag = flag(row, "draft_kept")
-                          ? toneChip(t(QStringLiteral("draft_kept")), QStringLiteral("slate"), m.fsXs())
-                          : nullptr;
-        cells << flexCell(mainCell(m, str(row, "code"), str(row, "title"),
-                                   v2Join({v2Bold(str(row, "client")), v2Plain(str(row, "end_user")),
-                                           v2Plain(str(obj(row, "person"), "name")),
-                                           v2Plain(str(row, "age"))}),
-                                   tag),
-                          100);
+        V2Item *tag = flag(row, "draft_kept") ? toneChip(t(QStringLiteral("draft_kept")),
+                                                         QStringLiteral("slate"), m.fsXs())
+                                              : nullptr;
+        cells << flexCell(
+            mainCell(m, str(row, "code"), str(row, "title"),
+                     v2Join({v2Bold(str(row, "client")), v2Plain(str(row, "end_user")),
+                             v2Plain(str(obj(row, "person"), "name")), v2Plain(str(row, "age"))}),
+                     tag),
+            100);
         cells << amountCell(qAmount(m));
         const kjson::Object status = obj(row, "status");
         const QColor color = vaduHex(str(status, "color"), QColor(0xFF475569));
@@ -867,8 +916,8 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         auto *pill = new V2Box;
         pill->fill = vaduHex(str(status, "bg"), QColor(0xFFE2E8F0));
         pill->padding = QMarginsF(8, 2, 8, 2);
-        pill->setChild(iconText(vaduIcon(str(status, "icon")), str(status, "label"),
-                                ts(m.fsS(), 800, color)));
+        pill->setChild(
+            iconText(vaduIcon(str(status, "icon")), str(status, "label"), ts(m.fsS(), 800, color)));
         pill->fit();
         pill->radius = pill->size().height() / 2;
         statusColumn->add(pill);
@@ -889,10 +938,12 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         cells << flexCell(mainCell(m, {}, str(row, "name"), spans), 1);
         auto *counters = new V2Strip;
         if (num(row, "quotes") > 0)
-            counters->add(toneChip(t(QStringLiteral("c_quotes_n")) + QLatin1Char(' ') + QString::number(num(row, "quotes")),
+            counters->add(toneChip(t(QStringLiteral("c_quotes_n")) + QLatin1Char(' ') +
+                                       QString::number(num(row, "quotes")),
                                    QStringLiteral("amber"), m.fsXs()));
         if (num(row, "orders") > 0)
-            counters->add(toneChip(t(QStringLiteral("c_os_n")) + QLatin1Char(' ') + QString::number(num(row, "orders")),
+            counters->add(toneChip(t(QStringLiteral("c_os_n")) + QLatin1Char(' ') +
+                                       QString::number(num(row, "orders")),
                                    QStringLiteral("violet"), m.fsXs()),
                           counters->items().isEmpty() ? 0 : 4);
         counters->setObjectName(QStringLiteral("tv-sd-counters"));
@@ -901,7 +952,8 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
     } else if (id == kMeetings) {
         const bool live = flag(row, "live");
         auto *day = new V2Column;
-        day->add(tx(str(row, "day_label"), ts(m.fsS(), 800, live ? QColor(0xFF047857) : QColor(kDark))));
+        day->add(
+            tx(str(row, "day_label"), ts(m.fsS(), 800, live ? QColor(0xFF047857) : QColor(kDark))));
         day->add(tx(str(row, "time"), ts(m.fsXs(), 600, QColor(kGreyText))));
         cells << fixedCell(day, VaduMetrics::clamp(64, m.vw(5), 96));
         QStringList names;
@@ -968,14 +1020,17 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
             tone = QStringLiteral("none");
         const QString top = arrival(str(row, "eta"));
         if (tone == QLatin1String("late"))
-            cells << matLeft(top, str(row, "eta_text"), false, QColor(kRed), Qt::white, QColor(kRed));
+            cells << matLeft(top, str(row, "eta_text"), false, QColor(kRed), Qt::white,
+                             QColor(kRed));
         else
             cells << matLeft(top, str(row, "eta_text"), false, std::nullopt,
-                             tone == QLatin1String("none") ? QColor(0xFF94A3B8) : QColor(0xFF0E7490),
+                             tone == QLatin1String("none") ? QColor(0xFF94A3B8)
+                                                           : QColor(0xFF0E7490),
                              QColor(kGreyText));
         QList<V2Span> line2{codeSpan(str(row, "code"))};
-        line2 << v2Join({v2Bold(str(row, "supplier")),
-                         v2Plain((str(row, "qty") + QLatin1Char(' ') + str(row, "unit")).trimmed())});
+        line2 << v2Join(
+            {v2Bold(str(row, "supplier")),
+             v2Plain((str(row, "qty") + QLatin1Char(' ') + str(row, "unit")).trimmed())});
         auto *main = new V2Column;
         main->add(matTitle());
         main->add(new V2Text(line2, ts(m.fsS(), 600, QColor(kGreyText))), 2);

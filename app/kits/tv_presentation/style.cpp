@@ -40,7 +40,7 @@ std::pair<QColor, QColor> vaduTone(const QString &name)
         QRgb foreground;
     };
     static constexpr Tone kTones[] = {
-        {u"red", 0xFEE2E2, 0xB91C1C},   {u"amber", 0xFEF3C7, 0xB45309},
+        {u"red", 0xFEE2E2, 0xB91C1C},    {u"amber", 0xFEF3C7, 0xB45309},
         {u"violet", 0xEDE9FE, 0x6D28D9}, {u"green", 0xDCFCE7, 0x047857},
         {u"cyan", 0xCFFAFE, 0x0E7490},
     };

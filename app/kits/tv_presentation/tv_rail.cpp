@@ -58,8 +58,9 @@ QList<double> readArcNumbers(QStringView args)
             ++i;
             continue;
         }
-        const QRegularExpressionMatch match = numberPattern().match(
-            args, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch match =
+            numberPattern().match(args, i, QRegularExpression::NormalMatch,
+                                  QRegularExpression::AnchorAtOffsetMatchOption);
         if (match.hasMatch() && match.capturedLength() > 0) {
             numbers.append(match.capturedView().toDouble());
             i += match.capturedLength();
@@ -112,10 +113,12 @@ void arcTo(QPainterPath &path, QPointF from, double rx, double ry, double rotati
         delta -= 2 * std::numbers::pi;
     else if (sweep && delta < 0)
         delta += 2 * std::numbers::pi;
-    const int segments = std::max(1, int(std::ceil(std::abs(delta) / (std::numbers::pi / 2) - 1e-9)));
+    const int segments =
+        std::max(1, int(std::ceil(std::abs(delta) / (std::numbers::pi / 2) - 1e-9)));
     const double step = delta / segments;
     const auto map = [&](double x, double y) {
-        return QPointF(cx + rx * cosPhi * x - ry * sinPhi * y, cy + rx * sinPhi * x + ry * cosPhi * y);
+        return QPointF(cx + rx * cosPhi * x - ry * sinPhi * y,
+                       cy + rx * sinPhi * x + ry * cosPhi * y);
     };
     const double k = 4.0 / 3.0 * std::tan(step / 4);
     for (int i = 0; i < segments; ++i) {
@@ -272,11 +275,11 @@ QPainterPath buildLucide(const QString &name)
         if (tag == u"path") {
             path.addPath(svgPathToPath(a.value(QLatin1String("d"))));
         } else if (tag == u"rect") {
-            const double rx = a.hasAttribute(QLatin1String("rx")) ? svgNumber(a, "rx")
-                                                                 : svgNumber(a, "ry");
+            const double rx =
+                a.hasAttribute(QLatin1String("rx")) ? svgNumber(a, "rx") : svgNumber(a, "ry");
             const double ry = a.hasAttribute(QLatin1String("ry")) ? svgNumber(a, "ry") : rx;
-            path.addRoundedRect(QRectF(svgNumber(a, "x"), svgNumber(a, "y"),
-                                       svgNumber(a, "width"), svgNumber(a, "height")),
+            path.addRoundedRect(QRectF(svgNumber(a, "x"), svgNumber(a, "y"), svgNumber(a, "width"),
+                                       svgNumber(a, "height")),
                                 rx, ry);
         } else if (tag == u"circle") {
             const double r = svgNumber(a, "r");
@@ -380,8 +383,8 @@ QFont railFont(qreal size, int weight)
 qreal wrappedHeight(const QFont &font, qreal width, const QString &text, int lines)
 {
     const QFontMetricsF metrics(font);
-    const QRectF box = metrics.boundingRect(QRectF(0, 0, width, 1e6),
-                                            Qt::AlignHCenter | Qt::TextWordWrap, text);
+    const QRectF box =
+        metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, text);
     const qreal lineHeight = font.pixelSize() * 1.15;
     const int count = std::clamp(int(std::lround(box.height() / metrics.lineSpacing())), 1, lines);
     return count * lineHeight;
@@ -463,7 +466,9 @@ struct SurfaceLook {
 SurfaceLook surfaceFor(bool selected, bool focused)
 {
     SurfaceLook look;
-    look.fill = selected ? QColor(0xE8F1FF) : focused ? QColor(0xF1F6FE) : QColor(0xE8, 0xF1, 0xFF, 0);
+    look.fill = selected  ? QColor(0xE8F1FF)
+                : focused ? QColor(0xF1F6FE)
+                          : QColor(0xE8, 0xF1, 0xFF, 0);
     if (focused) {
         look.outline = QColor(kRailAccent);
         look.outlineWidth = 3;
@@ -501,7 +506,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         m_animation.setStartValue(0.0);
         m_animation.setEndValue(1.0);
-        QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this,
+                         [this] { update(); });
         setState(config, false);
     }
 
@@ -727,6 +733,5 @@ void TvRail::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(QColor(kRailBorder), 1));
     painter->setBrush(Qt::white);
-    painter->drawRoundedRect(QRectF(QPointF(0, 0), size()).adjusted(0.5, 0.5, -0.5, -0.5), 12,
-                             12);
+    painter->drawRoundedRect(QRectF(QPointF(0, 0), size()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }

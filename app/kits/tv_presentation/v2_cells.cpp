@@ -85,7 +85,8 @@ V2Item *v2Due(const VaduMetrics &m, const kjson::Object &due, const QString &noD
     column->stretch = false;
     column->alignment = Qt::AlignHCenter;
     const bool late = tone == QLatin1String("late");
-    auto *main = new V2Text(text, styleOf(m.fsS(), 900, late ? QColor(Qt::white) : dueColor(tone), 1.15));
+    auto *main =
+        new V2Text(text, styleOf(m.fsS(), 900, late ? QColor(Qt::white) : dueColor(tone), 1.15));
     main->setShrink(true);
     main->setObjectName(QStringLiteral("tv-v2-due-text"));
     if (late) {

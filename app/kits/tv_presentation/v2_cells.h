@@ -11,8 +11,8 @@
 
 /// A toned label: the tone's colours (`vaduTone`), or white on red with `solidRed`; corner
 /// `radius`, one line that ends in an ellipsis when narrowed.
-[[nodiscard]] V2Item *v2Tag(const QString &text, const QString &tone, qreal size,
-                            qreal radius = 7, bool solidRed = false);
+[[nodiscard]] V2Item *v2Tag(const QString &text, const QString &tone, qreal size, qreal radius = 7,
+                            bool solidRed = false);
 
 /// The optional parts of the main cell.
 struct V2MainOptions {

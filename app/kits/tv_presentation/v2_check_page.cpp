@@ -19,8 +19,8 @@ class CheckSource final : public TvV2Source {
 public:
     QCoro::Task<kjson::Object> page(QString lang) override
     {
-        QCoro::Task<QByteArray> fetch = KApi::instance().getAttachmentBytes(
-            KConfig::media(), kjson::Object{{"u", kPagePath}});
+        QCoro::Task<QByteArray> fetch =
+            KApi::instance().getAttachmentBytes(KConfig::media(), kjson::Object{{"u", kPagePath}});
         QByteArray bytes = co_await std::move(fetch);
         const std::optional<kjson::Value> root = kjson::parse(bytes);
         if (!root || !root->is_object())
@@ -104,7 +104,8 @@ protected:
         foot->add(push);
         for (V2Item *item : legendBar(m, QColor(0xFFDC2626), t(QStringLiteral("late"))))
             foot->add(item);
-        for (V2Item *item : legendBar(m, QColor(0xFFB45309), t(QStringLiteral("soon")), QColor(0xFFFDE68A)))
+        for (V2Item *item :
+             legendBar(m, QColor(0xFFB45309), t(QStringLiteral("soon")), QColor(0xFFFDE68A)))
             foot->add(item);
         for (V2Item *item : footHint(m))
             foot->add(item);
@@ -167,7 +168,8 @@ private:
             kjson::textOrJson(kjson::at(kjson::object(kjson::at(row, "due")), "date"));
         const QString dueLabel = t(QStringLiteral("c_due"));
         info.body = [dueText, dueLabel](VaduModalKit &kit) {
-            return QList<VaduPart>{kit.sec(dueLabel), kit.txt(dueText.isEmpty() ? QStringLiteral("—") : dueText)};
+            return QList<VaduPart>{kit.sec(dueLabel),
+                                   kit.txt(dueText.isEmpty() ? QStringLiteral("—") : dueText)};
         };
         openModal(VaduModalRequest::info(std::move(info)));
     }
@@ -199,7 +201,9 @@ private:
                     const QString title = kjson::textOrJson(kjson::at(row, "title"));
                     const auto open = [this, row, code, title] { openCard(row, code, title); };
                     line.cells = {open};
-                    line.builder = [this, row, m, noDue, code, title, open](std::optional<int> cursor, QSizeF, QGraphicsItem *) -> QGraphicsItem * {
+                    line.builder = [this, row, m, noDue, code, title,
+                                    open](std::optional<int> cursor, QSizeF,
+                                          QGraphicsItem *) -> QGraphicsItem * {
                         V2MainOptions main;
                         main.code = code;
                         main.sub = v2Join({v2Bold(kjson::textOrJson(kjson::at(row, "client"))),
@@ -254,7 +258,8 @@ private:
                         openCard(row, kjson::textOrJson(kjson::at(row, "order")), name);
                     };
                     line.cells = {open};
-                    line.builder = [row, m, noDue, name, open](std::optional<int> cursor, QSizeF, QGraphicsItem *) -> QGraphicsItem * {
+                    line.builder = [row, m, noDue, name, open](std::optional<int> cursor, QSizeF,
+                                                               QGraphicsItem *) -> QGraphicsItem * {
                         V2MainOptions main;
                         main.sub = v2Join({v2Bold(kjson::textOrJson(kjson::at(row, "qty"))),
                                            v2Plain(kjson::textOrJson(kjson::at(row, "order")))});

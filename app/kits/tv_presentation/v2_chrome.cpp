@@ -52,9 +52,9 @@ public:
         if (m_image.isNull())
             return;
         const QSizeF fitted = QSizeF(m_image.size()).scaled(m_size, Qt::KeepAspectRatio);
-        const QRectF target(QPointF((m_size.width() - fitted.width()) / 2,
-                                    (m_size.height() - fitted.height()) / 2),
-                            fitted);
+        const QRectF target(
+            QPointF((m_size.width() - fitted.width()) / 2, (m_size.height() - fitted.height()) / 2),
+            fitted);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(target, m_image);
     }
@@ -152,11 +152,11 @@ private:
 class V2View::BlockCard final : public V2Box {
 public:
     BlockCard(V2View *view, const VaduMetrics &m, QString count, QString empty, VaduIcon icon,
-              QString id, std::function<QList<V2Line>(qreal)> lines, QString title,
-              QColor accent, V2BlockOptions options)
-        : m_view(view), m_m(m), m_count(std::move(count)), m_empty(std::move(empty)),
-          m_icon(icon), m_id(std::move(id)), m_lines(std::move(lines)),
-          m_title(std::move(title)), m_accent(accent), m_options(std::move(options))
+              QString id, std::function<QList<V2Line>(qreal)> lines, QString title, QColor accent,
+              V2BlockOptions options)
+        : m_view(view), m_m(m), m_count(std::move(count)), m_empty(std::move(empty)), m_icon(icon),
+          m_id(std::move(id)), m_lines(std::move(lines)), m_title(std::move(title)),
+          m_accent(accent), m_options(std::move(options))
     {
         fill = Qt::white;
         border = QColor::fromRgba(kRule);
@@ -243,7 +243,8 @@ public:
                 title->flex = 1;
                 strip->add(title, 7);
             } else {
-                title->resize({std::min(title->naturalWidth(), m.w * 0.14), title->size().height()});
+                title->resize(
+                    {std::min(title->naturalWidth(), m.w * 0.14), title->size().height()});
                 strip->add(title, 7);
                 for (V2Item *item : m_options.head)
                     strip->add(item);
@@ -280,7 +281,8 @@ public:
                 continue;
             const QSizeF box(w, line.height);
             const std::optional<int> cell = m_view->cursorCell(m_id, i);
-            QGraphicsItem *item = m_view->m_building ? m_view->takeLine(m_id, i, cell, box) : nullptr;
+            QGraphicsItem *item =
+                m_view->m_building ? m_view->takeLine(m_id, i, cell, box) : nullptr;
             if (!item)
                 item = line.builder(cell, box, column);
             if (!item)
@@ -462,7 +464,7 @@ V2Item *V2View::heroBox(const VaduMetrics &m, QList<V2Item *> children)
 {
     auto *box = new V2Box;
     box->gradient = V2Box::Gradient{QColor::fromRgba(kNavy), QColor::fromRgba(kBlue),
-                                     QPointF(-1, -0.4), QPointF(1, 0.4)};
+                                    QPointF(-1, -0.4), QPointF(1, 0.4)};
     box->radius = m.tall() ? 14 : 12;
     box->shadow = V2Box::Shadow{QColor::fromRgba(0x2410264C), QPointF(0, 10), 26};
     const qreal v = m.tall() ? 7 : 5;

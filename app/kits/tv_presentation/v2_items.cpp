@@ -254,9 +254,11 @@ void V2Box::placeChild()
         return;
     const QRectF inner = QRectF(QPointF(), m_size).marginsRemoved(padding);
     if (centre)
-        m_child->setPos(inner.center() - QPointF(m_child->size().width(), m_child->size().height()) / 2);
+        m_child->setPos(inner.center() -
+                        QPointF(m_child->size().width(), m_child->size().height()) / 2);
     else
-        m_child->setPos(inner.left(), inner.top() + (inner.height() - m_child->size().height()) / 2);
+        m_child->setPos(inner.left(),
+                        inner.top() + (inner.height() - m_child->size().height()) / 2);
 }
 
 void V2Box::setOnTap(std::function<void()> onTap)
@@ -330,8 +332,9 @@ void V2Box::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     if (gradient) {
         const QPointF c = box.center();
         const QPointF h(box.width() / 2, box.height() / 2);
-        QLinearGradient fillGradient(c + QPointF(gradient->begin.x() * h.x(), gradient->begin.y() * h.y()),
-                                     c + QPointF(gradient->end.x() * h.x(), gradient->end.y() * h.y()));
+        QLinearGradient fillGradient(
+            c + QPointF(gradient->begin.x() * h.x(), gradient->begin.y() * h.y()),
+            c + QPointF(gradient->end.x() * h.x(), gradient->end.y() * h.y()));
         fillGradient.setColorAt(0, gradient->from);
         fillGradient.setColorAt(1, gradient->to);
         painter->setBrush(fillGradient);
@@ -348,7 +351,8 @@ void V2Box::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     if (borderWidth > 0 && border.alpha() > 0) {
         painter->setPen(QPen(border, borderWidth));
         const qreal half = borderWidth / 2;
-        painter->drawRoundedRect(box.adjusted(half, half, -half, -half), std::max<qreal>(0, radius - half),
+        painter->drawRoundedRect(box.adjusted(half, half, -half, -half),
+                                 std::max<qreal>(0, radius - half),
                                  std::max<qreal>(0, radius - half));
     } else if (fill.alpha() > 0 || gradient) {
         painter->drawRoundedRect(box, radius, radius);
@@ -565,9 +569,11 @@ void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
         painter->fillRect(box, gradient);
     }
     painter->fillRect(QRectF(0, 0, 4, m_size.height()), m_config.accent);
-    painter->fillRect(QRectF(0, m_size.height() - 1, m_size.width(), 1), QColor::fromRgba(kRowRule));
+    painter->fillRect(QRectF(0, m_size.height() - 1, m_size.width(), 1),
+                      QColor::fromRgba(kRowRule));
     if (m_config.divider)
-        painter->fillRect(QRectF(m_size.width() - 1, 0, 1, m_size.height()), QColor::fromRgba(kRowRule));
+        painter->fillRect(QRectF(m_size.width() - 1, 0, 1, m_size.height()),
+                          QColor::fromRgba(kRowRule));
 }
 
 void V2Row::tap()

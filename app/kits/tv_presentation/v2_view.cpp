@@ -542,7 +542,8 @@ void V2View::buildPane(QGraphicsWidget *root, const VaduMetrics &m)
         retry->minSize = {48, 44};
         retry->setChild(new V2Glyph(*Fa::icon(u"rotate-right"), 20, QColor(0xFF1468E8)));
         retry->setObjectName(QStringLiteral("tv-v2-retry"));
-        retry->setOnTap([this] { kDetach(m_loop->load(true), QStringLiteral("loading a TV page")); });
+        retry->setOnTap(
+            [this] { kDetach(m_loop->load(true), QStringLiteral("loading a TV page")); });
         column->add(retry, 12);
     }
     column->resize({m.w, m.h});

@@ -139,15 +139,13 @@ public:
 
     /// The block card: top bar, header (icon, title, count pill, page number), the lines of
     /// the block's current page, sliding when the page turns.
-    V2Item *v2Block(const VaduMetrics &m, const QString &count, const QString &empty,
-                    VaduIcon icon, const QString &id,
-                    std::function<QList<V2Line>(qreal width)> lines, const QString &title,
-                    QColor accent, V2BlockOptions options = {});
+    V2Item *v2Block(const VaduMetrics &m, const QString &count, const QString &empty, VaduIcon icon,
+                    const QString &id, std::function<QList<V2Line>(qreal width)> lines,
+                    const QString &title, QColor accent, V2BlockOptions options = {});
     [[nodiscard]] static V2Item *v2PageNo(const VaduMetrics &m, const V2Block &block);
     [[nodiscard]] static V2Item *v2Count(const VaduMetrics &m, const QString &text,
                                          QColor color = QColor(0xFF10264C));
-    [[nodiscard]] static V2Item *v2Empty(const VaduMetrics &m, const QString &text,
-                                         VaduIcon icon);
+    [[nodiscard]] static V2Item *v2Empty(const VaduMetrics &m, const QString &text, VaduIcon icon);
 
     // ---- header, footer and tables
     [[nodiscard]] V2Item *heroBox(const VaduMetrics &m, QList<V2Item *> children);

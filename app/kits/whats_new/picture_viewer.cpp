@@ -6,8 +6,8 @@
 #include "ui/image/zoom_image_view.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QPointer>
 #include <QToolButton>

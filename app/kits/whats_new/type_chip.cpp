@@ -1,8 +1,8 @@
 #include "kits/whats_new/type_chip.h"
 
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

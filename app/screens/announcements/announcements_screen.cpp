@@ -9,11 +9,11 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "ui/image/image.h"
-#include "ui/kit/kit_label.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panel.h"
@@ -24,12 +24,12 @@
 #include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
+#include "ui/theme/roles.h"
 #include "ui/translation/reader_translation.h"
 #include "ui/views/reader_translation_row.h"
 #include "viewers/file_viewer_screen.h"
 #include "viewers/viewer_item.h"
 #include "viewers/viewer_sources.h"
-#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,7 +66,8 @@ QWidget *annAvatar(const QString &photo, int radius)
     auto *plain = new QWidget;
     plain->setFixedSize(radius * 2, radius * 2);
     plain->setAttribute(Qt::WA_StyledBackground);
-    plain->setStyleSheet(QStringLiteral("background:" KCSS_CHOSEN_FILL ";border-radius:%1px;").arg(radius));
+    plain->setStyleSheet(
+        QStringLiteral("background:" KCSS_CHOSEN_FILL ";border-radius:%1px;").arg(radius));
     if (photo.isEmpty())
         return plain;
     KImage::Options options;
@@ -367,7 +368,8 @@ QWidget *AnnouncementsScreen::card(const kjson::Object &record, const kjson::Obj
     head->setSpacing(8);
     QColor soft = accent;
     soft.setAlphaF(0.1f);
-    head->addWidget(annPill(kjson::str(record, "scope_label"), soft, accent, QStringLiteral("ann_scope_pill")));
+    head->addWidget(
+        annPill(kjson::str(record, "scope_label"), soft, accent, QStringLiteral("ann_scope_pill")));
     head->addWidget(annLabel(kjson::str(record, "created_at"), KRole::kTextMuted, 12, 400, false));
     head->addStretch(1);
     if (!read)
@@ -441,8 +443,8 @@ AnnouncementDetailScreen::AnnouncementDetailScreen(kjson::Object item, kjson::Ob
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(annBar(this, S::t(QStringLiteral("mod_announcements")),
-                            QStringLiteral("ann_detail_bar")));
+    outer->addWidget(
+        annBar(this, S::t(QStringLiteral("mod_announcements")), QStringLiteral("ann_detail_bar")));
     m_column = outer;
     setHasContent(true);
     rebuild();
@@ -502,9 +504,8 @@ QWidget *AnnouncementDetailScreen::body()
         kjson::objects(kjson::at(m_item, m_showOriginal ? "blocks_original" : "blocks"));
     if (blocks.isEmpty()) {
         const QString original = kjson::str(m_item, "body_original");
-        column->addWidget(textBlock(m_showOriginal && !original.isEmpty()
-                                        ? original
-                                        : kjson::str(m_item, "body")));
+        column->addWidget(textBlock(
+            m_showOriginal && !original.isEmpty() ? original : kjson::str(m_item, "body")));
         return box;
     }
     for (const kjson::Object &block : blocks) {
@@ -547,8 +548,9 @@ void AnnouncementDetailScreen::rebuild()
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(6);
     chipRow->addWidget(new KMetaChip({kjson::str(m_item, "scope_label"), QIcon(), accent}));
-    chipRow->addWidget(new KMetaChip({kjson::str(m_item, "created_at"),
-                                      KIcons::named(QStringLiteral("schedule"), KTheme::kMuted), std::nullopt}));
+    chipRow->addWidget(
+        new KMetaChip({kjson::str(m_item, "created_at"),
+                       KIcons::named(QStringLiteral("schedule"), KTheme::kMuted), std::nullopt}));
     const QString expires = kjson::str(m_item, "expires_at");
     if (!expires.isEmpty())
         chipRow->addWidget(new KMetaChip(
@@ -558,22 +560,21 @@ void AnnouncementDetailScreen::rebuild()
 
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("campaign"), accent);
-    hero.title = m_showOriginal && !titleOriginal.isEmpty() ? titleOriginal
-                                                            : kjson::str(m_item, "title");
+    hero.title =
+        m_showOriginal && !titleOriginal.isEmpty() ? titleOriginal : kjson::str(m_item, "title");
     hero.accent = accent;
     hero.stripe = true;
     hero.bottom = chips;
     if (translated) {
         QPointer<AnnouncementDetailScreen> self(this);
-        hero.actions.append(
-            {S::t(m_showOriginal ? QStringLiteral("reader_show_translation")
-                                 : QStringLiteral("reader_show_original")),
-             KIcons::named(QStringLiteral("translate"), KTheme::kNavyText),
-             [self] {
-                 if (self)
-                     self->setShowOriginal(!self->m_showOriginal);
-             },
-             KActionKind::Outline});
+        hero.actions.append({S::t(m_showOriginal ? QStringLiteral("reader_show_translation")
+                                                 : QStringLiteral("reader_show_original")),
+                             KIcons::named(QStringLiteral("translate"), KTheme::kNavyText),
+                             [self] {
+                                 if (self)
+                                     self->setShowOriginal(!self->m_showOriginal);
+                             },
+                             KActionKind::Outline});
     }
     auto *heroView = new KPageHero(std::move(hero));
     heroView->setObjectName(QStringLiteral("ann_detail_hero"));
@@ -609,7 +610,8 @@ void AnnouncementDetailScreen::rebuild()
             const QString name = kjson::str(m_item, "attachment_name");
             texts->addWidget(annLabel(name.isEmpty() ? kjson::str(m_labels, "attachment") : name,
                                       KRole::kText, 14, 700));
-            texts->addWidget(annLabel(kjson::str(m_labels, "attachment"), KRole::kTextMuted, 12, 400));
+            texts->addWidget(
+                annLabel(kjson::str(m_labels, "attachment"), KRole::kTextMuted, 12, 400));
             line->addLayout(texts, 1);
             auto *card = new KCard(row, QMargins(14, 12, 14, 12), true);
             card->setObjectName(QStringLiteral("ann_attachment"));
@@ -678,7 +680,8 @@ QCoro::Task<void> AnnouncementDetailScreen::openAttachment()
         co_return plan;
     };
     KViewerItem item([fetchUrl]() { return viewerFetchUrl(fetchUrl); },
-                     name.isEmpty() ? kjson::str(m_labels, "attachment") : name, std::move(options));
+                     name.isEmpty() ? kjson::str(m_labels, "attachment") : name,
+                     std::move(options));
     QWidget *viewer = new KFileViewerScreen({item}, 0, std::nullopt, QString());
     QCoro::Task<QVariant> shown = KNav::instance().push(viewer);
     co_await std::move(shown);

@@ -18,8 +18,8 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -599,8 +599,8 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
     head->addLayout(names, 1);
     if (kjson::isTrue(kjson::at(item, "asap")))
         head->addWidget(
-            new KStatusChip(S::t(QStringLiteral("appr_asap")), QStringLiteral(KCSS_DANGER_STRONG)), 0,
-            Qt::AlignTop);
+            new KStatusChip(S::t(QStringLiteral("appr_asap")), QStringLiteral(KCSS_DANGER_STRONG)),
+            0, Qt::AlignTop);
     if (!KRequestViews::textOf(item, "subtype_label").isEmpty())
         head->addWidget(new KStatusChip(KRequestViews::textOf(item, "subtype_label"),
                                         QStringLiteral(KCSS_BRAND)),
@@ -676,10 +676,10 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
                 if (!KRequestViews::textOf(stage, "decided_by").isEmpty())
                     text += QStringLiteral(" · ") + KRequestViews::textOf(stage, "decided_by");
                 const QString status = KRequestViews::textOf(stage, "status");
-                stageFlow->addWidget(
-                    new KStatusChip(text, status == u"approved"   ? QStringLiteral(KCSS_SUCCESS)
-                                          : status == u"rejected" ? QStringLiteral(KCSS_DANGER_STRONG)
-                                                                  : QStringLiteral(KCSS_WARNING_BRIGHT)));
+                stageFlow->addWidget(new KStatusChip(
+                    text, status == u"approved"   ? QStringLiteral(KCSS_SUCCESS)
+                          : status == u"rejected" ? QStringLiteral(KCSS_DANGER_STRONG)
+                                                  : QStringLiteral(KCSS_WARNING_BRIGHT)));
             }
             column->addWidget(stageBox);
         }
@@ -804,4 +804,3 @@ QWidget *ApprovalsScreen::bulkBar()
     row->addWidget(approve, 1);
     return bar;
 }
-

@@ -76,10 +76,9 @@ void area::attendance::registerArea(KAreaRegistry &registry)
     // "punchGeo" names the location reader; the platform's `PunchGeo::read` is the only one.
     registry.addScreen("AttendanceScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-                           return new AttendanceScreen(
-                               [](bool ask, bool assignedSite) {
-                                   return PunchGeo::read(ask, assignedSite);
-                               });
+                           return new AttendanceScreen([](bool ask, bool assignedSite) {
+                               return PunchGeo::read(ask, assignedSite);
+                           });
                        });
     registry.addScreen("AttendanceHubScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
@@ -94,8 +93,7 @@ void area::attendance::registerArea(KAreaRegistry &registry)
                        });
     registry.addScreen("MonthSheetScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new MonthSheetScreen(
-                               attpage::object(values, "attendancePage"));
+                           return new MonthSheetScreen(attpage::object(values, "attendancePage"));
                        });
     registry.addScreen("TimeReportScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
@@ -117,8 +115,10 @@ void area::attendance::registerArea(KAreaRegistry &registry)
                            return new SummaryScreen;
                        });
     registry.addRouteRow("attendance_hub", "AttendanceHubScreen");
-    registry.addRouteRow("attendance_profile", "AttendanceProfileScreen", "staffId=n:staff_id;userId=n:user_id;outsourcedId=n:outsourced_id");
-    registry.addRouteRow("attendance_report", "AttendanceReportScreen", "target=t:target;month=t:month");
+    registry.addRouteRow("attendance_profile", "AttendanceProfileScreen",
+                         "staffId=n:staff_id;userId=n:user_id;outsourcedId=n:outsourced_id");
+    registry.addRouteRow("attendance_report", "AttendanceReportScreen",
+                         "target=t:target;month=t:month");
     registry.addRouteRow("time_report", "TimeReportScreen", "month=t:month");
     registry.addWebLink(attendance_area::timeReportLink);
     attendance_area::addQaEntries(registry);
@@ -132,7 +132,8 @@ void area::attendance::registerArea(KAreaRegistry &registry)
             kWebPutTrimmed(args, q, "outsourced_id");
             return std::optional(kWebRoute("attendance_profile", 0, std::move(args)));
         });
-    registry.addModuleRow("attendance", "AttendanceScreen", "punchGeo=c:PunchGeo.read", "att_title");
+    registry.addModuleRow("attendance", "AttendanceScreen", "punchGeo=c:PunchGeo.read",
+                          "att_title");
     registry.addModuleRow("attendance_hub", "AttendanceHubScreen");
     registry.addModuleRow("attendance_report", "AttendanceReportScreen", "month=c:;target=c:");
     registry.addModuleRow("time_report", "TimeReportScreen", "month=c:");

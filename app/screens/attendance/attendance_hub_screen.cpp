@@ -16,14 +16,14 @@
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,7 +52,8 @@ constexpr QColor kHubAvatarFill = KRole::kSurfaceMuted;
 
 AttBox *hubBox(QWidget *parent = nullptr, int padding = 14)
 {
-    auto *box = new AttBox({Qt::white, std::nullopt, false, kHubBorder, 1, 14, std::nullopt}, parent);
+    auto *box =
+        new AttBox({Qt::white, std::nullopt, false, kHubBorder, 1, 14, std::nullopt}, parent);
     box->column()->setContentsMargins(padding, padding, padding, padding);
     box->column()->setSpacing(8);
     return box;
@@ -109,7 +110,8 @@ protected:
         const QFontMetrics fm(f);
         QString shown = m_label;
         if (fm.horizontalAdvance(shown) > textRect.width() * 2 - fm.averageCharWidth())
-            shown = fm.elidedText(shown, Qt::ElideRight, textRect.width() * 2 - fm.averageCharWidth());
+            shown =
+                fm.elidedText(shown, Qt::ElideRight, textRect.width() * 2 - fm.averageCharWidth());
         p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, shown);
         paintFeedback(p);
     }
@@ -261,7 +263,8 @@ QCoro::Task<void> AttendanceHubScreen::load(KLoadTicket ticket)
     } catch (...) {
         if (!ticket)
             co_return;
-        KErrorHook::report(QStringLiteral("carregando o painel de ponto"), std::current_exception());
+        KErrorHook::report(QStringLiteral("carregando o painel de ponto"),
+                           std::current_exception());
         if (!m_page)
             m_error = std::current_exception();
     }
@@ -479,14 +482,15 @@ QWidget *AttendanceHubScreen::mainPanel()
         if (actionAvailable(*m_page, action))
             actions.append(button(action, false));
     }
-    auto *grid = attGrid(actions, [](int w) { return w >= 420 ? 2 : 1; }, 10);
+    auto *grid = attGrid(
+        actions, [](int w) { return w >= 420 ? 2 : 1; }, 10);
     grid->setObjectName(QStringLiteral("hub-panel-actions"));
     lc->addWidget(grid);
     QVBoxLayout *rc = nullptr;
     auto *right = attColumn(rc, 10);
     for (const kjson::Object &k : objects(panel, "kpis")) {
-        auto *card = new AttBox({QColor(255, 255, 255, 200), std::nullopt, false, kHubBorder, 1, 12,
-                                 std::nullopt});
+        auto *card = new AttBox(
+            {QColor(255, 255, 255, 200), std::nullopt, false, kHubBorder, 1, 12, std::nullopt});
         card->column()->addWidget(
             attLabel(text(k, "label").toUpper(), 11, QFont::Bold, KTheme::kHint));
         card->column()->addWidget(attLabel(text(k, "value"), 20, QFont::Bold, attpal::kInk));
@@ -527,7 +531,8 @@ QWidget *AttendanceHubScreen::tiles()
         cells.append(tap);
     }
     const int columns = m_tileColumns;
-    auto *grid = attGrid(cells, [columns](int) { return columns; }, 10);
+    auto *grid = attGrid(
+        cells, [columns](int) { return columns; }, 10);
     grid->setObjectName(QStringLiteral("hub-tiles"));
     return grid;
 }
@@ -577,9 +582,9 @@ QWidget *AttendanceHubScreen::side()
     pc->addWidget(attLabel(text(s, "policy_label"), 12, QFont::Normal, KTheme::kHint));
     pc->addWidget(attLabel(text(s, "policy_value"), 22, QFont::Bold, attpal::kInk));
     pc->addWidget(attLabel(text(s, "policy_sub"), 12, QFont::Normal, KTheme::kHint));
-    auto *pr = attRow({pt, new KIconView(KIcons::named(QStringLiteral("request_quote"),
-                                                       attpal::kBtnPrimary),
-                                         40, attpal::kBtnPrimary)});
+    auto *pr = attRow(
+        {pt, new KIconView(KIcons::named(QStringLiteral("request_quote"), attpal::kBtnPrimary), 40,
+                           attpal::kBtnPrimary)});
     static_cast<QHBoxLayout *>(pr->layout())->setStretch(0, 1);
     policy->column()->addWidget(pr);
     col->addWidget(policy);
@@ -641,8 +646,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
     auto source = [this](const kjson::Object &r) {
         QVBoxLayout *c = nullptr;
         auto *w = attColumn(c, 2);
-        c->addWidget(badge(text(r, "source"),
-                           flag(r, "source_base") ? QStringLiteral("muted") : QStringLiteral("info")),
+        c->addWidget(badge(text(r, "source"), flag(r, "source_base") ? QStringLiteral("muted")
+                                                                     : QStringLiteral("info")),
                      0, Qt::AlignLeft);
         for (const char *key : {"source_name", "rule"}) {
             if (const QString line = text(r, key); !line.isEmpty())
@@ -651,8 +656,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
         return w;
     };
     auto status = [this](const kjson::Object &r) {
-        QWidget *b = badge(text(r, "status"),
-                           flag(r, "status_ok") ? QStringLiteral("success") : QStringLiteral("warning"));
+        QWidget *b = badge(text(r, "status"), flag(r, "status_ok") ? QStringLiteral("success")
+                                                                   : QStringLiteral("warning"));
         b->setObjectName(QStringLiteral("hub-status"));
         return b;
     };
@@ -667,8 +672,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
         auto *band = new AttBox({kHubBand, std::nullopt, false, std::nullopt, 1, 8, std::nullopt});
         auto *bandRow = new QHBoxLayout;
         for (int i = 0; i < 6; ++i) {
-            bandRow->addWidget(attLabel(text(&columns->at(size_t(i))), 11, QFont::Bold, KTheme::kHint),
-                               ratio[i]);
+            bandRow->addWidget(
+                attLabel(text(&columns->at(size_t(i))), 11, QFont::Bold, KTheme::kHint), ratio[i]);
         }
         band->column()->addLayout(bandRow);
         grid->addWidget(band, 0, 0, 1, 6);
@@ -679,8 +684,10 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
             auto *identity = attColumn(ic, 6);
             ic->addWidget(attLabel(text(r, "identity"), 13, QFont::Normal, attpal::kInk));
             ic->addWidget(attLabel(text(r, "break"), 11, QFont::Normal, KTheme::kHint));
-            QWidget *cells[] = {person(r), attLabel(text(r, "department"), 13, QFont::Normal, attpal::kInk),
-                                identity, today(r), source(r), status(r)};
+            QWidget *cells[] = {
+                person(r), attLabel(text(r, "department"), 13, QFont::Normal, attpal::kInk),
+                identity,  today(r),
+                source(r), status(r)};
             for (int i = 0; i < 6; ++i)
                 grid->addWidget(cells[i], line, i, Qt::AlignTop | Qt::AlignLeft);
             ++line;
@@ -691,8 +698,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
         return box;
     }
     for (const kjson::Object &r : rows) {
-        auto *card = new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 10,
-                                 std::nullopt});
+        auto *card =
+            new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 10, std::nullopt});
         card->setObjectName(QStringLiteral("hub-schedule-card"));
         auto *first = attRow({person(r), status(r)});
         static_cast<QHBoxLayout *>(first->layout())->setStretch(0, 1);
@@ -719,9 +726,9 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
     auto *hr = new QHBoxLayout(head);
     hr->setContentsMargins(14, 12, 14, 12);
     hr->addWidget(attLabel(text(recent, "title"), 15, QFont::Bold, attpal::kInk, 1));
-    hr->addWidget(attLabel(QStringLiteral("  ") + text(recent, "desc"), 12, QFont::Normal,
-                           KTheme::kHint, 1),
-                  1);
+    hr->addWidget(
+        attLabel(QStringLiteral("  ") + text(recent, "desc"), 12, QFont::Normal, KTheme::kHint, 1),
+        1);
     const kjson::Object more = object(recent, "more");
     if (!more.empty())
         hr->addWidget(button(more, true));
@@ -750,7 +757,8 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
         QVBoxLayout *c = nullptr;
         auto *w = attColumn(c, 0);
         c->addWidget(attLabel(text(r, "worked"), 13, QFont::Bold, attpal::kInk), 0, Qt::AlignRight);
-        c->addWidget(attLabel(text(r, "state"), 11, QFont::Normal, KTheme::kHint), 0, Qt::AlignRight);
+        c->addWidget(attLabel(text(r, "state"), 11, QFont::Normal, KTheme::kHint), 0,
+                     Qt::AlignRight);
         return w;
     };
     auto badges = [this](const kjson::Object &r) {
@@ -806,8 +814,8 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
         auto *first = attRow({who(r), status(r)});
         static_cast<QHBoxLayout *>(first->layout())->setStretch(0, 1);
         c->addWidget(first);
-        auto *times = attRow({new KIconView(KIcons::named(QStringLiteral("login"), KTheme::kSlate), 14,
-                                            KTheme::kSlate),
+        auto *times = attRow({new KIconView(KIcons::named(QStringLiteral("login"), KTheme::kSlate),
+                                            14, KTheme::kSlate),
                               time(text(r, "in")),
                               new KIconView(KIcons::named(QStringLiteral("logout"), KTheme::kSlate),
                                             14, KTheme::kSlate),

@@ -55,8 +55,8 @@ int minutesOf(const kjson::Object &object, std::string_view key, int fallback)
     const std::optional<qint64> v = integer(kjson::at(object, key));
     if (!v)
         return fallback;
-    return int(std::clamp<qint64>(*v, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<qint64>(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int wholeOf(const kjson::Object &object, std::string_view key)

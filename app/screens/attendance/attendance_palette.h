@@ -7,11 +7,11 @@
 /// The colours that carry meaning on the attendance screens (tones, tiles, banners).
 namespace attpal {
 
-inline constexpr QColor kBlue = KRole::kAccentStrong;         ///< punch clock accent
-inline constexpr QColor kGreen = KRole::kSuccess;        ///< status dot, "interval" button
+inline constexpr QColor kBlue = KRole::kAccentStrong; ///< punch clock accent
+inline constexpr QColor kGreen = KRole::kSuccess;     ///< status dot, "interval" button
 inline constexpr QColor kDanger = KRole::kDanger;
-inline constexpr QColor kAmber = KRole::kWarning;        ///< warning figures, request status
-inline constexpr QColor kAmberButton = KRole::kWarningBright;  ///< "warning" alert button
+inline constexpr QColor kAmber = KRole::kWarning;             ///< warning figures, request status
+inline constexpr QColor kAmberButton = KRole::kWarningBright; ///< "warning" alert button
 inline constexpr QColor kSnackRed = KRole::kDangerStrong;     ///< failed punches
 inline constexpr QColor kWarningBg{0xFF, 0xF4, 0xD9};
 inline constexpr QColor kWarningFg = KRole::kWarningStrong;

@@ -15,8 +15,8 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,8 +47,8 @@ constexpr int kApGap = 12;
 
 AttBox *apCard()
 {
-    auto *box = new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 16,
-                            std::nullopt});
+    auto *box =
+        new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 16, std::nullopt});
     box->column()->setContentsMargins(16, 16, 16, 16);
     box->column()->setSpacing(10);
     return box;
@@ -61,8 +61,8 @@ QWidget *apEyebrow(const QString &text)
 
 QWidget *apTile(const QString &label, const QString &value)
 {
-    auto *box = new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 10,
-                            std::nullopt});
+    auto *box =
+        new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 10, std::nullopt});
     box->setObjectName(QStringLiteral("ap_tile"));
     box->column()->setContentsMargins(10, 8, 10, 8);
     box->column()->setSpacing(2);
@@ -76,7 +76,8 @@ QWidget *apTiles(const QList<kjson::Object> &items)
     QList<QWidget *> tiles;
     for (const kjson::Object &item : items)
         tiles.append(apTile(text(item, "label"), text(item, "value")));
-    return attGrid(tiles, [](int w) { return w >= 560 ? 2 : 1; }, kApGap);
+    return attGrid(
+        tiles, [](int w) { return w >= 560 ? 2 : 1; }, kApGap);
 }
 
 QWidget *apHeading(const QString &title, const QString &month)
@@ -91,8 +92,8 @@ QWidget *apHeading(const QString &title, const QString &month)
 
 } // namespace
 
-AttendanceProfileScreen::AttendanceProfileScreen(qint64 staffId, qint64 userId,
-                                                 qint64 outsourcedId, QWidget *parent)
+AttendanceProfileScreen::AttendanceProfileScreen(qint64 staffId, qint64 userId, qint64 outsourcedId,
+                                                 QWidget *parent)
     : KScreen(parent), m_staffId(staffId), m_userId(userId), m_outsourcedId(outsourcedId)
 {
     setObjectName(QStringLiteral("AttendanceProfileScreen"));
@@ -136,7 +137,8 @@ QCoro::Task<void> AttendanceProfileScreen::load(KLoadTicket ticket)
     } catch (...) {
         if (!ticket)
             co_return;
-        KErrorHook::report(QStringLiteral("carregando o perfil de ponto"), std::current_exception());
+        KErrorHook::report(QStringLiteral("carregando o perfil de ponto"),
+                           std::current_exception());
         m_error = std::current_exception();
     }
     redraw();
@@ -235,18 +237,19 @@ QWidget *AttendanceProfileScreen::actions()
         const kjson::Object destination = object(row, "destination");
         const QString route = text(destination, "route");
         const bool external = route == QLatin1String("web") || route == QLatin1String("browser");
-        auto *b = new QPushButton(KIcons::of(text(row, "icon"), kApBlue),
-                                  kPlainButtonText(external ? label + QStringLiteral("  ↗") : label));
+        auto *b =
+            new QPushButton(KIcons::of(text(row, "icon"), kApBlue),
+                            kPlainButtonText(external ? label + QStringLiteral("  ↗") : label));
         b->setObjectName(QStringLiteral("ap_action"));
         b->setProperty("external", external);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:8px;"
-                                        "padding:6px 12px;background:white;font-weight:600}")
-                             .arg(kApBlue.name()));
+        b->setStyleSheet(
+            QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:8px;"
+                           "padding:6px 12px;background:white;font-weight:600}")
+                .arg(kApBlue.name()));
         const kjson::Object copy = row;
-        connect(b, &QPushButton::clicked, this, [this, copy] {
-            open(kjson::at(copy, "destination"), text(copy, "label"));
-        });
+        connect(b, &QPushButton::clicked, this,
+                [this, copy] { open(kjson::at(copy, "destination"), text(copy, "label")); });
         flow->addWidget(b);
     }
     return host;
@@ -260,8 +263,8 @@ QWidget *AttendanceProfileScreen::heroCard()
     card->column()->addWidget(apEyebrow(text(page, "eyebrow")), 0, Qt::AlignLeft);
     QWidget *avatar = nullptr;
     {
-        auto *box = new AttBox({kApAvatarStart, kApAvatarEnd, true, std::nullopt, 1, 20,
-                                std::nullopt});
+        auto *box =
+            new AttBox({kApAvatarStart, kApAvatarEnd, true, std::nullopt, 1, 20, std::nullopt});
         box->setFixedSize(108, 108);
         box->column()->setContentsMargins(0, 0, 0, 0);
         box->column()->addWidget(attAvatar(text(page, "photo"), text(page, "initial"), 108, 20,
@@ -302,7 +305,8 @@ QWidget *AttendanceProfileScreen::heroCard()
         const bool primary = attpage::flag(c, "primary");
         auto *chip = attPill(text(c, "label"), primary ? kApPrimaryFill : kApPlainFill,
                              primary ? kApBlue : kApInk);
-        chip->setObjectName(primary ? QStringLiteral("ap_chip_primary") : QStringLiteral("ap_chip"));
+        chip->setObjectName(primary ? QStringLiteral("ap_chip_primary")
+                                    : QStringLiteral("ap_chip"));
         cf->addWidget(chip);
     }
     card->column()->addWidget(chips);
@@ -311,20 +315,23 @@ QWidget *AttendanceProfileScreen::heroCard()
         const QString name = icon == QLatin1String("email")   ? QStringLiteral("mail")
                              : icon == QLatin1String("phone") ? QStringLiteral("call")
                                                               : QStringLiteral("business");
-        card->column()->addWidget(attRow({new KIconView(KIcons::named(name, KTheme::kSlate), 16,
-                                                        KTheme::kSlate),
-                                          attLabel(text(c, "value"), 13, QFont::Normal, kApInk)}));
+        card->column()->addWidget(
+            attRow({new KIconView(KIcons::named(name, KTheme::kSlate), 16, KTheme::kSlate),
+                    attLabel(text(c, "value"), 13, QFont::Normal, kApInk)}));
     }
     QList<QWidget *> tiles;
     for (const kjson::Object &s : objects(page, "summary")) {
-        auto *box = new AttBox({kApHead, std::nullopt, false, KTheme::kCardBorder, 1, 12,
-                                std::nullopt});
+        auto *box =
+            new AttBox({kApHead, std::nullopt, false, KTheme::kCardBorder, 1, 12, std::nullopt});
         box->column()->addWidget(attLabel(text(s, "label"), 11, QFont::Normal, KTheme::kHint));
         box->column()->addWidget(attLabel(text(s, "value"), 18, QFont::Bold, kApInk));
         box->column()->addWidget(attLabel(text(s, "hint"), 11, QFont::Normal, KTheme::kHint));
         tiles.append(box);
     }
-    auto *summary = attGrid(tiles, [](int w) { return w >= 860 ? 4 : w >= 480 ? 2 : 1; }, kApGap);
+    auto *summary = attGrid(
+        tiles, [](int w) { return w >= 860   ? 4
+                                  : w >= 480 ? 2
+                                             : 1; }, kApGap);
     summary->setObjectName(QStringLiteral("ap_summary"));
     card->column()->addWidget(summary);
     return card;
@@ -355,24 +362,24 @@ QWidget *AttendanceProfileScreen::qrCard()
     const QString payload = text(qr, "payload");
     auto *code = payload.isEmpty() ? nullptr : new AttQrCode(payload, 200, 8);
     if (code && code->valid()) {
-        auto *panel = new AttBox({kApMutedBox, std::nullopt, false, std::nullopt, 1, 14,
-                                  std::nullopt});
+        auto *panel =
+            new AttBox({kApMutedBox, std::nullopt, false, std::nullopt, 1, 14, std::nullopt});
         panel->setFixedHeight(250);
         panel->column()->addWidget(code, 0, Qt::AlignCenter);
         card->column()->addWidget(panel);
-        card->column()->addWidget(attGrid({apTile(text(qr, "code_label"), text(qr, "code")),
-                                           apTile(text(qr, "employment_label"),
-                                                  text(qr, "employment"))},
-                                          [](int) { return 2; }, kApGap));
+        card->column()->addWidget(attGrid(
+            {apTile(text(qr, "code_label"), text(qr, "code")),
+             apTile(text(qr, "employment_label"), text(qr, "employment"))},
+            [](int) { return 2; }, kApGap));
         card->column()->addWidget(new KQrScanButton, 0, Qt::AlignLeft);
         return card;
     }
     delete code;
     auto *empty = new AttBox({kApMutedBox, std::nullopt, false, std::nullopt, 1, 14, std::nullopt});
     empty->setObjectName(QStringLiteral("ap_qr_empty"));
-    empty->column()->addWidget(new KIconView(KIcons::named(QStringLiteral("link_off"), KTheme::kHint),
-                                             32, KTheme::kHint),
-                               0, Qt::AlignCenter);
+    empty->column()->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("link_off"), KTheme::kHint), 32, KTheme::kHint),
+        0, Qt::AlignCenter);
     auto *t = attLabel(text(qr, "empty_title"), 14, QFont::Bold, kApInk);
     t->setAlignment(Qt::AlignCenter);
     empty->column()->addWidget(t);
@@ -404,7 +411,8 @@ QWidget *AttendanceProfileScreen::table(const QStringList &titles, const QList<Q
         box->column()->setContentsMargins(10, 4, 10, 4);
         box->setMinimumHeight(40);
         box->setMaximumHeight(48);
-        box->column()->addWidget(attLabel(value, 13, bold ? QFont::Bold : QFont::Normal, kApInk, 1));
+        box->column()->addWidget(
+            attLabel(value, 13, bold ? QFont::Bold : QFont::Normal, kApInk, 1));
         return box;
     };
     const int n = int(rows.first().size());
@@ -442,9 +450,9 @@ QWidget *AttendanceProfileScreen::tabCard()
             continue;
         const QString key = QString::fromLatin1(id);
         const bool chosen = m_tab == key;
-        auto *chip = new AttTap(attPill(text(object(tabs, id), "label"),
-                                        chosen ? kApBlue : kApPlainFill,
-                                        chosen ? QColor(Qt::white) : kApInk));
+        auto *chip =
+            new AttTap(attPill(text(object(tabs, id), "label"), chosen ? kApBlue : kApPlainFill,
+                               chosen ? QColor(Qt::white) : kApInk));
         chip->setObjectName(QStringLiteral("ap_tab_") + key);
         chip->setProperty("chosen", chosen);
         connect(chip, &QAbstractButton::clicked, this, [this, key] { selectTab(key); });
@@ -473,17 +481,20 @@ QWidget *AttendanceProfileScreen::tabCard()
         for (const kjson::Object &c : objects(tab, "cards"))
             cards.append(apTile(text(c, "label"),
                                 text(c, "value") + QStringLiteral("\n") + text(c, "hint")));
-        cc->addWidget(attGrid(cards, [](int w) { return w >= 560 ? 2 : 1; }, kApGap));
+        cc->addWidget(attGrid(
+            cards, [](int w) { return w >= 560 ? 2 : 1; }, kApGap));
         cc->addWidget(apTiles(objects(tab, "hours")));
         QList<QStringList> months;
         for (const kjson::Object &m : objects(tab, "months"))
             months.append({text(m, "month"), text(m, "gross"), text(m, "fixed_deduction"),
                            text(m, "net"), text(m, "days")});
-        cc->addWidget(table(strings(tab, "months_columns"), months, std::nullopt, text(tab, "empty")));
+        cc->addWidget(
+            table(strings(tab, "months_columns"), months, std::nullopt, text(tab, "empty")));
         QList<QStringList> rates;
         for (const kjson::Object &m : objects(tab, "rates"))
             rates.append({text(m, "effective_from"), text(m, "pay_type"), text(m, "amount")});
-        cc->addWidget(table(strings(tab, "rates_columns"), rates, std::nullopt, text(tab, "empty")));
+        cc->addWidget(
+            table(strings(tab, "rates_columns"), rates, std::nullopt, text(tab, "empty")));
     } else if (m_tab == QLatin1String("history")) {
         cc->addWidget(apHeading(text(tab, "label"), text(tab, "month")));
         cc->addWidget(attLabel(text(tab, "hint"), 12, QFont::Normal, KTheme::kHint));
@@ -492,7 +503,7 @@ QWidget *AttendanceProfileScreen::tabCard()
             rows.append({text(r, "date"), text(r, "in"), text(r, "out"), text(r, "worked"),
                          text(r, "late"), text(r, "overtime"), text(r, "status")});
         const kjson::Object t = object(tab, "totals");
-        const QStringList totals{text(t, "label"), {}, {}, text(t, "worked"), text(t, "late"),
+        const QStringList totals{text(t, "label"),    {}, {}, text(t, "worked"), text(t, "late"),
                                  text(t, "overtime"), {}};
         cc->addWidget(table(strings(tab, "columns"), rows, totals, text(tab, "empty")));
     } else {

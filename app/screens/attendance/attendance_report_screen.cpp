@@ -16,8 +16,8 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/record_list.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -190,23 +190,23 @@ KRecordRowData AttendanceReportScreen::personRow(const kjson::Object &person,
     row.leadingColor = kArBlue;
     row.leadingSide = 40;
     row.tappable = true;
-    row.chips.append({S::f(QStringLiteral("attr_days"),
-                           {{QStringLiteral("n"), QString::number(wholeOf(person, "worked_days"))}}),
-                      KIcons::named(QStringLiteral("calendar_today"), KTheme::kSlate),
-                      std::nullopt});
+    row.chips.append(
+        {S::f(QStringLiteral("attr_days"),
+              {{QStringLiteral("n"), QString::number(wholeOf(person, "worked_days"))}}),
+         KIcons::named(QStringLiteral("calendar_today"), KTheme::kSlate), std::nullopt});
     row.chips.append({kHm(wholeOf(person, "worked")),
                       KIcons::named(QStringLiteral("schedule"), kArTeal), kArTeal});
     const qint64 overtime = qint64(wholeOf(person, "overtime")) + wholeOf(person, "zangyo");
     if (overtime > 0)
-        row.chips.append({text(labels, "overtime") + QLatin1Char(' ') + kHm(overtime), {},
-                          kArOrange});
+        row.chips.append(
+            {text(labels, "overtime") + QLatin1Char(' ') + kHm(overtime), {}, kArOrange});
     const int late = wholeOf(person, "late");
     if (late > 0)
         row.chips.append({text(labels, "late") + QLatin1Char(' ') + arMin(late), {}, kArAmber});
     const int absence = wholeOf(person, "absence_days");
     if (absence > 0)
-        row.chips.append({text(labels, "absence") + QLatin1Char(' ') + QString::number(absence),
-                          {}, kArRed});
+        row.chips.append(
+            {text(labels, "absence") + QLatin1Char(' ') + QString::number(absence), {}, kArRed});
     return row;
 }
 
@@ -413,11 +413,11 @@ QWidget *AttendanceReportScreen::dayRow(const kjson::Object &row, const kjson::O
     QVBoxLayout *dayColumn = nullptr;
     QWidget *dayBox = attColumn(dayColumn, 0);
     dayBox->setFixedWidth(44);
-    KKitLabel *day = attLabel(text(row, "day"), 20, QFont::Black, dayOff ? kArRed : KTheme::kInk, 1);
+    KKitLabel *day =
+        attLabel(text(row, "day"), 20, QFont::Black, dayOff ? kArRed : KTheme::kInk, 1);
     day->setObjectName(prefix + QStringLiteral("-day"));
-    KKitLabel *weekdayName =
-        attLabel(S::t(QStringLiteral("attr_wd_") + QString::number(weekday)), 11, QFont::Medium,
-                 dayOff ? kArRed : KTheme::kHint, 1);
+    KKitLabel *weekdayName = attLabel(S::t(QStringLiteral("attr_wd_") + QString::number(weekday)),
+                                      11, QFont::Medium, dayOff ? kArRed : KTheme::kHint, 1);
     dayColumn->addWidget(day, 0, Qt::AlignHCenter);
     dayColumn->addWidget(weekdayName, 0, Qt::AlignHCenter);
     line->addWidget(dayBox, 0, Qt::AlignTop);
@@ -446,25 +446,26 @@ QWidget *AttendanceReportScreen::dayRow(const kjson::Object &row, const kjson::O
         auto *chips = new QWidget;
         chips->setObjectName(prefix + QStringLiteral("-chips"));
         auto *flow = new KFlowLayout(chips, 6, 6);
-        flow->addWidget(new KMetaChip(
-            {text(labels, "worked") + QLatin1Char(' ') + kHm(worked), {}, kArTeal}));
+        flow->addWidget(
+            new KMetaChip({text(labels, "worked") + QLatin1Char(' ') + kHm(worked), {}, kArTeal}));
         const int pause = wholeOf(row, "break");
         if (pause > 0)
             flow->addWidget(new KMetaChip(
                 {text(labels, "break") + QLatin1Char(' ') + arMin(pause), {}, std::nullopt}));
         const int late = wholeOf(row, "late");
         if (late > 0)
-            flow->addWidget(
-                new KMetaChip({text(labels, "late") + QLatin1Char(' ') + arMin(late), {}, kArAmber}));
+            flow->addWidget(new KMetaChip(
+                {text(labels, "late") + QLatin1Char(' ') + arMin(late), {}, kArAmber}));
         const qint64 overtime = qint64(wholeOf(row, "overtime")) + wholeOf(row, "zangyo");
         if (overtime > 0)
             flow->addWidget(new KMetaChip(
                 {text(labels, "overtime") + QLatin1Char(' ') + kHm(overtime), {}, kArOrange}));
         const int shortfall = wholeOf(row, "shortfall");
         if (shortfall > 0)
-            flow->addWidget(new KMetaChip({S::t(QStringLiteral("attr_shortfall")) +
-                                               QLatin1Char(' ') + arMin(shortfall),
-                                           {}, kArRed}));
+            flow->addWidget(new KMetaChip(
+                {S::t(QStringLiteral("attr_shortfall")) + QLatin1Char(' ') + arMin(shortfall),
+                 {},
+                 kArRed}));
         column->addWidget(chips);
     }
     const QString notes = text(row, "notes");

@@ -18,17 +18,17 @@
 #include "ui/clock/clock_confirm_modal.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
-#include "ui/kit/error_pane.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -399,8 +399,8 @@ QCoro::Task<void> AttendanceScreen::openAction(kjson::Object action)
         kjson::Object values;
         values["kind"] = kjson::jstr(text(action, "kind"));
         values["id"] = attpage::integer(action, "id", 0);
-        QWidget *detail = KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"),
-                                                values);
+        QWidget *detail =
+            KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"), values);
         co_await reloadAfter(KNav::instance().push(detail));
         co_return;
     }
@@ -472,9 +472,9 @@ QWidget *AttendanceScreen::page()
             std::rethrow_exception(m_loadError);
         } catch (const KApiError &e) {
             if (e.status() == 404 || e.status() == 409) {
-                auto *empty = new KEmpty(S::t(QStringLiteral("att_no_context")),
-                                         KIcons::named(QStringLiteral("person_off"),
-                                                       KTheme::kIconMuted));
+                auto *empty =
+                    new KEmpty(S::t(QStringLiteral("att_no_context")),
+                               KIcons::named(QStringLiteral("person_off"), KTheme::kIconMuted));
                 empty->setObjectName(QStringLiteral("att-no-context"));
                 column->addWidget(empty);
                 column->addStretch();
@@ -550,10 +550,10 @@ QWidget *AttendanceScreen::header()
     dot->setFixedSize(8, 8);
     auto *status = attLabel(text(hero, "status"), 13, QFont::Bold, attpal::kGreen, 1);
     status->setObjectName(QStringLiteral("att-hero-status"));
-    auto *line = attRow({attLabel(text(hero, "sub") + QStringLiteral(" · "), 13, QFont::Normal,
-                            KTheme::kSlate, 1),
-                      dot, status},
-                     4);
+    auto *line = attRow(
+        {attLabel(text(hero, "sub") + QStringLiteral(" · "), 13, QFont::Normal, KTheme::kSlate, 1),
+         dot, status},
+        4);
     static_cast<QHBoxLayout *>(line->layout())->addStretch();
     col->addWidget(line);
     KPageHeroParams params;
@@ -575,11 +575,12 @@ QWidget *AttendanceScreen::alertCard(const kjson::Object &alert)
     border.setAlphaF(0.28f);
     auto *box = new AttBox({tone.bg, std::nullopt, false, border, 1.5, 12, std::nullopt});
     box->setObjectName(QStringLiteral("att-alert"));
-    box->column()->addWidget(attRow({new KIconView(KIcons::of(text(alert, "icon"), tone.fg), 18, tone.fg),
-                                  attLabel(text(alert, "title"), 14, QFont::Bold, tone.fg)}));
+    box->column()->addWidget(
+        attRow({new KIconView(KIcons::of(text(alert, "icon"), tone.fg), 18, tone.fg),
+                attLabel(text(alert, "title"), 14, QFont::Bold, tone.fg)}));
     const QString unavailable = text(alert, "native_site_unavailable");
-    const QString message = attpage::minutes(unavailable.isEmpty() ? text(alert, "body") : unavailable,
-                                             lang());
+    const QString message =
+        attpage::minutes(unavailable.isEmpty() ? text(alert, "body") : unavailable, lang());
     if (!message.isEmpty())
         box->column()->addWidget(attLabel(message, 13, QFont::Normal, KTheme::kInk));
     const kjson::Object *action = kjson::obj(kjson::at(alert, "action"));
@@ -602,9 +603,8 @@ QWidget *AttendanceScreen::alertCard(const kjson::Object &alert)
         button->setProperty("fill", fill);
         button->setProperty("ink", ink);
         const kjson::Object copy = *action;
-        connect(button, &QPushButton::clicked, this, [this, copy] {
-            kDetach(openAction(copy), QStringLiteral("following an alert"));
-        });
+        connect(button, &QPushButton::clicked, this,
+                [this, copy] { kDetach(openAction(copy), QStringLiteral("following an alert")); });
         box->column()->addWidget(button, 0, Qt::AlignLeft);
     }
     return box;
@@ -617,20 +617,21 @@ QWidget *AttendanceScreen::requestsCard()
     const QList<kjson::Object> scheduled = objects(requests, "scheduled");
     QColor border = attpal::kIndigoBorder;
     border.setAlphaF(0.3f);
-    auto *box = new AttBox({attpal::kIndigoSoft, QColor(Qt::white), false, border, 1, 14,
-                            std::nullopt});
+    auto *box =
+        new AttBox({attpal::kIndigoSoft, QColor(Qt::white), false, border, 1, 14, std::nullopt});
     box->setObjectName(QStringLiteral("att-requests"));
-    auto *headRow = attRow({new KIconView(KIcons::named(QStringLiteral("checklist"), attpal::kIndigo),
-                                       18, attpal::kIndigo),
-                         attLabel(text(requests, "title"), 14, QFont::Bold, KTheme::kInk),
-                         attPill(QString::number(month.size() + scheduled.size()), attpal::kIndigo,
-                              Qt::white)});
+    auto *headRow = attRow(
+        {new KIconView(KIcons::named(QStringLiteral("checklist"), attpal::kIndigo), 18,
+                       attpal::kIndigo),
+         attLabel(text(requests, "title"), 14, QFont::Bold, KTheme::kInk),
+         attPill(QString::number(month.size() + scheduled.size()), attpal::kIndigo, Qt::white)});
     auto *headLayout = static_cast<QHBoxLayout *>(headRow->layout());
     headLayout->addStretch();
-    headLayout->addWidget(new KIconView(
-        KIcons::named(m_requestsOpen ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"),
-                      attpal::kIndigo),
-        20, attpal::kIndigo));
+    headLayout->addWidget(
+        new KIconView(KIcons::named(m_requestsOpen ? QStringLiteral("expand_more")
+                                                   : QStringLiteral("chevron_right"),
+                                    attpal::kIndigo),
+                      20, attpal::kIndigo));
     auto *head = new AttTap(headRow);
     head->setObjectName(QStringLiteral("att-requests-head"));
     connect(head, &QAbstractButton::clicked, this, [this] { setRequestsOpen(!m_requestsOpen); });
@@ -644,14 +645,16 @@ QWidget *AttendanceScreen::requestsCard()
         b->setObjectName(QStringLiteral("att-req-tab-") + key);
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QPushButton{border:none;border-bottom:2px solid %1;"
-                                        "color:%2;font-weight:600;padding:4px 6px}")
-                             .arg(chosen ? attpal::kIndigoTab.name() : QStringLiteral("transparent"),
-                                  chosen ? attpal::kIndigoTab.name() : KTheme::kSlate.name()));
+        b->setStyleSheet(
+            QStringLiteral("QPushButton{border:none;border-bottom:2px solid %1;"
+                           "color:%2;font-weight:600;padding:4px 6px}")
+                .arg(chosen ? attpal::kIndigoTab.name() : QStringLiteral("transparent"),
+                     chosen ? attpal::kIndigoTab.name() : KTheme::kSlate.name()));
         connect(b, &QPushButton::clicked, this, [this, key] { setRequestsTab(key); });
         return b;
     };
-    auto *tabs = attRow({tab(QStringLiteral("month"), text(requests, "month_label"), month.size())});
+    auto *tabs =
+        attRow({tab(QStringLiteral("month"), text(requests, "month_label"), month.size())});
     if (!scheduled.isEmpty())
         tabs->layout()->addWidget(
             tab(QStringLiteral("scheduled"), text(requests, "scheduled_label"), scheduled.size()));
@@ -682,21 +685,20 @@ QWidget *AttendanceScreen::requestRow(const kjson::Object &r)
     chipBorder.setAlphaF(0.25f);
     QColor statusFill = status;
     statusFill.setAlphaF(0.12f);
-    auto *box = new AttBox({KRole::kSurfaceSubtle, std::nullopt, false, KTheme::kCardBorder, 1,
-                            10, std::nullopt});
+    auto *box = new AttBox(
+        {KRole::kSurfaceSubtle, std::nullopt, false, KTheme::kCardBorder, 1, 10, std::nullopt});
     box->column()->setContentsMargins(10, 8, 10, 8);
     auto *flow = new KFlowLayout(nullptr, 8, 6);
     flow->addWidget(attPill(text(r, "label"), chipFill, colour, KIcons::of(text(r, "icon"), colour),
-                         chipBorder));
+                            chipBorder));
     flow->addWidget(attLabel(text(r, "period"), 13, QFont::Normal, KTheme::kInk, 1));
     flow->addWidget(attPill(text(r, "status_label"), statusFill, status));
     box->column()->addLayout(flow);
     auto *tap = new AttTap(box);
     tap->setObjectName(QStringLiteral("att-req-row"));
     const kjson::Object copy = r;
-    connect(tap, &QAbstractButton::clicked, this, [this, copy] {
-        kDetach(openAction(copy), QStringLiteral("following a request row"));
-    });
+    connect(tap, &QAbstractButton::clicked, this,
+            [this, copy] { kDetach(openAction(copy), QStringLiteral("following a request row")); });
     return tap;
 }
 
@@ -711,7 +713,7 @@ QWidget *AttendanceScreen::profileCard()
                                      28, attpal::kIndigoDeep);
     if (photo.isEmpty()) {
         avatar = attIconBox(KIcons::named(QStringLiteral("person"), attpal::kIndigoDeep), 54, 28,
-                         attpal::kIndigoSoft, attpal::kIndigoDeep, 12);
+                            attpal::kIndigoSoft, attpal::kIndigoDeep, 12);
         delete personIcon;
     } else {
         KImage::Options o;
@@ -747,20 +749,22 @@ QWidget *AttendanceScreen::scheduleCard()
     col->addWidget(attLabel(text(s, "meta"), 13, QFont::Normal, KTheme::kHint));
     const QString overtime = text(s, "overtime_label");
     if (!overtime.isEmpty()) {
-        col->addWidget(attRow({new KIconView(KIcons::named(QStringLiteral("more_time"), KTheme::kSlate),
-                                          16, KTheme::kSlate),
-                            attLabel(QStringLiteral(" ") + overtime + QStringLiteral(": "), 13,
-                                  QFont::Normal, KTheme::kSlate, 1),
-                            attLabel(text(s, "overtime_start"), 13, QFont::Bold, KTheme::kInk, 1)},
-                           0));
+        col->addWidget(
+            attRow({new KIconView(KIcons::named(QStringLiteral("more_time"), KTheme::kSlate), 16,
+                                  KTheme::kSlate),
+                    attLabel(QStringLiteral(" ") + overtime + QStringLiteral(": "), 13,
+                             QFont::Normal, KTheme::kSlate, 1),
+                    attLabel(text(s, "overtime_start"), 13, QFont::Bold, KTheme::kInk, 1)},
+                   0));
     }
     const kjson::Value *typeValue = kjson::at(s, "source_type");
-    const QString sourceType = typeValue && !typeValue->is_null() ? text(typeValue)
-                                                                  : QStringLiteral("base");
+    const QString sourceType =
+        typeValue && !typeValue->is_null() ? text(typeValue) : QStringLiteral("base");
     const QString source = text(s, "source");
     const QString sourceName = text(s, "source_name");
-    auto *chip = attPill(source, sourceType == QLatin1String("base") ? KTheme::kSlate : attpal::kSourceBlue,
-                      Qt::white);
+    auto *chip =
+        attPill(source, sourceType == QLatin1String("base") ? KTheme::kSlate : attpal::kSourceBlue,
+                Qt::white);
     chip->setObjectName(QStringLiteral("att-source"));
     QWidget *sourceRow = attRow({chip});
     if (!sourceName.isEmpty() && sourceName != source) {
@@ -791,16 +795,17 @@ QWidget *AttendanceScreen::kpiGrid()
         l->setMaximumHeight(l->fontMetrics().lineSpacing() * 2 + 2);
         tc->addWidget(l);
         auto *value = attLabel(attpage::minutes(text(k, "value"), lang()), 18, QFont::Black,
-                            tone.value_or(KTheme::kInk), 1);
+                               tone.value_or(KTheme::kInk), 1);
         value->setObjectName(QStringLiteral("att-kpi-value"));
         tc->addWidget(value);
-        auto *cell = attRow({attIconBox(KIcons::of(text(k, "icon"), ink), 30, 16, boxFill, ink, 8), texts},
-                         10);
+        auto *cell = attRow(
+            {attIconBox(KIcons::of(text(k, "icon"), ink), 30, 16, boxFill, ink, 8), texts}, 10);
         cell->setObjectName(QStringLiteral("att-kpi"));
         cells.append(cell);
     }
-    auto *card = new KAccentCard(attGrid(cells, [](int) { return 2; }, 14), std::nullopt,
-                                 QMargins(12, 12, 12, 12));
+    auto *card = new KAccentCard(attGrid(
+                                     cells, [](int) { return 2; }, 14),
+                                 std::nullopt, QMargins(12, 12, 12, 12));
     card->setObjectName(QStringLiteral("att-kpis"));
     return card;
 }
@@ -808,27 +813,28 @@ QWidget *AttendanceScreen::kpiGrid()
 QWidget *AttendanceScreen::punchPanel()
 {
     const kjson::Object panel = object(*m_clockPage, "panel");
-    auto *card = new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12,
-                             std::nullopt});
+    auto *card =
+        new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12, std::nullopt});
     card->setObjectName(QStringLiteral("att-panel"));
     card->column()->setContentsMargins(0, 0, 0, 12);
     card->column()->setSpacing(10);
-    auto *head = new AttBox({KTheme::kNavy, std::nullopt, false, std::nullopt, 1, 12, std::nullopt});
+    auto *head =
+        new AttBox({KTheme::kNavy, std::nullopt, false, std::nullopt, 1, 12, std::nullopt});
     head->column()->setContentsMargins(14, 12, 14, 12);
     head->column()->addWidget(attLabel(text(panel, "title"), 16, QFont::Bold, Qt::white));
     const kjson::Value *unavailable = kjson::at(panel, "native_site_unavailable");
     head->column()->addWidget(attLabel(unavailable ? text(unavailable) : text(panel, "hint"), 12,
-                                    QFont::Normal, attpal::kLightGrey));
+                                       QFont::Normal, attpal::kLightGrey));
     QColor chipFill(255, 255, 255, 26);
     QColor chipBorder(255, 255, 255, 40);
     auto *chips = new KFlowLayout(nullptr, 6, 6);
     chips->addWidget(attPill(text(panel, "status"), chipFill, Qt::white, {}, chipBorder));
     if (const QString in = text(panel, "in_time"); !in.isEmpty())
-        chips->addWidget(attPill(in, chipFill, Qt::white, KIcons::named(QStringLiteral("login"), Qt::white),
-                              chipBorder));
+        chips->addWidget(attPill(in, chipFill, Qt::white,
+                                 KIcons::named(QStringLiteral("login"), Qt::white), chipBorder));
     if (const QString out = text(panel, "out_time"); !out.isEmpty())
         chips->addWidget(attPill(out, chipFill, Qt::white,
-                              KIcons::named(QStringLiteral("logout"), Qt::white), chipBorder));
+                                 KIcons::named(QStringLiteral("logout"), Qt::white), chipBorder));
     head->column()->addLayout(chips);
     card->column()->addWidget(head);
     auto *body = new QVBoxLayout;
@@ -840,8 +846,7 @@ QWidget *AttendanceScreen::punchPanel()
     const kjson::Object out = object(panel, "out");
     body->addWidget(actionTile(in, QStringLiteral("in")));
     body->addWidget(actionTile(out, QStringLiteral("out")));
-    const bool anyEnabled =
-        geoAllowsPunch() && (flag(in, "enabled") || flag(out, "enabled"));
+    const bool anyEnabled = geoAllowsPunch() && (flag(in, "enabled") || flag(out, "enabled"));
     const QString error = text(panel, "error");
     if (!error.isEmpty() && !anyEnabled) {
         auto *alert = new KAlert(error, attpal::kAmber,
@@ -873,12 +878,13 @@ QWidget *AttendanceScreen::gateBanner()
         h->addWidget(new KIconView(KIcons::named(QStringLiteral("location_off"), fg), 18, fg));
     else
         h->addWidget(new KIconView(KIcons::named(QStringLiteral("progress_activity"), fg), 16, fg));
-    auto *message = attLabel(noGps ? text(object(gate, "texts"), "no_gps") : QStringLiteral("…"), 13,
-                          QFont::DemiBold, fg);
+    auto *message = attLabel(noGps ? text(object(gate, "texts"), "no_gps") : QStringLiteral("…"),
+                             13, QFont::DemiBold, fg);
     message->setObjectName(QStringLiteral("att-gate-text"));
     h->addWidget(message, 1);
     const QString status = m_geo ? m_geo->status : QString();
-    if (noGps && (status == QLatin1String("denied_forever") || status == QLatin1String("service_off"))) {
+    if (noGps &&
+        (status == QLatin1String("denied_forever") || status == QLatin1String("service_off"))) {
         auto *settings = new QToolButton;
         settings->setIcon(KIcons::named(QStringLiteral("settings"), fg));
         settings->setAutoRaise(true);
@@ -921,8 +927,8 @@ QWidget *AttendanceScreen::actionTile(const kjson::Object &tile, const QString &
     top.setAlphaF(0.7f);
     QColor fill = tint;
     fill.setAlphaF(0.35f);
-    auto *box = new AttBox({enabled ? fill : QColor(Qt::white), std::nullopt, false,
-                            KTheme::kCardBorder, 1, 12, top});
+    auto *box = new AttBox(
+        {enabled ? fill : QColor(Qt::white), std::nullopt, false, KTheme::kCardBorder, 1, 12, top});
     box->column()->setContentsMargins(12, 14, 12, 12);
     QVBoxLayout *tc = nullptr;
     auto *texts = attColumn(tc, 2);
@@ -931,19 +937,19 @@ QWidget *AttendanceScreen::actionTile(const kjson::Object &tile, const QString &
     if (const QString state = text(tile, "state"); !state.isEmpty())
         tc->addWidget(attPill(state, KTheme::kNeutralFill, KTheme::kSlate), 0, Qt::AlignLeft);
     box->column()->addWidget(
-        attRow({attIconBox(KIcons::named(isIn ? QStringLiteral("login") : QStringLiteral("logout"), accent),
-                     42, 22, tint, accent, 10),
-             texts},
-            12));
+        attRow({attIconBox(KIcons::named(isIn ? QStringLiteral("login") : QStringLiteral("logout"),
+                                         accent),
+                           42, 22, tint, accent, 10),
+                texts},
+               12));
     auto *tap = new AttTap(box);
     tap->setObjectName(QStringLiteral("att-tile-") + action);
     tap->setTappable(enabled && !m_busy);
     tap->setEnabled(enabled && !m_busy);
     if (!enabled)
         fade(tap, 0.5);
-    connect(tap, &QAbstractButton::clicked, this, [this, action] {
-        kDetach(confirm(action), QStringLiteral("punching"));
-    });
+    connect(tap, &QAbstractButton::clicked, this,
+            [this, action] { kDetach(confirm(action), QStringLiteral("punching")); });
     return tap;
 }
 
@@ -952,8 +958,8 @@ QWidget *AttendanceScreen::shortcuts()
     const kjson::Object s = object(*m_clockPage, "shortcuts");
     QList<QWidget *> tiles;
     for (const kjson::Object &item : objects(s, "items")) {
-        auto *box = new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12,
-                                std::nullopt});
+        auto *box =
+            new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12, std::nullopt});
         box->column()->setContentsMargins(10, 10, 10, 10);
         QVBoxLayout *tc = nullptr;
         auto *texts = attColumn(tc, 1);
@@ -961,10 +967,11 @@ QWidget *AttendanceScreen::shortcuts()
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         tc->addWidget(title);
         tc->addWidget(attLabel(text(item, "sub"), 11, QFont::Normal, KTheme::kHint, 1));
-        box->column()->addWidget(attRow({attIconBox(KIcons::of(text(item, "icon"), KTheme::kSlate), 34,
-                                              18, KTheme::kNeutralFill, KTheme::kSlate, 8),
-                                      texts},
-                                     10));
+        box->column()->addWidget(
+            attRow({attIconBox(KIcons::of(text(item, "icon"), KTheme::kSlate), 34, 18,
+                               KTheme::kNeutralFill, KTheme::kSlate, 8),
+                    texts},
+                   10));
         auto *tap = new AttTap(box);
         tap->setObjectName(QStringLiteral("att-shortcut-") + text(item, "key"));
         const kjson::Object copy = item;
@@ -973,5 +980,8 @@ QWidget *AttendanceScreen::shortcuts()
         });
         tiles.append(tap);
     }
-    return sectionPanel(s, attGrid(tiles, [](int) { return 2; }, 10), std::nullopt, QStringLiteral("att-shortcuts"));
+    return sectionPanel(s,
+                        attGrid(
+                            tiles, [](int) { return 2; }, 10),
+                        std::nullopt, QStringLiteral("att-shortcuts"));
 }

@@ -9,12 +9,13 @@
 #include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/timers/screen_periodic.h"
-#include "ui/theme/roles.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -22,9 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
-
 
 #include <chrono>
 #include <exception>
@@ -87,8 +86,7 @@ QFont clockFont(qreal px, QFont::Weight weight)
 
 AttLiveClock::AttLiveClock(QWidget *screen, QString caption, qint64 epochSeconds,
                            std::optional<qint64> offsetSeconds, QWidget *parent)
-    : QWidget(parent), m_caption(std::move(caption)), m_epoch(epochSeconds),
-      m_offset(offsetSeconds)
+    : QWidget(parent), m_caption(std::move(caption)), m_epoch(epochSeconds), m_offset(offsetSeconds)
 {
     setObjectName(QStringLiteral("att-live-clock"));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -116,10 +114,10 @@ void AttLiveClock::showEvent(QShowEvent *event)
 
 void AttLiveClock::recompute()
 {
-    const QTime t = attpage::companyTime(QDateTime::currentMSecsSinceEpoch(),
-                                         m_skew.value_or(attpage::clockSkew(
-                                             m_epoch, QDateTime::currentMSecsSinceEpoch())),
-                                         m_offset);
+    const QTime t = attpage::companyTime(
+        QDateTime::currentMSecsSinceEpoch(),
+        m_skew.value_or(attpage::clockSkew(m_epoch, QDateTime::currentMSecsSinceEpoch())),
+        m_offset);
     m_shown = t.toString(QStringLiteral("HH:mm:ss"));
 }
 
@@ -151,10 +149,10 @@ void AttLiveClock::paintEvent(QPaintEvent *)
     p.setFont(caption);
     p.setPen(KRole::kBorderStrong);
     const QRectF inner = QRectF(rect()).adjusted(16, 10, -16, -10);
-    p.drawText(QRectF(inner.left(), inner.top(), inner.width(), 16),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               QFontMetricsF(caption).elidedText(m_caption.toUpper(), Qt::ElideRight,
-                                                 inner.width()));
+    p.drawText(
+        QRectF(inner.left(), inner.top(), inner.width(), 16),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetricsF(caption).elidedText(m_caption.toUpper(), Qt::ElideRight, inner.width()));
     // Tabular digits: every digit in a cell as wide as the widest digit, so the time does not
     // shift as it ticks.
     const QFont time = clockFont(kClockTimePx, QFont::Bold);
@@ -204,8 +202,8 @@ void AttQrCode::paintEvent(QPaintEvent *)
         const uchar *line = m_modules.constScanLine(y);
         for (int x = 0; x < n; ++x) {
             if (line[x] == 0)
-                p.drawRect(QRectF(m_margin + x * unit, m_margin + y * unit, unit + 0.02,
-                                  unit + 0.02));
+                p.drawRect(
+                    QRectF(m_margin + x * unit, m_margin + y * unit, unit + 0.02, unit + 0.02));
         }
     }
 }
@@ -324,8 +322,8 @@ int AttGridLayout::doLayout(const QRect &rect, bool apply) const
         int rowHeight = 0;
         for (qsizetype i = start; i < std::min(visible.size(), start + columns); ++i) {
             QLayoutItem *item = visible.at(i);
-            const int h = item->hasHeightForWidth() ? item->heightForWidth(cell)
-                                                    : item->sizeHint().height();
+            const int h =
+                item->hasHeightForWidth() ? item->heightForWidth(cell) : item->sizeHint().height();
             rowHeight = std::max(rowHeight, h);
         }
         if (apply) {
@@ -393,7 +391,7 @@ void AttTap::paintEvent(QPaintEvent *)
 }
 
 KKitLabel *attLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &colour,
-                 int maxLines)
+                    int maxLines)
 {
     auto *l = new KKitLabel(text, px, weight, colour);
     l->setTextFormat(Qt::PlainText);
@@ -415,7 +413,7 @@ QWidget *attRow(std::initializer_list<QWidget *> items, int spacing)
 }
 
 QWidget *attIconBox(const QIcon &icon, int side, int iconPx, const QColor &fill, const QColor &ink,
-                 qreal radius)
+                    qreal radius)
 {
     auto *box = new AttBox({fill, std::nullopt, false, std::nullopt, 1, radius, std::nullopt});
     box->setFixedSize(side, side);
@@ -426,7 +424,7 @@ QWidget *attIconBox(const QIcon &icon, int side, int iconPx, const QColor &fill,
 }
 
 QWidget *attPill(const QString &text, const QColor &fill, const QColor &ink, const QIcon &icon,
-              std::optional<QColor> border, bool bold)
+                 std::optional<QColor> border, bool bold)
 {
     auto *box = new AttBox({fill, std::nullopt, false, border, 1, 999, std::nullopt});
     box->column()->setContentsMargins(8, 3, 8, 3);
@@ -439,7 +437,6 @@ QWidget *attPill(const QString &text, const QColor &fill, const QColor &ink, con
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return box;
 }
-
 
 QScrollArea *attPageScroll(const QString &name, QWidget *parent)
 {

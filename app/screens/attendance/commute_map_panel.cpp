@@ -15,12 +15,12 @@
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
-#include "ui/runtime/overlay_host.h"
 #include "ui/runtime/load_cycle.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -37,12 +37,11 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
-
 namespace {
 
 constexpr QColor kPreviewGround = KRole::kSurfaceMuted;
 const QStringList kPickExtensions = {
-    QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"),
+    QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),  QStringLiteral("webp"),
     QStringLiteral("gif"), QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("pdf")};
 
 bool isHeif(const QString &mime)
@@ -116,8 +115,7 @@ void CommuteMapPanel::setFilePicker(FilePicker picker)
 qint64 CommuteMapPanel::maxBytes() const
 {
     const kjson::Value *given = m_answer ? kjson::at(*m_answer, "max_bytes") : nullptr;
-    return given && given->is_number() ? kjson::integer(given, kDefaultMaxBytes)
-                                       : kDefaultMaxBytes;
+    return given && given->is_number() ? kjson::integer(given, kDefaultMaxBytes) : kDefaultMaxBytes;
 }
 
 QString CommuteMapPanel::label(const char *key) const
@@ -279,8 +277,7 @@ void CommuteMapPanel::zoom(const kjson::Object &file)
     content->setObjectName(QStringLiteral("commute-zoom"));
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS,
-                               KTheme::kSpaceS);
+    column->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
     auto *zoomView = new KZoomImageView(preview(file, 500));
     zoomView->setMinimumHeight(240);
     column->addWidget(zoomView, 1);
@@ -342,8 +339,8 @@ QWidget *CommuteMapPanel::fileRow(const kjson::Object &file, const QString &key,
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(10, 8, 10, 8);
     auto *icon = new QLabel(row);
-    icon->setPixmap(KIcons::pixmap(current ? QStringLiteral("map") : QStringLiteral("history"),
-                                   20, KTheme::kMuted, devicePixelRatioF()));
+    icon->setPixmap(KIcons::pixmap(current ? QStringLiteral("map") : QStringLiteral("history"), 20,
+                                   KTheme::kMuted, devicePixelRatioF()));
     line->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -356,9 +353,9 @@ QWidget *CommuteMapPanel::fileRow(const kjson::Object &file, const QString &key,
     texts->addWidget(date);
     line->addLayout(texts, 1);
     auto *openIcon = new QLabel(row);
-    openIcon->setPixmap(KIcons::pixmap(current ? QStringLiteral("visibility")
-                                           : QStringLiteral("open_in_new"),
-                                   20, KTheme::kMuted, devicePixelRatioF()));
+    openIcon->setPixmap(
+        KIcons::pixmap(current ? QStringLiteral("visibility") : QStringLiteral("open_in_new"), 20,
+                       KTheme::kMuted, devicePixelRatioF()));
     line->addWidget(openIcon);
     for (QLabel *child : row->findChildren<QLabel *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -379,7 +376,8 @@ void CommuteMapPanel::rebuild()
         m_content->deleteLater();
     }
     if (!m_answer && m_cycle->failure()) {
-        m_content = new KErrorPane(m_cycle->failure(), [this] { m_cycle->reload(); }, this);
+        m_content = new KErrorPane(
+            m_cycle->failure(), [this] { m_cycle->reload(); }, this);
     } else if (!m_answer) {
         m_content = new KLoading(this);
     } else {
@@ -418,17 +416,17 @@ void CommuteMapPanel::rebuild()
 
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(KTheme::kSpaceS);
-        auto *pickButton = new QPushButton(
-            KIcons::named(QStringLiteral("attach_file"), KTheme::kPrimary),
-            label(current ? "replace" : "attach"), body);
+        auto *pickButton =
+            new QPushButton(KIcons::named(QStringLiteral("attach_file"), KTheme::kPrimary),
+                            label(current ? "replace" : "attach"), body);
         pickButton->setObjectName(QStringLiteral("commute-pick"));
         pickButton->setEnabled(!m_busy);
-        pickButton->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;color:%1;"
-                                                 "border-radius:10px;padding:8px 14px;"
-                                                 "background:%2;font-weight:600;}"
-                                                 "QPushButton:disabled{color:%3;border-color:%3;}")
-                                      .arg(KTheme::kPrimary.name(), KTheme::kSurface.name(),
-                                           KTheme::kIconMuted.name()));
+        pickButton->setStyleSheet(
+            QStringLiteral("QPushButton{border:1px solid %1;color:%1;"
+                           "border-radius:10px;padding:8px 14px;"
+                           "background:%2;font-weight:600;}"
+                           "QPushButton:disabled{color:%3;border-color:%3;}")
+                .arg(KTheme::kPrimary.name(), KTheme::kSurface.name(), KTheme::kIconMuted.name()));
         connect(pickButton, &QPushButton::clicked, this, [this] { pick(); });
         buttons->addWidget(pickButton);
         if (!m_pickedPath.isEmpty()) {

@@ -32,8 +32,8 @@ class CommuteMapPanel final : public QWidget {
     Q_OBJECT
 public:
     /// Picks one file with one of the extensions; nothing when the user cancels.
-    using FilePicker = std::function<QCoro::Task<std::optional<QString>>(QWidget *parent,
-                                                                         QStringList extensions)>;
+    using FilePicker =
+        std::function<QCoro::Task<std::optional<QString>>(QWidget *parent, QStringList extensions)>;
 
     /// The largest file accepted when the answer names none (10 MiB).
     static constexpr qint64 kDefaultMaxBytes = 10'485'760;

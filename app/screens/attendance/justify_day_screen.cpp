@@ -17,8 +17,8 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -137,8 +137,8 @@ QCoro::Task<void> JustifyDayScreen::load(KLoadTicket ticket)
         co_return;
     QList<Block> blocks;
     for (const kjson::Object &b : attpage::objects(answer, "blocks"))
-        blocks.append({text(b, "category"), attpage::minutesOf(b, "minutes", kJdStep),
-                       text(b, "note")});
+        blocks.append(
+            {text(b, "category"), attpage::minutesOf(b, "minutes", kJdStep), text(b, "note")});
     if (blocks.isEmpty())
         blocks.append({QString(), firstBlockMinutes(target()), QString()});
     m_blocks = std::move(blocks);
@@ -291,8 +291,9 @@ QWidget *JustifyDayScreen::body()
     for (int i = 0; i < m_blocks.size(); ++i)
         column->addWidget(blockCard(i));
 
-    auto *add = new KActionButton({label("add"), KIcons::named(QStringLiteral("add"), KTheme::kNavyText),
-                                   [this] { addBlock(); }, KActionKind::Outline});
+    auto *add =
+        new KActionButton({label("add"), KIcons::named(QStringLiteral("add"), KTheme::kNavyText),
+                           [this] { addBlock(); }, KActionKind::Outline});
     add->setObjectName(QStringLiteral("jd-add"));
     column->addWidget(add, 0, Qt::AlignLeft);
 
@@ -357,8 +358,8 @@ QWidget *JustifyDayScreen::blockCard(int index)
     auto *stepper = new QHBoxLayout;
     QToolButton *minus = jdStepButton(QStringLiteral("−"), prefix + QStringLiteral("-minus"),
                                       block.minutes > kJdStep);
-    QToolButton *plus = jdStepButton(QStringLiteral("+"), prefix + QStringLiteral("-plus"),
-                                     block.minutes < kJdMax);
+    QToolButton *plus =
+        jdStepButton(QStringLiteral("+"), prefix + QStringLiteral("-plus"), block.minutes < kJdMax);
     connect(minus, &QToolButton::clicked, this, [this, index] { step(index, -kJdStep); });
     connect(plus, &QToolButton::clicked, this, [this, index] { step(index, kJdStep); });
     KKitLabel *minutes = attLabel(attpage::hm(block.minutes), 22, QFont::Bold, KTheme::kInk, 1);

@@ -37,7 +37,8 @@ public:
     /// Appends a block covering the unexplained rest in whole half hours (30 to 960 minutes).
     void addBlock();
     void removeBlock(int index);
-    /// Adds `delta` minutes to a block when the stepper allows it (30 < m for "−", m < 960 for "+").
+    /// Adds `delta` minutes to a block when the stepper allows it (30 < m for "−", m < 960 for
+    /// "+").
     void step(int index, int delta);
     void setCategory(int index, const QString &category);
     void setNote(int index, const QString &note);

@@ -6,8 +6,8 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/record_list.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -30,8 +30,7 @@ QString msDash(const QString &time)
 
 } // namespace
 
-MonthSheetScreen::MonthSheetScreen(kjson::Object attendancePage, QWidget *parent)
-    : QWidget(parent)
+MonthSheetScreen::MonthSheetScreen(kjson::Object attendancePage, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MonthSheetScreen"));
     setAutoFillBackground(true);
@@ -64,8 +63,7 @@ MonthSheetScreen::MonthSheetScreen(kjson::Object attendancePage, QWidget *parent
 
 QString MonthSheetScreen::title(const kjson::Object &page)
 {
-    return S::t(QStringLiteral("att_month")) + QStringLiteral(" · ") +
-           attpage::text(page, "month");
+    return S::t(QStringLiteral("att_month")) + QStringLiteral(" · ") + attpage::text(page, "month");
 }
 
 QList<AttFigure> MonthSheetScreen::figures(const kjson::Object &page)
@@ -88,16 +86,16 @@ QList<AttFigure> MonthSheetScreen::figures(const kjson::Object &page)
     // The travel allowance: a JSON number, a label, and an amount or at least one event day.
     const std::optional<double> yen = kjson::number(kjson::at(totals, "event_travel_yen"));
     const kjson::Value *ownLabel = kjson::at(page, "event_travel_label");
-    const QString label = (ownLabel ? attpage::text(ownLabel)
-                                    : attpage::text(attpage::object(page, "labels"),
-                                                    "event_travel"))
-                              .trimmed();
+    const QString label =
+        (ownLabel ? attpage::text(ownLabel)
+                  : attpage::text(attpage::object(page, "labels"), "event_travel"))
+            .trimmed();
     bool eventDay = false;
     for (const kjson::Object &day : attpage::objects(page, "month_days"))
         eventDay = eventDay || attpage::flag(day, "event_day");
     if (yen && !label.isEmpty() && (*yen > 0 || eventDay))
-        tiles.append({QStringLiteral("ms-travel"), label, kYen(*yen), QStringLiteral("route"),
-                      kMsTeal});
+        tiles.append(
+            {QStringLiteral("ms-travel"), label, kYen(*yen), QStringLiteral("route"), kMsTeal});
     return tiles;
 }
 

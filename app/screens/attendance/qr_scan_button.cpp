@@ -57,8 +57,8 @@ std::optional<VelmarQrAction> KQrScanButton::recognizeBrisel(const QString &text
 
 bool KQrScanButton::opensOutside(const VelmarQrAction &action)
 {
-    if (!action.link || action.kind == VelmarQrKind::webLink ||
-        action.kind == VelmarQrKind::text || action.kind == VelmarQrKind::other)
+    if (!action.link || action.kind == VelmarQrKind::webLink || action.kind == VelmarQrKind::text ||
+        action.kind == VelmarQrKind::other)
         return false;
     const QUrl &link = *action.link;
     return link.scheme() == QLatin1String("https") && link.userInfo().isEmpty() &&

@@ -16,8 +16,8 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -47,8 +47,8 @@ using attpage::text;
 QWidget *sumTile(const QString &key, const QString &label, const QString &value,
                  const QColor &colour = kSumDark)
 {
-    auto *box = new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12,
-                            std::nullopt});
+    auto *box =
+        new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12, std::nullopt});
     box->setObjectName(QStringLiteral("sum-tile-") + key);
     box->column()->setContentsMargins(12, 10, 12, 10);
     box->column()->setSpacing(4);
@@ -127,7 +127,9 @@ SummaryScreen::SummaryScreen(QWidget *parent) : KScreen(parent)
 
 QString SummaryScreen::monthKey() const
 {
-    return QStringLiteral("%1-%2").arg(m_month.year()).arg(m_month.month(), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1-%2")
+        .arg(m_month.year())
+        .arg(m_month.month(), 2, 10, QLatin1Char('0'));
 }
 
 void SummaryScreen::shift(int months)
@@ -266,27 +268,27 @@ QWidget *SummaryScreen::myMonth(const kjson::Object &block)
                 kMinutes(attpage::minutesOf(block, "worked_minutes")), kSumBlue),
         sumTile(QStringLiteral("days"), S::t(QStringLiteral("sum_days")),
                 QString::number(attpage::integer(block, "days", 0)) + QLatin1Char(' ') + days)));
-    column->addWidget(sumPair(sumTile(QStringLiteral("overtime"),
-                                      S::t(QStringLiteral("sum_overtime")), kMinutes(overtime),
-                                      overtime >= 1 ? kSumGreen : kSumDark),
-                              sumTile(QStringLiteral("late"), S::t(QStringLiteral("sum_late")),
-                                      kMinutes(late), late >= 1 ? kSumRed : kSumDark)));
+    column->addWidget(
+        sumPair(sumTile(QStringLiteral("overtime"), S::t(QStringLiteral("sum_overtime")),
+                        kMinutes(overtime), overtime >= 1 ? kSumGreen : kSumDark),
+                sumTile(QStringLiteral("late"), S::t(QStringLiteral("sum_late")), kMinutes(late),
+                        late >= 1 ? kSumRed : kSumDark)));
     if (const kjson::Object *leave = kjson::obj(kjson::at(block, "paid_leave"))) {
         const QString grant = text(*leave, "next_grant_date");
-        column->addWidget(sumPair(
-            sumTile(QStringLiteral("paid-leave"), S::t(QStringLiteral("sum_paid_leave")),
-                    number(kjson::at(*leave, "remaining_days")) + QLatin1Char(' ') + days,
-                    kSumBlue),
-            sumTile(QStringLiteral("next-grant"), S::t(QStringLiteral("sum_next_grant")),
-                    grant.isEmpty() ? QStringLiteral("—") : grant)));
+        column->addWidget(
+            sumPair(sumTile(QStringLiteral("paid-leave"), S::t(QStringLiteral("sum_paid_leave")),
+                            number(kjson::at(*leave, "remaining_days")) + QLatin1Char(' ') + days,
+                            kSumBlue),
+                    sumTile(QStringLiteral("next-grant"), S::t(QStringLiteral("sum_next_grant")),
+                            grant.isEmpty() ? QStringLiteral("—") : grant)));
     }
     const QList<kjson::Object> weeks = objects(block, "weeks");
     if (!weeks.isEmpty()) {
         const QList<double> fractions = weekFractions(weeks);
         QVBoxLayout *lines = nullptr;
         QWidget *card = attColumn(lines, 10);
-        lines->addWidget(attLabel(S::t(QStringLiteral("sum_by_week")), 14, QFont::DemiBold,
-                                  KTheme::kInk, 1));
+        lines->addWidget(
+            attLabel(S::t(QStringLiteral("sum_by_week")), 14, QFont::DemiBold, KTheme::kInk, 1));
         for (int i = 0; i < weeks.size(); ++i) {
             auto *line = new QHBoxLayout;
             line->setSpacing(10);
@@ -296,9 +298,8 @@ QWidget *SummaryScreen::myMonth(const kjson::Object &block)
             name->setMinimumWidth(70);
             auto *bar = new SumWeekBar(fractions.at(i));
             bar->setObjectName(QStringLiteral("sum-week-%1").arg(i));
-            KKitLabel *time = attLabel(
-                kMinutes(attpage::minutesOf(weeks.at(i), "worked_minutes")), 13, QFont::DemiBold,
-                KTheme::kInk, 1);
+            KKitLabel *time = attLabel(kMinutes(attpage::minutesOf(weeks.at(i), "worked_minutes")),
+                                       13, QFont::DemiBold, KTheme::kInk, 1);
             time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             time->setMinimumWidth(70);
             line->addWidget(name);
@@ -317,11 +318,11 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
     QWidget *host = attColumn(column, 8);
     host->setObjectName(QStringLiteral("sum-team"));
     column->addWidget(sumSection(S::t(QStringLiteral("sum_team_today"))));
-    column->addWidget(sumPair(sumTile(QStringLiteral("present"), S::t(QStringLiteral("sum_present")),
-                                      sumAny(block, "present"), kSumGreen),
-                              sumTile(QStringLiteral("on-leave"),
-                                      S::t(QStringLiteral("sum_on_leave")),
-                                      sumAny(block, "on_leave"), kSumAmber)));
+    column->addWidget(
+        sumPair(sumTile(QStringLiteral("present"), S::t(QStringLiteral("sum_present")),
+                        sumAny(block, "present"), kSumGreen),
+                sumTile(QStringLiteral("on-leave"), S::t(QStringLiteral("sum_on_leave")),
+                        sumAny(block, "on_leave"), kSumAmber)));
     const QList<kjson::Object> people = objects(block, "people");
     if (people.isEmpty())
         return host;
@@ -364,16 +365,15 @@ QWidget *SummaryScreen::production(const kjson::Object &block)
     QWidget *host = attColumn(column, 8);
     host->setObjectName(QStringLiteral("sum-production"));
     column->addWidget(sumSection(S::t(QStringLiteral("sum_production"))));
-    column->addWidget(sumPair(sumTile(QStringLiteral("steps-started"),
-                                      S::t(QStringLiteral("sum_steps_started")),
-                                      sumAny(block, "steps_started")),
-                              sumTile(QStringLiteral("steps-completed"),
-                                      S::t(QStringLiteral("sum_steps_completed")),
-                                      sumAny(block, "steps_completed"), kSumGreen)));
-    column->addWidget(sumPair(sumTile(QStringLiteral("in-production"),
-                                      S::t(QStringLiteral("sum_in_production")),
-                                      sumAny(block, "orders_in_production"), kSumBlue),
-                              nullptr));
+    column->addWidget(sumPair(
+        sumTile(QStringLiteral("steps-started"), S::t(QStringLiteral("sum_steps_started")),
+                sumAny(block, "steps_started")),
+        sumTile(QStringLiteral("steps-completed"), S::t(QStringLiteral("sum_steps_completed")),
+                sumAny(block, "steps_completed"), kSumGreen)));
+    column->addWidget(
+        sumPair(sumTile(QStringLiteral("in-production"), S::t(QStringLiteral("sum_in_production")),
+                        sumAny(block, "orders_in_production"), kSumBlue),
+                nullptr));
     const QList<kjson::Object> tickets = objects(block, "tickets");
     for (int i = 0; i < tickets.size(); ++i) {
         const kjson::Object &ticket = tickets.at(i);
@@ -381,9 +381,9 @@ QWidget *SummaryScreen::production(const kjson::Object &block)
         auto *line = new QHBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        KKitLabel *name = attLabel(text(ticket, "code") + QStringLiteral("  ") +
-                                       text(ticket, "title"),
-                                   14, QFont::DemiBold, KTheme::kInk, 1);
+        KKitLabel *name =
+            attLabel(text(ticket, "code") + QStringLiteral("  ") + text(ticket, "title"), 14,
+                     QFont::DemiBold, KTheme::kInk, 1);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(name, 1);
         line->addWidget(new KStatusChip(text(ticket, "steps"), QStringLiteral(KCSS_SUCCESS)));

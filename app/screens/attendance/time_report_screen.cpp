@@ -21,8 +21,8 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -205,14 +205,26 @@ QWidget *TimeReportScreen::body()
     const auto total = [&totals](const char *key) { return text(totals, key); };
 
     QList<KStat> stats;
-    stats.append({label("ponto"), total("ponto"), std::nullopt,
-                  KIcons::named(QStringLiteral("fingerprint"), KTheme::kInk), {}, false});
-    stats.append({label("task"), total("task"), kTrBlue,
-                  KIcons::named(QStringLiteral("checklist"), kTrBlue), {}, false});
+    stats.append({label("ponto"),
+                  total("ponto"),
+                  std::nullopt,
+                  KIcons::named(QStringLiteral("fingerprint"), KTheme::kInk),
+                  {},
+                  false});
+    stats.append({label("task"),
+                  total("task"),
+                  kTrBlue,
+                  KIcons::named(QStringLiteral("checklist"), kTrBlue),
+                  {},
+                  false});
     const kjson::Value *toExplain = kjson::at(totals, "to_explain");
     if (!toExplain || toExplain->is_null()) {
-        stats.append({label("gap"), total("gap"), kTrSlate,
-                      KIcons::named(QStringLiteral("difference"), kTrSlate), {}, false});
+        stats.append({label("gap"),
+                      total("gap"),
+                      kTrSlate,
+                      KIcons::named(QStringLiteral("difference"), kTrSlate),
+                      {},
+                      false});
     } else {
         stats.append({label("to_explain"), total("to_explain"), kTrAmber, {}, {}, false});
         stats.append({label("under_review"), total("under_review"), kTrBlue, {}, {}, false});
@@ -221,8 +233,12 @@ QWidget *TimeReportScreen::body()
     stats.append({label("pending"), QString::number(attpage::integer(totals, "pending", 0)),
                   kTrAmber, KIcons::named(QStringLiteral("warning"), kTrAmber),
                   [this] { setPendingOnly(!m_pendingOnly); }, m_pendingOnly});
-    stats.append({label("accepted"), QString::number(attpage::integer(totals, "accepted", 0)),
-                  kTrGreen, KIcons::named(QStringLiteral("check_circle"), kTrGreen), {}, false});
+    stats.append({label("accepted"),
+                  QString::number(attpage::integer(totals, "accepted", 0)),
+                  kTrGreen,
+                  KIcons::named(QStringLiteral("check_circle"), kTrGreen),
+                  {},
+                  false});
     auto *chips = new KStatChips(stats);
     chips->setObjectName(QStringLiteral("tr-stats"));
     KPageHeroParams hero;
@@ -284,15 +300,15 @@ QWidget *TimeReportScreen::dayCard(const kjson::Object &day, const kjson::Object
 
     auto *heading = new QHBoxLayout;
     heading->addWidget(attLabel(text(day, "label"), 15, QFont::Bold, KTheme::kInk), 1);
-    heading->addWidget(
-        new KMetaChip({text(day, "status_label"), KIcons::of(text(day, "status_icon"), colour),
-                       colour}),
-        0, Qt::AlignTop);
+    heading->addWidget(new KMetaChip({text(day, "status_label"),
+                                      KIcons::of(text(day, "status_icon"), colour), colour}),
+                       0, Qt::AlignTop);
     column->addLayout(heading);
 
     auto *figures = new QGridLayout;
     figures->setHorizontalSpacing(8);
-    figures->addWidget(trFigure(label("ponto"), text(day, "ponto"), KTheme::kInk, "tr-ponto"), 0, 0);
+    figures->addWidget(trFigure(label("ponto"), text(day, "ponto"), KTheme::kInk, "tr-ponto"), 0,
+                       0);
     figures->addWidget(trFigure(label("task"), text(day, "task"), kTrBlue, "tr-task"), 0, 1);
     figures->addWidget(trFigure(label("gap"), text(day, "gap"), gapColour(day, *m_page), "tr-gap"),
                        0, 2);
@@ -313,12 +329,13 @@ QWidget *TimeReportScreen::dayCard(const kjson::Object &day, const kjson::Object
     if (canJustify) {
         auto *line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addWidget(new KIconView(KIcons::named(QStringLiteral("edit_note"), colour), 16, colour));
-        KKitLabel *text = attLabel(label("justify") + QStringLiteral(" · ") + label("justified") +
-                                       QLatin1Char(' ') +
-                                       attpage::hm(attpage::integer(day, "justified_min", 0)) +
-                                       QStringLiteral(" / ") + attpage::text(day, "target"),
-                                   13, QFont::Bold, colour);
+        line->addWidget(
+            new KIconView(KIcons::named(QStringLiteral("edit_note"), colour), 16, colour));
+        KKitLabel *text =
+            attLabel(label("justify") + QStringLiteral(" · ") + label("justified") +
+                         QLatin1Char(' ') + attpage::hm(attpage::integer(day, "justified_min", 0)) +
+                         QStringLiteral(" / ") + attpage::text(day, "target"),
+                     13, QFont::Bold, colour);
         text->setObjectName(QStringLiteral("tr-justify-line"));
         line->addWidget(text, 1);
         column->addLayout(line);

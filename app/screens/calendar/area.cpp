@@ -15,12 +15,13 @@
 
 void area::calendar::registerArea(KAreaRegistry &registry)
 {
-    registry.addScreen("CalendarScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-        auto *screen = new CalendarScreen(kjson::str(values, "view"));
-        if (kjson::isTrue(kjson::at(values, "create")))
-            screen->createWhenLoaded();
-        return screen;
-    });
+    registry.addScreen("CalendarScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           auto *screen = new CalendarScreen(kjson::str(values, "view"));
+                           if (kjson::isTrue(kjson::at(values, "create")))
+                               screen->createWhenLoaded();
+                           return screen;
+                       });
     // "calendar" opens the week; "calendar:<view>" another view ("today", "month", "list",
     // "year"); "calendar:new" the week with the new-event form over it.
     registry.addScreenRoute("calendar", [](const KRouteRequest &request) {
@@ -29,27 +30,29 @@ void area::calendar::registerArea(KAreaRegistry &registry)
             values["create"] = true;
         else if (!request.routeArg.isEmpty())
             values["view"] = kjson::jstr(request.routeArg);
-        return KRouteScreen::push(new KTitledPage(
-            S::t(QStringLiteral("cal_title")), KScreenRegistry::make(QStringLiteral("CalendarScreen"), values)));
+        return KRouteScreen::push(
+            new KTitledPage(S::t(QStringLiteral("cal_title")),
+                            KScreenRegistry::make(QStringLiteral("CalendarScreen"), values)));
     });
     registry.addScreen("CalendarAvailabilityScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new CalendarAvailabilityScreen(kjson::str(values, "focus"));
                        });
     // The finder's choice: {"picker", "users": [ids], "resources": [keys], "lang"}.
-    registry.addScreen("AvailabilityPickerSheet",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           QList<qint64> users;
-                           if (const kjson::Value *ids = kjson::at(values, "users"); ids && ids->is_array())
-                               for (const kjson::Value &id : ids->as_array())
-                                   users.append(kcalav::i(&id));
-                           QStringList resources;
-                           if (const kjson::Value *keys = kjson::at(values, "resources"); keys && keys->is_array())
-                               for (const kjson::Value &key : keys->as_array())
-                                   resources.append(kcalav::s(&key));
-                           return new AvailabilityPickerSheet(kcalav::map(kjson::at(values, "picker")), users,
-                                                              resources, kjson::str(values, "lang"));
-                       });
+    registry.addScreen(
+        "AvailabilityPickerSheet",
+        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            QList<qint64> users;
+            if (const kjson::Value *ids = kjson::at(values, "users"); ids && ids->is_array())
+                for (const kjson::Value &id : ids->as_array())
+                    users.append(kcalav::i(&id));
+            QStringList resources;
+            if (const kjson::Value *keys = kjson::at(values, "resources"); keys && keys->is_array())
+                for (const kjson::Value &key : keys->as_array())
+                    resources.append(kcalav::s(&key));
+            return new AvailabilityPickerSheet(kcalav::map(kjson::at(values, "picker")), users,
+                                               resources, kjson::str(values, "lang"));
+        });
     registry.addScreen("CalendarResourcesScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            auto *screen = new CalendarResourcesScreen(kjson::str(values, "focus"));
@@ -70,7 +73,8 @@ void area::calendar::registerArea(KAreaRegistry &registry)
                            return new DriverShiftCalendarScreen(args ? *args : kjson::Object(),
                                                                 kjson::str(values, "webUrl"));
                        });
-    registry.addRouteRow("driver_shift_calendar", "DriverShiftCalendarScreen", "args=args;webUrl=url");
+    registry.addRouteRow("driver_shift_calendar", "DriverShiftCalendarScreen",
+                         "args=args;webUrl=url");
     // The web page takes a month ("YYYY-MM") and a driver id, each at most once.
     registry.addWebRoute(
         "/modules/logistica/driver_shift_calendar",

@@ -61,7 +61,8 @@ QLabel *avPickGrey(const QString &text, const QString &key)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; padding: 24px; }").arg(KTheme::kMuted.name()));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; padding: 24px; }").arg(KTheme::kMuted.name()));
     return label;
 }
 
@@ -74,7 +75,8 @@ void avPickCheckRow(QStandardItem *item)
 }
 
 /// Adds `value` to the insertion-ordered `set` (once) or removes it.
-template <typename T> void avPickToggle(QList<T> &set, const T &value, bool on)
+template <typename T>
+void avPickToggle(QList<T> &set, const T &value, bool on)
 {
     if (!on)
         set.removeAll(value);
@@ -118,7 +120,8 @@ QCoro::Task<void> AvailabilityTeamStore::save(QList<kjson::Object> teams)
 // ---- sheet
 
 AvailabilityPickerSheet::AvailabilityPickerSheet(kjson::Object picker, QList<qint64> users,
-                                                 QStringList resources, QString lang, QWidget *parent)
+                                                 QStringList resources, QString lang,
+                                                 QWidget *parent)
     : QWidget(parent), m_picker(std::move(picker)), m_lang(std::move(lang))
 {
     setObjectName(QStringLiteral("av-picker"));
@@ -126,7 +129,8 @@ AvailabilityPickerSheet::AvailabilityPickerSheet(kjson::Object picker, QList<qin
     m_haystacks.reserve(m_allPeople.size());
     for (const kjson::Object &person : std::as_const(m_allPeople))
         m_haystacks.append((kcalav::s(kjson::at(person, "name")) + u' ' +
-                            kcalav::s(kjson::at(person, "department"))).toLower());
+                            kcalav::s(kjson::at(person, "department")))
+                               .toLower());
     for (const qint64 id : users)
         if (!m_users.contains(id))
             m_users.append(id);
@@ -177,7 +181,8 @@ AvailabilityPickerSheet::AvailabilityPickerSheet(kjson::Object picker, QList<qin
     cancel->setObjectName(QStringLiteral("av-cancel"));
     cancel->setProperty("kind", QStringLiteral("text"));
     kcalav::btn(cancel);
-    connect(cancel, &QPushButton::clicked, this, [this] { KOverlayHost::close(this, std::nullopt); });
+    connect(cancel, &QPushButton::clicked, this,
+            [this] { KOverlayHost::close(this, std::nullopt); });
     footer->addWidget(cancel);
     auto *apply = new QPushButton(t("apply"));
     apply->setObjectName(QStringLiteral("av-apply"));
@@ -265,7 +270,8 @@ QWidget *AvailabilityPickerSheet::deptTab()
         auto *item = new QStandardItem(avPickTwoLines(kcalav::s(kjson::at(department, "name")),
                                                       QString::number(members.size())));
         avPickCheckRow(item);
-        item->setData(QStringLiteral("av-dept-") + kcalav::s(kjson::at(department, "id")), kRoleKey);
+        item->setData(QStringLiteral("av-dept-") + kcalav::s(kjson::at(department, "id")),
+                      kRoleKey);
         QVariantList ids;
         for (const qint64 id : members)
             ids.append(id);
@@ -292,11 +298,13 @@ QWidget *AvailabilityPickerSheet::teamTab()
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, KTheme::kSpaceS, 0, 0);
-    m_saveTeam = new QPushButton(KIcons::named(QStringLiteral("bookmark_add"), KTheme::kPrimary), t("save_team"));
+    m_saveTeam = new QPushButton(KIcons::named(QStringLiteral("bookmark_add"), KTheme::kPrimary),
+                                 t("save_team"));
     m_saveTeam->setObjectName(QStringLiteral("av-save-team"));
     m_saveTeam->setProperty("kind", QStringLiteral("outlined"));
     kcalav::btn(m_saveTeam);
-    connect(m_saveTeam, &QPushButton::clicked, this, [this] { kDetach(saveTeam(), QStringLiteral("availability team")); });
+    connect(m_saveTeam, &QPushButton::clicked, this,
+            [this] { kDetach(saveTeam(), QStringLiteral("availability team")); });
     column->addWidget(m_saveTeam);
     m_teamBox = new QWidget;
     m_teamRows = new QVBoxLayout(m_teamBox);
@@ -362,7 +370,8 @@ void AvailabilityPickerSheet::fillPeople()
             QString title = kcalav::s(kjson::at(person, "name"));
             if (kjson::isTrue(kjson::at(person, "self")))
                 title += self;
-            auto *item = new QStandardItem(avPickTwoLines(title, kcalav::s(kjson::at(person, "department"))));
+            auto *item = new QStandardItem(
+                avPickTwoLines(title, kcalav::s(kjson::at(person, "department"))));
             avPickCheckRow(item);
             item->setCheckState(m_users.contains(id) ? Qt::Checked : Qt::Unchecked);
             item->setData(id, kRoleKey);
@@ -379,7 +388,8 @@ void AvailabilityPickerSheet::fillPeople()
     }
     int shown = 0;
     for (int row = 0; row < m_peopleModel->rowCount(); ++row) {
-        const bool hide = m_modelAll && !m_localQuery.isEmpty() && !m_haystacks.at(row).contains(m_localQuery);
+        const bool hide =
+            m_modelAll && !m_localQuery.isEmpty() && !m_haystacks.at(row).contains(m_localQuery);
         if (hide != m_hidden.at(row)) {
             m_peopleList->setRowHidden(row, hide);
             m_hidden[row] = hide;
@@ -410,7 +420,8 @@ void AvailabilityPickerSheet::fillTeams()
     for (const kjson::Object &team : m_teams) {
         const QString name = kcalav::s(kjson::at(team, "name"));
         const kjson::Value *ids = kjson::at(team, "ids");
-        const qsizetype count = ids && ids->is_array() ? static_cast<qsizetype>(ids->as_array().size()) : 0;
+        const qsizetype count =
+            ids && ids->is_array() ? static_cast<qsizetype>(ids->as_array().size()) : 0;
         auto *row = new QWidget;
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -438,7 +449,8 @@ void AvailabilityPickerSheet::syncChecks()
     m_syncing = true;
     for (int row = 0; row < m_peopleModel->rowCount(); ++row) {
         QStandardItem *item = m_peopleModel->item(row);
-        const Qt::CheckState state = m_users.contains(item->data(kRoleKey).toLongLong()) ? Qt::Checked : Qt::Unchecked;
+        const Qt::CheckState state =
+            m_users.contains(item->data(kRoleKey).toLongLong()) ? Qt::Checked : Qt::Unchecked;
         if (item->checkState() != state)
             item->setCheckState(state);
     }
@@ -454,7 +466,8 @@ void AvailabilityPickerSheet::syncChecks()
     }
     for (int row = 0; row < m_resModel->rowCount(); ++row) {
         QStandardItem *item = m_resModel->item(row);
-        const Qt::CheckState state = m_res.contains(item->data(kRoleKey).toString()) ? Qt::Checked : Qt::Unchecked;
+        const Qt::CheckState state =
+            m_res.contains(item->data(kRoleKey).toString()) ? Qt::Checked : Qt::Unchecked;
         if (item->checkState() != state)
             item->setCheckState(state);
     }
@@ -543,7 +556,9 @@ QCoro::Task<void> AvailabilityPickerSheet::saveTeam()
     save->setObjectName(QStringLiteral("av-team-save"));
     save->setProperty("kind", QStringLiteral("filled"));
     kcalav::btn(save);
-    const auto submit = [box, field] { KOverlayHost::close(box, QVariant(field->text().trimmed())); };
+    const auto submit = [box, field] {
+        KOverlayHost::close(box, QVariant(field->text().trimmed()));
+    };
     connect(save, &QPushButton::clicked, box, submit);
     connect(field, &QLineEdit::returnPressed, box, submit);
     actions->addWidget(save);

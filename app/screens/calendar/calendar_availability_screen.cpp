@@ -22,8 +22,8 @@
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -57,8 +57,10 @@ QWidget *avCard(const QString &key)
 {
     auto *card = new QFrame;
     card->setObjectName(key);
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
-                            .arg(key, kAvBorder.name()));
+    card->setStyleSheet(
+        QStringLiteral(
+            "QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
+            .arg(key, kAvBorder.name()));
     return card;
 }
 
@@ -72,7 +74,8 @@ QLabel *avBadge(const QString &text, const QColor &colour)
 {
     auto *badge = new QLabel(text);
     badge->setTextFormat(Qt::PlainText);
-    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 1px 6px; font-size: 11px; font-weight: 600; }")
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; "
+                                        "padding: 1px 6px; font-size: 11px; font-weight: 600; }")
                              .arg(avAlpha(colour, 0.10).name(QColor::HexArgb), colour.name()));
     return badge;
 }
@@ -142,7 +145,8 @@ QString ymd(QDate day)
 
 QString lang(const QString &sessionLang)
 {
-    if (sessionLang == u"jp" || sessionLang == u"pt" || sessionLang == u"en" || sessionLang == u"tl")
+    if (sessionLang == u"jp" || sessionLang == u"pt" || sessionLang == u"en" ||
+        sessionLang == u"tl")
         return sessionLang;
     return QStringLiteral("en");
 }
@@ -175,7 +179,10 @@ QString rangeLabel(const QString &start, const QString &end, const QString &lang
         if (!day)
             return text;
         if (lang == u"jp")
-            return QStringLiteral("%1/%2(%3)").arg(day->month()).arg(day->day()).arg(dowOf(text, lang));
+            return QStringLiteral("%1/%2(%3)")
+                .arg(day->month())
+                .arg(day->day())
+                .arg(dowOf(text, lang));
         return QStringLiteral("%1/%2 %3").arg(day->day()).arg(day->month()).arg(dowOf(text, lang));
     };
     if (start == end)
@@ -221,8 +228,9 @@ QList<BarSegment> barSegments(const kjson::Object &row, int hourFrom, int hourTo
     };
     for (const kjson::Object &range : kjson::objects(kjson::at(row, "free_ranges"))) {
         const qreal left = fraction(kjson::str(range, "from")) * width;
-        const qreal span2 = std::clamp((fraction(kjson::str(range, "to")) - fraction(kjson::str(range, "from"))) * width,
-                                       0.0, width);
+        const qreal span2 = std::clamp(
+            (fraction(kjson::str(range, "to")) - fraction(kjson::str(range, "from"))) * width, 0.0,
+            width);
         out.append({QRectF(left, 0, span2, height), kAvFree});
     }
     for (const kjson::Object &range : kjson::objects(kjson::at(row, "busy_ranges"))) {
@@ -230,8 +238,9 @@ QList<BarSegment> barSegments(const kjson::Object &row, int hourFrom, int hourTo
         // At least 2 px, so a zero-length appointment stays visible; a bar narrower than that
         // is all busy.
         const qreal least = std::min<qreal>(2.0, width);
-        qreal span2 = std::clamp((fraction(kjson::str(range, "to")) - fraction(kjson::str(range, "from"))) * width,
-                                 least, std::max(least, width));
+        qreal span2 = std::clamp(
+            (fraction(kjson::str(range, "to")) - fraction(kjson::str(range, "from"))) * width,
+            least, std::max(least, width));
         if (width < 2.0) {
             left = 0;
             span2 = width;
@@ -303,14 +312,16 @@ void KAvSlotChip::paintEvent(QPaintEvent *)
     painter.setPen(QPen(avAlpha(kAvGreen, underMouse() ? 0.9 : 0.5), 1));
     painter.setBrush(underMouse() ? KTone::kGreen200 : KRole::kSuccessSoft);
     painter.drawRoundedRect(box, 8, 8);
-    KIcons::named(QStringLiteral("add"), kAvDarkGreen).paint(&painter, QRect(12, (height() - 16) / 2, 16, 16));
+    KIcons::named(QStringLiteral("add"), kAvDarkGreen)
+        .paint(&painter, QRect(12, (height() - 16) / 2, 16, 16));
     QFont bold = font();
     bold.setWeight(QFont::Bold);
     painter.setFont(bold);
     painter.setPen(kAvDarkGreen);
     const int x = 12 + 16 + 6;
     const int timesWidth = QFontMetrics(bold).horizontalAdvance(m_times);
-    painter.drawText(QRect(x, 0, timesWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_times);
+    painter.drawText(QRect(x, 0, timesWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     m_times);
     painter.setFont(font());
     painter.setPen(KTheme::kMuted);
     painter.drawText(QRect(x + timesWidth, 0, width() - x - timesWidth, height()),
@@ -350,7 +361,8 @@ CalendarAvailabilityScreen::CalendarAvailabilityScreen(QString initialDate, QWid
     setObjectName(QStringLiteral("CalendarAvailabilityScreen"));
     // A failed reload shows the red banner inside the list (drawn by `render`).
     setReloadFailure(KReloadFailure::Silent);
-    const QString start = kcalav::parse(initialDate) ? initialDate : kcalav::ymd(QDate::currentDate());
+    const QString start =
+        kcalav::parse(initialDate) ? initialDate : kcalav::ymd(QDate::currentDate());
     m_start = start;
     m_end = start;
 
@@ -368,7 +380,8 @@ CalendarAvailabilityScreen::CalendarAvailabilityScreen(QString initialDate, QWid
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     outer->addWidget(m_scroll, 1);
     setFailurePaneArea(m_scroll);
-    connect(this, &KScreen::loadingChanged, this, [this](bool loading) { m_progress->setVisible(loading && m_page); });
+    connect(this, &KScreen::loadingChanged, this,
+            [this](bool loading) { m_progress->setVisible(loading && m_page); });
     render();
 }
 
@@ -662,7 +675,8 @@ QCoro::Task<void> CalendarAvailabilityScreen::openSchedulePoll(QString link)
     }
     KOpenParams params;
     params.webUrl = link;
-    QCoro::Task<QVariant> fallback = KNav::instance().open(QStringLiteral("web"), std::move(params));
+    QCoro::Task<QVariant> fallback =
+        KNav::instance().open(QStringLiteral("web"), std::move(params));
     const QVariant ended = co_await std::move(fallback);
     Q_UNUSED(ended);
     if (guard)
@@ -728,11 +742,13 @@ void CalendarAvailabilityScreen::render()
         column->addWidget(notice(tr2("truncated"), kAvAmber, QStringLiteral("av-truncated")));
     if (kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "range")), "clamped"))) {
         const QString hint = kjson::str(labels, "limit_hint");
-        column->addWidget(notice(hint.isEmpty() ? tr2("clamped") : hint, kAvAmber, QStringLiteral("av-clamped")));
+        column->addWidget(
+            notice(hint.isEmpty() ? tr2("clamped") : hint, kAvAmber, QStringLiteral("av-clamped")));
     }
 
     if (selectionEmpty()) {
-        auto *empty = new KEmpty(tr2("select_some"), KIcons::named(QStringLiteral("group_add"), KTheme::kIconMuted));
+        auto *empty = new KEmpty(tr2("select_some"),
+                                 KIcons::named(QStringLiteral("group_add"), KTheme::kIconMuted));
         empty->setObjectName(QStringLiteral("av-empty"));
         column->addWidget(empty);
     } else {
@@ -740,7 +756,8 @@ void CalendarAvailabilityScreen::render()
         QList<kjson::Object> others;
         for (const kjson::Object &day : kjson::objects(kjson::at(page, "days")))
             (kjson::isTrue(kjson::at(day, "candidate")) ? candidates : others).append(day);
-        auto *heading = new KKitLabel(kjson::str(labels, "candidates"), 15, QFont::DemiBold, KTheme::kText);
+        auto *heading =
+            new KKitLabel(kjson::str(labels, "candidates"), 15, QFont::DemiBold, KTheme::kText);
         heading->setObjectName(QStringLiteral("av-candidates"));
         column->addWidget(heading);
         if (!candidates.isEmpty()) {
@@ -751,9 +768,12 @@ void CalendarAvailabilityScreen::render()
         } else {
             QWidget *none = avCard(QStringLiteral("av-no-candidates"));
             auto *row = new QHBoxLayout(none);
-            row->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
-            row->addWidget(new KIconView(KIcons::named(QStringLiteral("event_busy")), 20, KTheme::kMuted));
-            auto *text = new KKitLabel(kjson::str(labels, "no_candidates"), 14, QFont::Normal, KTheme::kText);
+            row->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL,
+                                    KTheme::kSpaceL);
+            row->addWidget(
+                new KIconView(KIcons::named(QStringLiteral("event_busy")), 20, KTheme::kMuted));
+            auto *text = new KKitLabel(kjson::str(labels, "no_candidates"), 14, QFont::Normal,
+                                       KTheme::kText);
             text->setWordWrap(true);
             row->addWidget(text, 1);
             column->addWidget(none);
@@ -774,13 +794,15 @@ void CalendarAvailabilityScreen::render()
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
-QWidget *CalendarAvailabilityScreen::notice(const QString &text, const QColor &colour, const QString &key)
+QWidget *CalendarAvailabilityScreen::notice(const QString &text, const QColor &colour,
+                                            const QString &key)
 {
     auto *box = new QFrame;
     box->setObjectName(key);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                           .arg(key, avAlpha(colour, 0.12).name(QColor::HexArgb),
-                                avAlpha(colour, 0.5).name(QColor::HexArgb)));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+            .arg(key, avAlpha(colour, 0.12).name(QColor::HexArgb),
+                 avAlpha(colour, 0.5).name(QColor::HexArgb)));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
     row->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 18, colour.darker(130)));
@@ -795,8 +817,11 @@ QWidget *CalendarAvailabilityScreen::errorBanner()
 {
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("av-error"));
-    box->setStyleSheet(QStringLiteral("QFrame#av-error { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                           .arg(avAlpha(kAvRed, 0.08).name(QColor::HexArgb), avAlpha(kAvRed, 0.4).name(QColor::HexArgb)));
+    box->setStyleSheet(
+        QStringLiteral(
+            "QFrame#av-error { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(avAlpha(kAvRed, 0.08).name(QColor::HexArgb),
+                 avAlpha(kAvRed, 0.4).name(QColor::HexArgb)));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
     row->addWidget(new KIconView(KIcons::named(QStringLiteral("error")), 18, kAvRed));
@@ -821,11 +846,13 @@ QWidget *CalendarAvailabilityScreen::selectionCard()
     auto *head = new QHBoxLayout;
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("groups")), 20, KTheme::kSlate));
     head->addWidget(new KKitLabel(tr2("members"), 15, QFont::DemiBold, KTheme::kText), 1);
-    auto *edit = new QPushButton(KIcons::named(QStringLiteral("person_add"), KTheme::kPrimary), tr2("edit"));
+    auto *edit =
+        new QPushButton(KIcons::named(QStringLiteral("person_add"), KTheme::kPrimary), tr2("edit"));
     edit->setObjectName(QStringLiteral("av-open-picker"));
     edit->setProperty("kind", QStringLiteral("outlined"));
     kcalav::btn(edit);
-    connect(edit, &QPushButton::clicked, this, [this] { kDetach(openPicker(), QStringLiteral("availability picker")); });
+    connect(edit, &QPushButton::clicked, this,
+            [this] { kDetach(openPicker(), QStringLiteral("availability picker")); });
     head->addWidget(edit);
     column->addLayout(head);
     if (m_users.isEmpty() && m_resources.isEmpty()) {
@@ -844,7 +871,8 @@ QWidget *CalendarAvailabilityScreen::selectionCard()
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setIcon(KIcons::named(icon, KTheme::kSlate));
         button->setText(text);
-        button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 14px; padding: 3px 8px; }")
+        button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; "
+                                             "border-radius: 14px; padding: 3px 8px; }")
                                   .arg(KTheme::kChip.name(), kAvBorder.name()));
         auto *holder = new QWidget;
         auto *row = new QHBoxLayout(holder);
@@ -886,7 +914,8 @@ QWidget *CalendarAvailabilityScreen::periodCard()
 {
     const kjson::Object &page = *m_page;
     const kjson::Object labels = kcalav::map(kjson::at(page, "labels"));
-    const qint64 maxDays = kcalav::i(kjson::at(kcalav::map(kjson::at(page, "limits")), "max_period_days"));
+    const qint64 maxDays =
+        kcalav::i(kjson::at(kcalav::map(kjson::at(page, "limits")), "max_period_days"));
     const QString language = kcalav::lang(KSession::instance().lang());
 
     QWidget *card = avCard(QStringLiteral("av-period"));
@@ -902,7 +931,8 @@ QWidget *CalendarAvailabilityScreen::periodCard()
     range->setObjectName(QStringLiteral("av-range"));
     range->setProperty("kind", QStringLiteral("outlined"));
     kcalav::btn(range);
-    connect(range, &QPushButton::clicked, this, [this] { kDetach(pickRange(), QStringLiteral("availability range")); });
+    connect(range, &QPushButton::clicked, this,
+            [this] { kDetach(pickRange(), QStringLiteral("availability range")); });
     head->addWidget(range);
     column->addLayout(head);
 
@@ -920,7 +950,8 @@ QWidget *CalendarAvailabilityScreen::periodCard()
         column->addWidget(chips);
     }
     if (maxDays > 0) {
-        auto *hint = new KKitLabel(kjson::str(labels, "limit_hint"), 12, QFont::Normal, KTheme::kHint);
+        auto *hint =
+            new KKitLabel(kjson::str(labels, "limit_hint"), 12, QFont::Normal, KTheme::kHint);
         hint->setObjectName(QStringLiteral("av-limit-hint"));
         hint->setWordWrap(true);
         column->addWidget(hint);
@@ -929,11 +960,14 @@ QWidget *CalendarAvailabilityScreen::periodCard()
     auto *controls = new QWidget;
     auto *flow = new KFlowLayout(controls, 8, 6);
     const auto dropdown = [this](const QString &key, const QList<int> &values, int current,
-                                 const std::function<QString(int)> &text, std::function<void(int)> onChoose) {
+                                 const std::function<QString(int)> &text,
+                                 std::function<void(int)> onChoose) {
         auto *box = new QComboBox;
         box->setObjectName(key);
-        box->setStyleSheet(QStringLiteral("QComboBox { padding: 4px 8px; border: 1px solid %1; border-radius: 8px; }")
-                               .arg(kAvBorder.name()));
+        box->setStyleSheet(
+            QStringLiteral(
+                "QComboBox { padding: 4px 8px; border: 1px solid %1; border-radius: 8px; }")
+                .arg(kAvBorder.name()));
         for (const int value : values)
             box->addItem(text(value), value);
         box->setCurrentIndex(box->findData(current));
@@ -951,13 +985,16 @@ QWidget *CalendarAvailabilityScreen::periodCard()
         tos << hour;
     const QString h = tr2("h");
     const QString min = tr2("min");
-    QComboBox *from = dropdown(QStringLiteral("av-from"), froms, m_hourFrom,
-                               [h](int v) { return QString::number(v) + h; }, [this](int v) { setHourFrom(v); });
-    QComboBox *to = dropdown(QStringLiteral("av-to"), tos, m_hourTo,
-                             [h](int v) { return QString::number(v) + h; }, [this](int v) { setHourTo(v); });
-    QComboBox *least = dropdown(QStringLiteral("av-min"), {15, 30, 45, 60, 90, 120, 180}, m_minMinutes,
-                                [min](int v) { return QString::number(v) + u' ' + min; },
-                                [this](int v) { setMinMinutes(v); });
+    QComboBox *from = dropdown(
+        QStringLiteral("av-from"), froms, m_hourFrom, [h](int v) { return QString::number(v) + h; },
+        [this](int v) { setHourFrom(v); });
+    QComboBox *to = dropdown(
+        QStringLiteral("av-to"), tos, m_hourTo, [h](int v) { return QString::number(v) + h; },
+        [this](int v) { setHourTo(v); });
+    QComboBox *least = dropdown(
+        QStringLiteral("av-min"), {15, 30, 45, 60, 90, 120, 180}, m_minMinutes,
+        [min](int v) { return QString::number(v) + u' ' + min; },
+        [this](int v) { setMinMinutes(v); });
     // The words stand level with the drop-downs beside them.
     const int rowHeight = from->sizeHint().height();
     const auto word = [rowHeight](const QString &text) {
@@ -985,7 +1022,8 @@ QWidget *CalendarAvailabilityScreen::dayHeader(const kjson::Object &day)
     row->setSpacing(KTheme::kSpaceS);
     const QString holiday = kjson::str(day, "holiday");
     const bool red = kjson::isTrue(kjson::at(day, "weekend")) || !holiday.isEmpty();
-    auto *label = new KKitLabel(kcalav::dayLabel(day, language), 14, QFont::Bold, red ? kAvRed : KTheme::kText);
+    auto *label = new KKitLabel(kcalav::dayLabel(day, language), 14, QFont::Bold,
+                                red ? kAvRed : KTheme::kText);
     label->setObjectName(QStringLiteral("av-label-") + kjson::str(day, "date"));
     row->addWidget(label);
     if (!holiday.isEmpty())
@@ -999,8 +1037,9 @@ QWidget *CalendarAvailabilityScreen::dayHeader(const kjson::Object &day)
     return header;
 }
 
-QWidget *CalendarAvailabilityScreen::section(const QString &key, const QString &title, QWidget *body,
-                                             bool open, std::function<void(bool)> onToggle)
+QWidget *CalendarAvailabilityScreen::section(const QString &key, const QString &title,
+                                             QWidget *body, bool open,
+                                             std::function<void(bool)> onToggle)
 {
     auto *host = new QWidget;
     auto *column = new QVBoxLayout(host);
@@ -1013,17 +1052,22 @@ QWidget *CalendarAvailabilityScreen::section(const QString &key, const QString &
     toggle->setText(title);
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toggle->setAutoRaise(true);
-    toggle->setStyleSheet(QStringLiteral("QToolButton, QToolButton:checked { background: transparent; border: none; "
-                                         "font-weight: 600; padding: 4px 2px; }"));
-    toggle->setIcon(KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), KTheme::kSlate));
+    toggle->setStyleSheet(
+        QStringLiteral("QToolButton, QToolButton:checked { background: transparent; border: none; "
+                       "font-weight: 600; padding: 4px 2px; }"));
+    toggle->setIcon(KIcons::named(
+        open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), KTheme::kSlate));
     column->addWidget(toggle);
     column->addWidget(body);
     body->setVisible(open);
-    connect(toggle, &QToolButton::toggled, this, [toggle, body, onToggle = std::move(onToggle)](bool now) {
-        body->setVisible(now);
-        toggle->setIcon(KIcons::named(now ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), KTheme::kSlate));
-        onToggle(now);
-    });
+    connect(toggle, &QToolButton::toggled, this,
+            [toggle, body, onToggle = std::move(onToggle)](bool now) {
+                body->setVisible(now);
+                toggle->setIcon(KIcons::named(now ? QStringLiteral("expand_less")
+                                                  : QStringLiteral("expand_more"),
+                                              KTheme::kSlate));
+                onToggle(now);
+            });
     return host;
 }
 
@@ -1034,8 +1078,10 @@ QWidget *CalendarAvailabilityScreen::candidateCard(const kjson::Object &day)
     const kjson::Object labels = kcalav::map(kjson::at(*m_page, "labels"));
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("av-day-") + date);
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
-                            .arg(card->objectName(), avAlpha(kAvGreen, 0.6).name(QColor::HexArgb)));
+    card->setStyleSheet(
+        QStringLiteral(
+            "QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
+            .arg(card->objectName(), avAlpha(kAvGreen, 0.6).name(QColor::HexArgb)));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
     column->setSpacing(KTheme::kSpaceS);
@@ -1069,8 +1115,9 @@ QWidget *CalendarAvailabilityScreen::candidateCard(const kjson::Object &day)
         for (const kjson::Object &row : rows) {
             auto *line = new QHBoxLayout;
             const bool resource = kjson::str(row, "type") == u"resource";
-            line->addWidget(new KIconView(KIcons::named(resource ? QStringLiteral("meeting_room") : QStringLiteral("person")),
-                                          16, KTheme::kSlate));
+            line->addWidget(new KIconView(
+                KIcons::named(resource ? QStringLiteral("meeting_room") : QStringLiteral("person")),
+                16, KTheme::kSlate));
             auto *name = new KKitLabel(kjson::str(row, "name"), 13, QFont::Medium, KTheme::kText);
             line->addWidget(name, 1);
             if (!kjson::isTrue(kjson::at(row, "free")))
@@ -1104,15 +1151,17 @@ QWidget *CalendarAvailabilityScreen::othersSection(const QList<kjson::Object> &d
         lines->addWidget(dayHeader(day));
         const QStringList blockers = kjson::strings(kjson::at(day, "blocked_by"));
         if (!blockers.isEmpty()) {
-            auto *who = new KKitLabel(tr2("blocked") + QStringLiteral(": ") + blockers.join(QStringLiteral(", ")), 12,
-                                      QFont::Normal, KTheme::kMuted);
+            auto *who = new KKitLabel(tr2("blocked") + QStringLiteral(": ") +
+                                          blockers.join(QStringLiteral(", ")),
+                                      12, QFont::Normal, KTheme::kMuted);
             who->setObjectName(QStringLiteral("av-blocked-") + kjson::str(day, "date"));
             who->setWordWrap(true);
             lines->addWidget(who);
         }
         list->addWidget(entry);
     }
-    const QString title = kjson::str(labels, "other_days") + QStringLiteral(" (") + QString::number(days.size()) + u')';
+    const QString title = kjson::str(labels, "other_days") + QStringLiteral(" (") +
+                          QString::number(days.size()) + u')';
     outer->addWidget(section(QStringLiteral("av-others"), title, body, m_othersOpen,
                              [this](bool now) { m_othersOpen = now; }));
     return card;

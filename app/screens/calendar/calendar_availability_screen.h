@@ -80,9 +80,8 @@ struct Fetched {
     std::exception_ptr failure;
 };
 /// Gets `url` with `query` and, while `ticket` lives, hands the answer to `apply`.
-[[nodiscard]] QCoro::Task<Fetched>
-fetchPage(QString url, kjson::Object query, KLoadTicket ticket,
-          std::function<void(const kjson::Object &)> apply);
+[[nodiscard]] QCoro::Task<Fetched> fetchPage(QString url, kjson::Object query, KLoadTicket ticket,
+                                             std::function<void(const kjson::Object &)> apply);
 /// The banner text of a failed reload that keeps the page: the server's message, else the
 /// common error.
 [[nodiscard]] QString reloadError(const std::exception_ptr &failure);

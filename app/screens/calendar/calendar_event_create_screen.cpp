@@ -17,8 +17,8 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -298,18 +298,19 @@ void CalendarEventCreateScreen::build()
     int shownCalendar = -1;
     for (const kjson::Object &entry : kjson::objects(kjson::at(m_form, "calendars"))) {
         const QString id = kjson::str(entry, "id");
-        calendars->addItem(eventFormDot(KTheme::fromCss(kjson::str(entry, "color"), kEventFormBlue)),
-                           kjson::str(entry, "name"), id);
+        calendars->addItem(
+            eventFormDot(KTheme::fromCss(kjson::str(entry, "color"), kEventFormBlue)),
+            kjson::str(entry, "name"), id);
         if (id == m_calendar && shownCalendar < 0)
             shownCalendar = calendars->count() - 1;
     }
-    calendars->setCurrentIndex(shownCalendar >= 0 ? shownCalendar : (calendars->count() > 0 ? 0 : -1));
+    calendars->setCurrentIndex(shownCalendar >= 0 ? shownCalendar
+                                                  : (calendars->count() > 0 ? 0 : -1));
     // A form that offers no calendar leaves the choice to the server: its default is not sent.
     if (calendars->count() == 0)
         m_calendar.clear();
-    connect(calendars, &QComboBox::activated, this, [this, calendars](int index) {
-        m_calendar = calendars->itemData(index).toString();
-    });
+    connect(calendars, &QComboBox::activated, this,
+            [this, calendars](int index) { m_calendar = calendars->itemData(index).toString(); });
     form->addWidget(calendars);
     gap();
 
@@ -349,20 +350,22 @@ void CalendarEventCreateScreen::build()
     visitorColumn->addWidget(new KFieldLabel(text("visitor_count", "visitor_count")));
     auto *visitorLine = new QHBoxLayout;
     visitorLine->setSpacing(KTheme::kSpaceS);
-    visitorLine->addWidget(new KIconView(KIcons::named(QStringLiteral("groups")), 20, KTheme::kSlate));
+    visitorLine->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("groups")), 20, KTheme::kSlate));
     m_visitorCount = eventFormLine(QStringLiteral("cal-visitor-count"),
                                    text("visitor_count_placeholder", "visitor_placeholder"));
-    m_visitorCount->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_visitorCount));
+    m_visitorCount->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,4}")), m_visitorCount));
     m_visitorCount->setMaximumWidth(160);
     visitorLine->addWidget(m_visitorCount);
-    visitorLine->addWidget(new KKitLabel(text("visitor_count_unit", "visitor_unit"), 14, QFont::Normal,
-                                         KTheme::kText));
+    visitorLine->addWidget(new KKitLabel(text("visitor_count_unit", "visitor_unit"), 14,
+                                         QFont::Normal, KTheme::kText));
     visitorLine->addStretch(1);
     visitorColumn->addLayout(visitorLine);
     m_visitorError = errorLabel(QStringLiteral("cal-visitor-error"));
     visitorColumn->addWidget(m_visitorError);
-    connect(m_visitorCount, &QLineEdit::textEdited, this, [this] { showError(m_visitorError, {}); });
+    connect(m_visitorCount, &QLineEdit::textEdited, this,
+            [this] { showError(m_visitorError, {}); });
     m_visitorRow->hide();
     form->addWidget(m_visitorRow);
     gap();
@@ -372,13 +375,15 @@ void CalendarEventCreateScreen::build()
         auto *note = new QWidget;
         note->setObjectName(QStringLiteral("cal-rb-note-row"));
         auto *noteRow = new QHBoxLayout(note);
-        noteRow->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
+        noteRow->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM,
+                                    KTheme::kSpaceS);
         noteRow->setSpacing(KTheme::kSpaceS);
         note->setAutoFillBackground(true);
         QPalette tint = note->palette();
         tint.setColor(QPalette::Window, KTheme::kChosenFill);
         note->setPalette(tint);
-        noteRow->addWidget(new KIconView(KIcons::named(QStringLiteral("meeting_room")), 18, kEventFormBlue));
+        noteRow->addWidget(
+            new KIconView(KIcons::named(QStringLiteral("meeting_room")), 18, kEventFormBlue));
         QString noteText = calendarText(QStringLiteral("rb"));
         if (!m_rbLabel.trimmed().isEmpty())
             noteText += QStringLiteral(": ") + m_rbLabel;
@@ -400,8 +405,8 @@ void CalendarEventCreateScreen::build()
     const QList<std::pair<QString, QString>> reminders = pairs("reminders");
     m_customReminder = eventFormLine(QStringLiteral("cal-reminder-value"),
                                      text("reminder_custom_placeholder", "reminder_placeholder"));
-    m_customReminder->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), m_customReminder));
+    m_customReminder->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,5}")), m_customReminder));
     if (!reminders.isEmpty()) {
         form->addWidget(new KFieldLabel(text("reminder", "reminder")));
         m_reminderBox = eventFormBox(QStringLiteral("cal-reminder"));
@@ -478,7 +483,8 @@ void CalendarEventCreateScreen::build()
     m_description->setFixedHeight(3 * line + frame);
     connect(m_description, &QPlainTextEdit::textChanged, this, [this, line] {
         // Three lines, growing with the text to six.
-        const int lines = std::clamp(static_cast<int>(m_description->document()->size().height()), 3, 6);
+        const int lines =
+            std::clamp(static_cast<int>(m_description->document()->size().height()), 3, 6);
         m_description->setFixedHeight(lines * line + frame);
     });
     form->addWidget(m_description);
@@ -509,12 +515,14 @@ void CalendarEventCreateScreen::build()
     auto *saveText = new QLabel(label("save"));
     saveText->setObjectName(QStringLiteral("cal-save-text"));
     saveText->setTextFormat(Qt::PlainText);
-    saveText->setStyleSheet(QStringLiteral("color: white; font-weight: 600; background: transparent;"));
+    saveText->setStyleSheet(
+        QStringLiteral("color: white; font-weight: 600; background: transparent;"));
     saveText->setAttribute(Qt::WA_TransparentForMouseEvents);
     saveRow->addWidget(saveText);
     saveRow->addStretch(1);
     m_save->setAccessibleName(label("save"));
-    connect(m_save, &QPushButton::clicked, this, [this] { kDetach(save(), QStringLiteral("saving an event")); });
+    connect(m_save, &QPushButton::clicked, this,
+            [this] { kDetach(save(), QStringLiteral("saving an event")); });
     column->addWidget(m_save);
     column->addStretch(1);
 
@@ -536,11 +544,12 @@ QWidget *CalendarEventCreateScreen::momentField(const QString &labelText, bool s
     box->setAccessibleName(labelText);
     box->setMinimumHeight(KTheme::kButtonMinHeight);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    box->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: %3px; }"
-                                      "QToolButton:hover { border-color: %4; }")
-                           .arg(KTheme::kSurface.name(), KTheme::kLine.name())
-                           .arg(KTheme::kRadiusControl)
-                           .arg(KTheme::kPrimary.name()));
+    box->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: %3px; }"
+                       "QToolButton:hover { border-color: %4; }")
+            .arg(KTheme::kSurface.name(), KTheme::kLine.name())
+            .arg(KTheme::kRadiusControl)
+            .arg(KTheme::kPrimary.name()));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(KTheme::kInputPadding, 0, KTheme::kInputPadding, 0);
     auto *shown = new KKitLabel(QString(), 15, QFont::Normal, KTheme::kText);
@@ -551,8 +560,9 @@ QWidget *CalendarEventCreateScreen::momentField(const QString &labelText, bool s
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(icon);
     (startField ? m_startShown : m_endShown) = shown;
-    connect(box, &QToolButton::clicked, this,
-            [this, startField] { kDetach(pick(startField), QStringLiteral("picking an event time")); });
+    connect(box, &QToolButton::clicked, this, [this, startField] {
+        kDetach(pick(startField), QStringLiteral("picking an event time"));
+    });
     column->addWidget(box);
     return host;
 }

@@ -68,13 +68,13 @@ void KCalendarLive::start()
 {
     if (!m_client) {
         // The client is this object's child: it never calls back after this object is gone.
-        m_client = new VudRealtime(
-            [this](const QString &name) { onEvent(name); },
-            [this](bool connected) {
-                if (m_onConnection)
-                    m_onConnection(connected);
-            },
-            [this]() { return tokenUrl(); }, QByteArrayLiteral("BRISEL-App calendar"), this);
+        m_client = new VudRealtime([this](const QString &name) { onEvent(name); },
+                                   [this](bool connected) {
+                                       if (m_onConnection)
+                                           m_onConnection(connected);
+                                   },
+                                   [this]() { return tokenUrl(); },
+                                   QByteArrayLiteral("BRISEL-App calendar"), this);
     }
     m_client->start();
 }
@@ -153,7 +153,8 @@ QCoro::Task<std::optional<QUrl>> KCalendarLive::tokenUrl()
     url.setPath(calLiveStreamPath(*rt), QUrl::DecodedMode);
     url.setQuery(QStringLiteral("t=%1&p=%2&l=%3")
                      .arg(QString::fromLatin1(QUrl::toPercentEncoding(token)),
-                          QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("/modules/calendar"), "/")),
+                          QString::fromLatin1(
+                              QUrl::toPercentEncoding(QStringLiteral("/modules/calendar"), "/")),
                           QStringLiteral("calendar-app")),
                  QUrl::StrictMode);
     url.setFragment(QString());

@@ -1,8 +1,8 @@
 #include "screens/calendar/calendar_page.h"
 
 #include "screens/calendar/calendar_filters.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QRegularExpression>
 
@@ -133,7 +133,8 @@ std::optional<int> minutesOfDay(const QString &time)
 int visitorCount(const kjson::Value *value)
 {
     if (const std::optional<double> n = kjson::number(value)) {
-        if (*n >= double(std::numeric_limits<int>::max()) || *n <= double(std::numeric_limits<int>::min()))
+        if (*n >= double(std::numeric_limits<int>::max()) ||
+            *n <= double(std::numeric_limits<int>::min()))
             return 0;
         return int(*n);
     }
@@ -150,8 +151,9 @@ KCalItem itemOf(const kjson::Object &item, QDate day)
     KCalItem out;
     const QString type = kjson::str(item, "type");
     const kjson::Value *id = kjson::at(item, "id");
-    out.id = type + QLatin1Char('_') + (id && !id->is_null() ? kjson::str(id) : QStringLiteral("null")) +
-             QLatin1Char('_') + ymd(day);
+    out.id = type + QLatin1Char('_') +
+             (id && !id->is_null() ? kjson::str(id) : QStringLiteral("null")) + QLatin1Char('_') +
+             ymd(day);
     out.title = kjson::str(item, "title");
 
     const QDateTime midnight(day, QTime(0, 0));

@@ -20,8 +20,8 @@
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -71,7 +71,8 @@ QFrame *resCard(const QString &key)
     card->setObjectName(key);
     // Row keys hold ":", which a selector by name cannot match: select by a property.
     card->setProperty("resCard", true);
-    card->setStyleSheet(QStringLiteral("QFrame[resCard=\"true\"] { background: white; border: 1px solid %1; border-radius: 10px; }")
+    card->setStyleSheet(QStringLiteral("QFrame[resCard=\"true\"] { background: white; border: 1px "
+                                       "solid %1; border-radius: 10px; }")
                             .arg(kResBorder.name()));
     return card;
 }
@@ -152,7 +153,8 @@ QString monthLabel(const QString &text, const QString &lang)
     if (lang == u"jp") {
         bool ok = false;
         const int month = parts[1].toInt(&ok);
-        return parts[0] + QStringLiteral("年") + (ok ? QString::number(month) : parts[1]) + QStringLiteral("月");
+        return parts[0] + QStringLiteral("年") + (ok ? QString::number(month) : parts[1]) +
+               QStringLiteral("月");
     }
     return parts[1] + u'/' + parts[0];
 }
@@ -217,7 +219,8 @@ QString timeOf(const QString &dateTime)
 }
 
 DayBarGeometry::DayBarGeometry(qint64 fromHour, qint64 toHour, qreal barWidth)
-    : first(int(fromHour)), last(toHour > fromHour ? int(toHour) : int(fromHour) + 1), width(barWidth)
+    : first(int(fromHour)), last(toHour > fromHour ? int(toHour) : int(fromHour) + 1),
+      width(barWidth)
 {
 }
 
@@ -309,7 +312,8 @@ void KResDayBar::paintEvent(QPaintEvent *)
     painter.setFont(small);
     painter.setPen(kResGrey);
     for (const int hour : bar.ticks())
-        painter.drawText(QRectF(bar.labelLeft(hour), 22, 28, 16), Qt::AlignCenter, QString::number(hour));
+        painter.drawText(QRectF(bar.labelLeft(hour), 22, 28, 16), Qt::AlignCenter,
+                         QString::number(hour));
 }
 
 // ---- period grid
@@ -322,8 +326,14 @@ public:
     ResGridCellAccessible(KResGridCanvas *canvas, int index) : m_canvas(canvas), m_index(index) {}
     bool isValid() const override { return m_canvas && m_index < m_canvas->cellCount(); }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_canvas ? m_canvas->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_canvas.data()); }
+    QWindow *window() const override
+    {
+        return m_canvas ? m_canvas->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_canvas.data());
+    }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
@@ -352,7 +362,10 @@ private:
 
 class ResGridAccessible final : public QAccessibleWidget {
 public:
-    explicit ResGridAccessible(KResGridCanvas *canvas) : QAccessibleWidget(canvas, QAccessible::Table) {}
+    explicit ResGridAccessible(KResGridCanvas *canvas)
+        : QAccessibleWidget(canvas, QAccessible::Table)
+    {
+    }
     int childCount() const override { return canvas()->cellCount(); }
     QAccessibleInterface *child(int index) const override
     {
@@ -438,8 +451,9 @@ KResGridCanvas::Cell KResGridCanvas::cellAt(int index) const
     out.key = QStringLiteral("res-cell-") + kcalav::s(kjson::at(row, "key")) + u'-' + out.date;
     out.rect = QRect(at.y() * kColumn + 1, kHead + at.x() * kRow + 1, kColumn - 3, kRow - 3);
     const QString lang = kcalav::lang(KSession::instance().lang());
-    out.name = kcalav::s(kjson::at(row, "label")) + QStringLiteral(", ") + kcalres::dayLabel(out.date, lang) +
-               QStringLiteral(": ") + kcalres::stateLabel(m_page, kcalav::s(kjson::at(cell, "state")));
+    out.name = kcalav::s(kjson::at(row, "label")) + QStringLiteral(", ") +
+               kcalres::dayLabel(out.date, lang) + QStringLiteral(": ") +
+               kcalres::stateLabel(m_page, kcalav::s(kjson::at(cell, "state")));
     const qint64 count = kcalav::i(kjson::at(cell, "count"));
     if (count >= 1)
         out.name += QStringLiteral(", ") + QString::number(count);
@@ -480,7 +494,7 @@ void KResGridCanvas::paintEvent(QPaintEvent *event)
             const qint64 dow = kcalav::i(kjson::at(day, "dow"));
             const QColor colour = kjson::isTrue(kjson::at(day, "is_holiday")) || dow == 0 ? kResRed
                                   : dow == 6                                              ? kResBlue
-                                                                                          : KTone::kCharcoal;
+                                             : KTone::kCharcoal;
             painter.setPen(colour);
             painter.setFont(bold);
             painter.drawText(QRectF(box.left(), box.top() + 6, 46, 20), Qt::AlignCenter,
@@ -497,7 +511,8 @@ void KResGridCanvas::paintEvent(QPaintEvent *event)
         const QList<kjson::Object> &cells = m_cells[r];
         for (int c = firstColumn; c <= lastColumn && c < cells.size(); ++c) {
             const kjson::Object &cell = cells[c];
-            const kcalres::CellColors colours = kcalres::cellColors(kcalav::s(kjson::at(cell, "state")));
+            const kcalres::CellColors colours =
+                kcalres::cellColors(kcalav::s(kjson::at(cell, "state")));
             const QRectF box(c * kColumn + 1.5, kHead + r * kRow + 1.5, 46, 48);
             painter.setPen(QPen(resAlpha(colours.border, 0.6), 1));
             painter.setBrush(colours.background);
@@ -507,7 +522,8 @@ void KResGridCanvas::paintEvent(QPaintEvent *event)
             const QString glyph = resVerdictGlyph(kcalav::s(kjson::at(cell, "win")));
             if (count > 0) {
                 painter.setFont(bold);
-                painter.drawText(QRectF(box.left(), box.top() + 6, 46, 20), Qt::AlignCenter, QString::number(count));
+                painter.drawText(QRectF(box.left(), box.top() + 6, 46, 20), Qt::AlignCenter,
+                                 QString::number(count));
             }
             if (!glyph.isEmpty()) {
                 painter.setFont(small);
@@ -691,7 +707,8 @@ void CalendarResourcesScreen::shift(int direction)
         m_start = kcalav::s(kjson::at(step, "start"));
         m_end = kcalav::s(kjson::at(step, "end"));
     } else {
-        const QString month = kcalav::s(kjson::at(page, direction < 0 ? "month_prev" : "month_next"));
+        const QString month =
+            kcalav::s(kjson::at(page, direction < 0 ? "month_prev" : "month_next"));
         m_month = month.isEmpty() ? kcalres::stepMonth(m_month, m_day, direction) : month;
     }
     reload();
@@ -755,9 +772,10 @@ void CalendarResourcesScreen::setTime(bool start, const QString &time)
         m_timeFrom = time;
         if (m_timeTo.isEmpty() || m_timeTo <= time) {
             const QTime chosen = QTime::fromString(time, QStringLiteral("HH:mm"));
-            m_timeTo = !chosen.isValid() || chosen.hour() == 23
-                           ? QStringLiteral("23:59")
-                           : QTime(chosen.hour() + 1, chosen.minute()).toString(QStringLiteral("HH:mm"));
+            m_timeTo =
+                !chosen.isValid() || chosen.hour() == 23
+                    ? QStringLiteral("23:59")
+                    : QTime(chosen.hour() + 1, chosen.minute()).toString(QStringLiteral("HH:mm"));
         }
     }
     reload();
@@ -800,7 +818,8 @@ QCoro::Task<void> CalendarResourcesScreen::pickDate()
     options.mode = KDatePickerOptions::Mode::Day;
     options.minimum = today.addDays(-365);
     options.maximum = today.addDays(730);
-    options.initial = std::clamp(kcalav::parse(m_day).value_or(today), options.minimum, options.maximum);
+    options.initial =
+        std::clamp(kcalav::parse(m_day).value_or(today), options.minimum, options.maximum);
     options.objectName = QStringLiteral("res-date-picker");
     QCoro::Task<std::optional<KDatePick>> asked = KDatePicker::pick(this, std::move(options));
     const std::optional<KDatePick> picked = co_await std::move(asked);
@@ -838,14 +857,16 @@ QCoro::Task<void> CalendarResourcesScreen::pickTime(bool start)
 {
     QPointer<CalendarResourcesScreen> guard(this);
     const QString current = start ? m_timeFrom : m_timeTo;
-    const QStringList parts = (current.isEmpty() ? (start ? QStringLiteral("09:00") : QStringLiteral("10:00")) : current)
-                                  .split(u':');
+    const QStringList parts =
+        (current.isEmpty() ? (start ? QStringLiteral("09:00") : QStringLiteral("10:00")) : current)
+            .split(u':');
     bool ok = false;
     int hour = parts.value(0).toInt(&ok);
     if (!ok)
         hour = 9;
     const int minute = parts.value(1).toInt();
-    QCoro::Task<std::optional<QTime>> asked = kPickTime(this, QTime(std::clamp(hour, 0, 23), std::clamp(minute, 0, 59)));
+    QCoro::Task<std::optional<QTime>> asked =
+        kPickTime(this, QTime(std::clamp(hour, 0, 23), std::clamp(minute, 0, 59)));
     const std::optional<QTime> picked = co_await std::move(asked);
     if (!guard || !picked || !picked->isValid())
         co_return;
@@ -886,12 +907,15 @@ void CalendarResourcesScreen::render()
     column->addWidget(filters(labels));
     if (!m_error.isEmpty())
         column->addWidget(errorBanner());
-    if (m_mode != u"day" && kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "range")), "clamped")))
-        column->addWidget(notice(kcalav::s(kjson::at(labels, "limit_hint")), kResAmber, QStringLiteral("res-clamped")));
+    if (m_mode != u"day" &&
+        kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "range")), "clamped")))
+        column->addWidget(notice(kcalav::s(kjson::at(labels, "limit_hint")), kResAmber,
+                                 QStringLiteral("res-clamped")));
 
     const QList<kjson::Object> rows = kcalres::rows(kjson::at(page, "rows"));
     if (!kjson::isTrue(kjson::at(page, "ready"))) {
-        column->addWidget(emptyState(tx("unavailable"), QStringLiteral("event_busy"), QStringLiteral("res-unavailable")));
+        column->addWidget(emptyState(tx("unavailable"), QStringLiteral("event_busy"),
+                                     QStringLiteral("res-unavailable")));
     } else if (!rows.isEmpty()) {
         column->addWidget(legend());
         if (m_mode == u"day") {
@@ -909,7 +933,8 @@ void CalendarResourcesScreen::render()
         const QString text = hasWindow() && m_onlyFree ? kcalav::s(kjson::at(labels, "no_match"))
                              : !none.isEmpty()         ? none
                                                        : tx("no_rows");
-        column->addWidget(emptyState(text, QStringLiteral("search_off"), QStringLiteral("res-empty")));
+        column->addWidget(
+            emptyState(text, QStringLiteral("search_off"), QStringLiteral("res-empty")));
     }
     column->addStretch(1);
     m_scroll->setWidget(content);
@@ -919,20 +944,23 @@ void CalendarResourcesScreen::render()
     BriselWorkHabits::instance().ready(this, HabitPage::calendar);
 }
 
-QWidget *CalendarResourcesScreen::emptyState(const QString &text, const QString &icon, const QString &key)
+QWidget *CalendarResourcesScreen::emptyState(const QString &text, const QString &icon,
+                                             const QString &key)
 {
     auto *empty = new KEmpty(text, KIcons::named(icon, KTheme::kIconMuted));
     empty->setObjectName(key);
     return empty;
 }
 
-QWidget *CalendarResourcesScreen::notice(const QString &text, const QColor &colour, const QString &key)
+QWidget *CalendarResourcesScreen::notice(const QString &text, const QColor &colour,
+                                         const QString &key)
 {
     auto *box = new QFrame;
     box->setObjectName(key);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                           .arg(key, resAlpha(colour, 0.12).name(QColor::HexArgb),
-                                resAlpha(colour, 0.5).name(QColor::HexArgb)));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+            .arg(key, resAlpha(colour, 0.12).name(QColor::HexArgb),
+                 resAlpha(colour, 0.5).name(QColor::HexArgb)));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
     row->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 18, colour.darker(130)));
@@ -947,7 +975,8 @@ QWidget *CalendarResourcesScreen::errorBanner()
 {
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("res-error"));
-    box->setStyleSheet(QStringLiteral("QFrame#res-error { background: " KCSS_DANGER_TINT "; border-radius: 10px; }"));
+    box->setStyleSheet(QStringLiteral("QFrame#res-error { background: " KCSS_DANGER_TINT
+                                      "; border-radius: 10px; }"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
     row->addWidget(new KIconView(KIcons::named(QStringLiteral("error")), 18, kResRed));
@@ -972,8 +1001,9 @@ QWidget *CalendarResourcesScreen::modeBar()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceS);
     if (m_back) {
-        auto *back = new QPushButton(KIcons::named(QStringLiteral("arrow_back"), KTheme::kPrimary),
-                                     m_back->mode == u"month" ? tx("back_month") : tx("back_period"));
+        auto *back =
+            new QPushButton(KIcons::named(QStringLiteral("arrow_back"), KTheme::kPrimary),
+                            m_back->mode == u"month" ? tx("back_month") : tx("back_period"));
         back->setObjectName(QStringLiteral("res-back"));
         back->setProperty("kind", QStringLiteral("text"));
         kcalav::btn(back);
@@ -982,7 +1012,8 @@ QWidget *CalendarResourcesScreen::modeBar()
     }
     QList<kjson::Object> modes = kcalres::rows(kjson::at(*m_page, "modes"));
     if (modes.isEmpty()) {
-        static const char *const kResModes[3][2] = {{"day", "Day"}, {"period", "Period"}, {"month", "Month"}};
+        static const char *const kResModes[3][2] = {
+            {"day", "Day"}, {"period", "Period"}, {"month", "Month"}};
         for (const auto &entry : kResModes) {
             kjson::Object mode;
             mode["value"] = entry[0];
@@ -992,8 +1023,10 @@ QWidget *CalendarResourcesScreen::modeBar()
     }
     auto *segments = new QFrame;
     segments->setObjectName(QStringLiteral("res-segments"));
-    segments->setStyleSheet(QStringLiteral("QFrame#res-segments { border: 1px solid %1; border-radius: 8px; background: white; }")
-                                .arg(kResBorder.name()));
+    segments->setStyleSheet(
+        QStringLiteral(
+            "QFrame#res-segments { border: 1px solid %1; border-radius: 8px; background: white; }")
+            .arg(kResBorder.name()));
     auto *segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(2, 2, 2, 2);
     segmentRow->setSpacing(2);
@@ -1004,9 +1037,12 @@ QWidget *CalendarResourcesScreen::modeBar()
         segment->setCheckable(true);
         segment->setChecked(value == m_mode);
         segment->setMinimumHeight(36);
-        segment->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; padding: 4px 12px; background: transparent; color: %1; }"
-                                              "QPushButton:checked { background: %2; color: white; font-weight: 600; }")
-                                   .arg(KTheme::kText.name(), KTheme::kPrimary.name()));
+        segment->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { border: none; border-radius: 6px; padding: 4px 12px; background: "
+                "transparent; color: %1; }"
+                "QPushButton:checked { background: %2; color: white; font-weight: 600; }")
+                .arg(KTheme::kText.name(), KTheme::kPrimary.name()));
         connect(segment, &QPushButton::clicked, this, [this, segment, value] {
             segment->setChecked(value == m_mode);
             setMode(value);
@@ -1028,7 +1064,8 @@ QWidget *CalendarResourcesScreen::navBlock()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
     auto *row = new QHBoxLayout;
-    const auto arrow = [this](const QString &key, const QString &icon, const QString &tip, int direction) {
+    const auto arrow = [this](const QString &key, const QString &icon, const QString &tip,
+                              int direction) {
         auto *button = new QToolButton;
         button->setObjectName(key);
         button->setIcon(KIcons::named(icon, KTheme::kText));
@@ -1048,8 +1085,8 @@ QWidget *CalendarResourcesScreen::navBlock()
         label = kcalres::monthLabel(m_month, lang);
     } else {
         const kjson::Object range = kcalav::map(kjson::at(page, "range"));
-        label = kcalres::shortDay(kcalav::s(kjson::at(range, "start")), lang) + QStringLiteral(" – ") +
-                kcalres::shortDay(kcalav::s(kjson::at(range, "end")), lang);
+        label = kcalres::shortDay(kcalav::s(kjson::at(range, "start")), lang) +
+                QStringLiteral(" – ") + kcalres::shortDay(kcalav::s(kjson::at(range, "end")), lang);
     }
     auto *range = new QPushButton(label);
     range->setObjectName(QStringLiteral("res-range"));
@@ -1090,7 +1127,8 @@ QWidget *CalendarResourcesScreen::navBlock()
             return button;
         };
         if (m_mode == u"day")
-            connect(chip(QStringLiteral("res-today"), tx("today")), &QPushButton::clicked, this, [this] { goToday(); });
+            connect(chip(QStringLiteral("res-today"), tx("today")), &QPushButton::clicked, this,
+                    [this] { goToday(); });
         for (const kjson::Object &shortcut : shortcuts)
             connect(chip(QStringLiteral("res-sc-") + kcalav::s(kjson::at(shortcut, "key")),
                          kcalav::s(kjson::at(shortcut, "label"))),
@@ -1113,21 +1151,27 @@ QWidget *CalendarResourcesScreen::filters(const kjson::Object &labels)
         for (const kjson::Object &kind : kinds) {
             const QString value = kcalav::s(kjson::at(kind, "value"));
             const bool selected = m_kinds.contains(value);
-            auto *chip = new QPushButton(KIcons::named(kcalres::kindIcon(value), selected ? Qt::white : KTheme::kText),
-                                         kcalav::s(kjson::at(kind, "label")));
+            auto *chip = new QPushButton(
+                KIcons::named(kcalres::kindIcon(value), selected ? Qt::white : KTheme::kText),
+                kcalav::s(kjson::at(kind, "label")));
             chip->setObjectName(QStringLiteral("res-kind-") + value);
             chip->setCheckable(true);
             chip->setChecked(selected);
             chip->setFixedHeight(34);
-            chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 0 12px; min-height: 0; background: white; color: %3; }"
-                                               "QPushButton:checked { background: %2; border-color: %2; color: white; }")
-                                    .arg(kResBorder.darker(115).name(), KTheme::kPrimary.name(), KTheme::kText.name()));
+            chip->setStyleSheet(
+                QStringLiteral(
+                    "QPushButton { border: 1px solid %1; border-radius: 12px; padding: 0 12px; "
+                    "min-height: 0; background: white; color: %3; }"
+                    "QPushButton:checked { background: %2; border-color: %2; color: white; }")
+                    .arg(kResBorder.darker(115).name(), KTheme::kPrimary.name(),
+                         KTheme::kText.name()));
             connect(chip, &QPushButton::clicked, this, [this, value] { toggleKind(value); });
             flow->addWidget(chip);
         }
         column->addWidget(chips);
     }
-    auto *caption = new KKitLabel(kcalav::s(kjson::at(labels, "window")), 12, QFont::DemiBold, KTheme::kMuted);
+    auto *caption =
+        new KKitLabel(kcalav::s(kjson::at(labels, "window")), 12, QFont::DemiBold, KTheme::kMuted);
     caption->setObjectName(QStringLiteral("res-window-caption"));
     column->addWidget(caption);
     auto *times = new QHBoxLayout;
@@ -1177,10 +1221,14 @@ QWidget *CalendarResourcesScreen::legend()
         row->setSpacing(4);
         auto *swatch = new QFrame;
         swatch->setFixedSize(14, 14);
-        swatch->setStyleSheet(QStringLiteral("QFrame { background: %1; border: 1px solid " KCSS_FLOOR_GREY_500 "; border-radius: 3px; }")
-                                  .arg(kcalres::legendColor(kcalav::s(kjson::at(entry, "state"))).name(QColor::HexArgb)));
+        swatch->setStyleSheet(
+            QStringLiteral("QFrame { background: %1; border: 1px solid " KCSS_FLOOR_GREY_500
+                           "; border-radius: 3px; }")
+                .arg(kcalres::legendColor(kcalav::s(kjson::at(entry, "state")))
+                         .name(QColor::HexArgb)));
         row->addWidget(swatch);
-        row->addWidget(new KKitLabel(kcalav::s(kjson::at(entry, "label")), 12, QFont::Normal, KTheme::kMuted));
+        row->addWidget(
+            new KKitLabel(kcalav::s(kjson::at(entry, "label")), 12, QFont::Normal, KTheme::kMuted));
         flow->addWidget(item);
     }
     return box;
@@ -1203,13 +1251,16 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
         const QString key = kcalav::s(kjson::at(row, "key"));
         QFrame *card = resCard(QStringLiteral("res-row-") + key);
         auto *body = new QVBoxLayout(card);
-        body->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
+        body->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
+                                 KTheme::kSpaceM);
         body->setSpacing(KTheme::kSpaceXs);
         auto *head = new QHBoxLayout;
-        head->addWidget(new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20, kResBlue));
+        head->addWidget(new KIconView(
+            KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20, kResBlue));
         auto *names = new QVBoxLayout;
         names->setSpacing(0);
-        names->addWidget(new KKitLabel(kcalav::s(kjson::at(row, "label")), 14, QFont::Bold, KTheme::kText));
+        names->addWidget(
+            new KKitLabel(kcalav::s(kjson::at(row, "label")), 14, QFont::Bold, KTheme::kText));
         const QString sub = kcalav::s(kjson::at(row, "sub"));
         if (!sub.isEmpty())
             names->addWidget(new KKitLabel(sub, 12, QFont::Normal, KTheme::kMuted));
@@ -1217,12 +1268,16 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
         const QString verdict = kcalav::s(kjson::at(row, "win"));
         if (!verdict.isEmpty()) {
             const QColor colour = resVerdictColour(verdict);
-            auto *chip = new QLabel(resVerdictGlyph(verdict) + u' ' + kcalav::s(kjson::at(verdicts, verdict.toUtf8().constData())));
+            auto *chip = new QLabel(resVerdictGlyph(verdict) + u' ' +
+                                    kcalav::s(kjson::at(verdicts, verdict.toUtf8().constData())));
             chip->setObjectName(QStringLiteral("res-win-") + key);
             chip->setTextFormat(Qt::PlainText);
-            chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: 11px; padding: 2px 8px; font-size: 12px; font-weight: 600; }")
-                                    .arg(resAlpha(colour, 0.12).name(QColor::HexArgb), resAlpha(colour, 0.6).name(QColor::HexArgb),
-                                         colour.name()));
+            chip->setStyleSheet(
+                QStringLiteral(
+                    "QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
+                    "11px; padding: 2px 8px; font-size: 12px; font-weight: 600; }")
+                    .arg(resAlpha(colour, 0.12).name(QColor::HexArgb),
+                         resAlpha(colour, 0.6).name(QColor::HexArgb), colour.name()));
             head->addWidget(chip);
         }
         body->addLayout(head);
@@ -1239,11 +1294,15 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
             auto *line = new QHBoxLayout;
             auto *dot = new QFrame;
             dot->setFixedSize(8, 8);
-            dot->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 4px; }")
-                                   .arg((kcalav::s(kjson::at(item, "origin")) == u"meeting" ? kResViolet : kResOrange).name()));
+            dot->setStyleSheet(
+                QStringLiteral("QFrame { background: %1; border-radius: 4px; }")
+                    .arg((kcalav::s(kjson::at(item, "origin")) == u"meeting" ? kResViolet
+                                                                             : kResOrange)
+                             .name()));
             line->addWidget(dot);
-            QString text = kcalav::s(kjson::at(item, "from")) + QStringLiteral("–") + kcalav::s(kjson::at(item, "to")) +
-                           QStringLiteral("  ") + kcalav::s(kjson::at(item, "title"));
+            QString text = kcalav::s(kjson::at(item, "from")) + QStringLiteral("–") +
+                           kcalav::s(kjson::at(item, "to")) + QStringLiteral("  ") +
+                           kcalav::s(kjson::at(item, "title"));
             const QString user = kcalav::s(kjson::at(item, "user_name"));
             if (!user.isEmpty())
                 text += QStringLiteral(" · ") + user;
@@ -1255,7 +1314,8 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
         const kjson::Value *notes = kjson::at(row, "notes");
         if (notes && notes->is_array())
             for (const kjson::Value &note : notes->as_array()) {
-                auto *label = new KKitLabel(QStringLiteral("• ") + kcalav::s(&note), 13, QFont::Normal, kResOrange);
+                auto *label = new KKitLabel(QStringLiteral("• ") + kcalav::s(&note), 13,
+                                            QFont::Normal, kResOrange);
                 label->setWordWrap(true);
                 body->addWidget(label);
             }
@@ -1288,15 +1348,26 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
                 const QString to = kcalres::timeOf(kcalav::s(kjson::at(create, "end")));
                 const QString times = pickable && !from.isEmpty() && !to.isEmpty()
                                           ? from + QStringLiteral("–") + to
-                                          : kcalav::s(kjson::at(slot, "from")) + QStringLiteral("–") + kcalav::s(kjson::at(slot, "to"));
+                                          : kcalav::s(kjson::at(slot, "from")) +
+                                                QStringLiteral("–") +
+                                                kcalav::s(kjson::at(slot, "to"));
                 auto *chip = new QPushButton(times);
-                chip->setObjectName(QStringLiteral("res-slot-") + key + u'-' + kcalav::s(kjson::at(slot, "from")));
+                chip->setObjectName(QStringLiteral("res-slot-") + key + u'-' +
+                                    kcalav::s(kjson::at(slot, "from")));
                 chip->setAccessibleName(rowLabel + u' ' + times);
                 chip->setFixedHeight(32);
                 chip->setCursor(Qt::PointingHandCursor);
                 chip->setStyleSheet(
-                    pickable ? QStringLiteral("QPushButton { background: " KCSS_SUCCESS_TINT "; border: 1px solid " KCSS_SUCCESS "; color: " KCSS_SUCCESS_DEEP "; border-radius: 12px; padding: 0 12px; min-height: 0; font-size: 13px; font-weight: 600; }")
-                             : QStringLiteral("QPushButton { background: " KCSS_SURFACE_MUTED "; border: 1px solid " KCSS_BLACK_RGBA_66 "; color: " KCSS_STEEL_GREY "; border-radius: 12px; padding: 0 12px; min-height: 0; font-size: 13px; font-weight: 600; }"));
+                    pickable ? QStringLiteral("QPushButton { background: " KCSS_SUCCESS_TINT
+                                              "; border: 1px solid " KCSS_SUCCESS
+                                              "; color: " KCSS_SUCCESS_DEEP
+                                              "; border-radius: 12px; padding: 0 12px; min-height: "
+                                              "0; font-size: 13px; font-weight: 600; }")
+                             : QStringLiteral("QPushButton { background: " KCSS_SURFACE_MUTED
+                                              "; border: 1px solid " KCSS_BLACK_RGBA_66
+                                              "; color: " KCSS_STEEL_GREY
+                                              "; border-radius: 12px; padding: 0 12px; min-height: "
+                                              "0; font-size: 13px; font-weight: 600; }"));
                 if (!pickable)
                     chip->setFocusPolicy(Qt::TabFocus);
                 const QString refused = kcalav::s(kjson::at(labels, "no_create"));
@@ -1333,8 +1404,11 @@ QWidget *CalendarResourcesScreen::periodGrid()
         auto *line = new QHBoxLayout(name);
         line->setContentsMargins(6, 0, 4, 0);
         line->setSpacing(4);
-        line->addWidget(new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(resource, "kind")))), 16, kResBlue));
-        auto *label = new KKitLabel(kcalav::s(kjson::at(resource, "label")), 12, QFont::DemiBold, KTheme::kText);
+        line->addWidget(
+            new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(resource, "kind")))),
+                          16, kResBlue));
+        auto *label = new KKitLabel(kcalav::s(kjson::at(resource, "label")), 12, QFont::DemiBold,
+                                    KTheme::kText);
         label->setWordWrap(true);
         label->setMaximumHeight(34);
         line->addWidget(label, 1);
@@ -1373,19 +1447,23 @@ QWidget *CalendarResourcesScreen::monthCards()
             byDate.insert(kcalav::s(kjson::at(cell, "date")), cell);
         QFrame *card = resCard(QStringLiteral("res-month-") + key);
         auto *body = new QVBoxLayout(card);
-        body->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
+        body->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
+                                 KTheme::kSpaceM);
         body->setSpacing(4);
         auto *head = new QHBoxLayout;
-        head->addWidget(new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20, kResBlue));
+        head->addWidget(new KIconView(
+            KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20, kResBlue));
         auto *names = new QVBoxLayout;
         names->setSpacing(0);
-        names->addWidget(new KKitLabel(kcalav::s(kjson::at(row, "label")), 14, QFont::Bold, KTheme::kText));
+        names->addWidget(
+            new KKitLabel(kcalav::s(kjson::at(row, "label")), 14, QFont::Bold, KTheme::kText));
         const QString sub = kcalav::s(kjson::at(row, "sub"));
         if (!sub.isEmpty())
             names->addWidget(new KKitLabel(sub, 12, QFont::Normal, KTheme::kMuted));
         head->addLayout(names, 1);
-        auto *freeDays = new KKitLabel(QString::number(kcalav::i(kjson::at(row, "free_days"))) + u' ' + tx("free_days"), 13,
-                                       QFont::DemiBold, kResGreen);
+        auto *freeDays = new KKitLabel(QString::number(kcalav::i(kjson::at(row, "free_days"))) +
+                                           u' ' + tx("free_days"),
+                                       13, QFont::DemiBold, kResGreen);
         freeDays->setObjectName(QStringLiteral("res-free-days-") + key);
         head->addWidget(freeDays);
         body->addLayout(head);
@@ -1425,16 +1503,20 @@ QWidget *CalendarResourcesScreen::monthCards()
                         text += u'\n' + glyph;
                     auto *button = new QPushButton(text);
                     button->setObjectName(QStringLiteral("res-cell-") + key + u'-' + date);
-                    button->setAccessibleName(kcalav::s(kjson::at(row, "label")) + QStringLiteral(", ") +
-                                              kcalres::dayLabel(date, lang) + QStringLiteral(": ") +
+                    button->setAccessibleName(kcalav::s(kjson::at(row, "label")) +
+                                              QStringLiteral(", ") + kcalres::dayLabel(date, lang) +
+                                              QStringLiteral(": ") +
                                               kcalres::stateLabel(page, state));
                     button->setFixedHeight(36);
                     button->setMinimumWidth(0);
                     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
                     button->setCursor(Qt::PointingHandCursor);
-                    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3; border-radius: 6px; font-size: 11px; padding: 0; }")
-                                              .arg(colours.background.name(), resAlpha(colours.border, 0.6).name(QColor::HexArgb),
-                                                   colours.text.name()));
+                    button->setStyleSheet(
+                        QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: "
+                                       "%3; border-radius: 6px; font-size: 11px; padding: 0; }")
+                            .arg(colours.background.name(),
+                                 resAlpha(colours.border, 0.6).name(QColor::HexArgb),
+                                 colours.text.name()));
                     connect(button, &QPushButton::clicked, this, [this, date] { drill(date); });
                     grid->addWidget(button, gridRow, c++);
                 }

@@ -94,9 +94,9 @@ private:
 class KResGridCanvas final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kColumn = 49;  ///< 46 px and 1.5 px either side
-    static constexpr int kHead = 55;    ///< 52 px head and margins
-    static constexpr int kRow = 51;     ///< 48 px cell and margins
+    static constexpr int kColumn = 49; ///< 46 px and 1.5 px either side
+    static constexpr int kHead = 55;   ///< 52 px head and margins
+    static constexpr int kRow = 51;    ///< 48 px cell and margins
 
     explicit KResGridCanvas(kjson::Object page, QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;

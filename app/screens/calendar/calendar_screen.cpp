@@ -5,6 +5,8 @@
 #include "core/detach.h"
 #include "core/lang.h"
 #include "core/session.h"
+#include "core/timers.h"
+#include "core/timing_scale.h"
 #include "desktop/work_habits.h"
 #include "kits/calendar/body.h"
 #include "kits/calendar/item_line.h"
@@ -12,8 +14,6 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
-#include "core/timers.h"
-#include "core/timing_scale.h"
 #include "screens/calendar/calendar_live.h"
 #include "screens/calendar/calendar_page.h"
 #include "screens/calendar/event_sheet.h"
@@ -21,12 +21,12 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
-#include "ui/theme/icons.h"
 #include "ui/runtime/navigator.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/timers/app_lifecycle.h"
 #include "ui/timers/screen_visibility.h"
-#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -138,13 +138,15 @@ CalendarScreen::CalendarScreen(const QString &view, QWidget *parent)
     m_add->setFixedSize(kAddSize, kAddSize);
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setAccessibleName(S::t(QStringLiteral("cal_new_event")));
-    m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }"
-                                        "QToolButton:hover { background: %3; }")
-                             .arg(kCalendarBlue.name())
-                             .arg(kAddSize / 2)
-                             .arg(kCalendarBlue.darker(115).name()));
+    m_add->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }"
+                       "QToolButton:hover { background: %3; }")
+            .arg(kCalendarBlue.name())
+            .arg(kAddSize / 2)
+            .arg(kCalendarBlue.darker(115).name()));
     m_add->hide();
-    connect(m_add, &QToolButton::clicked, this, [this] { kDetach(create(), QStringLiteral("new event")); });
+    connect(m_add, &QToolButton::clicked, this,
+            [this] { kDetach(create(), QStringLiteral("new event")); });
 
     connect(&KCalRequestedView::instance(), &KCalRequestedView::requested, this,
             &CalendarScreen::onRequestedView);
@@ -154,7 +156,8 @@ CalendarScreen::CalendarScreen(const QString &view, QWidget *parent)
     connect(m_lifecycle, &KAppLifecycle::activeChanged, this, &CalendarScreen::onLifecycle);
     connect(KScreenVisibility::of(this), &KScreenVisibility::visibilityChanged, this,
             &CalendarScreen::onDependencies);
-    connect(KRouteObserver::instance(), &KRouteObserver::changed, this, &CalendarScreen::onDependencies);
+    connect(KRouteObserver::instance(), &KRouteObserver::changed, this,
+            &CalendarScreen::onDependencies);
     m_freshness = KTimers::make(this);
     connect(m_freshness, &KTimer::timeout, this, &CalendarScreen::onFreshnessTick);
     m_freshness->start(std::chrono::milliseconds(KTimingScale::ms(kCalLiveFreshness)));
@@ -217,7 +220,8 @@ QCoro::Task<void> CalendarScreen::load(KLoadTicket ticket)
     if (!m_focus.isEmpty())
         query["focus"] = kjson::jstr(m_focus);
     query["people"] = kjson::jstr(m_filters.peopleQuery());
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::calendarPage(), std::move(query));
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(KConfig::calendarPage(), std::move(query));
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -239,7 +243,8 @@ void CalendarScreen::loadEnded()
     // A check asked for during the loads runs once, now that they are over.
     if (self && m_pendingCheck && !m_postpone) {
         m_pendingCheck = false;
-        QMetaObject::invokeMethod(this, [this] { askCheck(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { askCheck(); }, Qt::QueuedConnection);
     }
 }
 
@@ -287,7 +292,8 @@ QCoro::Task<void> CalendarScreen::checkStamp()
     QPointer<CalendarScreen> self(this);
     bool changed = false;
     try {
-        QCoro::Task<kjson::Object> asking = KApi::instance().get(KCalendarLive::stampUrl(), std::move(query));
+        QCoro::Task<kjson::Object> asking =
+            KApi::instance().get(KCalendarLive::stampUrl(), std::move(query));
         const kjson::Object answer = co_await std::move(asking);
         const QString stamp = kjson::str(answer, "stamp");
         changed = !stamp.isEmpty() && stamp != known;
@@ -359,7 +365,8 @@ void CalendarScreen::onLiveState(bool connected)
 {
     if (m_closing || !connected)
         return;
-    if (!m_lastCheck || KCalendarLive::now() - *m_lastCheck > KTimingScale::ms(kCalLiveReconnectQuiet))
+    if (!m_lastCheck ||
+        KCalendarLive::now() - *m_lastCheck > KTimingScale::ms(kCalLiveReconnectQuiet))
         askCheck();
 }
 
@@ -484,8 +491,8 @@ QCoro::Task<void> CalendarScreen::create(QString start, QString end, QString rb,
     values["end"] = kjson::jstr(end);
     values["rb"] = kjson::jstr(rb);
     values["rbLabel"] = kjson::jstr(rbLabel);
-    QCoro::Task<QVariant> pushed =
-        KNav::instance().push(KScreenRegistry::make(QStringLiteral("CalendarEventCreateScreen"), values));
+    QCoro::Task<QVariant> pushed = KNav::instance().push(
+        KScreenRegistry::make(QStringLiteral("CalendarEventCreateScreen"), values));
     const QVariant saved = co_await std::move(pushed);
     if (self && saved.typeId() == QMetaType::Bool && saved.toBool())
         self->reload();
@@ -496,17 +503,17 @@ QCoro::Task<void> CalendarScreen::openAvailability(QString screenClass)
     QPointer<CalendarScreen> self(this);
     kjson::Object values;
     values["focus"] = kjson::jstr(m_focus);
-    QCoro::Task<QVariant> pushed = KNav::instance().push(KScreenRegistry::make(screenClass, values));
+    QCoro::Task<QVariant> pushed =
+        KNav::instance().push(KScreenRegistry::make(screenClass, values));
     const QVariant result = co_await std::move(pushed);
     const QVariantMap slot = slotOf(result);
     if (!self || slot.isEmpty() || !self->m_page ||
         !kjson::isTrue(kjson::at(*self->m_page, "can_create")))
         co_return;
-    QCoro::Task<void> creating =
-        self->create(slot.value(QStringLiteral("start")).toString(),
-                     slot.value(QStringLiteral("end")).toString(),
-                     slot.value(QStringLiteral("rb")).toString(),
-                     slot.value(QStringLiteral("rb_label")).toString());
+    QCoro::Task<void> creating = self->create(slot.value(QStringLiteral("start")).toString(),
+                                              slot.value(QStringLiteral("end")).toString(),
+                                              slot.value(QStringLiteral("rb")).toString(),
+                                              slot.value(QStringLiteral("rb_label")).toString());
     co_await std::move(creating);
 }
 
@@ -524,9 +531,8 @@ QCoro::Task<void> CalendarScreen::openFilters()
         if (self)
             self->runTool(tool);
     };
-    QCoro::Task<std::optional<KCalFilters>> sheet =
-        showCalendarFilterSheet(this, m_filters, lang(), onTool, std::move(peopleFilter),
-                                std::move(tools));
+    QCoro::Task<std::optional<KCalFilters>> sheet = showCalendarFilterSheet(
+        this, m_filters, lang(), onTool, std::move(peopleFilter), std::move(tools));
     const std::optional<KCalFilters> chosen = co_await std::move(sheet);
     if (!self || !chosen)
         co_return;
@@ -627,7 +633,8 @@ void CalendarScreen::render()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceS, KTheme::kSpaceL, KTheme::kSpaceS);
         row->setSpacing(KTheme::kSpaceS);
-        row->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 16, kCalendarBlue, line));
+        row->addWidget(
+            new KIconView(KIcons::named(QStringLiteral("info")), 16, kCalendarBlue, line));
         auto *text = new KKitLabel(notice, 13, QFont::Normal, KTheme::kText, line);
         text->setWordWrap(true);
         row->addWidget(text, 1);
@@ -660,7 +667,8 @@ void CalendarScreen::render()
 void CalendarScreen::renderToolbar()
 {
     const QString language = lang();
-    const KCalLabels labels = KCalLabels::of(language == u"tl" ? language : KLang::baseCode(language));
+    const KCalLabels labels =
+        KCalLabels::of(language == u"tl" ? language : KLang::baseCode(language));
     KCalToolbarInputs bar;
     bar.view = kcalpage::viewOf(m_view);
     bar.anchor = anchor();
@@ -676,28 +684,33 @@ void CalendarScreen::renderToolbar()
             [this] { kDetach(openFilters(), QStringLiteral("calendar filters")); });
     bar.leading = {filters};
 
-    auto *rooms = toolbarButton(QStringLiteral("meeting_room"), kCalendarText(language, QStringLiteral("rooms")),
+    auto *rooms = toolbarButton(QStringLiteral("meeting_room"),
+                                kCalendarText(language, QStringLiteral("rooms")),
                                 QStringLiteral("cal-open-resources"));
     connect(rooms, &QToolButton::clicked, this, [this] {
-        kDetach(openAvailability(QStringLiteral("CalendarResourcesScreen")), QStringLiteral("resources"));
+        kDetach(openAvailability(QStringLiteral("CalendarResourcesScreen")),
+                QStringLiteral("resources"));
     });
-    auto *members = toolbarButton(QStringLiteral("groups"), kCalendarText(language, QStringLiteral("members")),
-                                  QStringLiteral("cal-open-members"));
+    auto *members =
+        toolbarButton(QStringLiteral("groups"), kCalendarText(language, QStringLiteral("members")),
+                      QStringLiteral("cal-open-members"));
     connect(members, &QToolButton::clicked, this, [this] {
         kDetach(openAvailability(QStringLiteral("CalendarAvailabilityScreen")),
                 QStringLiteral("availability"));
     });
     bar.trailing = {rooms, members, new KCalScopeLegend(labels, m_compactLegend)};
     if (refreshable()) {
-        auto *refresh = toolbarButton(QStringLiteral("refresh"), S::t(QStringLiteral("common_refresh")),
-                                      QStringLiteral("cal-refresh"));
+        auto *refresh =
+            toolbarButton(QStringLiteral("refresh"), S::t(QStringLiteral("common_refresh")),
+                          QStringLiteral("cal-refresh"));
         connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
         bar.trailing.append(refresh);
     }
     const QString webUrl = m_page ? kjson::str(*m_page, "web_url") : QString();
     if (!webUrl.isEmpty()) {
-        auto *web = toolbarButton(QStringLiteral("open_in_new"), S::t(QStringLiteral("common_open_web")),
-                                  QStringLiteral("cal-open-web"));
+        auto *web =
+            toolbarButton(QStringLiteral("open_in_new"), S::t(QStringLiteral("common_open_web")),
+                          QStringLiteral("cal-open-web"));
         connect(web, &QToolButton::clicked, this, [webUrl] { kOpenWeb(webUrl); });
         bar.trailing.append(web);
     }

@@ -65,7 +65,8 @@ DriverShiftCalendarScreen::DriverShiftCalendarScreen(kjson::Object args, QString
     content->setObjectName(QStringLiteral("dsc-content"));
     content->setMaximumWidth(kShiftPageWidth);
     m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceXl);
+    m_column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
+                                 KTheme::kSpaceXl);
     m_column->setSpacing(KTheme::kSpaceXs);
     m_filterLabel = new QLabel;
     m_filterLabel->setObjectName(QStringLiteral("dsc-filter-label"));
@@ -96,7 +97,8 @@ QString DriverShiftCalendarScreen::pageMonth() const
 
 // ---- loading
 
-void DriverShiftCalendarScreen::loadPage(std::optional<QString> driver, std::optional<QString> month)
+void DriverShiftCalendarScreen::loadPage(std::optional<QString> driver,
+                                         std::optional<QString> month)
 {
     m_driver = std::move(driver);
     m_month = std::move(month);
@@ -176,9 +178,8 @@ void DriverShiftCalendarScreen::render()
     }
     renderSelector();
     if (m_grid == nullptr) {
-        m_grid = new KPageCalendarGrid(*calendar, [this](kjson::Object target) {
-            return openFromGrid(std::move(target));
-        });
+        m_grid = new KPageCalendarGrid(
+            *calendar, [this](kjson::Object target) { return openFromGrid(std::move(target)); });
         m_column->insertWidget(m_column->count() - 1, m_grid);
     } else {
         m_grid->setBlock(*calendar);
@@ -193,7 +194,8 @@ void DriverShiftCalendarScreen::renderSelector()
     QList<std::pair<QString, QString>> entries{
         {QStringLiteral("0"), kjson::str(kjson::at(*m_page, "all_drivers"))}};
     for (const kjson::Object &driver : kjson::objects(kjson::at(*m_page, "drivers")))
-        entries.append({kjson::str(kjson::at(driver, "id")), kjson::str(kjson::at(driver, "label"))});
+        entries.append(
+            {kjson::str(kjson::at(driver, "id")), kjson::str(kjson::at(driver, "label"))});
     const QString driver = pageDriver();
     if (m_selector && driver == m_selectorDriver && entries == m_selectorEntries)
         return;
@@ -202,7 +204,8 @@ void DriverShiftCalendarScreen::renderSelector()
 
     // Made anew for the page's driver, so that it always shows it; the old one may be the
     // sender of the choice that led here.
-    const int at = m_selector ? m_column->indexOf(m_selector) : m_column->indexOf(m_filterLabel) + 1;
+    const int at =
+        m_selector ? m_column->indexOf(m_selector) : m_column->indexOf(m_filterLabel) + 1;
     if (m_selector) {
         m_selector->hide();
         m_selector->deleteLater();

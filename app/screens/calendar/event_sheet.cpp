@@ -7,8 +7,8 @@
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -77,12 +77,16 @@ KCalEventSheet::KCalEventSheet(const kjson::Object &item, QWidget *parent) : QWi
     column->addWidget(title);
 
     static constexpr std::pair<const char *, const char *> kLines[] = {
-        {"time", "schedule"}, {"location", "place"}, {"subtitle", "person"}, {"calendar", "calendar_today"}};
+        {"time", "schedule"},
+        {"location", "place"},
+        {"subtitle", "person"},
+        {"calendar", "calendar_today"}};
     for (const auto &[key, icon] : kLines) {
         const QString text = kjson::str(item, key);
         if (!text.isEmpty())
             column->addWidget(infoLine(QString::fromLatin1(icon), text,
-                                       QStringLiteral("cal-event-") + QString::fromLatin1(key), body));
+                                       QStringLiteral("cal-event-") + QString::fromLatin1(key),
+                                       body));
     }
     const QString description = kjson::str(item, "description");
     if (!description.isEmpty()) {

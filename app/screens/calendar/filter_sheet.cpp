@@ -9,8 +9,8 @@
 #include "ui/kit/search_field.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,7 +77,8 @@ QSize KCalFilterButton::sizeHint() const
     int w = 10 + 16 + 6 + fm.horizontalAdvance(text()) + 10;
     if (m_count > 0)
         w += 6 + qMax(18, QFontMetrics(KKitStyle::font(11, QFont::Bold))
-                                  .horizontalAdvance(QString::number(m_count)) + 8);
+                                  .horizontalAdvance(QString::number(m_count)) +
+                              8);
     return {w, qMax(32, fm.height() + 12)};
 }
 
@@ -544,8 +545,8 @@ QString KCalFilterSheet::applyText() const
     if (m_f.people.isEmpty())
         return t(QStringLiteral("apply"));
     return pl("apply") + QStringLiteral(" · ") +
-           t(QStringLiteral("selected")).replace(QStringLiteral("{n}"),
-                                                 QString::number(m_f.people.size()));
+           t(QStringLiteral("selected"))
+               .replace(QStringLiteral("{n}"), QString::number(m_f.people.size()));
 }
 
 void KCalFilterSheet::refresh()
@@ -680,8 +681,8 @@ showCalendarFilterSheet(QWidget *context, KCalFilters filters, QString lang,
         co_return std::nullopt;
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
-    auto *sheet = new KCalFilterSheet(lang, std::move(filters), std::move(peopleFilter),
-                                      std::move(tools));
+    auto *sheet =
+        new KCalFilterSheet(lang, std::move(filters), std::move(peopleFilter), std::move(tools));
     // Shared with the sheet's connection, which may outlive this frame while the sheet fades.
     auto picked = std::make_shared<std::optional<kjson::Object>>();
     QObject::connect(sheet, &KCalFilterSheet::applied, sheet, [sheet](const KCalFilters &f) {

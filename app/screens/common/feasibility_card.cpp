@@ -10,8 +10,8 @@
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -92,7 +92,7 @@ QString feasDateText(const kjson::Value *value)
 
 // One row: label, value (coloured or muted), optional note.
 QWidget *feasRow(const QString &label, const QString &value, const QString &note,
-             std::optional<QColor> valueColor, bool muted, const QString &key, QWidget *parent)
+                 std::optional<QColor> valueColor, bool muted, const QString &key, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     box->setObjectName(key);
@@ -139,7 +139,8 @@ QString FeasibilityStrings::t(const QString &key) const
     return text == full ? key : text;
 }
 
-QString FeasibilityStrings::f(const QString &key, const QList<QPair<QString, QString>> &values) const
+QString FeasibilityStrings::f(const QString &key,
+                              const QList<QPair<QString, QString>> &values) const
 {
     S::Values filled;
     for (const auto &[name, value] : values)
@@ -202,7 +203,7 @@ FeasibilityBadge::FeasibilityBadge(const QString &viability, const QString &labe
     static const QStringList known = {QStringLiteral("viable"), QStringLiteral("conditional"),
                                       QStringLiteral("infeasible"),
                                       QStringLiteral("insufficient_data")};
-    m_text = !label.isEmpty()              ? label
+    m_text = !label.isEmpty()            ? label
              : known.contains(viability) ? strings.t(QStringLiteral("v_") + viability)
                                          : strings.t(QStringLiteral("v_insufficient_data"));
     setAccessibleName(m_text);
@@ -247,12 +248,14 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
 
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(new KIconView(KIcons::named(QStringLiteral("precision_manufacturing"), m_tone), 20,
-                                  m_tone, this));
-    auto *title = new KKitLabel(strings.t(QStringLiteral("title")), 15, QFont::Bold, kFeasRowValue, this);
+    head->addWidget(new KIconView(KIcons::named(QStringLiteral("precision_manufacturing"), m_tone),
+                                  20, m_tone, this));
+    auto *title =
+        new KKitLabel(strings.t(QStringLiteral("title")), 15, QFont::Bold, kFeasRowValue, this);
     title->setWordWrap(true);
     head->addWidget(title, 1);
-    head->addWidget(new FeasibilityBadge(viability, kjson::trimmed(data, "viability_label"), strings, this));
+    head->addWidget(
+        new FeasibilityBadge(viability, kjson::trimmed(data, "viability_label"), strings, this));
     column->addLayout(head);
     column->addSpacing(6);
 
@@ -261,61 +264,67 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
     const std::optional<double> after = feasNumber(kjson::at(occupancy, "after_pct"));
     if (before || after) {
         const QString until = kjson::trimmed(occupancy, "until");
-        column->addWidget(feasRow(strings.t(QStringLiteral("occupancy")),
-                              feasPercentText(before) + QStringLiteral("% → ") + feasPercentText(after) +
-                                  QLatin1Char('%'),
-                              until.isEmpty() ? QString()
-                                              : strings.f(QStringLiteral("until"), {{QStringLiteral("d"), until}}),
-                              after && *after > 100 ? std::optional<QColor>(kFeasRed) : std::nullopt, false,
-                              QStringLiteral("feasibility-occupancy"), this));
+        column->addWidget(feasRow(
+            strings.t(QStringLiteral("occupancy")),
+            feasPercentText(before) + QStringLiteral("% → ") + feasPercentText(after) +
+                QLatin1Char('%'),
+            until.isEmpty() ? QString()
+                            : strings.f(QStringLiteral("until"), {{QStringLiteral("d"), until}}),
+            after && *after > 100 ? std::optional<QColor>(kFeasRed) : std::nullopt, false,
+            QStringLiteral("feasibility-occupancy"), this));
     }
     const QString requested = kjson::trimmed(data, "requested_due");
     const QString recommended = kjson::trimmed(data, "recommended_due_without_zangyo");
     if (!requested.isEmpty() || !recommended.isEmpty()) {
         const QString dash = QStringLiteral("—");
         column->addWidget(feasRow(strings.t(QStringLiteral("due")),
-                              (requested.isEmpty() ? dash : requested) + QStringLiteral(" → ") +
-                                  (recommended.isEmpty() ? dash : recommended),
-                              {}, std::nullopt, false, QStringLiteral("feasibility-due"), this));
+                                  (requested.isEmpty() ? dash : requested) + QStringLiteral(" → ") +
+                                      (recommended.isEmpty() ? dash : recommended),
+                                  {}, std::nullopt, false, QStringLiteral("feasibility-due"),
+                                  this));
     }
     const kjson::Object &production = feasObjectAt(data, "production");
     const QString need = kjson::trimmed(production, "need_formatted");
     if (!need.isEmpty())
         column->addWidget(feasRow(strings.t(QStringLiteral("need")), need, {}, std::nullopt, false,
-                              QStringLiteral("feasibility-need"), this));
-    if (const std::optional<double> zangyo = feasNumber(kjson::at(production, "zangyo_needed_min"))) {
+                                  QStringLiteral("feasibility-need"), this));
+    if (const std::optional<double> zangyo =
+            feasNumber(kjson::at(production, "zangyo_needed_min"))) {
         const bool some = *zangyo > 0;
         column->addWidget(feasRow(strings.t(QStringLiteral("zangyo")),
-                              some ? feasibilityMinutes(strings, *zangyo)
-                                   : strings.t(QStringLiteral("zangyo_none")),
-                              {}, some ? std::optional<QColor>(kFeasAmber) : std::nullopt, false,
-                              QStringLiteral("feasibility-zangyo"), this));
+                                  some ? feasibilityMinutes(strings, *zangyo)
+                                       : strings.t(QStringLiteral("zangyo_none")),
+                                  {}, some ? std::optional<QColor>(kFeasAmber) : std::nullopt,
+                                  false, QStringLiteral("feasibility-zangyo"), this));
     }
     const kjson::Object &money = feasObjectAt(data, "money");
     if (kjson::isTrue(kjson::at(data, "money_hidden"))) {
-        column->addWidget(feasRow(strings.t(QStringLiteral("margin")), strings.t(QStringLiteral("money_hidden")),
-                              {}, std::nullopt, true, QStringLiteral("feasibility-margin"), this));
+        column->addWidget(feasRow(strings.t(QStringLiteral("margin")),
+                                  strings.t(QStringLiteral("money_hidden")), {}, std::nullopt, true,
+                                  QStringLiteral("feasibility-margin"), this));
     } else if (!money.empty()) {
         const std::optional<double> rate = feasibilityRatePercent(kjson::at(money, "margin_rate"));
         const std::optional<double> minimum =
             feasibilityRatePercent(kjson::at(money, "minimum_margin_rate"));
         const bool low = rate && minimum && *rate < *minimum;
         column->addWidget(feasRow(strings.t(QStringLiteral("margin")),
-                              feasibilityRate(kjson::at(money, "margin_rate")) + QStringLiteral(" / ") +
-                                  feasibilityRate(kjson::at(money, "minimum_margin_rate")),
-                              {}, low ? std::optional<QColor>(kFeasRed) : std::nullopt, false,
-                              QStringLiteral("feasibility-margin"), this));
+                                  feasibilityRate(kjson::at(money, "margin_rate")) +
+                                      QStringLiteral(" / ") +
+                                      feasibilityRate(kjson::at(money, "minimum_margin_rate")),
+                                  {}, low ? std::optional<QColor>(kFeasRed) : std::nullopt, false,
+                                  QStringLiteral("feasibility-margin"), this));
         const kjson::Value *complete = kjson::at(money, "price_complete");
         const bool partial = complete && complete->is_bool() && !complete->get_bool();
         const QString value =
-            partial ? feasibilityYen(money, "suggested_price_partial") + QStringLiteral(" / ") +
-                          feasibilityYen(money, "minimum_price_no_loss_partial") + QStringLiteral(" (") +
-                          strings.t(QStringLiteral("partial")) + QLatin1Char(')')
-                    : feasibilityYen(money, "suggested_price") + QStringLiteral(" / ") +
-                          feasibilityYen(money, "minimum_price_no_loss");
+            partial
+                ? feasibilityYen(money, "suggested_price_partial") + QStringLiteral(" / ") +
+                      feasibilityYen(money, "minimum_price_no_loss_partial") +
+                      QStringLiteral(" (") + strings.t(QStringLiteral("partial")) + QLatin1Char(')')
+                : feasibilityYen(money, "suggested_price") + QStringLiteral(" / ") +
+                      feasibilityYen(money, "minimum_price_no_loss");
         column->addWidget(feasRow(strings.t(QStringLiteral("price")), value,
-                              partial ? strings.t(QStringLiteral("partial_note")) : QString(),
-                              std::nullopt, false, QStringLiteral("feasibility-price"), this));
+                                  partial ? strings.t(QStringLiteral("partial_note")) : QString(),
+                                  std::nullopt, false, QStringLiteral("feasibility-price"), this));
     }
 
     const QString suggestion = kjson::trimmed(data, "suggestion");
@@ -334,10 +343,12 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
     column->addSpacing(6);
     auto *more = new QHBoxLayout;
     more->addStretch(1);
-    auto *details = new KKitLabel(strings.t(QStringLiteral("details")), 13, QFont::Bold, kFeasBlue, this);
+    auto *details =
+        new KKitLabel(strings.t(QStringLiteral("details")), 13, QFont::Bold, kFeasBlue, this);
     details->setObjectName(QStringLiteral("feasibility-details"));
     more->addWidget(details);
-    more->addWidget(new KIconView(KIcons::named(QStringLiteral("chevron_right"), kFeasBlue), 16, kFeasBlue, this));
+    more->addWidget(new KIconView(KIcons::named(QStringLiteral("chevron_right"), kFeasBlue), 16,
+                                  kFeasBlue, this));
     column->addLayout(more);
     for (QWidget *child : findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -361,7 +372,8 @@ void FeasibilitySummary::paintEvent(QPaintEvent *)
 
 void FeasibilitySummary::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        m_onTap)
         m_onTap();
     QWidget::mouseReleaseEvent(event);
 }
@@ -384,24 +396,29 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
     auto *head = new QWidget(body);
     auto *flow = new KFlowLayout(head, 10, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(new KKitLabel(strings.t(QStringLiteral("title")), 17, QFont::Black, kFeasDark, head));
+    flow->addWidget(
+        new KKitLabel(strings.t(QStringLiteral("title")), 17, QFont::Black, kFeasDark, head));
     flow->addWidget(new FeasibilityBadge(kjson::trimmed(data, "viability"),
                                          kjson::trimmed(data, "viability_label"), strings, head));
     column->addWidget(head);
     column->addSpacing(4);
-    column->addWidget(new KKitLabel(strings.t(QStringLiteral("readonly")), 12, QFont::Normal, kFeasRowLabel, body));
+    column->addWidget(new KKitLabel(strings.t(QStringLiteral("readonly")), 12, QFont::Normal,
+                                    kFeasRowLabel, body));
 
-    const auto section = [&](const char *key, const QString &icon, const QColor &color, bool scenarios) {
+    const auto section = [&](const char *key, const QString &icon, const QColor &color,
+                             bool scenarios) {
         column->addSpacing(14);
         auto *box = new QWidget(body);
         box->setObjectName(QStringLiteral("feasibility-section-") + QLatin1String(key));
         auto *list = new QVBoxLayout(box);
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(8);
-        list->addWidget(new KKitLabel(strings.t(QLatin1String(key)), 14.5, QFont::Bold, kFeasDark, box));
+        list->addWidget(
+            new KKitLabel(strings.t(QLatin1String(key)), 14.5, QFont::Bold, kFeasDark, box));
         const kjson::Array *items = kjson::arr(kjson::at(data, key));
         if (!items || items->empty()) {
-            auto *none = new KKitLabel(strings.t(QStringLiteral("none")), 13, QFont::Normal, kFeasRowLabel, box);
+            auto *none = new KKitLabel(strings.t(QStringLiteral("none")), 13, QFont::Normal,
+                                       kFeasRowLabel, box);
             none->setObjectName(QStringLiteral("feasibility-none"));
             list->addWidget(none);
         } else {
@@ -420,7 +437,8 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
                 auto *line = new QHBoxLayout(bullet);
                 line->setContentsMargins(0, 0, 0, 0);
                 line->setSpacing(8);
-                line->addWidget(new KIconView(KIcons::named(icon, color), 16, color, bullet), 0, Qt::AlignTop);
+                line->addWidget(new KIconView(KIcons::named(icon, color), 16, color, bullet), 0,
+                                Qt::AlignTop);
                 auto *texts = new QVBoxLayout;
                 texts->setSpacing(2);
                 if (!title.isEmpty()) {
@@ -501,9 +519,9 @@ QCoro::Task<void> FactoryFeasibilityCard::fetch()
         const kjson::Object *data = kjson::obj(kjson::at(*answer, "data"));
         if (data && !kjson::trimmed(*data, "viability").isEmpty()) {
             m_data = *data;
-            auto *summary = new FeasibilitySummary(*m_data, m_strings, [this] {
-                showFeasibilityDetails(this, *m_data, m_strings);
-            }, this);
+            auto *summary = new FeasibilitySummary(
+                *m_data, m_strings, [this] { showFeasibilityDetails(this, *m_data, m_strings); },
+                this);
             layout()->addWidget(summary);
             layout()->addItem(new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::Fixed));
             setMinimumHeight(0);

@@ -7,8 +7,8 @@
 #include "ui/image/svg_picture.h"
 #include "ui/kit/links.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QLabel>
 #include <QMouseEvent>

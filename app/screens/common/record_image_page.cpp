@@ -1,7 +1,7 @@
 #include "screens/common/record_image_page.h"
 
-#include "ui/image/zoom_image_view.h"
 #include "screens/common/record_image.h"
+#include "ui/image/zoom_image_view.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -11,8 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-KRecordImagePage::KRecordImagePage(const QString &imageUrl, const QString &title,
-                                   QWidget *parent)
+KRecordImagePage::KRecordImagePage(const QString &imageUrl, const QString &title, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("record-image-page"));

@@ -4,10 +4,10 @@
 #include "core/config.h"
 #include "core/session.h"
 #include "l10n/s.h"
-#include "screens/reports/model/request_roadmap.h"
 #include "nav/screen_registry.h"
 #include "screens/common/feasibility_card.h"
 #include "screens/common/ticket_stages.h"
+#include "screens/reports/model/request_roadmap.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panel_body.h"
 #include "ui/theme/theme.h"
@@ -71,7 +71,8 @@ QCoro::Task<void> KTicketDetailPage::load(KLoadTicket ticket)
         throw KApiError(QStringLiteral("resposta_sem_ticket"), 200, QStringLiteral("bad_payload"));
     m_body = panelNewBody(m_column, m_body);
     auto *column = static_cast<QVBoxLayout *>(m_body->layout());
-    auto *title = new KKitLabel(kjson::trimmed(*data, "code") + QStringLiteral(" · ") + kjson::trimmed(*data, "title"),
+    auto *title = new KKitLabel(kjson::trimmed(*data, "code") + QStringLiteral(" · ") +
+                                    kjson::trimmed(*data, "title"),
                                 20, QFont::Bold, KTheme::kText, m_body);
     title->setWordWrap(true);
     column->addWidget(title);

@@ -7,8 +7,8 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -43,9 +43,18 @@ public:
     }
     [[nodiscard]] bool focused() const { return m_focused; }
     [[nodiscard]] QColor accent() const { return m_accent; }
-    [[nodiscard]] QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
-    [[nodiscard]] bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
-    [[nodiscard]] int heightForWidth(int w) const override { return layout() ? layout()->totalHeightForWidth(w) : -1; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return layout() ? layout()->sizeHint() : QSize();
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override
+    {
+        return layout() && layout()->hasHeightForWidth();
+    }
+    [[nodiscard]] int heightForWidth(int w) const override
+    {
+        return layout() ? layout()->totalHeightForWidth(w) : -1;
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -166,7 +175,8 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
         auto *name = new KKitLabel(stageText(stage, "label"), 15, QFont::Bold, KTheme::kText, head);
         name->setObjectName(QStringLiteral("ticket-stage-label"));
         flow->addWidget(name);
-        auto *status = new KStatusChip(stageText(stage, "status_label"), toneColor(stageText(stage, "tone")), head);
+        auto *status = new KStatusChip(stageText(stage, "status_label"),
+                                       toneColor(stageText(stage, "tone")), head);
         status->setObjectName(QStringLiteral("ticket-stage-status"));
         flow->addWidget(status);
         if (kjson::isTrue(kjson::at(stage, "delayed"))) {
@@ -175,7 +185,8 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
             flow->addWidget(late);
         }
         if (!webUrl.isEmpty()) {
-            auto *icon = new KIconView(KIcons::named(QStringLiteral("open_in_new"), kStageGrey), 14, kStageGrey, head);
+            auto *icon = new KIconView(KIcons::named(QStringLiteral("open_in_new"), kStageGrey), 14,
+                                       kStageGrey, head);
             icon->setObjectName(QStringLiteral("ticket-stage-web"));
             flow->addWidget(icon);
         }
@@ -219,11 +230,12 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
             auto *figures = new QHBoxLayout(row);
             figures->setContentsMargins(0, 0, 0, 0);
             figures->setSpacing(0);
-            figures->addWidget(stageGreyLine(l("planned") + QLatin1Char(' ') + planned + QStringLiteral("  ·  ") +
-                                            l("actual") + QLatin1Char(' '),
-                                        12.5, row));
+            figures->addWidget(stageGreyLine(l("planned") + QLatin1Char(' ') + planned +
+                                                 QStringLiteral("  ·  ") + l("actual") +
+                                                 QLatin1Char(' '),
+                                             12.5, row));
             const QString actual = stageText(stage, "actual");
-            const QColor color = actual.isEmpty() ? kStageGrey
+            const QColor color = actual.isEmpty()                               ? kStageGrey
                                  : kjson::isTrue(kjson::at(stage, "over_plan")) ? kStageRed
                                                                                 : kStageGreen;
             auto *figure = new KKitLabel(actual.isEmpty() ? QStringLiteral("—") : actual, 12.5,

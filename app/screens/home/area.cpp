@@ -8,10 +8,11 @@
 
 void area::home::registerArea(KAreaRegistry &registry)
 {
-    registry.addScreen("HomeScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-        // The tab switch of whichever shell hosts the screen.
-        return new HomeScreen([](int tab) { KNav::instance().goToTab(tab); });
-    });
+    registry.addScreen("HomeScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           // The tab switch of whichever shell hosts the screen.
+                           return new HomeScreen([](int tab) { KNav::instance().goToTab(tab); });
+                       });
     registry.addScreen("NotificationsScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new NotificationsScreen;

@@ -215,8 +215,8 @@ QWidget *KDeskHome::hero()
                                        KTone::kSlate800, Qt::white, 10, 26));
     auto *texts = new QWidget;
     QVBoxLayout *lines = khome::column(texts, 3);
-    QWidget *greeting = label(khome::greetingLine(heroMap, KSession::instance().lang()), 20, QFont::Bold,
-                              kDeskInk, 2);
+    QWidget *greeting = label(khome::greetingLine(heroMap, KSession::instance().lang()), 20,
+                              QFont::Bold, kDeskInk, 2);
     greeting->setObjectName(QStringLiteral("desk_home_greeting"));
     lines->addWidget(greeting);
     const QString kicker = khome::text(heroMap, "kicker");
@@ -236,11 +236,12 @@ QWidget *KDeskHome::hero()
     }
     for (const kjson::Object &action : khome::objectsAt(heroMap, "actions")) {
         const QString key = khome::text(action, "key");
-        auto *button = new KOutlineButton(KIcons::named(actionIcon(key)), khome::text(action, "label"),
-                                          false);
+        auto *button =
+            new KOutlineButton(KIcons::named(actionIcon(key)), khome::text(action, "label"), false);
         button->setObjectName(QStringLiteral("desk_home_action_") + key);
         const Open open = m_open;
-        connect(button, &QAbstractButton::clicked, button, [open, key] { open(key, 0, QString()); });
+        connect(button, &QAbstractButton::clicked, button,
+                [open, key] { open(key, 0, QString()); });
         layout->addWidget(button);
     }
     return panel(nullptr, body, QStringLiteral("desk_home_hero"));
@@ -282,8 +283,10 @@ QWidget *KDeskHome::needs()
     }
     auto *boxes = new QWidget;
     QHBoxLayout *boxRow = khome::row(boxes, 12);
-    boxRow->addWidget(box(QStringLiteral("urgent"), khome::objectsAt(attention, "urgent"), true), 1);
-    boxRow->addWidget(box(QStringLiteral("normal"), khome::objectsAt(attention, "normal"), false), 1);
+    boxRow->addWidget(box(QStringLiteral("urgent"), khome::objectsAt(attention, "urgent"), true),
+                      1);
+    boxRow->addWidget(box(QStringLiteral("normal"), khome::objectsAt(attention, "normal"), false),
+                      1);
     layout->addWidget(boxes);
 
     layout->addWidget(khome::rule());
@@ -294,17 +297,18 @@ QWidget *KDeskHome::needs()
     auto *calendar = new QWidget;
     QHBoxLayout *calendarRow = khome::row(calendar, 6);
     calendarRow->addWidget(khome::icon(QStringLiteral("calendar_today"), 16, KTone::kCyan600));
-    calendarRow->addWidget(label(khome::text(today, "label"), 13, QFont::DemiBold, KTone::kCyan600));
+    calendarRow->addWidget(
+        label(khome::text(today, "label"), 13, QFont::DemiBold, KTone::kCyan600));
     auto *calendarLink = new KTapArea(calendar, QMargins(4, 4, 8, 4));
     calendarLink->setObjectName(QStringLiteral("desk_home_calendar"));
     connect(calendarLink, &QAbstractButton::clicked, calendarLink, toCalendar);
     flow->addWidget(calendarLink);
     const QList<kjson::Object> events = khome::objectsAt(today, "events");
     for (const kjson::Object &event : events) {
-        auto *chip = new KTapArea(
-            khome::pill(khome::text(event, "time") + QStringLiteral("  ") + khome::text(event, "title"), kDeskInk,
-                 KTone::kCyan50),
-            QMargins(0, 2, 0, 2));
+        auto *chip = new KTapArea(khome::pill(khome::text(event, "time") + QStringLiteral("  ") +
+                                                  khome::text(event, "title"),
+                                              kDeskInk, KTone::kCyan50),
+                                  QMargins(0, 2, 0, 2));
         chip->setObjectName(QStringLiteral("desk_home_event"));
         connect(chip, &QAbstractButton::clicked, chip, toCalendar);
         flow->addWidget(chip);
@@ -327,16 +331,17 @@ QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, b
     auto *head = new QWidget;
     QHBoxLayout *headRow = khome::row(head, 8);
     headRow->addWidget(khome::icon(urgent ? QStringLiteral("warning_amber")
-                                   : QStringLiteral("format_list_bulleted"),
-                            18, color));
+                                          : QStringLiteral("format_list_bulleted"),
+                                   18, color));
     headRow->addWidget(label(khome::text(attention, urgent ? "urgent_label" : "normal_label"), 14,
                              QFont::Bold, kDeskInk),
                        1);
     layout->addWidget(head);
     layout->addSpacing(4);
     if (rows.isEmpty()) {
-        auto *empty = new KHomeText(khome::text(attention, urgent ? "urgent_empty" : "normal_empty"), 13,
-                                    QFont::Normal, kLightGrey, 3);
+        auto *empty =
+            new KHomeText(khome::text(attention, urgent ? "urgent_empty" : "normal_empty"), 13,
+                          QFont::Normal, kLightGrey, 3);
         empty->setAlignment(Qt::AlignHCenter);
         empty->setObjectName(QStringLiteral("desk_home_empty"));
         layout->addStretch(1);
@@ -350,9 +355,10 @@ QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, b
         }
         if (rows.size() > khome::kShownRows) {
             const Open open = m_open;
-            auto *more = new KTapArea(label(QStringLiteral("+%1").arg(rows.size() - khome::kShownRows), 13,
-                                            QFont::Bold, kBlue),
-                                      QMargins(6, 2, 6, 2));
+            auto *more =
+                new KTapArea(label(QStringLiteral("+%1").arg(rows.size() - khome::kShownRows), 13,
+                                   QFont::Bold, kBlue),
+                             QMargins(6, 2, 6, 2));
             more->setObjectName(QStringLiteral("desk_home_more"));
             connect(more, &QAbstractButton::clicked, more,
                     [open] { open(QStringLiteral("tasks"), 0, QString()); });
@@ -360,8 +366,8 @@ QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, b
         }
         layout->addStretch(1);
     }
-    auto *frame = new DeskBox(content, QMargins(12, 10, 12, 10), 10,
-                              urgent ? KTone::kRed500 : QColor());
+    auto *frame =
+        new DeskBox(content, QMargins(12, 10, 12, 10), 10, urgent ? KTone::kRed500 : QColor());
     frame->setObjectName(QStringLiteral("desk_home_") + name);
     return frame;
 }
@@ -372,7 +378,8 @@ QWidget *KDeskHome::workRow(const kjson::Object &rowMap)
     QHBoxLayout *layout = khome::row(content, 10);
     const QColor bg = KTheme::fromCss(khome::text(rowMap, "bg"), KRole::kInfoSoft);
     const QColor fg = KTheme::fromCss(khome::text(rowMap, "fg"), KTone::kChosen);
-    layout->addWidget(new KHomeIconBox(KIcons::of(khome::text(rowMap, "icon"), fg), 30, bg, fg, 6, 16));
+    layout->addWidget(
+        new KHomeIconBox(KIcons::of(khome::text(rowMap, "icon"), fg), 30, bg, fg, 6, 16));
     auto *texts = new QWidget;
     QVBoxLayout *lines = khome::column(texts, 1);
     lines->addWidget(label(khome::text(rowMap, "title"), 13, QFont::DemiBold, kDeskInk));
@@ -405,15 +412,16 @@ QWidget *KDeskHome::kpi(const kjson::Object &tile)
     const QString key = khome::text(tile, "key");
     const QColor tone = khome::deskKpiTone(khome::text(tile, "tone"));
     const QString iconName = khome::text(tile, "icon");
-    const QIcon glyph = KIcons::has(iconName) ? KIcons::of(iconName, tone)
-                                              : KIcons::named(QStringLiteral("checklist_rtl"), tone);
+    const QIcon glyph = KIcons::has(iconName)
+                            ? KIcons::of(iconName, tone)
+                            : KIcons::named(QStringLiteral("checklist_rtl"), tone);
     const kjson::Value *value = kjson::at(tile, "value");
     const QString shown = value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
     const bool alert = kjson::isTrue(kjson::at(tile, "alert"));
     const QString route = khome::text(tile, "route");
-    auto *view = new KKpiTile(glyph, khome::text(tile, "label"), shown, tone,
-                              alert ? std::optional<QColor>(kDeskRed) : std::nullopt,
-                              !route.isEmpty());
+    auto *view =
+        new KKpiTile(glyph, khome::text(tile, "label"), shown, tone,
+                     alert ? std::optional<QColor>(kDeskRed) : std::nullopt, !route.isEmpty());
     view->setObjectName(QStringLiteral("desk_home_kpi_") + key);
     if (!route.isEmpty()) {
         const QString webUrl = khome::text(tile, "web_url");
@@ -460,8 +468,8 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
     QHBoxLayout *headRow = khome::row(head, 10);
     QColor soft = accent;
     soft.setAlphaF(0.1);
-    headRow->addWidget(new KHomeIconBox(KIcons::of(khome::text(card, "icon"), accent), 30, soft, accent,
-                                        6, 16));
+    headRow->addWidget(
+        new KHomeIconBox(KIcons::of(khome::text(card, "icon"), accent), 30, soft, accent, 6, 16));
     auto *titles = new QWidget;
     QVBoxLayout *titleLines = khome::column(titles, 1);
     titleLines->addWidget(label(khome::text(card, "title"), 14, QFont::Bold, kDeskInk));
@@ -469,7 +477,8 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
     if (!deptName.isEmpty())
         titleLines->addWidget(label(deptName, 11.5, QFont::Normal, kDeskGrey));
     headRow->addWidget(titles, 1);
-    auto *arrow = new KTapArea(khome::icon(QStringLiteral("arrow_forward"), 18, accent), QMargins(4, 4, 4, 4));
+    auto *arrow = new KTapArea(khome::icon(QStringLiteral("arrow_forward"), 18, accent),
+                               QMargins(4, 4, 4, 4));
     arrow->setObjectName(QStringLiteral("desk_home_kpc_open"));
     arrow->setAccessibleName(khome::text(card, "title")); // shows only an arrow
     connect(arrow, &QAbstractButton::clicked, arrow, [go] { go(QString()); });
@@ -489,7 +498,8 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
                                alert ? kDeskRed : kDeskInk);
             n->setObjectName(QStringLiteral("desk_home_kpc_n"));
             headlineLines->addWidget(n);
-            headlineLines->addWidget(label(khome::text(card, "n_label"), 11, QFont::Normal, kDeskGrey, 2));
+            headlineLines->addWidget(
+                label(khome::text(card, "n_label"), 11, QFont::Normal, kDeskGrey, 2));
             auto *tap = new KTapArea(headline);
             tap->setFixedWidth(76);
             connect(tap, &QAbstractButton::clicked, tap, [go] { go(QString()); });
@@ -505,13 +515,15 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
             for (qsizetype i = 0; i < stats.size(); ++i) {
                 const kjson::Object &stat = stats.at(i);
                 const qint64 v = khome::number(stat, "v");
-                const auto tone = v < 1 ? khome::stateTone(QStringLiteral("zero"), QStringLiteral("zero"))
-                                        : khome::stateTone(khome::text(stat, "tone"), QStringLiteral("muted"));
+                const auto tone =
+                    v < 1 ? khome::stateTone(QStringLiteral("zero"), QStringLiteral("zero"))
+                          : khome::stateTone(khome::text(stat, "tone"), QStringLiteral("muted"));
                 auto *chip = new QWidget;
                 chip->setObjectName(QStringLiteral("desk_home_stat"));
                 chip->setAttribute(Qt::WA_StyledBackground);
-                chip->setStyleSheet(QStringLiteral("QWidget#desk_home_stat{background:%1;border-radius:6px;}")
-                                        .arg(tone.first.name()));
+                chip->setStyleSheet(
+                    QStringLiteral("QWidget#desk_home_stat{background:%1;border-radius:6px;}")
+                        .arg(tone.first.name()));
                 QHBoxLayout *chipRow = khome::row(chip, 6);
                 chipRow->setContentsMargins(8, 5, 8, 5);
                 chipRow->addWidget(label(khome::text(stat, "l"), 11, QFont::Bold, kSlate), 1);
@@ -571,7 +583,8 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
         lineRow->addWidget(texts, 1);
         const QString tag = khome::text(item, "tag").trimmed();
         if (!tag.isEmpty())
-            lineRow->addWidget(toneChip(tag, khome::stateTone(khome::text(item, "tone"), QStringLiteral("warn"))));
+            lineRow->addWidget(
+                toneChip(tag, khome::stateTone(khome::text(item, "tone"), QStringLiteral("warn"))));
         auto *tap = new KTapArea(line, QMargins(0, 6, 0, 6));
         tap->setObjectName(QStringLiteral("desk_home_kpc_item"));
         const QString url = khome::text(item, "url");
@@ -606,24 +619,27 @@ QWidget *KDeskHome::company()
             auto *content = new QWidget;
             content->setObjectName(QStringLiteral("desk_home_link_box"));
             content->setAttribute(Qt::WA_StyledBackground);
-            content->setStyleSheet(QStringLiteral(
-                "QWidget#desk_home_link_box{border:1px solid " KCSS_BORDER_STRONG ";border-radius:8px;background:white;}"));
+            content->setStyleSheet(
+                QStringLiteral("QWidget#desk_home_link_box{border:1px solid " KCSS_BORDER_STRONG
+                               ";border-radius:8px;background:white;}"));
             QHBoxLayout *linkRow = khome::row(content, 6);
             linkRow->setContentsMargins(10, 6, 10, 6);
             linkRow->addWidget(khome::icon(khome::text(link, "icon"), 15, kSlate));
             linkRow->addWidget(label(khome::text(link, "label"), 13, QFont::DemiBold, kDeskInk));
             if (khome::isNumber(link, "count")) {
                 QWidget *badge = khome::pill(QString::number(khome::number(link, "count")), kBlue,
-                                      KRole::kAccentTint);
+                                             KRole::kAccentTint);
                 badge->setObjectName(QStringLiteral("desk_home_link_count"));
                 linkRow->addWidget(badge);
             }
             auto *tap = new KTapArea(content);
             tap->setObjectName(QStringLiteral("desk_home_company_") + key);
             const QString url = khome::text(link, "url");
-            const QString route = key == u"calendar" ? QStringLiteral("calendar") : QStringLiteral("web");
+            const QString route =
+                key == u"calendar" ? QStringLiteral("calendar") : QStringLiteral("web");
             const Open open = m_open;
-            connect(tap, &QAbstractButton::clicked, tap, [open, route, url] { open(route, 0, url); });
+            connect(tap, &QAbstractButton::clicked, tap,
+                    [open, route, url] { open(route, 0, url); });
             flow->addWidget(tap);
         }
         layout->addWidget(wrap);
@@ -633,7 +649,8 @@ QWidget *KDeskHome::company()
         auto *line = new QWidget;
         QHBoxLayout *lineRow = khome::row(line, 8);
         lineRow->addWidget(khome::dot(KTone::kIndigo500, 6));
-        lineRow->addWidget(label(khome::text(items.first(), "title"), 13, QFont::Normal, kDeskInk), 1);
+        lineRow->addWidget(label(khome::text(items.first(), "title"), 13, QFont::Normal, kDeskInk),
+                           1);
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("desk_home_latest_notice"));
         const Open open = m_open;

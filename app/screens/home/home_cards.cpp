@@ -8,8 +8,8 @@
 #include "ui/kit/kpi.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -124,10 +124,12 @@ QString heroActionIcon(const QString &key)
 
 QString kpiIcon(const QString &key)
 {
-    static const QHash<QString, QString> icons{
-        {"tickets", "confirmation_number"}, {"tasks", "checklist_rtl"},
-        {"attendance", "fingerprint"},      {"late", "hourglass_bottom"},
-        {"calendar", "today"},              {"notifications", "notifications"}};
+    static const QHash<QString, QString> icons{{"tickets", "confirmation_number"},
+                                               {"tasks", "checklist_rtl"},
+                                               {"attendance", "fingerprint"},
+                                               {"late", "hourglass_bottom"},
+                                               {"calendar", "today"},
+                                               {"notifications", "notifications"}};
     return icons.value(key, QStringLiteral("radio_button_unchecked"));
 }
 
@@ -173,8 +175,8 @@ QWidget *todoRow(const kjson::Object &row, const Open &open)
         layout->addWidget(pill(pillText, Qt::white, kRed));
     } else if (isNumber(row, "count")) {
         const bool alert = kjson::isTrue(kjson::at(row, "alert"));
-        layout->addWidget(text(QString::number(number(row, "count")), 14, QFont::Bold,
-                               alert ? kRed : kInk));
+        layout->addWidget(
+            text(QString::number(number(row, "count")), 14, QFont::Bold, alert ? kRed : kInk));
     } else {
         layout->addWidget(icon(QStringLiteral("chevron_right"), 18, KRole::kTextFaint));
     }
@@ -238,7 +240,8 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
         face = new KImage(options);
     } else {
         auto *ground = new QWidget;
-        ground->setStyleSheet(QStringLiteral("background:" KCSS_ACCENT_TINT ";border-radius:12px;"));
+        ground->setStyleSheet(
+            QStringLiteral("background:" KCSS_ACCENT_TINT ";border-radius:12px;"));
         column(ground)->addWidget(initialsView);
         face = ground;
     }
@@ -251,9 +254,8 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     auto *kicker = new QWidget;
     QHBoxLayout *kickerRow = row(kicker, 4);
     kickerRow->addWidget(icon(QStringLiteral("explore"), 13, KTone::kIndigo600));
-    kickerRow->addWidget(text(khome::text(hero, "kicker"), 11.5, QFont::DemiBold,
-                              KTone::kIndigo600),
-                         1);
+    kickerRow->addWidget(
+        text(khome::text(hero, "kicker"), 11.5, QFont::DemiBold, KTone::kIndigo600), 1);
     lines->addWidget(kicker);
     auto *greeting = new QWidget;
     QHBoxLayout *greetingRow = row(greeting, 6);
@@ -287,16 +289,16 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
                                 .arg(working ? KCSS_SUCCESS_TINT : KCSS_SURFACE_MUTED));
         QHBoxLayout *chipRow = row(chip, 5);
         chipRow->setContentsMargins(10, 5, 12, 5);
-        chipRow->addWidget(icon(working ? QStringLiteral("check_circle") : QStringLiteral("check"),
-                                15, fg));
+        chipRow->addWidget(
+            icon(working ? QStringLiteral("check_circle") : QStringLiteral("check"), 15, fg));
         chipRow->addWidget(text(stateLabel, 12, QFont::DemiBold, fg));
         bottomRow->addWidget(chip);
     }
     bottomRow->addStretch(1);
     for (const kjson::Object &action : objectsAt(hero, "actions")) {
         const QString key = khome::text(action, "key");
-        auto *box = new KHomeIconBox(KIcons::named(heroActionIcon(key)), 40,
-                                     KTone::kIndigo50, KTone::kIndigo700, 10, 20);
+        auto *box = new KHomeIconBox(KIcons::named(heroActionIcon(key)), 40, KTone::kIndigo50,
+                                     KTone::kIndigo700, 10, 20);
         auto *button = new KTapArea(box);
         button->setObjectName(QStringLiteral("home_hero_action_") + key);
         button->setToolTip(khome::text(action, "label").toHtmlEscaped());
@@ -319,9 +321,9 @@ QWidget *kpiTile(const kjson::Object &kpi, const Open &open)
     const QString shown = value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
     const bool alert = kjson::isTrue(kjson::at(kpi, "alert"));
     const QString route = khome::text(kpi, "route");
-    auto *tile = new KKpiTile(KIcons::named(kpiIcon(key), tone), khome::text(kpi, "label"), shown,
-                              tone, alert ? std::optional<QColor>(kRed) : std::nullopt,
-                              !route.isEmpty());
+    auto *tile =
+        new KKpiTile(KIcons::named(kpiIcon(key), tone), khome::text(kpi, "label"), shown, tone,
+                     alert ? std::optional<QColor>(kRed) : std::nullopt, !route.isEmpty());
     tile->setObjectName(QStringLiteral("home_kpi_") + key);
     if (!route.isEmpty())
         QObject::connect(tile, &QAbstractButton::clicked, tile,
@@ -336,8 +338,7 @@ QWidget *attentionHead(const kjson::Object &attention)
     QHBoxLayout *layout = row(head, 8);
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(text(khome::text(attention, "kicker"), 11.5, QFont::Bold,
-                          KTone::kIndigo600));
+    lines->addWidget(text(khome::text(attention, "kicker"), 11.5, QFont::Bold, KTone::kIndigo600));
     lines->addWidget(text(khome::text(attention, "title"), 17, QFont::Bold, kInk, 2));
     layout->addWidget(texts, 1);
     const qsizetype count = entriesAt(attention, "urgent") + entriesAt(attention, "normal");
@@ -359,10 +360,9 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
                            : pill(QString::number(rows.size()), kIndigo, KTone::kIndigo100);
         countChip->setObjectName(QStringLiteral("home_column_count"));
     }
-    layout->addWidget(cardHead(urgent ? QStringLiteral("warning_amber")
-                                      : QStringLiteral("format_list_bulleted"),
-                               color, khome::text(attention, urgent ? "urgent_label" : "normal_label"),
-                               countChip));
+    layout->addWidget(cardHead(
+        urgent ? QStringLiteral("warning_amber") : QStringLiteral("format_list_bulleted"), color,
+        khome::text(attention, urgent ? "urgent_label" : "normal_label"), countChip));
     if (rows.isEmpty()) {
         auto *empty = new QWidget;
         QHBoxLayout *emptyRow = row(empty, 6);
@@ -376,8 +376,8 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
     } else {
         addRows(layout, rows, open, kShownRows);
         if (rows.size() > kShownRows) {
-            auto *more = new KTapArea(text(QStringLiteral("+%1").arg(rows.size() - kShownRows),
-                                           13, QFont::Bold, KTone::kChosen),
+            auto *more = new KTapArea(text(QStringLiteral("+%1").arg(rows.size() - kShownRows), 13,
+                                           QFont::Bold, KTone::kChosen),
                                       QMargins(6, 2, 6, 2));
             QObject::connect(more, &QAbstractButton::clicked, more,
                              [open] { open(QStringLiteral("tasks"), 0, QString()); });
@@ -385,8 +385,9 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
             layout->addWidget(more, 0, Qt::AlignHCenter);
         }
     }
-    QWidget *card = urgent ? static_cast<QWidget *>(new KAccentCard(body, kRed, QMargins(14, 12, 14, 10)))
-                           : new KCard(body, QMargins(14, 12, 14, 10));
+    QWidget *card =
+        urgent ? static_cast<QWidget *>(new KAccentCard(body, kRed, QMargins(14, 12, 14, 10)))
+               : new KCard(body, QMargins(14, 12, 14, 10));
     card->setObjectName(urgent ? QStringLiteral("home_urgent") : QStringLiteral("home_normal"));
     return card;
 }
@@ -400,8 +401,8 @@ QWidget *todayCard(const kjson::Object &today, const Open &open)
         auto *line = new QWidget;
         QHBoxLayout *layout = row(line, 10);
         const QString time = khome::text(event, "time").trimmed();
-        auto *chip = new KHomeText(time.isEmpty() ? QStringLiteral("—") : time, 12, QFont::Bold,
-                                   kCyan);
+        auto *chip =
+            new KHomeText(time.isEmpty() ? QStringLiteral("—") : time, 12, QFont::Bold, kCyan);
         chip->setAlignment(Qt::AlignCenter);
         chip->setFixedWidth(50);
         chip->setStyleSheet(QStringLiteral("background:" KCSS_CYAN_100 ";border-radius:6px;"));
@@ -417,8 +418,8 @@ QWidget *todayCard(const kjson::Object &today, const Open &open)
     if (events.isEmpty())
         children.append(text(khome::text(today, "empty"), 13, QFont::Normal, kGrey, 2));
     const QString label = khome::text(today, "label");
-    QWidget *card = miniCard(children, QStringLiteral("calendar_today"), kCyan, label, QString(),
-                             toCalendar);
+    QWidget *card =
+        miniCard(children, QStringLiteral("calendar_today"), kCyan, label, QString(), toCalendar);
     card->setObjectName(QStringLiteral("home_today"));
     return card;
 }
@@ -436,16 +437,15 @@ QWidget *notificationsCard(const kjson::Object &notifications,
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("home_notice"));
         tap->setAccessibleName(khome::text(item, "title"));
-        QObject::connect(tap, &QAbstractButton::clicked, tap,
-                         [openItem, item] { openItem(item); });
+        QObject::connect(tap, &QAbstractButton::clicked, tap, [openItem, item] { openItem(item); });
         children.append(tap);
     }
     if (items.isEmpty())
         children.append(text(khome::text(notifications, "empty"), 13, QFont::Normal, kGrey, 2));
-    QWidget *card = miniCard(children, QStringLiteral("notifications"), kIndigo,
-                             khome::text(notifications, "label"),
-                             khome::text(notifications, "all_label"),
-                             [open] { open(QStringLiteral("notification"), 0, QString()); });
+    QWidget *card =
+        miniCard(children, QStringLiteral("notifications"), kIndigo,
+                 khome::text(notifications, "label"), khome::text(notifications, "all_label"),
+                 [open] { open(QStringLiteral("notification"), 0, QString()); });
     card->setObjectName(QStringLiteral("home_notifications"));
     return card;
 }

@@ -148,26 +148,26 @@ QString heroLine(const kjson::Object &hero)
 
 QColor kpiTone(const QString &tone)
 {
-    static const QHash<QString, QRgb> tones{{"blue", 0x1E5DC8},   {"violet", 0x7C3AED},
-                                            {"teal", 0x0D9488},   {"amber", 0xD97706},
-                                            {"cyan", 0x0891B2},   {"slate", 0x475569}};
+    static const QHash<QString, QRgb> tones{{"blue", 0x1E5DC8}, {"violet", 0x7C3AED},
+                                            {"teal", 0x0D9488}, {"amber", 0xD97706},
+                                            {"cyan", 0x0891B2}, {"slate", 0x475569}};
     return rgb(tones.value(tone, 0x1E5DC8));
 }
 
 QColor deskKpiTone(const QString &tone)
 {
-    static const QHash<QString, QRgb> tones{{"blue", 0x2563EB},   {"violet", 0x7C3AED},
-                                            {"teal", 0x0D9488},   {"amber", 0xD97706},
-                                            {"cyan", 0x0891B2},   {"slate", 0x475569}};
+    static const QHash<QString, QRgb> tones{{"blue", 0x2563EB}, {"violet", 0x7C3AED},
+                                            {"teal", 0x0D9488}, {"amber", 0xD97706},
+                                            {"cyan", 0x0891B2}, {"slate", 0x475569}};
     return rgb(tones.value(tone, 0x2563EB));
 }
 
 QColor deptTone(const QString &tone)
 {
     static const QHash<QString, QRgb> tones{
-        {"blue", 0x2563EB},  {"violet", 0x7C3AED}, {"indigo", 0x4F46E5}, {"teal", 0x0D9488},
-        {"cyan", 0x0891B2},  {"amber", 0xD97706},  {"gold", 0xCA8A04},   {"orange", 0xEA580C},
-        {"rose", 0xE11D48},  {"slate", 0x475569},  {"dark", 0x1E293B}};
+        {"blue", 0x2563EB}, {"violet", 0x7C3AED}, {"indigo", 0x4F46E5}, {"teal", 0x0D9488},
+        {"cyan", 0x0891B2}, {"amber", 0xD97706},  {"gold", 0xCA8A04},   {"orange", 0xEA580C},
+        {"rose", 0xE11D48}, {"slate", 0x475569},  {"dark", 0x1E293B}};
     return rgb(tones.value(tone, 0x2563EB));
 }
 

@@ -204,9 +204,8 @@ QWidget *HomeScreen::narrowPage(const kjson::Object &page)
 
     const kjson::Object *banner = kjson::obj(kjson::at(page, "clock_banner"));
     if (banner)
-        column->addWidget(khome::clockBanner(*banner, [open] {
-            open(QStringLiteral("attendance"), 0, QString());
-        }));
+        column->addWidget(khome::clockBanner(
+            *banner, [open] { open(QStringLiteral("attendance"), 0, QString()); }));
     const kjson::Object &approvals = khome::objectAt(page, "approvals");
     if (!khome::objectsAt(approvals, "items").isEmpty())
         column->addWidget(khome::approvalsCard(approvals, open));
@@ -252,9 +251,8 @@ QWidget *HomeScreen::deskPage(const kjson::Object &page)
     };
     QList<QWidget *> leading;
     if (const kjson::Object *banner = kjson::obj(kjson::at(page, "clock_banner")))
-        leading.append(khome::clockBanner(*banner, [open] {
-            open(QStringLiteral("attendance"), 0, QString());
-        }));
+        leading.append(khome::clockBanner(
+            *banner, [open] { open(QStringLiteral("attendance"), 0, QString()); }));
     const kjson::Object &approvals = khome::objectAt(page, "approvals");
     if (!khome::objectsAt(approvals, "items").isEmpty())
         leading.append(khome::approvalsCard(approvals, open));
@@ -281,7 +279,8 @@ void HomeScreen::afterOpen()
 QCoro::Task<void> HomeScreen::open(QString route, qint64 id, QString webUrl)
 {
     QPointer<HomeScreen> guard(this);
-    if (const KNav::NewTabOpener opener = KNav::instance().openInNewTab(); opener && commandHeld()) {
+    if (const KNav::NewTabOpener opener = KNav::instance().openInNewTab();
+        opener && commandHeld()) {
         opener(route, KOpenParams{id, QString(), webUrl, kjson::Object()});
         co_return;
     }

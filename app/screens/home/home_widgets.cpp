@@ -103,8 +103,8 @@ void KHomeText::paintEvent(QPaintEvent *)
     const QFontMetricsF metrics(font());
     qreal y = 0;
     for (const QString &line : lines(width())) {
-        p.drawText(QRectF(0, y, width(), metrics.lineSpacing()), int(m_alignment | Qt::AlignVCenter),
-                   line);
+        p.drawText(QRectF(0, y, width(), metrics.lineSpacing()),
+                   int(m_alignment | Qt::AlignVCenter), line);
         y += metrics.lineSpacing();
     }
 }

@@ -28,8 +28,8 @@
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/views/reader_translation_row.h"
 #include "ui/theme/roles.h"
+#include "ui/views/reader_translation_row.h"
 
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
@@ -93,10 +93,7 @@ protected:
         if (m_onTap && underMouse())
             p.fillPath(shape, kCssColor(KCSS_TEXT, 0x08));
     }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        event->setAccepted(bool(m_onTap));
-    }
+    void mousePressEvent(QMouseEvent *event) override { event->setAccepted(bool(m_onTap)); }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (m_onTap && rect().contains(event->position().toPoint())) {
@@ -267,8 +264,7 @@ void NotificationsScreen::buildFrame()
 
     auto *emptyBody = new QWidget;
     QVBoxLayout *emptyColumn = khome::column(emptyBody, 8);
-    emptyColumn->addWidget(khome::icon(QStringLiteral("notifications_none"), 36,
-                                       KRole::kTextMuted),
+    emptyColumn->addWidget(khome::icon(QStringLiteral("notifications_none"), 36, KRole::kTextMuted),
                            0, Qt::AlignHCenter);
     m_emptyText = new KHomeText(QString(), 13, QFont::Normal, KRole::kTextMuted, 0);
     m_emptyText->setObjectName(QStringLiteral("notif_empty_text"));
@@ -618,14 +614,13 @@ void NotificationsScreen::renderHead()
     const qint64 unread = kjson::integer(kjson::at(page, "unread"));
     if (unread > 0) {
         QPointer<NotificationsScreen> self(this);
-        params.actions.append(KHeroAction{S::t(QStringLiteral("notif_mark_all")),
-                                          KIcons::named(QStringLiteral("done_all")),
-                                          [self] {
-                                              if (self)
-                                                  kDetach(self->markAll(),
-                                                          QStringLiteral("marking all read"));
-                                          },
-                                          KActionKind::Outline, int(std::min<qint64>(unread, 1 << 30))});
+        params.actions.append(KHeroAction{
+            S::t(QStringLiteral("notif_mark_all")), KIcons::named(QStringLiteral("done_all")),
+            [self] {
+                if (self)
+                    kDetach(self->markAll(), QStringLiteral("marking all read"));
+            },
+            KActionKind::Outline, int(std::min<qint64>(unread, 1 << 30))});
     }
     if (m_hero)
         m_hero->deleteLater();
@@ -635,7 +630,8 @@ void NotificationsScreen::renderHead()
 
     QList<KTab> tabs;
     for (const kjson::Object &tab : khome::objectsAt(page, "tabs"))
-        tabs.append(KTab{khome::text(tab, "key"), khome::text(tab, "label"), QIcon(), std::nullopt});
+        tabs.append(
+            KTab{khome::text(tab, "key"), khome::text(tab, "label"), QIcon(), std::nullopt});
     m_tabs->setTabs(tabs);
     m_tabs->setSelected(m_tab);
     m_tabs->setVisible(!tabs.isEmpty());
@@ -646,7 +642,8 @@ void NotificationsScreen::renderHead()
     int typeIndex = -1;
     for (const kjson::Object &type : khome::objectsAt(page, "types")) {
         const QString value = khome::text(type, "value");
-        m_typeMenu->addItem(KIcons::named(QStringLiteral("sell")), khome::text(type, "label"), value);
+        m_typeMenu->addItem(KIcons::named(QStringLiteral("sell")), khome::text(type, "label"),
+                            value);
         if (value == m_type)
             typeIndex = m_typeMenu->count() - 1;
     }
@@ -731,8 +728,9 @@ QWidget *NotificationsScreen::row(qsizetype index)
         tileFg.setAlphaF(0.7);
     }
     const QString iconName = khome::text(record, "icon");
-    const QIcon glyph = KIcons::has(iconName) ? KIcons::of(iconName, tileFg)
-                                              : KIcons::named(QStringLiteral("notifications"), tileFg);
+    const QIcon glyph = KIcons::has(iconName)
+                            ? KIcons::of(iconName, tileFg)
+                            : KIcons::named(QStringLiteral("notifications"), tileFg);
     layout->addWidget(new KHomeIconBox(glyph, 34, tileBg, tileFg, 9, 17), 0, Qt::AlignTop);
 
     auto *middle = new QWidget;
@@ -771,16 +769,15 @@ QWidget *NotificationsScreen::row(qsizetype index)
     auto *flow = new KFlowLayout(chips, 6, 6);
     const QColor chipBg = read ? KRole::kBorder : KRole::kSurfaceMuted;
     const QColor chipFg = read ? KRole::kTextMuted : KRole::kTextSecondary;
-    flow->addWidget(notifChip(khome::text(record, "created_at"), QStringLiteral("schedule"), chipBg,
-                              chipFg));
+    flow->addWidget(
+        notifChip(khome::text(record, "created_at"), QStringLiteral("schedule"), chipBg, chipFg));
     if (const kjson::Object *actor = kjson::obj(kjson::at(record, "actor"))) {
         const QString name = khome::text(*actor, "name");
         auto *avatar = new KPersonAvatar(khome::text(*actor, "photo_url"),
                                          name.isEmpty() ? QStringLiteral("?") : name, 20,
                                          KTone::kIndigo900, KTone::kIndigo200);
         QWidget *chip = notifChip(khome::text(*actor, "label") + QStringLiteral(": ") + name,
-                                  QString(), KTone::kIndigo50, KTone::kIndigo800,
-                                  avatar);
+                                  QString(), KTone::kIndigo50, KTone::kIndigo800, avatar);
         chip->setObjectName(QStringLiteral("notif_actor"));
         flow->addWidget(chip);
     }
@@ -801,19 +798,20 @@ QWidget *NotificationsScreen::row(qsizetype index)
         flow->addWidget(typeChip);
     }
     if (!read)
-        flow->addWidget(notifChip(label("unread"), QString(), KRole::kAccentTint,
-                                  KRole::kAccentStrong));
+        flow->addWidget(
+            notifChip(label("unread"), QString(), KRole::kAccentTint, KRole::kAccentStrong));
     if (archived)
-        flow->addWidget(notifChip(label("archived"), QStringLiteral("inventory_2"), chipBg, chipFg));
+        flow->addWidget(
+            notifChip(label("archived"), QStringLiteral("inventory_2"), chipBg, chipFg));
     lines->addWidget(chips);
     layout->addWidget(middle, 1);
 
     if (!archived) {
         const bool web = khome::text(khome::objectAt(record, "target"), "route") == u"web";
-        layout->addWidget(khome::icon(web ? QStringLiteral("open_in_new")
-                                          : QStringLiteral("chevron_right"),
-                                      18, KRole::kTextFaint),
-                          0, Qt::AlignVCenter);
+        layout->addWidget(
+            khome::icon(web ? QStringLiteral("open_in_new") : QStringLiteral("chevron_right"), 18,
+                        KRole::kTextFaint),
+            0, Qt::AlignVCenter);
     }
     return view;
 }

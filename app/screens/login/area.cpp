@@ -5,7 +5,7 @@
 
 void area::login::registerArea(KAreaRegistry &registry)
 {
-    registry.addScreen("LoginScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-        return new LoginScreen;
-    });
+    registry.addScreen(
+        "LoginScreen",
+        [](const kjson::Object &, const KScreenActions &) -> QWidget * { return new LoginScreen; });
 }

@@ -36,8 +36,9 @@ class VelmarSocialRow;
 /// session, replaces the page. The page never navigates by itself.
 ///
 /// Made by the root view through `KScreenRegistry::make("LoginScreen")` (registered by the
-/// login area's `registerArea`). Owned by whoever shows it; UI thread. Its coroutines hold a guard and drop
-/// their results once the page is gone; removing the page cancels a pending browser sign-in.
+/// login area's `registerArea`). Owned by whoever shows it; UI thread. Its coroutines hold a guard
+/// and drop their results once the page is gone; removing the page cancels a pending browser
+/// sign-in.
 class LoginScreen final : public QWidget {
     Q_OBJECT
 public:

@@ -1,10 +1,10 @@
 #include "screens/login/login_widgets.h"
 
 #include "l10n/s.h"
-#include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/kit/kit_label.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -119,8 +119,8 @@ QString KLoginReasonBox::text() const
 // --- KWorkspaceRow ---------------------------------------------------------------------------
 
 KWorkspaceRow::KWorkspaceRow(QWidget *parent)
-    : QAbstractButton(parent), m_caption(kPlainLabel(QString(), this)), m_name(kPlainLabel(QString(), this)),
-      m_change(nullptr)
+    : QAbstractButton(parent), m_caption(kPlainLabel(QString(), this)),
+      m_name(kPlainLabel(QString(), this)), m_change(nullptr)
 {
     setObjectName(QStringLiteral("ws_row"));
     setCursor(Qt::PointingHandCursor);
@@ -259,7 +259,8 @@ KLoginBrandPanel::KLoginBrandPanel(QWidget *parent)
     : QWidget(parent), m_wordmark(new KWordmark(this)),
       m_maker(kPlainLabel(QStringLiteral("VELMAR"), this)), m_chip(new QFrame(this)),
       m_chipText(kPlainLabel(QString(), m_chip)), m_tagline(kPlainLabel(QString(), this)),
-      m_sub(kPlainLabel(QString(), this)), m_points(new QWidget(this)), m_footer(kPlainLabel(QString(), this))
+      m_sub(kPlainLabel(QString(), this)), m_points(new QWidget(this)),
+      m_footer(kPlainLabel(QString(), this))
 {
     setObjectName(QStringLiteral("login-brand"));
     m_wordmark->setAccessibleName(S::t(QStringLiteral("app_name")));

@@ -6,11 +6,11 @@
 #include "l10n/s.h"
 #include "screens/login/login_rules.h"
 #include "screens/login/login_widgets.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
-#include "ui/kit/kit_label.h"
-#include "ui/kit/panes.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -71,11 +71,12 @@ void area::meetings::registerArea(KAreaRegistry &registry)
         });
     // schedule_poll:<poll>, meetings:<meeting>
     for (const char *key : {"schedule_poll", "meetings"}) {
-        registry.addQaEntry(QString::fromLatin1(key), [](const QStringList &p) -> std::optional<KQaOpen> {
-            if (p.size() < 2)
-                return std::nullopt;
-            return KQaOpen::route(p[0], KQaOpen::number(p[1]));
-        });
+        registry.addQaEntry(QString::fromLatin1(key),
+                            [](const QStringList &p) -> std::optional<KQaOpen> {
+                                if (p.size() < 2)
+                                    return std::nullopt;
+                                return KQaOpen::route(p[0], KQaOpen::number(p[1]));
+                            });
     }
     registry.addModuleRow("meetings", "MeetingsScreen", "id=i:0");
 }

@@ -2,8 +2,8 @@
 
 #include "l10n/s.h"
 #include "screens/meetings/meeting_views.h"
-#include "ui/kit/content_scroll.h"
 #include "ui/image/person_avatar.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
@@ -14,8 +14,8 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/record_list.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -60,7 +60,8 @@ QWidget *personChip(const kjson::Object &person, int index)
 
 } // namespace
 
-MeetingDetailScreen::MeetingDetailScreen(kjson::Object meeting, kjson::Object labels, QWidget *parent)
+MeetingDetailScreen::MeetingDetailScreen(kjson::Object meeting, kjson::Object labels,
+                                         QWidget *parent)
     : KScreen(parent), m_meeting(std::move(meeting)), m_labels(std::move(labels))
 {
     setObjectName(QStringLiteral("MeetingDetailScreen"));
@@ -153,7 +154,8 @@ QWidget *MeetingDetailScreen::hero() const
     params.bottom = chipsRow;
     const QString online = text("online_url");
     if (!online.isEmpty())
-        params.actions.append({label("online"), KIcons::named(QStringLiteral("videocam"), Qt::white),
+        params.actions.append({label("online"),
+                               KIcons::named(QStringLiteral("videocam"), Qt::white),
                                [online] { kOpenWeb(online); }, KActionKind::Primary});
     auto *head = new KPageHero(std::move(params));
     head->setObjectName(QStringLiteral("md-hero"));

@@ -24,7 +24,8 @@ QColor mtg::meetingColor(const kjson::Object &meeting)
 
 QList<KMetaChipData> mtg::meetingChips(const kjson::Object &meeting)
 {
-    QList<KMetaChipData> chips{{kjson::str(kjson::at(meeting, "status_label")), {}, meetingColor(meeting)}};
+    QList<KMetaChipData> chips{
+        {kjson::str(kjson::at(meeting, "status_label")), {}, meetingColor(meeting)}};
     const QString countdown = kjson::str(kjson::at(meeting, "countdown"));
     if (!countdown.isEmpty())
         chips.append({countdown, {}, kAmber});

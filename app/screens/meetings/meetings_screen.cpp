@@ -7,9 +7,9 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/meetings/meeting_views.h"
-#include "ui/kit/content_scroll.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/kit/links.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
@@ -295,8 +295,8 @@ void MeetingsScreen::renderList()
         row.subtitle = second.join(QStringLiteral(" · "));
         row.chips = mtg::meetingChips(item);
         if (kjson::str(kjson::at(item, "mode")) == u"online")
-            row.chips.append({label("online"), KIcons::named(QStringLiteral("videocam"), mtg::kBlue),
-                              mtg::kBlue});
+            row.chips.append({label("online"),
+                              KIcons::named(QStringLiteral("videocam"), mtg::kBlue), mtg::kBlue});
         row.trailing = kjson::str(kjson::at(item, "date"));
         row.trailingColor = KTheme::kText;
         row.trailingSecond = kjson::str(kjson::at(item, "time"));

@@ -6,9 +6,9 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/meetings/meeting_views.h"
-#include "ui/kit/content_scroll.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/kit/format.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
@@ -17,8 +17,8 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -220,8 +220,8 @@ QCoro::Task<void> SchedulePollScreen::submit()
             co_return;
         }
         const auto [first, second, third] = m_choices;
-        const bool duplicate = (second != 0 && second == first) ||
-                               (third != 0 && (third == first || third == second));
+        const bool duplicate =
+            (second != 0 && second == first) || (third != 0 && (third == first || third == second));
         if (duplicate) {
             toast(l("err_dup"));
             co_return;
@@ -241,7 +241,8 @@ QCoro::Task<void> SchedulePollScreen::submit()
     const QString url = KConfig::schedulePollPage();
     QString failure;
     try {
-        QCoro::Task<kjson::Object> pending = KApi::instance().post(url, kjson::Value(std::move(body)));
+        QCoro::Task<kjson::Object> pending =
+            KApi::instance().post(url, kjson::Value(std::move(body)));
         kjson::Object answer = co_await std::move(pending);
         if (!self)
             co_return;
@@ -252,7 +253,8 @@ QCoro::Task<void> SchedulePollScreen::submit()
         apply(std::move(answer));
         toast(message);
     } catch (const KApiError &error) {
-        failure = error.message().isEmpty() ? S::t(QStringLiteral("common_error")) : error.message();
+        failure =
+            error.message().isEmpty() ? S::t(QStringLiteral("common_error")) : error.message();
     } catch (...) {
         failure = S::t(QStringLiteral("common_error"));
     }
@@ -332,9 +334,8 @@ void SchedulePollScreen::updateBusy()
         m_commentEdit->setEnabled(!m_submitting);
     if (m_submitButton) {
         m_submitButton->setEnabled(!m_submitting);
-        m_submitButton->setIcon(m_submitting ? QIcon()
-                                             : KIcons::named(QStringLiteral("check"),
-                                                             KTheme::kOnPrimary));
+        m_submitButton->setIcon(
+            m_submitting ? QIcon() : KIcons::named(QStringLiteral("check"), KTheme::kOnPrimary));
     }
     if (m_submitSpinner)
         m_submitSpinner->setVisible(m_submitting);
@@ -412,12 +413,14 @@ QWidget *SchedulePollScreen::decided(const kjson::Object &decision) const
     }
     const QString eventUrl = kjson::str(kjson::at(decision, "event_url"));
     if (kIsTrustedWebUrl(eventUrl)) {
-        auto *open = new QPushButton(KIcons::named(QStringLiteral("event"), Qt::white), l("open_event"));
+        auto *open =
+            new QPushButton(KIcons::named(QStringLiteral("event"), Qt::white), l("open_event"));
         open->setObjectName(QStringLiteral("sp-open-event"));
         open->setProperty("kind", QStringLiteral("success"));
-        open->setStyleSheet(QStringLiteral("QPushButton#sp-open-event { background: %1; color: white; "
-                                           "border: none; border-radius: 8px; padding: 8px 14px; }")
-                                .arg(mtg::kGreen.name()));
+        open->setStyleSheet(
+            QStringLiteral("QPushButton#sp-open-event { background: %1; color: white; "
+                           "border: none; border-radius: 8px; padding: 8px 14px; }")
+                .arg(mtg::kGreen.name()));
         open->setCursor(Qt::PointingHandCursor);
         open->setFixedHeight(40);
         QObject::connect(open, &QPushButton::clicked, open,
@@ -617,7 +620,8 @@ QWidget *SchedulePollScreen::optionRow(const kjson::Object &option, qint64 membe
         line(l("col_busy"), mtg::note(busy.join(QStringLiteral("、")), mtg::kRed), "busy");
     const QStringList taken = names("res_taken");
     if (!taken.isEmpty())
-        line(l("col_res"), mtg::note(l("res_taken") + kWideColon + taken.join(QStringLiteral("、")), mtg::kRed),
+        line(l("col_res"),
+             mtg::note(l("res_taken") + kWideColon + taken.join(QStringLiteral("、")), mtg::kRed),
              "res");
     column->addLayout(lines);
     return row;

@@ -3,17 +3,17 @@
 #include "nav/area_registry.h"
 #include "nav/rail_menu.h"
 #include "nav/web_menu.h"
-#include "screens/menus/more_screen.h"
 #include "screens/menus/menus.h"
+#include "screens/menus/more_screen.h"
 
 void area::menus::registerArea(KAreaRegistry &registry)
 {
     // The workspace's web menu, and the side rail built on it.
     registry.provide<KWebMenu>();
     registry.provide<KRailMenu>();
-    registry.addScreen("MoreScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-        return new MoreScreen;
-    });
+    registry.addScreen(
+        "MoreScreen",
+        [](const kjson::Object &, const KScreenActions &) -> QWidget * { return new MoreScreen; });
     // The mobile shell's side rail (from 720 px) and its drawer (below); "onProfile" opens the
     // shell's profile page.
     registry.addScreen("KRailNav",

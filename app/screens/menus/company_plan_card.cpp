@@ -13,8 +13,8 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,8 +103,8 @@ void CompanyPlanCard::build()
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
     auto *badge = new QLabel(content);
-    badge->setPixmap(KIcons::pixmap(QStringLiteral("workspace_premium"), 22, kBadgeBlue,
-                                    devicePixelRatioF()));
+    badge->setPixmap(
+        KIcons::pixmap(QStringLiteral("workspace_premium"), 22, kBadgeBlue, devicePixelRatioF()));
     head->addWidget(badge);
     auto *title = kPlainLabel(text(QStringLiteral("title"), lang), content);
     title->setObjectName(QStringLiteral("company_plan_title"));

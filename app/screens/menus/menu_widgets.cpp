@@ -18,9 +18,8 @@ QString kMenuCountText(qint64 count)
 
 KMenuPress::KMenuPress(Qt::Orientation direction, QWidget *parent) : KTappable(parent)
 {
-    m_row = new QBoxLayout(direction == Qt::Horizontal ? QBoxLayout::LeftToRight
-                                                       : QBoxLayout::TopToBottom,
-                           this);
+    m_row = new QBoxLayout(
+        direction == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this);
     m_row->setContentsMargins(10, 7, 10, 7);
     m_row->setSpacing(10);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -100,8 +99,8 @@ void KMenuPress::keyPressEvent(QKeyEvent *event)
     KTappable::keyPressEvent(event);
 }
 
-KMenuCount::KMenuCount(qint64 count, const QColor &fill, const QColor &text, qreal px,
-                       int minWidth, QWidget *parent)
+KMenuCount::KMenuCount(qint64 count, const QColor &fill, const QColor &text, qreal px, int minWidth,
+                       QWidget *parent)
     : QWidget(parent), m_text(kMenuCountText(count)), m_fill(fill), m_textColor(text), m_px(px),
       m_minWidth(minWidth)
 {

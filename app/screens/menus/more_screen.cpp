@@ -20,8 +20,8 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QScrollArea>
 #include <QShortcut>
@@ -120,8 +120,8 @@ KMenuPress *moreEntry(const QString &icon, const QString &title, const QString &
     entry->setLook(Qt::white, KTheme::kLine, 13);
     entry->row()->setContentsMargins(14, 12, 14, 12);
     entry->row()->setSpacing(12);
-    entry->row()->addWidget(new KIconView(KIcons::named(icon, KTheme::kPrimary), 22,
-                                          KTheme::kPrimary));
+    entry->row()->addWidget(
+        new KIconView(KIcons::named(icon, KTheme::kPrimary), 22, KTheme::kPrimary));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *titleLabel = new KKitLabel(title, 15, QFont::Medium, KTheme::kText);
@@ -252,21 +252,23 @@ QWidget *MoreScreen::tile(const QString &key)
     entry->setObjectName(QStringLiteral("more_mod_") + key);
     entry->row()->setContentsMargins(14, 12, 14, 12);
     entry->row()->setSpacing(14);
-    entry->row()->addWidget(new KIconView(KIcons::named(moduleIcon(key), KTheme::kPrimary), 24,
-                                          KTheme::kPrimary));
-    auto *title = new KKitLabel(S::t(QStringLiteral("mod_") + key), 15, QFont::Medium,
-                                KTheme::kText);
+    entry->row()->addWidget(
+        new KIconView(KIcons::named(moduleIcon(key), KTheme::kPrimary), 24, KTheme::kPrimary));
+    auto *title =
+        new KKitLabel(S::t(QStringLiteral("mod_") + key), 15, QFont::Medium, KTheme::kText);
     title->setWordWrap(true);
     entry->row()->addWidget(title, 1);
-    entry->row()->addWidget(new KCountBadge(int(std::min<qint64>(moduleBadge(key), 1 << 30)),
-                                            KTheme::kError));
-    entry->row()->addWidget(new KIconView(KIcons::named(QStringLiteral("chevron_right")), 20,
-                                          KTheme::kIconMuted));
+    entry->row()->addWidget(
+        new KCountBadge(int(std::min<qint64>(moduleBadge(key), 1 << 30)), KTheme::kError));
+    entry->row()->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("chevron_right")), 20, KTheme::kIconMuted));
     connect(entry, &KMenuPress::clicked, this, [key] {
-        kDetach([](QString key) -> QCoro::Task<void> {
-            co_await KNav::instance().push(KModules::screenFor(key));
-            kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
-        }(key), QStringLiteral("opening a module"));
+        kDetach(
+            [](QString key) -> QCoro::Task<void> {
+                co_await KNav::instance().push(KModules::screenFor(key));
+                kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
+            }(key),
+            QStringLiteral("opening a module"));
     });
     return entry;
 }
@@ -281,9 +283,9 @@ QWidget *MoreScreen::footer()
     column->addWidget(new CompanyPlanCard(box));
     if (KHub::instance().hasChat() && !KWebMenu::instance().tree()) {
         column->addSpacing(KTheme::kSpaceM);
-        KMenuPress *chat = moreEntry(QStringLiteral("forum"),
-                                     S::t(QStringLiteral("chat_open_velchat")),
-                                     S::t(QStringLiteral("chat_why")), QStringLiteral("open_in_new"));
+        KMenuPress *chat =
+            moreEntry(QStringLiteral("forum"), S::t(QStringLiteral("chat_open_velchat")),
+                      S::t(QStringLiteral("chat_why")), QStringLiteral("open_in_new"));
         chat->setObjectName(QStringLiteral("more_velchat"));
         connect(chat, &KMenuPress::clicked, chat,
                 [] { kDetach(KVelchat::open(), QStringLiteral("opening VELCHAT")); });
@@ -291,14 +293,16 @@ QWidget *MoreScreen::footer()
     }
     column->addSpacing(KTheme::kSpaceL);
     column->addWidget(new KSectionTitle(S::t(QStringLiteral("sec_web"))));
-    KMenuPress *web = moreEntry(QStringLiteral("desktop_windows"), S::t(QStringLiteral("mod_web")),
-                                S::t(QStringLiteral("mod_web_hint")), QStringLiteral("open_in_new"));
+    KMenuPress *web =
+        moreEntry(QStringLiteral("desktop_windows"), S::t(QStringLiteral("mod_web")),
+                  S::t(QStringLiteral("mod_web_hint")), QStringLiteral("open_in_new"));
     web->setObjectName(QStringLiteral("more_web"));
     connect(web, &KMenuPress::clicked, web, [] { kOpenWeb(KHub::instance().webUrl()); });
     column->addWidget(web);
     column->addSpacing(KTheme::kSpaceM);
-    KMenuPress *update = moreEntry(QStringLiteral("system_update"), S::t(QStringLiteral("upd_check")),
-                                   QString(), QStringLiteral("chevron_right"));
+    KMenuPress *update =
+        moreEntry(QStringLiteral("system_update"), S::t(QStringLiteral("upd_check")), QString(),
+                  QStringLiteral("chevron_right"));
     update->setObjectName(QStringLiteral("more_update"));
     connect(update, &KMenuPress::clicked, update, [update] {
         kDetach(kCheckForUpdate(QPointer<QWidget>(update)),

@@ -192,8 +192,7 @@ void KRailNav::openItem(const kjson::Object &item)
     const kjson::Object *args = kjson::obj(kjson::at(item, "args"));
     kDetach(KNav::instance().openNotice(route ? kjson::str(route) : QStringLiteral("web"),
                                         id && id->is_number() ? kjson::integer(id) : 0, url,
-                                        args ? *args : kjson::Object(),
-                                        railText(item, "label")),
+                                        args ? *args : kjson::Object(), railText(item, "label")),
             QStringLiteral("opening a rail item"));
 }
 
@@ -223,8 +222,8 @@ QString KRailNav::fitLabel(const QString &label, const QFont &font, int width)
         {QStringLiteral("Configuración"), QStringLiteral("Config.")},
     };
     QStringList out;
-    for (const QString &word : label.trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                     Qt::SkipEmptyParts)) {
+    for (const QString &word :
+         label.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         if (fits(word)) {
             out << word;
             continue;

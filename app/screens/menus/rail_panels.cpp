@@ -170,8 +170,8 @@ QWidget *KRailNav::itemRow(const kjson::Object &item, bool active, bool hidden,
         press->row()->addWidget(new KLucide(QStringLiteral("eye-off"), 13, kPanelHiddenLabel));
     const kjson::Value *badge = kjson::at(item, "badge");
     if (badge && badge->is_number() && kjson::integer(badge) >= 1)
-        press->row()->addWidget(new KMenuCount(kjson::integer(badge), KRole::kDivider,
-                                               kPanelSlate, 11, 22));
+        press->row()->addWidget(
+            new KMenuCount(kjson::integer(badge), KRole::kDivider, kPanelSlate, 11, 22));
     if (kjson::isTrue(kjson::at(item, "external")) || panelText(item, "route") == u"browser")
         press->row()->addWidget(new KLucide(QStringLiteral("external-link"), 13, kPanelGrey));
     connect(press, &KMenuPress::clicked, this, std::move(onTap));
@@ -195,8 +195,7 @@ QWidget *KRailNav::railColumn()
     QString name = profile ? panelText(*profile, "name") : QString();
     if (name.isEmpty())
         name = KSession::instance().displayName();
-    const QString photo =
-        profile ? KRailMenu::absolute(panelText(*profile, "photo")) : QString();
+    const QString photo = profile ? KRailMenu::absolute(panelText(*profile, "photo")) : QString();
     auto *avatar = new KRailAvatar(small ? 32 : 40, open && cur == u"_profile", photo, name);
     avatar->setObjectName(QStringLiteral("rail_avatar"));
     connect(avatar, &KRailAvatar::clicked, this, [this] { tap(QStringLiteral("_profile")); });
@@ -295,9 +294,9 @@ QWidget *KRailNav::panel()
     close->setObjectName(QStringLiteral("rail_panel_close"));
     close->setAutoRaise(true);
     close->setToolTip(S::t(QStringLiteral("rail_close")).toHtmlEscaped());
-    close->setIcon(KLucide::icon(m_options.inDrawer ? QStringLiteral("x")
-                                                    : QStringLiteral("chevrons-left"),
-                                 kPanelGrey, 18));
+    close->setIcon(
+        KLucide::icon(m_options.inDrawer ? QStringLiteral("x") : QStringLiteral("chevrons-left"),
+                      kPanelGrey, 18));
     close->setIconSize(QSize(18, 18));
     connect(close, &QToolButton::clicked, this, &KRailNav::closePanel);
     headerRow->addWidget(close, 0, Qt::AlignTop);
@@ -370,8 +369,7 @@ QWidget *KRailNav::sectionList(const kjson::Object &section)
         const QString label = panelText(group, "label");
         QList<kjson::Object> kept;
         for (const kjson::Object &item : panelObjects(group, "items")) {
-            if (query.isEmpty() ||
-                norm(panelText(item, "label") + u' ' + label).contains(query))
+            if (query.isEmpty() || norm(panelText(item, "label") + u' ' + label).contains(query))
                 kept.append(item);
         }
         if (kept.isEmpty())
@@ -382,8 +380,8 @@ QWidget *KRailNav::sectionList(const kjson::Object &section)
         for (const kjson::Object &item : kept) {
             const bool active = !m_options.currentUrl.isEmpty() &&
                                 KWebMenu::containsUrl({item}, m_options.currentUrl);
-            layout->addWidget(itemRow(item, active, false, QString(),
-                                      [this, item] { openItem(item); }));
+            layout->addWidget(
+                itemRow(item, active, false, QString(), [this, item] { openItem(item); }));
         }
     }
     if (!any) {
@@ -414,9 +412,9 @@ QWidget *KRailNav::modulesList()
             const QString label = panelText(group, "label");
             QList<kjson::Object> kept;
             for (const kjson::Object &item : panelObjects(group, "items")) {
-                if (!searching || norm(sectionLabel + u' ' + label + u' ' +
-                                       panelText(item, "label"))
-                                      .contains(query))
+                if (!searching ||
+                    norm(sectionLabel + u' ' + label + u' ' + panelText(item, "label"))
+                        .contains(query))
                     kept.append(item);
             }
             if (!kept.isEmpty()) {
@@ -434,9 +432,9 @@ QWidget *KRailNav::modulesList()
         tile->setObjectName(foldKey);
         QString icon = KLucide::forSection(id, panelText(section, "icon"));
         tile->row()->addWidget(new KLucide(icon, 18, hidden ? kPanelHiddenLabel : kPanelBlue));
-        tile->row()->addWidget(new KKitLabel(sectionLabel, 13.5, QFont::DemiBold,
-                                             hidden ? kPanelGrey : kPanelSlate),
-                               1);
+        tile->row()->addWidget(
+            new KKitLabel(sectionLabel, 13.5, QFont::DemiBold, hidden ? kPanelGrey : kPanelSlate),
+            1);
         if (hidden) {
             auto *eye = new KLucide(QStringLiteral("eye-off"), 14, kPanelHiddenLabel);
             eye->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -444,11 +442,10 @@ QWidget *KRailNav::modulesList()
             eye->setObjectName(QStringLiteral("rail_hidden_mark"));
             tile->row()->addWidget(eye);
         }
-        tile->row()->addWidget(new KMenuCount(count, KRole::kDivider, kPanelSlate, 11,
-                                              22));
-        tile->row()->addWidget(new KLucide(expanded ? QStringLiteral("chevron-down")
-                                                    : QStringLiteral("chevron-right"),
-                                           16, kPanelGrey));
+        tile->row()->addWidget(new KMenuCount(count, KRole::kDivider, kPanelSlate, 11, 22));
+        tile->row()->addWidget(
+            new KLucide(expanded ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right"),
+                        16, kPanelGrey));
         connect(tile, &KMenuPress::clicked, this, [this, foldKey, expanded] {
             m_moduleFolds.insert(foldKey, !expanded);
             rebuildList();
@@ -459,9 +456,8 @@ QWidget *KRailNav::modulesList()
                 if (!label.isEmpty())
                     layout->addWidget(groupLabel(label));
                 for (const kjson::Object &item : items)
-                    layout->addWidget(itemRow(item, false,
-                                              kjson::isTrue(kjson::at(item, "hidden")), QString(),
-                                              [this, item] { openItem(item); }));
+                    layout->addWidget(itemRow(item, false, kjson::isTrue(kjson::at(item, "hidden")),
+                                              QString(), [this, item] { openItem(item); }));
             }
         }
     }
@@ -469,11 +465,10 @@ QWidget *KRailNav::modulesList()
         layout->addWidget(centredNote(S::t(QStringLiteral("rail_none")), 24));
     const QString customize = KRailMenu::instance().customizeUrl();
     if (!customize.isEmpty())
-        layout->addWidget(linkRow(QStringLiteral("sliders-horizontal"),
-                                  S::t(QStringLiteral("rail_customize")),
-                                  QStringLiteral("rail_customize"), [this, customize] {
-                                      openWeb(customize, S::t(QStringLiteral("rail_customize")));
-                                  }));
+        layout->addWidget(linkRow(
+            QStringLiteral("sliders-horizontal"), S::t(QStringLiteral("rail_customize")),
+            QStringLiteral("rail_customize"),
+            [this, customize] { openWeb(customize, S::t(QStringLiteral("rail_customize"))); }));
     layout->addStretch(1);
     return scrolled(content);
 }
@@ -492,8 +487,8 @@ QWidget *KRailNav::profilePanel()
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("rail_profile_card"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#rail_profile_card{background:" KCSS_SURFACE_SUBTLE ";border:1px solid "
-                                       KCSS_BORDER ";border-radius:12px;}"));
+    card->setStyleSheet(QStringLiteral("#rail_profile_card{background:" KCSS_SURFACE_SUBTLE
+                                       ";border:1px solid " KCSS_BORDER ";border-radius:12px;}"));
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(12, 12, 12, 12);
     cardLayout->setSpacing(10);
@@ -514,8 +509,8 @@ QWidget *KRailNav::profilePanel()
         disc->setFixedSize(48, 48);
         disc->setAlignment(Qt::AlignCenter);
         disc->setStyleSheet(QStringLiteral("background:" KCSS_ACCENT_TINT ";border-radius:24px;"));
-        disc->setPixmap(KLucide::pixmap(QStringLiteral("user"), 24, kPanelActive,
-                                        devicePixelRatioF()));
+        disc->setPixmap(
+            KLucide::pixmap(QStringLiteral("user"), 24, kPanelActive, devicePixelRatioF()));
         top->addWidget(disc, 0, Qt::AlignTop);
     }
     auto *names = new QVBoxLayout;
@@ -553,8 +548,8 @@ QWidget *KRailNav::profilePanel()
     badgeLayout->setContentsMargins(6, 6, 6, 6);
     const QString badge = profile && !failed ? panelText(*profile, "badge") : QString();
     const auto unavailable = [&] {
-        auto *note = new KKitLabel(S::t(QStringLiteral("rail_qr_unavailable")), 12,
-                                   QFont::Normal, kPanelGrey);
+        auto *note = new KKitLabel(S::t(QStringLiteral("rail_qr_unavailable")), 12, QFont::Normal,
+                                   kPanelGrey);
         note->setObjectName(QStringLiteral("rail_qr_unavailable"));
         note->setAlignment(Qt::AlignCenter);
         badgeLayout->addWidget(note);
@@ -591,7 +586,8 @@ QWidget *KRailNav::profilePanel()
     cardLayout->addWidget(badgeBox);
     layout->addWidget(card);
     layout->addSpacing(8);
-    layout->addWidget(linkRow(QStringLiteral("user-round"), S::t(QStringLiteral("rail_profile_app")),
+    layout->addWidget(linkRow(QStringLiteral("user-round"),
+                              S::t(QStringLiteral("rail_profile_app")),
                               QStringLiteral("rail_profile_app"), [this] {
                                   if (m_options.inDrawer)
                                       closeDrawer();
@@ -603,8 +599,8 @@ QWidget *KRailNav::profilePanel()
             return;
         layout->addWidget(groupLabel(caption));
         for (const kjson::Object &item : items)
-            layout->addWidget(itemRow(item, false, false, QString(),
-                                      [this, item] { openItem(item); }));
+            layout->addWidget(
+                itemRow(item, false, false, QString(), [this, item] { openItem(item); }));
     };
     list(S::t(QStringLiteral("rail_my_menu")), menu.me());
     list(menu.toolsLabel(), menu.tools());
@@ -627,7 +623,8 @@ QWidget *KRailNav::marketPanel()
         retry->setObjectName(QStringLiteral("rail_retry"));
         retry->setFlat(true);
         connect(retry, &QPushButton::clicked, this, [] {
-            kDetach(KRailMenu::instance().loadMarket(true), QStringLiteral("loading the marketplace"));
+            kDetach(KRailMenu::instance().loadMarket(true),
+                    QStringLiteral("loading the marketplace"));
         });
         layout->addWidget(retry, 0, Qt::AlignHCenter);
         layout->addStretch(1);
@@ -663,13 +660,13 @@ QWidget *KRailNav::marketPanel()
     auto *statusCard = new QWidget;
     statusCard->setObjectName(QStringLiteral("rail_mk_status"));
     statusCard->setAttribute(Qt::WA_StyledBackground);
-    statusCard->setStyleSheet(QStringLiteral("#rail_mk_status{background:%1;border-radius:10px;}")
-                                  .arg(bg.name()));
+    statusCard->setStyleSheet(
+        QStringLiteral("#rail_mk_status{background:%1;border-radius:10px;}").arg(bg.name()));
     auto *statusLayout = new QVBoxLayout(statusCard);
     statusLayout->setContentsMargins(12, 12, 12, 12);
     statusLayout->setSpacing(2);
-    statusLayout->addWidget(new KKitLabel(S::t(QStringLiteral("rail_mk_status")), 11.5,
-                                          QFont::Normal, kPanelGrey));
+    statusLayout->addWidget(
+        new KKitLabel(S::t(QStringLiteral("rail_mk_status")), 11.5, QFont::Normal, kPanelGrey));
     auto *toneLabel = new KKitLabel(S::t(tone), 13.5, QFont::Bold, fg);
     toneLabel->setObjectName(QStringLiteral("rail_mk_tone"));
     toneLabel->setWordWrap(true);
@@ -678,13 +675,13 @@ QWidget *KRailNav::marketPanel()
     if (!core) {
         const QString plan = panelText(account, "plan");
         if (!plan.isEmpty())
-            statusLayout->addWidget(new KKitLabel(
-                S::t(QStringLiteral("rail_mk_plan")) + QStringLiteral(": ") + plan, 12,
-                QFont::Normal, kPanelSlate));
+            statusLayout->addWidget(
+                new KKitLabel(S::t(QStringLiteral("rail_mk_plan")) + QStringLiteral(": ") + plan,
+                              12, QFont::Normal, kPanelSlate));
         if (!nextDue.isEmpty())
-            statusLayout->addWidget(new KKitLabel(
-                S::t(QStringLiteral("rail_mk_next")) + QStringLiteral(": ") + nextDue, 12,
-                QFont::Normal, kPanelSlate));
+            statusLayout->addWidget(
+                new KKitLabel(S::t(QStringLiteral("rail_mk_next")) + QStringLiteral(": ") + nextDue,
+                              12, QFont::Normal, kPanelSlate));
     }
     auto *statusWrap = new QWidget;
     auto *wrapLayout = new QVBoxLayout(statusWrap);
@@ -695,7 +692,8 @@ QWidget *KRailNav::marketPanel()
     const QList<kjson::Object> modules = panelObjects(data, "modules");
     const auto moduleRow = [&](const kjson::Object &module) {
         QString subtitle;
-        if (kjson::isTrue(kjson::at(module, "in_plan")) || kjson::isTrue(kjson::at(module, "is_free")))
+        if (kjson::isTrue(kjson::at(module, "in_plan")) ||
+            kjson::isTrue(kjson::at(module, "is_free")))
             subtitle = S::t(QStringLiteral("rail_mk_inplan"));
         else if (panelText(module, "cycle") == u"one_time")
             subtitle = S::t(QStringLiteral("rail_mk_life"));
@@ -735,8 +733,8 @@ QWidget *KRailNav::marketPanel()
             auto *tile = new KMenuPress;
             tile->setObjectName(foldKey);
             tile->row()->addWidget(new KKitLabel(category, 13.5, QFont::DemiBold, kPanelSlate), 1);
-            tile->row()->addWidget(new KMenuCount(list.size(), KRole::kDivider,
-                                                  kPanelSlate, 11, 22));
+            tile->row()->addWidget(
+                new KMenuCount(list.size(), KRole::kDivider, kPanelSlate, 11, 22));
             connect(tile, &KMenuPress::clicked, this, [this, foldKey, expanded] {
                 m_moduleFolds.insert(foldKey, !expanded);
                 rebuild();
@@ -750,8 +748,8 @@ QWidget *KRailNav::marketPanel()
     } else {
         layout->addWidget(groupLabel(S::t(QStringLiteral("rail_mk_mine")) + count));
         if (modules.isEmpty()) {
-            auto *none = new KKitLabel(S::t(QStringLiteral("rail_mk_none")), 13, QFont::Normal,
-                                       kPanelGrey);
+            auto *none =
+                new KKitLabel(S::t(QStringLiteral("rail_mk_none")), 13, QFont::Normal, kPanelGrey);
             none->setContentsMargins(12, 12, 12, 12);
             layout->addWidget(none);
         }
@@ -763,43 +761,43 @@ QWidget *KRailNav::marketPanel()
                                   openWeb(address, S::t(QStringLiteral("rail_market")));
                               }));
     layout->addWidget(groupLabel(S::t(QStringLiteral("rail_mk_help"))));
-    layout->addWidget(linkRow(QStringLiteral("circle-help"), S::t(QStringLiteral("rail_mk_faq")),
-                              QStringLiteral("rail_mk_faq"), [this, core] {
-                                  if (core) {
-                                      if (m_options.inDrawer)
-                                          closeDrawer();
-                                      kjson::Object values;
-                                      values["tab"] = "faq";
-                                      QWidget *wiki = KScreenRegistry::make(
-                                          QStringLiteral("VelmarWikiScreen"), values);
-                                      kDetach(KNav::instance().push(wiki),
-                                              QStringLiteral("opening the help wiki"));
-                                      return;
-                                  }
-                                  openWeb(KRailMenu::absolute(QStringLiteral("/modules/guides/")),
-                                          S::t(QStringLiteral("rail_mk_faq")));
-                              }));
+    layout->addWidget(linkRow(
+        QStringLiteral("circle-help"), S::t(QStringLiteral("rail_mk_faq")),
+        QStringLiteral("rail_mk_faq"), [this, core] {
+            if (core) {
+                if (m_options.inDrawer)
+                    closeDrawer();
+                kjson::Object values;
+                values["tab"] = "faq";
+                QWidget *wiki = KScreenRegistry::make(QStringLiteral("VelmarWikiScreen"), values);
+                kDetach(KNav::instance().push(wiki), QStringLiteral("opening the help wiki"));
+                return;
+            }
+            openWeb(KRailMenu::absolute(QStringLiteral("/modules/guides/")),
+                    S::t(QStringLiteral("rail_mk_faq")));
+        }));
     const QString site = QString::fromUtf8(brisel::build::kMakerSiteOrigin);
     const auto policy = [&](const char *key, const char *icon, const char *path) {
-        layout->addWidget(linkRow(QLatin1String(icon), S::t(QLatin1String(key)),
-                                  QLatin1String(key), [site, path] {
-                                      KOpenParams params;
-                                      params.webUrl = site + QLatin1String(path);
-                                      kDetach(KNav::instance().open(QStringLiteral("browser"),
-                                                                    params),
-                                              QStringLiteral("opening a policy page"));
-                                  }));
+        layout->addWidget(linkRow(
+            QLatin1String(icon), S::t(QLatin1String(key)), QLatin1String(key), [site, path] {
+                KOpenParams params;
+                params.webUrl = site + QLatin1String(path);
+                kDetach(KNav::instance().open(QStringLiteral("browser"), params),
+                        QStringLiteral("opening a policy page"));
+            }));
     };
     policy("rail_mk_terms", "file-text", "/legal");
     policy("rail_mk_law", "scale", "/commercial_transactions");
     policy("rail_mk_privacy", "shield", "/privacy");
     layout->addStretch(1);
     // Pull-to-refresh of a desktop list: the reload keys.
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_F5), QKeySequence(QStringLiteral("Ctrl+R"))}) {
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_F5), QKeySequence(QStringLiteral("Ctrl+R"))}) {
         auto *reload = new QShortcut(keys, content);
         reload->setContext(Qt::WidgetWithChildrenShortcut);
         connect(reload, &QShortcut::activated, this, [] {
-            kDetach(KRailMenu::instance().loadMarket(true), QStringLiteral("loading the marketplace"));
+            kDetach(KRailMenu::instance().loadMarket(true),
+                    QStringLiteral("loading the marketplace"));
         });
     }
     return scrolled(content);

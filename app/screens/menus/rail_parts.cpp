@@ -218,4 +218,3 @@ void KRailAvatar::paintEvent(QPaintEvent *)
     p.drawText(disc, Qt::AlignCenter, m_letter);
     paintFeedback(p);
 }
-

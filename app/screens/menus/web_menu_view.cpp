@@ -14,8 +14,8 @@
 #include "ui/kit/search_field.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -37,11 +37,11 @@ struct SectionColour {
     QRgb rgb;
 };
 constexpr SectionColour kSectionColours[] = {
-    {"prototype-central", 0xFF1E5DC8},       {"prototype-sales", 0xFF4F46E5},
-    {"prototype-production", 0xFFEA580C},    {"prototype-seizou-division", 0xFFD97706},
-    {"prototype-logistics", 0xFF16A34A},     {"prototype-commercial", 0xFFDB2777},
-    {"prototype-digital", 0xFF7C3AED},       {"prototype-administrative", 0xFF0D9488},
-    {"prototype-restricted", 0xFFDC2626},    {"prototype-settings", 0xFF475569},
+    {"prototype-central", 0xFF1E5DC8},    {"prototype-sales", 0xFF4F46E5},
+    {"prototype-production", 0xFFEA580C}, {"prototype-seizou-division", 0xFFD97706},
+    {"prototype-logistics", 0xFF16A34A},  {"prototype-commercial", 0xFFDB2777},
+    {"prototype-digital", 0xFF7C3AED},    {"prototype-administrative", 0xFF0D9488},
+    {"prototype-restricted", 0xFFDC2626}, {"prototype-settings", 0xFF475569},
 };
 
 QSet<QString> &openSections()
@@ -225,7 +225,8 @@ void KWebMenuView::buildHome(QVBoxLayout *column)
     KWebMenu &menu = KWebMenu::instance();
     const QList<kjson::Object> favourites = menu.favorites();
     if (!favourites.isEmpty()) {
-        column->addWidget(caption(QStringLiteral("star"), kStar, S::t(QStringLiteral("wm_favorites"))));
+        column->addWidget(
+            caption(QStringLiteral("star"), kStar, S::t(QStringLiteral("wm_favorites"))));
         column->addWidget(tiles(favourites, true, false));
     } else {
         column->addWidget(new KHintBar(S::t(QStringLiteral("wm_fav_hint")),
@@ -239,8 +240,8 @@ void KWebMenuView::buildHome(QVBoxLayout *column)
             recents.append(item);
     }
     if (!recents.isEmpty()) {
-        column->addWidget(caption(QStringLiteral("history"), KTheme::kMuted,
-                                  S::t(QStringLiteral("wm_recent"))));
+        column->addWidget(
+            caption(QStringLiteral("history"), KTheme::kMuted, S::t(QStringLiteral("wm_recent"))));
         column->addWidget(chips(recents));
     }
     const QList<kjson::Object> extras = appExtras();
@@ -249,8 +250,8 @@ void KWebMenuView::buildHome(QVBoxLayout *column)
     mine += menu.tools();
     m_extrasCount = int(extras.size());
     if (!mine.isEmpty()) {
-        column->addWidget(caption(QStringLiteral("person"), KTheme::kMuted,
-                                  S::t(QStringLiteral("wm_my_menu"))));
+        column->addWidget(
+            caption(QStringLiteral("person"), KTheme::kMuted, S::t(QStringLiteral("wm_my_menu"))));
         column->addWidget(tiles(mine, false, true));
     }
     for (const kjson::Object &entry : menu.sections())
@@ -270,7 +271,8 @@ void KWebMenuView::buildResults(QVBoxLayout *column)
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("wm_results"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#wm_results{background:" KCSS_SURFACE ";border:1px solid " KCSS_DIVIDER ";"
+    card->setStyleSheet(QStringLiteral("#wm_results{background:" KCSS_SURFACE
+                                       ";border:1px solid " KCSS_DIVIDER ";"
                                        "border-radius:13px;}"));
     auto *list = new QVBoxLayout(card);
     list->setContentsMargins(4, 4, 4, 4);
@@ -299,7 +301,8 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("wm_card_") + identity);
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QWidget#%1{background:" KCSS_SURFACE ";border:1px solid " KCSS_DIVIDER ";"
+    card->setStyleSheet(QStringLiteral("QWidget#%1{background:" KCSS_SURFACE
+                                       ";border:1px solid " KCSS_DIVIDER ";"
                                        "border-radius:13px;}")
                             .arg(card->objectName()));
     auto *column = new QVBoxLayout(card);
@@ -317,13 +320,13 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
     tile->setFixedSize(36, 36);
     QColor tint = color;
     tint.setAlphaF(0.12f);
-    tile->setStyleSheet(QStringLiteral("background:%1;border-radius:9px;")
-                            .arg(tint.name(QColor::HexArgb)));
+    tile->setStyleSheet(
+        QStringLiteral("background:%1;border-radius:9px;").arg(tint.name(QColor::HexArgb)));
     auto *tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(8, 8, 8, 8);
     const QString iconClass = text(entry, "icon");
-    tileLayout->addWidget(new KIconView(KIcons::of(iconClass, color, QStringLiteral("folder")),
-                                        20, color));
+    tileLayout->addWidget(
+        new KIconView(KIcons::of(iconClass, color, QStringLiteral("folder")), 20, color));
     header->row()->addWidget(tile);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -348,8 +351,8 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
         const kjson::Value *groups = kjson::at(entry, "groups");
         const bool folds = KWebMenu::foldsGroups(groups);
         int position = 0;
-        for (const kjson::Value &groupValue : kjson::arr(groups) ? *kjson::arr(groups)
-                                                                 : kjson::Array()) {
+        for (const kjson::Value &groupValue :
+             kjson::arr(groups) ? *kjson::arr(groups) : kjson::Array()) {
             if (!groupValue.is_object())
                 continue;
             const kjson::Object &group = groupValue.as_object();
@@ -369,8 +372,8 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
             const bool folded = folds && !groupLabel.isEmpty();
             bool groupOpen = true;
             if (folded) {
-                groupOpen = KWebMenu::containsUrl(groupItems, m_activeUrl) ||
-                            openGroups().contains(key);
+                groupOpen =
+                    KWebMenu::containsUrl(groupItems, m_activeUrl) || openGroups().contains(key);
                 auto *groupHeader = new KMenuPress;
                 groupHeader->setObjectName(QStringLiteral("wm_grp_") + key);
                 auto *name = new KKitLabel(groupLabel, 13, QFont::DemiBold, color);
@@ -379,13 +382,13 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
                 for (const kjson::Object &item : groupItems)
                     groupBadge += badgeOf(item);
                 groupHeader->row()->addWidget(new KMenuCount(groupBadge, color, Qt::white));
-                groupHeader->row()->addWidget(new KKitLabel(
-                    S::f(QStringLiteral("wm_items"), {{"n", groupItems.size()}}), 12,
-                    QFont::Normal, KTheme::kMuted));
-                groupHeader->row()->addWidget(new KIconView(
-                    KIcons::named(groupOpen ? QStringLiteral("expand_less")
-                                            : QStringLiteral("expand_more")),
-                    20, KTheme::kMuted));
+                groupHeader->row()->addWidget(
+                    new KKitLabel(S::f(QStringLiteral("wm_items"), {{"n", groupItems.size()}}), 12,
+                                  QFont::Normal, KTheme::kMuted));
+                groupHeader->row()->addWidget(
+                    new KIconView(KIcons::named(groupOpen ? QStringLiteral("expand_less")
+                                                          : QStringLiteral("expand_more")),
+                                  20, KTheme::kMuted));
                 connect(groupHeader, &KMenuPress::clicked, this, [this, key] {
                     if (!openGroups().remove(key))
                         openGroups().insert(key);
@@ -415,8 +418,8 @@ QWidget *KWebMenuView::row(const kjson::Object &item, const QString &secondLine,
     auto *press = new KMenuPress;
     press->setObjectName(QStringLiteral("wm_item_") + text(item, "url"));
     press->setMinimumHeight(44);
-    press->row()->addWidget(new KIconView(itemIcon(item, extra, KTheme::kMuted), 20,
-                                          KTheme::kMuted));
+    press->row()->addWidget(
+        new KIconView(itemIcon(item, extra, KTheme::kMuted), 20, KTheme::kMuted));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto *label = new KKitLabel(text(item, "label"), 14, QFont::Medium, KTheme::kText);
@@ -435,11 +438,11 @@ QWidget *KWebMenuView::row(const kjson::Object &item, const QString &secondLine,
         press->row()->addWidget(star);
     }
     press->row()->addWidget(new KMenuCount(badgeOf(item), kBadgeRed, Qt::white));
-    const bool native = extra ? !kjson::isTrue(kjson::at(item, "external"))
-                              : KWebMenu::isNative(item);
-    auto *mark = new KIconView(KIcons::named(native ? QStringLiteral("chevron_right")
-                                                    : QStringLiteral("open_in_new")),
-                               native ? 20 : 16, KTheme::kIconMuted);
+    const bool native =
+        extra ? !kjson::isTrue(kjson::at(item, "external")) : KWebMenu::isNative(item);
+    auto *mark = new KIconView(
+        KIcons::named(native ? QStringLiteral("chevron_right") : QStringLiteral("open_in_new")),
+        native ? 20 : 16, KTheme::kIconMuted);
     if (!native && !extra)
         mark->setToolTip(S::t(QStringLiteral("wm_opens_web")).toHtmlEscaped());
     press->row()->addWidget(mark);
@@ -469,13 +472,12 @@ QWidget *KWebMenuView::tiles(const QList<kjson::Object> &items, bool favourites,
         tile->row()->setSpacing(4);
         auto *iconBox = new QWidget;
         iconBox->setFixedSize(40, 40);
-        iconBox->setStyleSheet(QStringLiteral("background:%1;border-radius:10px;")
-                                   .arg(kTileFill.name()));
+        iconBox->setStyleSheet(
+            QStringLiteral("background:%1;border-radius:10px;").arg(kTileFill.name()));
         auto *iconLayout = new QGridLayout(iconBox);
         iconLayout->setContentsMargins(9, 9, 9, 9);
-        iconLayout->addWidget(new KIconView(itemIcon(item, extra, KTheme::kPrimary), 22,
-                                            KTheme::kPrimary),
-                              0, 0);
+        iconLayout->addWidget(
+            new KIconView(itemIcon(item, extra, KTheme::kPrimary), 22, KTheme::kPrimary), 0, 0);
         auto *count = new KMenuCount(badgeOf(item), kBadgeRed, Qt::white, 10, 16, iconBox);
         count->setObjectName(QStringLiteral("wm_tile_badge"));
         count->adjustSize();
@@ -517,10 +519,10 @@ QWidget *KWebMenuView::chips(const QList<kjson::Object> &items)
         chip->setLook(Qt::white, kTileBorder, 16);
         chip->row()->setContentsMargins(10, 5, 12, 5);
         chip->row()->setSpacing(6);
-        chip->row()->addWidget(new KIconView(itemIcon(item, false, KTheme::kPrimary), 16,
-                                             KTheme::kPrimary));
-        chip->row()->addWidget(new KKitLabel(text(item, "label"), 13, QFont::Medium,
-                                             KTheme::kText));
+        chip->row()->addWidget(
+            new KIconView(itemIcon(item, false, KTheme::kPrimary), 16, KTheme::kPrimary));
+        chip->row()->addWidget(
+            new KKitLabel(text(item, "label"), 13, QFont::Medium, KTheme::kText));
         connect(chip, &KMenuPress::clicked, this, [this, item] { tapItem(item, false); });
         layout->addWidget(chip);
     }
@@ -534,17 +536,21 @@ void KWebMenuView::tapItem(const kjson::Object &item, bool extra)
 {
     if (extra) {
         const QString route = text(item, "route");
-        kDetach([](QString route) -> QCoro::Task<void> {
-            co_await KNav::instance().open(route);
-            kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
-        }(route), QStringLiteral("opening a menu shortcut"));
+        kDetach(
+            [](QString route) -> QCoro::Task<void> {
+                co_await KNav::instance().open(route);
+                kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
+            }(route),
+            QStringLiteral("opening a menu shortcut"));
         return;
     }
-    kDetach([](kjson::Object item) -> QCoro::Task<void> {
-        co_await KWebMenu::instance().open(item);
-        kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
-        kDetach(KWebMenu::instance().refresh(), QStringLiteral("refreshing the web menu"));
-    }(item), QStringLiteral("opening a menu item"));
+    kDetach(
+        [](kjson::Object item) -> QCoro::Task<void> {
+            co_await KWebMenu::instance().open(item);
+            kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
+            kDetach(KWebMenu::instance().refresh(), QStringLiteral("refreshing the web menu"));
+        }(item),
+        QStringLiteral("opening a menu item"));
 }
 
 void KWebMenuView::toggleFavorite(const kjson::Object &item)
@@ -555,16 +561,18 @@ void KWebMenuView::toggleFavorite(const kjson::Object &item)
     const bool was = KWebMenu::instance().isFavorite(link);
     const QString name = text(item, "label");
     QPointer<KWebMenuView> guard(this);
-    kDetach([](QPointer<KWebMenuView> guard, QString link, bool was,
-               QString name) -> QCoro::Task<void> {
-        co_await KWebMenu::instance().toggleFavorite(link);
-        if (!guard)
-            co_return;
-        KSnackBar::hide(guard);
-        KSnackBar::show(guard,
-                        S::f(was ? QStringLiteral("wm_fav_removed")
-                                 : QStringLiteral("wm_fav_added"),
-                             {{"name", name}}),
-                        KSnackTone::Neutral, 2000);
-    }(guard, link, was, name), QStringLiteral("toggling a favourite"));
+    kDetach(
+        [](QPointer<KWebMenuView> guard, QString link, bool was,
+           QString name) -> QCoro::Task<void> {
+            co_await KWebMenu::instance().toggleFavorite(link);
+            if (!guard)
+                co_return;
+            KSnackBar::hide(guard);
+            KSnackBar::show(
+                guard,
+                S::f(was ? QStringLiteral("wm_fav_removed") : QStringLiteral("wm_fav_added"),
+                     {{"name", name}}),
+                KSnackTone::Neutral, 2000);
+        }(guard, link, was, name),
+        QStringLiteral("toggling a favourite"));
 }

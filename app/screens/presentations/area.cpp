@@ -78,11 +78,13 @@ void openKitCheck(const QString &view, const QString &file)
     QWidget *page = nullptr;
     if (view == QLatin1String("drawing") || view == QLatin1String("model")) {
         if (view == QLatin1String("model"))
-            page = new VaduModelCheckPage(QStringLiteral("/uploads/models/") +
-                                          (file.isEmpty() ? QStringLiteral("flange-dn80.glb") : file));
+            page =
+                new VaduModelCheckPage(QStringLiteral("/uploads/models/") +
+                                       (file.isEmpty() ? QStringLiteral("flange-dn80.glb") : file));
         else
-            page = new VaduDrawingCheckPage(QStringLiteral("/uploads/drawings/") +
-                                            (file.isEmpty() ? QStringLiteral("suporte-42b.dxf") : file));
+            page = new VaduDrawingCheckPage(
+                QStringLiteral("/uploads/drawings/") +
+                (file.isEmpty() ? QStringLiteral("suporte-42b.dxf") : file));
     } else if (view == QLatin1String("v2")) {
         page = new V2CheckPage(file);
     } else if (view == QLatin1String("sales")) {

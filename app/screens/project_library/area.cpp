@@ -11,7 +11,8 @@ void area::project_library::registerArea(KAreaRegistry &registry)
 {
     registry.addScreen("ProjectLibraryScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new ProjectLibraryScreen(kjson::str(kjson::at(values, "searchText")));
+                           return new ProjectLibraryScreen(
+                               kjson::str(kjson::at(values, "searchText")));
                        });
     registry.addScreen("ProjectLibraryDetailScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
@@ -21,12 +22,12 @@ void area::project_library::registerArea(KAreaRegistry &registry)
                            screen->setOpenOnLoad(kjson::integer(kjson::at(values, "open")));
                            return screen;
                        });
-    registry.addScreen("ProjectFileScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new ProjectFileScreen(kjson::integer(kjson::at(values, "record")),
-                                                        kjson::integer(kjson::at(values, "attachment")),
-                                                        kjson::str(kjson::at(values, "title")));
-                       });
+    registry.addScreen(
+        "ProjectFileScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            return new ProjectFileScreen(kjson::integer(kjson::at(values, "record")),
+                                         kjson::integer(kjson::at(values, "attachment")),
+                                         kjson::str(kjson::at(values, "title")));
+        });
     registry.addRouteRow("project_library", "ProjectLibraryScreen", "searchText=t:q");
     // project_library_file:<project>:<file>: the project with that file open in the viewer.
     registry.addQaEntry("project_library_file", [](const QStringList &p) -> std::optional<KQaOpen> {

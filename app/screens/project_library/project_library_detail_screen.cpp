@@ -169,11 +169,10 @@ QWidget *ProjectLibraryDetailScreen::factsCard()
 {
     const kjson::Object item = kjson::object(kjson::at(*m_page, "item"));
     const QString editUrl = kjson::str(item, "edit_url");
-    auto *edit = new KActionButton(KHeroAction{t("pl_btn_view_edit"),
-                                               KIcons::named(QStringLiteral("edit"), plib::kAccent),
-                                               [editUrl] { kOpenWeb(editUrl); },
-                                               KActionKind::Outline},
-                                   true);
+    auto *edit = new KActionButton(
+        KHeroAction{t("pl_btn_view_edit"), KIcons::named(QStringLiteral("edit"), plib::kAccent),
+                    [editUrl] { kOpenWeb(editUrl); }, KActionKind::Outline},
+        true);
     edit->setObjectName(QStringLiteral("pld-edit"));
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -191,8 +190,9 @@ QWidget *ProjectLibraryDetailScreen::factsCard()
         {t("created_at"), kjson::str(item, "created_at")},
         {t("updated_at"), kjson::str(item, "updated_at")},
     };
-    const char *const keys[] = {"pld-name",   "pld-description", "pld-tags",    "pld-budget-cost",
-                                "pld-budget-service", "pld-expected-time", "pld-created", "pld-updated"};
+    const char *const keys[] = {"pld-name",        "pld-description",    "pld-tags",
+                                "pld-budget-cost", "pld-budget-service", "pld-expected-time",
+                                "pld-created",     "pld-updated"};
     for (int i = 0; i < 8; ++i) {
         auto *row = new KInfoRow(rows[i].first, rows[i].second);
         row->setObjectName(QString::fromLatin1(keys[i]));
@@ -276,8 +276,9 @@ QWidget *ProjectLibraryDetailScreen::partsCard()
 
 QWidget *ProjectLibraryDetailScreen::partsTable(const QList<kjson::Object> &parts)
 {
-    const char *const heads[] = {"pl_field_name", "sku",          "quantity",         "unit",
-                                 "unit_price",    "pl_part_size_spec", "pl_part_cut_spec", "notes"};
+    const char *const heads[] = {
+        "pl_field_name",    "sku",  "quantity", "unit", "unit_price", "pl_part_size_spec",
+        "pl_part_cut_spec", "notes"};
     auto *table = new QTableWidget(int(parts.size()), 8);
     table->setObjectName(QStringLiteral("pld-parts-table"));
     QStringList labels;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json.h"
-#include "viewers/viewer_item.h"
 #include "ui/theme/roles.h"
+#include "viewers/viewer_item.h"
 
 #include <QColor>
 #include <QList>

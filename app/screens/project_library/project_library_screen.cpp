@@ -10,8 +10,8 @@
 #include "screens/project_library/project_library_views.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
-#include "ui/kit/content_scroll.h"
 #include "ui/kit/chips.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
@@ -20,8 +20,8 @@
 #include "ui/kit/search_field.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,7 +51,8 @@ QWidget *cardFooter(const kjson::Object &project)
         QLabel *label = kPlainLabel(value.isEmpty() ? QStringLiteral("0") : value);
         label->setObjectName(QString::fromLatin1(key));
         label->setWordWrap(false);
-        label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(KTheme::kMuted.name()));
+        label->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 12px;").arg(KTheme::kMuted.name()));
         row->addWidget(label);
         row->addSpacing(KTheme::kSpaceS);
     };
@@ -60,7 +61,8 @@ QWidget *cardFooter(const kjson::Object &project)
     row->addStretch(1);
     QLabel *updated = kPlainLabel(kjson::str(project, "updated_at"));
     updated->setWordWrap(false);
-    updated->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(KTheme::kMuted.name()));
+    updated->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(KTheme::kMuted.name()));
     row->addWidget(updated);
     return footer;
 }
@@ -277,8 +279,9 @@ void ProjectLibraryScreen::renderGrid()
         m_empty->setObjectName(QStringLiteral("pl-empty"));
         auto *column = new QVBoxLayout(m_empty);
         column->setContentsMargins(0, 40 - plib::kGap, 0, 0);
-        column->addWidget(new KEmpty(t("pl_empty_title") + QLatin1Char('\n') + t("pl_empty_hint"),
-                                     KIcons::named(QStringLiteral("menu_book"), KTheme::kIconMuted)));
+        column->addWidget(
+            new KEmpty(t("pl_empty_title") + QLatin1Char('\n') + t("pl_empty_hint"),
+                       KIcons::named(QStringLiteral("menu_book"), KTheme::kIconMuted)));
         m_column->insertWidget(m_column->indexOf(m_gridHost), m_empty);
     }
     m_gridHost->setVisible(!items.isEmpty());
@@ -333,11 +336,11 @@ QWidget *ProjectLibraryScreen::card(const kjson::Object &project)
     auto *badges = new QWidget;
     badges->setObjectName(QStringLiteral("pl-card-badges"));
     auto *badgeFlow = new KFlowLayout(badges, 6, 6);
-    const std::pair<QString, const char *> kinds[] = {{QStringLiteral("2D"), "2d"},
-                                                      {QStringLiteral("3D"), "3d"},
-                                                      {QStringLiteral("PDF"), "pdf"},
-                                                      {t("pl_file_type_material_list"),
-                                                       "material_list"}};
+    const std::pair<QString, const char *> kinds[] = {
+        {QStringLiteral("2D"), "2d"},
+        {QStringLiteral("3D"), "3d"},
+        {QStringLiteral("PDF"), "pdf"},
+        {t("pl_file_type_material_list"), "material_list"}};
     for (const auto &[label, flag] : kinds)
         badgeFlow->addWidget(plib::badge(label, kjson::isTrue(kjson::at(has, flag))));
     column->addWidget(badges);
@@ -351,7 +354,8 @@ QWidget *ProjectLibraryScreen::card(const kjson::Object &project)
             QLabel *tag = kPlainLabel(QStringLiteral("#") + tags.at(i));
             tag->setObjectName(QStringLiteral("pl-tag"));
             tag->setWordWrap(false);
-            tag->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(KTone::kSky600.name()));
+            tag->setStyleSheet(
+                QStringLiteral("color: %1; font-size: 12px;").arg(KTone::kSky600.name()));
             tagFlow->addWidget(tag);
         }
         column->addWidget(tagsHost);

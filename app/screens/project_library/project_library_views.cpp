@@ -1,10 +1,10 @@
 #include "screens/project_library/project_library_views.h"
 
-#include "ui/kit/panes.h"
 #include "l10n/s.h"
 #include "screens/project_library/project_library_model.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
 #include "ui/kit/record_row.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"

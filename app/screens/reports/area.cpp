@@ -63,33 +63,34 @@ void area::reports::registerArea(KAreaRegistry &registry)
                        });
     // "initialFiles" ([{path, name}]) and "presetText" come from the window's file drop;
     // "step" opens the manual form at once ("type", or a type key for its details).
-    registry.addScreen("ReportComposeScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           QList<RPickedFile> files;
-                           for (const kjson::Object &file : kjson::objects(kjson::at(values, "initialFiles")))
-                               files.append({kjson::str(kjson::at(file, "path")),
-                                             kjson::str(kjson::at(file, "name"))});
-                           auto *screen = new ReportComposeScreen(
-                               files, kjson::str(kjson::at(values, "presetText")));
-                           screen->openAt(kjson::str(kjson::at(values, "step")));
-                           return screen;
-                       });
+    registry.addScreen(
+        "ReportComposeScreen",
+        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            QList<RPickedFile> files;
+            for (const kjson::Object &file : kjson::objects(kjson::at(values, "initialFiles")))
+                files.append(
+                    {kjson::str(kjson::at(file, "path")), kjson::str(kjson::at(file, "name"))});
+            auto *screen =
+                new ReportComposeScreen(files, kjson::str(kjson::at(values, "presetText")));
+            screen->openAt(kjson::str(kjson::at(values, "step")));
+            return screen;
+        });
     registry.addRouteRow("report_new", "ReportComposeScreen", "step=ra");
     registry.addHabitPage(QStringLiteral("ReportComposeScreen"), QStringLiteral("reportForm"));
-    registry.addScreen("ReportDetailScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           auto *screen = new ReportDetailScreen(kjson::integer(values, "id"),
-                                                                 kjson::str(values, "title"));
-                           screen->setFocusPart(kjson::str(values, "focus"));
-                           return screen;
-                       });
+    registry.addScreen(
+        "ReportDetailScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            auto *screen =
+                new ReportDetailScreen(kjson::integer(values, "id"), kjson::str(values, "title"));
+            screen->setFocusPart(kjson::str(values, "focus"));
+            return screen;
+        });
     // The report center: standalone from the route "report_center" (the queue in "initialScope"),
     // and the web page of the developer module, with or without a queue.
-    registry.addScreen("ReportCenterScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new ReportCenterScreen(kjson::isTrue(kjson::at(values, "embedded")),
-                                                         kjson::str(values, "initialScope"));
-                       });
+    registry.addScreen(
+        "ReportCenterScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            return new ReportCenterScreen(kjson::isTrue(kjson::at(values, "embedded")),
+                                          kjson::str(values, "initialScope"));
+        });
     registry.addHabitPage(QStringLiteral("ReportCenterScreen"), QStringLiteral("reportCenter"));
     registry.addWebRoute(
         "/modules/developer",
@@ -102,9 +103,10 @@ void area::reports::registerArea(KAreaRegistry &registry)
             return kWebRoute("report_center", 0, std::move(args));
         });
     // Tab 3 of the shell: the user's own reports.
-    registry.addScreen("ReportsScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-        return new ReportsScreen;
-    });
+    registry.addScreen("ReportsScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new ReportsScreen;
+                       });
     registry.addRouteRow("report_center", "ReportCenterScreen", "initialScope=t:scope");
     // The report panel: the "report" route, the rail's entry and the desktop home's link.
     registry.fill<KReportPanelHook>([](QWidget *context, bool list, qint64 reportId) {

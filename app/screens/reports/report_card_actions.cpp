@@ -5,8 +5,8 @@
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -60,12 +60,13 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
         m_confirm->setObjectName(QStringLiteral("rcard-confirm"));
         m_confirm->setMinimumHeight(42);
         m_confirm->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        m_confirm->setStyleSheet(QStringLiteral(
-            "QPushButton#rcard-confirm{background:%1;color:white;font-weight:700;border:none;"
-            "border-radius:%2px;padding:0 14px;}"
-            "QPushButton#rcard-confirm:disabled{background:" KCSS_SUCCESS_RGBA_45 ";}")
-                                     .arg(kConfirmGreen.name())
-                                     .arg(KTheme::kRadiusControl));
+        m_confirm->setStyleSheet(
+            QStringLiteral(
+                "QPushButton#rcard-confirm{background:%1;color:white;font-weight:700;border:none;"
+                "border-radius:%2px;padding:0 14px;}"
+                "QPushButton#rcard-confirm:disabled{background:" KCSS_SUCCESS_RGBA_45 ";}")
+                .arg(kConfirmGreen.name())
+                .arg(KTheme::kRadiusControl));
         connect(m_confirm, &QPushButton::clicked, this, [this] {
             if (!m_busy && m_onConfirm)
                 m_onConfirm();
@@ -195,8 +196,8 @@ QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult r
     column->setSpacing(0);
 
     auto *head = new QHBoxLayout;
-    auto *icon = new KIconView(KIcons::named(QStringLiteral("error_outline"), kReopenRed), 26, kReopenRed,
-                               content);
+    auto *icon = new KIconView(KIcons::named(QStringLiteral("error_outline"), kReopenRed), 26,
+                               kReopenRed, content);
     head->addWidget(icon, 0, Qt::AlignTop);
     head->addSpacing(10);
     auto *title = new KKitLabel(S::tIn(lang, QStringLiteral("rcard_refused_title")), 18,

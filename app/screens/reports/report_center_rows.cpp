@@ -2,15 +2,15 @@
 
 #include "core/reader_text.h"
 #include "l10n/s.h"
-#include "screens/reports/request_tags.h"
 #include "screens/reports/report_common.h"
+#include "screens/reports/request_tags.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/translation/reader_translation.h"
-#include "ui/theme/roles.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -105,8 +105,14 @@ void rcDrawLines(QPainter &p, const QRect &rect, const QString &text, const QFon
     }
 }
 
-QFont rcPillFont() { return KKitStyle::font(11.5, QFont::Bold); }
-QFont rcTargetFont() { return KKitStyle::font(11, QFont::Bold); }
+QFont rcPillFont()
+{
+    return KKitStyle::font(11.5, QFont::Bold);
+}
+QFont rcTargetFont()
+{
+    return KKitStyle::font(11, QFont::Bold);
+}
 
 QSize rcPillSize(const QString &label, int maxWidth)
 {
@@ -163,8 +169,8 @@ int rcFlowChips(QList<RcPart> &chips, QPoint origin, int width)
     return chips.isEmpty() ? 0 : y + line;
 }
 
-RcPart rcText(const QString &name, const QString &text, const QFont &font, QColor ink,
-              QRect rect, int maxLines = 1)
+RcPart rcText(const QString &name, const QString &text, const QFont &font, QColor ink, QRect rect,
+              int maxLines = 1)
 {
     RcPart part;
     part.kind = RcPart::Text;
@@ -247,9 +253,9 @@ int rcSubject(RcRowLayout &out, const kjson::Object &row, const RcRowContext &co
         toggle.font = KKitStyle::font(12, QFont::DemiBold);
         toggle.ink = KTheme::kPrimary;
         const QFontMetrics metrics(toggle.font);
-        toggle.rect = QRect(left, bottom + 2,
-                            std::min(width, metrics.horizontalAdvance(toggle.text) + 22),
-                            std::max(18, metrics.height() + 4));
+        toggle.rect =
+            QRect(left, bottom + 2, std::min(width, metrics.horizontalAdvance(toggle.text) + 22),
+                  std::max(18, metrics.height() + 4));
         out.parts.append(toggle);
         bottom = toggle.rect.bottom() + 1;
     }
@@ -286,7 +292,8 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
     RcPart pill = rcPill(row, inner / 2);
     const int lineHeight = std::max(idMetrics.height(), pill.rect.height());
     const int idWidth = idMetrics.horizontalAdvance(id) + 1;
-    out.parts.append(rcText(QStringLiteral("id"), id, idFont, kRcBlue, QRect(left, y, idWidth, lineHeight)));
+    out.parts.append(
+        rcText(QStringLiteral("id"), id, idFont, kRcBlue, QRect(left, y, idWidth, lineHeight)));
     pill.rect.moveTopRight(QPoint(left + inner - 1, y));
     const int ageLeft = left + idWidth + 8;
     out.parts.append(
@@ -302,7 +309,8 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
     const QString path = kjson::str(row, "path");
     if (!path.isEmpty()) {
         const int h = QFontMetrics(small).height();
-        out.parts.append(rcText(QStringLiteral("path"), path, small, kRcGrey, QRect(left, y + 4, inner, h)));
+        out.parts.append(
+            rcText(QStringLiteral("path"), path, small, kRcGrey, QRect(left, y + 4, inner, h)));
         y += 4 + h;
     }
 
@@ -312,13 +320,15 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
         rcMetaChip(QStringLiteral("type"), kjson::str(row, "type_label"), std::nullopt, inner));
     chips.append(rcTarget(row, inner));
     if (kjson::isTrue(kjson::at(row, "qa_human_review")))
-        chips.append(rcMetaChip(QStringLiteral("review"), rcLabel(context, "human_review"), kRcPurple, inner));
+        chips.append(rcMetaChip(QStringLiteral("review"), rcLabel(context, "human_review"),
+                                kRcPurple, inner));
     const QString agent = kjson::str(row, "agent");
     if (!agent.isEmpty())
         chips.append(rcMetaChip(QStringLiteral("agent"), agent, std::nullopt, inner));
     const QString tokens = kjson::str(row, "ai_tokens");
     if (!tokens.isEmpty())
-        chips.append(rcMetaChip(QStringLiteral("tokens"), tokens, kRcGreen, inner, QStringLiteral("memory")));
+        chips.append(rcMetaChip(QStringLiteral("tokens"), tokens, kRcGreen, inner,
+                                QStringLiteral("memory")));
     y += 8;
     y += rcFlowChips(chips, QPoint(left, y), inner);
     out.parts.append(chips);
@@ -344,8 +354,8 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
     if (awaiting && !resolver.isEmpty()) {
         const int h = smallMetrics.height();
         out.parts.append(rcText(QStringLiteral("resolver"),
-                                rcLabel(context, "resolver") + QStringLiteral(": ") + resolver, small,
-                                kRcGrey, QRect(left, y + 6, inner, h)));
+                                rcLabel(context, "resolver") + QStringLiteral(": ") + resolver,
+                                small, kRcGrey, QRect(left, y + 6, inner, h)));
         y += 6 + h;
     }
     out.height = y + kRcCardPad + kRcCardGap;
@@ -372,7 +382,8 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
         const QRect c = cell(0);
         int y = top;
         const QString id = QStringLiteral("#") + kjson::str(row, "id");
-        out.parts.append(rcText(QStringLiteral("id"), id, bold, kRcBlue, QRect(c.left(), y, c.width(), boldMetrics.height())));
+        out.parts.append(rcText(QStringLiteral("id"), id, bold, kRcBlue,
+                                QRect(c.left(), y, c.width(), boldMetrics.height())));
         y += boldMetrics.height() + 2;
         y = rcSubject(out, row, context, c.left(), y, c.width(), 2, 13.5);
         const QString path = kjson::str(row, "path");
@@ -411,7 +422,8 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
             y += 4 + h;
         }
         if (kjson::isTrue(kjson::at(row, "qa_human_review"))) {
-            RcPart chip = rcMetaChip(QStringLiteral("review"), rcLabel(context, "human_review"), kRcPurple, c.width());
+            RcPart chip = rcMetaChip(QStringLiteral("review"), rcLabel(context, "human_review"),
+                                     kRcPurple, c.width());
             chip.rect.moveTopLeft(QPoint(c.left(), y + 4));
             out.parts.append(chip);
             y = chip.rect.bottom() + 1;
@@ -435,8 +447,9 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
         const QString resolver = kjson::str(row, "resolver");
         if (!resolver.isEmpty()) {
             out.parts.append(rcText(QStringLiteral("resolver"),
-                                    rcLabel(context, "resolver") + QStringLiteral(": ") + resolver, small,
-                                    kRcGrey, QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
+                                    rcLabel(context, "resolver") + QStringLiteral(": ") + resolver,
+                                    small, kRcGrey,
+                                    QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
             y += 4 + smallMetrics.height();
         }
         bottom = std::max(bottom, y);
@@ -480,9 +493,9 @@ void rcPaintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordP
         rcDrawLines(p, r, part.text, part.font, part.maxLines);
         break;
     case RcPart::Chip: {
-        KMetaChipData data{part.text,
-                           part.iconName.isEmpty() ? QIcon() : KIcons::named(part.iconName, part.ink),
-                           part.ink.isValid() ? std::optional<QColor>(part.ink) : std::nullopt};
+        KMetaChipData data{
+            part.text, part.iconName.isEmpty() ? QIcon() : KIcons::named(part.iconName, part.ink),
+            part.ink.isValid() ? std::optional<QColor>(part.ink) : std::nullopt};
         KMetaChipPaint::paint(p, r, data);
         break;
     }
@@ -515,7 +528,8 @@ void rcPaintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordP
         p.setFont(KKitStyle::font(r.height() * 0.45, QFont::Bold));
         p.drawText(r, Qt::AlignCenter, rInitial(part.text));
         if (!part.photo.isEmpty() && pictures) {
-            const QPixmap photo = pictures->tile(part.photo, true, r.width(), p.device()->devicePixelRatioF());
+            const QPixmap photo =
+                pictures->tile(part.photo, true, r.width(), p.device()->devicePixelRatioF());
             if (!photo.isNull())
                 p.drawPixmap(r, photo);
         }
@@ -555,13 +569,14 @@ int textHeight(const QString &text, const QFont &font, int width, int maxLines)
     return rcTextHeight(text, font, width, maxLines);
 }
 
-RcPart text(const QString &name, const QString &text, const QFont &font, QColor ink, QRect rect, int maxLines)
+RcPart text(const QString &name, const QString &text, const QFont &font, QColor ink, QRect rect,
+            int maxLines)
 {
     return rcText(name, text, font, ink, rect, maxLines);
 }
 
-RcPart metaChip(const QString &name, const QString &label, std::optional<QColor> colour, int maxWidth,
-                const QString &icon)
+RcPart metaChip(const QString &name, const QString &label, std::optional<QColor> colour,
+                int maxWidth, const QString &icon)
 {
     return rcMetaChip(name, label, colour, maxWidth, icon);
 }
@@ -690,7 +705,8 @@ void RcRowsModel::updateTranslations(const QList<std::pair<QString, kjson::Objec
 {
     if (updates.isEmpty())
         return;
-    updateReaderTranslationFields(m_rows, updates, {QStringLiteral("subject"), QStringLiteral("excerpt")});
+    updateReaderTranslationFields(m_rows, updates,
+                                  {QStringLiteral("subject"), QStringLiteral("excerpt")});
     QSet<QString> changed;
     for (const auto &update : updates)
         changed.insert(update.first);
@@ -729,7 +745,8 @@ void RcRowsModel::setTags(QMap<qint64, KRequestTag> tags)
         const qint64 id = kjson::integer(row(i), "id");
         auto before = m_tags.constFind(id);
         auto after = tags.constFind(id);
-        if (!same(before == m_tags.constEnd() ? nullptr : &*before, after == tags.constEnd() ? nullptr : &*after))
+        if (!same(before == m_tags.constEnd() ? nullptr : &*before,
+                  after == tags.constEnd() ? nullptr : &*after))
             changed.append(i);
     }
     m_tags = std::move(tags);
@@ -834,7 +851,8 @@ QVariant RcRowsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return readerText(row(index.row()), QStringLiteral("subject"), showsOriginal(row(index.row())));
+        return readerText(row(index.row()), QStringLiteral("subject"),
+                          showsOriginal(row(index.row())));
     if (role == Qt::UserRole)
         return kjson::integer(row(index.row()), "id");
     return {};
@@ -902,7 +920,8 @@ void RcRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
 QSize RcRowsDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QWidget *view = option.widget;
-    const int width = view ? static_cast<const QListView *>(view)->viewport()->width() : option.rect.width();
+    const int width =
+        view ? static_cast<const QListView *>(view)->viewport()->width() : option.rect.width();
     return {width, m_model->rowHeight(index.row(), width)};
 }
 
@@ -1017,7 +1036,8 @@ void RcRowsView::mouseReleaseEvent(QMouseEvent *event)
 
 void RcRowsView::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentIndex().isValid()) {
         Q_EMIT opened(currentIndex().row());
         return;
     }
@@ -1064,8 +1084,9 @@ void RcTableHead::paintEvent(QPaintEvent *)
     p.setPen(kRcGrey);
     p.setFont(eyebrowFont);
     const int eh = QFontMetrics(eyebrowFont).height();
-    p.drawText(QRect(16, y, width() - 32, eh), Qt::AlignLeft | Qt::TextSingleLine,
-               QFontMetrics(eyebrowFont).elidedText(m_eyebrow.toUpper(), Qt::ElideRight, width() - 32));
+    p.drawText(
+        QRect(16, y, width() - 32, eh), Qt::AlignLeft | Qt::TextSingleLine,
+        QFontMetrics(eyebrowFont).elidedText(m_eyebrow.toUpper(), Qt::ElideRight, width() - 32));
     y += eh + 2;
     p.setPen(KTheme::kInk);
     p.setFont(titleFont);
@@ -1077,9 +1098,11 @@ void RcTableHead::paintEvent(QPaintEvent *)
     p.setPen(kRcGrey);
     const int hh = QFontMetrics(headingFont).height();
     for (int i = 0; i < columns.size() && i < m_headings.size(); ++i) {
-        const QRect cell(columns[i].left() + kRcCellPad, y, columns[i].width() - 2 * kRcCellPad, hh);
-        p.drawText(cell, Qt::AlignLeft | Qt::TextSingleLine,
-                   QFontMetrics(headingFont).elidedText(m_headings[i], Qt::ElideRight, cell.width()));
+        const QRect cell(columns[i].left() + kRcCellPad, y, columns[i].width() - 2 * kRcCellPad,
+                         hh);
+        p.drawText(
+            cell, Qt::AlignLeft | Qt::TextSingleLine,
+            QFontMetrics(headingFont).elidedText(m_headings[i], Qt::ElideRight, cell.width()));
     }
     p.fillRect(QRect(0, height() - 2, width(), 2), kRcBlue);
 }

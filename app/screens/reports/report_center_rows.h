@@ -67,8 +67,8 @@ namespace rcpaint {
 [[nodiscard]] RcPart text(const QString &name, const QString &text, const QFont &font, QColor ink,
                           QRect rect, int maxLines = 1);
 /// A meta chip (default colours when `colour` is none) at the origin.
-[[nodiscard]] RcPart metaChip(const QString &name, const QString &label, std::optional<QColor> colour,
-                              int maxWidth, const QString &icon = {});
+[[nodiscard]] RcPart metaChip(const QString &name, const QString &label,
+                              std::optional<QColor> colour, int maxWidth, const QString &icon = {});
 /// The status pill of a row (`status_label` on `status_color`) at the origin.
 [[nodiscard]] RcPart statusPill(const kjson::Object &row, int maxWidth);
 /// Places chips left to right from `origin`, wrapping within `width`; answers the height used.
@@ -183,7 +183,8 @@ public:
 protected:
     explicit RcPaintedRowsView(QWidget *parent);
     /// Shows `model` (whose rows `source` measures) painted by `delegate`.
-    void attach(QAbstractItemModel *model, const RcRowSource *source, QAbstractItemDelegate *delegate);
+    void attach(QAbstractItemModel *model, const RcRowSource *source,
+                QAbstractItemDelegate *delegate);
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 

@@ -7,8 +7,8 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
-#include "screens/reports/model/request_roadmap.h"
 #include "nav/screen_registry.h"
+#include "screens/reports/model/request_roadmap.h"
 #include "screens/reports/report_center_rows.h"
 #include "screens/reports/report_common.h"
 #include "ui/kit/action_button.h"
@@ -24,8 +24,8 @@
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -74,7 +74,8 @@ public:
         pill->setObjectName(QStringLiteral("report-center-queue-count"));
         pill->setTextFormat(Qt::PlainText);
         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
-        pill->setStyleSheet(QStringLiteral("background:" KCSS_CLOUD ";border-radius:9px;padding:1px 8px;"));
+        pill->setStyleSheet(
+            QStringLiteral("background:" KCSS_CLOUD ";border-radius:9px;padding:1px 8px;"));
         row->addWidget(pill);
     }
     [[nodiscard]] bool chosen() const { return m_chosen; }
@@ -125,8 +126,8 @@ public:
         head->addWidget(label, 1);
         column->addLayout(head);
         const QString count = kjson::str(origin, "count");
-        auto *number = new KKitLabel(count.isEmpty() ? QStringLiteral("0") : count, 22, QFont::ExtraBold,
-                                     KTheme::kInk);
+        auto *number = new KKitLabel(count.isEmpty() ? QStringLiteral("0") : count, 22,
+                                     QFont::ExtraBold, KTheme::kInk);
         number->setObjectName(QStringLiteral("report-center-origin-count"));
         number->setTextFormat(Qt::PlainText);
         number->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -149,7 +150,8 @@ protected:
         // One line each, cut with "…".
         const int inner = std::max(0, event->size().width() - 24);
         m_hint->setText(m_hint->fontMetrics().elidedText(m_hintText, Qt::ElideRight, inner));
-        m_label->setText(m_label->fontMetrics().elidedText(m_labelText, Qt::ElideRight, std::max(0, inner - 19)));
+        m_label->setText(m_label->fontMetrics().elidedText(m_labelText, Qt::ElideRight,
+                                                           std::max(0, inner - 19)));
     }
 
     void paintEvent(QPaintEvent *) override
@@ -176,7 +178,8 @@ QWidget *rcEmptyCard(const QString &text)
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("report-center-empty"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#report-center-empty{background:" KCSS_SURFACE ";border:1px solid " KCSS_BORDER ";"
+    card->setStyleSheet(QStringLiteral("#report-center-empty{background:" KCSS_SURFACE
+                                       ";border:1px solid " KCSS_BORDER ";"
                                        "border-radius:12px;}"));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(20, 28, 20, 28);
@@ -449,7 +452,8 @@ QCoro::Task<void> ReportCenterScreen::loadTags(KLoadTicket ticket)
         const kjson::Object *object = kjson::obj(&row);
         ids.append(object ? kjson::integer(*object, "id") : 0);
     }
-    QCoro::Task<std::optional<QMap<qint64, KRequestTag>>> asking = KRequestRoadmap::instance().tags(ids);
+    QCoro::Task<std::optional<QMap<qint64, KRequestTag>>> asking =
+        KRequestRoadmap::instance().tags(ids);
     std::optional<QMap<qint64, KRequestTag>> tags = co_await std::move(asking);
     if (!ticket || !tags)
         co_return;
@@ -464,7 +468,8 @@ void ReportCenterScreen::applyWatch()
 
 QCoro::Task<kjson::Array> ReportCenterScreen::fetchPage(int page)
 {
-    QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::reportCenterPage(), query(page));
+    QCoro::Task<kjson::Object> call =
+        KApi::instance().get(KConfig::reportCenterPage(), query(page));
     const kjson::Object answer = co_await std::move(call);
     kjson::Array out;
     for (const kjson::Object &item : kjson::requireObjects<RTypeError>(answer, "items"))
@@ -663,7 +668,8 @@ void ReportCenterScreen::rebuildTop()
         m_search->setFocus();
     const QString notice = kjson::str(*m_page, "pending_notice");
     if (!notice.isEmpty()) {
-        auto *alert = new KAlert(notice, KTheme::kPrimary, KIcons::named(QStringLiteral("how_to_reg"), KTheme::kPrimary));
+        auto *alert = new KAlert(notice, KTheme::kPrimary,
+                                 KIcons::named(QStringLiteral("how_to_reg"), KTheme::kPrimary));
         alert->setObjectName(QStringLiteral("report-center-notice"));
         m_topBox->addWidget(alert);
     }
@@ -671,7 +677,8 @@ void ReportCenterScreen::rebuildTop()
     const bool hasRows = !rows().empty();
     if (m_wide && hasRows) {
         QStringList headings;
-        for (const char *key : {"col_queue", "col_type", "col_status", "col_people", "col_activity"})
+        for (const char *key :
+             {"col_queue", "col_type", "col_status", "col_people", "col_activity"})
             headings.append(l(QString::fromLatin1(key)));
         m_tableHeadBox->addWidget(new RcTableHead(
             kjson::str(*m_page, "scope_label"),
@@ -698,11 +705,12 @@ QWidget *ReportCenterScreen::hero()
     if (KSession::instance().can(QStringLiteral("bug_reports.create")))
         actions.append({l(QStringLiteral("new")), KIcons::named(QStringLiteral("add"), Qt::white),
                         [this] { compose(); }, KActionKind::Primary});
-    actions.append({l(QStringLiteral("mine")), KIcons::named(QStringLiteral("person"), KTheme::kPrimary),
-                    [this] { mine(); }, KActionKind::Outline});
-    actions.append({S::t(QStringLiteral("common_open_web")),
-                    KIcons::named(QStringLiteral("open_in_new"), KTheme::kPrimary), [this] { openWeb(); },
+    actions.append({l(QStringLiteral("mine")),
+                    KIcons::named(QStringLiteral("person"), KTheme::kPrimary), [this] { mine(); },
                     KActionKind::Outline});
+    actions.append({S::t(QStringLiteral("common_open_web")),
+                    KIcons::named(QStringLiteral("open_in_new"), KTheme::kPrimary),
+                    [this] { openWeb(); }, KActionKind::Outline});
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("inbox"), KTheme::kPrimary);
     params.title = kjson::str(*m_page, "title");
@@ -820,9 +828,10 @@ QWidget *ReportCenterScreen::moreButton()
         busy->setEnabled(false);
         return busy;
     }
-    auto *button = new KActionButton({S::t(QStringLiteral("common_load_more")),
-                                      KIcons::named(QStringLiteral("expand_more"), KTheme::kPrimary),
-                                      [this] { loadPage(true); }, KActionKind::Outline});
+    auto *button =
+        new KActionButton({S::t(QStringLiteral("common_load_more")),
+                           KIcons::named(QStringLiteral("expand_more"), KTheme::kPrimary),
+                           [this] { loadPage(true); }, KActionKind::Outline});
     button->setObjectName(QStringLiteral("report-center-more"));
     return button;
 }

@@ -17,8 +17,8 @@
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,9 +26,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QToolButton>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,7 +96,8 @@ protected:
         p.drawComplexControl(QStyle::CC_ComboBox, option);
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                     QStyle::SC_ComboBoxEditField, this);
-        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+        option.currentText =
+            fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
         p.drawControl(QStyle::CE_ComboBoxLabel, option);
     }
 };
@@ -125,7 +126,8 @@ protected:
         p.setFont(KKitStyle::font(13));
         p.drawText(rect().adjusted(12, 0, -34, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
         p.drawPixmap(width() - 28, (height() - 18) / 2,
-                     KIcons::pixmap(QStringLiteral("calendar_today"), 18, KTheme::kHint, devicePixelRatioF()));
+                     KIcons::pixmap(QStringLiteral("calendar_today"), 18, KTheme::kHint,
+                                    devicePixelRatioF()));
         paintFeedback(p);
     }
 
@@ -154,7 +156,8 @@ QString ReportCenterScreen::shownDate(const QString &value)
     return shown.replace(QLatin1Char('-'), QLatin1Char('/'));
 }
 
-ReportCenterScreen::DateBounds ReportCenterScreen::dateBounds(const QString &value, const QDateTime &now)
+ReportCenterScreen::DateBounds ReportCenterScreen::dateBounds(const QString &value,
+                                                              const QDateTime &now)
 {
     DateBounds bounds;
     bounds.minimum = QDate(2020, 1, 1);
@@ -180,7 +183,8 @@ QWidget *ReportCenterScreen::searchCard()
     m_search->setParent(body);
     m_search->show();
     row->addWidget(m_search, 1);
-    auto *go = new KActionButton({l(QStringLiteral("search")), KIcons::named(QStringLiteral("filter_alt"), Qt::white),
+    auto *go = new KActionButton({l(QStringLiteral("search")),
+                                  KIcons::named(QStringLiteral("filter_alt"), Qt::white),
                                   [this] { loadPage(); }, KActionKind::Dark},
                                  true);
     go->setObjectName(QStringLiteral("report-center-search-go"));
@@ -215,7 +219,8 @@ QWidget *ReportCenterScreen::searchCard()
 
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(10);
-        auto *apply = new KActionButton({l(QStringLiteral("apply")), KIcons::named(QStringLiteral("filter_alt"), Qt::white),
+        auto *apply = new KActionButton({l(QStringLiteral("apply")),
+                                         KIcons::named(QStringLiteral("filter_alt"), Qt::white),
                                          [this] {
                                              setFiltersOpen(false);
                                              loadPage();
@@ -223,9 +228,9 @@ QWidget *ReportCenterScreen::searchCard()
                                          KActionKind::Dark},
                                         true);
         apply->setObjectName(QStringLiteral("report-center-apply"));
-        auto *clear = new KActionButton({l(QStringLiteral("clear")), QIcon(), [this] { clearFilters(); },
-                                         KActionKind::Outline},
-                                        true);
+        auto *clear = new KActionButton(
+            {l(QStringLiteral("clear")), QIcon(), [this] { clearFilters(); }, KActionKind::Outline},
+            true);
         clear->setObjectName(QStringLiteral("report-center-clear"));
         buttons->addWidget(apply, 1);
         buttons->addWidget(clear, 1);
@@ -237,9 +242,9 @@ QWidget *ReportCenterScreen::searchCard()
     auto *end = new QHBoxLayout(trailing);
     end->setContentsMargins(0, 0, 0, 0);
     end->setSpacing(8);
-    auto *total = new KMetaChip({QString::number(kjson::integer(kjson::at(*m_page, "total"))),
-                                 KIcons::named(QStringLiteral("storage"), KTone::kChosen),
-                                 KTone::kChosen});
+    auto *total =
+        new KMetaChip({QString::number(kjson::integer(kjson::at(*m_page, "total"))),
+                       KIcons::named(QStringLiteral("storage"), KTone::kChosen), KTone::kChosen});
     total->setObjectName(QStringLiteral("report-center-total"));
     end->addWidget(total);
     auto *toggle = new QToolButton;
@@ -248,8 +253,8 @@ QWidget *ReportCenterScreen::searchCard()
     toggle->setAutoRaise(true);
     toggle->setCursor(Qt::PointingHandCursor);
     toggle->setText(l(QStringLiteral("filters")));
-    toggle->setIcon(KIcons::named(m_filtersOpen ? QStringLiteral("expand_less") : QStringLiteral("tune"),
-                                  KTheme::kPrimary));
+    toggle->setIcon(KIcons::named(
+        m_filtersOpen ? QStringLiteral("expand_less") : QStringLiteral("tune"), KTheme::kPrimary));
     connect(toggle, &QToolButton::clicked, this, [this] { setFiltersOpen(!m_filtersOpen); });
     end->addWidget(toggle);
     if (embedded()) {
@@ -280,11 +285,14 @@ QWidget *ReportCenterScreen::filterFields()
     fields.append(rcsLabelled(l(QStringLiteral("type")),
                               choiceList(QStringLiteral("type"), options("types"), m_type,
                                          [this](const QString &value) { setType(value); })));
-    fields.append(rcsLabelled(l(QStringLiteral("reporter")),
-                              choiceList(QStringLiteral("reporter"), options("reporters"), m_reporter,
-                                         [this](const QString &value) { setReporter(value); })));
-    fields.append(rcsLabelled(l(QStringLiteral("from")), dateField(QStringLiteral("from"), m_from, false)));
-    fields.append(rcsLabelled(l(QStringLiteral("to")), dateField(QStringLiteral("to"), m_to, true)));
+    fields.append(
+        rcsLabelled(l(QStringLiteral("reporter")),
+                    choiceList(QStringLiteral("reporter"), options("reporters"), m_reporter,
+                               [this](const QString &value) { setReporter(value); })));
+    fields.append(
+        rcsLabelled(l(QStringLiteral("from")), dateField(QStringLiteral("from"), m_from, false)));
+    fields.append(
+        rcsLabelled(l(QStringLiteral("to")), dateField(QStringLiteral("to"), m_to, true)));
     fields.append(rcsLabelled(l(QStringLiteral("sort")),
                               choiceList(QStringLiteral("sort"), options("sorts"), m_sort,
                                          [this](const QString &value) { setSort(value); })));
@@ -309,9 +317,8 @@ QWidget *ReportCenterScreen::choiceList(const QString &name, const QList<kjson::
         chosen = 0;
     // The shown entry does not change the filter: the state keeps its value until a pick.
     box->setCurrentIndex(chosen);
-    connect(box, &QComboBox::activated, this, [box, pick = std::move(pick)](int index) {
-        pick(box->itemData(index).toString());
-    });
+    connect(box, &QComboBox::activated, this,
+            [box, pick = std::move(pick)](int index) { pick(box->itemData(index).toString()); });
     return box;
 }
 

@@ -1,8 +1,8 @@
 #include "screens/reports/report_common.h"
 
-#include "ui/theme/fa_icons.h"
 #include "ui/image/image.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/fa_icons.h"
 #include "ui/theme/theme.h"
 
 #include <QFontMetrics>
@@ -66,7 +66,10 @@ RStatusPill::RStatusPill(QString label, QColor color, bool compact, QWidget *par
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(m_label);
-    KKitStyle::followTextScale(this, [this] { updateGeometry(); update(); });
+    KKitStyle::followTextScale(this, [this] {
+        updateGeometry();
+        update();
+    });
 }
 
 QFont RStatusPill::pillFont() const
@@ -114,8 +117,7 @@ void RStatusPill::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     p.setFont(pillFont());
     p.setPen(m_color);
-    p.drawText(rect().marginsRemoved(padding()), Qt::AlignCenter | Qt::TextSingleLine,
-               shownText());
+    p.drawText(rect().marginsRemoved(padding()), Qt::AlignCenter | Qt::TextSingleLine, shownText());
 }
 
 // ---- RAvatar

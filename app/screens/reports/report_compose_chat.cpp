@@ -17,8 +17,8 @@
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -109,7 +109,8 @@ void ReportComposeScreen::append(Msg msg)
     m_msgs.append(std::move(msg));
     if (m_chatList) {
         // Bubbles stand before the progress row and the closing stretch.
-        m_chatList->insertWidget(m_chatList->count() - 2, bubble(m_msgs.last(), int(m_msgs.size()) - 1));
+        m_chatList->insertWidget(m_chatList->count() - 2,
+                                 bubble(m_msgs.last(), int(m_msgs.size()) - 1));
         scrollChatDown();
     }
     Q_EMIT messagesChanged();
@@ -157,7 +158,8 @@ QCoro::Task<void> ReportComposeScreen::pellixSend()
     try {
         if (m_chatId < 1) {
             const QString url = KConfig::pellix();
-            kjson::Object body{{"action", "new_chat"}, {"title", kjson::jstr(label("pellix_title"))}};
+            kjson::Object body{{"action", "new_chat"},
+                               {"title", kjson::jstr(label("pellix_title"))}};
             const kjson::Object opened = co_await KApi::instance().post(url, std::move(body));
             if (!self)
                 co_return;
@@ -226,9 +228,8 @@ QCoro::Task<kjson::Object> ReportComposeScreen::peek(QString content)
         if (!waited || !self)
             co_return kjson::Object();
         const QString url = KConfig::pellix();
-        kjson::Object body{{"action", "peek_reply"},
-                           {"chat_id", m_chatId},
-                           {"content", kjson::jstr(content)}};
+        kjson::Object body{
+            {"action", "peek_reply"}, {"chat_id", m_chatId}, {"content", kjson::jstr(content)}};
         kjson::Object answer = co_await KApi::instance().post(url, std::move(body));
         if (!self)
             co_return kjson::Object();
@@ -275,7 +276,8 @@ void ReportComposeScreen::pressAction(const kjson::Object &action)
                              {"kind", type == u"time_correction" ? "correction" : "absence"}};
         if (type == u"absence_request")
             values["attendanceType"] = kjson::jstr(kjson::str(action, "attendance_type"));
-        QWidget *form = KScreenRegistry::make(QStringLiteral("AttendanceRequestFormScreen"), values);
+        QWidget *form =
+            KScreenRegistry::make(QStringLiteral("AttendanceRequestFormScreen"), values);
         // Over the composer, which stays open under it; what the form returns is not used.
         if (KNavigator *navigator = KNavigator::of(this))
             kDetach(navigator->push(form), QStringLiteral("opening an attendance request"));
@@ -304,14 +306,13 @@ QWidget *ReportComposeScreen::actionButton(const kjson::Object &action)
         icon = QStringLiteral("event_busy");
     }
     QPointer<ReportComposeScreen> self(this);
-    auto *button = new KActionButton(
-        KHeroAction{text, KIcons::named(icon, KTheme::kOnPrimary),
-                    [self, action] {
-                        if (self)
-                            self->pressAction(action);
-                    },
-                    KActionKind::Primary},
-        true);
+    auto *button = new KActionButton(KHeroAction{text, KIcons::named(icon, KTheme::kOnPrimary),
+                                                 [self, action] {
+                                                     if (self)
+                                                         self->pressAction(action);
+                                                 },
+                                                 KActionKind::Primary},
+                                     true);
     button->setObjectName(QStringLiteral("report-chat-action"));
     return button;
 }
@@ -320,7 +321,9 @@ QWidget *ReportComposeScreen::bubble(const Msg &msg, int index)
 {
     const bool user = msg.role == u"user";
     const bool system = msg.role == u"system";
-    const QColor fill = user ? KTheme::kNavy : system ? kComposeSystemFill : KTheme::kNeutralSurface;
+    const QColor fill = user     ? KTheme::kNavy
+                        : system ? kComposeSystemFill
+                                 : KTheme::kNeutralSurface;
     const QColor ink = user ? KTheme::kOnPrimary : system ? KTheme::kError : KTheme::kText;
 
     auto *row = new QWidget;
@@ -394,7 +397,8 @@ QWidget *ReportComposeScreen::buildChatPane()
     m_chatScroll = kPageScroll(QStringLiteral("report-chat-scroll"));
     auto *list = new QWidget;
     m_chatList = new QVBoxLayout(list);
-    m_chatList->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
+    m_chatList->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL,
+                                   KTheme::kSpaceL);
     m_chatList->setSpacing(KTheme::kSpaceS);
     for (int i = 0; i < m_msgs.size(); ++i)
         m_chatList->addWidget(bubble(m_msgs.at(i), i));
@@ -440,11 +444,13 @@ QWidget *ReportComposeScreen::buildChatPane()
     m_send->setIconSize(QSize(20, 20));
     m_send->setFixedSize(42, 42);
     m_send->setToolTip(label("pellix_send").toHtmlEscaped());
-    m_send->setStyleSheet(QStringLiteral("QToolButton{background:%1;border:none;border-radius:21px;}"
-                                         "QToolButton:disabled{background:%2;}")
-                              .arg(KTheme::kEyebrow.name(), KTheme::kIconMuted.name()));
-    connect(m_send, &QToolButton::clicked, this,
-            [this] { kDetach(pellixSend(), QStringLiteral("sending a message to the assistant")); });
+    m_send->setStyleSheet(
+        QStringLiteral("QToolButton{background:%1;border:none;border-radius:21px;}"
+                       "QToolButton:disabled{background:%2;}")
+            .arg(KTheme::kEyebrow.name(), KTheme::kIconMuted.name()));
+    connect(m_send, &QToolButton::clicked, this, [this] {
+        kDetach(pellixSend(), QStringLiteral("sending a message to the assistant"));
+    });
     inputRow->addWidget(m_send, 0, Qt::AlignBottom);
     bar->addLayout(inputRow);
 

@@ -12,8 +12,8 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -67,7 +67,8 @@ public:
         }
         row->addLayout(texts, 1);
         auto *chevron = new QLabel(this);
-        chevron->setPixmap(KIcons::named(QStringLiteral("chevron_right"), KTheme::kOutline).pixmap(20, 20));
+        chevron->setPixmap(
+            KIcons::named(QStringLiteral("chevron_right"), KTheme::kOutline).pixmap(20, 20));
         row->addWidget(chevron);
         for (QWidget *child : findChildren<QWidget *>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -146,13 +147,13 @@ QPushButton *composeChip(const QString &text, bool selected, const char *key, QW
     chip->setCheckable(true);
     chip->setChecked(selected);
     chip->setCursor(Qt::PointingHandCursor);
-    chip->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:14px;"
-                                       "min-height:0;padding:6px 14px;font-size:14px;background:%2;color:%3;}"
-                                       "QPushButton:checked{border-color:%4;background:%5;color:%4;"
-                                       "font-weight:600;}")
-                            .arg(KTheme::kOutline.name(), KTheme::kSurface.name(),
-                                 KTheme::kText.name(), KTheme::kChosen.name(),
-                                 KTheme::kChosenFill.name()));
+    chip->setStyleSheet(
+        QStringLiteral("QPushButton{border:1px solid %1;border-radius:14px;"
+                       "min-height:0;padding:6px 14px;font-size:14px;background:%2;color:%3;}"
+                       "QPushButton:checked{border-color:%4;background:%5;color:%4;"
+                       "font-weight:600;}")
+            .arg(KTheme::kOutline.name(), KTheme::kSurface.name(), KTheme::kText.name(),
+                 KTheme::kChosen.name(), KTheme::kChosenFill.name()));
     return chip;
 }
 
@@ -324,19 +325,21 @@ QWidget *ReportComposeScreen::incidentFields(QWidget *parent)
     column->addWidget(m_sector);
 
     column->addWidget(composeFieldLabel(label("incident_date"), box));
-    QPushButton *date = composeOutlined(KIcons::named(QStringLiteral("calendar_today"), KTheme::kSlate),
-                                        m_incidentDate, "report-incident-date", box);
+    QPushButton *date =
+        composeOutlined(KIcons::named(QStringLiteral("calendar_today"), KTheme::kSlate),
+                        m_incidentDate, "report-incident-date", box);
     connect(date, &QPushButton::clicked, this,
             [this] { kDetach(pickIncidentDate(), QStringLiteral("choosing the incident date")); });
     column->addWidget(date);
 
     column->addWidget(composeFieldLabel(label("incident_attachment"), box));
-    QPushButton *attach = composeOutlined(
-        KIcons::named(QStringLiteral("attach_file"), KTheme::kNavyText),
-        m_incidentFile ? m_incidentFile->name : label("incident_attachment"),
-        "report-incident-attachment", box);
-    connect(attach, &QPushButton::clicked, this,
-            [this] { kDetach(pickIncidentFile(), QStringLiteral("choosing the incident attachment")); });
+    QPushButton *attach =
+        composeOutlined(KIcons::named(QStringLiteral("attach_file"), KTheme::kNavyText),
+                        m_incidentFile ? m_incidentFile->name : label("incident_attachment"),
+                        "report-incident-attachment", box);
+    connect(attach, &QPushButton::clicked, this, [this] {
+        kDetach(pickIncidentFile(), QStringLiteral("choosing the incident attachment"));
+    });
     column->addWidget(attach);
     const QString attachHelp = label("incident_attachment_help");
     if (!attachHelp.isEmpty())
@@ -365,15 +368,19 @@ QWidget *ReportComposeScreen::filesBlock(QWidget *parent)
     column->addWidget(composeFieldLabel(label("photo"), box));
     if (!m_files.isEmpty()) {
         QPointer<ReportComposeScreen> self(this);
-        auto *strip = new RPickedStrip(m_files, [self](int index) {
-            if (self)
-                self->removeFormFile(index);
-        }, box);
+        auto *strip = new RPickedStrip(
+            m_files,
+            [self](int index) {
+                if (self)
+                    self->removeFormFile(index);
+            },
+            box);
         strip->setObjectName(QStringLiteral("report-form-files"));
         column->addWidget(strip);
     }
-    QPushButton *add = composeOutlined(KIcons::named(QStringLiteral("add_a_photo"), KTheme::kNavyText),
-                                       S::t(QStringLiteral("rc_add_files")), "report-add-files", box);
+    QPushButton *add =
+        composeOutlined(KIcons::named(QStringLiteral("add_a_photo"), KTheme::kNavyText),
+                        S::t(QStringLiteral("rc_add_files")), "report-add-files", box);
     connect(add, &QPushButton::clicked, this,
             [this] { kDetach(pickFormFiles(), QStringLiteral("adding files to a report")); });
     column->addWidget(add, 0, Qt::AlignLeft);

@@ -242,9 +242,9 @@ void ReportComposeScreen::updateBar()
 
 void ReportComposeScreen::keepInputs()
 {
-    for (QWidget *input : std::initializer_list<QWidget *>{m_input, m_subject, m_description,
-                                                           m_link, m_sector, m_reason,
-                                                           m_objective, m_solution}) {
+    for (QWidget *input :
+         std::initializer_list<QWidget *>{m_input, m_subject, m_description, m_link, m_sector,
+                                          m_reason, m_objective, m_solution}) {
         input->hide();
         input->setParent(this);
     }
@@ -435,10 +435,11 @@ QCoro::Task<void> ReportComposeScreen::submit(QString type, QString subject, QSt
         updateChatControls();
         if (m_submitButton) {
             m_submitButton->setEnabled(!on);
-            if (QWidget *ring = m_submitButton->findChild<QWidget *>(
-                    QStringLiteral("report-submit-progress")))
+            if (QWidget *ring =
+                    m_submitButton->findChild<QWidget *>(QStringLiteral("report-submit-progress")))
                 ring->setVisible(on);
-            m_submitButton->setIcon(on ? QIcon() : KIcons::named(QStringLiteral("send"), Qt::white));
+            m_submitButton->setIcon(on ? QIcon()
+                                       : KIcons::named(QStringLiteral("send"), Qt::white));
         }
     };
     setSubmitting(true);
@@ -471,11 +472,12 @@ QCoro::Task<void> ReportComposeScreen::submit(QString type, QString subject, QSt
     try {
         const QString url = KConfig::reportSubmit();
         const KApi::Timeout timeout = std::chrono::milliseconds(120'000);
-        kjson::Object answer = co_await KApi::instance().postMultipart(url, std::move(form), timeout);
+        kjson::Object answer =
+            co_await KApi::instance().postMultipart(url, std::move(form), timeout);
         if (!self)
             co_return;
-        const bool ok = kjson::isTrue(kjson::at(answer, "ok")) ||
-                        kjson::isTrue(kjson::at(answer, "success"));
+        const bool ok =
+            kjson::isTrue(kjson::at(answer, "ok")) || kjson::isTrue(kjson::at(answer, "success"));
         if (!ok) {
             m_filing = false;
             const QString message = kjson::str(answer, "message");
@@ -484,8 +486,9 @@ QCoro::Task<void> ReportComposeScreen::submit(QString type, QString subject, QSt
             co_return;
         }
         const qint64 id = kjson::integer(kjson::at(answer, "report_id"));
-        const QString text = id < 1 ? S::t(QStringLiteral("rep_sent"))
-                                    : S::f(QStringLiteral("rc_sent_id"), {{QStringLiteral("id"), id}});
+        const QString text = id < 1
+                                 ? S::t(QStringLiteral("rep_sent"))
+                                 : S::f(QStringLiteral("rc_sent_id"), {{QStringLiteral("id"), id}});
         BriselWorkHabits::instance().collector().action(HabitAction::sendReport,
                                                         HabitPage::reportForm);
         if (fromPellix)

@@ -10,9 +10,9 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "screens/reports/report_card_actions.h"
-#include "screens/reports/report_reply_card.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_files.h"
+#include "screens/reports/report_reply_card.h"
 #include "ui/image/image.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
@@ -21,9 +21,9 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/views/reader_translation_row.h"
-#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -90,7 +90,8 @@ QWidget *ReportDetailScreen::conversation()
     column->setSpacing(8);
     column->addWidget(composer());
     if (timeline.isEmpty()) {
-        auto *none = new KKitLabel(l(QStringLiteral("no_comments")), 13, QFont::Normal, KTheme::kMuted);
+        auto *none =
+            new KKitLabel(l(QStringLiteral("no_comments")), 13, QFont::Normal, KTheme::kMuted);
         none->setObjectName(QStringLiteral("report-detail-no-comments"));
         column->addWidget(none);
     }
@@ -102,8 +103,9 @@ QWidget *ReportDetailScreen::conversation()
     m_timeline = timeline;
     m_latestCard = latest;
     m_timelineBuilt = 0;
-    QPushButton *more = rdetButton(S::t(QStringLiteral("common_more")), QStringLiteral("expand_more"),
-                                   KTheme::kChosen, false, QStringLiteral("report-detail-more"), 40);
+    QPushButton *more =
+        rdetButton(S::t(QStringLiteral("common_more")), QStringLiteral("expand_more"),
+                   KTheme::kChosen, false, QStringLiteral("report-detail-more"), 40);
     QPointer<ReportDetailScreen> self(this);
     connect(more, &QPushButton::clicked, this, [self] {
         if (self)
@@ -184,9 +186,9 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
         }
     }
     const bool mine = kjson::isTrue(kjson::at(item, "is_mine"));
-    QWidget *bubble = rdetBox(QStringLiteral("report-detail-comment"),
-                              mine ? KTone::kIceBlue : QColor(Qt::white),
-                              mine ? KRole::kAccentLine : KTheme::kLine);
+    QWidget *bubble =
+        rdetBox(QStringLiteral("report-detail-comment"), mine ? KTone::kIceBlue : QColor(Qt::white),
+                mine ? KRole::kAccentLine : KTheme::kLine);
     auto *column = new QVBoxLayout(bubble);
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(8);
@@ -219,7 +221,8 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
                 // they call.
                 onReopen = [this](QString note) { return doReopen(std::move(note)); };
             }
-            actions = new ReportCardActions(lang, m_busy, std::move(onConfirm), std::move(onReopen));
+            actions =
+                new ReportCardActions(lang, m_busy, std::move(onConfirm), std::move(onReopen));
             m_cardActions = actions;
         }
         auto *view = new ReportReplyCard(*card, lang, actions);
@@ -261,8 +264,8 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
 
 QWidget *ReportDetailScreen::composer()
 {
-    QWidget *box = rdetBox(QStringLiteral("report-detail-composer"), KRole::kSurfaceSubtle,
-                           KTheme::kLine);
+    QWidget *box =
+        rdetBox(QStringLiteral("report-detail-composer"), KRole::kSurfaceSubtle, KTheme::kLine);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(8);
@@ -275,7 +278,8 @@ QWidget *ReportDetailScreen::composer()
         const int lines = std::clamp(int(field->document()->size().height()), 2, 8);
         const int frame = 2 * field->frameWidth() + int(2 * field->document()->documentMargin());
         field->setFixedHeight(line * lines + frame + 10);
-        field->setVerticalScrollBarPolicy(lines < 8 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        field->setVerticalScrollBarPolicy(lines < 8 ? Qt::ScrollBarAlwaysOff
+                                                    : Qt::ScrollBarAsNeeded);
     };
     // The page is rebuilt after every load: the draft lives in the screen, not in the field.
     field->setPlainText(m_draft);
@@ -295,9 +299,9 @@ QWidget *ReportDetailScreen::composer()
     showPicked();
 
     auto *row = new QHBoxLayout;
-    QPushButton *attachButton = rdetButton(l(QStringLiteral("attach")), QStringLiteral("attach_file"),
-                                           KTheme::kChosen, false,
-                                           QStringLiteral("report-detail-attach"), 44);
+    QPushButton *attachButton =
+        rdetButton(l(QStringLiteral("attach")), QStringLiteral("attach_file"), KTheme::kChosen,
+                   false, QStringLiteral("report-detail-attach"), 44);
     QPushButton *send = rdetButton(l(QStringLiteral("add_comment")), QStringLiteral("send"),
                                    KTheme::kChosen, true, QStringLiteral("report-detail-send"), 44);
     QPointer<ReportDetailScreen> self(this);

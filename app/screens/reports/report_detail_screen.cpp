@@ -26,19 +26,19 @@
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/mono_font.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "ui/translation/reader_translation.h"
 #include "viewers/viewer_sources.h"
-#include "ui/theme/roles.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QUrlQuery>
@@ -228,7 +228,8 @@ QString ReportDetailScreen::fileUrl(const kjson::Object &entry) const
     return KConfig::withTenant(address.toString(QUrl::FullyEncoded));
 }
 
-kjson::Object ReportDetailScreen::nativeFile(const kjson::Object &entry, const QString &webUrl) const
+kjson::Object ReportDetailScreen::nativeFile(const kjson::Object &entry,
+                                             const QString &webUrl) const
 {
     kjson::Object file = entry;
     file["native_url"] = kjson::jstr(fileUrl(entry));
@@ -403,12 +404,13 @@ void ReportDetailScreen::rebuild()
     scroll->show();
     // Near the end of the page the conversation grows by its next part.
     QPointer<ReportDetailScreen> self(this);
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [self, scroll](int value) {
-        QScrollBar *bar = scroll->verticalScrollBar();
-        if (self && self->m_timelineBox && self->m_timelineBuilt < self->m_timeline.size() &&
-            value >= bar->maximum() - scroll->viewport()->height())
-            self->showMoreTimeline();
-    });
+    connect(
+        scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [self, scroll](int value) {
+            QScrollBar *bar = scroll->verticalScrollBar();
+            if (self && self->m_timelineBox && self->m_timelineBuilt < self->m_timeline.size() &&
+                value >= bar->maximum() - scroll->viewport()->height())
+                self->showMoreTimeline();
+        });
     scroll->verticalScrollBar()->setValue(scrollTop);
     if (m_focusPart == u"conversation") {
         m_focusPart.clear();
@@ -416,8 +418,11 @@ void ReportDetailScreen::rebuild()
         QMetaObject::invokeMethod(
             scroll,
             [view] {
-                if (QWidget *panel = view ? view->findChild<QWidget *>(QStringLiteral("report-detail-conversation")) : nullptr)
-                    view->verticalScrollBar()->setValue(panel->mapTo(view->widget(), QPoint()).y() - 12);
+                if (QWidget *panel = view ? view->findChild<QWidget *>(
+                                                QStringLiteral("report-detail-conversation"))
+                                          : nullptr)
+                    view->verticalScrollBar()->setValue(panel->mapTo(view->widget(), QPoint()).y() -
+                                                        12);
             },
             Qt::QueuedConnection);
     }
@@ -432,9 +437,8 @@ QWidget *ReportDetailScreen::hero()
     const bool incident = kjson::str(rep, "type") == u"incident";
     const QColor accent = rdetCss(rep, "status_color", kReportSlate);
     KPageHeroParams params;
-    params.icon = KIcons::named(incident ? QStringLiteral("warning_amber")
-                                         : QStringLiteral("description"),
-                                accent);
+    params.icon = KIcons::named(
+        incident ? QStringLiteral("warning_amber") : QStringLiteral("description"), accent);
     params.eyebrow = kjson::str(rep, "view_label");
     const QString id =
         kjson::str(rep, "id").isEmpty() ? QString::number(m_id) : kjson::str(rep, "id");
@@ -444,15 +448,14 @@ QWidget *ReportDetailScreen::hero()
     params.softIcon = true;
     if (readerHasOriginal(rep, {QStringLiteral("subject"), QStringLiteral("description")})) {
         QPointer<ReportDetailScreen> self(this);
-        params.actions.append(
-            {S::t(m_showOriginal ? QStringLiteral("reader_show_translation")
-                                 : QStringLiteral("reader_show_original")),
-             KIcons::named(QStringLiteral("translate"), KTheme::kChosen),
-             [self] {
-                 if (self)
-                     self->setShowOriginal(!self->m_showOriginal);
-             },
-             KActionKind::Outline});
+        params.actions.append({S::t(m_showOriginal ? QStringLiteral("reader_show_translation")
+                                                   : QStringLiteral("reader_show_original")),
+                               KIcons::named(QStringLiteral("translate"), KTheme::kChosen),
+                               [self] {
+                                   if (self)
+                                       self->setShowOriginal(!self->m_showOriginal);
+                               },
+                               KActionKind::Outline});
     }
     auto *heroView = new KPageHero(std::move(params));
     heroView->setObjectName(QStringLiteral("report-detail-hero"));
@@ -461,20 +464,20 @@ QWidget *ReportDetailScreen::hero()
     chips->setObjectName(QStringLiteral("report-detail-chips"));
     auto *flow = new KFlowLayout(chips, 6, 6);
     const QColor typeColour = incident ? KRole::kWarning : KTheme::kChosen;
-    auto *type = new KMetaChip({kjson::str(rep, "type_label"),
-                                KIcons::named(incident ? QStringLiteral("warning_amber")
-                                                       : QStringLiteral("bug_report"),
-                                              typeColour),
-                                typeColour});
+    auto *type = new KMetaChip(
+        {kjson::str(rep, "type_label"),
+         KIcons::named(incident ? QStringLiteral("warning_amber") : QStringLiteral("bug_report"),
+                       typeColour),
+         typeColour});
     type->setObjectName(QStringLiteral("report-detail-type"));
     flow->addWidget(type);
     flow->addWidget(new RStatusPill(kjson::str(rep, "status_label"), accent, false));
     const qint64 reopened = kjson::integer(rep, "reopen_count");
     if (reopened > 0) {
         const QColor red = KRole::kDanger;
-        auto *chip = new KMetaChip({l(QStringLiteral("reopened")) + QStringLiteral(" ×") +
-                                        QString::number(reopened),
-                                    KIcons::named(QStringLiteral("replay"), red), red});
+        auto *chip = new KMetaChip(
+            {l(QStringLiteral("reopened")) + QStringLiteral(" ×") + QString::number(reopened),
+             KIcons::named(QStringLiteral("replay"), red), red});
         chip->setObjectName(QStringLiteral("report-detail-reopened"));
         flow->addWidget(chip);
     }
@@ -487,9 +490,9 @@ QWidget *ReportDetailScreen::hero()
     }
     if (kjson::isTrue(kjson::at(rep, "qa_human_review"))) {
         const QColor purple = KTone::kViolet600;
-        auto *review = new KMetaChip({l(QStringLiteral("qa_human_review")),
-                                      KIcons::named(QStringLiteral("person_search"), purple),
-                                      purple});
+        auto *review =
+            new KMetaChip({l(QStringLiteral("qa_human_review")),
+                           KIcons::named(QStringLiteral("person_search"), purple), purple});
         review->setObjectName(QStringLiteral("report-detail-review"));
         flow->addWidget(review);
     }
@@ -619,10 +622,9 @@ QWidget *ReportDetailScreen::mainPanel()
     column->addWidget(box);
     const QString description =
         readerText(rep, QStringLiteral("description"), m_showOriginal).trimmed();
-    auto *text = new KKitLabel(description.isEmpty() ? S::t(QStringLiteral("rep_no_description"))
-                                                     : description,
-                               14, QFont::Normal,
-                               description.isEmpty() ? KTheme::kMuted : KTheme::kText);
+    auto *text = new KKitLabel(
+        description.isEmpty() ? S::t(QStringLiteral("rep_no_description")) : description, 14,
+        QFont::Normal, description.isEmpty() ? KTheme::kMuted : KTheme::kText);
     text->setObjectName(QStringLiteral("report-detail-description"));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -700,9 +702,10 @@ QWidget *ReportDetailScreen::photosPanel()
         options.radius = 10;
         options.direct = true;
         if (!token.isEmpty())
-            options.headers.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token});
-        options.fallback = new KIconView(KIcons::named(QStringLiteral("broken_image"), KTheme::kHint),
-                                         32, KTheme::kHint);
+            options.headers.append(
+                {QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token});
+        options.fallback = new KIconView(
+            KIcons::named(QStringLiteral("broken_image"), KTheme::kHint), 32, KTheme::kHint);
         options.background = KRole::kSurfaceMuted;
         auto *image = new KImage(std::move(options));
         const kjson::Object file = nativeFile(photo);
@@ -796,12 +799,13 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
                 sub.append(kjson::str(task, key));
         }
         if (!sub.isEmpty())
-            texts->addWidget(new KKitLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal,
-                                           KTheme::kMuted));
+            texts->addWidget(
+                new KKitLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted));
         row->addLayout(texts, 1);
-        const QColor tone = kjson::str(task, "status") == u"done" ? KRole::kSuccess
-                                                           : KTone::kChosen;
-        row->addWidget(new KMetaChip({kjson::str(task, "status_label"), {}, tone}), 0, Qt::AlignTop);
+        const QColor tone =
+            kjson::str(task, "status") == u"done" ? KRole::kSuccess : KTone::kChosen;
+        row->addWidget(new KMetaChip({kjson::str(task, "status_label"), {}, tone}), 0,
+                       Qt::AlignTop);
         const qint64 taskId = kjson::integer(task, "id");
         QPointer<ReportDetailScreen> self(this);
         auto *tap = new RdetTapArea(content, [self, taskId] {
@@ -851,8 +855,8 @@ QWidget *ReportDetailScreen::resolutionPanel()
                                             QString::number(minutes) + QStringLiteral(" min"),
                                         13, QFont::Normal, KTheme::kText));
     if (!note.isEmpty()) {
-        column->addWidget(new KKitLabel(l(QStringLiteral("release_note")), 13, QFont::Bold,
-                                        KTheme::kText));
+        column->addWidget(
+            new KKitLabel(l(QStringLiteral("release_note")), 13, QFont::Bold, KTheme::kText));
         auto *text = new KKitLabel(note, 13, QFont::Normal, KTheme::kText);
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -884,8 +888,8 @@ QWidget *ReportDetailScreen::historyPanel()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (rows.isEmpty())
-        column->addWidget(new KKitLabel(l(QStringLiteral("no_comments")), 13, QFont::Normal,
-                                        KTheme::kMuted));
+        column->addWidget(
+            new KKitLabel(l(QStringLiteral("no_comments")), 13, QFont::Normal, KTheme::kMuted));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const kjson::Object &row = rows.at(i);
         if (i > 0)
@@ -946,8 +950,8 @@ QWidget *ReportDetailScreen::reporterCard()
     if (!kjson::str(reporter, "role").isEmpty())
         parts.append(kjson::str(reporter, "role"));
     if (!parts.isEmpty())
-        who->addWidget(new KKitLabel(parts.join(QStringLiteral(" · ")), 12, QFont::Normal,
-                                     KTheme::kMuted));
+        who->addWidget(
+            new KKitLabel(parts.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted));
     head->addLayout(who, 1);
     column->addLayout(head);
     column->addSpacing(8);
@@ -995,7 +999,8 @@ QWidget *ReportDetailScreen::reporterCard()
     }
     const qint64 minutes = kjson::integer(rep, "resolution_minutes");
     if (minutes > 0)
-        textRow(l(QStringLiteral("minutes_label")), QString::number(minutes) + QStringLiteral(" min"));
+        textRow(l(QStringLiteral("minutes_label")),
+                QString::number(minutes) + QStringLiteral(" min"));
     KPanelParams params;
     params.child = body;
     auto *panel = new KPanel(std::move(params));

@@ -18,8 +18,8 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -83,7 +83,8 @@ QPlainTextEdit *rdetTextArea(const QString &placeholder, int minLines, int maxLi
 
 // ---- small views
 
-RdetLinkLabel::RdetLinkLabel(QString url, QWidget *parent) : KTappable(parent), m_url(std::move(url))
+RdetLinkLabel::RdetLinkLabel(QString url, QWidget *parent)
+    : KTappable(parent), m_url(std::move(url))
 {
     setObjectName(QStringLiteral("report-detail-link"));
     setCursor(Qt::PointingHandCursor);
@@ -121,7 +122,8 @@ QStringList RdetLinkLabel::lines(int width) const
 
 int RdetLinkLabel::heightForWidth(int width) const
 {
-    return QFontMetrics(font()).lineSpacing() * int(std::max<qsizetype>(1, lines(width).size())) + 2;
+    return QFontMetrics(font()).lineSpacing() * int(std::max<qsizetype>(1, lines(width).size())) +
+           2;
 }
 
 QSize RdetLinkLabel::sizeHint() const
@@ -181,15 +183,15 @@ QPushButton *rdetButton(const QString &label, const QString &icon, const QColor 
     button->setCursor(Qt::PointingHandCursor);
     QColor faded = colour;
     faded.setAlphaF(0.45f);
-    const QString rule = filled
-        ? QStringLiteral("QPushButton{background:%1;color:white;font-weight:700;border:none;"
-                         "border-radius:%3px;padding:0 14px;}"
-                         "QPushButton:disabled{background:%2;}")
-        : QStringLiteral("QPushButton{background:transparent;color:%1;font-weight:700;"
-                         "border:1.5px solid %1;border-radius:%3px;padding:0 14px;}"
-                         "QPushButton:disabled{color:%2;border-color:%2;}");
-    button->setStyleSheet(rule.arg(colour.name(), faded.name(QColor::HexArgb))
-                              .arg(KTheme::kRadiusControl));
+    const QString rule =
+        filled ? QStringLiteral("QPushButton{background:%1;color:white;font-weight:700;border:none;"
+                                "border-radius:%3px;padding:0 14px;}"
+                                "QPushButton:disabled{background:%2;}")
+               : QStringLiteral("QPushButton{background:transparent;color:%1;font-weight:700;"
+                                "border:1.5px solid %1;border-radius:%3px;padding:0 14px;}"
+                                "QPushButton:disabled{color:%2;border-color:%2;}");
+    button->setStyleSheet(
+        rule.arg(colour.name(), faded.name(QColor::HexArgb)).arg(KTheme::kRadiusControl));
     return button;
 }
 
@@ -340,8 +342,8 @@ QWidget *ReportDetailScreen::workflowCard()
         grid->setColumnStretch(1, 1);
         column->addLayout(grid);
     } else if (!manage && !confirmFlag && !awaiting) {
-        auto *notice = new KKitLabel(l(QStringLiteral("owner_notice")), 12, QFont::Normal,
-                                     KTheme::kMuted);
+        auto *notice =
+            new KKitLabel(l(QStringLiteral("owner_notice")), 12, QFont::Normal, KTheme::kMuted);
         notice->setObjectName(QStringLiteral("report-detail-owner-notice"));
         notice->setWordWrap(true);
         column->addWidget(notice);
@@ -384,7 +386,8 @@ QCoro::Task<bool> ReportDetailScreen::askYesNo(QString title, QString text, QStr
     KOverlayOptions options;
     options.objectName = key;
     options.maxWidth = 460;
-    QCoro::Task<std::optional<QVariant>> shown = KOverlayHost::of(this)->showDialog(content, options);
+    QCoro::Task<std::optional<QVariant>> shown =
+        KOverlayHost::of(this)->showDialog(content, options);
     const std::optional<QVariant> answer = co_await std::move(shown);
     co_return answer && answer->toBool();
 }
@@ -392,9 +395,9 @@ QCoro::Task<bool> ReportDetailScreen::askYesNo(QString title, QString text, QStr
 QCoro::Task<void> ReportDetailScreen::confirm()
 {
     QPointer<ReportDetailScreen> self(this);
-    QCoro::Task<bool> asking =
-        askYesNo(l(QStringLiteral("confirm")), l(QStringLiteral("confirm_body")),
-                 l(QStringLiteral("confirm")), kRdetGreen, QStringLiteral("report-detail-confirm-dialog"));
+    QCoro::Task<bool> asking = askYesNo(
+        l(QStringLiteral("confirm")), l(QStringLiteral("confirm_body")),
+        l(QStringLiteral("confirm")), kRdetGreen, QStringLiteral("report-detail-confirm-dialog"));
     const bool yes = co_await std::move(asking);
     if (!self || !yes)
         co_return;
@@ -418,7 +421,8 @@ QCoro::Task<void> ReportDetailScreen::doConfirm()
         // The bar's own time is longer: the screen's timer ends the offer, so it lasts exactly
         // that long (and tests can move that clock).
         KSnackBar *bar = KSnackBar::show(
-            this, result.message.isEmpty() ? S::t(QStringLiteral("rcard_confirmed")) : result.message,
+            this,
+            result.message.isEmpty() ? S::t(QStringLiteral("rcard_confirmed")) : result.message,
             kRdetGreen, int(offer.count()) + 60'000);
         bar->setObjectName(QStringLiteral("rcard-confirm-snack"));
         if (!m_undoUnavailable) {
@@ -441,7 +445,8 @@ QCoro::Task<void> ReportDetailScreen::doConfirm()
         }
         m_undoTimer->start(offer);
     } else {
-        QCoro::Task<void> refusal = showReportActionRefusal(this, result, KSession::instance().lang());
+        QCoro::Task<void> refusal =
+            showReportActionRefusal(this, result, KSession::instance().lang());
         co_await std::move(refusal);
         if (!self)
             co_return;
@@ -477,7 +482,8 @@ QCoro::Task<void> ReportDetailScreen::undoConfirm()
         m_undoUnavailable = true;
         toast(S::t(QStringLiteral("rcard_undo_unavailable")), false);
     } else {
-        QCoro::Task<void> refusal = showReportActionRefusal(this, result, KSession::instance().lang());
+        QCoro::Task<void> refusal =
+            showReportActionRefusal(this, result, KSession::instance().lang());
         co_await std::move(refusal);
     }
     if (!self)
@@ -496,7 +502,8 @@ QCoro::Task<void> ReportDetailScreen::reopen()
     auto *hint = new KKitLabel(l(QStringLiteral("reopen_hint")), 13, QFont::Normal, KTheme::kMuted);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    column->addWidget(new KKitLabel(l(QStringLiteral("reopen_label")), 13, QFont::Bold, KTheme::kText));
+    column->addWidget(
+        new KKitLabel(l(QStringLiteral("reopen_label")), 13, QFont::Bold, KTheme::kText));
     QPlainTextEdit *field = rdetTextArea(l(QStringLiteral("reopen_placeholder")), 3, 6,
                                          QStringLiteral("report-detail-reopen-reason"));
     column->addWidget(field);
@@ -507,7 +514,8 @@ QCoro::Task<void> ReportDetailScreen::reopen()
     QWidget *content = rdetDialog(l(QStringLiteral("reopen_title")), body, {no, ok},
                                   QStringLiteral("report-detail-reopen-dialog"));
     const QString required = l(QStringLiteral("reopen_required"));
-    connect(no, &QPushButton::clicked, content, [content] { KOverlayHost::close(content, std::nullopt); });
+    connect(no, &QPushButton::clicked, content,
+            [content] { KOverlayHost::close(content, std::nullopt); });
     connect(ok, &QPushButton::clicked, content, [content, field, required] {
         const QString reason = field->toPlainText().trimmed();
         if (reason.isEmpty()) {
@@ -519,7 +527,8 @@ QCoro::Task<void> ReportDetailScreen::reopen()
     KOverlayOptions options;
     options.objectName = QStringLiteral("report-detail-reopen-dialog");
     options.maxWidth = 460;
-    QCoro::Task<std::optional<QVariant>> shown = KOverlayHost::of(this)->showDialog(content, options);
+    QCoro::Task<std::optional<QVariant>> shown =
+        KOverlayHost::of(this)->showDialog(content, options);
     field->setFocus();
     const std::optional<QVariant> answer = co_await std::move(shown);
     if (!self || !answer)
@@ -546,7 +555,8 @@ QCoro::Task<bool> ReportDetailScreen::doReopen(QString reason)
     if (result.ok) {
         toast(result.message.isEmpty() ? S::t(QStringLiteral("rcard_reopened")) : result.message);
     } else {
-        QCoro::Task<void> refusal = showReportActionRefusal(this, result, KSession::instance().lang());
+        QCoro::Task<void> refusal =
+            showReportActionRefusal(this, result, KSession::instance().lang());
         co_await std::move(refusal);
     }
     if (self) {
@@ -560,9 +570,9 @@ QCoro::Task<void> ReportDetailScreen::triage(bool approve)
 {
     QPointer<ReportDetailScreen> self(this);
     const QString label = l(approve ? QStringLiteral("approve") : QStringLiteral("decline"));
-    QCoro::Task<bool> asking = askYesNo(label, l(QStringLiteral("approve_hint")), label,
-                                        approve ? kRdetGreen : kRdetAmber,
-                                        QStringLiteral("report-detail-triage-dialog"));
+    QCoro::Task<bool> asking =
+        askYesNo(label, l(QStringLiteral("approve_hint")), label, approve ? kRdetGreen : kRdetAmber,
+                 QStringLiteral("report-detail-triage-dialog"));
     const bool yes = co_await std::move(asking);
     if (!self || !yes)
         co_return;
@@ -592,10 +602,9 @@ QCoro::Task<void> ReportDetailScreen::setStatus(kjson::Object entry)
         if (!given->comment.isEmpty())
             body["resolution_comment"] = kjson::jstr(given->comment);
     } else {
-        QCoro::Task<bool> asking =
-            askYesNo(label, QStringLiteral("#%1 → %2").arg(m_id).arg(label),
-                     S::t(QStringLiteral("common_ok")), KTheme::kChosen,
-                     QStringLiteral("report-detail-status-dialog"));
+        QCoro::Task<bool> asking = askYesNo(label, QStringLiteral("#%1 → %2").arg(m_id).arg(label),
+                                            S::t(QStringLiteral("common_ok")), KTheme::kChosen,
+                                            QStringLiteral("report-detail-status-dialog"));
         const bool yes = co_await std::move(asking);
         if (!self || !yes)
             co_return;
@@ -612,13 +621,14 @@ ReportDetailScreen::minutesDialog(int current, QString title, bool withNotes)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(new KKitLabel(l(QStringLiteral("minutes_label")), 13, QFont::Bold, KTheme::kText));
+    column->addWidget(
+        new KKitLabel(l(QStringLiteral("minutes_label")), 13, QFont::Bold, KTheme::kText));
     auto *row = new QHBoxLayout;
     auto *minutes = new QLineEdit(current > 0 ? QString::number(current) : QStringLiteral("15"));
     minutes->setObjectName(QStringLiteral("report-detail-minutes-field"));
     // At most six digits: the number always fits.
-    minutes->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")),
-                                                          minutes));
+    minutes->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), minutes));
     minutes->setMinimumHeight(36);
     row->addWidget(minutes, 1);
     row->addWidget(new KKitLabel(QStringLiteral("min"), 13, QFont::Normal, KTheme::kMuted));
@@ -626,7 +636,8 @@ ReportDetailScreen::minutesDialog(int current, QString title, bool withNotes)
     QPlainTextEdit *note = nullptr;
     QPlainTextEdit *comment = nullptr;
     if (withNotes) {
-        column->addWidget(new KKitLabel(l(QStringLiteral("release_note")), 13, QFont::Bold, KTheme::kText));
+        column->addWidget(
+            new KKitLabel(l(QStringLiteral("release_note")), 13, QFont::Bold, KTheme::kText));
         note = rdetTextArea({}, 2, 4, QStringLiteral("report-detail-release-note"));
         connect(note, &QPlainTextEdit::textChanged, note, [note] {
             const QString text = note->toPlainText();
@@ -636,12 +647,12 @@ ReportDetailScreen::minutesDialog(int current, QString title, bool withNotes)
             }
         });
         column->addWidget(note);
-        auto *hint = new KKitLabel(l(QStringLiteral("release_note_hint")), 12, QFont::Normal,
-                                   KTheme::kHint);
+        auto *hint =
+            new KKitLabel(l(QStringLiteral("release_note_hint")), 12, QFont::Normal, KTheme::kHint);
         hint->setWordWrap(true);
         column->addWidget(hint);
-        column->addWidget(new KKitLabel(l(QStringLiteral("resolution_comment")), 13, QFont::Bold,
-                                        KTheme::kText));
+        column->addWidget(
+            new KKitLabel(l(QStringLiteral("resolution_comment")), 13, QFont::Bold, KTheme::kText));
         comment = rdetTextArea({}, 2, 6, QStringLiteral("report-detail-resolution-comment"));
         column->addWidget(comment);
     }
@@ -650,9 +661,10 @@ ReportDetailScreen::minutesDialog(int current, QString title, bool withNotes)
     QPushButton *save = rdetButton(S::t(QStringLiteral("common_save")), {}, KTheme::kChosen, true,
                                    QStringLiteral("report-detail-minutes-dialog-yes"), 38);
     auto *scroller = new KContentScroll(body);
-    QWidget *content = rdetDialog(title, scroller, {no, save},
-                                  QStringLiteral("report-detail-minutes-dialog"));
-    connect(no, &QPushButton::clicked, content, [content] { KOverlayHost::close(content, std::nullopt); });
+    QWidget *content =
+        rdetDialog(title, scroller, {no, save}, QStringLiteral("report-detail-minutes-dialog"));
+    connect(no, &QPushButton::clicked, content,
+            [content] { KOverlayHost::close(content, std::nullopt); });
     connect(save, &QPushButton::clicked, content, [content, minutes, note, comment] {
         bool number = false;
         const int value = minutes->text().trimmed().toInt(&number);
@@ -665,19 +677,22 @@ ReportDetailScreen::minutesDialog(int current, QString title, bool withNotes)
     KOverlayOptions options;
     options.objectName = QStringLiteral("report-detail-minutes-dialog");
     options.maxWidth = 480;
-    QCoro::Task<std::optional<QVariant>> shown = KOverlayHost::of(this)->showDialog(content, options);
+    QCoro::Task<std::optional<QVariant>> shown =
+        KOverlayHost::of(this)->showDialog(content, options);
     const std::optional<QVariant> answer = co_await std::move(shown);
     if (!self || !answer || answer->typeId() != QMetaType::QVariantList)
         co_return std::nullopt;
     const QVariantList values = answer->toList();
-    co_return Minutes{values.value(0).toInt(), values.value(1).toString(), values.value(2).toString()};
+    co_return Minutes{values.value(0).toInt(), values.value(1).toString(),
+                      values.value(2).toString()};
 }
 
 QCoro::Task<void> ReportDetailScreen::editMinutes()
 {
     QPointer<ReportDetailScreen> self(this);
     const int current = int(kjson::integer(report(), "resolution_minutes"));
-    QCoro::Task<std::optional<Minutes>> asking = minutesDialog(current, l(QStringLiteral("minutes")), false);
+    QCoro::Task<std::optional<Minutes>> asking =
+        minutesDialog(current, l(QStringLiteral("minutes")), false);
     const std::optional<Minutes> given = co_await std::move(asking);
     if (!self || !given)
         co_return;

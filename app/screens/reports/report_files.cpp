@@ -68,8 +68,8 @@ QWidget *pickEntry(QWidget *sheet, const QString &key, const QString &icon, cons
         texts->addWidget(hintLabel);
     }
     row->addLayout(texts, 1);
-    auto *entry = new KTapArea(content, QMargins(KTheme::kSpaceL, KTheme::kSpaceM,
-                                                 KTheme::kSpaceL, KTheme::kSpaceM));
+    auto *entry = new KTapArea(
+        content, QMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL, KTheme::kSpaceM));
     entry->setObjectName(QStringLiteral("report-pick-") + key);
     entry->setAccessibleName(title);
     QObject::connect(entry, &KTapArea::clicked, sheet,
@@ -172,7 +172,8 @@ QIcon fileIcon(const QString &name, const QColor &color)
 bool rPickedIsPicture(const QString &name)
 {
     const QString n = name.toLower();
-    for (const char *ending : {".png", ".jpg", ".jpeg", ".gif", ".webp", ".heic", ".heif", ".bmp"}) {
+    for (const char *ending :
+         {".png", ".jpg", ".jpeg", ".gif", ".webp", ".heic", ".heif", ".bmp"}) {
         if (n.endsWith(QLatin1String(ending)))
             return true;
     }
@@ -217,12 +218,16 @@ RPickedChip::RPickedChip(RPickedFile file, int index, std::function<void(int)> o
     m_remove->setIconSize(QSize(14, 14));
     m_remove->setFixedSize(22, 22);
     m_remove->setCursor(Qt::PointingHandCursor);
-    m_remove->setAccessibleName(S::t(QStringLiteral("common_delete")) + QLatin1Char(' ') + m_file.name);
+    m_remove->setAccessibleName(S::t(QStringLiteral("common_delete")) + QLatin1Char(' ') +
+                                m_file.name);
     connect(m_remove, &QToolButton::clicked, this, [index, onRemove = std::move(onRemove)] {
         if (onRemove)
             onRemove(index);
     });
-    KKitStyle::followTextScale(this, [this] { updateGeometry(); update(); });
+    KKitStyle::followTextScale(this, [this] {
+        updateGeometry();
+        update();
+    });
     loadThumb();
 }
 
@@ -363,7 +368,10 @@ RFileRow::RFileRow(kjson::Object file, QWidget *parent)
         if (m_opens)
             openReportAttachment(this, m_file);
     });
-    KKitStyle::followTextScale(this, [this] { updateGeometry(); update(); });
+    KKitStyle::followTextScale(this, [this] {
+        updateGeometry();
+        update();
+    });
 }
 
 QFont RFileRow::nameFont() const

@@ -65,8 +65,9 @@ ReportFilesPage::ReportFilesPage(qint64 reportId, QWidget *parent) : KScreen(par
     m_pickedBox = new QVBoxLayout;
     m_pickedBox->setContentsMargins(0, 0, 0, 0);
     pickedColumn->addLayout(m_pickedBox);
-    m_add = new KOutlineButton(KIcons::named(QStringLiteral("add_photo_alternate"), KTheme::kNavyText),
-                               S::t(QStringLiteral("rc_add_files")), false);
+    m_add =
+        new KOutlineButton(KIcons::named(QStringLiteral("add_photo_alternate"), KTheme::kNavyText),
+                           S::t(QStringLiteral("rc_add_files")), false);
     m_add->setObjectName(QStringLiteral("report-files-add"));
     connect(m_add, &KOutlineButton::clicked, this, &ReportFilesPage::addFiles);
     pickedColumn->addWidget(m_add, 0, Qt::AlignLeft);
@@ -108,8 +109,8 @@ void ReportFilesPage::showFiles()
 {
     kClearLayout(m_filesBox);
     if (m_files.isEmpty()) {
-        auto *empty = new KKitLabel(S::t(QStringLiteral("rep_no_files")), 13, QFont::Normal,
-                                    KTheme::kHint);
+        auto *empty =
+            new KKitLabel(S::t(QStringLiteral("rep_no_files")), 13, QFont::Normal, KTheme::kHint);
         empty->setObjectName(QStringLiteral("report-files-empty"));
         empty->setTextFormat(Qt::PlainText);
         m_filesBox->addWidget(empty);

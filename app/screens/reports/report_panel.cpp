@@ -10,9 +10,9 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
-#include "screens/reports/report_reply_card.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_panel_list.h"
+#include "screens/reports/report_reply_card.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/navigator.h"
@@ -68,7 +68,8 @@ public:
             button->setFlat(true);
             button->setCursor(Qt::PointingHandCursor);
             button->setStyleSheet(QStringLiteral(
-                "QPushButton{color:" KCSS_ACCENT_LINE_STRONG ";font-weight:800;border:none;background:transparent;padding:4px 8px;}"));
+                "QPushButton{color:" KCSS_ACCENT_LINE_STRONG
+                ";font-weight:800;border:none;background:transparent;padding:4px 8px;}"));
             connect(button, &QPushButton::clicked, this, [action] { action(); });
             row->addWidget(button);
         } else {
@@ -153,10 +154,11 @@ QWidget *rpanelComposerHost(const ReportPanelPalette &pal, QWidget *composer,
                                  ReportPanelHome::t(QStringLiteral("rpanel_my_reports")));
     mine->setObjectName(QStringLiteral("report-panel-my-reports"));
     mine->setCursor(Qt::PointingHandCursor);
-    mine->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;"
-                                       "padding:6px 12px;font-weight:600;}")
-                            .arg(kWithAlpha(kReportPanelAccent, pal.dark ? 0.25 : 0.1).name(QColor::HexArgb),
-                                 pal.dark ? QStringLiteral(KCSS_ACCENT_LINE) : kReportPanelAccent.name()));
+    mine->setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;"
+                       "padding:6px 12px;font-weight:600;}")
+            .arg(kWithAlpha(kReportPanelAccent, pal.dark ? 0.25 : 0.1).name(QColor::HexArgb),
+                 pal.dark ? QStringLiteral(KCSS_ACCENT_LINE) : kReportPanelAccent.name()));
     QObject::connect(mine, &QPushButton::clicked, mine, [onMyReports] { onMyReports(); });
     row->addWidget(mine);
     row->addStretch(1);
@@ -205,8 +207,8 @@ QString reportPanelClean(const QString &text)
 
 QString reportPanelInitials(const QString &name)
 {
-    const QStringList words = name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                   Qt::SkipEmptyParts);
+    const QStringList words =
+        name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (words.isEmpty())
         return QStringLiteral("?");
     const auto first = [](const QString &word) {
@@ -274,7 +276,8 @@ KReportPanel::KReportPanel(bool sheet, qint64 reportId, bool list, QWidget *pare
     });
     m_home = home;
     kDetach(m_navigator->push(home), QStringLiteral("showing the report panel"));
-    m_navigator->setBackHandler(home, [self] { return self && self->m_home && self->m_home->handleBack(); });
+    m_navigator->setBackHandler(
+        home, [self] { return self && self->m_home && self->m_home->handleBack(); });
     applyBrightness();
     connect(KPlatformBrightness::instance(), &KPlatformBrightness::changed, this,
             &KReportPanel::applyBrightness);
@@ -288,7 +291,8 @@ void KReportPanel::close()
 void KReportPanel::applyBrightness()
 {
     const ReportPanelPalette pal{KPlatformBrightness::dark()};
-    setObjectName(pal.dark ? QStringLiteral("report-panel-dark") : QStringLiteral("report-panel-light"));
+    setObjectName(pal.dark ? QStringLiteral("report-panel-dark")
+                           : QStringLiteral("report-panel-light"));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, pal.surface());
     colours.setColor(QPalette::Base, pal.dark ? KTone::kSlate800 : QColor(Qt::white));
@@ -334,9 +338,8 @@ ReportPanelHome::ReportPanelHome(bool sheet, qint64 reportId, bool list,
     });
     m_searchDebounce = KTimers::make(this);
     m_searchDebounce->setSingleShot(true);
-    connect(m_searchDebounce, &KTimer::timeout, this, [this] {
-        kDetach(loadList(), QStringLiteral("searching the report panel list"));
-    });
+    connect(m_searchDebounce, &KTimer::timeout, this,
+            [this] { kDetach(loadList(), QStringLiteral("searching the report panel list")); });
     connect(KPlatformBrightness::instance(), &KPlatformBrightness::changed, this,
             &ReportPanelHome::rebuild);
     rebuild();
@@ -485,7 +488,8 @@ QWidget *ReportPanelHome::header(QWidget *title, const QList<QWidget *> &actions
     return bar;
 }
 
-QWidget *ReportPanelHome::statusPill(const QString &label, const QString &colour, const QString &status)
+QWidget *ReportPanelHome::statusPill(const QString &label, const QString &colour,
+                                     const QString &status)
 {
     const bool dark = palette().dark;
     return new RpanelPill(label, reportPanelPillBase(status, colour, dark), dark);
@@ -502,7 +506,8 @@ QWidget *ReportPanelHome::stateBox(const QString &icon, const QString &text, QWi
     column->addStretch(1);
     QColor iconColour = pal.muted();
     iconColour.setAlphaF(0.6f);
-    column->addWidget(new KIconView(KIcons::named(icon, iconColour), 34, iconColour), 0, Qt::AlignHCenter);
+    column->addWidget(new KIconView(KIcons::named(icon, iconColour), 34, iconColour), 0,
+                      Qt::AlignHCenter);
     auto *label = new KKitLabel(text, 14, QFont::Normal, pal.muted());
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
@@ -535,7 +540,8 @@ QCoro::Task<void> ReportPanelHome::loadList(bool append)
         query["q"] = kjson::jstr(q);
     query["page"] = page;
     try {
-        QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::reportPanel(), std::move(query));
+        QCoro::Task<kjson::Object> call =
+            KApi::instance().get(KConfig::reportPanel(), std::move(query));
         const kjson::Object answer = co_await std::move(call);
         if (!self || m_listSerial != serial)
             co_return;
@@ -599,8 +605,10 @@ QCoro::Task<void> ReportPanelHome::loadDetail(std::optional<int> serial)
     groupQuery["id"] = id;
     groupQuery["group"] = 1;
     // Both requests leave together.
-    QCoro::Task<kjson::Object> viewCall = KApi::instance().get(KConfig::reportViewPage(), std::move(viewQuery));
-    QCoro::Task<kjson::Object> groupCall = KApi::instance().get(KConfig::reportPanel(), std::move(groupQuery));
+    QCoro::Task<kjson::Object> viewCall =
+        KApi::instance().get(KConfig::reportViewPage(), std::move(viewQuery));
+    QCoro::Task<kjson::Object> groupCall =
+        KApi::instance().get(KConfig::reportPanel(), std::move(groupQuery));
     kjson::Object groupAnswer;
     bool groupFailed = false;
     try {
@@ -632,12 +640,14 @@ QCoro::Task<void> ReportPanelHome::loadDetail(std::optional<int> serial)
             if (m_onClose)
                 m_onClose();
             if (KNav::instance().activeNavigator())
-                kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("ReportDetailScreen"), values)),
+                kDetach(KNav::instance().push(
+                            KScreenRegistry::make(QStringLiteral("ReportDetailScreen"), values)),
                         QStringLiteral("opening another reporter's report"));
             co_return;
         }
         m_detail = answer;
-        const kjson::Object *groupMap = groupFailed ? nullptr : kjson::obj(kjson::at(groupAnswer, "group"));
+        const kjson::Object *groupMap =
+            groupFailed ? nullptr : kjson::obj(kjson::at(groupAnswer, "group"));
         m_group = groupMap ? std::optional<kjson::Object>(*groupMap) : std::nullopt;
         m_detailLoading = false;
         m_detailError = false;
@@ -773,13 +783,14 @@ void ReportPanelHome::placeToast()
     }
     if (m_toastText.isEmpty())
         return;
-    const QColor fill = m_toastBad ? KRole::kDanger
-                                   : (palette().dark ? KRole::kTextBody : KTone::kGithubInk);
+    const QColor fill =
+        m_toastBad ? KRole::kDanger : (palette().dark ? KRole::kTextBody : KTone::kGithubInk);
     auto *toast = new RpanelToast(m_toastText, fill, m_toastActionLabel, m_toastAction, this);
     const int width = std::max(0, this->width() - 28);
     toast->setFixedWidth(width);
-    const int height = toast->layout()->heightForWidth(width) > 0 ? toast->layout()->heightForWidth(width)
-                                                                  : toast->sizeHint().height();
+    const int height = toast->layout()->heightForWidth(width) > 0
+                           ? toast->layout()->heightForWidth(width)
+                           : toast->sizeHint().height();
     const int y = m_toastAction ? this->height() - 76 - height : 58;
     toast->setGeometry(14, y, width, height);
     toast->show();

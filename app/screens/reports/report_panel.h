@@ -62,7 +62,10 @@ struct ReportPanelPalette {
     [[nodiscard]] QColor text() const { return dark ? KRole::kSurfaceMuted : KTone::kGithubInk; }
     [[nodiscard]] QColor muted() const { return dark ? KRole::kTextFaint : KRole::kTextMuted; }
     [[nodiscard]] QColor line() const { return dark ? KRole::kTextBody : KRole::kBorder; }
-    [[nodiscard]] KBrightness brightness() const { return dark ? KBrightness::dark : KBrightness::light; }
+    [[nodiscard]] KBrightness brightness() const
+    {
+        return dark ? KBrightness::dark : KBrightness::light;
+    }
 };
 
 /// The accent of the panel.
@@ -71,9 +74,9 @@ inline constexpr QColor kReportPanelAccent = KTone::kFloorBlue;
 /// The panel's first page and the owner of all its data: the list (tabs, search, rows), one
 /// open report (conversation, details, chat group, reply, confirmation), the reopen pane and
 /// the toast. The list face lives as long as the list shows and follows the state in place,
-/// so that the search field keeps its focus and the rows their scroll position. Loads take a generation each and apply only the newest answer;
-/// every continuation checks that the home still exists. Owned by the panel's navigator;
-/// UI thread.
+/// so that the search field keeps its focus and the rows their scroll position. Loads take a
+/// generation each and apply only the newest answer; every continuation checks that the home still
+/// exists. Owned by the panel's navigator; UI thread.
 class ReportPanelHome final : public QWidget {
     Q_OBJECT
 public:
@@ -150,7 +153,10 @@ public:
     [[nodiscard]] bool reopening() const { return m_reopening; }
     [[nodiscard]] const QString &reopenError() const { return m_reopenError; }
     [[nodiscard]] bool undoUnavailable() const { return m_undoUnavailable; }
-    [[nodiscard]] QString toastActionLabel() const { return m_toastAction ? m_toastActionLabel : QString(); }
+    [[nodiscard]] QString toastActionLabel() const
+    {
+        return m_toastAction ? m_toastActionLabel : QString();
+    }
     /// How long the current toast stays.
     [[nodiscard]] std::chrono::milliseconds toastDuration() const;
     [[nodiscard]] ReportPanelRowsView *rowsView() const;
@@ -245,8 +251,8 @@ private:
     QList<kjson::Object> m_convMessages;
     qsizetype m_convBuilt = 0; // messages from this index on are shown
     qsizetype m_convLatestCard = -1;
-    int m_convFirstIndex = 0; // layout index of the oldest shown message
-    int m_convSlice = 1;      // messages in the next slice
+    int m_convFirstIndex = 0;  // layout index of the oldest shown message
+    int m_convSlice = 1;       // messages in the next slice
     qint64 m_convShownFor = 0; // the report whose conversation was built last
     QPointer<QWidget> m_convList;
     int m_lastViewport = -1;

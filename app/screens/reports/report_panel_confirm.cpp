@@ -36,7 +36,8 @@ constexpr QColor kRpconfRed = KRole::kDanger;
 QCoro::Task<ReportActionResult> rpconfAct(qint64 id, QString action, kjson::Object extra)
 {
     try {
-        QCoro::Task<ReportActionResult> call = reportAction(id, std::move(action), std::move(extra));
+        QCoro::Task<ReportActionResult> call =
+            reportAction(id, std::move(action), std::move(extra));
         ReportActionResult result = co_await std::move(call);
         co_return result;
     } catch (const KApiError &) {
@@ -75,7 +76,9 @@ public:
     {
         const QFontMetrics authorM(KKitStyle::font(11.5, QFont::DemiBold));
         const QFontMetrics textM(KKitStyle::font(13));
-        const int lines = int(KRecordRowPaint::elidedLines(m_text, KKitStyle::font(13), std::max(40, width - 14), 8).size());
+        const int lines = int(
+            KRecordRowPaint::elidedLines(m_text, KKitStyle::font(13), std::max(40, width - 14), 8)
+                .size());
         return 8 + authorM.height() + 4 + lines * textM.height() + 8;
     }
     [[nodiscard]] QSize sizeHint() const override { return {300, heightForWidth(300)}; }
@@ -101,8 +104,10 @@ protected:
         p.setFont(textFont);
         p.setPen(m_pal.text());
         int y = 8 + authorM.height() + 4;
-        for (const QString &line : KRecordRowPaint::elidedLines(m_text, textFont, std::max(40, width() - 14), 8)) {
-            p.drawText(QRect(14, y, width() - 14, textM.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        for (const QString &line :
+             KRecordRowPaint::elidedLines(m_text, textFont, std::max(40, width() - 14), 8)) {
+            p.drawText(QRect(14, y, width() - 14, textM.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                       line);
             y += textM.height();
         }
     }
@@ -123,13 +128,16 @@ QWidget *ReportPanelHome::confirmBox()
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("report-panel-confirm-box"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#report-panel-confirm-box{background:%1;border:1px solid %2;border-radius:12px;}")
-                           .arg(kWithAlpha(kRpconfGreen, pal.dark ? 0.16 : 0.07).name(QColor::HexArgb),
-                                kWithAlpha(kRpconfGreen, pal.dark ? 0.45 : 0.3).name(QColor::HexArgb)));
+    box->setStyleSheet(
+        QStringLiteral(
+            "#report-panel-confirm-box{background:%1;border:1px solid %2;border-radius:12px;}")
+            .arg(kWithAlpha(kRpconfGreen, pal.dark ? 0.16 : 0.07).name(QColor::HexArgb),
+                 kWithAlpha(kRpconfGreen, pal.dark ? 0.45 : 0.3).name(QColor::HexArgb)));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(8);
-    auto *question = new KKitLabel(t(QStringLiteral("rpanel_confirm_ask")), 13, QFont::DemiBold, pal.text());
+    auto *question =
+        new KKitLabel(t(QStringLiteral("rpanel_confirm_ask")), 13, QFont::DemiBold, pal.text());
     question->setWordWrap(true);
     column->addWidget(question);
     auto *wrap = new QWidget;
@@ -137,23 +145,27 @@ QWidget *ReportPanelHome::confirmBox()
     auto *row = new QHBoxLayout(wrap);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto *yes = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white), t(QStringLiteral("rpanel_confirm_yes")));
+    auto *yes = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
+                                t(QStringLiteral("rpanel_confirm_yes")));
     yes->setObjectName(QStringLiteral("report-panel-confirm-yes"));
     yes->setCursor(Qt::PointingHandCursor);
     yes->setMinimumHeight(38);
-    yes->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:10px;"
-                                      "padding:6px 12px;font-weight:700;}QPushButton:disabled{background:%2;}")
-                           .arg(kRpconfGreen.name(), kWithAlpha(kRpconfGreen, 0.45).name(QColor::HexArgb)));
-    connect(yes, &QPushButton::clicked, this, [this] {
-        kDetach(confirm(), QStringLiteral("confirming a report"));
-    });
-    auto *no = new QPushButton(KIcons::named(QStringLiteral("replay"), pal.text()), t(QStringLiteral("rpanel_confirm_no")));
+    yes->setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:10px;"
+                       "padding:6px 12px;font-weight:700;}QPushButton:disabled{background:%2;}")
+            .arg(kRpconfGreen.name(), kWithAlpha(kRpconfGreen, 0.45).name(QColor::HexArgb)));
+    connect(yes, &QPushButton::clicked, this,
+            [this] { kDetach(confirm(), QStringLiteral("confirming a report")); });
+    auto *no = new QPushButton(KIcons::named(QStringLiteral("replay"), pal.text()),
+                               t(QStringLiteral("rpanel_confirm_no")));
     no->setObjectName(QStringLiteral("report-panel-confirm-no"));
     no->setCursor(Qt::PointingHandCursor);
     no->setMinimumHeight(38);
-    no->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %2;border-radius:10px;"
-                                     "padding:6px 12px;font-weight:600;}QPushButton:disabled{color:%3;}")
-                          .arg(pal.text().name(), pal.line().name(), pal.muted().name()));
+    no->setStyleSheet(
+        QStringLiteral(
+            "QPushButton{background:transparent;color:%1;border:1px solid %2;border-radius:10px;"
+            "padding:6px 12px;font-weight:600;}QPushButton:disabled{color:%3;}")
+            .arg(pal.text().name(), pal.line().name(), pal.muted().name()));
     connect(no, &QPushButton::clicked, this, [this] { setReopening(true); });
     row->addWidget(yes, 1);
     row->addWidget(no, 1);
@@ -172,17 +184,17 @@ QWidget *ReportPanelHome::confirmBox()
 QWidget *ReportPanelHome::cardActions()
 {
     QPointer<ReportPanelHome> self(this);
-    auto *actions = new ReportCardActions(
-        KSession::instance().lang(), m_busy, {},
-        [self](QString note) -> QCoro::Task<bool> {
-            if (!self)
-                return rpconfNothing();
-            return self->reopenWith(std::move(note));
-        });
+    auto *actions = new ReportCardActions(KSession::instance().lang(), m_busy, {},
+                                          [self](QString note) -> QCoro::Task<bool> {
+                                              if (!self)
+                                                  return rpconfNothing();
+                                              return self->reopenWith(std::move(note));
+                                          });
     actions->setObjectName(QStringLiteral("report-panel-card-actions"));
     if (QPlainTextEdit *field = actions->noteField()) {
         field->setPlainText(m_cardNote);
-        connect(field, &QPlainTextEdit::textChanged, this, [this, field] { m_cardNote = field->toPlainText(); });
+        connect(field, &QPlainTextEdit::textChanged, this,
+                [this, field] { m_cardNote = field->toPlainText(); });
     }
     m_cardActions = actions;
     return actions;
@@ -236,10 +248,12 @@ QCoro::Task<void> ReportPanelHome::confirm(qint64 id)
                     kDetach(self->undoConfirm(target), QStringLiteral("undoing a confirmation"));
             };
         }
-        say(result.message.isEmpty() ? t(QStringLiteral("rpanel_confirmed")) : result.message, false, std::move(undo),
-            S::t(QStringLiteral("rcard_undo_action")), int(std::chrono::milliseconds(result.undoOffer()).count()));
+        say(result.message.isEmpty() ? t(QStringLiteral("rpanel_confirmed")) : result.message,
+            false, std::move(undo), S::t(QStringLiteral("rcard_undo_action")),
+            int(std::chrono::milliseconds(result.undoOffer()).count()));
     } else {
-        QCoro::Task<void> refusal = showReportActionRefusal(this, result, KSession::instance().lang());
+        QCoro::Task<void> refusal =
+            showReportActionRefusal(this, result, KSession::instance().lang());
         co_await std::move(refusal);
         if (!self)
             co_return;
@@ -267,7 +281,8 @@ QCoro::Task<void> ReportPanelHome::undoConfirm(qint64 id)
         m_undoUnavailable = true;
         say(S::t(QStringLiteral("rcard_undo_unavailable")), true);
     } else {
-        QCoro::Task<void> refusal = showReportActionRefusal(this, result, KSession::instance().lang());
+        QCoro::Task<void> refusal =
+            showReportActionRefusal(this, result, KSession::instance().lang());
         co_await std::move(refusal);
         if (!self)
             co_return;
@@ -275,7 +290,8 @@ QCoro::Task<void> ReportPanelHome::undoConfirm(qint64 id)
     refreshAfterAction(id);
 }
 
-void ReportPanelHome::applyConfirmLocally(qint64 id, const ReportActionResult &result, bool confirmed)
+void ReportPanelHome::applyConfirmLocally(qint64 id, const ReportActionResult &result,
+                                          bool confirmed)
 {
     qsizetype found = -1;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
@@ -284,7 +300,8 @@ void ReportPanelHome::applyConfirmLocally(qint64 id, const ReportActionResult &r
             break;
         }
     }
-    const bool wasWaiting = found >= 0 ? kjson::isTrue(kjson::at(m_items.at(found), "awaiting")) : !confirmed;
+    const bool wasWaiting =
+        found >= 0 ? kjson::isTrue(kjson::at(m_items.at(found), "awaiting")) : !confirmed;
     if (found >= 0) {
         if (confirmed && m_tab == u"pending") {
             m_items.removeAt(found);
@@ -333,7 +350,8 @@ QCoro::Task<bool> ReportPanelHome::reopenWith(QString reason)
     setBusy(true);
     kjson::Object extra;
     extra["reopen_reason"] = kjson::jstr(reason);
-    QCoro::Task<ReportActionResult> call = rpconfAct(id, QStringLiteral("reopen"), std::move(extra));
+    QCoro::Task<ReportActionResult> call =
+        rpconfAct(id, QStringLiteral("reopen"), std::move(extra));
     const ReportActionResult result = co_await std::move(call);
     if (!self)
         co_return false;
@@ -345,7 +363,8 @@ QCoro::Task<bool> ReportPanelHome::reopenWith(QString reason)
         rebuild();
         say(result.message.isEmpty() ? t(QStringLiteral("rpanel_reopened")) : result.message);
     } else {
-        QCoro::Task<void> refusal = showReportActionRefusal(this, result, KSession::instance().lang());
+        QCoro::Task<void> refusal =
+            showReportActionRefusal(this, result, KSession::instance().lang());
         co_await std::move(refusal);
         if (!self)
             co_return false;
@@ -387,8 +406,10 @@ void ReportPanelHome::showReopenError()
     if (m_reopenField) {
         const ReportPanelPalette pal = palette();
         m_reopenField->setStyleSheet(
-            QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:1px solid %3;border-radius:12px;padding:4px 6px;}")
-                .arg(pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_MIST_GREY), pal.text().name(),
+            QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:1px solid "
+                           "%3;border-radius:12px;padding:4px 6px;}")
+                .arg(pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_MIST_GREY),
+                     pal.text().name(),
                      m_reopenError.isEmpty() ? pal.line().name() : kRpconfRed.name()));
     }
 }
@@ -418,9 +439,9 @@ QWidget *ReportPanelHome::pellixReopen()
         } catch (const RTypeError &) {
         }
     }
-    std::stable_sort(messages.begin(), messages.end(), [](const kjson::Object &a, const kjson::Object &b) {
-        return rpconfId(a) < rpconfId(b);
-    });
+    std::stable_sort(
+        messages.begin(), messages.end(),
+        [](const kjson::Object &a, const kjson::Object &b) { return rpconfId(a) < rpconfId(b); });
     std::optional<kjson::Object> quote;
     for (qsizetype i = messages.size() - 1; i >= 0; --i) {
         if (!kjson::isTrue(kjson::at(messages.at(i), "is_mine"))) {
@@ -443,7 +464,8 @@ QWidget *ReportPanelHome::pellixReopen()
     // Caption and quote line up with the text of the assistant's bubble (avatar 28 + gap 8).
     constexpr int kIndent = 36;
     if (quote) {
-        auto *caption = new KKitLabel(t(QStringLiteral("rpanel_last_message")), 11.5, QFont::DemiBold, pal.muted());
+        auto *caption = new KKitLabel(t(QStringLiteral("rpanel_last_message")), 11.5,
+                                      QFont::DemiBold, pal.muted());
         caption->setContentsMargins(kIndent, 0, 0, 0);
         list->addWidget(caption);
         const bool mine = kjson::isTrue(kjson::at(*quote, "is_mine"));
@@ -464,8 +486,10 @@ QWidget *ReportPanelHome::pellixReopen()
     auto *inner = new QVBoxLayout(bubble);
     inner->setContentsMargins(12, 9, 12, 9);
     inner->setSpacing(4);
-    inner->addWidget(new KKitLabel(QStringLiteral("Pellix"), 11.5, QFont::Bold, kReportPanelAccent));
-    auto *ask = new KKitLabel(t(QStringLiteral("rpanel_pellix_reopen")), 14, QFont::Normal, pal.text());
+    inner->addWidget(
+        new KKitLabel(QStringLiteral("Pellix"), 11.5, QFont::Bold, kReportPanelAccent));
+    auto *ask =
+        new KKitLabel(t(QStringLiteral("rpanel_pellix_reopen")), 14, QFont::Normal, pal.text());
     ask->setWordWrap(true);
     inner->addWidget(ask);
     bubbleRow->addWidget(bubble, 1);
@@ -513,13 +537,13 @@ QWidget *ReportPanelHome::pellixReopen()
     send->setCursor(Qt::PointingHandCursor);
     send->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:none;border-radius:22px;}"
                                        "QPushButton:disabled{background:%2;}")
-                            .arg(kReportPanelAccent.name(), kWithAlpha(kReportPanelAccent, 0.45).name(QColor::HexArgb)));
+                            .arg(kReportPanelAccent.name(),
+                                 kWithAlpha(kReportPanelAccent, 0.45).name(QColor::HexArgb)));
     auto *ring = new KLoading(18, Qt::white, send);
     ring->setGeometry(13, 13, 18, 18);
     ring->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(send, &QPushButton::clicked, this, [this] {
-        kDetach(sendReopen(), QStringLiteral("reopening a report"));
-    });
+    connect(send, &QPushButton::clicked, this,
+            [this] { kDetach(sendReopen(), QStringLiteral("reopening a report")); });
     line->addWidget(send, 0, Qt::AlignBottom);
     barColumn->addLayout(line);
     auto *error = new KKitLabel(QString(), 12, QFont::Normal, kRpconfRed);

@@ -8,16 +8,16 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/reports/report_card_actions.h"
-#include "screens/reports/report_reply_card.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_detail_parts.h"
 #include "screens/reports/report_files.h"
+#include "screens/reports/report_reply_card.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
-#include "ui/kit/links.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
@@ -144,8 +144,10 @@ public:
     {
         setObjectName(QStringLiteral("report-panel-pellix-avatar"));
         setFixedSize(2 * radius, 2 * radius);
-        setAccessibleName(QStringLiteral("Pellix · ") + ReportPanelHome::t(QStringLiteral("rpanel_ai_assistant")));
-        m_icon = KLucide::pixmap(QStringLiteral("bot"), int(1.15 * radius), kReportPanelAccent, devicePixelRatioF());
+        setAccessibleName(QStringLiteral("Pellix · ") +
+                          ReportPanelHome::t(QStringLiteral("rpanel_ai_assistant")));
+        m_icon = KLucide::pixmap(QStringLiteral("bot"), int(1.15 * radius), kReportPanelAccent,
+                                 devicePixelRatioF());
     }
 
 protected:
@@ -182,7 +184,8 @@ public:
     }
     [[nodiscard]] QSize sizeHint() const override
     {
-        return {21 + fontMetrics().horizontalAdvance(m_name) + 2, std::max(18, fontMetrics().height() + 4)};
+        return {21 + fontMetrics().horizontalAdvance(m_name) + 2,
+                std::max(18, fontMetrics().height() + 4)};
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return {40, sizeHint().height()}; }
 
@@ -211,7 +214,8 @@ private:
 // A small rounded word beside a name ("AI assistant", "AI agent"), painted.
 class RpanelTag final : public QWidget {
 public:
-    RpanelTag(QString text, QColor colour, bool dark) : m_text(std::move(text)), m_colour(colour), m_dark(dark)
+    RpanelTag(QString text, QColor colour, bool dark)
+        : m_text(std::move(text)), m_colour(colour), m_dark(dark)
     {
         setObjectName(QStringLiteral("report-panel-ai-pill"));
         QFont f = font();
@@ -275,7 +279,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_label && (event->type() == QEvent::Enter || event->type() == QEvent::MouseButtonPress)) {
+        if (watched == m_label &&
+            (event->type() == QEvent::Enter || event->type() == QEvent::MouseButtonPress)) {
             m_label->removeEventFilter(this);
             m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             deleteLater();
@@ -321,7 +326,8 @@ QWidget *ReportPanelHome::detailView()
         connect(retry, &QPushButton::clicked, this, [this] {
             kDetach(openDetail(m_detailId), QStringLiteral("opening a report in the panel"));
         });
-        column->addWidget(stateBox(QStringLiteral("cloud"), t(QStringLiteral("rpanel_load_fail")), retry), 1);
+        column->addWidget(
+            stateBox(QStringLiteral("cloud"), t(QStringLiteral("rpanel_load_fail")), retry), 1);
         return face;
     }
     const kjson::Object reportMap = report();
@@ -336,19 +342,23 @@ QWidget *ReportPanelHome::detailView()
     for (const auto &[key, label] : faces) {
         const bool chosen = m_detailTab == key;
         const QColor ink = chosen ? Qt::white : pal.muted();
-        auto *segment = new QPushButton(
-            KIcons::named(key == u"conv" ? QStringLiteral("chat_bubble_outline") : QStringLiteral("info"), ink),
-            t(label));
+        auto *segment =
+            new QPushButton(KIcons::named(key == u"conv" ? QStringLiteral("chat_bubble_outline")
+                                                         : QStringLiteral("info"),
+                                          ink),
+                            t(label));
         segment->setObjectName(QStringLiteral("report-panel-sub-") + key);
         segment->setCheckable(true);
         segment->setFixedHeight(36);
         segment->setChecked(chosen);
         segment->setCursor(Qt::PointingHandCursor);
-        segment->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;"
-                                              "padding:0px 12px;font-weight:600;min-height:36px;max-height:36px;}")
-                                   .arg(chosen ? kReportPanelAccent.name()
-                                               : (pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_SURFACE_MUTED)),
-                                        ink.name()));
+        segment->setStyleSheet(
+            QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;"
+                           "padding:0px 12px;font-weight:600;min-height:36px;max-height:36px;}")
+                .arg(chosen ? kReportPanelAccent.name()
+                            : (pal.dark ? QStringLiteral(KCSS_SLATE_800)
+                                        : QStringLiteral(KCSS_SURFACE_MUTED)),
+                     ink.name()));
         connect(segment, &QPushButton::clicked, this, [this, key] { setDetailTab(key); });
         segments->addWidget(segment, 1);
     }
@@ -401,7 +411,8 @@ QWidget *ReportPanelHome::detailHeader(std::function<void()> onBack)
     column->addWidget(titleLabel);
     auto *line = new QHBoxLayout;
     line->setSpacing(8);
-    line->addWidget(new KKitLabel(QStringLiteral("#") + QString::number(m_detailId), 12, QFont::Normal, pal.muted()));
+    line->addWidget(new KKitLabel(QStringLiteral("#") + QString::number(m_detailId), 12,
+                                  QFont::Normal, pal.muted()));
     if (!reportMap.empty())
         line->addWidget(statusPill(kjson::str(reportMap, "status_label"),
                                    kjson::str(reportMap, "status_color"),
@@ -437,9 +448,10 @@ QWidget *ReportPanelHome::conversation()
         }
     } catch (const RTypeError &) {
     }
-    std::stable_sort(messages.begin(), messages.end(), [](const kjson::Object &a, const kjson::Object &b) {
-        return rpanelMessageId(a) < rpanelMessageId(b);
-    });
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const kjson::Object &a, const kjson::Object &b) {
+                         return rpanelMessageId(a) < rpanelMessageId(b);
+                     });
     qsizetype latestCard = -1;
     for (qsizetype i = messages.size() - 1; i >= 0; --i) {
         if (reportCardOf(messages.at(i))) {
@@ -465,7 +477,8 @@ QWidget *ReportPanelHome::conversation()
         column->addWidget(strip);
     if (messages.isEmpty()) {
         column->addSpacing(20);
-        column->addWidget(stateBox(QStringLiteral("chat_bubble_outline"), t(QStringLiteral("rpanel_no_messages")), nullptr));
+        column->addWidget(stateBox(QStringLiteral("chat_bubble_outline"),
+                                   t(QStringLiteral("rpanel_no_messages")), nullptr));
     }
     // A short conversation comes with the face; a longer one with its newest messages, older
     // ones a slice per frame above them.
@@ -538,8 +551,9 @@ void ReportPanelHome::prependMessages(int build)
     bar->setValue(bar->maximum() - fromEnd);
     // The next slice takes about the slice time, as this one went (growing at most twofold).
     const qint64 spent = std::max<qint64>(1, clock.elapsed());
-    m_convSlice = int(std::clamp<qint64>(m_convSlice * kRpanelSliceMs / spent, kRpanelLeast,
-                                         std::max(kRpanelLeast, std::min(kRpanelMost, 2 * m_convSlice))));
+    m_convSlice =
+        int(std::clamp<qint64>(m_convSlice * kRpanelSliceMs / spent, kRpanelLeast,
+                               std::max(kRpanelLeast, std::min(kRpanelMost, 2 * m_convSlice))));
     if (m_convBuilt > 0)
         // About a frame later: a paint and input run between slices.
         QTimer::singleShot(kRpanelSliceGapMs, this, [this, build] { prependMessages(build); });
@@ -562,15 +576,18 @@ QWidget *ReportPanelHome::nameLine(const kjson::Object &message, int kind, qint6
         name = t(QStringLiteral("rpanel_you"));
     else if (author == ReportAuthorKind::pellix)
         name = QStringLiteral("Pellix");
-    auto *nameLabel = new KKitLabel(name, 12, author == ReportAuthorKind::pellix ? QFont::Bold : QFont::DemiBold,
-                                    author == ReportAuthorKind::pellix ? kReportPanelAccent : pal.text());
+    auto *nameLabel =
+        new KKitLabel(name, 12, author == ReportAuthorKind::pellix ? QFont::Bold : QFont::DemiBold,
+                      author == ReportAuthorKind::pellix ? kReportPanelAccent : pal.text());
     if (author == ReportAuthorKind::pellix)
         nameLabel->setObjectName(QStringLiteral("report-panel-pellix-name-") + QString::number(id));
     row->addWidget(nameLabel);
     if (author == ReportAuthorKind::pellix)
-        row->addWidget(rpanelTag(t(QStringLiteral("rpanel_ai_assistant")), kReportPanelAccent, pal.dark));
+        row->addWidget(
+            rpanelTag(t(QStringLiteral("rpanel_ai_assistant")), kReportPanelAccent, pal.dark));
     else if (author == ReportAuthorKind::agent)
-        row->addWidget(rpanelTag(t(QStringLiteral("rpanel_ai_agent")), KTone::kViolet600, pal.dark));
+        row->addWidget(
+            rpanelTag(t(QStringLiteral("rpanel_ai_agent")), KTone::kViolet600, pal.dark));
     const QString at = kjson::str(message, "at");
     if (!at.isEmpty())
         row->addWidget(new KKitLabel(QStringLiteral("· ") + at, 11, QFont::Normal, pal.muted()));
@@ -629,8 +646,9 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
             picture =
                 avatar(kjson::str(message, "user_name"), kjson::str(message, "user_photo"), 28);
             if (author == ReportAuthorKind::agent) {
-                auto *badge = new KIconView(KIcons::named(QStringLiteral("smart_toy"), kReportPanelAccent), 12,
-                                            kReportPanelAccent, picture);
+                auto *badge =
+                    new KIconView(KIcons::named(QStringLiteral("smart_toy"), kReportPanelAccent),
+                                  12, kReportPanelAccent, picture);
                 badge->setObjectName(QStringLiteral("report-panel-agent-badge"));
                 badge->setGeometry(16, 16, 12, 12);
                 badge->setAutoFillBackground(true);
@@ -647,7 +665,8 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
         auto *cardLayout = new QVBoxLayout(cardColumn);
         cardLayout->setContentsMargins(0, 0, 0, 0);
         cardLayout->setSpacing(6);
-        auto *view = new ReportReplyCard(*card, KSession::instance().lang(), actions, pal.brightness());
+        auto *view =
+            new ReportReplyCard(*card, KSession::instance().lang(), actions, pal.brightness());
         view->setObjectName(QStringLiteral("rcard-") + QString::number(id));
         cardLayout->addWidget(view);
         for (const kjson::Object &attachment : attachments)
@@ -678,7 +697,8 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
             inner->addWidget(label);
         }
         for (const kjson::Object &attachment : attachments)
-            inner->addWidget(attachmentRow(attachment, isMine ? QColor(Qt::white) : kReportPanelAccent));
+            inner->addWidget(
+                attachmentRow(attachment, isMine ? QColor(Qt::white) : kReportPanelAccent));
         if (isMine)
             row->addStretch(1);
         row->addWidget(box, 0, Qt::AlignBottom);
@@ -700,7 +720,8 @@ QWidget *ReportPanelHome::groupStrip()
     if (!m_group)
         return nullptr;
     const kjson::Object &group = *m_group;
-    const bool shown = kjson::isTrue(kjson::at(group, "exists")) || kjson::isTrue(kjson::at(group, "can_join")) ||
+    const bool shown = kjson::isTrue(kjson::at(group, "exists")) ||
+                       kjson::isTrue(kjson::at(group, "can_join")) ||
                        kjson::isTrue(kjson::at(group, "is_member")) || mine();
     if (!shown)
         return nullptr;
@@ -713,10 +734,12 @@ QWidget *ReportPanelHome::groupStrip()
     column->setSpacing(8);
     auto *noteRow = new QHBoxLayout;
     noteRow->setSpacing(8);
-    noteRow->addWidget(new KIconView(KIcons::named(QStringLiteral("forum"), kReportPanelAccent), 18, kReportPanelAccent),
+    noteRow->addWidget(new KIconView(KIcons::named(QStringLiteral("forum"), kReportPanelAccent), 18,
+                                     kReportPanelAccent),
                        0, Qt::AlignTop);
-    auto *note = new KKitLabel(t(archived ? QStringLiteral("rpanel_group_archived") : QStringLiteral("rpanel_group_hint")),
-                               12, QFont::Normal, pal.muted());
+    auto *note = new KKitLabel(
+        t(archived ? QStringLiteral("rpanel_group_archived") : QStringLiteral("rpanel_group_hint")),
+        12, QFont::Normal, pal.muted());
     note->setObjectName(QStringLiteral("report-panel-group-note"));
     note->setWordWrap(true);
     noteRow->addWidget(note, 1);
@@ -737,15 +760,17 @@ QWidget *ReportPanelHome::groupStrip()
     }
     flow->addStretch(1);
     if (!archived) {
-        auto *open = new QPushButton(KIcons::named(QStringLiteral("open_in_new"), kReportPanelAccent),
-                                     t(QStringLiteral("rpanel_open_velchat")));
+        auto *open =
+            new QPushButton(KIcons::named(QStringLiteral("open_in_new"), kReportPanelAccent),
+                            t(QStringLiteral("rpanel_open_velchat")));
         open->setObjectName(QStringLiteral("report-panel-velchat"));
         open->setFlat(true);
         open->setCursor(Qt::PointingHandCursor);
         open->setEnabled(!m_busy);
-        open->setStyleSheet(QStringLiteral("QPushButton{color:%1;font-weight:600;border:none;padding:4px 6px;}"
-                                           "QPushButton:disabled{color:%2;}")
-                                .arg(kReportPanelAccent.name(), pal.muted().name()));
+        open->setStyleSheet(
+            QStringLiteral("QPushButton{color:%1;font-weight:600;border:none;padding:4px 6px;}"
+                           "QPushButton:disabled{color:%2;}")
+                .arg(kReportPanelAccent.name(), pal.muted().name()));
         connect(open, &QPushButton::clicked, this, [this] {
             kDetach(openVelchat(), QStringLiteral("opening the report's chat group"));
         });
@@ -773,7 +798,8 @@ QCoro::Task<void> ReportPanelHome::openVelchat()
             kjson::Object body;
             body["id"] = m_detailId;
             body["action"] = "group_ensure";
-            QCoro::Task<kjson::Object> call = KApi::instance().post(KConfig::reportPanel(), std::move(body));
+            QCoro::Task<kjson::Object> call =
+                KApi::instance().post(KConfig::reportPanel(), std::move(body));
             const kjson::Object answer = co_await std::move(call);
             const kjson::Object *made = kjson::obj(kjson::at(answer, "group"));
             if (made && kjson::isTrue(kjson::at(*made, "exists")))
@@ -801,7 +827,8 @@ QCoro::Task<void> ReportPanelHome::openVelchat()
     // Only the chat program's own links go to the system: a server link of another scheme
     // (a file, a program) is never launched.
     const QUrl url(appLink, QUrl::StrictMode);
-    if (!appLink.isEmpty() && url.isValid() && url.scheme().compare(u"velchat", Qt::CaseInsensitive) == 0) {
+    if (!appLink.isEmpty() && url.isValid() &&
+        url.scheme().compare(u"velchat", Qt::CaseInsensitive) == 0) {
         QCoro::Task<bool> asking = KVelchat::canOpenScheme();
         const bool can = co_await std::move(asking);
         if (!self)
@@ -843,16 +870,19 @@ QWidget *ReportPanelHome::composer(const kjson::Object &reportMap)
     field->setPlaceholderText(t(QStringLiteral("rpanel_reply_ph")));
     field->setPlainText(m_reply);
     field->moveCursor(QTextCursor::End);
-    field->setStyleSheet(QStringLiteral("QPlainTextEdit{border:1px solid %1;border-radius:12px;padding:4px 6px;"
-                                        "background:%2;color:%3;}")
-                             .arg(pal.line().name(), pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_SURFACE),
-                                  pal.text().name()));
+    field->setStyleSheet(
+        QStringLiteral("QPlainTextEdit{border:1px solid %1;border-radius:12px;padding:4px 6px;"
+                       "background:%2;color:%3;}")
+            .arg(pal.line().name(),
+                 pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_SURFACE),
+                 pal.text().name()));
     const auto fit = [field] {
         const int line = field->fontMetrics().lineSpacing();
         const int lines = std::clamp(int(field->document()->size().height()), 1, 5);
         field->setFixedHeight(line * lines + 2 * field->frameWidth() +
                               int(2 * field->document()->documentMargin()) + 12);
-        field->setVerticalScrollBarPolicy(lines < 5 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        field->setVerticalScrollBarPolicy(lines < 5 ? Qt::ScrollBarAlwaysOff
+                                                    : Qt::ScrollBarAsNeeded);
     };
     fit();
     connect(field, &QPlainTextEdit::textChanged, this, [this, field, fit] {
@@ -871,16 +901,16 @@ QWidget *ReportPanelHome::composer(const kjson::Object &reportMap)
     send->setCursor(Qt::PointingHandCursor);
     send->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:none;border-radius:20px;}"
                                        "QPushButton:disabled{background:%2;}")
-                            .arg(kReportPanelAccent.name(), kWithAlpha(kReportPanelAccent, 0.4).name(QColor::HexArgb)));
+                            .arg(kReportPanelAccent.name(),
+                                 kWithAlpha(kReportPanelAccent, 0.4).name(QColor::HexArgb)));
     if (m_busy) {
         auto *ring = new KLoading(18, Qt::white, send);
         ring->setGeometry(11, 11, 18, 18);
     } else {
         send->setIcon(KLucide::icon(QStringLiteral("send"), Qt::white, 18));
     }
-    connect(send, &QPushButton::clicked, this, [this] {
-        kDetach(sendReply(), QStringLiteral("sending a reply on a report"));
-    });
+    connect(send, &QPushButton::clicked, this,
+            [this] { kDetach(sendReply(), QStringLiteral("sending a reply on a report")); });
     row->addWidget(send, 0, Qt::AlignBottom);
     inner->addLayout(row);
     column->addLayout(inner);
@@ -911,7 +941,8 @@ QCoro::Task<void> ReportPanelHome::sendReply()
     bool sent = false;
     QString refusal;
     try {
-        QCoro::Task<kjson::Object> call = KApi::instance().post(KConfig::reportViewPage(), std::move(body));
+        QCoro::Task<kjson::Object> call =
+            KApi::instance().post(KConfig::reportViewPage(), std::move(body));
         const kjson::Object answer = co_await std::move(call);
         const kjson::Value *ok = kjson::at(answer, "ok");
         if (ok && ok->is_bool() && !ok->as_bool())
@@ -1022,12 +1053,12 @@ QWidget *ReportPanelHome::info(const kjson::Object &reportMap)
     full->setObjectName(QStringLiteral("report-panel-full"));
     full->setCursor(Qt::PointingHandCursor);
     full->setMinimumHeight(40);
-    full->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:10px;"
-                                       "padding:6px 14px;font-weight:600;background:transparent;}")
-                            .arg(kReportPanelAccent.name()));
-    connect(full, &QPushButton::clicked, this, [this] {
-        kDetach(fullPage(), QStringLiteral("opening the full report page"));
-    });
+    full->setStyleSheet(
+        QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:10px;"
+                       "padding:6px 14px;font-weight:600;background:transparent;}")
+            .arg(kReportPanelAccent.name()));
+    connect(full, &QPushButton::clicked, this,
+            [this] { kDetach(fullPage(), QStringLiteral("opening the full report page")); });
     column->addWidget(full, 0, Qt::AlignLeft);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -1045,7 +1076,8 @@ QCoro::Task<void> ReportPanelHome::fullPage()
     const qint64 id = m_detailId;
     kjson::Object values;
     values["id"] = id;
-    QCoro::Task<QVariant> pushed = navigator->push(KScreenRegistry::make(QStringLiteral("ReportDetailScreen"), values));
+    QCoro::Task<QVariant> pushed =
+        navigator->push(KScreenRegistry::make(QStringLiteral("ReportDetailScreen"), values));
     co_await std::move(pushed);
     if (self && m_detailId == id)
         kDetach(loadDetail(), QStringLiteral("loading a report in the panel"));

@@ -7,8 +7,8 @@
 #include "core/timers.h"
 #include "l10n/s.h"
 #include "screens/reports/report_card_actions.h"
-#include "screens/reports/report_reply_card.h"
 #include "screens/reports/report_common.h"
+#include "screens/reports/report_reply_card.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
@@ -85,12 +85,14 @@ QString reportPanelDateText(const QString &label)
     const QList<uint> points = label.toUcs4();
     if (points.size() <= 11)
         return label;
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + points.size() - 11), 11);
+    return QString::fromUcs4(
+        reinterpret_cast<const char32_t *>(points.constData() + points.size() - 11), 11);
 }
 
 bool reportPanelFinished(const QString &status)
 {
-    static const QRegularExpression finished(QStringLiteral("^(completed|corrected|resolved|done|closed)$"));
+    static const QRegularExpression finished(
+        QStringLiteral("^(completed|corrected|resolved|done|closed)$"));
     return finished.match(status).hasMatch();
 }
 
@@ -101,7 +103,8 @@ QColor reportPanelPillBase(const QString &status, const QString &colour, bool da
     return rcard::hexColor(colour, rplistGrey(dark));
 }
 
-ReportPanelRowLook reportPanelRowLook(const kjson::Object &row, const ReportPanelRowContext &context)
+ReportPanelRowLook reportPanelRowLook(const kjson::Object &row,
+                                      const ReportPanelRowContext &context)
 {
     ReportPanelRowLook look;
     look.id = kjson::integer(kjson::at(row, "id"));
@@ -170,7 +173,8 @@ bool ReportPanelRowsModel::confirmShown(int index) const
         return false;
     const kjson::Object &row = m_rows.at(index);
     const kjson::Value *canConfirm = kjson::at(row, "can_confirm");
-    return kjson::isTrue(kjson::at(row, "awaiting")) && !(canConfirm && canConfirm->is_bool() && !canConfirm->as_bool());
+    return kjson::isTrue(kjson::at(row, "awaiting")) &&
+           !(canConfirm && canConfirm->is_bool() && !canConfirm->as_bool());
 }
 
 const ReportPanelRowLook &ReportPanelRowsModel::look(int index) const
@@ -217,8 +221,9 @@ QVariant ReportPanelRowsModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-void ReportPanelRowsModel::setState(const QList<kjson::Object> &rows, const ReportPanelRowContext &context,
-                                    bool hasMore, bool loadingMore)
+void ReportPanelRowsModel::setState(const QList<kjson::Object> &rows,
+                                    const ReportPanelRowContext &context, bool hasMore,
+                                    bool loadingMore)
 {
     ReportPanelRowContext looks = context;
     looks.busy = false;
@@ -323,8 +328,8 @@ void ReportPanelRowsModel::setState(const QList<kjson::Object> &rows, const Repo
 
 // ---- the delegate
 
-ReportPanelRowsDelegate::ReportPanelRowsDelegate(ReportPanelRowsModel *model, KRecordPictures *pictures,
-                                                 QObject *parent)
+ReportPanelRowsDelegate::ReportPanelRowsDelegate(ReportPanelRowsModel *model,
+                                                 KRecordPictures *pictures, QObject *parent)
     : QStyledItemDelegate(parent), m_model(model), m_pictures(pictures)
 {
 }
@@ -341,7 +346,8 @@ const ReportPanelRowFonts &ReportPanelRowsDelegate::fonts() const
         made.message = KKitStyle::font(11.5);
         made.button = KKitStyle::font(13, QFont::DemiBold);
         made.initials = KKitStyle::font(11.5, QFont::Bold);
-        const int line1 = std::max(QFontMetrics(made.title).height(), QFontMetrics(made.date).height());
+        const int line1 =
+            std::max(QFontMetrics(made.title).height(), QFontMetrics(made.date).height());
         const int line2 = QFontMetrics(made.id).height() + 6;
         made.rowHeight = std::max(10 + line1 + 6 + line2 + 10, kRplistLead + 2 * kRplistPad);
         m_fonts = made;
@@ -355,9 +361,11 @@ int ReportPanelRowsDelegate::rowHeight(bool confirm) const
     return fonts().rowHeight + (confirm ? 36 + 8 : 0);
 }
 
-QSize ReportPanelRowsDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize ReportPanelRowsDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
 {
-    const auto kind = ReportPanelRowsModel::Kind(index.data(ReportPanelRowsModel::KindRole).toInt());
+    const auto kind =
+        ReportPanelRowsModel::Kind(index.data(ReportPanelRowsModel::KindRole).toInt());
     const bool last = index.row() == m_model->rowCount() - 1;
     int height = 1;
     if (kind == ReportPanelRowsModel::Row)
@@ -367,7 +375,8 @@ QSize ReportPanelRowsDelegate::sizeHint(const QStyleOptionViewItem &option, cons
     return {option.rect.width(), height + (last ? kRplistEndRoom : 0)};
 }
 
-ReportPanelRowGeometry ReportPanelRowsDelegate::geometry(const ReportPanelRowLook &look, const QRect &r) const
+ReportPanelRowGeometry ReportPanelRowsDelegate::geometry(const ReportPanelRowLook &look,
+                                                         const QRect &r) const
 {
     const ReportPanelRowFonts &fonts = this->fonts();
     const QFontMetrics titleM(fonts.title);
@@ -387,7 +396,8 @@ ReportPanelRowGeometry ReportPanelRowsDelegate::geometry(const ReportPanelRowLoo
     const int line2 = idM.height() + 6;
     const int idWidth = idM.horizontalAdvance(look.idText) + 1;
     g.idText = QRect(left, line2Top, idWidth, line2);
-    const int pillWidth = std::min(idM.horizontalAdvance(look.pill) + 18, std::max(24, right - g.idText.right() - 8));
+    const int pillWidth =
+        std::min(idM.horizontalAdvance(look.pill) + 18, std::max(24, right - g.idText.right() - 8));
     g.pill = QRect(g.idText.right() + 8, line2Top, look.pill.isEmpty() ? 0 : pillWidth, line2);
     const int messageLeft = g.pill.right() + 8;
     if (!look.message.isEmpty() && right - messageLeft > 16)
@@ -409,7 +419,8 @@ QRect ReportPanelRowsDelegate::moreButton(const QRect &rect)
 void ReportPanelRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
-    const auto kind = ReportPanelRowsModel::Kind(index.data(ReportPanelRowsModel::KindRole).toInt());
+    const auto kind =
+        ReportPanelRowsModel::Kind(index.data(ReportPanelRowsModel::KindRole).toInt());
     const bool dark = m_model->context().dark;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -484,7 +495,8 @@ void ReportPanelRowsDelegate::paintRow(QPainter &p, const QRect &r, const Report
     const int baseline = g.title.top() + std::max(titleM.ascent(), dateM.ascent());
     p.setFont(fonts.title);
     p.setPen(text);
-    p.drawText(QPoint(g.title.left(), baseline), titleM.elidedText(look.title, Qt::ElideRight, g.title.width()));
+    p.drawText(QPoint(g.title.left(), baseline),
+               titleM.elidedText(look.title, Qt::ElideRight, g.title.width()));
     if (!look.date.isEmpty()) {
         p.setFont(fonts.date);
         p.setPen(muted);
@@ -508,7 +520,8 @@ void ReportPanelRowsDelegate::paintRow(QPainter &p, const QRect &r, const Report
         p.setFont(fonts.message);
         p.setPen(muted);
         p.drawText(g.message, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(fonts.message).elidedText(look.message, Qt::ElideRight, g.message.width()));
+                   QFontMetrics(fonts.message)
+                       .elidedText(look.message, Qt::ElideRight, g.message.width()));
     }
 
     // Third line: the confirm button of a report that waits for me.
@@ -537,8 +550,9 @@ void ReportPanelRowsDelegate::paintMore(QPainter &p, const QRect &r, bool hovere
     if (m_model->loadingMore())
         border.setAlphaF(0.4f);
     p.setPen(QPen(border, 1));
-    p.setBrush(hovered && !m_model->loadingMore() ? kWithAlpha(kReportPanelAccent, dark ? 0.2 : 0.06)
-                                                  : QColor(Qt::transparent));
+    p.setBrush(hovered && !m_model->loadingMore()
+                   ? kWithAlpha(kReportPanelAccent, dark ? 0.2 : 0.06)
+                   : QColor(Qt::transparent));
     p.drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     if (m_model->loadingMore()) {
         const QRectF ring(button.center().x() - 8, button.center().y() - 8, 16, 16);
@@ -555,8 +569,10 @@ void ReportPanelRowsDelegate::paintMore(QPainter &p, const QRect &r, bool hovere
 // ---- the view
 
 ReportPanelRowsView::ReportPanelRowsView(QWidget *parent)
-    : QListView(parent), m_model(new ReportPanelRowsModel(this)), m_pictures(new KRecordPictures(this)),
-      m_delegate(new ReportPanelRowsDelegate(m_model, m_pictures, this)), m_spinner(new QTimer(this))
+    : QListView(parent), m_model(new ReportPanelRowsModel(this)),
+      m_pictures(new KRecordPictures(this)),
+      m_delegate(new ReportPanelRowsDelegate(m_model, m_pictures, this)),
+      m_spinner(new QTimer(this))
 {
     setObjectName(QStringLiteral("report-panel-list"));
     setModel(m_model);
@@ -605,7 +621,8 @@ QRect ReportPanelRowsView::keyRect(const QString &key)
     if (key == u"report-panel-load-more") {
         if (!m_model->hasMore() || m_model->rowCount() == 0)
             return {};
-        return ReportPanelRowsDelegate::moreButton(visualRect(m_model->index(m_model->rowCount() - 1)));
+        return ReportPanelRowsDelegate::moreButton(
+            visualRect(m_model->index(m_model->rowCount() - 1)));
     }
     static const QRegularExpression pattern(
         QStringLiteral("^report-panel-(item|working|row-id|row-confirm|row-thumb)-(-?\\d+)$"));
@@ -771,7 +788,8 @@ bool ReportPanelRowsView::viewportEvent(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const QStringList keys = keysAt(help->pos());
         if (!keys.isEmpty() && keys.first().startsWith(QLatin1String("report-panel-working-"))) {
-            QToolTip::showText(help->globalPos(), ReportPanelHome::t(QStringLiteral("rpanel_working")).toHtmlEscaped(),
+            QToolTip::showText(help->globalPos(),
+                               ReportPanelHome::t(QStringLiteral("rpanel_working")).toHtmlEscaped(),
                                viewport());
         } else {
             QToolTip::hideText();
@@ -783,9 +801,10 @@ bool ReportPanelRowsView::viewportEvent(QEvent *event)
 
 // ---- the tab tiles
 
-ReportPanelTabTile::ReportPanelTabTile(QString key, QString icon, QString label, QString tooltip, QWidget *parent)
-    : QAbstractButton(parent), m_key(std::move(key)), m_iconName(std::move(icon)), m_label(std::move(label)),
-      m_tooltip(std::move(tooltip))
+ReportPanelTabTile::ReportPanelTabTile(QString key, QString icon, QString label, QString tooltip,
+                                       QWidget *parent)
+    : QAbstractButton(parent), m_key(std::move(key)), m_iconName(std::move(icon)),
+      m_label(std::move(label)), m_tooltip(std::move(tooltip))
 {
     setObjectName(QStringLiteral("report-panel-tab-") + m_key);
     setCheckable(true);
@@ -901,22 +920,24 @@ QWidget *ReportPanelHome::listView()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *title = new KKitLabel(t(QStringLiteral("rpanel_my_reports")), 15, QFont::Bold, pal.text());
+    auto *title =
+        new KKitLabel(t(QStringLiteral("rpanel_my_reports")), 15, QFont::Bold, pal.text());
     title->setObjectName(QStringLiteral("report-panel-title"));
     title->setWordWrap(true);
     title->setMaximumHeight(2 * title->fontMetrics().height() + 2);
     QList<QWidget *> actions;
-    auto *add = new QPushButton(KIcons::named(QStringLiteral("edit"), pal.dark ? KRole::kAccentLine : kReportPanelAccent),
-                                t(QStringLiteral("rpanel_new_report")));
+    auto *add = new QPushButton(
+        KIcons::named(QStringLiteral("edit"), pal.dark ? KRole::kAccentLine : kReportPanelAccent),
+        t(QStringLiteral("rpanel_new_report")));
     add->setObjectName(QStringLiteral("report-panel-new"));
     add->setCursor(Qt::PointingHandCursor);
-    add->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;"
-                                      "padding:6px 12px;font-weight:600;min-height:22px;max-height:22px;}")
-                           .arg(kWithAlpha(kReportPanelAccent, pal.dark ? 0.25 : 0.1).name(QColor::HexArgb),
-                                pal.dark ? QStringLiteral(KCSS_ACCENT_LINE) : kReportPanelAccent.name()));
-    connect(add, &QPushButton::clicked, this, [this] {
-        kDetach(newReport(), QStringLiteral("opening the report composer"));
-    });
+    add->setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;"
+                       "padding:6px 12px;font-weight:600;min-height:22px;max-height:22px;}")
+            .arg(kWithAlpha(kReportPanelAccent, pal.dark ? 0.25 : 0.1).name(QColor::HexArgb),
+                 pal.dark ? QStringLiteral(KCSS_ACCENT_LINE) : kReportPanelAccent.name()));
+    connect(add, &QPushButton::clicked, this,
+            [this] { kDetach(newReport(), QStringLiteral("opening the report composer")); });
     actions.append(add);
     m_newButton = add;
     column->addWidget(header(title, actions, nullptr));
@@ -928,8 +949,9 @@ QWidget *ReportPanelHome::listView()
     tabRow->setSpacing(6);
     for (size_t i = 0; i < m_tiles.size(); ++i) {
         const auto &spec = kRplistTabs[i];
-        auto *tile = new ReportPanelTabTile(QString::fromLatin1(spec[0]), QString::fromLatin1(spec[1]),
-                                            t(QString::fromLatin1(spec[2])), t(QString::fromLatin1(spec[3])));
+        auto *tile = new ReportPanelTabTile(
+            QString::fromLatin1(spec[0]), QString::fromLatin1(spec[1]),
+            t(QString::fromLatin1(spec[2])), t(QString::fromLatin1(spec[3])));
         const QString key = tile->key();
         connect(tile, &QAbstractButton::clicked, this, [this, key] { selectTab(key); });
         tabRow->addWidget(tile, 1);
@@ -946,19 +968,22 @@ QWidget *ReportPanelHome::listView()
     search->setPlaceholderText(t(QStringLiteral("rpanel_search")));
     search->setText(m_search);
     search->setMinimumHeight(40);
-    search->addAction(KLucide::icon(QStringLiteral("search"), pal.muted(), 16), QLineEdit::LeadingPosition);
-    auto *clear = new QAction(KLucide::icon(QStringLiteral("x"), pal.muted(), 16), t(QStringLiteral("rpanel_close")), search);
+    search->addAction(KLucide::icon(QStringLiteral("search"), pal.muted(), 16),
+                      QLineEdit::LeadingPosition);
+    auto *clear = new QAction(KLucide::icon(QStringLiteral("x"), pal.muted(), 16),
+                              t(QStringLiteral("rpanel_close")), search);
     clear->setObjectName(QStringLiteral("report-panel-search-clear"));
     search->addAction(clear, QLineEdit::TrailingPosition);
     for (QToolButton *button : search->findChildren<QToolButton *>()) {
         if (button->defaultAction() == clear)
             button->setObjectName(QStringLiteral("report-panel-search-clear"));
     }
-    search->setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;border:1px solid %3;border-radius:10px;"
-                                         "padding:4px 6px;font-size:14px;}"
-                                         "QLineEdit:focus{border:1px solid %4;}")
-                              .arg(pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_MIST_GREY), pal.text().name(),
-                                   pal.line().name(), kReportPanelAccent.name()));
+    search->setStyleSheet(
+        QStringLiteral("QLineEdit{background:%1;color:%2;border:1px solid %3;border-radius:10px;"
+                       "padding:4px 6px;font-size:14px;}"
+                       "QLineEdit:focus{border:1px solid %4;}")
+            .arg(pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_MIST_GREY),
+                 pal.text().name(), pal.line().name(), kReportPanelAccent.name()));
     connect(search, &QLineEdit::textEdited, this, &ReportPanelHome::searchChanged);
     connect(search, &QLineEdit::returnPressed, this, &ReportPanelHome::submitSearch);
     connect(clear, &QAction::triggered, this, &ReportPanelHome::clearSearch);
@@ -979,16 +1004,14 @@ QWidget *ReportPanelHome::listView()
     bodyLayout->setSpacing(0);
     auto *rows = new ReportPanelRowsView;
     connect(rows, &ReportPanelRowsView::opened, this, &ReportPanelHome::openRow);
-    connect(rows, &ReportPanelRowsView::confirmed, this, [this](qint64 id) {
-        kDetach(confirm(id), QStringLiteral("confirming a report"));
-    });
+    connect(rows, &ReportPanelRowsView::confirmed, this,
+            [this](qint64 id) { kDetach(confirm(id), QStringLiteral("confirming a report")); });
     connect(rows, &ReportPanelRowsView::moreAsked, this, [this] {
         if (!m_loadingMore)
             kDetach(loadList(true), QStringLiteral("loading more reports"));
     });
-    connect(rows, &ReportPanelRowsView::reloadAsked, this, [this] {
-        kDetach(loadList(), QStringLiteral("loading the report panel list"));
-    });
+    connect(rows, &ReportPanelRowsView::reloadAsked, this,
+            [this] { kDetach(loadList(), QStringLiteral("loading the report panel list")); });
     bodyLayout->addWidget(rows, 1);
     m_rowsView = rows;
     m_listBodyHost = body;
@@ -1043,15 +1066,15 @@ QWidget *ReportPanelHome::listBodyState()
         auto *retry = new QPushButton(t(QStringLiteral("rpanel_retry")));
         retry->setObjectName(QStringLiteral("report-panel-retry"));
         retry->setCursor(Qt::PointingHandCursor);
-        connect(retry, &QPushButton::clicked, this, [this] {
-            kDetach(loadList(), QStringLiteral("loading the report panel list"));
-        });
+        connect(retry, &QPushButton::clicked, this,
+                [this] { kDetach(loadList(), QStringLiteral("loading the report panel list")); });
         return stateBox(QStringLiteral("cloud_off"), t(QStringLiteral("rpanel_load_fail")), retry);
     }
     const bool searching = !m_search.trimmed().isEmpty();
-    QWidget *box = stateBox(searching ? QStringLiteral("search_off") : QStringLiteral("inbox"),
-                            t(searching ? QStringLiteral("rpanel_empty_search") : QStringLiteral("rpanel_empty")),
-                            nullptr);
+    QWidget *box = stateBox(
+        searching ? QStringLiteral("search_off") : QStringLiteral("inbox"),
+        t(searching ? QStringLiteral("rpanel_empty_search") : QStringLiteral("rpanel_empty")),
+        nullptr);
     box->setObjectName(QStringLiteral("report-panel-empty"));
     return box;
 }
@@ -1077,8 +1100,8 @@ void ReportPanelHome::syncListBody()
     context.you = t(QStringLiteral("rpanel_you"));
     context.needsYou = t(QStringLiteral("rpanel_needs_you"));
     context.confirmLabel = S::t(QStringLiteral("rcard_confirm"));
-    m_rowsView->rowsModel()->setState(kind == 2 ? m_items : QList<kjson::Object>(), context, m_hasMore,
-                                      m_loadingMore);
+    m_rowsView->rowsModel()->setState(kind == 2 ? m_items : QList<kjson::Object>(), context,
+                                      m_hasMore, m_loadingMore);
     if (kind == 2 && m_listScroll > 0) {
         // Back from a report: the rows come back where they were.
         const int offset = std::exchange(m_listScroll, 0);

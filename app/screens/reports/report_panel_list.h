@@ -2,8 +2,8 @@
 
 #include "core/json.h"
 
-#include <QAbstractListModel>
 #include <QAbstractButton>
+#include <QAbstractListModel>
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -133,13 +133,15 @@ struct ReportPanelRowFonts {
 class ReportPanelRowsDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    ReportPanelRowsDelegate(ReportPanelRowsModel *model, KRecordPictures *pictures, QObject *parent);
+    ReportPanelRowsDelegate(ReportPanelRowsModel *model, KRecordPictures *pictures,
+                            QObject *parent);
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const override;
     /// Where the parts of row `look` sit in an item `rect`.
-    [[nodiscard]] ReportPanelRowGeometry geometry(const ReportPanelRowLook &look, const QRect &rect) const;
+    [[nodiscard]] ReportPanelRowGeometry geometry(const ReportPanelRowLook &look,
+                                                  const QRect &rect) const;
     /// The load-more button inside its item.
     [[nodiscard]] static QRect moreButton(const QRect &rect);
     void setSpinnerAngle(int angle) { m_angle = angle; }
@@ -212,7 +214,8 @@ private:
 class ReportPanelTabTile final : public QAbstractButton {
     Q_OBJECT
 public:
-    ReportPanelTabTile(QString key, QString icon, QString label, QString tooltip, QWidget *parent = nullptr);
+    ReportPanelTabTile(QString key, QString icon, QString label, QString tooltip,
+                       QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &key() const { return m_key; }
     [[nodiscard]] int count() const { return m_count; }

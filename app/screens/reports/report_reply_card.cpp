@@ -7,10 +7,10 @@
 #include "ui/kit/panel_body.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/mono_font.h"
-#include "viewers/file_viewer_screen.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+#include "viewers/file_viewer_screen.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -63,7 +63,10 @@ QString cardStateIcon(const QString &state)
 // The state header: the state colour at low opacity with a 4-pixel bar on its left.
 class StateBox final : public QWidget {
 public:
-    StateBox(QColor color, bool dark, QWidget *parent) : QWidget(parent), m_color(color), m_dark(dark) {}
+    StateBox(QColor color, bool dark, QWidget *parent)
+        : QWidget(parent), m_color(color), m_dark(dark)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -120,7 +123,8 @@ protected:
         p.setPen(fg);
         QRect textRect = rect().adjusted(12, 0, -12, 0);
         if (m_translated) {
-            const QPixmap icon = KIcons::pixmap(QStringLiteral("translate"), 14, fg, devicePixelRatioF());
+            const QPixmap icon =
+                KIcons::pixmap(QStringLiteral("translate"), 14, fg, devicePixelRatioF());
             p.drawPixmap(textRect.right() - 14, (height() - 14) / 2, icon);
             textRect.adjust(0, 0, -18, 0);
         }
@@ -170,10 +174,10 @@ protected:
         p.setFont(small);
         p.setPen(kCardBlue);
         p.drawText(right.adjusted(0, 0, -20, 0), Qt::AlignVCenter | Qt::AlignRight, m_state);
-        p.drawPixmap(right.right() - 18, (height() - 18) / 2,
-                     KIcons::pixmap(m_open ? QStringLiteral("expand_less")
-                                           : QStringLiteral("expand_more"),
-                                    18, kCardBlue, dpr));
+        p.drawPixmap(
+            right.right() - 18, (height() - 18) / 2,
+            KIcons::pixmap(m_open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                           18, kCardBlue, dpr));
         paintFeedback(p);
     }
 
@@ -198,9 +202,9 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), kVideoTile);
         const int side = qMax(24, qMin(width(), height()) / 3);
-        p.drawPixmap((width() - side) / 2, (height() - side) / 2 - 6,
-                     KIcons::pixmap(QStringLiteral("play_circle"), side, Qt::white,
-                                    devicePixelRatioF()));
+        p.drawPixmap(
+            (width() - side) / 2, (height() - side) / 2 - 6,
+            KIcons::pixmap(QStringLiteral("play_circle"), side, Qt::white, devicePixelRatioF()));
         p.setPen(Qt::white);
         const QFontMetrics fm(font());
         p.drawText(rect().adjusted(8, 0, -8, -6), Qt::AlignHCenter | Qt::AlignBottom,
@@ -236,8 +240,10 @@ public:
             return picture;
         const QFontMetrics fm(m_caption->font());
         const int textHeight =
-            fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, m_caption->text()).height();
-        const int lines = qBound(1, (textHeight + fm.lineSpacing() - 1) / qMax(1, fm.lineSpacing()), 2);
+            fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, m_caption->text())
+                .height();
+        const int lines =
+            qBound(1, (textHeight + fm.lineSpacing() - 1) / qMax(1, fm.lineSpacing()), 2);
         return picture + 4 + lines * fm.lineSpacing();
     }
     [[nodiscard]] QWidget *face() const { return m_face; }
@@ -270,7 +276,11 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
-    void add(MediaTile *tile) { m_tiles.append(tile); tile->setParent(this); }
+    void add(MediaTile *tile)
+    {
+        m_tiles.append(tile);
+        tile->setParent(this);
+    }
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
     [[nodiscard]] QSize sizeHint() const override { return {320, heightForWidth(320)}; }
@@ -538,7 +548,8 @@ QString ReportReplyCard::label(const QString &name) const
     const kjson::Object tab = activeTab();
     if (const kjson::Object *labels = kjson::obj(kjson::at(tab, "labels"))) {
         const QByteArray key = name.toUtf8();
-        const QString own = kjson::trimmed(*labels, std::string_view(key.constData(), size_t(key.size())));
+        const QString own =
+            kjson::trimmed(*labels, std::string_view(key.constData(), size_t(key.size())));
         if (!own.isEmpty())
             return own;
     }
@@ -583,8 +594,9 @@ QWidget *ReportReplyCard::list(const QStringList &items, bool numbered, const QC
     for (qsizetype i = 0; i < items.size(); ++i) {
         auto *row = new QHBoxLayout;
         row->setSpacing(0);
-        auto *mark = new KKitLabel(numbered ? QStringLiteral("%1.").arg(i + 1) : QStringLiteral("•"),
-                                   14, numbered ? QFont::DemiBold : QFont::Bold, marker, box);
+        auto *mark =
+            new KKitLabel(numbered ? QStringLiteral("%1.").arg(i + 1) : QStringLiteral("•"), 14,
+                          numbered ? QFont::DemiBold : QFont::Bold, marker, box);
         mark->setFixedWidth(numbered ? 22 : 16);
         mark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         row->addWidget(mark, 0, Qt::AlignTop);
@@ -605,12 +617,13 @@ QWidget *ReportReplyCard::collapsible(const QString &name, const QString &icon, 
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto *toggle = new ToggleRow(icon, label(name),
-                                 S::tIn(m_lang, open ? QStringLiteral("rcard_hide")
-                                                     : QStringLiteral("rcard_show")),
-                                 open, pal, box);
+    auto *toggle = new ToggleRow(
+        icon, label(name),
+        S::tIn(m_lang, open ? QStringLiteral("rcard_hide") : QStringLiteral("rcard_show")), open,
+        pal, box);
     toggle->setObjectName(QStringLiteral("rcard-") + name + QStringLiteral("-toggle"));
-    connect(toggle, &QAbstractButton::clicked, this, [onToggle = std::move(onToggle)] { onToggle(); });
+    connect(toggle, &QAbstractButton::clicked, this,
+            [onToggle = std::move(onToggle)] { onToggle(); });
     column->addWidget(toggle);
     if (open) {
         content->setParent(box);
@@ -642,8 +655,9 @@ void ReportReplyCard::rebuild()
     headerColumn->setSpacing(4);
     auto *stateRow = new QHBoxLayout;
     stateRow->setSpacing(6);
-    stateRow->addWidget(new KIconView(KIcons::named(cardStateIcon(kjson::trimmed(m_card, "state")), stateInk),
-                                      16, stateInk, header));
+    stateRow->addWidget(
+        new KIconView(KIcons::named(cardStateIcon(kjson::trimmed(m_card, "state")), stateInk), 16,
+                      stateInk, header));
     QString stateLabel = kjson::trimmed(tab, "state_label");
     if (stateLabel.isEmpty())
         stateLabel = kjson::trimmed(m_card, "state_label");
@@ -672,8 +686,8 @@ void ReportReplyCard::rebuild()
             QString text = kjson::trimmed(t, "label");
             if (text.isEmpty())
                 text = code.toUpper();
-            auto *chip = new TabChip(text, code == m_tab, kjson::isTrue(kjson::at(t, "auto_translated")),
-                                     pal, chips);
+            auto *chip = new TabChip(text, code == m_tab,
+                                     kjson::isTrue(kjson::at(t, "auto_translated")), pal, chips);
             chip->setObjectName(QStringLiteral("rcard-tab-") + code);
             connect(chip, &QAbstractButton::clicked, this, [this, code] { selectTab(code); });
             flow->addWidget(chip);
@@ -700,19 +714,20 @@ void ReportReplyCard::rebuild()
     }
     const QString summary = kjson::trimmed(tab, "summary");
     if (!summary.isEmpty())
-        column->addWidget(section(QStringLiteral("summary"), cardSelectable(summary, pal.text(), nullptr),
-                                  pal.muted()));
+        column->addWidget(section(QStringLiteral("summary"),
+                                  cardSelectable(summary, pal.text(), nullptr), pal.muted()));
     const QStringList changes = rcard::texts(kjson::at(tab, "changes"));
     if (!changes.isEmpty())
-        column->addWidget(section(QStringLiteral("changes"), list(changes, false, pal.muted()),
-                                  pal.muted()));
+        column->addWidget(
+            section(QStringLiteral("changes"), list(changes, false, pal.muted()), pal.muted()));
     const QStringList howto = rcard::texts(kjson::at(tab, "howto"));
     if (!howto.isEmpty())
-        column->addWidget(section(QStringLiteral("howto"), list(howto, true, pal.muted()), pal.muted()));
+        column->addWidget(
+            section(QStringLiteral("howto"), list(howto, true, pal.muted()), pal.muted()));
     const QStringList pending = rcard::texts(kjson::at(tab, "pending"));
     if (!pending.isEmpty())
-        column->addWidget(section(QStringLiteral("pending"), list(pending, false, pal.pending()),
-                                  pal.pending()));
+        column->addWidget(
+            section(QStringLiteral("pending"), list(pending, false, pal.pending()), pal.pending()));
     const QString undo = kjson::trimmed(tab, "undo");
     if (!undo.isEmpty())
         column->addWidget(collapsible(QStringLiteral("undo"), QStringLiteral("undo"), m_undoOpen,
@@ -745,15 +760,15 @@ void ReportReplyCard::rebuild()
                 options.semanticLabel = caption;
                 face = new KImage(std::move(options));
             }
-            const QString a11y = !caption.isEmpty() ? caption
-                                 : S::tIn(m_lang, video ? QStringLiteral("rcard_video")
-                                                        : QStringLiteral("rcard_media"));
+            const QString a11y = !caption.isEmpty()
+                                     ? caption
+                                     : S::tIn(m_lang, video ? QStringLiteral("rcard_video")
+                                                            : QStringLiteral("rcard_media"));
             auto *tile = new MediaTile(face, caption, a11y, pal, nullptr);
             const qint64 number = kjson::integer(item, "attachment_id", i);
             tile->setObjectName(QStringLiteral("rcard-media-%1").arg(number));
-            connect(tile, &QAbstractButton::clicked, this, [this, shown, i] {
-                openMedia(this, shown, int(i));
-            });
+            connect(tile, &QAbstractButton::clicked, this,
+                    [this, shown, i] { openMedia(this, shown, int(i)); });
             gallery->add(tile);
         }
         column->addWidget(section(QStringLiteral("media"), gallery, pal.muted()));
@@ -770,9 +785,10 @@ void ReportReplyCard::rebuild()
             const QFont mono = KMonoFont::ofPixelSize(KTheme::px(12));
             edit->setFont(mono);
             edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-            edit->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:1px solid %3;"
-                                               "border-radius:8px;}")
-                                    .arg(pal.inset().name(), pal.text().name(), pal.border().name()));
+            edit->setStyleSheet(
+                QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:1px solid %3;"
+                               "border-radius:8px;}")
+                    .arg(pal.inset().name(), pal.text().name(), pal.border().name()));
             const int lines = int(edit->document()->blockCount());
             const int wanted = QFontMetrics(mono).lineSpacing() * lines + 24;
             edit->setFixedHeight(qMin(320, wanted));

@@ -151,7 +151,8 @@ QSet<qint64> reportsToggleAll(QSet<qint64> selected, const QList<kjson::Object> 
     const QList<qint64> ids = reportsConfirmable(items);
     if (ids.isEmpty())
         return selected;
-    const bool all = std::all_of(ids.begin(), ids.end(), [&](qint64 id) { return selected.contains(id); });
+    const bool all =
+        std::all_of(ids.begin(), ids.end(), [&](qint64 id) { return selected.contains(id); });
     for (qint64 id : ids) {
         if (all)
             selected.remove(id);
@@ -166,7 +167,8 @@ ReportsBulkSummary reportsBulkSummary(const ReportsPage &page, int done, int fai
     ReportsBulkSummary summary;
     summary.text = reportsFill(page.label(QStringLiteral("bulk_done")), {done});
     if (failed > 0) {
-        summary.text += QLatin1Char('\n') + reportsFill(page.label(QStringLiteral("bulk_failed")), {failed});
+        summary.text +=
+            QLatin1Char('\n') + reportsFill(page.label(QStringLiteral("bulk_failed")), {failed});
         summary.failed = true;
     }
     return summary;

@@ -102,7 +102,8 @@ struct ReportsDateRange {
 [[nodiscard]] QList<qint64> reportsConfirmable(const QList<kjson::Object> &items);
 /// The selection after "select all": every confirmable id of `items` removed when all of them
 /// were selected, else added. Ids of other folders or pages stay as they are.
-[[nodiscard]] QSet<qint64> reportsToggleAll(QSet<qint64> selected, const QList<kjson::Object> &items);
+[[nodiscard]] QSet<qint64> reportsToggleAll(QSet<qint64> selected,
+                                            const QList<kjson::Object> &items);
 /// The snack bar after a bulk confirmation: `bulk_done` filled with the number done, and when
 /// some failed a second line with `bulk_failed`; green when none failed, else red.
 struct ReportsBulkSummary {

@@ -6,9 +6,9 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/translation/reader_translation.h"
-#include "ui/theme/roles.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

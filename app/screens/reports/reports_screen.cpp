@@ -8,14 +8,14 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "nav/screen_registry.h"
 #include "screens/reports/model/report_action.h"
 #include "screens/reports/model/request_roadmap.h"
-#include "nav/screen_registry.h"
-#include "screens/reports/request_tags.h"
 #include "screens/reports/report_center_screen.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_panel.h"
 #include "screens/reports/reports_rows.h"
+#include "screens/reports/request_tags.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
@@ -30,8 +30,8 @@
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -375,13 +375,15 @@ QWidget *ReportsScreen::wideHeader()
         b->setStyleSheet(
             primary
                 ? QStringLiteral("QPushButton{min-height:36px;max-height:36px;padding-top:0;"
-                                 "padding-bottom:0;background:" KCSS_CHOSEN ";color:" KCSS_SURFACE ";border:none;"
+                                 "padding-bottom:0;background:" KCSS_CHOSEN ";color:" KCSS_SURFACE
+                                 ";border:none;"
                                  "border-radius:10px;padding-left:14px;padding-right:14px;font-"
                                  "size:14px;font-weight:700;}")
                 : QStringLiteral(
                       "QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;"
-                      "background:" KCSS_SURFACE ";color:" KCSS_TEXT ";border:1px solid "
-                      KCSS_BORDER_STRONG ";border-radius:10px;padding-left:14px;padding-right:14px;font-size:"
+                      "background:" KCSS_SURFACE ";color:" KCSS_TEXT
+                      ";border:1px solid " KCSS_BORDER_STRONG
+                      ";border-radius:10px;padding-left:14px;padding-right:14px;font-size:"
                       "14px;font-weight:600;}"));
         row->addWidget(b, 0, Qt::AlignVCenter);
         return b;
@@ -452,14 +454,16 @@ QWidget *ReportsScreen::rail()
         button->setChecked(chosen);
         button->setCursor(Qt::PointingHandCursor);
         if (!folder.icon.isEmpty())
-            button->setIcon(
-                KIcons::of(folder.icon, chosen ? KTone::kChosen : KTheme::kSlate));
+            button->setIcon(KIcons::of(folder.icon, chosen ? KTone::kChosen : KTheme::kSlate));
         button->setStyleSheet(QStringLiteral(
-            "QPushButton{min-height:0;text-align:left;background:transparent;color:" KCSS_TEXT_BODY ";border:"
+            "QPushButton{min-height:0;text-align:left;background:transparent;color:" KCSS_TEXT_BODY
+            ";border:"
             "none;border-radius:10px;"
             "padding:8px "
-            "10px;font-size:14px;font-weight:500;}QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"
-            "QPushButton:checked{background:" KCSS_CHOSEN_FILL ";color:" KCSS_CHOSEN ";font-weight:700;}"));
+            "10px;font-size:14px;font-weight:500;}QPushButton:hover{background:" KCSS_SURFACE_MUTED
+            ";}"
+            "QPushButton:checked{background:" KCSS_CHOSEN_FILL ";color:" KCSS_CHOSEN
+            ";font-weight:700;}"));
         auto *line = new QHBoxLayout(button);
         line->setContentsMargins(0, 0, 10, 0);
         line->addStretch(1);
@@ -516,18 +520,19 @@ QWidget *ReportsScreen::resultsCard()
     m_search->show();
     auto *go = new QPushButton(m_wide ? page.filterLabel(QStringLiteral("search")) : QString());
     go->setObjectName(QStringLiteral("reports-search-go"));
-    go->setIcon(
-        KIcons::named(QStringLiteral("search"), m_wide ? Qt::white : KTone::kChosen));
+    go->setIcon(KIcons::named(QStringLiteral("search"), m_wide ? Qt::white : KTone::kChosen));
     go->setToolTip(page.filterLabel(QStringLiteral("search")));
     go->setAccessibleName(page.filterLabel(QStringLiteral("search")));
     go->setCursor(Qt::PointingHandCursor);
     go->setStyleSheet(
         m_wide ? QStringLiteral(
                      "QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-bottom:0;"
-                     "background:" KCSS_CHOSEN ";color:" KCSS_SURFACE ";border:none;border-radius:10px;"
+                     "background:" KCSS_CHOSEN ";color:" KCSS_SURFACE
+                     ";border:none;border-radius:10px;"
                      "padding-left:14px;padding-right:14px;font-size:14px;font-weight:700;}")
                : QStringLiteral("QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-"
-                                "bottom:0;background:" KCSS_CHOSEN_FILL ";border:none;border-radius:10px;"
+                                "bottom:0;background:" KCSS_CHOSEN_FILL
+                                ";border:none;border-radius:10px;"
                                 "padding-left:10px;padding-right:10px;}"));
     connect(go, &QPushButton::clicked, this, &ReportsScreen::refresh);
     searchRow->addWidget(go);
@@ -713,7 +718,8 @@ void ReportsScreen::rebuild()
     m_filtersButton->setIcon(KIcons::named(QStringLiteral("filter_alt"), KTheme::kSlate));
     m_filtersButton->setStyleSheet(QStringLiteral(
         "QPushButton{min-height:42px;max-height:42px;padding-top:0;padding-bottom:0;text-align:"
-        "left;background:" KCSS_SURFACE ";color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER ";border-radius:12px;"
+        "left;background:" KCSS_SURFACE ";color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER
+        ";border-radius:12px;"
         "padding-left:14px;padding-right:14px;font-size:14px;font-weight:700;}"));
     connect(m_filtersButton, &QPushButton::clicked, this,
             [this](bool open) { setFiltersOpen(open); });
@@ -783,9 +789,9 @@ QWidget *ReportsScreen::filterCard()
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("reports-filter-card"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(
-        QStringLiteral("#reports-filter-card{background:" KCSS_SURFACE ";border:1px solid " KCSS_BORDER ";"
-                       "border-radius:12px;}"));
+    card->setStyleSheet(QStringLiteral("#reports-filter-card{background:" KCSS_SURFACE
+                                       ";border:1px solid " KCSS_BORDER ";"
+                                       "border-radius:12px;}"));
     auto *grid = new QGridLayout(card);
     grid->setContentsMargins(14, 12, 14, 12);
     grid->setHorizontalSpacing(10);
@@ -985,11 +991,15 @@ void ReportsScreen::rebuildBulkBar()
         m_bulkConfirm->setIcon(KIcons::named(QStringLiteral("check"), Qt::white));
         m_bulkConfirm->setCursor(Qt::PointingHandCursor);
         m_bulkConfirm->setStyleSheet(QStringLiteral(
-            "QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;background:" KCSS_SUCCESS ";"
-            "color:" KCSS_SURFACE ";border:none;border-radius:10px;padding-left:14px;padding-right:14px;font-size:13px;"
-            "font-weight:700;}QPushButton:disabled{background:" KCSS_GREEN_200 ";color:" KCSS_SURFACE ";}"));
-        connect(m_bulkConfirm, &QPushButton::clicked, this,
-                [this] { kDetach(confirmSelected(), QStringLiteral("confirming reports in bulk")); });
+            "QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;"
+            "background:" KCSS_SUCCESS ";"
+            "color:" KCSS_SURFACE
+            ";border:none;border-radius:10px;padding-left:14px;padding-right:14px;font-size:13px;"
+            "font-weight:700;}QPushButton:disabled{background:" KCSS_GREEN_200
+            ";color:" KCSS_SURFACE ";}"));
+        connect(m_bulkConfirm, &QPushButton::clicked, this, [this] {
+            kDetach(confirmSelected(), QStringLiteral("confirming reports in bulk"));
+        });
         m_bulkWide = !m_wide;
     }
     if (m_bulkWide != m_wide) {
@@ -1008,15 +1018,18 @@ void ReportsScreen::rebuildBulkBar()
     const bool chosen = !m_selected.isEmpty();
     m_bulkBar->setBorder(chosen ? KRole::kSuccess : KRole::kBorder);
     m_bulkAll->setAccessibleName(page.label(QStringLiteral("bulk_select_all")));
-    m_bulkAll->setChecked(!confirmable.isEmpty() && std::all_of(confirmable.begin(), confirmable.end(),
-                                                                [this](qint64 id) { return m_selected.contains(id); }));
+    m_bulkAll->setChecked(!confirmable.isEmpty() &&
+                          std::all_of(confirmable.begin(), confirmable.end(),
+                                      [this](qint64 id) { return m_selected.contains(id); }));
     m_bulkAll->setEnabled(!confirmable.isEmpty() && !m_confirming);
-    m_bulkCount->setText(chosen ? reportsFill(page.label(QStringLiteral("bulk_selected")), {m_selected.size()})
-                                : page.label(QStringLiteral("bulk_select_all")));
+    m_bulkCount->setText(
+        chosen ? reportsFill(page.label(QStringLiteral("bulk_selected")), {m_selected.size()})
+               : page.label(QStringLiteral("bulk_select_all")));
     m_bulkClear->setText(page.label(QStringLiteral("bulk_clear")));
     m_bulkClear->setVisible(chosen);
     m_bulkClear->setEnabled(!m_confirming);
-    const QString label = page.label(QStringLiteral("bulk_btn")) + QStringLiteral("  (%1)").arg(m_selected.size());
+    const QString label =
+        page.label(QStringLiteral("bulk_btn")) + QStringLiteral("  (%1)").arg(m_selected.size());
     m_bulkConfirm->setText(m_confirming ? QStringLiteral("…  ") + label : label);
     m_bulkConfirm->setEnabled(chosen && !m_confirming);
     m_bulkBar->show();

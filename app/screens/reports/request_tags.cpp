@@ -10,8 +10,8 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -33,13 +33,34 @@ bool roadmapDark(KBrightness b)
 struct RoadmapPal {
     bool dark = false;
     [[nodiscard]] QColor text() const { return dark ? QColor(Qt::white) : KRole::kText; }
-    [[nodiscard]] QColor muted() const { return dark ? kWithAlpha(Qt::white, 0.7) : KRole::kTextMuted; }
-    [[nodiscard]] QColor chipMuted() const { return dark ? kWithAlpha(Qt::white, 0.7) : KRole::kTextSecondary; }
-    [[nodiscard]] QColor green() const { return dark ? kMixed(KRole::kSuccess, Qt::white, 0.3) : KRole::kSuccess; }
-    [[nodiscard]] QColor blue() const { return dark ? kMixed(KTone::kChosen, Qt::white, 0.35) : KTone::kChosen; }
-    [[nodiscard]] QColor grey() const { return dark ? kWithAlpha(Qt::white, 0.24) : KTone::kOutline; }
-    [[nodiscard]] QColor stepMuted() const { return dark ? kWithAlpha(Qt::white, 0.6) : KRole::kTextMuted; }
-    [[nodiscard]] QColor track() const { return dark ? kWithAlpha(Qt::white, 0.12) : KRole::kBorder; }
+    [[nodiscard]] QColor muted() const
+    {
+        return dark ? kWithAlpha(Qt::white, 0.7) : KRole::kTextMuted;
+    }
+    [[nodiscard]] QColor chipMuted() const
+    {
+        return dark ? kWithAlpha(Qt::white, 0.7) : KRole::kTextSecondary;
+    }
+    [[nodiscard]] QColor green() const
+    {
+        return dark ? kMixed(KRole::kSuccess, Qt::white, 0.3) : KRole::kSuccess;
+    }
+    [[nodiscard]] QColor blue() const
+    {
+        return dark ? kMixed(KTone::kChosen, Qt::white, 0.35) : KTone::kChosen;
+    }
+    [[nodiscard]] QColor grey() const
+    {
+        return dark ? kWithAlpha(Qt::white, 0.24) : KTone::kOutline;
+    }
+    [[nodiscard]] QColor stepMuted() const
+    {
+        return dark ? kWithAlpha(Qt::white, 0.6) : KRole::kTextMuted;
+    }
+    [[nodiscard]] QColor track() const
+    {
+        return dark ? kWithAlpha(Qt::white, 0.12) : KRole::kBorder;
+    }
 };
 
 bool stepReached(const QString &state)
@@ -78,7 +99,8 @@ protected:
             p.setPen(QPen(m_pal.grey(), 2));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(r);
-            p.drawLine(QPointF(width() * 0.3, height() / 2.0), QPointF(width() * 0.7, height() / 2.0));
+            p.drawLine(QPointF(width() * 0.3, height() / 2.0),
+                       QPointF(width() * 0.7, height() / 2.0));
         } else {
             p.setPen(QPen(m_pal.grey(), 2));
             p.setBrush(Qt::NoBrush);
@@ -92,7 +114,7 @@ private:
 };
 
 KKitLabel *sheetLine(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
-                QWidget *parent)
+                     QWidget *parent)
 {
     auto *label = new KKitLabel(text, px, weight, color, parent);
     label->setWordWrap(true);
@@ -151,9 +173,7 @@ QColor requestStageColor(const QString &stage, KBrightness brightness)
 {
     const bool green = stage == u"live" || stage == u"done";
     const bool amber = stage == u"stalled";
-    const QColor base = green ? KRole::kSuccess
-                        : amber ? KRole::kWarning
-                                : KRole::kTextSecondary;
+    const QColor base = green ? KRole::kSuccess : amber ? KRole::kWarning : KRole::kTextSecondary;
     if (!roadmapDark(brightness))
         return kMixed(base, Qt::black, 0.15);
     if (!green && !amber)
@@ -217,7 +237,8 @@ KRequestTagChip::KRequestTagChip(KRequestTag tag, std::function<void()> onOpenRe
     flow->setContentsMargins(4, 3, 4, 3);
     flow->addWidget(new KRequestKindPill(m_tag, brightness, m_row));
     if (showRequester && !m_tag.requesterName.isEmpty())
-        flow->addWidget(new KKitLabel(m_tag.requesterName, 11.5, QFont::DemiBold, pal.chipMuted(), m_row));
+        flow->addWidget(
+            new KKitLabel(m_tag.requesterName, 11.5, QFont::DemiBold, pal.chipMuted(), m_row));
     const QColor stage = requestStageColor(m_tag.stage, brightness);
     auto *group = new QWidget(m_row);
     auto *row = new QHBoxLayout(group);
@@ -225,7 +246,8 @@ KRequestTagChip::KRequestTagChip(KRequestTag tag, std::function<void()> onOpenRe
     row->setSpacing(3);
     if (!m_tag.label.isEmpty()) {
         const bool finished = m_tag.stage == u"live" || m_tag.stage == u"done";
-        const QString mark = finished ? QStringLiteral("check_circle") : QStringLiteral("timelapse");
+        const QString mark =
+            finished ? QStringLiteral("check_circle") : QStringLiteral("timelapse");
         row->addWidget(new KIconView(KIcons::named(mark, stage), 13, stage, group));
         auto *label = new KKitLabel(m_tag.label, 11.5, QFont::Bold, stage, group);
         label->setObjectName(QStringLiteral("request-tag-stage"));
@@ -239,9 +261,8 @@ KRequestTagChip::KRequestTagChip(KRequestTag tag, std::function<void()> onOpenRe
     QStringList spoken{m_tag.kindLabel, m_tag.requesterName, m_tag.label};
     spoken.removeAll(QString());
     setAccessibleName(spoken.join(QLatin1Char(' ')));
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        showRequestRoadmapSheet(this, m_tag, m_onOpenReport);
-    });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { showRequestRoadmapSheet(this, m_tag, m_onOpenReport); });
 }
 
 QSize KRequestTagChip::sizeHint() const
@@ -296,10 +317,11 @@ KRequestStepBar::KRequestStepBar(QList<KRequestStep> steps, When when, KBrightne
         column->setContentsMargins(2, 0, 2, 0);
         column->setSpacing(2);
         const bool current = step.state == u"current";
-        const QColor color = (step.state == u"pending" || step.state == u"skipped") ? pal.stepMuted()
-                             : step.state == u"done"                                ? pal.green()
-                             : current                                              ? pal.blue()
-                                                                                    : pal.grey();
+        const QColor color = (step.state == u"pending" || step.state == u"skipped")
+                                 ? pal.stepMuted()
+                             : step.state == u"done" ? pal.green()
+                             : current               ? pal.blue()
+                                                     : pal.grey();
         auto *label = new KKitLabel(step.label, 10.5, current ? QFont::ExtraBold : QFont::DemiBold,
                                     color, texts);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -364,7 +386,8 @@ void KRequestStepBar::paintEvent(QPaintEvent *)
         const double centre = left + column / 2;
         const int radius = m_circles.at(i)->width() / 2;
         if (const std::optional<bool> green = leftConnectorGreen(m_steps, i))
-            p.fillRect(QRectF(left, 10, centre - radius - left, 2), *green ? pal.green() : pal.grey());
+            p.fillRect(QRectF(left, 10, centre - radius - left, 2),
+                       *green ? pal.green() : pal.grey());
         if (const std::optional<bool> green = rightConnectorGreen(m_steps, i))
             p.fillRect(QRectF(centre + radius, 10, left + column - centre - radius, 2),
                        *green ? pal.green() : pal.grey());
@@ -403,7 +426,8 @@ QString KRequestRoadmapSheet::text(const QString &key) const
     const QString own = m_texts.value(key);
     if (!own.isEmpty())
         return own;
-    return S::tIn(KRequestRoadmap::rrLang(KSession::instance().lang()), QStringLiteral("rr_") + key);
+    return S::tIn(KRequestRoadmap::rrLang(KSession::instance().lang()),
+                  QStringLiteral("rr_") + key);
 }
 
 QCoro::Task<void> KRequestRoadmapSheet::load()
@@ -438,13 +462,15 @@ void KRequestRoadmapSheet::rebuild()
     column->setSpacing(8);
     const KRequestTag &tag = m_detail ? m_detail->tag : m_tag;
 
-    column->addWidget(sheetLine(text(QStringLiteral("tag_title")), 12, QFont::Bold, pal.muted(), m_body));
+    column->addWidget(
+        sheetLine(text(QStringLiteral("tag_title")), 12, QFont::Bold, pal.muted(), m_body));
 
     auto *head = new QWidget(m_body);
     auto *flow = new KFlowLayout(head, 8, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(new KRequestKindPill(tag, m_brightness, head));
-    flow->addWidget(new KKitLabel(QStringLiteral("#%1").arg(tag.id), 13, QFont::Bold, pal.muted(), head));
+    flow->addWidget(
+        new KKitLabel(QStringLiteral("#%1").arg(tag.id), 13, QFont::Bold, pal.muted(), head));
     if (!tag.product.isEmpty()) {
         if (roadmapDark(m_brightness))
             flow->addWidget(new KKitLabel(tag.product, 12, QFont::Bold, pal.muted(), head));
@@ -459,15 +485,17 @@ void KRequestRoadmapSheet::rebuild()
         column->addWidget(title);
     }
     if (!tag.label.isEmpty()) {
-        auto *stage = sheetLine(tag.label, 13.5, QFont::ExtraBold, requestStageColor(tag.stage, m_brightness), m_body);
+        auto *stage = sheetLine(tag.label, 13.5, QFont::ExtraBold,
+                                requestStageColor(tag.stage, m_brightness), m_body);
         stage->setObjectName(QStringLiteral("request-sheet-stage"));
         column->addWidget(stage);
     }
     if (tag.pct)
-        column->addWidget(new ProgressLine(*tag.pct, requestKindColors(tag.kind, m_brightness).second,
-                                           pal.track(), m_body));
+        column->addWidget(new ProgressLine(
+            *tag.pct, requestKindColors(tag.kind, m_brightness).second, pal.track(), m_body));
     if (!tag.requesterName.isEmpty()) {
-        QString who = text(QStringLiteral("requested_by")) + QStringLiteral(": ") + tag.requesterName;
+        QString who =
+            text(QStringLiteral("requested_by")) + QStringLiteral(": ") + tag.requesterName;
         if (m_detail && m_detail->requestedAt)
             who += QStringLiteral(" · ") + requestMoment(m_detail->requestedAt);
         column->addWidget(sheetLine(who, 13, QFont::Normal, pal.text(), m_body));
@@ -476,15 +504,18 @@ void KRequestRoadmapSheet::rebuild()
         column->addWidget(sheetLine(m_detail->progressText, 13, QFont::Normal, pal.text(), m_body));
 
     column->addSpacing(4);
-    column->addWidget(sheetLine(text(QStringLiteral("timeline")), 14, QFont::Bold, pal.text(), m_body));
+    column->addWidget(
+        sheetLine(text(QStringLiteral("timeline")), 14, QFont::Bold, pal.text(), m_body));
     if (m_loading) {
         auto *spinner = new KLoading(m_body);
         spinner->setObjectName(QStringLiteral("request-sheet-loading"));
         column->addWidget(spinner);
     } else if (!m_failed && m_detail && !m_detail->timeline.isEmpty()) {
-        column->addWidget(new KRequestStepBar(m_detail->timeline, requestMoment, m_brightness, m_body));
+        column->addWidget(
+            new KRequestStepBar(m_detail->timeline, requestMoment, m_brightness, m_body));
     } else {
-        auto *none = sheetLine(text(QStringLiteral("no_data")), 13, QFont::Normal, pal.muted(), m_body);
+        auto *none =
+            sheetLine(text(QStringLiteral("no_data")), 13, QFont::Normal, pal.muted(), m_body);
         none->setObjectName(QStringLiteral("request-sheet-no-data"));
         column->addWidget(none);
     }
@@ -495,7 +526,8 @@ void KRequestRoadmapSheet::rebuild()
     auto *close = new QPushButton(text(QStringLiteral("close")), m_body);
     close->setObjectName(QStringLiteral("request-sheet-close"));
     close->setProperty("kind", QStringLiteral("text"));
-    connect(close, &QPushButton::clicked, this, [this] { KOverlayHost::close(this, std::nullopt); });
+    connect(close, &QPushButton::clicked, this,
+            [this] { KOverlayHost::close(this, std::nullopt); });
     buttons->addWidget(close);
     auto *open = new QPushButton(KIcons::named(QStringLiteral("description"), Qt::white),
                                  text(QStringLiteral("open_report")), m_body);

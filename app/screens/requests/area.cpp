@@ -45,7 +45,8 @@ void area::requests::registerArea(KAreaRegistry &registry)
     registry.addScreenRoute("attendance_request_detail", [](const KRouteRequest &q) {
         // A detail without a request falls back to the history.
         if (q.params.id < 1)
-            return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("RequestHistoryScreen")));
+            return KRouteScreen::push(
+                KScreenRegistry::make(QStringLiteral("RequestHistoryScreen")));
         return KRouteScreen::push(
             KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"),
                                   kRouteValues("id=id;kind=t:kind|absence", q.input())));

@@ -641,4 +641,3 @@ QCoro::Task<bool> openNewAttendanceRequest(kjson::Object request)
     const QVariant result = co_await KNav::instance().push(form);
     co_return result.typeId() == QMetaType::Bool &&result.toBool();
 }
-

@@ -12,8 +12,8 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -170,13 +170,15 @@ QWidget *AttendanceRequestsScreen::requestCard(const kjson::Object &request)
     column->addWidget(dateLabel);
     const QString detail = detailLine(request);
     if (!detail.isEmpty()) {
-        KKitLabel *label = KRequestViews::wrapped(detail, 13, QFont::Normal, KRequestPalette::kGrey);
+        KKitLabel *label =
+            KRequestViews::wrapped(detail, 13, QFont::Normal, KRequestPalette::kGrey);
         label->setObjectName(QStringLiteral("ar-detail"));
         column->addWidget(label);
     }
     const QString person = listText(request, "person_name");
     if (!person.isEmpty()) {
-        KKitLabel *label = KRequestViews::wrapped(person, 12, QFont::Normal, KRequestPalette::kGrey);
+        KKitLabel *label =
+            KRequestViews::wrapped(person, 12, QFont::Normal, KRequestPalette::kGrey);
         label->setObjectName(QStringLiteral("ar-person"));
         column->addWidget(label);
     }

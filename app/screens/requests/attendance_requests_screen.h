@@ -8,7 +8,6 @@
 
 #include <optional>
 
-
 /// A read-only list of attendance requests of one scope (the route gives "mine"): date, what
 /// was asked, the person, the reason and the state of each, under a note that requests are
 /// handled on the web. It stands in for the approvals inbox for users whose module hub offers

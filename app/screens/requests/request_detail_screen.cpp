@@ -21,8 +21,8 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -233,9 +233,8 @@ QCoro::Task<void> AttendanceRequestDetailScreen::remove()
     if (!m_page || m_busy)
         co_return;
     QPointer<AttendanceRequestDetailScreen> guard(this);
-    QCoro::Task<bool> asking =
-        KRequestViews::ask(this, S::t(QStringLiteral("req_delete_title")), QString(),
-                           S::t(QStringLiteral("req_delete")));
+    QCoro::Task<bool> asking = KRequestViews::ask(this, S::t(QStringLiteral("req_delete_title")),
+                                                  QString(), S::t(QStringLiteral("req_delete")));
     const bool yes = co_await std::move(asking);
     if (!guard || !yes)
         co_return;
@@ -326,9 +325,8 @@ void AttendanceRequestDetailScreen::render()
     column->addWidget(hero(tone));
     const QString notice = detailText(page, "withdrawn_notice");
     if (!notice.isEmpty()) {
-        auto *alert =
-            new KAlert(notice, KRequestPalette::kSlate,
-                       KIcons::named(QStringLiteral("info"), KRequestPalette::kSlate));
+        auto *alert = new KAlert(notice, KRequestPalette::kSlate,
+                                 KIcons::named(QStringLiteral("info"), KRequestPalette::kSlate));
         alert->setObjectName(QStringLiteral("rd-withdrawn"));
         column->addWidget(alert);
     }
@@ -355,15 +353,14 @@ QWidget *AttendanceRequestDetailScreen::hero(const QColor &tone)
     auto *row = new QHBoxLayout(chips);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceS);
-    auto *number = new KMetaChip({numberText(detailText(page, "number_label"),
-                                             detailText(page, "id")),
-                                  KIcons::named(QStringLiteral("sell"), tone), tone});
+    auto *number =
+        new KMetaChip({numberText(detailText(page, "number_label"), detailText(page, "id")),
+                       KIcons::named(QStringLiteral("sell"), tone), tone});
     number->setObjectName(QStringLiteral("rd-number"));
-    number->setAccessibleName(
-        numberText(detailText(page, "number_label"), detailText(page, "id")));
+    number->setAccessibleName(numberText(detailText(page, "number_label"), detailText(page, "id")));
     row->addWidget(number);
-    row->addWidget(KRequestViews::statusPill(detailText(page, "status"),
-                                             detailText(page, "status_label")));
+    row->addWidget(
+        KRequestViews::statusPill(detailText(page, "status"), detailText(page, "status_label")));
     row->addStretch(1);
 
     KPageHeroParams params;
@@ -388,14 +385,15 @@ QWidget *AttendanceRequestDetailScreen::personCard()
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceM);
-    QWidget *face = KRequestViews::avatar(detailText(person, "photo"),
-                                          KRequestViews::initialOf(name), 48);
+    QWidget *face =
+        KRequestViews::avatar(detailText(person, "photo"), KRequestViews::initialOf(name), 48);
     row->addWidget(face, 0, Qt::AlignTop);
     auto *texts = new QWidget;
     auto *column = KRequestViews::column(texts, 2);
     const QString eyebrow = detailText(person, "eyebrow");
     if (!eyebrow.isEmpty())
-        column->addWidget(KRequestViews::wrapped(eyebrow, 12, QFont::Normal, KRequestPalette::kGrey));
+        column->addWidget(
+            KRequestViews::wrapped(eyebrow, 12, QFont::Normal, KRequestPalette::kGrey));
     KKitLabel *nameLabel = KRequestViews::wrapped(name, 18, QFont::Bold, KRequestPalette::kInk);
     nameLabel->setObjectName(QStringLiteral("rd-person-name"));
     column->addWidget(nameLabel);
@@ -407,8 +405,8 @@ QWidget *AttendanceRequestDetailScreen::personCard()
         for (const kjson::Value &entry : *list) {
             const QString text = kjson::str(&entry);
             if (!text.isEmpty())
-                chips.append({text, KIcons::named(QStringLiteral("dark_mode"), kMoonIndigo),
-                              kMoonIndigo});
+                chips.append(
+                    {text, KIcons::named(QStringLiteral("dark_mode"), kMoonIndigo), kMoonIndigo});
         }
     }
     if (!chips.isEmpty()) {
@@ -436,8 +434,8 @@ QWidget *AttendanceRequestDetailScreen::facts()
                                                 KRequestPalette::kGrey));
         const QColor accent = KTheme::fromCss(detailText(fact, "accent"), KRequestPalette::kInk);
         const bool strong = kjson::isTrue(kjson::at(fact, "strong"));
-        KKitLabel *value =
-            KRequestViews::wrapped(detailText(fact, "value"), strong ? 19 : 15, QFont::Bold, accent);
+        KKitLabel *value = KRequestViews::wrapped(detailText(fact, "value"), strong ? 19 : 15,
+                                                  QFont::Bold, accent);
         value->setObjectName(QStringLiteral("rd-fact-value"));
         value->setProperty("tone", accent.name());
         texts->addWidget(value);
@@ -480,8 +478,8 @@ QWidget *AttendanceRequestDetailScreen::reasonPanel(const QColor &tone)
     const QString hint = detailText(page, "reason_hint");
     if (!hint.isEmpty())
         column->addWidget(KRequestViews::wrapped(hint, 12, QFont::Normal, KRequestPalette::kGrey));
-    KKitLabel *reason =
-        KRequestViews::wrapped(detailText(page, "reason"), 14, QFont::Normal, KRequestPalette::kInk);
+    KKitLabel *reason = KRequestViews::wrapped(detailText(page, "reason"), 14, QFont::Normal,
+                                               KRequestPalette::kInk);
     reason->setObjectName(QStringLiteral("rd-reason"));
     column->addWidget(reason);
     column->addWidget(line(false));
@@ -608,7 +606,8 @@ QWidget *AttendanceRequestDetailScreen::actions()
         QPushButton *button = KRequestViews::styledButton(
             detailText(page, "withdraw_label"), QStringLiteral("undo"), KTheme::kSurface,
             KRequestPalette::kRed, KRequestPalette::kRed, QStringLiteral("rd-withdraw"));
-        connect(button, &QPushButton::clicked, this, [this] { kDetach(withdraw(), "rd-withdraw"); });
+        connect(button, &QPushButton::clicked, this,
+                [this] { kDetach(withdraw(), "rd-withdraw"); });
         m_busyButtons.append(button);
         column->addWidget(button);
     }

@@ -15,8 +15,8 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,7 +99,6 @@ KRequestSurface *boxed(QColor fill, QColor line, int radius)
 {
     return new KRequestSurface({fill, {}, line, 1, qreal(radius)});
 }
-
 
 } // namespace
 

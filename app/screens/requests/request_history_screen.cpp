@@ -7,8 +7,8 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/requests/attendance_request_form.h"
-#include "screens/requests/requests.h"
 #include "screens/requests/request_detail_screen.h"
+#include "screens/requests/requests.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -93,8 +93,8 @@ public:
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(label, 1);
         const QString mark = open ? QStringLiteral("expand_less") : QStringLiteral("expand_more");
-        row->addWidget(
-            new KIconView(KIcons::named(mark, KRequestPalette::kSlate), 20, KRequestPalette::kSlate));
+        row->addWidget(new KIconView(KIcons::named(mark, KRequestPalette::kSlate), 20,
+                                     KRequestPalette::kSlate));
         for (QWidget *child : findChildren<QWidget *>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -494,9 +494,9 @@ QWidget *RequestHistoryScreen::hero()
     params.subtitle = historyText(page, "subtitle");
     for (const char *kind : {"correction", "overtime", "absence"}) {
         const QString value = QString::fromLatin1(kind);
-        params.actions.append({historyText(newLabels, kind),
-                               KIcons::named(KRequestViews::kindLook(value).icon),
-                               [this, value] { kDetach(newRequest(value), "hist-new"); }, KActionKind::Outline});
+        params.actions.append(
+            {historyText(newLabels, kind), KIcons::named(KRequestViews::kindLook(value).icon),
+             [this, value] { kDetach(newRequest(value), "hist-new"); }, KActionKind::Outline});
     }
 
     QList<KStat> stats4;
@@ -513,10 +513,9 @@ QWidget *RequestHistoryScreen::hero()
     };
     const QStringList keys{QStringLiteral("pending"), QStringLiteral("approved"),
                            QStringLiteral("rejected")};
-    for (const StateChip &chip :
-         {StateChip{"pending", KRequestPalette::kAmber, "hourglass_empty"},
-          StateChip{"approved", KRequestPalette::kGreen, "check_circle"},
-          StateChip{"rejected", KRequestPalette::kRed, "cancel"}}) {
+    for (const StateChip &chip : {StateChip{"pending", KRequestPalette::kAmber, "hourglass_empty"},
+                                  StateChip{"approved", KRequestPalette::kGreen, "check_circle"},
+                                  StateChip{"rejected", KRequestPalette::kRed, "cancel"}}) {
         const QString value = QString::fromLatin1(chip.key);
         KStat stat;
         stat.label = historyText(statLabels, chip.key);
@@ -657,7 +656,8 @@ QWidget *RequestHistoryScreen::dayField(const QString &label, const QString &val
         KTheme::kOutline, first ? QStringLiteral("hist-from") : QStringLiteral("hist-to"));
     box->setStyleSheet(box->styleSheet() + QStringLiteral("QPushButton{text-align:left;}"));
     KRequestViews::shareRow(box);
-    connect(box, &QPushButton::clicked, this, [this, first] { kDetach(pickDay(first), "hist-pick"); });
+    connect(box, &QPushButton::clicked, this,
+            [this, first] { kDetach(pickDay(first), "hist-pick"); });
     column->addWidget(box);
     return host;
 }

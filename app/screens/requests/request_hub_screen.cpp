@@ -6,15 +6,15 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/requests/attendance_request_form.h"
-#include "screens/requests/requests.h"
 #include "screens/requests/request_history_screen.h"
+#include "screens/requests/requests.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -69,7 +69,8 @@ QWidget *iconTile(const QIcon &icon, int side, const QColor &ground, const QColo
 /// The cards of one section in a grid whose column count follows its width.
 class HubGrid final : public QWidget {
 public:
-    explicit HubGrid(QWidget *parent = nullptr) : QWidget(parent), m_flow(new KFlowLayout(this, kGap, kGap))
+    explicit HubGrid(QWidget *parent = nullptr)
+        : QWidget(parent), m_flow(new KFlowLayout(this, kGap, kGap))
     {
         m_flow->setContentsMargins(0, 0, 0, 0);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -227,15 +228,15 @@ QWidget *RequestHubScreen::head()
     auto *row = new QHBoxLayout(titleBlock);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceM);
-    row->addWidget(iconTile(KIcons::named(QStringLiteral("description"), kHeadIcon), 44,
-                            Qt::white, kHeadIcon),
-                   0, Qt::AlignTop);
+    row->addWidget(
+        iconTile(KIcons::named(QStringLiteral("description"), kHeadIcon), 44, Qt::white, kHeadIcon),
+        0, Qt::AlignTop);
     auto *texts = new QWidget;
     auto *textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(2);
-    KKitLabel *title = KRequestViews::wrapped(hubText(page, "title"), 20, QFont::Bold,
-                                              KRequestPalette::kInk);
+    KKitLabel *title =
+        KRequestViews::wrapped(hubText(page, "title"), 20, QFont::Bold, KRequestPalette::kInk);
     title->setObjectName(QStringLiteral("rh-title"));
     textColumn->addWidget(title);
     KKitLabel *sub =
@@ -289,9 +290,9 @@ QWidget *RequestHubScreen::card(const kjson::Object &entry)
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceM);
-    row->addWidget(iconTile(KIcons::of(hubText(entry, "icon"), tone.icon), 40, tone.ground,
-                            tone.icon),
-                   0, Qt::AlignVCenter);
+    row->addWidget(
+        iconTile(KIcons::of(hubText(entry, "icon"), tone.icon), 40, tone.ground, tone.icon), 0,
+        Qt::AlignVCenter);
     auto *texts = new QWidget;
     auto *column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
@@ -300,12 +301,13 @@ QWidget *RequestHubScreen::card(const kjson::Object &entry)
         KRequestViews::wrapped(hubText(entry, "title"), 14.5, QFont::Bold, KRequestPalette::kInk));
     const QString hint = hubText(entry, "hint");
     if (!hint.isEmpty())
-        column->addWidget(KRequestViews::wrapped(hint, 12.5, QFont::Normal, KRequestPalette::kGrey));
+        column->addWidget(
+            KRequestViews::wrapped(hint, 12.5, QFont::Normal, KRequestPalette::kGrey));
     KRequestViews::shareRow(texts);
     row->addWidget(texts, 1);
     if (hubText(go, "route") == u"web") {
-        auto *outside = new KIconView(KIcons::named(QStringLiteral("open_in_new"), KTheme::kOutline),
-                                      16, KTheme::kOutline);
+        auto *outside = new KIconView(
+            KIcons::named(QStringLiteral("open_in_new"), KTheme::kOutline), 16, KTheme::kOutline);
         outside->setObjectName(QStringLiteral("rh-card-web"));
         row->addWidget(outside);
     }

@@ -9,7 +9,6 @@
 
 #include <optional>
 
-
 /// The starting page of a member of staff's requests, as the server's request hub page lays it
 /// out: a head card (with the approvals button when the server sends one) and sections of
 /// cards that lead to the request form, the history, any route or a web page.

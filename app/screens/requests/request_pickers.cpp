@@ -56,7 +56,8 @@ QTime timeStart(const QString &text, int fallbackHour)
 QCoro::Task<std::optional<QString>> pickTime(QWidget *anyInWindow, QString current,
                                              int fallbackHour)
 {
-    QCoro::Task<std::optional<QTime>> asked = kPickTime(anyInWindow, timeStart(current, fallbackHour));
+    QCoro::Task<std::optional<QTime>> asked =
+        kPickTime(anyInWindow, timeStart(current, fallbackHour));
     const std::optional<QTime> picked = co_await std::move(asked);
     if (!picked || !picked->isValid())
         co_return std::nullopt;

@@ -8,14 +8,14 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTextBoundaryFinder>
@@ -276,9 +276,9 @@ QCoro::Task<bool> ask(QWidget *anyInWindow, QString title, QString note, QString
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(KTheme::kSpaceS);
     buttons->addStretch(1);
-    QPushButton *cancel =
-        styledButton(S::t(QStringLiteral("common_cancel")), QString(), KTheme::kSurface,
-                     KRequestPalette::kSlate, KTheme::kOutline, QStringLiteral("request-ask-cancel"));
+    QPushButton *cancel = styledButton(S::t(QStringLiteral("common_cancel")), QString(),
+                                       KTheme::kSurface, KRequestPalette::kSlate, KTheme::kOutline,
+                                       QStringLiteral("request-ask-cancel"));
     QPushButton *ok = styledButton(confirm, QString(), KRequestPalette::kRed, Qt::white,
                                    KRequestPalette::kRed, QStringLiteral("request-ask-ok"));
     buttons->addWidget(cancel);

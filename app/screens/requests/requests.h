@@ -4,9 +4,9 @@
 // views they share, the pickers, the overtime-board pieces, the new-request form and the web
 // rows of a request page). Nothing else of this folder is seen outside it.
 
-#include "ui/theme/roles.h"
 #include "core/json.h"
 #include "nav/web_native_route.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QDate>

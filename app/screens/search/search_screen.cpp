@@ -282,9 +282,9 @@ void SearchScreen::rebuild()
     auto *stats = static_cast<KStatChips *>(m_heroStats);
     const bool settled = query.size() >= 2 && !m_loading && !m_error;
     if (settled) {
-        stats->setStats({{kjson::str(m_labels, "results"), QString::number(total())},
-                         {kjson::str(m_labels, "modules"), QString::number(m_groups.size()),
-                          KTheme::kSlate}});
+        stats->setStats(
+            {{kjson::str(m_labels, "results"), QString::number(total())},
+             {kjson::str(m_labels, "modules"), QString::number(m_groups.size()), KTheme::kSlate}});
     }
     stats->setVisible(settled);
 
@@ -299,13 +299,12 @@ void SearchScreen::rebuild()
     if (!m_groups.isEmpty()) {
         scopeLayout->addWidget(new KFieldLabel(kjson::str(m_labels, "scope")));
         QList<KSegmented::Segment> segments;
-        segments.append({QString(), QStringLiteral("%1 (%2)")
-                                        .arg(kjson::str(m_labels, "all"))
-                                        .arg(total())});
+        segments.append(
+            {QString(), QStringLiteral("%1 (%2)").arg(kjson::str(m_labels, "all")).arg(total())});
         for (const kjson::Object &group : m_groups)
-            segments.append({kjson::str(group, "key"),
-                             QStringLiteral("%1 (%2)").arg(groupLabel(group)).arg(
-                                 groupItems(group).size())});
+            segments.append(
+                {kjson::str(group, "key"),
+                 QStringLiteral("%1 (%2)").arg(groupLabel(group)).arg(groupItems(group).size())});
         auto *segmented = new KSegmented(segments, m_scopeKey);
         segmented->setObjectName(QStringLiteral("search_scope_choice"));
         connect(segmented, &KSegmented::changed, this, &SearchScreen::setScopeKey);
@@ -374,7 +373,8 @@ QWidget *SearchScreen::results(const QString &query)
             tile->setFixedSize(36, 36);
             tile->setAlignment(Qt::AlignCenter);
             tile->setStyleSheet(QStringLiteral(
-                "background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 " KCSS_ACCENT_SOFT ",stop:1 " KCSS_ACCENT_TINT ");"
+                "background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 " KCSS_ACCENT_SOFT
+                ",stop:1 " KCSS_ACCENT_TINT ");"
                 "border-radius:10px;"));
             tile->setPixmap(searchGroupIcon(group, KRole::kAccent).pixmap(18, 18));
             row->addWidget(tile, 0, Qt::AlignTop);

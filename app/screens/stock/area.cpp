@@ -88,22 +88,22 @@ void addQaEntries(KAreaRegistry &registry)
 
 void area::stock::registerArea(KAreaRegistry &registry)
 {
-    registry.addScreen("StockScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new StockScreen(kjson::str(kjson::at(values, "stockType")),
-                                                  kjson::isTrue(kjson::at(values, "lockType")) ||
-                                                      kjson::isTrue(kjson::at(values, "typeLocked")),
-                                                  kjson::isTrue(kjson::at(values, "embedded")));
-                       });
+    registry.addScreen(
+        "StockScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            return new StockScreen(kjson::str(kjson::at(values, "stockType")),
+                                   kjson::isTrue(kjson::at(values, "lockType")) ||
+                                       kjson::isTrue(kjson::at(values, "typeLocked")),
+                                   kjson::isTrue(kjson::at(values, "embedded")));
+        });
     registry.addScreen("StockItemScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new StockItemScreen(kjson::integer(values, "id"));
                        });
-    registry.addScreen("StockCreateScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new StockCreateScreen(kjson::str(kjson::at(values, "stockType")),
-                                                        kjson::str(kjson::at(values, "browserUrl")));
-                       });
+    registry.addScreen(
+        "StockCreateScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            return new StockCreateScreen(kjson::str(kjson::at(values, "stockType")),
+                                         kjson::str(kjson::at(values, "browserUrl")));
+        });
     registry.addScreen("StockEditScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new StockEditScreen(kjson::integer(values, "id"));
@@ -132,7 +132,8 @@ void area::stock::registerArea(KAreaRegistry &registry)
                        });
     registerDadiStockItemSheet(registry);
 
-    registry.addRouteRow("dadi_stock", "DadiStockCatalogScreen", "title=label;type=t:type;zone=n:zone");
+    registry.addRouteRow("dadi_stock", "DadiStockCatalogScreen",
+                         "title=label;type=t:type;zone=n:zone");
     registry.addRouteRow("stock", "StockScreen", "stockType=t:type");
     registry.addRouteRow("stock_create", "StockCreateScreen", "stockType=t:stock_type");
     registry.addRouteRow("stock_edit", "StockEditScreen", "id=id");
@@ -140,10 +141,11 @@ void area::stock::registerArea(KAreaRegistry &registry)
     registry.addRouteRow("stocktake", "StocktakeScreen", "args=args;label=label");
     registry.addScreenRoute("stock_item", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
-        return KRouteScreen::push(
-            in.number("id") >= 1
-                ? KScreenRegistry::make(QStringLiteral("StockItemScreen"), kRouteValues("id=n:id", in))
-                : KScreenRegistry::make(QStringLiteral("StockScreen"), kRouteValues("stockType=c:", in)));
+        return KRouteScreen::push(in.number("id") >= 1
+                                      ? KScreenRegistry::make(QStringLiteral("StockItemScreen"),
+                                                              kRouteValues("id=n:id", in))
+                                      : KScreenRegistry::make(QStringLiteral("StockScreen"),
+                                                              kRouteValues("stockType=c:", in)));
     });
     registry.addScreenRoute("stock_receiving", [](const KRouteRequest &q) {
         kjson::Object values = kRouteValues("searchText=t:q", q.input());

@@ -60,8 +60,7 @@ qint64 catalogWhole(const kjson::Value *value, qint64 fallback)
                    : fallback;
     if (value->is_double()) {
         const double d = value->as_double();
-        return std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15 ? qint64(d)
-                                                                            : fallback;
+        return std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15 ? qint64(d) : fallback;
     }
     if (value->is_string()) {
         bool ok = false;
@@ -538,10 +537,10 @@ void DadiStockCatalogScreen::buildFrame()
     auto *moreLine = new QHBoxLayout(m_more);
     moreLine->setContentsMargins(0, 0, 0, 0);
     moreLine->setSpacing(KTheme::kSpaceS);
-    m_moreButton = new KActionButton(
-        KHeroAction{S::t(QStringLiteral("common_more")), KIcons::named(QStringLiteral("expand_more")),
-                    [this] { loadMore(); }, KActionKind::Outline},
-        true);
+    m_moreButton = new KActionButton(KHeroAction{S::t(QStringLiteral("common_more")),
+                                                 KIcons::named(QStringLiteral("expand_more")),
+                                                 [this] { loadMore(); }, KActionKind::Outline},
+                                     true);
     m_moreButton->setObjectName(QStringLiteral("estock-more"));
     m_moreSpinner = new KLoading(16, KTheme::kPrimary);
     m_moreSpinner->setObjectName(QStringLiteral("estock-more-spinner"));
@@ -577,18 +576,17 @@ void DadiStockCatalogScreen::render()
         m_column->insertWidget(slot++, m_viewChips);
     }
 
-    m_search->setPlaceholderText(
-        m_assets ? local("Buscar patrimônio (nome, código, nº)", "資産を検索（名称・コード・番号）",
-                         "Search assets (name, code, no.)")
-                 : S::t(QStringLiteral("estock_search")));
+    m_search->setPlaceholderText(m_assets ? local("Buscar patrimônio (nome, código, nº)",
+                                                  "資産を検索（名称・コード・番号）",
+                                                  "Search assets (name, code, no.)")
+                                          : S::t(QStringLiteral("estock_search")));
 
     const kjson::Object &page = *m_page;
     if (m_assets) {
         const qsizetype n = catalogList(page, "assets").size();
-        const QString count =
-            S::lang() == u"jp" ? QString::number(n) + QStringLiteral("件の資産")
-            : n == 1           ? local("1 bem", "1件の資産", "1 asset")
-                               : QString::number(n) + local(" bens", "件の資産", " assets");
+        const QString count = S::lang() == u"jp" ? QString::number(n) + QStringLiteral("件の資産")
+                              : n == 1 ? local("1 bem", "1件の資産", "1 asset")
+                                       : QString::number(n) + local(" bens", "件の資産", " assets");
         m_count->setText(count);
     } else {
         const double total = stock::numberOf(page, "total", 0);
@@ -646,17 +644,18 @@ QWidget *DadiStockCatalogScreen::buildFilterBox()
     for (const kjson::Object &zone : zones())
         anyZone = anyZone || catalogWhole(kjson::at(zone, "id"), 0) > 0;
     if (anyZone)
-        rows.append(buildFilterRow(S::t(QStringLiteral("estock_filter_location")), buildZoneMenu()));
+        rows.append(
+            buildFilterRow(S::t(QStringLiteral("estock_filter_location")), buildZoneMenu()));
     const QList<kjson::Object> types = catalogList(page, "types");
     if (!m_assets && m_zone > 0 && types.size() >= 2)
-        rows.append(buildFilterRow(S::t(QStringLiteral("estock_filter_type")),
-                                   buildChipStrip(QStringLiteral("type"), types,
-                                                  catalogTypeKey(m_type))));
+        rows.append(
+            buildFilterRow(S::t(QStringLiteral("estock_filter_type")),
+                           buildChipStrip(QStringLiteral("type"), types, catalogTypeKey(m_type))));
     const QList<kjson::Object> categories = catalogList(page, "categories");
     if (!m_assets && categories.size() >= 2)
-        rows.append(buildFilterRow(S::t(QStringLiteral("estock_filter_category")),
-                                   buildChipStrip(QStringLiteral("category"), categories,
-                                                  m_category)));
+        rows.append(
+            buildFilterRow(S::t(QStringLiteral("estock_filter_category")),
+                           buildChipStrip(QStringLiteral("category"), categories, m_category)));
     if (rows.isEmpty())
         return nullptr;
 
@@ -667,8 +666,8 @@ QWidget *DadiStockCatalogScreen::buildFilterBox()
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
-    auto *heading = new KKitLabel(S::t(QStringLiteral("estock_filters")), 14, QFont::Bold,
-                                  KTheme::kText);
+    auto *heading =
+        new KKitLabel(S::t(QStringLiteral("estock_filters")), 14, QFont::Bold, KTheme::kText);
     heading->setObjectName(QStringLiteral("estock-filters-title"));
     head->addWidget(heading, 1);
     if (filtered()) {
@@ -763,8 +762,9 @@ QWidget *DadiStockCatalogScreen::buildZoneMenu()
             break;
         }
     }
-    auto *chip = new StockFilterChipBox(chosen ? name : S::t(QStringLiteral("estock_all_locations")),
-                                        chosen, QString(), {}, QStringLiteral("arrow_drop_down"));
+    auto *chip =
+        new StockFilterChipBox(chosen ? name : S::t(QStringLiteral("estock_all_locations")), chosen,
+                               QString(), {}, QStringLiteral("arrow_drop_down"));
     chip->setObjectName(QStringLiteral("estock-zone-chip"));
     auto *button = new CatalogZoneButton(chip);
     button->setObjectName(QStringLiteral("estock-zone-menu"));
@@ -827,9 +827,9 @@ QWidget *DadiStockCatalogScreen::buildViewChips()
         assetCopy("stock_items", "Itens de estoque", "在庫品目", "Stock items"), !m_assets, {},
         [this] { later([this] { switchAssets(false); }); });
     stockChip->setObjectName(QStringLiteral("estock-stock-tab"));
-    auto *assetsChip = new StockFilterChipBox(assetCopy("tab", "Patrimônio", "資産", "Assets"),
-                                              m_assets, {},
-                                              [this] { later([this] { switchAssets(true); }); });
+    auto *assetsChip =
+        new StockFilterChipBox(assetCopy("tab", "Patrimônio", "資産", "Assets"), m_assets, {},
+                               [this] { later([this] { switchAssets(true); }); });
     assetsChip->setObjectName(QStringLiteral("estock-assets-tab"));
     line->addWidget(stockChip);
     line->addWidget(assetsChip);
@@ -846,8 +846,7 @@ bool DadiStockCatalogScreen::eventFilter(QObject *watched, QEvent *event)
                 const QPoint delta = wheel->angleDelta();
                 QScrollBar *bar = strip->horizontalScrollBar();
                 if (bar->maximum() > 0) {
-                    bar->setValue(bar->value() -
-                                  (delta.x() != 0 ? delta.x() : delta.y()) / 2);
+                    bar->setValue(bar->value() - (delta.x() != 0 ? delta.x() : delta.y()) / 2);
                     return true;
                 }
             }

@@ -3,9 +3,9 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
-#include "dadi/dadi.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "screens/stock/stock_catalog_card.h"
@@ -20,8 +20,8 @@
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -518,7 +518,7 @@ void DadiStockItemSheet::print()
 {
     const kjson::Object it = shownItem();
     kDetach(dadiPrintStockCards(this, stockSheet::printId(it), textOf(it, "stock_type"),
-                                  textOf(it, "name")),
+                                textOf(it, "name")),
             QStringLiteral("printing stock cards"));
 }
 
@@ -1019,18 +1019,17 @@ void DadiStockItemSheet::buildMovements(QVBoxLayout *column)
 
 void registerDadiStockItemSheet(KAreaRegistry &registry)
 {
-    registry.addScreen(QStringLiteral("showDadiStockItem"),
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           const kjson::Object *item = kjson::obj(kjson::at(values, "item"));
-                           const kjson::Value *reasons = kjson::at(values, "outputReasons");
-                           if (!reasons)
-                               reasons = kjson::at(values, "reasons");
-                           const kjson::Value *wide = kjson::at(values, "wide");
-                           return new DadiStockItemSheet(
-                               item ? *item : kjson::Object(),
-                               kjson::isTrue(kjson::at(values, "canManage")),
-                               kjson::isTrue(kjson::at(values, "canRequest")),
-                               kjson::objects(reasons), !wide || kjson::isTrue(wide),
-                               kjson::str(kjson::at(values, "lang")));
-                       });
+    registry.addScreen(
+        QStringLiteral("showDadiStockItem"),
+        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            const kjson::Object *item = kjson::obj(kjson::at(values, "item"));
+            const kjson::Value *reasons = kjson::at(values, "outputReasons");
+            if (!reasons)
+                reasons = kjson::at(values, "reasons");
+            const kjson::Value *wide = kjson::at(values, "wide");
+            return new DadiStockItemSheet(
+                item ? *item : kjson::Object(), kjson::isTrue(kjson::at(values, "canManage")),
+                kjson::isTrue(kjson::at(values, "canRequest")), kjson::objects(reasons),
+                !wide || kjson::isTrue(wide), kjson::str(kjson::at(values, "lang")));
+        });
 }

@@ -13,9 +13,9 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "ui/views/rich_reply.h"
-#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -113,8 +113,7 @@ KRecordAssistantPanel::KRecordAssistantPanel(qint64 id, QString entityType, QStr
     ground.setColor(QPalette::Window, kListGround);
     listHolder->setPalette(ground);
     m_list = new QVBoxLayout(listHolder);
-    m_list->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
-                               KTheme::kSpaceM);
+    m_list->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
     m_list->setSpacing(KTheme::kSpaceS);
     m_list->addStretch(1);
     m_scroll->setWidget(listHolder);
@@ -249,8 +248,8 @@ QCoro::Task<void> KRecordAssistantPanel::send()
     m_input->clear();
     setBusy(true);
     m_msgs.append({QStringLiteral("user"), question, false, false, false});
-    m_msgs.append({QStringLiteral("assistant"), t("thinking", "ai_rec_thinking"), true, false,
-                   false});
+    m_msgs.append(
+        {QStringLiteral("assistant"), t("thinking", "ai_rec_thinking"), true, false, false});
     rebuildMessages();
 
     KMultipartForm form;
@@ -356,24 +355,24 @@ void KRecordAssistantPanel::rebuildHeader()
     const QString agentName = agent ? kjson::trimmed(kjson::at(*agent, "name")) : QString();
     auto *name = kPlainLabel(agentName.isEmpty() ? QStringLiteral("Vask") : agentName, m_header);
     name->setObjectName(QStringLiteral("ai-rec-agent"));
-    name->setStyleSheet(QStringLiteral("color:white;font-weight:700;font-size:%1px;")
-                            .arg(KTheme::px(16)));
+    name->setStyleSheet(
+        QStringLiteral("color:white;font-weight:700;font-size:%1px;").arg(KTheme::px(16)));
     texts->addWidget(name);
     auto *role = kPlainLabel(t("role", "ai_rec_role"), m_header);
-    role->setStyleSheet(QStringLiteral("color:" KCSS_WHITE_RGBA_210 ";font-size:%1px;")
-                            .arg(KTheme::px(12)));
+    role->setStyleSheet(
+        QStringLiteral("color:" KCSS_WHITE_RGBA_210 ";font-size:%1px;").arg(KTheme::px(12)));
     texts->addWidget(role);
-    const QString record = m_entityLabel.isEmpty()
-                               ? t("subtitle", "ai_rec_subtitle") + QStringLiteral(" #") +
-                                     QString::number(m_id)
-                               : m_entityLabel + QStringLiteral(" · #") + QString::number(m_id);
+    const QString record =
+        m_entityLabel.isEmpty()
+            ? t("subtitle", "ai_rec_subtitle") + QStringLiteral(" #") + QString::number(m_id)
+            : m_entityLabel + QStringLiteral(" · #") + QString::number(m_id);
     auto *recordLine = new QLabel(m_header);
     recordLine->setObjectName(QStringLiteral("ai-rec-record"));
     recordLine->setTextFormat(Qt::PlainText);
     recordLine->setText(recordLine->fontMetrics().elidedText(record, Qt::ElideRight, 300));
     recordLine->setToolTip(record.toHtmlEscaped());
-    recordLine->setStyleSheet(QStringLiteral("color:" KCSS_WHITE_RGBA_230 ";font-size:%1px;")
-                                  .arg(KTheme::px(12)));
+    recordLine->setStyleSheet(
+        QStringLiteral("color:" KCSS_WHITE_RGBA_230 ";font-size:%1px;").arg(KTheme::px(12)));
     texts->addWidget(recordLine);
     row->addLayout(texts, 1);
     auto *close = new QToolButton(m_header);
@@ -432,18 +431,17 @@ void KRecordAssistantPanel::rebuildMessages()
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             label->setStyleSheet(QStringLiteral("color:%1;").arg(kErrorText.name()));
             inner->addWidget(label);
-            bubble->setStyleSheet(QStringLiteral("QFrame#%1{background:%2;border:1px solid %3;"
-                                                 "border-radius:14px;}")
-                                      .arg(bubble->objectName(), kErrorGround.name(),
-                                           kErrorBorder.name()));
+            bubble->setStyleSheet(
+                QStringLiteral("QFrame#%1{background:%2;border:1px solid %3;"
+                               "border-radius:14px;}")
+                    .arg(bubble->objectName(), kErrorGround.name(), kErrorBorder.name()));
         } else {
             inner->addWidget(new KRichReply(msg.text, bubble));
             bubble->setStyleSheet(QStringLiteral("QFrame#%1{background:white;border:1px solid %2;"
                                                  "border-radius:14px;}")
                                       .arg(bubble->objectName(), KTheme::kLine.name()));
         }
-        m_list->insertWidget(m_list->count() - 1, bubble, 0,
-                             mine ? Qt::AlignRight : Qt::AlignLeft);
+        m_list->insertWidget(m_list->count() - 1, bubble, 0, mine ? Qt::AlignRight : Qt::AlignLeft);
     }
     Q_EMIT messagesChanged();
     toEnd();
@@ -476,8 +474,7 @@ void KRecordAssistantPanel::toEnd()
     });
 }
 
-QCoro::Task<void> showRecordAi(QWidget *context, qint64 id, QString entityType,
-                               QString entityLabel)
+QCoro::Task<void> showRecordAi(QWidget *context, qint64 id, QString entityType, QString entityLabel)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (!host)
@@ -493,8 +490,8 @@ QCoro::Task<void> showRecordAi(QWidget *context, qint64 id, QString entityType,
         options.width = 440;
     else
         options.heightFactor = 0.86;
-    QCoro::Task<std::optional<QVariant>> shown = host->showOverlay(
-        side ? KOverlayKind::SidePanel : KOverlayKind::Sheet, panel, options);
+    QCoro::Task<std::optional<QVariant>> shown =
+        host->showOverlay(side ? KOverlayKind::SidePanel : KOverlayKind::Sheet, panel, options);
     const std::optional<QVariant> closed = co_await std::move(shown);
     Q_UNUSED(closed);
 }

@@ -9,8 +9,8 @@
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -58,13 +58,13 @@ QWidget *machineTile(QWidget *parent = nullptr)
     tile->setObjectName(QStringLiteral("estock-asset-icon"));
     tile->setFixedSize(kAssetThumb, kAssetThumb);
     tile->setAttribute(Qt::WA_StyledBackground);
-    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
-                            .arg(kAssetPlaceholder.name()));
+    tile->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;").arg(kAssetPlaceholder.name()));
     auto *layout = new QVBoxLayout(tile);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new KIconView(KIcons::named(QString::fromLatin1(kAssetMachine)), 22,
-                                    KTheme::kMuted, tile),
-                      0, Qt::AlignCenter);
+    layout->addWidget(
+        new KIconView(KIcons::named(QString::fromLatin1(kAssetMachine)), 22, KTheme::kMuted, tile),
+        0, Qt::AlignCenter);
     return tile;
 }
 
@@ -210,16 +210,15 @@ QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
         texts->addWidget(statusLine);
     }
     row->addLayout(texts, 1);
-    row->addWidget(new KIconView(KIcons::named(QStringLiteral("chevron_right")), 20,
-                                 KTheme::kOutline),
-                   0, Qt::AlignVCenter);
+    row->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("chevron_right")), 20, KTheme::kOutline), 0,
+        Qt::AlignVCenter);
 
     auto *tap = new KTapArea(content, QMargins(kAssetPadX, kAssetPadY, kAssetPadX, kAssetPadY));
     tap->setObjectName(QStringLiteral("estock-asset-") + value(asset, "id"));
     tap->setAccessibleName(value(asset, "name"));
-    connect(tap, &QAbstractButton::clicked, this, [this, asset] {
-        kDetach(openAsset(asset), QStringLiteral("opening an asset"));
-    });
+    connect(tap, &QAbstractButton::clicked, this,
+            [this, asset] { kDetach(openAsset(asset), QStringLiteral("opening an asset")); });
     return tap;
 }
 
@@ -249,11 +248,8 @@ QCoro::Task<void> StockAssetCards::openAsset(kjson::Object asset)
     column->addWidget(title);
 
     static constexpr std::pair<const char *, const char *> kLines[] = {
-        {"code", "code"},
-        {"category", "category"},
-        {"location", "location"},
-        {"status", "status_label"},
-        {"quantity", "quantity"},
+        {"code", "code"},           {"category", "category"}, {"location", "location"},
+        {"status", "status_label"}, {"quantity", "quantity"},
     };
     const QString dash = QStringLiteral("—");
     for (const auto &[use, key] : kLines) {

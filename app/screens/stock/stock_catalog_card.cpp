@@ -85,9 +85,9 @@ struct CatalogCardFonts {
     QFont value = catalogFont(18, QFont::Bold);
     QFontMetricsF nameMetrics{name};
     QFontMetricsF sizeMetrics{size};
-    int stockHeight = int(std::ceil(QFontMetricsF(caption).lineSpacing() +
-                                    QFontMetricsF(value).lineSpacing())) +
-                      12;
+    int stockHeight =
+        int(std::ceil(QFontMetricsF(caption).lineSpacing() + QFontMetricsF(value).lineSpacing())) +
+        12;
 };
 
 const CatalogCardFonts &catalogCardFonts()
@@ -169,8 +169,8 @@ private:
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb p = line[x];
-                const int l = int(std::lround(0.2126 * qRed(p) + 0.7152 * qGreen(p) +
-                                              0.0722 * qBlue(p)));
+                const int l =
+                    int(std::lround(0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p)));
                 const int v = std::min(l, qAlpha(p));
                 line[x] = qRgba(v, v, v, qAlpha(p));
             }
@@ -438,8 +438,7 @@ void StockCard::paintEvent(QPaintEvent *)
         const QString shown = metrics.elidedText(m_requested, Qt::ElideRight, room);
         const qreal used = icon + 4 + metrics.horizontalAdvance(shown);
         const qreal left = l.note.left() + (l.note.width() - used) / 2;
-        static const QIcon cart =
-            KIcons::named(QStringLiteral("shopping_cart"), look::kNoteText);
+        static const QIcon cart = KIcons::named(QStringLiteral("shopping_cart"), look::kNoteText);
         cart.paint(&p, QRect(int(left), l.note.center().y() - icon / 2, icon, icon));
         p.setFont(font);
         p.setPen(look::kNoteText);
@@ -566,8 +565,8 @@ void StockFilterChipBox::paintEvent(QPaintEvent *)
         x += w;
     }
     if (hasIcon()) {
-        const QRect box(width() - rightPadding() - kChipIcon, (height() - kChipIcon) / 2,
-                        kChipIcon, kChipIcon);
+        const QRect box(width() - rightPadding() - kChipIcon, (height() - kChipIcon) / 2, kChipIcon,
+                        kChipIcon);
         m_icon.paint(&p, box);
     }
 }

@@ -10,8 +10,8 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -59,7 +59,8 @@ private:
             for (qsizetype j = i; j < qMin(m_cells.size(), i + n); ++j)
                 rowHeight = qMax(rowHeight, m_cells[j]->sizeHint().height());
             for (qsizetype j = i; apply && j < qMin(m_cells.size(), i + n); ++j)
-                m_cells[j]->setGeometry(int(j - i) * (cellWidth + kFilterGap), y, cellWidth, rowHeight);
+                m_cells[j]->setGeometry(int(j - i) * (cellWidth + kFilterGap), y, cellWidth,
+                                        rowHeight);
             y += rowHeight + kFilterGap;
         }
         return qMax(0, y - kFilterGap);
@@ -104,9 +105,10 @@ StockCatalogSelector::StockCatalogSelector(qint64 id, ApplyFn onApply, QWidget *
 {
     setObjectName(QStringLiteral("scatalog"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("QWidget#scatalog{background:white;border:1px solid %1;border-radius:%2px;}")
-                      .arg(KTheme::kLine.name())
-                      .arg(KTheme::kRadiusCard));
+    setStyleSheet(
+        QStringLiteral("QWidget#scatalog{background:white;border:1px solid %1;border-radius:%2px;}")
+            .arg(KTheme::kLine.name())
+            .arg(KTheme::kRadiusCard));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(14, 12, 14, 14);
     rebuild();
@@ -134,7 +136,8 @@ QList<kjson::Object> StockCatalogSelector::rows() const
 QString StockCatalogSelector::rowLabel(const kjson::Object &row)
 {
     QStringList parts;
-    for (const char *key : {"spec_name", "material", "size_spec", "thickness_spec", "standard_length"}) {
+    for (const char *key :
+         {"spec_name", "material", "size_spec", "thickness_spec", "standard_length"}) {
         const QString part = kjson::str(row, key);
         if (!part.isEmpty())
             parts.append(part);
@@ -150,7 +153,8 @@ QStringList StockCatalogSelector::optionsOf(const QString &name) const
         const QByteArray key = name.toUtf8();
         const kjson::Object *options = kjson::obj(kjson::at(*m_data, "options"));
         const kjson::Array *list =
-            options ? kjson::arr(kjson::at(*options, std::string_view(key.constData(), size_t(key.size()))))
+            options ? kjson::arr(kjson::at(*options,
+                                           std::string_view(key.constData(), size_t(key.size()))))
                     : nullptr;
         if (list) {
             for (const kjson::Value &value : *list) {
@@ -236,7 +240,8 @@ QCoro::Task<void> StockCatalogSelector::load()
     for (const QString &name : filterNames()) {
         if (m_filters.contains(name)) {
             const QByteArray key = name.toUtf8();
-            query[std::string_view(key.constData(), size_t(key.size()))] = kjson::jstr(m_filters.value(name));
+            query[std::string_view(key.constData(), size_t(key.size()))] =
+                kjson::jstr(m_filters.value(name));
         }
     }
     std::optional<kjson::Object> answer;
@@ -279,7 +284,8 @@ void StockCatalogSelector::rebuild()
                                 QFont::Bold, KTheme::kText, m_body);
     title->setObjectName(QStringLiteral("scatalog-title"));
     column->addWidget(title);
-    auto *hint = new KKitLabel(t(QStringLiteral("hint")), 12, QFont::Normal, KTheme::kMuted, m_body);
+    auto *hint =
+        new KKitLabel(t(QStringLiteral("hint")), 12, QFont::Normal, KTheme::kMuted, m_body);
     hint->setWordWrap(true);
     column->addWidget(hint);
 
@@ -292,20 +298,22 @@ void StockCatalogSelector::rebuild()
         chip->setCheckable(true);
         chip->setChecked(kind == m_source);
         chip->setProperty("kind", QStringLiteral("outlined"));
-        chip->setStyleSheet(kind == m_source
-                                ? QStringLiteral("QPushButton{background:%1;color:white;border:none;"
-                                                 "border-radius:16px;padding:6px 14px;min-height:20px;}")
-                                      .arg(KTheme::kPrimary.name())
-                                : QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %2;"
-                                                 "border-radius:16px;padding:6px 14px;min-height:20px;}")
-                                      .arg(KTheme::kText.name(), KTheme::kNeutralLine.name()));
+        chip->setStyleSheet(
+            kind == m_source
+                ? QStringLiteral("QPushButton{background:%1;color:white;border:none;"
+                                 "border-radius:16px;padding:6px 14px;min-height:20px;}")
+                      .arg(KTheme::kPrimary.name())
+                : QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %2;"
+                                 "border-radius:16px;padding:6px 14px;min-height:20px;}")
+                      .arg(KTheme::kText.name(), KTheme::kNeutralLine.name()));
         connect(chip, &QPushButton::clicked, this, [this, kind] { chooseKind(kind); });
         flow->addWidget(chip);
     }
     column->addWidget(chips);
 
     if (m_source == u"manual") {
-        auto *manual = new KKitLabel(t(QStringLiteral("manual_hint")), 13, QFont::Normal, KTheme::kMuted, m_body);
+        auto *manual = new KKitLabel(t(QStringLiteral("manual_hint")), 13, QFont::Normal,
+                                     KTheme::kMuted, m_body);
         manual->setObjectName(QStringLiteral("scatalog-manual-hint"));
         manual->setWordWrap(true);
         column->addWidget(manual);
@@ -343,20 +351,21 @@ void StockCatalogSelector::rebuild()
         variant->setObjectName(QStringLiteral("scatalog-variant"));
         variant->addItem(t(QStringLiteral("select")), QString());
         for (const kjson::Object &row : rows()) {
-            const QString label = variant->fontMetrics().elidedText(rowLabel(row), Qt::ElideRight, 520);
+            const QString label =
+                variant->fontMetrics().elidedText(rowLabel(row), Qt::ElideRight, 520);
             variant->addItem(label, kjson::str(row, "id"));
         }
         variant->setCurrentIndex(qMax(0, variant->findData(m_selectedId)));
         variant->setEnabled(!m_loading);
-        connect(variant, &QComboBox::activated, this, [this, variant](int index) {
-            chooseVariant(variant->itemData(index).toString());
-        });
+        connect(variant, &QComboBox::activated, this,
+                [this, variant](int index) { chooseVariant(variant->itemData(index).toString()); });
         column->addWidget(catalogField(t(QStringLiteral("variant")), variant));
 
         if (m_data) {
             const kjson::Value *count = kjson::at(*m_data, "count");
             const qint64 n = count ? kjson::integer(count, 0) : 0;
-            auto *match = new KKitLabel(n > 0 ? t(QStringLiteral("match")) + QStringLiteral(": ") + QString::number(n)
+            auto *match = new KKitLabel(n > 0 ? t(QStringLiteral("match")) + QStringLiteral(": ") +
+                                                    QString::number(n)
                                               : t(QStringLiteral("empty")),
                                         13, QFont::Normal, KTheme::kMuted, m_body);
             match->setObjectName(QStringLiteral("scatalog-match"));

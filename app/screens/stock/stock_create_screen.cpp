@@ -9,8 +9,8 @@
 #include "ui/kit/links.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -132,7 +132,8 @@ QString StockCreateScreen::browserUrl() const
         if (kIsTrustedWebUrl(m_browserUrl))
             return m_browserUrl;
         return KConfig::baseUrl() +
-               QStringLiteral("/modules/cadastros/material_stock/create.php?stock_type=rudazo_boxes");
+               QStringLiteral(
+                   "/modules/cadastros/material_stock/create.php?stock_type=rudazo_boxes");
     }
     return m_page ? stockCreateText(*m_page, "web_url") : QString();
 }
@@ -318,7 +319,8 @@ QCoro::Task<void> StockCreateScreen::load(KLoadTicket ticket)
             // The server keeps this form on the web: open it there and leave.
             const bool opened = kOpenWeb(browserUrl());
             if (opened && guard) {
-                if (KNavigator *navigator = KNavigator::of(this); navigator && navigator->top() == this)
+                if (KNavigator *navigator = KNavigator::of(this);
+                    navigator && navigator->top() == this)
                     navigator->pop();
                 co_return;
             }
@@ -348,9 +350,9 @@ QList<std::pair<QString, QString>> StockCreateScreen::formFields() const
         put("specification", m_spec->text().trimmed());
     if (profileIs("dimensions")) {
         for (int i = 0; i < 4; ++i)
-            fields.append({QStringLiteral("dimension_") +
-                               QString::fromLatin1(kStockCreateDimensionKeys[i]),
-                           m_dimensions[i]->text().trimmed()});
+            fields.append(
+                {QStringLiteral("dimension_") + QString::fromLatin1(kStockCreateDimensionKeys[i]),
+                 m_dimensions[i]->text().trimmed()});
     }
     if (profileIs("category")) {
         put("material_category", m_category);

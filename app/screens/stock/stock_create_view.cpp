@@ -13,8 +13,8 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -121,8 +121,8 @@ public:
         m_remove->setCursor(Qt::PointingHandCursor);
         m_remove->setEnabled(removable);
         m_remove->setAccessibleName(S::t(QStringLiteral("common_close")));
-        m_remove->setStyleSheet(QStringLiteral(
-            "QToolButton { background: " KCSS_SLATE_900_RGBA_160 "; border: none; border-radius: 15px; }"));
+        m_remove->setStyleSheet(QStringLiteral("QToolButton { background: " KCSS_SLATE_900_RGBA_160
+                                               "; border: none; border-radius: 15px; }"));
         connect(m_remove, &QToolButton::clicked, this, std::move(remove));
     }
 
@@ -143,8 +143,8 @@ protected:
         if (m_picture.isNull())
             return;
         const QSize covered = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QRect target(QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2),
-                           covered);
+        const QRect target(
+            QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2), covered);
         painter.drawPixmap(target, m_picture);
     }
 
@@ -160,8 +160,8 @@ void StockCreateScreen::buildView()
     outer->setSpacing(0);
     m_bar = kPageBar(this, QStringLiteral("stock-create"));
     m_bar->setTitle(S::t(QStringLiteral("stock_new")));
-    m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("stock-create"),
-                                  [this] { return browserUrl(); });
+    m_openWeb =
+        kOpenWebBarAction(m_bar, QStringLiteral("stock-create"), [this] { return browserUrl(); });
     m_openWeb->hide();
     outer->addWidget(m_bar);
 
@@ -180,8 +180,10 @@ void StockCreateScreen::buildView()
     m_spec = stockCreateLine(QStringLiteral("stock-create-spec"));
     m_quantity = stockCreateLine(QStringLiteral("stock-create-quantity"));
     m_quantity->setPlaceholderText(QStringLiteral("0"));
-    m_minimum = stockCreateLine(QStringLiteral("stock-create-minimum"), Qt::ImhFormattedNumbersOnly);
-    m_unitCost = stockCreateLine(QStringLiteral("stock-create-unit-cost"), Qt::ImhFormattedNumbersOnly);
+    m_minimum =
+        stockCreateLine(QStringLiteral("stock-create-minimum"), Qt::ImhFormattedNumbersOnly);
+    m_unitCost =
+        stockCreateLine(QStringLiteral("stock-create-unit-cost"), Qt::ImhFormattedNumbersOnly);
     for (int i = 0; i < 4; ++i)
         m_dimensions[i] = stockCreateLine(QStringLiteral("stock-create-dimension-") +
                                               QString::fromLatin1(kStockCreateDimensionNames[i]),
@@ -199,8 +201,9 @@ void StockCreateScreen::buildView()
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer->setObjectName(QStringLiteral("stock-create-model-suggestions"));
     m_model->setCompleter(completer);
-    connect(m_model, &QLineEdit::textEdited, this,
-            [this](const QString &typed) { m_suggestions->setStringList(modelSuggestions(typed)); });
+    connect(m_model, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        m_suggestions->setStringList(modelSuggestions(typed));
+    });
 
     for (QWidget *field : keptFields()) {
         field->setParent(this);
@@ -223,7 +226,8 @@ void StockCreateScreen::render()
     m_openWeb->setVisible(trustedWeb);
     m_openWeb->setEnabled(!m_saving);
     const QString openWeb = label("open_web");
-    const QString openWebText = openWeb.isEmpty() ? S::t(QStringLiteral("common_open_web")) : openWeb;
+    const QString openWebText =
+        openWeb.isEmpty() ? S::t(QStringLiteral("common_open_web")) : openWeb;
     m_openWeb->setToolTip(openWebText.toHtmlEscaped());
     m_openWeb->setAccessibleName(openWebText);
     if (!m_page) {
@@ -263,8 +267,9 @@ void StockCreateScreen::render()
 
     column->addWidget(firstPanel());
     if (m_type.isEmpty()) {
-        auto *hint = new KHintBar(label("web_only_hint"),
-                                  KIcons::named(QStringLiteral("desktop_windows"), KTheme::kPrimary));
+        auto *hint =
+            new KHintBar(label("web_only_hint"),
+                         KIcons::named(QStringLiteral("desktop_windows"), KTheme::kPrimary));
         hint->setObjectName(QStringLiteral("stock-create-web-only-hint"));
         column->addWidget(hint);
     } else {
@@ -303,9 +308,8 @@ QWidget *StockCreateScreen::firstPanel()
     auto *typeBox = stockCreateBox(QStringLiteral("stock-create-type"));
     stockCreateFill(typeBox, stockCreateOptions(offered), m_type, label("type"));
     typeBox->setEnabled(!m_saving);
-    connect(typeBox, &QComboBox::activated, this, [this, typeBox](int index) {
-        chooseType(typeBox->itemData(index).toString());
-    });
+    connect(typeBox, &QComboBox::activated, this,
+            [this, typeBox](int index) { chooseType(typeBox->itemData(index).toString()); });
     form->addWidget(stockCreateField(label("type"), typeBox, true));
 
     if (!m_type.isEmpty()) {
@@ -330,8 +334,8 @@ QWidget *StockCreateScreen::firstPanel()
             }
             grid->setColumnStretch(0, 1);
             grid->setColumnStretch(1, 1);
-            form->addWidget(stockCreateField(label("dimensions"), dims, false,
-                                             label("dimensions_help")));
+            form->addWidget(
+                stockCreateField(label("dimensions"), dims, false, label("dimensions_help")));
         }
         if (asksSpec()) {
             m_spec->setPlaceholderText(material ? stockViewText(materialTexts, "spec_placeholder")
@@ -339,9 +343,9 @@ QWidget *StockCreateScreen::firstPanel()
             form->addWidget(stockCreateField(
                 material ? stockViewText(materialTexts, "spec_label") : label("spec"), m_spec));
         }
-        form->addWidget(stockCreateField(
-            label("photo"), photoArea(), false,
-            material ? stockViewText(materialTexts, "photo_help") : QString()));
+        form->addWidget(
+            stockCreateField(label("photo"), photoArea(), false,
+                             material ? stockViewText(materialTexts, "photo_help") : QString()));
     }
 
     KPanelParams params;
@@ -360,13 +364,14 @@ QWidget *StockCreateScreen::photoArea()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
     if (!m_photo.isEmpty())
-        column->addWidget(new StockCreatePhotoBox(m_photo, [this] { removePhoto(); }, !m_saving));
+        column->addWidget(new StockCreatePhotoBox(
+            m_photo, [this] { removePhoto(); }, !m_saving));
 
     auto *buttons = new QWidget;
     auto *flow = new KFlowLayout(buttons, KTheme::kSpaceS, KTheme::kSpaceS);
     flow->setContentsMargins(0, 0, 0, 0);
     const auto button = [this, flow](const QString &key, const QString &icon, const QString &text,
-                                      KImageSource source) {
+                                     KImageSource source) {
         auto *b = new QPushButton(KIcons::named(icon, KTheme::kPrimary), QString());
         b->setObjectName(key);
         b->setCursor(Qt::PointingHandCursor);
@@ -381,15 +386,14 @@ QWidget *StockCreateScreen::photoArea()
         b->setToolTip(text.toHtmlEscaped());
         b->setAccessibleName(text);
         b->setEnabled(!m_saving);
-        connect(b, &QPushButton::clicked, this, [this, source] {
-            kDetach(pick(source), QStringLiteral("picking a stock photo"));
-        });
+        connect(b, &QPushButton::clicked, this,
+                [this, source] { kDetach(pick(source), QStringLiteral("picking a stock photo")); });
         flow->addWidget(b);
     };
     button(QStringLiteral("stock-create-camera"), QStringLiteral("photo_camera"), label("camera"),
            KImageSource::Camera);
-    button(QStringLiteral("stock-create-gallery"), QStringLiteral("photo_library"), label("gallery"),
-           KImageSource::Library);
+    button(QStringLiteral("stock-create-gallery"), QStringLiteral("photo_library"),
+           label("gallery"), KImageSource::Library);
     column->addWidget(buttons);
     return area;
 }
@@ -473,7 +477,8 @@ QWidget *StockCreateScreen::secondPanel()
         zoneBox->setEnabled(!m_saving);
         connect(zoneBox, &QComboBox::activated, this,
                 [this, zoneBox](int index) { chooseZone(zoneBox->itemData(index).toString()); });
-        form->addWidget(stockCreateField(label("location"), zoneBox, false, label("location_help")));
+        form->addWidget(
+            stockCreateField(label("location"), zoneBox, false, label("location_help")));
     }
 
     if (kjson::isTrue(kjson::at(*m_page, "can_manage_status"))) {
@@ -481,9 +486,8 @@ QWidget *StockCreateScreen::secondPanel()
                                        {QStringLiteral("inactive"), label("status_inactive")}},
                                       m_status);
         status->setObjectName(QStringLiteral("stock-create-status"));
-        connect(status, &KSegmented::changed, this, [this](const QString &value) {
-            chooseStatus(value);
-        });
+        connect(status, &KSegmented::changed, this,
+                [this](const QString &value) { chooseStatus(value); });
         form->addWidget(stockCreateField(label("status"), status));
     }
 
@@ -507,8 +511,9 @@ QWidget *StockCreateScreen::saveButton()
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedHeight(50);
     button->setEnabled(!m_saving);
-    button->setStyleSheet(QStringLiteral("QPushButton#stock-create-save:disabled { background: %1; }")
-                            .arg(KTheme::kPrimaryHover.name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton#stock-create-save:disabled { background: %1; }")
+            .arg(KTheme::kPrimaryHover.name()));
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(KTheme::kSpaceL, 0, KTheme::kSpaceL, 0);
     row->setSpacing(KTheme::kSpaceS);

@@ -58,18 +58,17 @@ public:
             painter->setFont(small);
             painter->setPen(KTheme::kMuted);
             const QFontMetrics metrics(small);
-            painter->drawText(QRect(inner.left(), titleRect.bottom() + 2, inner.width(),
-                                    metrics.height()),
-                              Qt::AlignLeft | Qt::AlignVCenter,
-                              metrics.elidedText(subtitle, Qt::ElideRight, inner.width()));
+            painter->drawText(
+                QRect(inner.left(), titleRect.bottom() + 2, inner.width(), metrics.height()),
+                Qt::AlignLeft | Qt::AlignVCenter,
+                metrics.elidedText(subtitle, Qt::ElideRight, inner.width()));
         }
         painter->setPen(QPen(KTheme::kLine, 1));
         painter->drawLine(box.left() + KTheme::kSpaceM, box.bottom(), box.right(), box.bottom());
         painter->restore();
     }
 
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &,
-                                 const QModelIndex &) const override
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         return {0, kStockPickerRowHeight};
     }
@@ -154,8 +153,9 @@ StockEditPicker::StockEditPicker(qint64 id, QString kind, QString title, QString
     m_search->setPlaceholderText(S::t(QStringLiteral("common_search")));
     m_search->addAction(KIcons::named(QStringLiteral("search"), KTheme::kMuted),
                         QLineEdit::LeadingPosition);
-    QAction *go = m_search->addAction(KIcons::named(QStringLiteral("arrow_forward"), KTheme::kPrimary),
-                                      QLineEdit::TrailingPosition);
+    QAction *go =
+        m_search->addAction(KIcons::named(QStringLiteral("arrow_forward"), KTheme::kPrimary),
+                            QLineEdit::TrailingPosition);
     go->setObjectName(QStringLiteral("stock-picker-search-button"));
     go->setToolTip(S::t(QStringLiteral("common_search")).toHtmlEscaped());
     connect(go, &QAction::triggered, this, [this] { search(); });
@@ -167,7 +167,8 @@ StockEditPicker::StockEditPicker(qint64 id, QString kind, QString title, QString
     m_errorLabel->setObjectName(QStringLiteral("stock-picker-error"));
     m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(QStringLiteral("color: %1; padding: 4px 0;").arg(KTheme::kError.name()));
+    m_errorLabel->setStyleSheet(
+        QStringLiteral("color: %1; padding: 4px 0;").arg(KTheme::kError.name()));
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
 

@@ -22,7 +22,7 @@
 namespace {
 
 const char *const kStockEditDimensionKeys[] = {"dimension_thickness", "dimension_width",
-                                      "dimension_height", "dimension_length"};
+                                               "dimension_height", "dimension_length"};
 constexpr int kStockEditPhotoWidth = 1600;
 constexpr int kStockEditPhotoQuality = 85;
 
@@ -50,14 +50,19 @@ QString stockEditCatalogDimension(const kjson::Object &entry, std::string_view k
 
 const QStringList &StockEditScreen::fieldKeys()
 {
-    static const QStringList keys = {
-        QStringLiteral("name"),          QStringLiteral("model"),
-        QStringLiteral("quantity"),      QStringLiteral("minimum_stock"),
-        QStringLiteral("unit_cost"),     QStringLiteral("notes"),
-        QStringLiteral("weight_value"),  QStringLiteral("reference_aliases"),
-        QStringLiteral("specification_text"), QStringLiteral("dimension_thickness"),
-        QStringLiteral("dimension_width"),    QStringLiteral("dimension_height"),
-        QStringLiteral("dimension_length")};
+    static const QStringList keys = {QStringLiteral("name"),
+                                     QStringLiteral("model"),
+                                     QStringLiteral("quantity"),
+                                     QStringLiteral("minimum_stock"),
+                                     QStringLiteral("unit_cost"),
+                                     QStringLiteral("notes"),
+                                     QStringLiteral("weight_value"),
+                                     QStringLiteral("reference_aliases"),
+                                     QStringLiteral("specification_text"),
+                                     QStringLiteral("dimension_thickness"),
+                                     QStringLiteral("dimension_width"),
+                                     QStringLiteral("dimension_height"),
+                                     QStringLiteral("dimension_length")};
     return keys;
 }
 
@@ -96,9 +101,8 @@ void StockEditScreen::setValue(const QString &key, const QString &value)
 
 void StockEditScreen::removeValue(const QString &key)
 {
-    m_values.removeIf([&key](const std::pair<QString, QString> &entry) {
-        return entry.first == key;
-    });
+    m_values.removeIf(
+        [&key](const std::pair<QString, QString> &entry) { return entry.first == key; });
 }
 
 QString StockEditScreen::fieldText(const QString &key) const
@@ -205,8 +209,8 @@ void StockEditScreen::makeFields()
     for (const QString &key : fieldKeys()) {
         const bool multiLine = key == u"notes" || key == u"reference_aliases";
         QWidget *made = nullptr;
-        const QString viewKey =
-            QStringLiteral("stock-edit-") + QString(key).replace(QLatin1Char('_'), QLatin1Char('-'));
+        const QString viewKey = QStringLiteral("stock-edit-") +
+                                QString(key).replace(QLatin1Char('_'), QLatin1Char('-'));
         if (multiLine) {
             auto *text = new QPlainTextEdit(this);
             text->setTabChangesFocus(true);
@@ -259,9 +263,11 @@ QCoro::Task<void> StockEditScreen::load(KLoadTicket ticket)
     for (const auto &member : *values)
         setValue(stockEditKey(member.key()), kjson::str(&member.value()));
     for (const auto &member : *dimensions)
-        setValue(QStringLiteral("dimension_") + stockEditKey(member.key()), kjson::str(&member.value()));
+        setValue(QStringLiteral("dimension_") + stockEditKey(member.key()),
+                 kjson::str(&member.value()));
     setValue(QStringLiteral("reference_aliases"), stockEditText(answer, "aliases"));
-    setValue(QStringLiteral("linked_material_catalog_id"), stockEditText(answer, "linked_catalog_id"));
+    setValue(QStringLiteral("linked_material_catalog_id"),
+             stockEditText(answer, "linked_catalog_id"));
     setValue(QStringLiteral("specification_text"), stockEditText(*values, "specification"));
     makeFields();
     for (QWidget *old : oldFields) {
@@ -356,10 +362,12 @@ void StockEditScreen::applyCatalog(const kjson::Object &entry)
                                          ? kjson::str(canonical)
                                          : stockEditText(entry, "spec_name"));
     setField(QStringLiteral("model"), stockEditText(entry, "material"));
-    setField(QStringLiteral("dimension_thickness"), stockEditCatalogDimension(entry, "thickness_mm"));
+    setField(QStringLiteral("dimension_thickness"),
+             stockEditCatalogDimension(entry, "thickness_mm"));
     setField(QStringLiteral("dimension_width"), stockEditCatalogDimension(entry, "width_mm"));
     setField(QStringLiteral("dimension_height"), stockEditCatalogDimension(entry, "height_mm"));
-    setField(QStringLiteral("dimension_length"), stockEditCatalogDimension(entry, "standard_length_mm"));
+    setField(QStringLiteral("dimension_length"),
+             stockEditCatalogDimension(entry, "standard_length_mm"));
     syncDimensions();
     setValue(QStringLiteral("linked_material_catalog_id"), stockEditText(entry, "id"));
     QStringList parts;
@@ -394,7 +402,8 @@ QCoro::Task<void> StockEditScreen::pick(QString kind)
     options.maxWidth = StockEditPicker::kWidth;
     options.objectName = QStringLiteral("stock-picker-surface");
     options.scrimObjectName = QStringLiteral("stock-picker-scrim");
-    QCoro::Task<std::optional<QVariant>> shown = KOverlayHost::of(this)->showDialog(picker, options);
+    QCoro::Task<std::optional<QVariant>> shown =
+        KOverlayHost::of(this)->showDialog(picker, options);
     const std::optional<QVariant> result = co_await std::move(shown);
     if (!guard || !result || !result->canConvert<kjson::Object>())
         co_return;

@@ -17,8 +17,8 @@
 #include "ui/kit/qr_image.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -64,7 +64,7 @@ QLabel *stockEditLabel(const QString &text, int px, QFont::Weight weight, const 
 }
 
 QPushButton *stockEditButton(const QString &key, const QString &kind, const QString &icon,
-                        const QString &text, const QColor &tint)
+                             const QString &text, const QColor &tint)
 {
     auto *button = new QPushButton(kPlainButtonText(text));
     button->setObjectName(key);
@@ -188,13 +188,13 @@ void StockEditScreen::render()
         kjson::Array statusRows;
         statusRows.push_back(kjson::Object{{"value", "active"},
                                            {"label", kjson::jstr(t(QStringLiteral("active")))}});
-        statusRows.push_back(kjson::Object{
-            {"value", "inactive"}, {"label", kjson::jstr(t(QStringLiteral("inactive")))}});
+        statusRows.push_back(kjson::Object{{"value", "inactive"},
+                                           {"label", kjson::jstr(t(QStringLiteral("inactive")))}});
         const kjson::Value statusValue(statusRows);
-        auto *admin = new StockFormSection(
-            t(QStringLiteral("admin")), kEditRed,
-            {select(QStringLiteral("status"), t(QStringLiteral("status")),
-                    kjson::objects(&statusValue))});
+        auto *admin =
+            new StockFormSection(t(QStringLiteral("admin")), kEditRed,
+                                 {select(QStringLiteral("status"), t(QStringLiteral("status")),
+                                         kjson::objects(&statusValue))});
         admin->setObjectName(QStringLiteral("stock-edit-admin-section"));
         formColumn->addWidget(admin);
     }
@@ -240,9 +240,8 @@ QWidget *StockEditScreen::select(const QString &key, const QString &label,
         box->addItem(current, current);
     box->setCurrentIndex(box->findData(current));
     box->setEnabled(!m_saving);
-    connect(box, &QComboBox::activated, this, [this, box, key](int index) {
-        choose(key, box->itemData(index).toString());
-    });
+    connect(box, &QComboBox::activated, this,
+            [this, box, key](int index) { choose(key, box->itemData(index).toString()); });
     return stockFormField(label, box, hint);
 }
 
@@ -260,27 +259,31 @@ QWidget *StockEditScreen::mainSection()
     children.append(stockFormGrid(names));
 
     auto *existing = stockEditButton(QStringLiteral("stock-edit-existing"), QStringLiteral("text"),
-                                QStringLiteral("sell"), t(QStringLiteral("existing_hint")),
-                                KTheme::kPrimary);
+                                     QStringLiteral("sell"), t(QStringLiteral("existing_hint")),
+                                     KTheme::kPrimary);
     existing->setEnabled(!m_saving);
-    connect(existing, &QPushButton::clicked, this,
-            [this] { kDetach(pick(QStringLiteral("existing")), QStringLiteral("picking a stock item")); });
+    connect(existing, &QPushButton::clicked, this, [this] {
+        kDetach(pick(QStringLiteral("existing")), QStringLiteral("picking a stock item"));
+    });
     children.append(stockEditRow({existing}, 0));
 
     if (shows("show_master_picker")) {
         children.append(new KFieldLabel(t(QStringLiteral("catalog"))));
-        auto *linked = stockEditLabel(m_catalogLabel.isEmpty() ? QStringLiteral("—") : m_catalogLabel,
-                                  14, QFont::Medium, KTheme::kText);
+        auto *linked =
+            stockEditLabel(m_catalogLabel.isEmpty() ? QStringLiteral("—") : m_catalogLabel, 14,
+                           QFont::Medium, KTheme::kText);
         linked->setObjectName(QStringLiteral("stock-edit-catalog-label"));
         children.append(linked);
-        auto *picker = stockEditButton(QStringLiteral("stock-edit-catalog-picker"),
-                                  QStringLiteral("outlined"), QString(),
-                                  t(QStringLiteral("catalog_picker")), KTheme::kPrimary);
+        auto *picker =
+            stockEditButton(QStringLiteral("stock-edit-catalog-picker"), QStringLiteral("outlined"),
+                            QString(), t(QStringLiteral("catalog_picker")), KTheme::kPrimary);
         picker->setEnabled(!m_saving);
-        connect(picker, &QPushButton::clicked, this,
-                [this] { kDetach(pick(QStringLiteral("catalog")), QStringLiteral("picking a catalog entry")); });
-        auto *clear = stockEditButton(QStringLiteral("stock-edit-catalog-clear"), QStringLiteral("text"),
-                                 QString(), t(QStringLiteral("clear")), KTheme::kPrimary);
+        connect(picker, &QPushButton::clicked, this, [this] {
+            kDetach(pick(QStringLiteral("catalog")), QStringLiteral("picking a catalog entry"));
+        });
+        auto *clear =
+            stockEditButton(QStringLiteral("stock-edit-catalog-clear"), QStringLiteral("text"),
+                            QString(), t(QStringLiteral("clear")), KTheme::kPrimary);
         clear->setEnabled(!m_saving);
         connect(clear, &QPushButton::clicked, this, [this] { clearCatalog(); });
         children.append(stockEditRow({picker, clear}, 8));
@@ -306,8 +309,8 @@ QWidget *StockEditScreen::mainSection()
         }
     }
     if (kjson::str(kjson::at(current, "specification_mode")) == u"text")
-        children.append(input(QStringLiteral("specification_text"),
-                              t(QStringLiteral("specification"))));
+        children.append(
+            input(QStringLiteral("specification_text"), t(QStringLiteral("specification"))));
     if (shows("show_dimensions")) {
         QList<QWidget *> dimensions;
         for (const char *name : {"thickness", "width", "height", "length"}) {
@@ -325,17 +328,18 @@ QWidget *StockEditScreen::mainSection()
     if (QWidget *preview = photoPreview())
         children.append(preview);
     auto *photo = stockEditButton(QStringLiteral("stock-edit-photo"), QStringLiteral("outlined"),
-                             QStringLiteral("photo_library"), t(QStringLiteral("photo")),
-                             KTheme::kPrimary);
+                                  QStringLiteral("photo_library"), t(QStringLiteral("photo")),
+                                  KTheme::kPrimary);
     photo->setEnabled(!m_saving);
     connect(photo, &QPushButton::clicked, this,
             [this] { kDetach(pickPhoto(), QStringLiteral("picking a stock photo")); });
-    auto *suggestion = stockEditButton(QStringLiteral("stock-edit-photo-suggestion"),
-                                  QStringLiteral("text"), QString(),
-                                  t(QStringLiteral("photo_suggestion")), KTheme::kPrimary);
+    auto *suggestion =
+        stockEditButton(QStringLiteral("stock-edit-photo-suggestion"), QStringLiteral("text"),
+                        QString(), t(QStringLiteral("photo_suggestion")), KTheme::kPrimary);
     suggestion->setEnabled(!m_saving);
-    connect(suggestion, &QPushButton::clicked, this,
-            [this] { kDetach(pick(QStringLiteral("photos")), QStringLiteral("picking a stock photo suggestion")); });
+    connect(suggestion, &QPushButton::clicked, this, [this] {
+        kDetach(pick(QStringLiteral("photos")), QStringLiteral("picking a stock photo suggestion"));
+    });
     children.append(stockEditRow({photo, suggestion}, 8));
 
     auto *section = new StockFormSection(t(QStringLiteral("main")), kEditBlue, children);
@@ -379,8 +383,8 @@ QWidget *StockEditScreen::categorySection()
     QList<QWidget *> children;
     children.append(select(QStringLiteral("stock_type"), t(QStringLiteral("type")), rows("types"),
                            false, t(QStringLiteral("type_hint"))));
-    QList<QWidget *> grid{select(QStringLiteral("unit_type"), t(QStringLiteral("unit")),
-                                 rows("units"))};
+    QList<QWidget *> grid{
+        select(QStringLiteral("unit_type"), t(QStringLiteral("unit")), rows("units"))};
     if (kjson::isTrue(kjson::at(current, "show_category")))
         grid.append(select(QStringLiteral("material_category"), t(QStringLiteral("category")),
                            rows("categories")));
@@ -395,9 +399,9 @@ QWidget *StockEditScreen::categorySection()
                            subs, true));
     }
     children.append(stockFormGrid(grid));
-    auto *section = new StockFormSection(
-        t(QStringLiteral("category")) + QStringLiteral(" & ") + t(QStringLiteral("unit")),
-        kEditTeal, children);
+    auto *section = new StockFormSection(t(QStringLiteral("category")) + QStringLiteral(" & ") +
+                                             t(QStringLiteral("unit")),
+                                         kEditTeal, children);
     section->setObjectName(QStringLiteral("stock-edit-category-section"));
     return section;
 }
@@ -405,22 +409,24 @@ QWidget *StockEditScreen::categorySection()
 QWidget *StockEditScreen::balanceSection()
 {
     QList<QWidget *> children;
-    children.append(stockFormGrid(
-        {input(QStringLiteral("quantity"), t(QStringLiteral("balance"))),
-         input(QStringLiteral("minimum_stock"), t(QStringLiteral("minimum"))),
-         input(QStringLiteral("unit_cost"), t(QStringLiteral("unit_cost"))),
-         select(QStringLiteral("map_zone_id"), t(QStringLiteral("location")), rows("zones"),
-                true)}));
+    children.append(
+        stockFormGrid({input(QStringLiteral("quantity"), t(QStringLiteral("balance"))),
+                       input(QStringLiteral("minimum_stock"), t(QStringLiteral("minimum"))),
+                       input(QStringLiteral("unit_cost"), t(QStringLiteral("unit_cost"))),
+                       select(QStringLiteral("map_zone_id"), t(QStringLiteral("location")),
+                              rows("zones"), true)}));
     const kjson::Object *weight = kjson::obj(kjson::at(*m_page, "weight"));
-    const QString calculated = weight ? stockEditViewText(*weight, "calculated_weight_label") : QString();
+    const QString calculated =
+        weight ? stockEditViewText(*weight, "calculated_weight_label") : QString();
     if (!calculated.isEmpty()) {
-        auto *hint = new KHintBar(calculated, KIcons::named(QStringLiteral("scale"), KTheme::kPrimary));
+        auto *hint =
+            new KHintBar(calculated, KIcons::named(QStringLiteral("scale"), KTheme::kPrimary));
         hint->setObjectName(QStringLiteral("stock-edit-weight-hint"));
         children.append(hint);
     }
-    auto *section = new StockFormSection(
-        t(QStringLiteral("balance")) + QStringLiteral(" & ") + t(QStringLiteral("unit_cost")),
-        kEditAmber, children);
+    auto *section = new StockFormSection(t(QStringLiteral("balance")) + QStringLiteral(" & ") +
+                                             t(QStringLiteral("unit_cost")),
+                                         kEditAmber, children);
     section->setObjectName(QStringLiteral("stock-edit-balance-section"));
     return section;
 }
@@ -441,11 +447,12 @@ QWidget *StockEditScreen::buttonRow()
     } else {
         save->setIcon(KIcons::named(QStringLiteral("save"), Qt::white));
     }
-    connect(save, &QPushButton::clicked, this,
-            [this] { kDetach(StockEditScreen::save(false), QStringLiteral("saving a stock item")); });
+    connect(save, &QPushButton::clicked, this, [this] {
+        kDetach(StockEditScreen::save(false), QStringLiteral("saving a stock item"));
+    });
 
     auto *cancel = stockEditButton(QStringLiteral("stock-edit-cancel"), QStringLiteral("outlined"),
-                              QString(), t(QStringLiteral("cancel")), KTheme::kPrimary);
+                                   QString(), t(QStringLiteral("cancel")), KTheme::kPrimary);
     cancel->setEnabled(!m_saving);
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (KNavigator *navigator = KNavigator::of(this); navigator && navigator->top() == this)
@@ -453,14 +460,16 @@ QWidget *StockEditScreen::buttonRow()
     });
     QList<QWidget *> buttons{save, cancel};
     if (kjson::isTrue(kjson::at(*m_page, "can_delete"))) {
-        auto *remove = stockEditButton(QStringLiteral("stock-edit-delete"), QStringLiteral("text"),
-                                  QStringLiteral("delete"), t(QStringLiteral("delete")), kEditRed);
+        auto *remove =
+            stockEditButton(QStringLiteral("stock-edit-delete"), QStringLiteral("text"),
+                            QStringLiteral("delete"), t(QStringLiteral("delete")), kEditRed);
         remove->setStyleSheet(QStringLiteral("color: %1; min-height: %2px;")
                                   .arg(kEditRed.name())
                                   .arg(KTheme::kButtonMinHeight - 8));
         remove->setEnabled(!m_saving);
-        connect(remove, &QPushButton::clicked, this,
-                [this] { kDetach(StockEditScreen::save(true), QStringLiteral("deleting a stock item")); });
+        connect(remove, &QPushButton::clicked, this, [this] {
+            kDetach(StockEditScreen::save(true), QStringLiteral("deleting a stock item"));
+        });
         buttons.append(remove);
     }
     QWidget *row = stockEditRow(buttons, 10);
@@ -482,7 +491,8 @@ QWidget *StockEditScreen::sideColumn()
         auto *code = new QLabel;
         code->setObjectName(QStringLiteral("stock-edit-qr"));
         const qreal ratio = std::max<qreal>(devicePixelRatioF(), 1.0);
-        QPixmap picture = QPixmap::fromImage(kQrImage(qrUrl, int(std::lround(kEditQrSide * ratio))));
+        QPixmap picture =
+            QPixmap::fromImage(kQrImage(qrUrl, int(std::lround(kEditQrSide * ratio))));
         picture.setDevicePixelRatio(ratio);
         code->setPixmap(picture);
         code->setFixedSize(kEditQrSide, kEditQrSide);
@@ -494,12 +504,12 @@ QWidget *StockEditScreen::sideColumn()
         row->addStretch(1);
         row->addWidget(code);
         row->addStretch(1);
-        auto *print = stockEditButton(QStringLiteral("stock-edit-print"), QStringLiteral("outlined"),
-                                 QStringLiteral("print"), t(QStringLiteral("print")),
-                                 KTheme::kPrimary);
+        auto *print =
+            stockEditButton(QStringLiteral("stock-edit-print"), QStringLiteral("outlined"),
+                            QStringLiteral("print"), t(QStringLiteral("print")), KTheme::kPrimary);
         connect(print, &QPushButton::clicked, this, [this] {
             kDetach(dadiPrintStockCards(this, m_id, v(QStringLiteral("stock_type")),
-                                          v(QStringLiteral("name"))),
+                                        v(QStringLiteral("name"))),
                     QStringLiteral("printing stock cards"));
         });
         auto *qr = new StockFormSection(t(QStringLiteral("qr")), kEditNavy,
@@ -511,21 +521,25 @@ QWidget *StockEditScreen::sideColumn()
     QList<QWidget *> moves;
     for (const kjson::Object &row : rows("history")) {
         const kjson::Value *typeLabel = kjson::at(row, "type_label");
-        const QString type = !typeLabel || typeLabel->is_null() ? stockEditViewText(row, "movement_type")
-                                                                : kjson::str(typeLabel);
+        const QString type = !typeLabel || typeLabel->is_null()
+                                 ? stockEditViewText(row, "movement_type")
+                                 : kjson::str(typeLabel);
         auto *entry = new QWidget;
         entry->setObjectName(QStringLiteral("stock-edit-history-row"));
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 8, 0, 8);
         lines->setSpacing(2);
-        lines->addWidget(stockEditLabel(type + QLatin1Char(' ') + stockEditViewText(row, "quantity") +
-                                        QStringLiteral("   ") + stockEditViewText(row, "previous_stock") +
-                                        QStringLiteral(" → ") + stockEditViewText(row, "resulting_stock"),
-                                    14, QFont::DemiBold, KTheme::kText));
-        lines->addWidget(stockEditLabel(stockEditViewText(row, "performed_by_name") + QStringLiteral(" · ") +
-                                        stockEditViewText(row, "created_at"),
-                                    11, QFont::Normal, KTheme::kMuted));
-        lines->addWidget(stockEditLabel(stockEditViewText(row, "notes"), 13, QFont::Normal, KTheme::kText));
+        lines->addWidget(
+            stockEditLabel(type + QLatin1Char(' ') + stockEditViewText(row, "quantity") +
+                               QStringLiteral("   ") + stockEditViewText(row, "previous_stock") +
+                               QStringLiteral(" → ") + stockEditViewText(row, "resulting_stock"),
+                           14, QFont::DemiBold, KTheme::kText));
+        lines->addWidget(stockEditLabel(stockEditViewText(row, "performed_by_name") +
+                                            QStringLiteral(" · ") +
+                                            stockEditViewText(row, "created_at"),
+                                        11, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(
+            stockEditLabel(stockEditViewText(row, "notes"), 13, QFont::Normal, KTheme::kText));
         moves.append(entry);
     }
     auto *history = new StockFormSection(t(QStringLiteral("history")), kEditGreen, moves);
@@ -539,13 +553,15 @@ QWidget *StockEditScreen::sideColumn()
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 6, 0, 6);
         lines->setSpacing(2);
-        lines->addWidget(stockEditLabel(stockEditViewText(row, "purchase_order_ref"), 14, QFont::Bold,
-                                    KTheme::kText));
-        lines->addWidget(stockEditLabel(stockEditViewText(row, "supplier_name") + QStringLiteral(" · ") +
-                                        stockEditViewText(row, "quantity") + QLatin1Char(' ') +
-                                        stockEditViewText(row, "unit"),
-                                    13, QFont::Normal, KTheme::kText));
-        lines->addWidget(stockEditLabel(stockEditViewText(row, "order_date"), 13, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(stockEditLabel(stockEditViewText(row, "purchase_order_ref"), 14,
+                                        QFont::Bold, KTheme::kText));
+        lines->addWidget(stockEditLabel(stockEditViewText(row, "supplier_name") +
+                                            QStringLiteral(" · ") +
+                                            stockEditViewText(row, "quantity") + QLatin1Char(' ') +
+                                            stockEditViewText(row, "unit"),
+                                        13, QFont::Normal, KTheme::kText));
+        lines->addWidget(stockEditLabel(stockEditViewText(row, "order_date"), 13, QFont::Normal,
+                                        KTheme::kMuted));
         purchases.append(entry);
     }
     auto *bought = new StockFormSection(t(QStringLiteral("purchases")), kEditPurple, purchases);

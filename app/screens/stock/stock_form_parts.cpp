@@ -197,8 +197,8 @@ StockFormSection::StockFormSection(const QString &title, const QColor &accent,
     : QWidget(parent), m_accent(accent)
 {
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(kStockSectionPadding, kStockSectionPadding + kStockSectionRule, kStockSectionPadding,
-                               kStockSectionPadding);
+    column->setContentsMargins(kStockSectionPadding, kStockSectionPadding + kStockSectionRule,
+                               kStockSectionPadding, kStockSectionPadding);
     column->setSpacing(10);
     auto *heading = new KKitLabel(title, 15, QFont::ExtraBold, accent);
     heading->setObjectName(QStringLiteral("stock-section-title"));

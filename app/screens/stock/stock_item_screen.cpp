@@ -24,8 +24,8 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -174,10 +174,14 @@ QWidget *StockItemScreen::hero(const kjson::Object &item, const kjson::Object &l
     params.accent = level;
     params.softIcon = true;
     params.stripe = true;
-    auto *counters = new KStatChips({{stockItemText(labels, "qty"), stockItemText(item, "qty"),
-                                      level, {}, {}, false},
-                                     {stockItemText(labels, "min"), stockItemText(item, "min"),
-                                      kStockItemSlate, {}, {}, false}});
+    auto *counters = new KStatChips(
+        {{stockItemText(labels, "qty"), stockItemText(item, "qty"), level, {}, {}, false},
+         {stockItemText(labels, "min"),
+          stockItemText(item, "min"),
+          kStockItemSlate,
+          {},
+          {},
+          false}});
     counters->setObjectName(QStringLiteral("stock-item-counters"));
     params.bottom = counters;
 
@@ -188,7 +192,8 @@ QWidget *StockItemScreen::hero(const kjson::Object &item, const kjson::Object &l
                                KIcons::named(QStringLiteral("swap_horiz"), Qt::white),
                                [self] {
                                    if (self)
-                                       kDetach(self->move(), QStringLiteral("recording a stock movement"));
+                                       kDetach(self->move(),
+                                               QStringLiteral("recording a stock movement"));
                                },
                                KActionKind::Primary});
     }
@@ -197,7 +202,8 @@ QWidget *StockItemScreen::hero(const kjson::Object &item, const kjson::Object &l
                                KIcons::named(QStringLiteral("edit"), KTheme::kNavyText),
                                [self] {
                                    if (self)
-                                       kDetach(self->edit(), QStringLiteral("editing a stock item"));
+                                       kDetach(self->edit(),
+                                               QStringLiteral("editing a stock item"));
                                },
                                KActionKind::Outline});
     }
@@ -207,19 +213,20 @@ QWidget *StockItemScreen::hero(const kjson::Object &item, const kjson::Object &l
                                KIcons::named(QStringLiteral("qr_code_2"), KTheme::kNavyText),
                                [self, name = stockItemText(item, "name"), qr] {
                                    if (self)
-                                       kDetach(self->showQr(name, qr), QStringLiteral("showing a QR code"));
+                                       kDetach(self->showQr(name, qr),
+                                               QStringLiteral("showing a QR code"));
                                },
                                KActionKind::Outline});
     }
     if (kjson::isTrue(kjson::at(page, "can_print"))) {
-        params.actions.append({stockItemText(labels, "print"),
-                               KIcons::named(QStringLiteral("print"), KTheme::kNavyText),
-                               [self, type = stockItemText(item, "type"),
-                                name = stockItemText(item, "name")] {
-                                   if (self)
-                                       kDetach(self->print(type, name), QStringLiteral("printing stock cards"));
-                               },
-                               KActionKind::Outline});
+        params.actions.append(
+            {stockItemText(labels, "print"),
+             KIcons::named(QStringLiteral("print"), KTheme::kNavyText),
+             [self, type = stockItemText(item, "type"), name = stockItemText(item, "name")] {
+                 if (self)
+                     kDetach(self->print(type, name), QStringLiteral("printing stock cards"));
+             },
+             KActionKind::Outline});
     }
     const QString web = kjson::str(kjson::at(page, "web_url"));
     if (!web.isEmpty()) {
@@ -288,8 +295,8 @@ QWidget *StockItemScreen::movements(const kjson::Object &labels) const
         row.leadingColor = tone;
         row.leadingSide = 20;
         row.leadingGround = QColor(Qt::transparent);
-        row.title = stockItemText(move, "type_label") + QStringLiteral("  ") +
-                    stockItemText(move, "qty");
+        row.title =
+            stockItemText(move, "type_label") + QStringLiteral("  ") + stockItemText(move, "qty");
         QStringList parts;
         for (const char *key : {"notes", "who"}) {
             const QString part = stockItemText(move, key);
@@ -369,8 +376,7 @@ QCoro::Task<void> StockItemScreen::showQr(QString name, QString url)
     auto *code = new QLabel;
     code->setObjectName(QStringLiteral("stock-item-qr-code"));
     const qreal ratio = std::max<qreal>(devicePixelRatioF(), 1.0);
-    QPixmap picture =
-        QPixmap::fromImage(kQrImage(url, int(std::lround(kStockItemQrSide * ratio))));
+    QPixmap picture = QPixmap::fromImage(kQrImage(url, int(std::lround(kStockItemQrSide * ratio))));
     picture.setDevicePixelRatio(ratio);
     code->setPixmap(picture);
     code->setFixedSize(kStockItemQrSide, kStockItemQrSide);
@@ -387,7 +393,8 @@ QCoro::Task<void> StockItemScreen::showQr(QString name, QString url)
     options.barrierDismissible = false;
     options.objectName = QStringLiteral("stock-item-qr-surface");
     options.scrimObjectName = QStringLiteral("stock-item-qr-scrim");
-    QCoro::Task<std::optional<QVariant>> shown = KOverlayHost::of(this)->showDialog(dialog, options);
+    QCoro::Task<std::optional<QVariant>> shown =
+        KOverlayHost::of(this)->showDialog(dialog, options);
     co_await std::move(shown);
 }
 

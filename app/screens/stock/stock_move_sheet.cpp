@@ -12,8 +12,8 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,8 +50,8 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(8);
 
-    auto *title = new KKitLabel(stockMoveLabel(labels, "move_title"), 17, QFont::ExtraBold,
-                                kStockMoveInk);
+    auto *title =
+        new KKitLabel(stockMoveLabel(labels, "move_title"), 17, QFont::ExtraBold, kStockMoveInk);
     title->setObjectName(QStringLiteral("stock-move-title"));
     title->setTextFormat(Qt::PlainText);
     column->addWidget(title);
@@ -69,8 +69,7 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     m_quantity = new QLineEdit(QStringLiteral("1"));
     m_quantity->setObjectName(QStringLiteral("stock-move-qty"));
     // Unsigned decimals with a point whatever the locale (QDoubleValidator would follow it).
-    static const QRegularExpression unsignedDecimal(
-        QStringLiteral("^\\s*[0-9]*\\.?[0-9]*\\s*$"));
+    static const QRegularExpression unsignedDecimal(QStringLiteral("^\\s*[0-9]*\\.?[0-9]*\\s*$"));
     m_quantity->setValidator(new QRegularExpressionValidator(unsignedDecimal, m_quantity));
     m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(m_quantity);

@@ -6,9 +6,9 @@
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "core/multipart_form.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
-#include "dadi/dadi.h"
 #include "screens/stock/stock_list.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
@@ -16,8 +16,8 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -53,8 +53,8 @@ QLabel *receiptPlainLabel(const QString &text, qreal px, QFont::Weight weight, c
 /// Sends one receipt. A refusal that asks for an operator comes back as the answer, so that
 /// the operator identification can ask for a badge and send it again.
 QCoro::Task<kjson::Object> receiptSendReceipt(QString partId, QString quantity, QString kind,
-                                       QString zone, QString badge, QString path,
-                                       QString fileName)
+                                              QString zone, QString badge, QString path,
+                                              QString fileName)
 {
     KMultipartForm form;
     form.addField(QStringLiteral("action"), QStringLiteral("receive"));
@@ -125,8 +125,8 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
         if (!value.isEmpty())
             meta.append(value);
     }
-    QLabel *metaLine = receiptPlainLabel(meta.join(QStringLiteral(" · ")), 13, QFont::Normal,
-                                  KTheme::kMuted);
+    QLabel *metaLine =
+        receiptPlainLabel(meta.join(QStringLiteral(" · ")), 13, QFont::Normal, KTheme::kMuted);
     metaLine->setObjectName(QStringLiteral("stock-receive-meta"));
     column->addWidget(metaLine);
     column->addSpacing(8);
@@ -221,7 +221,8 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
             KOverlayHost::close(this, std::nullopt);
     });
     buttons->addWidget(m_cancel);
-    m_confirm = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white), t("confirm_btn"));
+    m_confirm =
+        new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white), t("confirm_btn"));
     m_confirm->setObjectName(QStringLiteral("stock-receive-confirm"));
     m_confirm->setProperty("kind", QStringLiteral("filled"));
     connect(m_confirm, &QPushButton::clicked, this,
@@ -359,7 +360,7 @@ QCoro::Task<void> StockReceiveDialog::submit()
     StockOperatorAction action = [partId, quantity, kind, zone, path,
                                   fileName](std::optional<QString> badge) {
         return receiptSendReceipt(partId, quantity, kind, zone, badge.value_or(QString()), path,
-                           fileName);
+                                  fileName);
     };
     QString failure;
     try {
@@ -401,7 +402,8 @@ void StockReceiveDialog::setBusy(bool busy)
     m_confirm->setIcon(busy ? QIcon() : KIcons::named(QStringLiteral("check"), Qt::white));
     m_ring->setVisible(busy);
     if (busy) {
-        m_ring->setGeometry(12, (m_confirm->height() - kReceiptRing) / 2, kReceiptRing, kReceiptRing);
+        m_ring->setGeometry(12, (m_confirm->height() - kReceiptRing) / 2, kReceiptRing,
+                            kReceiptRing);
         m_ring->raise();
     }
     renderKind();

@@ -4,9 +4,9 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/error_hook.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
-#include "dadi/dadi.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/stock/stock_list.h"
@@ -26,8 +26,8 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -227,7 +227,8 @@ void StockReceivingScreen::buildFrame()
     column->addWidget(filterPanel);
     column->addSpacing(kReceivingGap);
 
-    m_empty = new KAlert(QString(), KTheme::kSuccess, KIcons::named(QStringLiteral("check_circle")));
+    m_empty =
+        new KAlert(QString(), KTheme::kSuccess, KIcons::named(QStringLiteral("check_circle")));
     m_empty->setObjectName(QStringLiteral("stock-receiving-empty"));
     m_emptyText = m_empty->findChild<QLabel *>();
     m_emptyText->setTextFormat(Qt::PlainText);
@@ -238,8 +239,7 @@ void StockReceivingScreen::buildFrame()
     connect(m_table, &KStockReceivingTable::receiveRequested, this, [this](const QString &id) {
         kDetach(receive(id), QStringLiteral("receiving a purchased line"));
     });
-    connect(m_table, &KStockReceivingTable::orderActivated, this,
-            &StockReceivingScreen::openOrder);
+    connect(m_table, &KStockReceivingTable::orderActivated, this, &StockReceivingScreen::openOrder);
     m_tableCard = new KAccentCard(m_table);
     m_tableCard->setObjectName(QStringLiteral("stock-receiving-table-card"));
     column->addWidget(m_tableCard);

@@ -47,16 +47,14 @@ QString recvPlainTip(const QString &text)
 
 // ---- KStockReceivingModel
 
-KStockReceivingModel::KStockReceivingModel(QObject *parent)
-    : KStockWideModel(ColumnCount, parent)
+KStockReceivingModel::KStockReceivingModel(QObject *parent) : KStockWideModel(ColumnCount, parent)
 {
 }
 
 void KStockReceivingModel::setLabels(const kjson::Object &labels)
 {
-    static constexpr const char *keys[ColumnCount] = {"col_item",      "col_qty",  "col_order",
-                                                      "col_requester", "col_dest", "col_eta",
-                                                      "btn"};
+    static constexpr const char *keys[ColumnCount] = {
+        "col_item", "col_qty", "col_order", "col_requester", "col_dest", "col_eta", "btn"};
     QStringList headings;
     for (int c = 0; c < ColumnCount; ++c)
         headings.append(kjson::str(labels, keys[c]));
@@ -158,8 +156,7 @@ void KStockReceivingDelegate::paintCell(QPainter &p, const QRect &inner,
         font.setUnderline(order && !text.isEmpty());
         const QColor color = late ? KTheme::kError : order ? KTheme::kPrimary : KTheme::kText;
         const QStringList lines = KRecordRowPaint::elidedLines(text, font, inner.width(), 2);
-        const int top =
-            inner.center().y() - int(lines.size()) * QFontMetrics(font).height() / 2;
+        const int top = inner.center().y() - int(lines.size()) * QFontMetrics(font).height() / 2;
         drawLines(p, lines, font, color, inner.left(), top, inner.width());
         break;
     }

@@ -68,7 +68,6 @@ public:
     QCoro::Task<void> openItem(qint64 id);
     QCoro::Task<void> create();
 
-
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -212,9 +212,8 @@ void KStockTableDelegate::paintCell(QPainter &p, const QRect &inner, const QMode
     default: {
         const bool status = index.column() == KStockTableModel::Status;
         const QFont font = status ? KKitStyle::font(13, QFont::DemiBold) : cellFont();
-        const QColor color = status
-                                 ? index.data(KStockTableModel::LevelColorRole).value<QColor>()
-                                 : KTheme::kText;
+        const QColor color =
+            status ? index.data(KStockTableModel::LevelColorRole).value<QColor>() : KTheme::kText;
         const QStringList lines = KRecordRowPaint::elidedLines(text, font, inner.width(), 2);
         const int y = inner.center().y() - int(lines.size()) * QFontMetrics(font).height() / 2;
         drawLines(p, lines, font, color, inner.left(), y, inner.width());
@@ -246,8 +245,7 @@ KStockTable::KStockTable(QWidget *parent)
 
 int KStockTable::rowHeightNow()
 {
-    return boundedRow(2 * QFontMetrics(nameFont()).height() + 2 * kPadV, kMinRow,
-                      kMaxRowPerScale);
+    return boundedRow(2 * QFontMetrics(nameFont()).height() + 2 * kPadV, kMinRow, kMaxRowPerScale);
 }
 
 void KStockTable::setSort(const QString &sort, const QString &direction)

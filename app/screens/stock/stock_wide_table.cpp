@@ -40,8 +40,8 @@ void KStockWideModel::setHeadings(const QStringList &headings)
 
 // ---- KStockWideDelegate
 
-KStockWideDelegate::KStockWideDelegate(KRecordPictures *pictures, int gap, int padding,
-                                       bool hover, QObject *parent)
+KStockWideDelegate::KStockWideDelegate(KRecordPictures *pictures, int gap, int padding, bool hover,
+                                       QObject *parent)
     : QStyledItemDelegate(parent), m_pictures(pictures), m_gap(gap), m_padding(padding),
       m_hover(hover)
 {
@@ -66,9 +66,9 @@ int KStockWideDelegate::paintThumb(QPainter &p, const QRect &inner, const QStrin
 {
     const int side = KStockLook::kSide;
     const QRectF box(inner.left(), inner.center().y() - side / 2.0 + 0.5, side, side);
-    const QPixmap tile =
-        m_pictures ? m_pictures->tile(photo, false, side, p.device()->devicePixelRatioF())
-                   : QPixmap();
+    const QPixmap tile = m_pictures
+                             ? m_pictures->tile(photo, false, side, p.device()->devicePixelRatioF())
+                             : QPixmap();
     if (tile.isNull()) {
         KStockLook::paintPlaceholder(p, box);
         return side;

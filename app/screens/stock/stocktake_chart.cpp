@@ -2,8 +2,8 @@
 
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -189,8 +189,8 @@ KStocktakeChart::KStocktakeChart(const kjson::Object &chart, bool donut, const Q
         const QString amount = stocktake::yen(v);
         QString shown = amount;
         if (donut)
-            shown += QStringLiteral(" · ") + QString::number(v * 100 / total, 'f', 1) +
-                     QLatin1Char('%');
+            shown +=
+                QStringLiteral(" · ") + QString::number(v * 100 / total, 'f', 1) + QLatin1Char('%');
         const double fill = donut ? v / total : v / top;
         m_amounts.append(shown);
         m_fills.append(fill);

@@ -26,9 +26,9 @@
 #include "ui/kit/search_field.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/pdf_preview_page.h"
-#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -321,8 +321,8 @@ QCoro::Task<void> StocktakeScreen::pickDate(bool start)
     const QString lang = KSession::instance().lang();
     options.locale = QLocale(KLang::isoCode(lang));
     options.title = label(start ? "tanaoroshi_filter_start" : "tanaoroshi_filter_end");
-    options.objectName = start ? QStringLiteral("stocktake-start-picker")
-                               : QStringLiteral("stocktake-end-picker");
+    options.objectName =
+        start ? QStringLiteral("stocktake-start-picker") : QStringLiteral("stocktake-end-picker");
     QCoro::Task<std::optional<KDatePick>> picking = KDatePicker::pick(this, std::move(options));
     const std::optional<KDatePick> picked = co_await std::move(picking);
     if (!guard || !picked)
@@ -363,8 +363,8 @@ QCoro::Task<void> StocktakeScreen::exportAs(QString kind, bool download)
             QCoro::Task<void> previewing = KPdfPreviewPage::open(this, bytes, name);
             co_await std::move(previewing);
         } else {
-            QCoro::Task<KSaveOutcome> saving = kSaveBytesAs(
-                this, QStringLiteral("stocktake-save-dialog"), name, std::move(bytes));
+            QCoro::Task<KSaveOutcome> saving =
+                kSaveBytesAs(this, QStringLiteral("stocktake-save-dialog"), name, std::move(bytes));
             co_await std::move(saving);
         }
     } catch (const KApiError &error) {
@@ -501,8 +501,8 @@ QWidget *StocktakeScreen::makeHero()
     const kjson::Object &page = *m_page;
     auto *bottom = new QWidget;
     QVBoxLayout *column = stocktakeColumn(bottom, 8);
-    column->addWidget(stocktakeText(label("tanaoroshi_japan_fiscal_note"), 12, QFont::Normal,
-                                    KTheme::kMuted));
+    column->addWidget(
+        stocktakeText(label("tanaoroshi_japan_fiscal_note"), 12, QFont::Normal, KTheme::kMuted));
     auto *chips = new QWidget;
     auto *flow = new KFlowLayout(chips, 8, 6);
     const QList<kjson::Object> kpis = kjson::objects(kjson::at(page, "kpis"));
@@ -566,7 +566,8 @@ QWidget *StocktakeScreen::makeFilterPanel()
     m_searchField = new KSearchField(label("tanaoroshi_filter_search_placeholder"));
     m_searchField->setObjectName(QStringLiteral("stocktake-search"));
     m_searchField->setText(m_search);
-    connect(m_searchField, &KSearchField::changed, this, [this](const QString &t) { m_search = t; });
+    connect(m_searchField, &KSearchField::changed, this,
+            [this](const QString &t) { m_search = t; });
     connect(m_searchField, &KSearchField::submitted, this, [this](const QString &t) {
         m_search = t;
         apply();
@@ -621,8 +622,8 @@ QWidget *StocktakeScreen::makeFilterPanel()
     };
     QPushButton *applyButton = button("tanaoroshi_filter_apply", "filter_alt", "stocktake-apply",
                                       "filled", m_loadLocked, [this] { apply(); });
-    applyButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }")
-                                   .arg(kStocktakeRed.name()));
+    applyButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; }").arg(kStocktakeRed.name()));
     actions->addWidget(applyButton);
     actions->addWidget(button("tanaoroshi_filter_reset", "clear", "stocktake-reset", "outlined",
                               m_loadLocked, [this] { reset(); }));
@@ -670,7 +671,8 @@ QWidget *StocktakeScreen::makeTiles()
                                                  : kStocktakeBlue;
         auto *inner = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(inner, 4);
-        lines->addWidget(stocktakeText(kjson::str(kpi, "label"), 12, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(
+            stocktakeText(kjson::str(kpi, "label"), 12, QFont::Normal, KTheme::kMuted));
         lines->addWidget(stocktakeText(kjson::str(kpi, "value"), 20, QFont::Bold, KTheme::kInk));
         lines->addWidget(stocktakeText(kjson::str(kpi, "note"), 12, QFont::Normal, KTheme::kMuted));
         auto *tile = new KAccentCard(inner, stripe, QMargins(12, 12, 12, 12));
@@ -694,8 +696,7 @@ QWidget *StocktakeScreen::makeCharts()
     top->setObjectName(QStringLiteral("stocktake-top-items"));
     return stocktakePair(
         stocktakePanel(label("tanaoroshi_chart_distribution"), period, distribution),
-        stocktakePanel(label("tanaoroshi_chart_top_items"), period, top),
-        columnWidth() >= 1100);
+        stocktakePanel(label("tanaoroshi_chart_top_items"), period, top), columnWidth() >= 1100);
 }
 
 QWidget *StocktakeScreen::makeSummaries()
@@ -707,8 +708,8 @@ QWidget *StocktakeScreen::makeSummaries()
     QVBoxLayout *summaryRows = stocktakeColumn(summary, 8);
     const QList<kjson::Object> entries = kjson::objects(kjson::at(*m_page, "summary"));
     if (entries.isEmpty())
-        summaryRows->addWidget(stocktakeText(label("no_records_found"), 13, QFont::Normal,
-                                             KTheme::kMuted));
+        summaryRows->addWidget(
+            stocktakeText(label("no_records_found"), 13, QFont::Normal, KTheme::kMuted));
     for (const kjson::Object &entry : entries)
         summaryRows->addWidget(stocktakeBoxedRow(
             kjson::str(entry, "label"), kjson::str(entry, "active_label"),
@@ -746,7 +747,8 @@ QWidget *StocktakeScreen::makeMaterials()
     const auto materialBlock = [this](const kjson::Object &row) {
         auto *block = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(block, 2);
-        lines->addWidget(stocktakeText(kjson::str(row, "item_name"), 13, QFont::Bold, KTheme::kInk));
+        lines->addWidget(
+            stocktakeText(kjson::str(row, "item_name"), 13, QFont::Bold, KTheme::kInk));
         const QString spec = kjson::str(row, "specification");
         if (!spec.isEmpty())
             lines->addWidget(stocktakeText(spec, 12, QFont::Normal, KTheme::kMuted));
@@ -756,9 +758,9 @@ QWidget *StocktakeScreen::makeMaterials()
                                            QFont::Normal, KTheme::kMuted));
         const QString moved = kjson::str(row, "last_movement_at");
         if (!moved.isEmpty())
-            lines->addWidget(stocktakeText(label("stock_label_movement_date") +
-                                               QStringLiteral(": ") + moved,
-                                           12, QFont::Normal, KTheme::kMuted));
+            lines->addWidget(
+                stocktakeText(label("stock_label_movement_date") + QStringLiteral(": ") + moved, 12,
+                              QFont::Normal, KTheme::kMuted));
         return block;
     };
     const auto flow = [](const kjson::Object &row) {
@@ -814,10 +816,11 @@ QWidget *StocktakeScreen::makeMaterials()
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setHorizontalSpacing(16);
         grid->setVerticalSpacing(0);
-        const char *const heads[] = {"tanaoroshi_table_material", "stock_label_stock_type",
-                                     "tanaoroshi_table_period_stock", "tanaoroshi_table_period_flow",
-                                     "stock_label_unit_cost", "tanaoroshi_table_period_value",
-                                     "ai_record_button_title"};
+        const char *const heads[] = {
+            "tanaoroshi_table_material",     "stock_label_stock_type",
+            "tanaoroshi_table_period_stock", "tanaoroshi_table_period_flow",
+            "stock_label_unit_cost",         "tanaoroshi_table_period_value",
+            "ai_record_button_title"};
         for (int c = 0; c < 7; ++c) {
             QLabel *head = stocktakeText(label(heads[c]), 12, QFont::DemiBold, KTheme::kSlate);
             head->setMinimumHeight(36);
@@ -835,11 +838,11 @@ QWidget *StocktakeScreen::makeMaterials()
             grid->addWidget(type, r, 1);
             grid->addWidget(stocktakeText(stockText(row), 13, QFont::Normal, KTheme::kText), r, 2);
             grid->addWidget(flow(row), r, 3, Qt::AlignVCenter);
-            grid->addWidget(stocktakeText(kjson::str(row, "cost_label"), 13, QFont::Normal,
-                                          KTheme::kText),
-                            r, 4);
-            QLabel *value = stocktakeText(kjson::str(row, "value_label"), 13, QFont::Bold,
-                                          KTheme::kInk);
+            grid->addWidget(
+                stocktakeText(kjson::str(row, "cost_label"), 13, QFont::Normal, KTheme::kText), r,
+                4);
+            QLabel *value =
+                stocktakeText(kjson::str(row, "value_label"), 13, QFont::Bold, KTheme::kInk);
             value->setObjectName(QStringLiteral("stocktake-value-") + kjson::str(row, "id"));
             grid->addWidget(value, r, 5);
             grid->addWidget(assistant(row), r, 6);
@@ -870,7 +873,8 @@ QWidget *StocktakeScreen::makeMaterials()
                 line->addWidget(stocktakeText(label(key), 12, QFont::Normal, KTheme::kMuted), 1);
                 QLabel *value = stocktakeText(text, 13, QFont::DemiBold, KTheme::kInk);
                 if (std::string_view(key) == "tanaoroshi_table_period_value")
-                    value->setObjectName(QStringLiteral("stocktake-value-") + kjson::str(row, "id"));
+                    value->setObjectName(QStringLiteral("stocktake-value-") +
+                                         kjson::str(row, "id"));
                 line->addWidget(value);
                 lines->addLayout(line);
             }
@@ -882,8 +886,8 @@ QWidget *StocktakeScreen::makeMaterials()
         }
         column->addWidget(cards);
     }
-    column->addWidget(stocktakeText(kjson::str(pagination, "label"), 12, QFont::Normal,
-                                    KTheme::kMuted));
+    column->addWidget(
+        stocktakeText(kjson::str(pagination, "label"), 12, QFont::Normal, KTheme::kMuted));
 
     // The pager needs numbers; without them it is left out.
     const std::optional<double> current = kjson::number(kjson::at(pagination, "page"));

@@ -10,8 +10,8 @@
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
-#include "viewers/file_viewer_screen.h"
 #include "ui/theme/roles.h"
+#include "viewers/file_viewer_screen.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -137,10 +137,10 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
 
     const qint64 count = drawings::count(drawing);
     if (files.size() < count) {
-        auto *more = new KKitLabel(
-            strings.t(QStringLiteral("more")).replace(QStringLiteral("%d"),
-                                                      QString::number(count - files.size())),
-            13, QFont::Medium, kMuted);
+        auto *more =
+            new KKitLabel(strings.t(QStringLiteral("more"))
+                              .replace(QStringLiteral("%d"), QString::number(count - files.size())),
+                          13, QFont::Medium, kMuted);
         more->setObjectName(QStringLiteral("drawing-peek-more"));
         more->setTextFormat(Qt::PlainText);
         more->setWordWrap(true);
@@ -299,8 +299,8 @@ void paintBadge(QPainter &p, const QPointF &bottomLeft, const kjson::Object &ent
     p.restore();
 }
 
-void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing,
-               const QImage &preview, qreal size)
+void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, const QImage &preview,
+               qreal size)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -313,9 +313,9 @@ void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing,
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
         const qreal icon = 0.38 * size;
-        KKitStyle::paintIcon(p, QRectF(square.center() - QPointF(icon / 2, icon / 2),
-                                       QSizeF(icon, icon)),
-                             KIcons::named(QStringLiteral("architecture")), kFrameEmpty);
+        KKitStyle::paintIcon(
+            p, QRectF(square.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
+            KIcons::named(QStringLiteral("architecture")), kFrameEmpty);
         p.restore();
         return;
     }
@@ -323,8 +323,8 @@ void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing,
     p.save();
     p.setClipPath(shape);
     const qreal icon = 0.4 * size;
-    KKitStyle::paintIcon(p, QRectF(square.center() - QPointF(icon / 2, icon / 2),
-                                   QSizeF(icon, icon)),
+    KKitStyle::paintIcon(p,
+                         QRectF(square.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
                          KIcons::named(placeholderIcon(h)), kPlaceholder);
     kPaintFitted(p, square.adjusted(2, 2, -2, -2), preview);
     paintBadge(p, QPointF(square.left() + 2, square.bottom() - 2), *h, false);
@@ -400,8 +400,7 @@ QCoro::Task<void> openDrawingViewer(QWidget *context, QList<kjson::Object> files
 }
 
 QCoro::Task<void> showDrawingPeek(QWidget *context, kjson::Object drawing,
-                                  std::optional<QString> lang, kjson::Object texts,
-                                  QString label)
+                                  std::optional<QString> lang, kjson::Object texts, QString label)
 {
     co_await runPeek(QPointer<QWidget>(context), std::move(drawing), std::move(lang),
                      std::move(texts), std::move(label));
@@ -537,8 +536,8 @@ void DrawingFileChip::paintEvent(QPaintEvent *)
     p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetrics(font).elidedText(m_short, Qt::ElideRight, int(nameBox.width())));
     if (!badge.isEmpty())
-        drawings::paintBadge(p, QPointF(width() - 8 - badge.width(),
-                                        (height() + badge.height()) / 2.0),
-                             m_file, true);
+        drawings::paintBadge(
+            p, QPointF(width() - 8 - badge.width(), (height() + badge.height()) / 2.0), m_file,
+            true);
     paintFeedback(p);
 }

@@ -55,8 +55,8 @@ void paintBadge(QPainter &p, const QPointF &bottomLeft, const kjson::Object &ent
 [[nodiscard]] QSizeF badgeSize(const kjson::Object &entry, bool large);
 /// Paints a whole tile of `size` inside `area` (`size` + 6 square): frame, placeholder, the
 /// preview when given, badge and count bubble; for record-list rows. UI thread.
-void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing,
-               const QImage &preview, qreal size);
+void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, const QImage &preview,
+               qreal size);
 } // namespace drawings
 
 /// The name shortened for a chip: up to 34 characters unchanged, else without a final
@@ -77,8 +77,7 @@ QCoro::Task<void> openDrawingViewer(QWidget *context, QList<kjson::Object> files
 /// Opens the drawing peek (preview, file chips, "Open in viewer") and completes when it and
 /// the viewer it opened are closed.
 QCoro::Task<void> showDrawingPeek(QWidget *context, kjson::Object drawing,
-                                  std::optional<QString> lang, kjson::Object texts,
-                                  QString label);
+                                  std::optional<QString> lang, kjson::Object texts, QString label);
 
 /// The square drawing tile of a work-order row: the preview of its main drawing (decoded at
 /// three times the edge), a type badge and a bubble with the number of files; a click opens

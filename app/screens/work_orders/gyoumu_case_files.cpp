@@ -14,8 +14,8 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
-#include "viewers/file_viewer_screen.h"
 #include "ui/theme/roles.h"
+#include "viewers/file_viewer_screen.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -101,7 +101,8 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(list);
-    scroll->setMinimumHeight(qMin(list->sizeHint().height() + 4, qMax(120, windowHeight * 8 / 10 - 170)));
+    scroll->setMinimumHeight(
+        qMin(list->sizeHint().height() + 4, qMax(120, windowHeight * 8 / 10 - 170)));
     column->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -130,15 +131,14 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
     return content;
 }
 
-QCoro::Task<void> pickAndPost(QPointer<GyoumuCaseFilesSection> section, QString lang,
-                              QString title, QList<kjson::Object> files, QList<qint64> linked,
+QCoro::Task<void> pickAndPost(QPointer<GyoumuCaseFilesSection> section, QString lang, QString title,
+                              QList<kjson::Object> files, QList<qint64> linked,
                               std::function<kjson::Object(QList<qint64>)> makeFields)
 {
     if (!section)
         co_return;
     const GyoumuFilesStrings strings(lang);
-    QWidget *content =
-        pickerContent(strings, title, files, linked, section->window()->height());
+    QWidget *content = pickerContent(strings, title, files, linked, section->window()->height());
     KOverlayOptions options;
     options.dragHandle = true;
     options.maxHeightFactor = 0.8;
@@ -277,7 +277,9 @@ int GyoumuFileChip::frameWidth() const
     const int icon = m_large ? 20 : 16;
     const QString ext = kjson::trimmed(m_file, "ext").toUpper();
     const int badge =
-        ext.isEmpty() ? 0 : QFontMetrics(KKitStyle::font(10, QFont::Black)).horizontalAdvance(ext) + 12 + 6;
+        ext.isEmpty()
+            ? 0
+            : QFontMetrics(KKitStyle::font(10, QFont::Black)).horizontalAdvance(ext) + 12 + 6;
     return pad.width() * 2 + icon + 6 + badge;
 }
 
@@ -481,7 +483,8 @@ QCoro::Task<void> GyoumuCaseFilesSection::fetch(KLoadTicket ticket)
 
 void GyoumuCaseFilesSection::apply(const kjson::Object &answer)
 {
-    if (kjson::isTrue(kjson::at(answer, "ok")) && !objectsOf(kjson::at(answer, "products")).isEmpty()) {
+    if (kjson::isTrue(kjson::at(answer, "ok")) &&
+        !objectsOf(kjson::at(answer, "products")).isEmpty()) {
         m_model = answer;
         m_hidden = false;
         m_failed = false;
@@ -543,8 +546,7 @@ QCoro::Task<void> GyoumuCaseFilesSection::runPost(kjson::Object fields)
         emit settled();
         co_return;
     } else if (snackHost) {
-        KSnackBar::show(snackHost, m_strings.t(QStringLiteral("save_failed")),
-                        KSnackTone::Failure);
+        KSnackBar::show(snackHost, m_strings.t(QStringLiteral("save_failed")), KSnackTone::Failure);
     }
     m_busy = false;
     rebuild();
@@ -602,12 +604,14 @@ void GyoumuCaseFilesSection::rebuild()
         auto *box = new QWidget;
         box->setObjectName(QStringLiteral("gcf-no-files"));
         box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("QWidget#gcf-no-files{background:" KCSS_SURFACE_SUBTLE ";border:1px "
+        box->setStyleSheet(QStringLiteral("QWidget#gcf-no-files{background:" KCSS_SURFACE_SUBTLE
+                                          ";border:1px "
                                           "solid " KCSS_BORDER ";border-radius:10px;}"));
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(14, 12, 14, 12);
         column->setSpacing(8);
-        column->addWidget(label(m_strings.t(QStringLiteral("no_files")), 13.5, QFont::Normal, kCaseMuted));
+        column->addWidget(
+            label(m_strings.t(QStringLiteral("no_files")), 13.5, QFont::Normal, kCaseMuted));
         const QString web = kjson::trimmed(*m_model, "web_url");
         if (kIsTrustedWebUrl(web)) {
             auto *open = new KOutlineButton(KIcons::named(QStringLiteral("open_in_new")),
@@ -673,8 +677,8 @@ QWidget *GyoumuCaseFilesSection::productBox(const kjson::Object &product)
                                          return fields;
                                      });
             }
-            column->addWidget(row(title, kjson::trimmed(material, "drawing_no"), false, linked,
-                                  buttons));
+            column->addWidget(
+                row(title, kjson::trimmed(material, "drawing_no"), false, linked, buttons));
         }
         materialsColumn = box;
     }
@@ -716,13 +720,14 @@ QWidget *GyoumuCaseFilesSection::productBox(const kjson::Object &product)
                                      });
             }
             if (canEdit() && !listed && !linked.isEmpty()) {
-                auto *unlink = new QPushButton(KIcons::named(QStringLiteral("link_off"),
-                                                             KRole::kDangerStrong),
-                                               m_strings.t(QStringLiteral("unlink")));
+                auto *unlink =
+                    new QPushButton(KIcons::named(QStringLiteral("link_off"), KRole::kDangerStrong),
+                                    m_strings.t(QStringLiteral("unlink")));
                 unlink->setObjectName(QStringLiteral("gcf-unlink-") + key);
                 unlink->setFlat(true);
                 unlink->setCursor(Qt::PointingHandCursor);
-                unlink->setStyleSheet(QStringLiteral("QPushButton{color:" KCSS_DANGER_STRONG ";border:none;"
+                unlink->setStyleSheet(QStringLiteral("QPushButton{color:" KCSS_DANGER_STRONG
+                                                     ";border:none;"
                                                      "font-weight:600;padding:4px 6px;"
                                                      "min-height:0px;background:transparent;}"));
                 unlink->setEnabled(!m_busy);
@@ -733,8 +738,8 @@ QWidget *GyoumuCaseFilesSection::productBox(const kjson::Object &product)
                 });
                 buttons << unlink;
             }
-            column->addWidget(row(title, subtitle.join(QStringLiteral(" · ")), !listed, linked,
-                                  buttons));
+            column->addWidget(
+                row(title, subtitle.join(QStringLiteral(" · ")), !listed, linked, buttons));
         }
         processesColumn = box;
     }
@@ -777,10 +782,11 @@ QWidget *GyoumuCaseFilesSection::addButton(const QString &key, const QString &ti
     auto *button = new QPushButton(m_strings.t(QStringLiteral("add")));
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid " KCSS_BORDER_STRONG ";border-radius:8px;"
-                                         "padding:3px 10px;color:" KCSS_ACCENT_DEEP ";background:white;"
-                                         "font-weight:600;min-height:0px;min-width:0px;}"
-                                         "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{border:1px solid " KCSS_BORDER_STRONG ";border-radius:8px;"
+                       "padding:3px 10px;color:" KCSS_ACCENT_DEEP ";background:white;"
+                       "font-weight:600;min-height:0px;min-width:0px;}"
+                       "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
     button->setEnabled(!m_busy);
     QPointer<GyoumuCaseFilesSection> self(this);
     const QString lang = m_strings.lang();

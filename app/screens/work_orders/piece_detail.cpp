@@ -14,9 +14,9 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
-#include "ui/theme/roles.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -101,8 +101,8 @@ QWidget *factBox(const pieces::Fact &fact)
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("piece-fact"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#piece-fact{background:" KCSS_SURFACE_SUBTLE ";border:1px solid "
-                                      KCSS_BORDER ";border-radius:6px;}"));
+    box->setStyleSheet(QStringLiteral("QWidget#piece-fact{background:" KCSS_SURFACE_SUBTLE
+                                      ";border:1px solid " KCSS_BORDER ";border-radius:6px;}"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(9, 5, 9, 6);
     column->setSpacing(1);
@@ -111,8 +111,7 @@ QWidget *factBox(const pieces::Fact &fact)
     return box;
 }
 
-QWidget *section(const QString &icon, const QColor &color, const QString &title,
-                 QWidget *content)
+QWidget *section(const QString &icon, const QColor &color, const QString &title, QWidget *content)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -145,7 +144,8 @@ QWidget *noDrawingBox(const QString &label)
     box->setObjectName(QStringLiteral("piece-no-drawing"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setFixedSize(kTileWidth, kTileHeight);
-    box->setStyleSheet(QStringLiteral("QWidget#piece-no-drawing{background:" KCSS_SURFACE_SUBTLE ";border:1px "
+    box->setStyleSheet(QStringLiteral("QWidget#piece-no-drawing{background:" KCSS_SURFACE_SUBTLE
+                                      ";border:1px "
                                       "solid " KCSS_BORDER_STRONG ";border-radius:6px;}"));
     auto *column = new QVBoxLayout(box);
     column->setAlignment(Qt::AlignCenter);
@@ -177,7 +177,9 @@ QScrollArea *enclosingScroll(const QWidget *widget)
 
 PieceLoader pieceApiLoader()
 {
-    return [](QString path, kjson::Object query) { return apiLoad(std::move(path), std::move(query)); };
+    return [](QString path, kjson::Object query) {
+        return apiLoad(std::move(path), std::move(query));
+    };
 }
 
 // ---- drawing tile
@@ -230,10 +232,10 @@ void PieceDrawingThumb::paintEvent(QPaintEvent *)
         const QString kind = kjson::trimmed(kjson::at(m_drawing, "kind"));
         const bool pdf = kind.toLower() == u"pdf";
         const QRectF icon(box.center().x() - 17, box.center().y() - 26, 34, 34);
-        KKitStyle::paintIcon(p, icon,
-                             KIcons::named(pdf ? QStringLiteral("picture_as_pdf")
-                                               : QStringLiteral("architecture")),
-                             kSlate400);
+        KKitStyle::paintIcon(
+            p, icon,
+            KIcons::named(pdf ? QStringLiteral("picture_as_pdf") : QStringLiteral("architecture")),
+            kSlate400);
         p.setPen(kSlate500);
         p.setFont(KKitStyle::font(11, QFont::Bold));
         p.drawText(QRectF(box.left() + 4, icon.bottom() + 4, box.width() - 8, 18),
@@ -306,8 +308,9 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     if (!badge.isEmpty()) {
         auto *pill = text(badge, 11.5, QFont::Bold, Qt::white, false);
         pill->setObjectName(QStringLiteral("piece-badge"));
-        pill->setStyleSheet(QStringLiteral("QLabel#piece-badge{color:white;background:" KCSS_WARNING_BRIGHT ";"
-                                           "border-radius:4px;padding:1px 7px;}"));
+        pill->setStyleSheet(
+            QStringLiteral("QLabel#piece-badge{color:white;background:" KCSS_WARNING_BRIGHT ";"
+                           "border-radius:4px;padding:1px 7px;}"));
         names->addWidget(pill, 0, Qt::AlignLeft);
     }
     const QString mark = kjson::trimmed(kjson::at(m_piece, "mark"));
@@ -389,9 +392,8 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
         for (const kjson::Object &drawing : drawings)
             flow->addWidget(new PieceDrawingThumb(drawing, drawings, strings.lang(), title));
     }
-    m_drawings->setObjectName(m_drawings->objectName().isEmpty()
-                                  ? QStringLiteral("piece-drawings")
-                                  : m_drawings->objectName());
+    m_drawings->setObjectName(m_drawings->objectName().isEmpty() ? QStringLiteral("piece-drawings")
+                                                                 : m_drawings->objectName());
 
     m_lower = new QBoxLayout(QBoxLayout::BottomToTop);
     m_lower->addWidget(details, 1);
@@ -596,10 +598,9 @@ void PieceDetailList::rebuild()
         m_rows->addWidget(card);
     }
     const auto showAll = [this] {
-        auto *all = new KOutlineButton(KIcons::named(QStringLiteral("list")),
-                                       m_strings.t("all") + QStringLiteral(" (%1)")
-                                                               .arg(m_pieces.size()),
-                                       false);
+        auto *all = new KOutlineButton(
+            KIcons::named(QStringLiteral("list")),
+            m_strings.t("all") + QStringLiteral(" (%1)").arg(m_pieces.size()), false);
         all->setObjectName(QStringLiteral("piece-all"));
         connect(all, &QAbstractButton::clicked, this, [this] {
             m_collapsed = false;
@@ -611,8 +612,8 @@ void PieceDetailList::rebuild()
         showAll();
         return;
     }
-    const bool limited = focused.isEmpty() && m_collapsed && m_initialLimit > 0 &&
-                         m_initialLimit < others.size();
+    const bool limited =
+        focused.isEmpty() && m_collapsed && m_initialLimit > 0 && m_initialLimit < others.size();
     const int shown = limited ? m_initialLimit : int(others.size());
     for (int i = 0; i < shown; ++i)
         m_rows->addWidget(new PieceCard(others.at(i), m_strings.lang(), false, QString()));
@@ -636,8 +637,8 @@ void PieceDetailList::scrollToFocus(int attempt)
         layout->activate();
     QScrollBar *bar = area->verticalScrollBar();
     const int cardTop = card->mapTo(area->widget(), QPoint(0, 0)).y();
-    const int target = qBound(bar->minimum(),
-                              cardTop - int(area->viewport()->height() * 0.02), bar->maximum());
+    const int target =
+        qBound(bar->minimum(), cardTop - int(area->viewport()->height() * 0.02), bar->maximum());
     const int duration = KMotion::ms(350);
     if (duration <= 0 || bar->value() == target) {
         bar->setValue(target);
@@ -660,8 +661,7 @@ void PieceDetailList::scrollToFocus(int attempt)
 
 // ---- sheet
 
-QCoro::Task<void> showPieceSheet(QWidget *context, QString lang, PieceLoader load,
-                                 qint64 ticketId)
+QCoro::Task<void> showPieceSheet(QWidget *context, QString lang, PieceLoader load, qint64 ticketId)
 {
     if (!context)
         co_return;
@@ -681,9 +681,9 @@ QCoro::Task<void> showPieceSheet(QWidget *context, QString lang, PieceLoader loa
                             S::tIn(strings.lang(), QStringLiteral("viewer_close")));
     head->addWidget(close);
     column->addLayout(head);
-    column->addWidget(new PieceDetailList(0, false, nullptr, ticketId, std::move(load),
-                                          strings.lang(), 0, false),
-                      1);
+    column->addWidget(
+        new PieceDetailList(0, false, nullptr, ticketId, std::move(load), strings.lang(), 0, false),
+        1);
 
     KOverlayOptions options;
     options.dragHandle = true;

@@ -158,5 +158,4 @@ private:
 
 /// Opens the parts list of a work order in a bottom sheet 88 % of the window high and
 /// completes when the sheet is closed.
-QCoro::Task<void> showPieceSheet(QWidget *context, QString lang, PieceLoader load,
-                                 qint64 ticketId);
+QCoro::Task<void> showPieceSheet(QWidget *context, QString lang, PieceLoader load, qint64 ticketId);

@@ -122,7 +122,8 @@ QString offcutText(const kjson::Object &entry, const PieceStrings &strings)
                           (rest.isEmpty() ? QStringLiteral("—") : rest + QStringLiteral(" mm"))};
     const kjson::Value *reusable = kjson::at(entry, "reusable");
     if (reusable && reusable->is_bool())
-        parts << strings.t(reusable->get_bool() ? QStringLiteral("reuse") : QStringLiteral("scrap"));
+        parts << strings.t(reusable->get_bool() ? QStringLiteral("reuse")
+                                                : QStringLiteral("scrap"));
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -135,8 +136,9 @@ QList<Fact> facts(const kjson::Object &piece, const PieceStrings &strings)
     };
     const QString quantity = kjson::trimmed(kjson::at(piece, "quantity"));
     const QString unit = kjson::trimmed(kjson::at(piece, "unit"));
-    add("qty", quantity.isEmpty() ? QString()
-                                  : quantity + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit));
+    add("qty", quantity.isEmpty()
+                   ? QString()
+                   : quantity + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit));
     add("size", kjson::trimmed(kjson::at(piece, "size")));
     add("grade", kjson::trimmed(kjson::at(piece, "grade")));
     const QString cut = millimetres(kjson::at(piece, "cut_length_mm"));

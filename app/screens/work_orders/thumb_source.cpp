@@ -70,8 +70,7 @@ void kPaintSpinner(QPainter &p, const QPointF &center, qreal side, const QColor 
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    const QRectF ring(center - QPointF(side / 2 - 1, side / 2 - 1),
-                      QSizeF(side - 2, side - 2));
+    const QRectF ring(center - QPointF(side / 2 - 1, side / 2 - 1), QSizeF(side - 2, side - 2));
     p.drawArc(ring, 90 * 16, -270 * 16);
     p.restore();
 }

@@ -3,8 +3,8 @@
 #include "core/media_cache.h"
 
 #include <QImage>
-#include <QRectF>
 #include <QObject>
+#include <QRectF>
 #include <QString>
 
 #include <QCoro/QCoroTask>

@@ -129,7 +129,8 @@ public:
     [[nodiscard]] QSize sizeHint() const override
     {
         const QFontMetrics fm(weightedFont(KTheme::Type::Label, QFont::DemiBold));
-        return {fm.horizontalAdvance(text()) + 2 * KTheme::kSpaceM, fm.height() + 2 * KTheme::kSpaceS};
+        return {fm.horizontalAdvance(text()) + 2 * KTheme::kSpaceM,
+                fm.height() + 2 * KTheme::kSpaceS};
     }
 
 protected:
@@ -299,7 +300,10 @@ void KCalendarMonthCells::setDays(QList<kjson::Object> days, QStringList heading
     m_headings = headings.size() == 7 ? std::move(headings) : QStringList();
     m_countWord = std::move(countWord);
     m_selected = std::move(selected);
-    const int weekday = m_days.isEmpty() ? -1 : KCalendarBlock::weekdayFromSunday(KCalendarBlock::text(m_days.first(), "date"));
+    const int weekday =
+        m_days.isEmpty()
+            ? -1
+            : KCalendarBlock::weekdayFromSunday(KCalendarBlock::text(m_days.first(), "date"));
     m_blanks = qMax(0, weekday);
     m_pressed = -1;
     m_hovered = -1;
@@ -350,7 +354,8 @@ int KCalendarMonthCells::dayAt(const QPoint &pos) const
 
 bool KCalendarMonthCells::isChosen(int day) const
 {
-    return day >= 0 && day < dayCount() && KCalendarBlock::text(m_days.at(day), "date") == m_selected;
+    return day >= 0 && day < dayCount() &&
+           KCalendarBlock::text(m_days.at(day), "date") == m_selected;
 }
 
 QString KCalendarMonthCells::cellCountText(int day) const
@@ -363,7 +368,8 @@ QString KCalendarMonthCells::accessibleDayName(int day) const
     if (day < 0 || day >= dayCount())
         return {};
     const kjson::Object &item = m_days.at(day);
-    return KCalendarBlock::text(item, "label") + QStringLiteral(" · ") + KCalendarBlock::count(item, m_countWord);
+    return KCalendarBlock::text(item, "label") + QStringLiteral(" · ") +
+           KCalendarBlock::count(item, m_countWord);
 }
 
 QSize KCalendarMonthCells::sizeHint() const
@@ -416,8 +422,8 @@ void KCalendarMonthCells::paintEvent(QPaintEvent *)
             p.drawRoundedRect(frame.adjusted(1, 1, -1, -1), kCellRadius, kCellRadius);
         }
         const int inner = cell.width() - 2 * kCellPadding;
-        const QStringList lines =
-            KRecordRowPaint::elidedLines(KCalendarBlock::text(m_days.at(day), "label"), labelFont, inner, 2);
+        const QStringList lines = KRecordRowPaint::elidedLines(
+            KCalendarBlock::text(m_days.at(day), "label"), labelFont, inner, 2);
         const int contentHeight = int(lines.size()) * labelMetrics.height() + countMetrics.height();
         int y = cell.top() + (cell.height() - contentHeight) / 2;
         p.setPen(KTheme::kText);
@@ -526,7 +532,8 @@ KCalendarCard::KCalendarCard(Kind kind, QString title, QString subtitle, QColor 
       m_dot(dot)
 {
     setTappable(link);
-    setAccessibleName(m_subtitle.isEmpty() ? m_title : m_title + QStringLiteral(" · ") + m_subtitle);
+    setAccessibleName(m_subtitle.isEmpty() ? m_title
+                                           : m_title + QStringLiteral(" · ") + m_subtitle);
     setSizePolicy(QSizePolicy::Expanding,
                   kind == Kind::Month ? QSizePolicy::Fixed : QSizePolicy::Preferred);
     if (kind == Kind::Event) {
@@ -571,7 +578,8 @@ QSize KCalendarCard::sizeHint() const
 QPainterPath KCalendarCard::tapShape() const
 {
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCalendarCardRadius, kCalendarCardRadius);
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCalendarCardRadius,
+                        kCalendarCardRadius);
     return path;
 }
 
@@ -607,8 +615,9 @@ void KCalendarCard::paintEvent(QPaintEvent *)
     const int textWidth = eventTextWidth(width(), hasChevron());
     p.setPen(Qt::NoPen);
     p.setBrush(m_dot);
-    p.drawEllipse(QRectF(kCalendarCardPadding, kCalendarCardPadding + (titleMetrics.height() - kDotSize) / 2.0,
-                         kDotSize, kDotSize));
+    p.drawEllipse(QRectF(kCalendarCardPadding,
+                         kCalendarCardPadding + (titleMetrics.height() - kDotSize) / 2.0, kDotSize,
+                         kDotSize));
     int y = kCalendarCardPadding;
     p.setFont(titleFont);
     p.setPen(KTheme::kText);
@@ -630,8 +639,8 @@ void KCalendarCard::paintEvent(QPaintEvent *)
         }
     }
     if (hasChevron()) {
-        const QRect chevron(width() - kCalendarCardPadding - kChevronSize, (height() - kChevronSize) / 2,
-                            kChevronSize, kChevronSize);
+        const QRect chevron(width() - kCalendarCardPadding - kChevronSize,
+                            (height() - kChevronSize) / 2, kChevronSize, kChevronSize);
         KIcons::named(QStringLiteral("chevron_right"), KTheme::kOutline).paint(&p, chevron);
     }
 }
@@ -702,8 +711,9 @@ KPageCalendarGrid::~KPageCalendarGrid() = default;
 
 void KPageCalendarGrid::setBlock(kjson::Object block)
 {
-    const bool sameFrame = KCalendarBlock::text(block, "focus") == KCalendarBlock::text(m_block, "focus") &&
-                           KCalendarBlock::text(block, "mode") == KCalendarBlock::text(m_block, "mode");
+    const bool sameFrame =
+        KCalendarBlock::text(block, "focus") == KCalendarBlock::text(m_block, "focus") &&
+        KCalendarBlock::text(block, "mode") == KCalendarBlock::text(m_block, "mode");
     bool stillThere = false;
     for (const kjson::Object &day : KCalendarBlock::maps(block, "days")) {
         if (KCalendarBlock::text(day, "date") == m_selected) {
@@ -806,7 +816,8 @@ QWidget *KPageCalendarGrid::header()
     layout->setSpacing(KTheme::kSpaceS);
     m_previous = navigation("previous", QStringLiteral("chevron_left"));
     m_next = navigation("next", QStringLiteral("chevron_right"));
-    auto *period = new QLabel(KCalendarBlock::text(m_block, "from") + QStringLiteral(" — ") + KCalendarBlock::text(m_block, "to"));
+    auto *period = new QLabel(KCalendarBlock::text(m_block, "from") + QStringLiteral(" — ") +
+                              KCalendarBlock::text(m_block, "to"));
     period->setObjectName(QStringLiteral("calendar-grid-period"));
     period->setTextFormat(Qt::PlainText);
     period->setAlignment(Qt::AlignCenter);
@@ -848,7 +859,8 @@ QWidget *KPageCalendarGrid::week()
     const QString word = label("event_count");
     for (const kjson::Object &day : days()) {
         const QString date = KCalendarBlock::text(day, "date");
-        auto *chip = new WeekDayChip(KCalendarBlock::text(day, "label") + QStringLiteral(" · ") + KCalendarBlock::count(day, word));
+        auto *chip = new WeekDayChip(KCalendarBlock::text(day, "label") + QStringLiteral(" · ") +
+                                     KCalendarBlock::count(day, word));
         chip->setObjectName(QStringLiteral("calendar-grid-day-") + date);
         chip->setChecked(date == m_selected);
         connect(chip, &QAbstractButton::clicked, this, [this, chip, date] {
@@ -878,9 +890,11 @@ QWidget *KPageCalendarGrid::year()
     m_year = new KCalendarYearGrid;
     const QString word = label("event_count");
     for (const kjson::Object &month : KCalendarBlock::maps(m_block, "months")) {
-        auto *card = new KCalendarCard(KCalendarCard::Kind::Month, KCalendarBlock::text(month, "label"),
-                                       KCalendarBlock::count(month, word), KTheme::kPrimary, KCalendarBlock::canOpen(month));
-        card->setObjectName(QStringLiteral("calendar-grid-month-") + KCalendarBlock::text(month, "date"));
+        auto *card = new KCalendarCard(
+            KCalendarCard::Kind::Month, KCalendarBlock::text(month, "label"),
+            KCalendarBlock::count(month, word), KTheme::kPrimary, KCalendarBlock::canOpen(month));
+        card->setObjectName(QStringLiteral("calendar-grid-month-") +
+                            KCalendarBlock::text(month, "date"));
         connect(card, &QAbstractButton::clicked, this, [this, month] { open(month); });
         m_year->addCard(card);
     }
@@ -927,14 +941,16 @@ void KPageCalendarGrid::buildDetail()
             break;
         }
     }
-    auto *line = new QLabel(chosenDay ? KCalendarBlock::text(*chosenDay, "date") : KCalendarBlock::text(m_block, "focus"));
+    auto *line = new QLabel(chosenDay ? KCalendarBlock::text(*chosenDay, "date")
+                                      : KCalendarBlock::text(m_block, "focus"));
     line->setObjectName(QStringLiteral("calendar-grid-selected-date"));
     line->setTextFormat(Qt::PlainText);
     line->setFont(weightedFont(KTheme::Type::Body, QFont::DemiBold));
     column->addWidget(line);
     m_selectedLine = line;
 
-    const QList<kjson::Object> events = chosenDay ? KCalendarBlock::maps(*chosenDay, "events") : QList<kjson::Object>();
+    const QList<kjson::Object> events =
+        chosenDay ? KCalendarBlock::maps(*chosenDay, "events") : QList<kjson::Object>();
     if (events.isEmpty()) {
         auto *empty = new QLabel(label("empty"));
         empty->setObjectName(QStringLiteral("calendar-grid-empty"));
@@ -955,9 +971,11 @@ void KPageCalendarGrid::buildDetail()
     listColumn->setSpacing(KTheme::kSpaceS);
     for (const kjson::Object &event : events) {
         const QColor dot = KCalendarBlock::eventColor(event).value_or(KTheme::kPrimary);
-        auto *card = new KCalendarCard(KCalendarCard::Kind::Event, KCalendarBlock::text(event, "title"),
-                                       KCalendarBlock::text(event, "subtitle"), dot, KCalendarBlock::canOpen(event), list);
-        card->setObjectName(QStringLiteral("calendar-grid-event-") + KCalendarBlock::text(event, "id"));
+        auto *card = new KCalendarCard(
+            KCalendarCard::Kind::Event, KCalendarBlock::text(event, "title"),
+            KCalendarBlock::text(event, "subtitle"), dot, KCalendarBlock::canOpen(event), list);
+        card->setObjectName(QStringLiteral("calendar-grid-event-") +
+                            KCalendarBlock::text(event, "id"));
         connect(card, &QAbstractButton::clicked, this, [this, event] { open(event); });
         listColumn->addWidget(card);
     }

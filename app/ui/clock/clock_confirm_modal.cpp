@@ -7,8 +7,8 @@
 #include "ui/clock/clock_modal_text.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -85,18 +85,16 @@ QWidget *ClockConfirmModal::buildBody()
     column->setSpacing(KTheme::kSpaceS);
     const QString heading = dialog("location_title");
     if (!heading.isEmpty()) {
-        column->addWidget(kClockLabel(heading,
-                                     QStringLiteral("font-weight:700;color:%1;")
-                                         .arg(KTheme::kText.name()),
-                                     body));
+        column->addWidget(kClockLabel(
+            heading, QStringLiteral("font-weight:700;color:%1;").arg(KTheme::kText.name()), body));
     }
     const QString hint = dialog("location_hint");
     if (!hint.isEmpty() && !m_params.assignedSite) {
         auto *label = kClockLabel(hint,
-                                 QStringLiteral("color:%1;font-size:%2px;")
-                                     .arg(KTheme::kHint.name())
-                                     .arg(KTheme::px(13)),
-                                 body);
+                                  QStringLiteral("color:%1;font-size:%2px;")
+                                      .arg(KTheme::kHint.name())
+                                      .arg(KTheme::px(13)),
+                                  body);
         label->setObjectName(QStringLiteral("clockLocationHint"));
         column->addWidget(label);
     }
@@ -126,10 +124,10 @@ QWidget *ClockConfirmModal::buildBody()
         column->addSpacing(KTheme::kSpaceXs);
         column->addWidget(divider);
         auto *text = kClockLabel(lines.join(QLatin1Char('\n')),
-                                QStringLiteral("color:%1;font-size:%2px;")
-                                    .arg(KTheme::kText.name())
-                                    .arg(KTheme::px(15)),
-                                body);
+                                 QStringLiteral("color:%1;font-size:%2px;")
+                                     .arg(KTheme::kText.name())
+                                     .arg(KTheme::px(15)),
+                                 body);
         text->setObjectName(QStringLiteral("clockConfirmBody"));
         column->addWidget(text);
     }
@@ -151,19 +149,14 @@ QWidget *ClockConfirmModal::buildActions()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(KTheme::kSpaceM);
         auto *pause = new KClockExitChoice(
-            QStringLiteral("clockExitInterval"), QStringLiteral("coffee"),
-            dialog("exit_interval"),
-            {KTone::kCyan50, KTone::kCyan300, kBreakTone,
-             KTone::kCyan100},
-            actions);
+            QStringLiteral("clockExitInterval"), QStringLiteral("coffee"), dialog("exit_interval"),
+            {KTone::kCyan50, KTone::kCyan300, kBreakTone, KTone::kCyan100}, actions);
         connect(pause, &QPushButton::clicked, this,
                 [this] { finish(QStringLiteral("interval_out")); });
         auto *leave = new KClockExitChoice(
             QStringLiteral("clockExitDefinitive"), QStringLiteral("meeting_room"),
             dialog("exit_definitive"),
-            {KRole::kAttentionSoft, KTone::kOrange300, kExitTone,
-             KRole::kAttentionTint},
-            actions);
+            {KRole::kAttentionSoft, KTone::kOrange300, kExitTone, KRole::kAttentionTint}, actions);
         connect(leave, &QPushButton::clicked, this, [this] { finish(QStringLiteral("out")); });
         column->addWidget(pause);
         column->addWidget(leave);
@@ -212,7 +205,8 @@ showClockConfirmModal(QWidget *context, QString action, bool assignedSite,
     const KOverlayOptions options =
         KClockModalFrame::overlayOptions(QStringLiteral("clockConfirmModal"), !intervalChoice);
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(modal, options);
-    QCoro::Task<std::optional<ClockConfirmChoice>> choosing = kOverlayAs<ClockConfirmChoice>(std::move(shown));
+    QCoro::Task<std::optional<ClockConfirmChoice>> choosing =
+        kOverlayAs<ClockConfirmChoice>(std::move(shown));
     std::optional<ClockConfirmChoice> choice = co_await std::move(choosing);
     co_return choice;
 }

@@ -44,12 +44,12 @@ void KClockLocationButton::nextCheckState()
 void KClockLocationButton::applyLook()
 {
     const bool on = isChecked();
-    setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:10px 14px;"
-                                 "border-radius:12px;font-size:%1px;color:%2;background:%3;"
-                                 "border:%4px solid %5;}")
-                      .arg(KTheme::px(15))
-                      .arg(KTheme::kText.name(),
-                           on ? kSelectedGround.name() : KTheme::kSurface.name())
-                      .arg(on ? 2 : 1)
-                      .arg(on ? kSelectedBorder.name() : KTheme::kLine.name()));
+    setStyleSheet(
+        QStringLiteral("QPushButton{text-align:left;padding:10px 14px;"
+                       "border-radius:12px;font-size:%1px;color:%2;background:%3;"
+                       "border:%4px solid %5;}")
+            .arg(KTheme::px(15))
+            .arg(KTheme::kText.name(), on ? kSelectedGround.name() : KTheme::kSurface.name())
+            .arg(on ? 2 : 1)
+            .arg(on ? kSelectedBorder.name() : KTheme::kLine.name()));
 }

@@ -2,8 +2,8 @@
 
 #include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,8 +23,7 @@ constexpr QColor kHeaderTop = KTone::kSkyWash;
 /// Paints the header's tint or shade under the title row.
 class KClockModalHeader final : public QWidget {
 public:
-    KClockModalHeader(std::optional<QColor> tint, QWidget *parent)
-        : QWidget(parent), m_tint(tint)
+    KClockModalHeader(std::optional<QColor> tint, QWidget *parent) : QWidget(parent), m_tint(tint)
     {
     }
 

@@ -24,8 +24,7 @@ KClockPulseIcon::KClockPulseIcon(int size, QWidget *parent)
         m_value = QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(there);
         update();
     });
-    connect(&KReducedMotion::instance(), &KReducedMotion::changed, this,
-            &KClockPulseIcon::restart);
+    connect(&KReducedMotion::instance(), &KReducedMotion::changed, this, &KClockPulseIcon::restart);
 }
 
 bool KClockPulseIcon::running() const

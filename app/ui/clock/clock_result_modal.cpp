@@ -3,11 +3,11 @@
 #include "ui/clock/clock_button.h"
 #include "ui/clock/clock_modal_frame.h"
 #include "ui/clock/clock_modal_text.h"
-#include "ui/kit/kit_label.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,10 +45,10 @@ KClockModalFrame::Tones tonesOf(const QString &variant)
 QLabel *alertCard(const QString &key, const QString &text, QWidget *parent)
 {
     auto *card = kClockLabel(text,
-                           QStringLiteral("background:%1;border:1px solid %2;border-radius:10px;"
-                                          "padding:10px 12px;color:%3;")
-                               .arg(kAlertGround.name(), kAlertBorder.name(), kEarlyHint.name()),
-                           parent);
+                             QStringLiteral("background:%1;border:1px solid %2;border-radius:10px;"
+                                            "padding:10px 12px;color:%3;")
+                                 .arg(kAlertGround.name(), kAlertBorder.name(), kEarlyHint.name()),
+                             parent);
     card->setObjectName(key);
     return card;
 }
@@ -102,16 +102,16 @@ ClockResultModal::ClockResultModal(const QString &title, const QString &body,
     column->setSpacing(KTheme::kSpaceM);
     if (!body.isEmpty()) {
         auto *label = kClockLabel(body,
-                                QStringLiteral("color:%1;font-size:%2px;")
-                                    .arg(KTheme::kText.name())
-                                    .arg(KTheme::px(15)),
-                                content);
+                                  QStringLiteral("color:%1;font-size:%2px;")
+                                      .arg(KTheme::kText.name())
+                                      .arg(KTheme::px(15)),
+                                  content);
         label->setObjectName(QStringLiteral("clockResultBody"));
         column->addWidget(label);
     }
     if (early && !text("early_hint").isEmpty()) {
         auto *hint = kClockLabel(text("early_hint"),
-                               QStringLiteral("color:%1;").arg(kEarlyHint.name()), content);
+                                 QStringLiteral("color:%1;").arg(kEarlyHint.name()), content);
         hint->setObjectName(QStringLiteral("clockResultEarlyHint"));
         column->addWidget(hint);
     }
@@ -131,8 +131,8 @@ ClockResultModal::ClockResultModal(const QString &title, const QString &body,
     auto *flowLayout = new KFlowLayout(actions, KTheme::kSpaceS, KTheme::kSpaceS);
     flowLayout->setRightAligned(true);
     auto addButton = [this, actions, flowLayout](const QString &key, const QString &label,
-                                                  KClockButton::Look look,
-                                                  ClockResultChoice choice) {
+                                                 KClockButton::Look look,
+                                                 ClockResultChoice choice) {
         auto *button = new KClockButton(key, label, std::move(look), actions);
         connect(button, &QPushButton::clicked, this, [this, choice] { finish(choice); });
         flowLayout->addWidget(button);
@@ -148,8 +148,8 @@ ClockResultModal::ClockResultModal(const QString &title, const QString &body,
                   ClockResultChoice::justification);
     }
     if (!text("cancel_label").isEmpty()) {
-        addButton(QStringLiteral("clockResultSecondary"), text("cancel_label"), KClockButton::Look::filled(KTheme::kMuted),
-                  ClockResultChoice::secondary);
+        addButton(QStringLiteral("clockResultSecondary"), text("cancel_label"),
+                  KClockButton::Look::filled(KTheme::kMuted), ClockResultChoice::secondary);
     }
     if (early) {
         addButton(QStringLiteral("clockResultEarly"), text("early_confirm_label"),
@@ -159,8 +159,8 @@ ClockResultModal::ClockResultModal(const QString &title, const QString &body,
     const QString confirm = text("confirm_label").isEmpty()
                                 ? kClockModalText(QStringLiteral("confirm"), lang)
                                 : text("confirm_label");
-    addButton(QStringLiteral("clockResultPrimary"), confirm, KClockButton::Look::filled(KTheme::kPrimary),
-              ClockResultChoice::primary);
+    addButton(QStringLiteral("clockResultPrimary"), confirm,
+              KClockButton::Look::filled(KTheme::kPrimary), ClockResultChoice::primary);
 
     std::function<void()> onClose;
     if (!isBlocking(modalFlow))
@@ -190,7 +190,8 @@ showClockResultModal(QWidget *context, QString body, std::optional<kjson::Object
     const KOverlayOptions options =
         KClockModalFrame::overlayOptions(QStringLiteral("clockResultModal"), !blocking);
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(modal, options);
-    QCoro::Task<std::optional<ClockResultChoice>> choosing = kOverlayAs<ClockResultChoice>(std::move(shown));
+    QCoro::Task<std::optional<ClockResultChoice>> choosing =
+        kOverlayAs<ClockResultChoice>(std::move(shown));
     std::optional<ClockResultChoice> choice = co_await std::move(choosing);
     co_return choice;
 }

@@ -8,8 +8,7 @@
 #include <QPainterPath>
 #include <QPointer>
 
-KSvgPicture::KSvgPicture(QString url, KMediaHeaders headers, QWidget *placeholder,
-                         QWidget *parent)
+KSvgPicture::KSvgPicture(QString url, KMediaHeaders headers, QWidget *placeholder, QWidget *parent)
     : QWidget(parent), m_url(std::move(url)), m_headers(std::move(headers)),
       m_placeholder(placeholder)
 {

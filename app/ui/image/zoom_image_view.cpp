@@ -53,8 +53,7 @@ void KZoomImageView::place()
     const QSizeF scaled = QSizeF(size()) * m_zoom;
     // Larger than the view, the content never leaves a gap at an edge; smaller, it is centred.
     const auto keep = [](double offset, double view, double content) {
-        return content <= view ? (view - content) / 2
-                               : std::clamp(offset, view - content, 0.0);
+        return content <= view ? (view - content) / 2 : std::clamp(offset, view - content, 0.0);
     };
     m_offset.setX(keep(m_offset.x(), width(), scaled.width()));
     m_offset.setY(keep(m_offset.y(), height(), scaled.height()));

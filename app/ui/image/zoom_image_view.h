@@ -5,9 +5,9 @@
 
 /// Shows one content widget that can be zoomed (wheel, +/-, 0 for the fitted size) within a
 /// range (1 to `kMaxZoom` times unless told otherwise; trackpad pinches zoom too) and panned
-/// by dragging while it is larger than the view. The content is resized to the zoomed size, so painted pictures stay
-/// sharp; below 1× it is centred in the view. A press and release without a drag emits
-/// `tapped`. Owns the content. UI thread.
+/// by dragging while it is larger than the view. The content is resized to the zoomed size, so
+/// painted pictures stay sharp; below 1× it is centred in the view. A press and release without a
+/// drag emits `tapped`. Owns the content. UI thread.
 ///
 ///     new KZoomImageView(picture, 0.25, 8.0, this);   // 0.25–8×
 class KZoomImageView final : public QWidget {

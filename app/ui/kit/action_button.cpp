@@ -8,8 +8,7 @@
 
 namespace {
 
-struct KindColors
-{
+struct KindColors {
     QColor background;
     QColor foreground;
     QColor border;
@@ -34,8 +33,14 @@ constexpr int kPad = 10;
 constexpr int kIcon = 16;
 constexpr int kButtonGap = 6;
 
-QFont labelFont() { return KKitStyle::font(13, QFont::DemiBold); }
-QFont pillFont() { return KKitStyle::font(11, QFont::Bold); }
+QFont labelFont()
+{
+    return KKitStyle::font(13, QFont::DemiBold);
+}
+QFont pillFont()
+{
+    return KKitStyle::font(11, QFont::Bold);
+}
 
 int pillWidth(const QString &text)
 {
@@ -78,8 +83,8 @@ QSize KActionButton::sizeHint() const
     // Rounded up: the painted label is elided against its exact width.
     const int text = qCeil(QFontMetricsF(labelFont()).horizontalAdvance(m_action.label));
     const int pill = pillWidth(badgeText());
-    const int width = kPad + (m_action.icon.isNull() ? 0 : kIcon + kButtonGap) + text
-                      + (pill > 0 ? kButtonGap + pill : 0) + kPad;
+    const int width = kPad + (m_action.icon.isNull() ? 0 : kIcon + kButtonGap) + text +
+                      (pill > 0 ? kButtonGap + pill : 0) + kPad;
     return {width, m_compact ? 36 : 40};
 }
 

@@ -11,8 +11,7 @@ enum class KActionKind { Primary, Dark, Outline, Success };
 
 /// One action of a page head: label, icon, callback (none: disabled), look and an unread
 /// count shown as a badge when above 0.
-struct KHeroAction
-{
+struct KHeroAction {
     QString label;
     QIcon icon;
     std::function<void()> onPressed;
@@ -23,8 +22,7 @@ struct KHeroAction
 /// A painted action button (height 40, or 36 when compact) in the colours of its kind, with
 /// an optional unread pill. Clicking calls the action's callback and emits clicked().
 /// Owned by its parent; UI thread.
-class KActionButton final : public KTappable
-{
+class KActionButton final : public KTappable {
     Q_OBJECT
 public:
     explicit KActionButton(KHeroAction action, bool compact = false, QWidget *parent = nullptr);

@@ -58,8 +58,7 @@ void KAccentCard::setPadding(QMargins padding)
 
 void KAccentCard::applyMargins()
 {
-    QMargins m = KKitStyle::shadowPad() + QMargins(1, 1, 1, 1)
-                 + m_padding;
+    QMargins m = KKitStyle::shadowPad() + QMargins(1, 1, 1, 1) + m_padding;
     if (m_accent)
         m.setLeft(m.left() + kStripe);
     m_layout->setContentsMargins(m);
@@ -95,8 +94,8 @@ KCard::KCard(QWidget *child, QMargins padding, bool tappable, QWidget *parent)
 {
     setTappable(tappable);
     m_layout->setSpacing(0);
-    m_layout->setContentsMargins(KKitStyle::shadowPad(plainCardShadow())
-                                 + QMargins(1, 1, 1, 1) + padding);
+    m_layout->setContentsMargins(KKitStyle::shadowPad(plainCardShadow()) + QMargins(1, 1, 1, 1) +
+                                 padding);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setChild(child);
 }

@@ -13,8 +13,7 @@ class QVBoxLayout;
 /// The kit's card with an optional accent stripe: white, 1-pixel slate border, radius 12, a
 /// soft shadow; the content is clipped to radius 11 and shifted 4 pixels right of the stripe.
 /// Holds one child view inside `padding`. Owned by its parent; UI thread.
-class KAccentCard : public QWidget
-{
+class KAccentCard : public QWidget {
     Q_OBJECT
 public:
     explicit KAccentCard(QWidget *child = nullptr, std::optional<QColor> accent = std::nullopt,
@@ -46,8 +45,7 @@ private:
 
 /// A plain card: white, 1-pixel line border, radius 13, light shadow, 14 pixels of inner space
 /// by default; when tappable the whole rounded card reacts. Owned by its parent; UI thread.
-class KCard final : public KTappable
-{
+class KCard final : public KTappable {
     Q_OBJECT
 public:
     explicit KCard(QWidget *child = nullptr, QMargins padding = QMargins(14, 14, 14, 14),

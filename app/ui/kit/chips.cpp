@@ -3,15 +3,18 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_style.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QPainter>
 #include <QTextLayout>
 
 namespace {
 
-QFont chipFont(QFont::Weight w) { return KKitStyle::font(12, w); }
+QFont chipFont(QFont::Weight w)
+{
+    return KKitStyle::font(12, w);
+}
 
 QSize pillSize(const QString &text, const QFont &font, int hPad, int height)
 {
@@ -123,7 +126,10 @@ constexpr int kMetaPadV = 3;
 constexpr int kMetaIcon = 11;
 constexpr qreal kMetaRadius = 6;
 
-QFont metaFont() { return KKitStyle::font(11, QFont::DemiBold); }
+QFont metaFont()
+{
+    return KKitStyle::font(11, QFont::DemiBold);
+}
 
 // Lays the label out in at most two lines, the second cut with an ellipsis.
 QStringList metaLines(const QString &label, int width)
@@ -139,7 +145,8 @@ QStringList metaLines(const QString &label, int width)
     const int cut = first.textLength();
     if (cut >= label.size())
         return {label};
-    return {label.left(cut).trimmed(), fm.elidedText(label.mid(cut).trimmed(), Qt::ElideRight, width)};
+    return {label.left(cut).trimmed(),
+            fm.elidedText(label.mid(cut).trimmed(), Qt::ElideRight, width)};
 }
 
 } // namespace
@@ -171,9 +178,9 @@ void paint(QPainter &p, const QRect &r, const KMetaChipData &chip)
     const QFontMetrics fm(metaFont());
     int x = r.x() + kMetaPadH;
     if (!chip.icon.isNull()) {
-        KKitStyle::paintIcon(p, QRectF(x, r.y() + kMetaPadV + (fm.height() - kMetaIcon) / 2.0,
-                                       kMetaIcon, kMetaIcon),
-                             chip.icon, fg);
+        KKitStyle::paintIcon(
+            p, QRectF(x, r.y() + kMetaPadV + (fm.height() - kMetaIcon) / 2.0, kMetaIcon, kMetaIcon),
+            chip.icon, fg);
         x += kMetaIcon + 4;
     }
     p.setFont(metaFont());
@@ -231,8 +238,8 @@ void KStatusChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     KKitStyle::paintPill(p, rect(), KKitStyle::withAlpha(m_color, 0.12),
-                         KKitStyle::withAlpha(m_color, 0.35), 1, m_label,
-                         chipFont(QFont::DemiBold), m_color);
+                         KKitStyle::withAlpha(m_color, 0.35), 1, m_label, chipFont(QFont::DemiBold),
+                         m_color);
 }
 
 KToneChip::KToneChip(const QString &label, const QString &fg, const QString &bg, QWidget *parent)

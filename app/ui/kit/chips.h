@@ -14,8 +14,7 @@ class KFlowLayout;
 
 /// One stat chip: the value (a count as a rule) before the label, an optional colour (none:
 /// solid dark), icon and tap callback, and whether it is selected.
-struct KStat
-{
+struct KStat {
     QString label;
     QString value;
     std::optional<QColor> color;
@@ -25,8 +24,7 @@ struct KStat
 };
 
 /// One painted stat chip (a pill). Tappable only with a callback. Owned by its parent.
-class KStatChip final : public KTappable
-{
+class KStatChip final : public KTappable {
     Q_OBJECT
 public:
     explicit KStatChip(KStat stat, QWidget *parent = nullptr);
@@ -44,8 +42,7 @@ private:
 };
 
 /// Stat chips in a wrapping row with 6-pixel gaps. Owned by its screen; UI thread.
-class KStatChips final : public QWidget
-{
+class KStatChips final : public QWidget {
     Q_OBJECT
 public:
     explicit KStatChips(QList<KStat> stats = {}, QWidget *parent = nullptr);
@@ -60,8 +57,7 @@ private:
 
 /// A small chip: label (at most 2 lines), optional 11-pixel icon, optional colour (on the
 /// colour at alpha 0.1; without it slate on light slate); radius 6.
-struct KMetaChipData
-{
+struct KMetaChipData {
     QString label;
     QIcon icon;
     std::optional<QColor> color;
@@ -75,8 +71,7 @@ void paint(QPainter &p, const QRect &r, const KMetaChipData &chip);
 } // namespace KMetaChipPaint
 
 /// A meta chip as a widget. Owned by its parent; UI thread.
-class KMetaChip final : public QWidget
-{
+class KMetaChip final : public QWidget {
     Q_OBJECT
 public:
     explicit KMetaChip(KMetaChipData chip, QWidget *parent = nullptr);
@@ -92,8 +87,7 @@ private:
 
 /// A status pill coloured from a server CSS colour (fallback grey): fill at alpha 0.12,
 /// border at alpha 0.35, label in the colour. Owned by its parent; UI thread.
-class KStatusChip final : public QWidget
-{
+class KStatusChip final : public QWidget {
     Q_OBJECT
 public:
     KStatusChip(const QString &label, const QString &cssColor, QWidget *parent = nullptr);
@@ -110,11 +104,11 @@ private:
 
 /// A borderless pill from a server tone (`fg`, `bg` colour texts; "#AARRGGBB" fills read
 /// alpha first). Owned by its parent; UI thread.
-class KToneChip final : public QWidget
-{
+class KToneChip final : public QWidget {
     Q_OBJECT
 public:
-    KToneChip(const QString &label, const QString &fg, const QString &bg, QWidget *parent = nullptr);
+    KToneChip(const QString &label, const QString &fg, const QString &bg,
+              QWidget *parent = nullptr);
     [[nodiscard]] QColor textColor() const { return m_fg; }
     [[nodiscard]] QColor fillColor() const { return m_bg; }
     [[nodiscard]] QSize sizeHint() const override;
@@ -134,12 +128,10 @@ private:
 
 /// A count pill in white bold on `color`: nothing below 1, "99+" from 100. Owned by its
 /// parent; UI thread.
-class KCountBadge final : public QWidget
-{
+class KCountBadge final : public QWidget {
     Q_OBJECT
 public:
-    explicit KCountBadge(int count = 0, QColor color = KRole::kDanger,
-                         QWidget *parent = nullptr);
+    explicit KCountBadge(int count = 0, QColor color = KRole::kDanger, QWidget *parent = nullptr);
     void setCount(int count);
     [[nodiscard]] QString text() const;
     [[nodiscard]] QSize sizeHint() const override;

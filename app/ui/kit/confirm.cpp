@@ -3,8 +3,8 @@
 #include "l10n/s.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

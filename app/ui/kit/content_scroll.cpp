@@ -64,8 +64,7 @@ QScrollArea *kPageScroll(const QString &key)
     return scroll;
 }
 
-void kRestorePagePlace(QScrollArea *scroll, QWidget *page, const QString &focusedName,
-                       int scrolled)
+void kRestorePagePlace(QScrollArea *scroll, QWidget *page, const QString &focusedName, int scrolled)
 {
     if (!focusedName.isEmpty()) {
         if (auto *again = page->findChild<QWidget *>(focusedName))

@@ -34,14 +34,14 @@ QPushButton *textButton(const QString &text, bool filled, QWidget *parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(36);
     button->setFont(KKitStyle::font(14, QFont::DemiBold));
-    const QString css = filled
-        ? QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                         " border-radius: 8px; padding: 0 18px; }"
-                         "QPushButton:disabled { background: %2; }")
-              .arg(KTheme::kPrimary.name(), KTheme::kCardBorder.name())
-        : QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
-                         " padding: 0 12px; }")
-              .arg(KTheme::kPrimary.name());
+    const QString css =
+        filled ? QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                " border-radius: 8px; padding: 0 18px; }"
+                                "QPushButton:disabled { background: %2; }")
+                     .arg(KTheme::kPrimary.name(), KTheme::kCardBorder.name())
+               : QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
+                                " padding: 0 12px; }")
+                     .arg(KTheme::kPrimary.name());
     button->setStyleSheet(css);
     return button;
 }
@@ -137,8 +137,8 @@ KDatePicker::KDatePicker(KDatePickerOptions options, QWidget *parent)
     auto *grid = new QGridLayout;
     grid->setSpacing(6);
     for (int m = 1; m <= 12; ++m) {
-        auto *button = new QPushButton(m_locale.standaloneMonthName(m, QLocale::ShortFormat),
-                                       m_months);
+        auto *button =
+            new QPushButton(m_locale.standaloneMonthName(m, QLocale::ShortFormat), m_months);
         button->setObjectName(key + QStringLiteral("-month-%1").arg(m));
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -196,7 +196,7 @@ KDatePicker::KDatePicker(KDatePickerOptions options, QWidget *parent)
     connect(cancelButton, &QPushButton::clicked, this, &KDatePicker::cancel);
     connect(m_ok, &QPushButton::clicked, this, &KDatePicker::accept);
 
-    const Page first = m_options.yearFirst ? YearsPage
+    const Page first = m_options.yearFirst                                 ? YearsPage
                        : m_options.mode == KDatePickerOptions::Mode::Month ? MonthsPage
                                                                            : CalendarPage;
     m_pages->setCurrentIndex(first);
@@ -251,7 +251,8 @@ QCoro::Task<std::optional<QTime>> kPickTime(QWidget *anyInWindow, QTime initial)
                      [box, edit] { KOverlayHost::close(box, QVariant::fromValue(edit->time())); });
     KOverlayOptions options;
     options.objectName = QStringLiteral("time-picker-dialog");
-    QCoro::Task<std::optional<QVariant>> shown = KOverlayHost::of(anyInWindow)->showDialog(box, options);
+    QCoro::Task<std::optional<QVariant>> shown =
+        KOverlayHost::of(anyInWindow)->showDialog(box, options);
     const std::optional<QTime> picked = co_await kOverlayAs<QTime>(std::move(shown));
     co_return picked;
 }
@@ -333,7 +334,8 @@ void KDatePicker::chooseDay(QDate day, bool fromEnter)
 void KDatePicker::chooseYear(int year)
 {
     const QDate base = m_options.mode == KDatePickerOptions::Mode::Month ? m_month : m_day;
-    const QDate moved(year, base.month(), std::min(base.day(), QDate(year, base.month(), 1).daysInMonth()));
+    const QDate moved(year, base.month(),
+                      std::min(base.day(), QDate(year, base.month(), 1).daysInMonth()));
     const QDate day = clamp(moved);
     if (m_options.mode == KDatePickerOptions::Mode::Month) {
         m_month = firstOfMonth(day);
@@ -353,7 +355,8 @@ void KDatePicker::chooseYear(int year)
 void KDatePicker::moveMonth(int months)
 {
     const QDate moved = m_month.addMonths(months);
-    if (moved > m_options.maximum || QDate(moved.year(), moved.month(), moved.daysInMonth()) < m_options.minimum)
+    if (moved > m_options.maximum ||
+        QDate(moved.year(), moved.month(), moved.daysInMonth()) < m_options.minimum)
         return;
     m_month = moved;
     refresh();
@@ -387,11 +390,11 @@ QString KDatePicker::valueText() const
     case KDatePickerOptions::Mode::Range:
         if (!m_end.isValid())
             return m_locale.toString(pick.date, QLocale::ShortFormat) + QStringLiteral(" – …");
-        return m_locale.toString(pick.date, QLocale::ShortFormat) + QStringLiteral(" – ")
-               + m_locale.toString(pick.end, QLocale::ShortFormat);
+        return m_locale.toString(pick.date, QLocale::ShortFormat) + QStringLiteral(" – ") +
+               m_locale.toString(pick.end, QLocale::ShortFormat);
     case KDatePickerOptions::Mode::Month:
-        return m_locale.standaloneMonthName(pick.date.month()) + QLatin1Char(' ')
-               + QString::number(pick.date.year());
+        return m_locale.standaloneMonthName(pick.date.month()) + QLatin1Char(' ') +
+               QString::number(pick.date.year());
     }
     return {};
 }
@@ -401,11 +404,11 @@ void KDatePicker::refresh()
     m_value->setText(valueText());
     m_monthsYear->setText(QString::number(m_month.year()));
     for (int m = 1; m <= 12; ++m) {
-        auto *button = m_months->findChild<QPushButton *>(
-            m_options.objectName + QStringLiteral("-month-%1").arg(m));
+        auto *button = m_months->findChild<QPushButton *>(m_options.objectName +
+                                                          QStringLiteral("-month-%1").arg(m));
         const QDate first(m_month.year(), m, 1);
-        button->setEnabled(first <= m_options.maximum
-                           && QDate(first.year(), m, first.daysInMonth()) >= m_options.minimum);
+        button->setEnabled(first <= m_options.maximum &&
+                           QDate(first.year(), m, first.daysInMonth()) >= m_options.minimum);
         button->setChecked(m == m_month.month());
     }
     m_ok->setEnabled(canAccept());
@@ -415,10 +418,13 @@ void KDatePicker::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // After whoever shows the picker has placed the focus: the keys belong to the page.
-    QMetaObject::invokeMethod(this, [this] {
-        if (QWidget *page = m_pages->currentWidget(); page && isVisible())
-            page->setFocus(Qt::OtherFocusReason);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QWidget *page = m_pages->currentWidget(); page && isVisible())
+                page->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void KDatePicker::keyPressEvent(QKeyEvent *event)
@@ -443,15 +449,30 @@ bool KDatePicker::eventFilter(QObject *watched, QEvent *event)
         if (watched != m_months && watched != this)
             break;
         switch (key->key()) {
-        case Qt::Key_Left: moveMonth(-1); return true;
-        case Qt::Key_Right: moveMonth(1); return true;
-        case Qt::Key_Up: moveMonth(-3); return true;
-        case Qt::Key_Down: moveMonth(3); return true;
-        case Qt::Key_PageUp: moveMonth(-12); return true;
-        case Qt::Key_PageDown: moveMonth(12); return true;
+        case Qt::Key_Left:
+            moveMonth(-1);
+            return true;
+        case Qt::Key_Right:
+            moveMonth(1);
+            return true;
+        case Qt::Key_Up:
+            moveMonth(-3);
+            return true;
+        case Qt::Key_Down:
+            moveMonth(3);
+            return true;
+        case Qt::Key_PageUp:
+            moveMonth(-12);
+            return true;
+        case Qt::Key_PageDown:
+            moveMonth(12);
+            return true;
         case Qt::Key_Return:
-        case Qt::Key_Enter: accept(); return true;
-        default: break;
+        case Qt::Key_Enter:
+            accept();
+            return true;
+        default:
+            break;
         }
         break;
     case YearsPage:

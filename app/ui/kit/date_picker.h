@@ -55,7 +55,10 @@ struct KDatePick {
     QDate end;  ///< Range: the last day (never before `date`); else invalid
     QTime time; ///< with `withTime`: the time; else invalid
     /// `date` at `time` (midnight without a time), local time.
-    [[nodiscard]] QDateTime dateTime() const { return QDateTime(date, time.isValid() ? time : QTime(0, 0)); }
+    [[nodiscard]] QDateTime dateTime() const
+    {
+        return QDateTime(date, time.isValid() ? time : QTime(0, 0));
+    }
     bool operator==(const KDatePick &) const = default;
 };
 Q_DECLARE_METATYPE(KDatePick)
@@ -125,9 +128,9 @@ private:
     QTimeEdit *m_time = nullptr;
     QLabel *m_value = nullptr;
     QPushButton *m_ok = nullptr;
-    QDate m_day;   ///< Day: the day; Range: the first day
-    QDate m_end;   ///< Range: the last day (invalid while only the first is chosen)
-    QDate m_month; ///< Month: the 1st of the chosen month
+    QDate m_day;                 ///< Day: the day; Range: the first day
+    QDate m_end;                 ///< Range: the last day (invalid while only the first is chosen)
+    QDate m_month;               ///< Month: the 1st of the chosen month
     bool m_rangeStarted = false; ///< Range: a first day was chosen, the last is awaited
     bool m_done = false;
 };

@@ -117,8 +117,8 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
     const QStringList required = m_kind == Kind::Forbidden ? requiredOf(error) : QStringList();
     if (!required.isEmpty()) {
         column->addSpacing(6);
-        auto *line = new KKitLabel(KKitStyle::tr(QStringLiteral("common_required"))
-                                       + QStringLiteral(": ") + required.join(QStringLiteral(", ")),
+        auto *line = new KKitLabel(KKitStyle::tr(QStringLiteral("common_required")) +
+                                       QStringLiteral(": ") + required.join(QStringLiteral(", ")),
                                    13, QFont::Normal, KTheme::kMuted, this);
         line->setObjectName(QStringLiteral("error_required"));
         line->setAlignment(Qt::AlignCenter);
@@ -130,8 +130,8 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
         const QString retryText = options.retryText.trimmed().isEmpty()
                                       ? KKitStyle::tr(QStringLiteral("common_retry"))
                                       : options.retryText;
-        auto *retry = new KOutlineButton(KKitStyle::icon(QStringLiteral("refresh")), retryText,
-                                         false, this);
+        auto *retry =
+            new KOutlineButton(KKitStyle::icon(QStringLiteral("refresh")), retryText, false, this);
         retry->setObjectName(QStringLiteral("error_retry"));
         retry->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(retry, &QAbstractButton::clicked, this, [this] {

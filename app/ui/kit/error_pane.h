@@ -22,8 +22,7 @@ class KOutlineButton;
 ///     o.failureText = true;
 ///     o.detail = tr("stock_hint");
 ///     new KErrorPane(error, retry, o, this);
-class KErrorPane final : public QWidget
-{
+class KErrorPane final : public QWidget {
     Q_OBJECT
 public:
     enum class Kind { Forbidden, Offline, Generic };

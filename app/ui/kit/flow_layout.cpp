@@ -84,8 +84,7 @@ void kClearLayout(QLayout *layout)
 int KFlowLayout::doLayout(const QRect &rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
-    struct Placed
-    {
+    struct Placed {
         QLayoutItem *item;
         QSize size;
     };

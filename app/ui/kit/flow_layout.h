@@ -5,14 +5,17 @@
 
 /// A wrapping row: items flow left to right (or packed to the right) and wrap to new rows,
 /// with fixed gaps; its height follows its width. Owned by its widget; UI thread.
-class KFlowLayout final : public QLayout
-{
+class KFlowLayout final : public QLayout {
 public:
     explicit KFlowLayout(QWidget *parent = nullptr, int hGap = 6, int vGap = 6);
     ~KFlowLayout() override;
 
     /// Packs each row against the right edge instead of the left.
-    void setRightAligned(bool right) { m_right = right; invalidate(); }
+    void setRightAligned(bool right)
+    {
+        m_right = right;
+        invalidate();
+    }
 
     void addItem(QLayoutItem *item) override;
     [[nodiscard]] int count() const override { return int(m_items.size()); }

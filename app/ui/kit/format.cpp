@@ -13,8 +13,8 @@ QString kYen(double amount)
     // integer conversion (which would be undefined behaviour).
     const double magnitude = std::fabs(std::round(amount));
     constexpr double kTwoPow64 = 18446744073709551616.0;
-    const std::uint64_t whole = magnitude >= kTwoPow64 ? UINT64_MAX
-                                                       : static_cast<std::uint64_t>(magnitude);
+    const std::uint64_t whole =
+        magnitude >= kTwoPow64 ? UINT64_MAX : static_cast<std::uint64_t>(magnitude);
     const QString digits = QString::number(whole);
     QString grouped;
     grouped.reserve(digits.size() + digits.size() / 3 + 2);

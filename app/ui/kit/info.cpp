@@ -33,14 +33,13 @@ KInfoRow::KInfoRow(const QString &label, const QString &value, bool tappable, QI
     row->addWidget(labelView, 0, Qt::AlignTop);
     if (gap > 0)
         row->addSpacing(gap);
-    auto *valueView = new KKitLabel(value, 14, QFont::Medium,
-                                    tappable ? KTheme::kPrimary : KTheme::kText, this);
+    auto *valueView =
+        new KKitLabel(value, 14, QFont::Medium, tappable ? KTheme::kPrimary : KTheme::kText, this);
     valueView->setObjectName(QStringLiteral("info_value"));
     valueView->setWordWrap(true);
     row->addWidget(valueView, 1, Qt::AlignTop);
     if (!icon.isNull())
-        row->addWidget(new KIconView(std::move(icon), 18, KTheme::kPrimary, this), 0,
-                       Qt::AlignTop);
+        row->addWidget(new KIconView(std::move(icon), 18, KTheme::kPrimary, this), 0, Qt::AlignTop);
 }
 
 void KInfoRow::paintEvent(QPaintEvent *)
@@ -85,8 +84,14 @@ KInfoSection::KInfoSection(const QString &title, QList<QWidget *> rows, QWidget 
 
 namespace {
 constexpr qreal kButtonRadius = 11;
-QFont stackedFont() { return KKitStyle::font(12, QFont::DemiBold); }
-QFont inlineFont() { return KKitStyle::font(14, QFont::DemiBold); }
+QFont stackedFont()
+{
+    return KKitStyle::font(12, QFont::DemiBold);
+}
+QFont inlineFont()
+{
+    return KKitStyle::font(14, QFont::DemiBold);
+}
 } // namespace
 
 KOutlineButton::KOutlineButton(QIcon icon, const QString &label, bool stacked, QWidget *parent)
@@ -152,12 +157,11 @@ void KOutlineButton::paintEvent(QPaintEvent *)
 
 // ---- KContactActions
 
-KContactActions::KContactActions(const QString &phone, const QString &email,
-                                 const QString &address, QWidget *parent)
+KContactActions::KContactActions(const QString &phone, const QString &email, const QString &address,
+                                 QWidget *parent)
     : QWidget(parent)
 {
-    struct Entry
-    {
+    struct Entry {
         QString value;
         const char *icon;
         const char *textKey;
@@ -175,9 +179,9 @@ KContactActions::KContactActions(const QString &phone, const QString &email,
     for (const Entry &entry : entries) {
         if (entry.value.trimmed().isEmpty())
             continue;
-        auto *button = new KOutlineButton(KKitStyle::icon(QString::fromLatin1(entry.icon)),
-                                          KKitStyle::tr(QString::fromLatin1(entry.textKey)), true,
-                                          this);
+        auto *button =
+            new KOutlineButton(KKitStyle::icon(QString::fromLatin1(entry.icon)),
+                               KKitStyle::tr(QString::fromLatin1(entry.textKey)), true, this);
         button->setObjectName(QString::fromLatin1(entry.name));
         connect(button, &QAbstractButton::clicked, this,
                 [open = entry.open, value = entry.value] { open(value); });
@@ -212,8 +216,9 @@ KOpenWebButton::KOpenWebButton(const QString &webUrl, QWidget *parent) : QWidget
     }
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 16);
-    auto *button = new KOutlineButton(KKitStyle::icon(QStringLiteral("open_in_new")),
-                                      KKitStyle::tr(QStringLiteral("common_open_web")), false, this);
+    auto *button =
+        new KOutlineButton(KKitStyle::icon(QStringLiteral("open_in_new")),
+                           KKitStyle::tr(QStringLiteral("common_open_web")), false, this);
     button->setObjectName(QStringLiteral("open_web"));
     connect(button, &QAbstractButton::clicked, this, [webUrl] { kOpenWeb(webUrl); });
     column->addWidget(button);

@@ -8,8 +8,7 @@
 /// A label and value row: the label (13, muted) in a 118-pixel column, an optional gap, the
 /// value (14 medium; link blue when tappable), an optional blue icon. A blank value shows
 /// nothing at all. Tappable rows emit clicked(). Owned by its parent; UI thread.
-class KInfoRow final : public KTappable
-{
+class KInfoRow final : public KTappable {
     Q_OBJECT
 public:
     KInfoRow(const QString &label, const QString &value, bool tappable = false, QIcon icon = {},
@@ -26,8 +25,7 @@ private:
 
 /// A titled section of rows on a card. Blank KInfoRows are dropped; with nothing left the whole
 /// section, title included, shows nothing. Owned by its parent; UI thread.
-class KInfoSection final : public QWidget
-{
+class KInfoSection final : public QWidget {
     Q_OBJECT
 public:
     KInfoSection(const QString &title, QList<QWidget *> rows, QWidget *parent = nullptr);
@@ -41,8 +39,7 @@ private:
 /// Call, e-mail and map buttons for the non-blank phone, e-mail and address, sharing the row
 /// in equal parts; they open the desktop's handlers (kCall, kMail, kMap). Without any the view
 /// shows nothing. Owned by its parent; UI thread.
-class KContactActions final : public QWidget
-{
+class KContactActions final : public QWidget {
     Q_OBJECT
 public:
     KContactActions(const QString &phone, const QString &email, const QString &address,
@@ -53,8 +50,7 @@ public:
 
 /// "Open in BRISEL": an outlined button that opens `webUrl` with kOpenWeb; shows nothing
 /// unless the URL is trusted. Owned by its parent; UI thread.
-class KOpenWebButton final : public QWidget
-{
+class KOpenWebButton final : public QWidget {
     Q_OBJECT
 public:
     explicit KOpenWebButton(const QString &webUrl, QWidget *parent = nullptr);
@@ -67,8 +63,7 @@ private:
 
 /// An outlined kit button: optional icon and label, side by side or stacked. Used by the
 /// common views; owned by its parent; UI thread.
-class KOutlineButton final : public KTappable
-{
+class KOutlineButton final : public KTappable {
     Q_OBJECT
 public:
     KOutlineButton(QIcon icon, const QString &label, bool stacked, QWidget *parent = nullptr);

@@ -74,9 +74,10 @@ void KIconView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QSize s = sizeHint();
-    KKitStyle::paintIcon(p, QRectF((width() - s.width()) / 2.0, (height() - s.height()) / 2.0,
-                                   s.width(), s.height()),
-                         m_icon, m_color);
+    KKitStyle::paintIcon(
+        p,
+        QRectF((width() - s.width()) / 2.0, (height() - s.height()) / 2.0, s.width(), s.height()),
+        m_icon, m_color);
 }
 
 QLabel *kPlainLabel(const QString &text, QWidget *parent, std::optional<KTheme::Type> role)

@@ -12,8 +12,7 @@
 /// A plain-text label in one of the kit's type roles (pixel size and weight at the user's
 /// text scale) and colour; it refreshes its font when the text scale changes. Owned by its
 /// parent; UI thread.
-class KKitLabel final : public QLabel
-{
+class KKitLabel final : public QLabel {
     Q_OBJECT
 public:
     KKitLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
@@ -33,8 +32,7 @@ private:
 };
 
 /// A single-colour icon of a fixed logical size. Owned by its parent; UI thread.
-class KIconView final : public QWidget
-{
+class KIconView final : public QWidget {
     Q_OBJECT
 public:
     KIconView(QIcon icon, qreal px, const QColor &color, QWidget *parent = nullptr);

@@ -14,7 +14,6 @@
 
 namespace KKitStyle {
 
-
 QColor fromCss(const QString &css, const QColor &fallback)
 {
     return KTheme::fromCss(css, fallback);
@@ -177,7 +176,8 @@ void boxBlurAlpha(QImage &img, int radius)
                 int sum = 0;
                 for (int k = -radius; k <= radius; ++k)
                     sum += line[std::clamp(y + k, 0, h - 1)];
-                reinterpret_cast<QRgb *>(img.scanLine(y))[x] = qRgba(0, 0, 0, sum / (2 * radius + 1));
+                reinterpret_cast<QRgb *>(img.scanLine(y))[x] =
+                    qRgba(0, 0, 0, sum / (2 * radius + 1));
             }
         }
     }
@@ -231,8 +231,8 @@ void paintCard(QPainter &p, const QRectF &card, qreal radius, const QColor &bord
         const int b = int(std::ceil(shadow.blur));
         const QPixmap patch = shadowPatch(r, b, shadow.color);
         const int edge = r + 2 * b;
-        const QRect outer = card.translated(0, shadow.dy).toAlignedRect().adjusted(-2 * b, -2 * b,
-                                                                                   2 * b, 2 * b);
+        const QRect outer =
+            card.translated(0, shadow.dy).toAlignedRect().adjusted(-2 * b, -2 * b, 2 * b, 2 * b);
         const int midW = qMax(0, outer.width() - 2 * edge);
         const int midH = qMax(0, outer.height() - 2 * edge);
         const int xs[3] = {outer.left(), outer.left() + edge, outer.left() + edge + midW};

@@ -50,8 +50,7 @@ void paintPill(QPainter &p, const QRectF &r, const QColor &fill, const QColor &b
                qreal borderWidth, const QString &text, const QFont &font, const QColor &textColor);
 
 /// A card shadow: colour, vertical offset and blur radius.
-struct Shadow
-{
+struct Shadow {
     QColor color;
     qreal dy = 0;
     qreal blur = 0;
@@ -69,7 +68,8 @@ void paintCard(QPainter &p, const QRectF &card, qreal radius, const QColor &bord
 
 /// The kit's shared card decoration on `card`: white, 1-pixel border (slate by default),
 /// radius 12, the soft card shadow. Screens that draw their own cards use it too.
-void paintCardDecoration(QPainter &p, const QRectF &card, const QColor &border = KTheme::kCardBorder);
+void paintCardDecoration(QPainter &p, const QRectF &card,
+                         const QColor &border = KTheme::kCardBorder);
 
 /// The rounded rectangle of a 1-pixel border drawn inside `r`.
 [[nodiscard]] QPainterPath roundedPath(const QRectF &r, qreal radius);

@@ -13,8 +13,14 @@ constexpr int kKpiPad = 10;
 constexpr int kBox = 36;
 constexpr qreal kValuePx = 20;
 
-QFont kpiLabelFont() { return KKitStyle::font(12, QFont::Medium); }
-QFont valueFont() { return KKitStyle::font(kValuePx, QFont::Bold); }
+QFont kpiLabelFont()
+{
+    return KKitStyle::font(12, QFont::Medium);
+}
+QFont valueFont()
+{
+    return KKitStyle::font(kValuePx, QFont::Bold);
+}
 
 } // namespace
 
@@ -83,13 +89,14 @@ void KKpiTile::paintEvent(QPaintEvent *)
     const qreal top = texts.top() + (texts.height() - total) / 2;
     p.setFont(kpiLabelFont());
     p.setPen(KTheme::kHint);
-    p.drawText(QRectF(texts.left(), top, texts.width(), lfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(texts.left(), top, texts.width(), lfm.height()),
+               Qt::AlignLeft | Qt::AlignVCenter,
                lfm.elidedText(m_label, Qt::ElideRight, int(texts.width())));
     p.setFont(vf);
     p.setPen(m_valueColor);
-    p.drawText(QRectF(texts.left(), top + lfm.height(), texts.width(),
-                      QFontMetrics(valueFont()).height()),
-               Qt::AlignLeft | Qt::AlignVCenter, m_value);
+    p.drawText(
+        QRectF(texts.left(), top + lfm.height(), texts.width(), QFontMetrics(valueFont()).height()),
+        Qt::AlignLeft | Qt::AlignVCenter, m_value);
     paintFeedback(p);
 }
 

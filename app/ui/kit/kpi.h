@@ -11,8 +11,7 @@
 /// A key-figure tile on the kit's card: a 36×36 icon box in `color`, then the label (one line,
 /// cut) above the figure (bold 20, one line, scaled down to fit). Tappable when `tappable`;
 /// clicking emits clicked(). Owned by its parent; UI thread.
-class KKpiTile final : public KTappable
-{
+class KKpiTile final : public KTappable {
     Q_OBJECT
 public:
     KKpiTile(QIcon icon, QString label, QString value, QColor color,
@@ -39,8 +38,7 @@ private:
 
 /// Tiles two per row in equal halves (8-pixel gaps), a row as tall as its tallest tile; an odd
 /// last tile keeps the left half. Owned by its screen; UI thread.
-class KKpiGrid final : public QWidget
-{
+class KKpiGrid final : public QWidget {
     Q_OBJECT
 public:
     explicit KKpiGrid(QList<QWidget *> tiles = {}, QWidget *parent = nullptr);

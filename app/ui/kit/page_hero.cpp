@@ -19,8 +19,7 @@ constexpr int kGap = 6;
 constexpr int kWideMaxWidth = 620;
 
 /// The 40×40 icon tile of a page head.
-class HeroTile final : public QWidget
-{
+class HeroTile final : public QWidget {
 public:
     HeroTile(QIcon icon, QColor accent, bool soft, QWidget *parent)
         : QWidget(parent), m_icon(std::move(icon)), m_accent(accent), m_soft(soft)
@@ -47,8 +46,7 @@ private:
 };
 
 /// The wide row: right-aligned, wrapping, never wider than 620 pixels.
-class WideActions final : public QWidget
-{
+class WideActions final : public QWidget {
 public:
     explicit WideActions(QWidget *parent) : QWidget(parent)
     {
@@ -106,9 +104,9 @@ KPageHero::KPageHero(KPageHeroParams params, QWidget *parent)
     if (m_params.bottom)
         outer->addWidget(m_params.bottom);
 
-    m_card = new KAccentCard(content,
-                             m_params.stripe ? std::optional<QColor>(m_params.accent) : std::nullopt,
-                             QMargins(12, 12, 12, 12), this);
+    m_card = new KAccentCard(
+        content, m_params.stripe ? std::optional<QColor>(m_params.accent) : std::nullopt,
+        QMargins(12, 12, 12, 12), this);
     auto *self = new QVBoxLayout(this);
     self->setContentsMargins(0, 0, 0, 0);
     self->addWidget(m_card);

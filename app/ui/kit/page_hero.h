@@ -16,8 +16,7 @@ class QVBoxLayout;
 class KFlowLayout;
 
 /// What a page head shows.
-struct KPageHeroParams
-{
+struct KPageHeroParams {
     QIcon icon;
     QString title;
     QString eyebrow;
@@ -35,8 +34,7 @@ struct KPageHeroParams
 /// actions sit in one right-aligned row beside the texts ("page_hero_actions_wide");
 /// otherwise they fill a two-per-row grid under the head. It watches its top-level window and
 /// lays out again only when that width crosses 1000. Owned by its screen; UI thread.
-class KPageHero final : public QWidget
-{
+class KPageHero final : public QWidget {
     Q_OBJECT
 public:
     explicit KPageHero(KPageHeroParams params, QWidget *parent = nullptr);

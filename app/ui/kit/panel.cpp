@@ -12,8 +12,7 @@
 namespace {
 
 /// The header row; paints the expand mark itself.
-class PanelHeader final : public KTappable
-{
+class PanelHeader final : public KTappable {
 public:
     explicit PanelHeader(QWidget *parent) : KTappable(parent) {}
     std::optional<bool> collapsed;
@@ -33,8 +32,7 @@ protected:
 };
 
 /// The card's content: paints the header fill and the line under it, clipped to the card.
-class PanelContent final : public QWidget
-{
+class PanelContent final : public QWidget {
 public:
     PanelContent(KAccentCard *card, QWidget *header, const bool *lineShown)
         : m_card(card), m_header(header), m_lineShown(lineShown)
@@ -77,15 +75,15 @@ KPanel::KPanel(KPanelParams params, QWidget *parent) : QWidget(parent), m_params
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(0);
     if (!m_params.icon.isNull()) {
-        row->addWidget(new KIconView(m_params.icon, 18,
-                                     m_params.accent.value_or(KTheme::kNavy), m_header));
+        row->addWidget(
+            new KIconView(m_params.icon, 18, m_params.accent.value_or(KTheme::kNavy), m_header));
         row->addSpacing(8);
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
     if (!m_params.eyebrow.isEmpty()) {
-        auto *eyebrow = new KKitLabel(m_params.eyebrow.toUpper(), 10, QFont::Bold,
-                                      KTheme::kHint, m_header);
+        auto *eyebrow =
+            new KKitLabel(m_params.eyebrow.toUpper(), 10, QFont::Bold, KTheme::kHint, m_header);
         eyebrow->setLetterSpacing(1.1);
         texts->addWidget(eyebrow);
     }
@@ -143,7 +141,8 @@ void KPanel::apply()
     m_header->setVisible(header);
     m_body->setVisible(!collapsed);
     // The line under the header shows while the body does.
-    static_cast<QVBoxLayout *>(m_body->parentWidget()->layout())->setSpacing(header && !collapsed ? 1 : 0);
+    static_cast<QVBoxLayout *>(m_body->parentWidget()->layout())
+        ->setSpacing(header && !collapsed ? 1 : 0);
     m_lineShown = header && !collapsed;
     // Nothing at all to show: no header and no body.
     m_card->setVisible(header || !collapsed);

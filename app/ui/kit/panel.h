@@ -14,8 +14,7 @@ class KKitLabel;
 class KIconView;
 
 /// What a panel shows. `collapsed` absent: the panel cannot collapse.
-struct KPanelParams
-{
+struct KPanelParams {
     std::optional<bool> collapsed;
     QString eyebrow;
     QString title;
@@ -31,8 +30,7 @@ struct KPanelParams
 /// with a title or eyebrow; tapping it emits toggled() only when collapsible. The screen keeps
 /// the collapsed flag and calls setCollapsed. A collapsed panel without header shows nothing.
 /// Owned by its screen; UI thread.
-class KPanel final : public QWidget
-{
+class KPanel final : public QWidget {
     Q_OBJECT
 public:
     explicit KPanel(KPanelParams params, QWidget *parent = nullptr);

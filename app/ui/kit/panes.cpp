@@ -1,12 +1,12 @@
 #include "ui/kit/panes.h"
 
+#include "l10n/s.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/links.h"
-#include "ui/theme/theme.h"
-#include "l10n/s.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,8 +64,8 @@ void KLoading::paintEvent(QPaintEvent *)
         const qreal segment = track / 3.0;
         const qreal start = (track + segment) * ((angle() + 120) % 360) / 360.0 - segment;
         p.fillRect(rect(), KKitStyle::withAlpha(m_color, 0.15));
-        p.fillRect(QRectF(std::max(0.0, start), 0, std::min(start + segment, track) -
-                                                       std::max(0.0, start), height()),
+        p.fillRect(QRectF(std::max(0.0, start), 0,
+                          std::min(start + segment, track) - std::max(0.0, start), height()),
                    m_color);
         return;
     }
@@ -129,8 +129,7 @@ KHintBar::KHintBar(const QString &text, QIcon icon, QWidget *parent) : QWidget(p
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10 + 12);
     layout->setSpacing(10);
-    layout->addWidget(new KIconView(std::move(icon), 18, KTheme::kPrimary, this), 0,
-                      Qt::AlignTop);
+    layout->addWidget(new KIconView(std::move(icon), 18, KTheme::kPrimary, this), 0, Qt::AlignTop);
     auto *label = new KKitLabel(text, 12.5, QFont::Normal, KTheme::kText, this);
     label->setWordWrap(true);
     layout->addWidget(label, 1);
@@ -176,8 +175,8 @@ KFieldLabel::KFieldLabel(const QString &label, bool required, const QString &hin
     row->setSpacing(0);
     row->addWidget(new KKitLabel(label, 13, QFont::Bold, KTheme::kText, this));
     if (required)
-        row->addWidget(new KKitLabel(QStringLiteral(" *"), 13, QFont::Bold, KTheme::kRequired,
-                                     this));
+        row->addWidget(
+            new KKitLabel(QStringLiteral(" *"), 13, QFont::Bold, KTheme::kRequired, this));
     row->addStretch(1);
     column->addLayout(row);
     if (!hint.isEmpty()) {
@@ -232,7 +231,8 @@ QToolButton *kOpenWebBarAction(KAppBar *bar, const QString &key, std::function<Q
     const QString label = S::t(QStringLiteral("common_open_web"));
     button->setToolTip(label.toHtmlEscaped());
     button->setAccessibleName(label);
-    QObject::connect(button, &QToolButton::clicked, button, [url = std::move(url)] { kOpenWeb(url()); });
+    QObject::connect(button, &QToolButton::clicked, button,
+                     [url = std::move(url)] { kOpenWeb(url()); });
     bar->addTrailing(button);
     return button;
 }

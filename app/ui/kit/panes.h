@@ -21,8 +21,7 @@ class QLabel;
 /// running along it, for a list or panel that works while its content stays in view (a
 /// reload, a pull past the top, a dialog's request); it stands in for an indeterminate
 /// progress bar. Owned by its parent; UI thread.
-class KLoading final : public KSpinnerBase
-{
+class KLoading final : public KSpinnerBase {
     Q_OBJECT
 public:
     explicit KLoading(QWidget *parent = nullptr);
@@ -45,8 +44,7 @@ private:
 
 /// The empty pane: a 40-pixel muted icon, 10 pixels, the message centred; 32 pixels around.
 /// Owned by its parent; UI thread.
-class KEmpty final : public QWidget
-{
+class KEmpty final : public QWidget {
     Q_OBJECT
 public:
     KEmpty(const QString &message, QIcon icon, QWidget *parent = nullptr);
@@ -55,8 +53,7 @@ public:
 /// A plain application bar for pages without a screen frame (check pages): widgets before the
 /// title, the title (plain text, the theme's application-bar roles) and widgets after it.
 /// Owned by its parent; UI thread.
-class KAppBar final : public QWidget
-{
+class KAppBar final : public QWidget {
     Q_OBJECT
 public:
     explicit KAppBar(const QString &title, QWidget *parent = nullptr);
@@ -71,8 +68,7 @@ private:
 
 /// The back arrow of a page's bar: goes back on the navigator that holds `page`. Named
 /// `objectName`, read out as "close"; owned by `parent`.
-[[nodiscard]] QToolButton *kBackButton(QWidget *page, const QString &objectName,
-                                       QWidget *parent);
+[[nodiscard]] QToolButton *kBackButton(QWidget *page, const QString &objectName, QWidget *parent);
 /// The bar of a pushed page: the back arrow ("<key>-back") that goes back on `page`'s
 /// navigator, then an empty plain title; named "<key>-app-bar", the theme's bar height.
 /// Owned by `page`.
@@ -84,8 +80,7 @@ QToolButton *kOpenWebBarAction(KAppBar *bar, const QString &key, std::function<Q
 
 /// A light blue hint bar: an 18-pixel blue icon, 10 pixels, the text; 12 pixels below.
 /// Owned by its parent; UI thread.
-class KHintBar final : public QWidget
-{
+class KHintBar final : public QWidget {
     Q_OBJECT
 public:
     KHintBar(const QString &text, QIcon icon, QWidget *parent = nullptr);
@@ -96,8 +91,7 @@ protected:
 
 /// An alert box in one colour: fill at alpha 0.08, border at alpha 0.3, radius 8, the icon and
 /// the semibold message in the colour. Owned by its parent; UI thread.
-class KAlert final : public QWidget
-{
+class KAlert final : public QWidget {
     Q_OBJECT
 public:
     KAlert(const QString &message, const QColor &color, QIcon icon, QWidget *parent = nullptr);
@@ -111,8 +105,7 @@ private:
 
 /// A form field's label (bold; " *" in red when required) with an optional muted hint line.
 /// Owned by its parent; UI thread.
-class KFieldLabel final : public QWidget
-{
+class KFieldLabel final : public QWidget {
     Q_OBJECT
 public:
     KFieldLabel(const QString &label, bool required = false, const QString &hint = {},
@@ -121,8 +114,7 @@ public:
 
 /// A section heading (15 semibold) with an optional trailing view at its right end; 4 pixels
 /// above, 8 below. Owned by its parent; UI thread.
-class KSectionTitle final : public QWidget
-{
+class KSectionTitle final : public QWidget {
     Q_OBJECT
 public:
     explicit KSectionTitle(const QString &title, QWidget *trailing = nullptr,

@@ -38,8 +38,7 @@ void paintFrame(QPainter &p, const QRect &r)
 }
 
 /// One row of a KRecordList: paints through KRecordRowPaint, clipped to the list's card.
-class RecordRowWidget final : public KTappable
-{
+class RecordRowWidget final : public KTappable {
 public:
     RecordRowWidget(KRecordRowData row, KRecordList *list)
         : KTappable(list), m_row(std::move(row)), m_list(list)
@@ -81,7 +80,8 @@ protected:
     }
     void mousePressEvent(QMouseEvent *event) override
     {
-        m_buttonPressed = event->button() == Qt::LeftButton && onButton(event->position().toPoint());
+        m_buttonPressed =
+            event->button() == Qt::LeftButton && onButton(event->position().toPoint());
         if (m_buttonPressed)
             return event->accept();
         KTappable::mousePressEvent(event);
@@ -301,8 +301,8 @@ void KRecordRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         state.trailingHovered = view->trailingHoverRow() == index.row();
         state.picture = view->pictures()->tile(row, painter->device()->devicePixelRatioF());
     }
-    state.hovered = (option.state & QStyle::State_MouseOver) && row.tappable
-                    && !state.trailingHovered;
+    state.hovered =
+        (option.state & QStyle::State_MouseOver) && row.tappable && !state.trailingHovered;
     KRecordRowPaint::paint(*painter, r, row, state);
     if (!last)
         painter->fillRect(QRect(r.left(), r.bottom() + 1, r.width(), 1), KTheme::kCardBorder);
@@ -428,9 +428,8 @@ int KRecordListView::trailingRowAt(const QPoint &pos) const
 
 void KRecordListView::mousePressEvent(QMouseEvent *event)
 {
-    m_trailingPress = event->button() == Qt::LeftButton
-                          ? trailingRowAt(event->position().toPoint())
-                          : -1;
+    m_trailingPress =
+        event->button() == Qt::LeftButton ? trailingRowAt(event->position().toPoint()) : -1;
     if (m_trailingPress >= 0)
         return event->accept();
     QListView::mousePressEvent(event);

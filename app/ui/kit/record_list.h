@@ -16,8 +16,7 @@ class QVBoxLayout;
 /// corners with a 1-pixel divider between two rows. Tappable rows are focusable buttons;
 /// clicking one emits activated(key); a row's trailing button emits trailingPressed(key).
 /// Leading pictures load through the list's KRecordPictures. Owned by its screen; UI thread.
-class KRecordList final : public QWidget
-{
+class KRecordList final : public QWidget {
     Q_OBJECT
 public:
     explicit KRecordList(QList<KRecordRowData> rows = {}, QWidget *parent = nullptr);
@@ -50,8 +49,7 @@ private:
 };
 
 /// The rows of a KRecordListView. Heights are measured once per width and cached.
-class KRecordListModel final : public QAbstractListModel
-{
+class KRecordListModel final : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role { KeyRole = Qt::UserRole + 1, TappableRole };
@@ -77,8 +75,7 @@ private:
 };
 
 /// The painting delegate of KRecordListView.
-class KRecordRowDelegate final : public QStyledItemDelegate
-{
+class KRecordRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit KRecordRowDelegate(QListView *view);
@@ -98,8 +95,7 @@ private:
 /// pictures load through the view's KRecordPictures and are painted from its tiles; an arriving
 /// picture repaints only the rows on screen that show it. Owned by
 /// its screen; UI thread.
-class KRecordListView final : public QListView
-{
+class KRecordListView final : public QListView {
     Q_OBJECT
 public:
     explicit KRecordListView(QWidget *parent = nullptr);

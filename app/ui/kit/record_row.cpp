@@ -40,23 +40,31 @@ int sideOf(const KRecordRowData &row)
     return row.leadingSide > 0 ? row.leadingSide : kLeading;
 }
 
-QFont titleFont() { return KKitStyle::font(14, QFont::DemiBold); }
-QFont subtitleFont() { return KKitStyle::font(12.5); }
-QFont trailingFont() { return KKitStyle::font(12, QFont::DemiBold); }
+QFont titleFont()
+{
+    return KKitStyle::font(14, QFont::DemiBold);
+}
+QFont subtitleFont()
+{
+    return KKitStyle::font(12.5);
+}
+QFont trailingFont()
+{
+    return KKitStyle::font(12, QFont::DemiBold);
+}
 
 QString oneParagraph(const QString &text)
 {
     QString out = text;
     for (QChar &c : out) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     }
     return out;
 }
 
-struct Columns
-{
+struct Columns {
     int textLeft;
     int textWidth;
     int trailingWidth;
@@ -156,11 +164,13 @@ QStringList elidedLines(const QString &text, const QFont &font, int width, int m
 int height(const KRecordRowData &row, int width)
 {
     const Columns c = columnsOf(row, width);
-    int h = int(elidedLines(row.title, titleFont(), c.textWidth, 2).size())
-            * QFontMetrics(titleFont()).height();
+    int h = int(elidedLines(row.title, titleFont(), c.textWidth, 2).size()) *
+            QFontMetrics(titleFont()).height();
     if (!row.subtitle.trimmed().isEmpty()) {
-        h += kSubtitleGap + int(elidedLines(row.subtitle, subtitleFont(), c.textWidth, qMax(1, row.subtitleLines)).size())
-                                * QFontMetrics(subtitleFont()).height();
+        h += kSubtitleGap +
+             int(elidedLines(row.subtitle, subtitleFont(), c.textWidth, qMax(1, row.subtitleLines))
+                     .size()) *
+                 QFontMetrics(subtitleFont()).height();
     }
     if (!row.chips.isEmpty())
         h += kChipsGap + layoutChips(row.chips, c.textWidth, nullptr);
@@ -224,7 +234,8 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
         const QFontMetrics sfm(subtitleFont());
         p.setFont(subtitleFont());
         p.setPen(KTheme::kHint);
-        for (const QString &line : elidedLines(row.subtitle, subtitleFont(), c.textWidth, qMax(1, row.subtitleLines))) {
+        for (const QString &line :
+             elidedLines(row.subtitle, subtitleFont(), c.textWidth, qMax(1, row.subtitleLines))) {
             p.drawText(QRect(x, y, c.textWidth, sfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                        line);
             y += sfm.height();
@@ -267,9 +278,10 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
         const QFontMetrics sfm(subtitleFont());
         p.setFont(subtitleFont());
         p.setPen(KTheme::kHint);
-        p.drawText(QRect(right - c.trailingWidth, top + tfm.height(), c.trailingWidth, sfm.height()),
-                   Qt::AlignRight | Qt::AlignVCenter,
-                   sfm.elidedText(row.trailingSecond, Qt::ElideRight, c.trailingWidth));
+        p.drawText(
+            QRect(right - c.trailingWidth, top + tfm.height(), c.trailingWidth, sfm.height()),
+            Qt::AlignRight | Qt::AlignVCenter,
+            sfm.elidedText(row.trailingSecond, Qt::ElideRight, c.trailingWidth));
     }
     if (row.tappable && state.focused) {
         p.setPen(QPen(KKitStyle::withAlpha(KTheme::kPrimary, 0.8), 2));
@@ -327,9 +339,9 @@ QPixmap makeTile(const QImage &image, bool round, int logical, qreal ratio)
     // Cover: the picture fills the tile, its middle kept.
     const qreal scale = qMax(qreal(side) / image.width(), qreal(side) / image.height());
     const QSizeF source(side / scale, side / scale);
-    const QRectF sourceRect(QPointF((image.width() - source.width()) / 2,
-                                    (image.height() - source.height()) / 2),
-                            source);
+    const QRectF sourceRect(
+        QPointF((image.width() - source.width()) / 2, (image.height() - source.height()) / 2),
+        source);
     p.drawImage(QRectF(0, 0, side, side), image, sourceRect);
     p.end();
     QPixmap pm = QPixmap::fromImage(std::move(tile));
@@ -367,8 +379,7 @@ QPixmap KRecordPictures::tile(const KRecordRowData &row, qreal devicePixelRatio)
     return tile(row.leadingImage, row.leadingRound, sideOf(row), devicePixelRatio);
 }
 
-QPixmap KRecordPictures::tile(const QString &address, bool round, int side,
-                              qreal devicePixelRatio)
+QPixmap KRecordPictures::tile(const QString &address, bool round, int side, qreal devicePixelRatio)
 {
     if (address.isEmpty())
         return {};

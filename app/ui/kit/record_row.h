@@ -28,8 +28,7 @@ class QWidget;
 /// optional muted subtitle (two lines), meta chips, an optional trailing text, an optional
 /// trailing button, a tap flag (adds the chevron) and an optional 3-pixel stripe at the left.
 /// `key` is the row's view key.
-struct KRecordRowData
-{
+struct KRecordRowData {
     QString key;
     QIcon leadingIcon;
     QColor leadingColor = KTone::kNavy;
@@ -65,8 +64,7 @@ struct KRecordRowData
 };
 
 /// How a row is being shown.
-struct KRecordRowState
-{
+struct KRecordRowState {
     bool hovered = false;
     bool pressed = false;
     bool focused = false;
@@ -100,8 +98,7 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
 /// oldest waiting ones are dropped past `kMaxWaiting` (asked again when painted again). When a
 /// picture arrives the repaint hook runs, by default a repaint of the whole target. A failed
 /// address is not asked again. Owned by its list; UI thread.
-class KRecordPictures final : public QObject
-{
+class KRecordPictures final : public QObject {
     Q_OBJECT
 public:
     explicit KRecordPictures(QWidget *target);

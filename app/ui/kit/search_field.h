@@ -8,8 +8,7 @@ class QAction;
 /// clear action at the end. Typing emits changed(text); Enter emits submitted(text); the clear
 /// action empties the field and emits submitted("") without a changed(""). (QLineEdit's own
 /// clear button would report the emptied text as an edit.) Owned by its screen; UI thread.
-class KSearchField final : public QLineEdit
-{
+class KSearchField final : public QLineEdit {
     Q_OBJECT
 public:
     explicit KSearchField(const QString &hint = {}, bool autofocus = false,

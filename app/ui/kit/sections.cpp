@@ -55,8 +55,8 @@ KBoxColors kBoxColors(KBoxTone tone)
 KSection kCardSection(const QString &objectName, QWidget *parent, QMargins padding, int radius,
                       int spacing)
 {
-    return section(objectName, {KRole::kSurface, KRole::kBorder, KRole::kTextBody}, parent,
-                   padding, radius, spacing);
+    return section(objectName, {KRole::kSurface, KRole::kBorder, KRole::kTextBody}, parent, padding,
+                   radius, spacing);
 }
 
 KSection kBoxSection(const QString &objectName, KBoxTone tone, QWidget *parent, QMargins padding,

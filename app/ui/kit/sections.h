@@ -11,7 +11,6 @@ class QLabel;
 class QVBoxLayout;
 class QWidget;
 
-
 /// The colours of a tinted box: soft fill, border and text of one status family.
 struct KBoxColors {
     QColor fill;
@@ -21,8 +20,8 @@ struct KBoxColors {
 
 /// The families of `kBox`.
 enum class KBoxTone {
-    Neutral,   ///< muted surface, strong border, secondary text
-    Accent,    ///< accent soft fill, accent line, deep accent text
+    Neutral, ///< muted surface, strong border, secondary text
+    Accent,  ///< accent soft fill, accent line, deep accent text
     Success,
     Warning,
     Danger,
@@ -60,5 +59,5 @@ struct KSection {
 /// A field row: the label (13, muted text role) over or beside the value (14, body text role),
 /// both plain text, the label `labelWidth` pixels wide when beside (0: above the value). A
 /// blank value shows an em dash. UI thread.
-[[nodiscard]] QWidget *kFieldRow(const QString &label, const QString &value,
-                                 int labelWidth = 0, QWidget *parent = nullptr);
+[[nodiscard]] QWidget *kFieldRow(const QString &label, const QString &value, int labelWidth = 0,
+                                 QWidget *parent = nullptr);

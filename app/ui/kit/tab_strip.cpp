@@ -15,8 +15,14 @@ constexpr int kTabIcon = 15;
 constexpr int kTabGap = 6;
 constexpr qreal kUnderline = 2.5;
 
-QFont labelFont(bool chosen) { return KKitStyle::font(13, chosen ? QFont::Bold : QFont::DemiBold); }
-QFont countFont() { return KKitStyle::font(11, QFont::Bold); }
+QFont labelFont(bool chosen)
+{
+    return KKitStyle::font(13, chosen ? QFont::Bold : QFont::DemiBold);
+}
+QFont countFont()
+{
+    return KKitStyle::font(11, QFont::Bold);
+}
 
 int countWidth(const KTab &tab)
 {
@@ -149,8 +155,7 @@ void KTabStrip::rebuild()
 namespace {
 
 /// One painted segment pill.
-class SegmentButton final : public KTappable
-{
+class SegmentButton final : public KTappable {
 public:
     SegmentButton(const QString &value, const QString &label, bool chosen, QWidget *parent)
         : KTappable(parent), m_value(value), m_label(label), m_chosen(chosen)
@@ -253,8 +258,8 @@ void KSegmented::rebuild()
     m_flow->clear();
     for (qsizetype i = 0; i < m_segments.size(); ++i) {
         const Segment &segment = m_segments.at(i);
-        auto *button = new SegmentButton(segment.first, segment.second,
-                                         segment.first == m_selected, this);
+        auto *button =
+            new SegmentButton(segment.first, segment.second, segment.first == m_selected, this);
         button->setIconName(m_iconNames.value(i));
         button->show();
         connect(button, &QAbstractButton::clicked, this,

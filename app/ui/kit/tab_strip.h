@@ -11,8 +11,7 @@
 class KFlowLayout;
 
 /// One tab: its key, label, optional icon and optional count (0 included, shown in a pill).
-struct KTab
-{
+struct KTab {
     QString key;
     QString label;
     QIcon icon;
@@ -20,8 +19,7 @@ struct KTab
 };
 
 /// One painted tab of a strip. Owned by the strip.
-class KTabButton final : public KTappable
-{
+class KTabButton final : public KTappable {
     Q_OBJECT
 public:
     KTabButton(KTab tab, bool chosen, QWidget *parent = nullptr);
@@ -41,8 +39,7 @@ private:
 /// A tab strip: the tabs flow in a wrapping row inside a card; the chosen tab (key equal to
 /// `selected`) is blue and underlined. Tapping any tab, the chosen one too, emits changed();
 /// the screen keeps the choice and calls setSelected. Owned by its screen; UI thread.
-class KTabStrip final : public QWidget
-{
+class KTabStrip final : public QWidget {
     Q_OBJECT
 public:
     explicit KTabStrip(QList<KTab> tabs = {}, const QString &selected = {},
@@ -73,8 +70,7 @@ private:
 /// A segmented choice: (value, label) pills in a wrapping row with 6-pixel gaps; the chosen
 /// one is light blue with a blue border. Tapping any segment emits changed(value); the screen
 /// keeps the choice. Owned by its screen; UI thread.
-class KSegmented final : public QWidget
-{
+class KSegmented final : public QWidget {
     Q_OBJECT
 public:
     using Segment = std::pair<QString, QString>;

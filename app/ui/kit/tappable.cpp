@@ -44,8 +44,8 @@ bool KTappable::hitButton(const QPoint &pos) const
 
 void KTappable::keyPressEvent(QKeyEvent *event)
 {
-    if (m_tappable && isEnabled()
-        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (m_tappable && isEnabled() &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         click();
         return;
     }
@@ -72,9 +72,9 @@ void KTappable::mouseReleaseEvent(QMouseEvent *event)
 
 void KTappable::focusInEvent(QFocusEvent *event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason
-                      || event->reason() == Qt::BacktabFocusReason
-                      || event->reason() == Qt::ShortcutFocusReason;
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason ||
+                      event->reason() == Qt::BacktabFocusReason ||
+                      event->reason() == Qt::ShortcutFocusReason;
     QAbstractButton::focusInEvent(event);
     update();
 }
@@ -135,4 +135,3 @@ void KTapArea::paintEvent(QPaintEvent *)
     QPainter p(this);
     paintFeedback(p);
 }
-

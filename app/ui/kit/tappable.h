@@ -6,8 +6,7 @@
 /// Base of the kit's tappable views: a QAbstractButton (focus, Enter/Space, accessible name,
 /// clicked()) that paints itself and reacts only inside its shape. When not tappable it takes
 /// no focus and lets clicks pass to its parent. Owned by its parent widget; UI thread.
-class KTappable : public QAbstractButton
-{
+class KTappable : public QAbstractButton {
     Q_OBJECT
 public:
     explicit KTappable(QWidget *parent = nullptr);
@@ -39,8 +38,7 @@ private:
 /// A tap target around other views: the whole area (with `margins` around the content) reacts
 /// to the pointer and the keyboard, and its children only show. Clicking emits clicked().
 /// Owned by its parent; UI thread.
-class KTapArea final : public KTappable
-{
+class KTapArea final : public KTappable {
     Q_OBJECT
 public:
     explicit KTapArea(QWidget *content, QMargins margins = {}, QWidget *parent = nullptr);
@@ -52,4 +50,3 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
-

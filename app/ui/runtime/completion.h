@@ -17,7 +17,8 @@
 /// no coroutine is left suspended (and its frame unreleased) at exit.
 void kResumeLater(std::coroutine_handle<> waiter);
 
-template <typename T> class KCompletion {
+template <typename T>
+class KCompletion {
 public:
     KCompletion() : m_state(std::make_shared<State>()) {}
 

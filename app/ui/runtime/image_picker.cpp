@@ -249,10 +249,9 @@ QString KImagePicker::storeImage(QImage image, const QString &folder,
         painter.end();
         image = std::move(flat);
     }
-    const QString path = folder + QStringLiteral("/photo-") +
-                         QString::number(QDateTime::currentMSecsSinceEpoch()) + u'-' +
-                         QUuid::createUuid().toString(QUuid::Id128).left(8) +
-                         QStringLiteral(".jpg");
+    const QString path =
+        folder + QStringLiteral("/photo-") + QString::number(QDateTime::currentMSecsSinceEpoch()) +
+        u'-' + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".jpg");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw imagePickFailure("image_pick_unwritable");

@@ -69,8 +69,7 @@ void KLoadCycle::reloadWith(Entry entry)
 
 QCoro::Task<void> KLoadCycle::reloadAndWait(Entry entry)
 {
-    QCoro::Task<void> task =
-        run(KLoadTicket(this, ++m_seq, m_followsContext), std::move(entry));
+    QCoro::Task<void> task = run(KLoadTicket(this, ++m_seq, m_followsContext), std::move(entry));
     co_await std::move(task);
 }
 
@@ -222,7 +221,8 @@ void KLoadCycle::showFailurePane(std::exception_ptr error)
 {
     delete m_failurePane;
     KErrorPane::Options options = m_paneOptions ? m_paneOptions(error) : KErrorPane::Options();
-    auto *pane = new KErrorPane(error, [this] { reload(); }, std::move(options), m_host);
+    auto *pane = new KErrorPane(
+        error, [this] { reload(); }, std::move(options), m_host);
     pane->setObjectName(QStringLiteral("screen-error"));
     pane->setAutoFillBackground(true);
     m_failurePane = pane;
@@ -294,8 +294,8 @@ void KLoadCycle::showBanner(const QString &text)
 {
     QWidget *banner = ensureBanner();
     qDeleteAll(banner->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    auto *alert = new KAlert(text, KTheme::kError, KKitStyle::icon(QStringLiteral("error_outline")),
-                             banner);
+    auto *alert =
+        new KAlert(text, KTheme::kError, KKitStyle::icon(QStringLiteral("error_outline")), banner);
     alert->setObjectName(QStringLiteral("screen-error-text"));
     banner->layout()->addWidget(alert);
     banner->show();

@@ -1,7 +1,7 @@
 #include "ui/runtime/navigator.h"
 
-#include "ui/runtime/runtime_input.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/runtime_input.h"
 #include "ui/runtime/runtime_log.h"
 #include "ui/runtime/screen.h"
 #include "ui/theme/motion.h"

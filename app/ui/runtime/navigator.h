@@ -119,7 +119,7 @@ private:
     QPointer<QWidget> m_moving; // the page sliding in or out
     QPointer<QWidget> m_below;  // the page under it during the transition
     bool m_entering = false;
-    bool m_dropBelow = false;   // a replaced page: deleted, not hidden, when the entry ends
+    bool m_dropBelow = false; // a replaced page: deleted, not hidden, when the entry ends
     KTransition m_transition = KTransition::Slide;
 };
 

@@ -64,14 +64,17 @@ public:
         return m_kind == KOverlayKind::Sheet && m_options.dragHandle && !m_options.fullWindow;
     }
     /// The strip above the content that holds the grab bar.
-    [[nodiscard]] int handleZone() const { return hasHandle() ? kHandleGap * 2 + kHandleHeight : 0; }
+    [[nodiscard]] int handleZone() const
+    {
+        return hasHandle() ? kHandleGap * 2 + kHandleHeight : 0;
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal r = m_options.fullWindow ? 0
+        const qreal r = m_options.fullWindow    ? 0
                         : m_options.radius >= 0 ? m_options.radius
                                                 : kDefaultRadius;
         // Rounded only on the sides that face the window's inside.
@@ -113,8 +116,8 @@ double openingShare(const KOverlayOptions &options)
 /// navigator.
 class KOverlayLayer final : public QWidget, public KBackTarget {
 public:
-    KOverlayLayer(KOverlayHost *host, KOverlayKind kind, KOverlayOptions options,
-                  QWidget *content, KCompletion<std::optional<QVariant>> done)
+    KOverlayLayer(KOverlayHost *host, KOverlayKind kind, KOverlayOptions options, QWidget *content,
+                  KCompletion<std::optional<QVariant>> done)
         : QWidget(host), m_host(host), m_kind(kind), m_options(std::move(options)),
           m_done(std::move(done)), m_share(openingShare(m_options))
     {
@@ -265,9 +268,9 @@ public:
         }
         case KOverlayKind::Dialog: {
             // Content that expands takes all the room the gaps leave; other content its hint.
-            const int widest = std::min(
-                m_options.maxWidth > 0 ? m_options.maxWidth : kDialogMaxWidth,
-                W - 2 * m_options.sideGap);
+            const int widest =
+                std::min(m_options.maxWidth > 0 ? m_options.maxWidth : kDialogMaxWidth,
+                         W - 2 * m_options.sideGap);
             const int highest = H - 2 * m_options.edgeGap;
             const QSizePolicy policy = m_content ? m_content->sizePolicy() : QSizePolicy();
             const int w = std::max(0, (policy.horizontalPolicy() & QSizePolicy::ExpandFlag)
@@ -433,8 +436,8 @@ private:
     KOverlaySurface *m_surface = nullptr;
     QVariantAnimation *m_animation = nullptr;
     double m_progress = 0.0;
-    double m_share = 0.0;    // a snapping sheet's height as a share of the window's
-    int m_dragHeight = -1;   // while dragging: the sheet's height in pixels
+    double m_share = 0.0;  // a snapping sheet's height as a share of the window's
+    int m_dragHeight = -1; // while dragging: the sheet's height in pixels
     bool m_dragging = false;
     double m_dragStartY = 0;
     int m_dragStartHeight = 0;
@@ -495,9 +498,8 @@ QCoro::Task<std::optional<QVariant>> KOverlayHost::showDialog(QWidget *content,
     return showOverlay(KOverlayKind::Dialog, content, std::move(options));
 }
 
-QCoro::Task<std::optional<QVariant>> KOverlayHost::showAdaptive(QWidget *content,
-                                                                KOverlayOptions options,
-                                                                int breakpoint)
+QCoro::Task<std::optional<QVariant>>
+KOverlayHost::showAdaptive(QWidget *content, KOverlayOptions options, int breakpoint)
 {
     const auto kind = area().width() >= breakpoint ? KOverlayKind::Dialog : KOverlayKind::Sheet;
     return showOverlay(kind, content, std::move(options));
@@ -844,10 +846,9 @@ bool KOverlayHost::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
-    } else if (watched == m_central && (event->type() == QEvent::Resize ||
-                                        event->type() == QEvent::Move ||
-                                        event->type() == QEvent::Show ||
-                                        event->type() == QEvent::Hide)) {
+    } else if (watched == m_central &&
+               (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+                event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         // A menu bar that comes or goes moves the content area without resizing the window.
         relayoutLayers();
     }

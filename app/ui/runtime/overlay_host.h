@@ -113,8 +113,7 @@ public:
     QCoro::Task<std::optional<QVariant>> showSheet(QWidget *content, KOverlayOptions options = {});
     QCoro::Task<std::optional<QVariant>> showSidePanel(QWidget *content,
                                                        KOverlayOptions options = {});
-    QCoro::Task<std::optional<QVariant>> showDialog(QWidget *content,
-                                                    KOverlayOptions options = {});
+    QCoro::Task<std::optional<QVariant>> showDialog(QWidget *content, KOverlayOptions options = {});
     /// A dialog when the window is at least `breakpoint` wide, else a bottom sheet.
     QCoro::Task<std::optional<QVariant>> showAdaptive(QWidget *content,
                                                       KOverlayOptions options = {},
@@ -192,9 +191,9 @@ private:
     void relayoutLayers();
     [[nodiscard]] int indexOf(const QWidget *widget) const;
 
-    std::vector<QPointer<KOverlayLayer>> m_layers;   // open, lowest first
-    std::vector<QPointer<KOverlayLayer>> m_leaving;  // closed, still animating out
-    QPointer<QWidget> m_central;                     // a main window's central widget, watched
+    std::vector<QPointer<KOverlayLayer>> m_layers;  // open, lowest first
+    std::vector<QPointer<KOverlayLayer>> m_leaving; // closed, still animating out
+    QPointer<QWidget> m_central;                    // a main window's central widget, watched
     friend class KOverlayLayer;
 };
 

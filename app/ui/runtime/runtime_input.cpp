@@ -15,7 +15,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::MouseButtonPress ||
-            static_cast<QMouseEvent *>(event)->button() != Qt::BackButton || !watched->isWidgetType())
+            static_cast<QMouseEvent *>(event)->button() != Qt::BackButton ||
+            !watched->isWidgetType())
             return false;
         for (auto *w = static_cast<QWidget *>(watched); w; w = w->parentWidget()) {
             if (auto *target = dynamic_cast<KBackTarget *>(w); target && target->handleBack())

@@ -1,7 +1,7 @@
 #include "ui/runtime/snack_bar.h"
 
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -43,9 +43,10 @@ HidScanCheckPage::HidScanCheckPage(QWidget *parent) : QWidget(parent)
                                    KTheme::kSpaceL);
     bodyColumn->setSpacing(KTheme::kSpaceM);
     for (const char *key : {"h1", "h3", "h4"})
-        bodyColumn->addWidget(
-            plainLabel(QStringLiteral("•  ") + hidScanText(QLatin1String(key)), KTheme::Type::Body, body));
-    bodyColumn->addWidget(plainLabel(hidScanText(QStringLiteral("last")), KTheme::Type::TitleSmall, body));
+        bodyColumn->addWidget(plainLabel(QStringLiteral("•  ") + hidScanText(QLatin1String(key)),
+                                         KTheme::Type::Body, body));
+    bodyColumn->addWidget(
+        plainLabel(hidScanText(QStringLiteral("last")), KTheme::Type::TitleSmall, body));
     m_list = plainLabel(hidScanText(QStringLiteral("last_none")), KTheme::Type::Body, body);
     m_list->setObjectName(QStringLiteral("hid-scan-check-list"));
     m_list->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -56,7 +57,8 @@ HidScanCheckPage::HidScanCheckPage(QWidget *parent) : QWidget(parent)
     HidScanTarget::Options options;
     options.id = QStringLiteral("scan-check");
     for (const char *lang : {"pt", "jp", "en"})
-        options.labels.insert(QLatin1String(lang), hidScanText(QStringLiteral("title"), QLatin1String(lang)));
+        options.labels.insert(QLatin1String(lang),
+                              hidScanText(QStringLiteral("title"), QLatin1String(lang)));
     m_target = new HidScanTarget(this, options, [this](const QString &text, const ScanRead &read) {
         m_received.prepend(text + QStringLiteral("  ·  ") +
                            hidScanText(QStringLiteral("suffix_") + read.suffix));

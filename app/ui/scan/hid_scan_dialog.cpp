@@ -122,15 +122,16 @@ HidScanDialog::HidScanDialog(QString destLabel, QWidget *parent)
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(KTheme::kSpaceS);
     titleRow->addWidget(new KIconView(KIcons::named(QStringLiteral("qr_code")), 22, KTheme::kText));
-    titleRow->addWidget(plainLabel(hidScanText(QStringLiteral("title")), KTheme::Type::TitleSmall,
-                                   KTheme::kText),
-                        1);
+    titleRow->addWidget(
+        plainLabel(hidScanText(QStringLiteral("title")), KTheme::Type::TitleSmall, KTheme::kText),
+        1);
     auto *close = new QToolButton;
     close->setObjectName(QStringLiteral("hid-scan-close"));
     close->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kMuted));
     close->setAutoRaise(true);
     close->setToolTip(hidScanText(QStringLiteral("close")).toHtmlEscaped());
-    connect(close, &QToolButton::clicked, this, [this] { KOverlayHost::close(this, std::nullopt); });
+    connect(close, &QToolButton::clicked, this,
+            [this] { KOverlayHost::close(this, std::nullopt); });
     titleRow->addWidget(close);
     column->addLayout(titleRow);
 
@@ -154,12 +155,12 @@ HidScanDialog::HidScanDialog(QString destLabel, QWidget *parent)
         plainLabel(hidScanText(QStringLiteral("ready")), KTheme::Type::BodyStrong, KTheme::kText),
         1);
     column->addLayout(readyRow);
-    QLabel *dest = m_destLabel.isEmpty()
-                       ? plainLabel(hidScanText(QStringLiteral("no_dest")), KTheme::Type::Body,
-                                    KTheme::kWarning)
-                       : plainLabel(hidScanText(QStringLiteral("dest")) + QStringLiteral(": ") +
-                                        m_destLabel,
-                                    KTheme::Type::Body, KTheme::kMuted);
+    QLabel *dest =
+        m_destLabel.isEmpty()
+            ? plainLabel(hidScanText(QStringLiteral("no_dest")), KTheme::Type::Body,
+                         KTheme::kWarning)
+            : plainLabel(hidScanText(QStringLiteral("dest")) + QStringLiteral(": ") + m_destLabel,
+                         KTheme::Type::Body, KTheme::kMuted);
     dest->setObjectName(QStringLiteral("hid-scan-dest"));
     column->addWidget(dest);
 
@@ -183,9 +184,10 @@ HidScanDialog::HidScanDialog(QString destLabel, QWidget *parent)
     // Last scan
     auto *lastBox = new QFrame;
     lastBox->setObjectName(QStringLiteral("hid-scan-last-box"));
-    lastBox->setStyleSheet(QStringLiteral("#hid-scan-last-box { background: %1; border-radius: %2px; }")
-                               .arg(KTheme::kNeutralSurface.name())
-                               .arg(KTheme::kRadiusSmall));
+    lastBox->setStyleSheet(
+        QStringLiteral("#hid-scan-last-box { background: %1; border-radius: %2px; }")
+            .arg(KTheme::kNeutralSurface.name())
+            .arg(KTheme::kRadiusSmall));
     auto *lastLayout = new QVBoxLayout(lastBox);
     lastLayout->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM,
                                    KTheme::kSpaceS);

@@ -71,8 +71,8 @@ public:
     [[nodiscard]] static HidScanTarget *nearest(const QWidget *widget);
     /// A label out of `labels` for a language: its own; "en" for the extra languages and "jp"
     /// for any other; then "en"; then `id`.
-    [[nodiscard]] static QString labelFor(const QHash<QString, QString> &labels,
-                                          const QString &id, const QString &lang);
+    [[nodiscard]] static QString labelFor(const QHash<QString, QString> &labels, const QString &id,
+                                          const QString &lang);
 
     [[nodiscard]] QWidget *screen() const { return m_screen; }
     [[nodiscard]] const QString &id() const { return m_options.id; }

@@ -73,7 +73,6 @@ HidScanner::HidScanner(QObject *parent) : QObject(parent)
 
 HidScanner::~HidScanner() = default;
 
-
 void HidScanner::install()
 {
     if (m_installed || !QCoreApplication::instance())
@@ -225,8 +224,8 @@ bool HidScanner::handleKey(const QKeyEvent &event)
     const QString text = event.text();
     const bool oneCodePoint =
         !text.isEmpty() && text.front().unicode() >= 0x20 &&
-        (text.size() == 1 || (text.size() == 2 && text.front().isHighSurrogate() &&
-                              text.back().isLowSurrogate()));
+        (text.size() == 1 ||
+         (text.size() == 2 && text.front().isHighSurrogate() && text.back().isLowSurrogate()));
     const bool chorded =
         event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
     if (oneCodePoint && !chorded) {
@@ -254,8 +253,8 @@ void HidScanner::handleBurst(const QString &raw, const QString &suffix, int coun
     read.suffix = suffix;
     read.msPerChar = msPerChar;
     qCInfo(lcScan).noquote() << "[scan] burst of" << count << "characters, ending" << suffix
-                             << "layout" << (read.layout.isEmpty() ? QStringLiteral("-")
-                                                                   : read.layout);
+                             << "layout"
+                             << (read.layout.isEmpty() ? QStringLiteral("-") : read.layout);
     if (m_probe) {
         const Probe probe = m_probe; // the probe may close the dialog
         probe(read);

@@ -53,7 +53,6 @@ public:
     explicit HidScanner(QObject *parent = nullptr);
     ~HidScanner() override;
 
-
     /// Installs the key filter on the application, once; later calls do nothing.
     void install();
     [[nodiscard]] bool installed() const { return m_installed; }

@@ -132,6 +132,5 @@ QSize KFaIcon::sizeHint() const
 void KFaIcon::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    KFontAsset::paintGlyph(p, KFaIcons::solidFont(), m_codepoint, QRectF(rect()), m_size,
-                           m_color);
+    KFontAsset::paintGlyph(p, KFaIcons::solidFont(), m_codepoint, QRectF(rect()), m_size, m_color);
 }

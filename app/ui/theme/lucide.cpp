@@ -157,8 +157,8 @@ QPixmap KLucide::pixmap(const QString &name, int logicalSize, const QColor &colo
                         qreal devicePixelRatio)
 {
     const int side = std::max(1, int(std::lround(logicalSize * devicePixelRatio)));
-    const QString key = name + u'/' + QString::number(side) + u'/' +
-                        QString::number(color.rgba(), 16);
+    const QString key =
+        name + u'/' + QString::number(side) + u'/' + QString::number(color.rgba(), 16);
     static QHash<QString, QPixmap> cache;
     auto found = cache.constFind(key);
     if (found == cache.constEnd()) {

@@ -10,12 +10,15 @@ namespace kmonofont {
 // resolves to a proportional face. These families are fixed-pitch wherever they exist.
 const QStringList &families()
 {
-    static const QStringList list = {
-        QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono"),
-        QStringLiteral("Liberation Mono"),  QStringLiteral("Cascadia Mono"),
-        QStringLiteral("Menlo"),            QStringLiteral("Consolas"),
-        QStringLiteral("Courier New"),      QStringLiteral("Nimbus Mono PS"),
-        QStringLiteral("Noto Sans Mono CJK JP")};
+    static const QStringList list = {QStringLiteral("DejaVu Sans Mono"),
+                                     QStringLiteral("Noto Sans Mono"),
+                                     QStringLiteral("Liberation Mono"),
+                                     QStringLiteral("Cascadia Mono"),
+                                     QStringLiteral("Menlo"),
+                                     QStringLiteral("Consolas"),
+                                     QStringLiteral("Courier New"),
+                                     QStringLiteral("Nimbus Mono PS"),
+                                     QStringLiteral("Noto Sans Mono CJK JP")};
     return list;
 }
 

@@ -19,8 +19,8 @@ KReducedMotion::KReducedMotion() : QObject(QCoreApplication::instance())
         return;
     auto *process = new QProcess(this);
     connect(process, &QProcess::finished, this, [this, process](int code) {
-        const bool off = code == 0 &&
-                         process->readAllStandardOutput().trimmed() == QByteArrayLiteral("false");
+        const bool off =
+            code == 0 && process->readAllStandardOutput().trimmed() == QByteArrayLiteral("false");
         process->deleteLater();
         if (off != m_desktopOff) {
             m_desktopOff = off;

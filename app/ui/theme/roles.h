@@ -233,73 +233,73 @@ consteval QColor kCssColor(std::string_view css, int alpha = 255)
 #define KCSS_GOOGLE_GREY_300 "#DADCE0"
 
 // ---- roles (CSS text)
-#define KCSS_PAGE KCSS_PAGE_GREY // page background
-#define KCSS_SURFACE KCSS_WHITE // cards, bars, inputs
-#define KCSS_SURFACE_SUBTLE KCSS_SLATE_50 // panel heads, quiet fills
-#define KCSS_SURFACE_MUTED KCSS_SLATE_100 // chips, neutral fills, idle boxes
-#define KCSS_BORDER KCSS_SLATE_200 // card borders, dividers
-#define KCSS_BORDER_STRONG KCSS_SLATE_300 // input borders, handles
-#define KCSS_DIVIDER KCSS_LINE_GREY // hairlines of the page kit
-#define KCSS_TEXT KCSS_SLATE_900 // titles, figures
-#define KCSS_TEXT_BODY KCSS_SLATE_700 // body text
-#define KCSS_TEXT_SECONDARY KCSS_SLATE_600 // secondary text, unchosen tabs
-#define KCSS_TEXT_MUTED KCSS_SLATE_500 // hints, captions
-#define KCSS_TEXT_FAINT KCSS_SLATE_400 // placeholders, fallback icons
-#define KCSS_ON_ACCENT KCSS_WHITE // text and icons on accent fills
-#define KCSS_ACCENT KCSS_BLUE_600 // links, chosen controls
-#define KCSS_ACCENT_STRONG KCSS_BLUE_700 // pressed accent, accent text
-#define KCSS_ACCENT_DEEP KCSS_BLUE_900 // text on accent tints
-#define KCSS_ACCENT_SOFT KCSS_BLUE_50 // hover and chosen fills
-#define KCSS_ACCENT_TINT KCSS_BLUE_100 // accent badges
-#define KCSS_ACCENT_LINE KCSS_BLUE_200 // borders of accent fills
-#define KCSS_ACCENT_LINE_STRONG KCSS_BLUE_300 // focused borders
-#define KCSS_SUCCESS KCSS_GREEN_600 // done, ready
-#define KCSS_SUCCESS_STRONG KCSS_GREEN_700 // success text
-#define KCSS_SUCCESS_DEEP KCSS_GREEN_800 // text on success tints
-#define KCSS_SUCCESS_SOFT KCSS_GREEN_50 // pale success fills
-#define KCSS_SUCCESS_TINT KCSS_GREEN_100 // success badges
-#define KCSS_WARNING KCSS_AMBER_600 // attention figures
-#define KCSS_WARNING_STRONG KCSS_AMBER_700 // warning text
-#define KCSS_WARNING_DEEP KCSS_AMBER_800 // text on warning tints
-#define KCSS_WARNING_BRIGHT KCSS_AMBER_500 // warning marks
-#define KCSS_WARNING_SOFT KCSS_AMBER_50 // pale warning fills
-#define KCSS_WARNING_TINT KCSS_AMBER_100 // warning badges
-#define KCSS_DANGER KCSS_RED_600 // errors, destructive actions
-#define KCSS_DANGER_STRONG KCSS_RED_700 // error text, failure snack bars
-#define KCSS_DANGER_DEEP KCSS_RED_800 // text on danger tints
-#define KCSS_DANGER_SOFT KCSS_RED_50 // pale danger fills
-#define KCSS_DANGER_TINT KCSS_RED_100 // danger badges
-#define KCSS_INFO KCSS_SKY_700 // information text
-#define KCSS_INFO_SOFT KCSS_SKY_100 // information fills
-#define KCSS_ATTENTION KCSS_ORANGE_600 // late, overdue
-#define KCSS_ATTENTION_DEEP KCSS_ORANGE_800 // text on attention tints
-#define KCSS_ATTENTION_SOFT KCSS_ORANGE_50 // pale attention fills
-#define KCSS_ATTENTION_TINT KCSS_ORANGE_100 // attention badges
-#define KCSS_FLOOR_ACCENT KCSS_FLOOR_BLUE // the floor's buttons and links
+#define KCSS_PAGE KCSS_PAGE_GREY                      // page background
+#define KCSS_SURFACE KCSS_WHITE                       // cards, bars, inputs
+#define KCSS_SURFACE_SUBTLE KCSS_SLATE_50             // panel heads, quiet fills
+#define KCSS_SURFACE_MUTED KCSS_SLATE_100             // chips, neutral fills, idle boxes
+#define KCSS_BORDER KCSS_SLATE_200                    // card borders, dividers
+#define KCSS_BORDER_STRONG KCSS_SLATE_300             // input borders, handles
+#define KCSS_DIVIDER KCSS_LINE_GREY                   // hairlines of the page kit
+#define KCSS_TEXT KCSS_SLATE_900                      // titles, figures
+#define KCSS_TEXT_BODY KCSS_SLATE_700                 // body text
+#define KCSS_TEXT_SECONDARY KCSS_SLATE_600            // secondary text, unchosen tabs
+#define KCSS_TEXT_MUTED KCSS_SLATE_500                // hints, captions
+#define KCSS_TEXT_FAINT KCSS_SLATE_400                // placeholders, fallback icons
+#define KCSS_ON_ACCENT KCSS_WHITE                     // text and icons on accent fills
+#define KCSS_ACCENT KCSS_BLUE_600                     // links, chosen controls
+#define KCSS_ACCENT_STRONG KCSS_BLUE_700              // pressed accent, accent text
+#define KCSS_ACCENT_DEEP KCSS_BLUE_900                // text on accent tints
+#define KCSS_ACCENT_SOFT KCSS_BLUE_50                 // hover and chosen fills
+#define KCSS_ACCENT_TINT KCSS_BLUE_100                // accent badges
+#define KCSS_ACCENT_LINE KCSS_BLUE_200                // borders of accent fills
+#define KCSS_ACCENT_LINE_STRONG KCSS_BLUE_300         // focused borders
+#define KCSS_SUCCESS KCSS_GREEN_600                   // done, ready
+#define KCSS_SUCCESS_STRONG KCSS_GREEN_700            // success text
+#define KCSS_SUCCESS_DEEP KCSS_GREEN_800              // text on success tints
+#define KCSS_SUCCESS_SOFT KCSS_GREEN_50               // pale success fills
+#define KCSS_SUCCESS_TINT KCSS_GREEN_100              // success badges
+#define KCSS_WARNING KCSS_AMBER_600                   // attention figures
+#define KCSS_WARNING_STRONG KCSS_AMBER_700            // warning text
+#define KCSS_WARNING_DEEP KCSS_AMBER_800              // text on warning tints
+#define KCSS_WARNING_BRIGHT KCSS_AMBER_500            // warning marks
+#define KCSS_WARNING_SOFT KCSS_AMBER_50               // pale warning fills
+#define KCSS_WARNING_TINT KCSS_AMBER_100              // warning badges
+#define KCSS_DANGER KCSS_RED_600                      // errors, destructive actions
+#define KCSS_DANGER_STRONG KCSS_RED_700               // error text, failure snack bars
+#define KCSS_DANGER_DEEP KCSS_RED_800                 // text on danger tints
+#define KCSS_DANGER_SOFT KCSS_RED_50                  // pale danger fills
+#define KCSS_DANGER_TINT KCSS_RED_100                 // danger badges
+#define KCSS_INFO KCSS_SKY_700                        // information text
+#define KCSS_INFO_SOFT KCSS_SKY_100                   // information fills
+#define KCSS_ATTENTION KCSS_ORANGE_600                // late, overdue
+#define KCSS_ATTENTION_DEEP KCSS_ORANGE_800           // text on attention tints
+#define KCSS_ATTENTION_SOFT KCSS_ORANGE_50            // pale attention fills
+#define KCSS_ATTENTION_TINT KCSS_ORANGE_100           // attention badges
+#define KCSS_FLOOR_ACCENT KCSS_FLOOR_BLUE             // the floor's buttons and links
 #define KCSS_FLOOR_ACCENT_HOVER KCSS_FLOOR_BLUE_HOVER // hovered floor buttons
-#define KCSS_FLOOR_PAGE KCSS_FLOOR_GROUND // the floor's page
-#define KCSS_FLOOR_BORDER KCSS_FLOOR_EDGE // the floor's panel borders
-#define KCSS_FLOOR_BAR_TEXT KCSS_FLOOR_NIGHT // text of the floor's bars
-#define KCSS_FLOOR_SUCCESS KCSS_FLOOR_GREEN // the floor's success buttons
-#define KCSS_FLOOR_DANGER KCSS_FLOOR_RED // the floor's danger buttons
-#define KCSS_FLOOR_WARNING KCSS_FLOOR_YELLOW // the floor's warning marks
-#define KCSS_FLOOR_INK KCSS_FLOOR_CHARCOAL // the floor's dark text
-#define KCSS_FLOOR_MUTED KCSS_STEEL_GREY // the floor's muted text
+#define KCSS_FLOOR_PAGE KCSS_FLOOR_GROUND             // the floor's page
+#define KCSS_FLOOR_BORDER KCSS_FLOOR_EDGE             // the floor's panel borders
+#define KCSS_FLOOR_BAR_TEXT KCSS_FLOOR_NIGHT          // text of the floor's bars
+#define KCSS_FLOOR_SUCCESS KCSS_FLOOR_GREEN           // the floor's success buttons
+#define KCSS_FLOOR_DANGER KCSS_FLOOR_RED              // the floor's danger buttons
+#define KCSS_FLOOR_WARNING KCSS_FLOOR_YELLOW          // the floor's warning marks
+#define KCSS_FLOOR_INK KCSS_FLOOR_CHARCOAL            // the floor's dark text
+#define KCSS_FLOOR_MUTED KCSS_STEEL_GREY              // the floor's muted text
 
 // ---- translucent colours of style sheets
-#define KCSS_BLACK_RGBA_55 "rgba(0, 0, 0, 0.55)" // close buttons over pictures
-#define KCSS_BLACK_RGBA_66 "rgba(0,0,0,66)" // outlines of grey pills
+#define KCSS_BLACK_RGBA_55 "rgba(0, 0, 0, 0.55)"           // close buttons over pictures
+#define KCSS_BLACK_RGBA_66 "rgba(0,0,0,66)"                // outlines of grey pills
 #define KCSS_FLOOR_BLUE_RGBA_65 "rgba(13, 110, 253, 0.65)" // disabled floor buttons
-#define KCSS_SLATE_900_RGBA_160 "rgba(15, 23, 42, 160)" // close buttons over pictures
-#define KCSS_SLATE_900_RGBA_12 "rgba(15,23,42,.12)" // card shadows
-#define KCSS_SUCCESS_RGBA_45 "rgba(22,163,74,0.45)" // disabled success buttons
-#define KCSS_DANGER_RGBA_40 "rgba(220,38,38,0.4)" // disabled danger buttons
-#define KCSS_WHITE_RGBA_12 "rgba(255,255,255,0.12)" // chips on dark heads
-#define KCSS_WHITE_RGBA_30 "rgba(255,255,255,0.3)" // outlines on dark pages
-#define KCSS_WHITE_RGBA_38 "rgba(255,255,255,38)" // marks on dark heads
-#define KCSS_WHITE_RGBA_40 "rgba(255,255,255,40)" // faces and buttons on dark heads
-#define KCSS_WHITE_RGBA_210 "rgba(255,255,255,210)" // secondary text on dark heads
-#define KCSS_WHITE_RGBA_230 "rgba(255,255,255,230)" // text on dark heads
+#define KCSS_SLATE_900_RGBA_160 "rgba(15, 23, 42, 160)"    // close buttons over pictures
+#define KCSS_SLATE_900_RGBA_12 "rgba(15,23,42,.12)"        // card shadows
+#define KCSS_SUCCESS_RGBA_45 "rgba(22,163,74,0.45)"        // disabled success buttons
+#define KCSS_DANGER_RGBA_40 "rgba(220,38,38,0.4)"          // disabled danger buttons
+#define KCSS_WHITE_RGBA_12 "rgba(255,255,255,0.12)"        // chips on dark heads
+#define KCSS_WHITE_RGBA_30 "rgba(255,255,255,0.3)"         // outlines on dark pages
+#define KCSS_WHITE_RGBA_38 "rgba(255,255,255,38)"          // marks on dark heads
+#define KCSS_WHITE_RGBA_40 "rgba(255,255,255,40)"          // faces and buttons on dark heads
+#define KCSS_WHITE_RGBA_210 "rgba(255,255,255,210)"        // secondary text on dark heads
+#define KCSS_WHITE_RGBA_230 "rgba(255,255,255,230)"        // text on dark heads
 
 /// The swatch table: every fixed colour of the program outside the TV design frames. Pure
 /// constants.
@@ -505,58 +505,58 @@ struct KTone {
 struct KRole {
     KRole() = delete;
 
-    static constexpr QColor kPage = KTone::kPageGrey; ///< page background
-    static constexpr QColor kSurface = KTone::kWhite; ///< cards, bars, inputs
-    static constexpr QColor kSurfaceSubtle = KTone::kSlate50; ///< panel heads, quiet fills
-    static constexpr QColor kSurfaceMuted = KTone::kSlate100; ///< chips, neutral fills, idle boxes
-    static constexpr QColor kBorder = KTone::kSlate200; ///< card borders, dividers
-    static constexpr QColor kBorderStrong = KTone::kSlate300; ///< input borders, handles
-    static constexpr QColor kDivider = KTone::kLineGrey; ///< hairlines of the page kit
-    static constexpr QColor kText = KTone::kSlate900; ///< titles, figures
-    static constexpr QColor kTextBody = KTone::kSlate700; ///< body text
+    static constexpr QColor kPage = KTone::kPageGrey;          ///< page background
+    static constexpr QColor kSurface = KTone::kWhite;          ///< cards, bars, inputs
+    static constexpr QColor kSurfaceSubtle = KTone::kSlate50;  ///< panel heads, quiet fills
+    static constexpr QColor kSurfaceMuted = KTone::kSlate100;  ///< chips, neutral fills, idle boxes
+    static constexpr QColor kBorder = KTone::kSlate200;        ///< card borders, dividers
+    static constexpr QColor kBorderStrong = KTone::kSlate300;  ///< input borders, handles
+    static constexpr QColor kDivider = KTone::kLineGrey;       ///< hairlines of the page kit
+    static constexpr QColor kText = KTone::kSlate900;          ///< titles, figures
+    static constexpr QColor kTextBody = KTone::kSlate700;      ///< body text
     static constexpr QColor kTextSecondary = KTone::kSlate600; ///< secondary text, unchosen tabs
-    static constexpr QColor kTextMuted = KTone::kSlate500; ///< hints, captions
-    static constexpr QColor kTextFaint = KTone::kSlate400; ///< placeholders, fallback icons
-    static constexpr QColor kOnAccent = KTone::kWhite; ///< text and icons on accent fills
-    static constexpr QColor kAccent = KTone::kBlue600; ///< links, chosen controls
-    static constexpr QColor kAccentStrong = KTone::kBlue700; ///< pressed accent, accent text
-    static constexpr QColor kAccentDeep = KTone::kBlue900; ///< text on accent tints
-    static constexpr QColor kAccentSoft = KTone::kBlue50; ///< hover and chosen fills
-    static constexpr QColor kAccentTint = KTone::kBlue100; ///< accent badges
-    static constexpr QColor kAccentLine = KTone::kBlue200; ///< borders of accent fills
+    static constexpr QColor kTextMuted = KTone::kSlate500;     ///< hints, captions
+    static constexpr QColor kTextFaint = KTone::kSlate400;     ///< placeholders, fallback icons
+    static constexpr QColor kOnAccent = KTone::kWhite;         ///< text and icons on accent fills
+    static constexpr QColor kAccent = KTone::kBlue600;         ///< links, chosen controls
+    static constexpr QColor kAccentStrong = KTone::kBlue700;   ///< pressed accent, accent text
+    static constexpr QColor kAccentDeep = KTone::kBlue900;     ///< text on accent tints
+    static constexpr QColor kAccentSoft = KTone::kBlue50;      ///< hover and chosen fills
+    static constexpr QColor kAccentTint = KTone::kBlue100;     ///< accent badges
+    static constexpr QColor kAccentLine = KTone::kBlue200;     ///< borders of accent fills
     static constexpr QColor kAccentLineStrong = KTone::kBlue300; ///< focused borders
-    static constexpr QColor kSuccess = KTone::kGreen600; ///< done, ready
-    static constexpr QColor kSuccessStrong = KTone::kGreen700; ///< success text
-    static constexpr QColor kSuccessDeep = KTone::kGreen800; ///< text on success tints
-    static constexpr QColor kSuccessSoft = KTone::kGreen50; ///< pale success fills
-    static constexpr QColor kSuccessTint = KTone::kGreen100; ///< success badges
-    static constexpr QColor kWarning = KTone::kAmber600; ///< attention figures
-    static constexpr QColor kWarningStrong = KTone::kAmber700; ///< warning text
-    static constexpr QColor kWarningDeep = KTone::kAmber800; ///< text on warning tints
-    static constexpr QColor kWarningBright = KTone::kAmber500; ///< warning marks
-    static constexpr QColor kWarningSoft = KTone::kAmber50; ///< pale warning fills
-    static constexpr QColor kWarningTint = KTone::kAmber100; ///< warning badges
-    static constexpr QColor kDanger = KTone::kRed600; ///< errors, destructive actions
-    static constexpr QColor kDangerStrong = KTone::kRed700; ///< error text, failure snack bars
-    static constexpr QColor kDangerDeep = KTone::kRed800; ///< text on danger tints
-    static constexpr QColor kDangerSoft = KTone::kRed50; ///< pale danger fills
-    static constexpr QColor kDangerTint = KTone::kRed100; ///< danger badges
-    static constexpr QColor kInfo = KTone::kSky700; ///< information text
-    static constexpr QColor kInfoSoft = KTone::kSky100; ///< information fills
-    static constexpr QColor kAttention = KTone::kOrange600; ///< late, overdue
-    static constexpr QColor kAttentionDeep = KTone::kOrange800; ///< text on attention tints
-    static constexpr QColor kAttentionSoft = KTone::kOrange50; ///< pale attention fills
-    static constexpr QColor kAttentionTint = KTone::kOrange100; ///< attention badges
-    static constexpr QColor kFloorAccent = KTone::kFloorBlue; ///< the floor's buttons and links
+    static constexpr QColor kSuccess = KTone::kGreen600;         ///< done, ready
+    static constexpr QColor kSuccessStrong = KTone::kGreen700;   ///< success text
+    static constexpr QColor kSuccessDeep = KTone::kGreen800;     ///< text on success tints
+    static constexpr QColor kSuccessSoft = KTone::kGreen50;      ///< pale success fills
+    static constexpr QColor kSuccessTint = KTone::kGreen100;     ///< success badges
+    static constexpr QColor kWarning = KTone::kAmber600;         ///< attention figures
+    static constexpr QColor kWarningStrong = KTone::kAmber700;   ///< warning text
+    static constexpr QColor kWarningDeep = KTone::kAmber800;     ///< text on warning tints
+    static constexpr QColor kWarningBright = KTone::kAmber500;   ///< warning marks
+    static constexpr QColor kWarningSoft = KTone::kAmber50;      ///< pale warning fills
+    static constexpr QColor kWarningTint = KTone::kAmber100;     ///< warning badges
+    static constexpr QColor kDanger = KTone::kRed600;            ///< errors, destructive actions
+    static constexpr QColor kDangerStrong = KTone::kRed700;      ///< error text, failure snack bars
+    static constexpr QColor kDangerDeep = KTone::kRed800;        ///< text on danger tints
+    static constexpr QColor kDangerSoft = KTone::kRed50;         ///< pale danger fills
+    static constexpr QColor kDangerTint = KTone::kRed100;        ///< danger badges
+    static constexpr QColor kInfo = KTone::kSky700;              ///< information text
+    static constexpr QColor kInfoSoft = KTone::kSky100;          ///< information fills
+    static constexpr QColor kAttention = KTone::kOrange600;      ///< late, overdue
+    static constexpr QColor kAttentionDeep = KTone::kOrange800;  ///< text on attention tints
+    static constexpr QColor kAttentionSoft = KTone::kOrange50;   ///< pale attention fills
+    static constexpr QColor kAttentionTint = KTone::kOrange100;  ///< attention badges
+    static constexpr QColor kFloorAccent = KTone::kFloorBlue;    ///< the floor's buttons and links
     static constexpr QColor kFloorAccentHover = KTone::kFloorBlueHover; ///< hovered floor buttons
-    static constexpr QColor kFloorPage = KTone::kFloorGround; ///< the floor's page
-    static constexpr QColor kFloorBorder = KTone::kFloorEdge; ///< the floor's panel borders
-    static constexpr QColor kFloorBarText = KTone::kFloorNight; ///< text of the floor's bars
-    static constexpr QColor kFloorSuccess = KTone::kFloorGreen; ///< the floor's success buttons
-    static constexpr QColor kFloorDanger = KTone::kFloorRed; ///< the floor's danger buttons
+    static constexpr QColor kFloorPage = KTone::kFloorGround;           ///< the floor's page
+    static constexpr QColor kFloorBorder = KTone::kFloorEdge;    ///< the floor's panel borders
+    static constexpr QColor kFloorBarText = KTone::kFloorNight;  ///< text of the floor's bars
+    static constexpr QColor kFloorSuccess = KTone::kFloorGreen;  ///< the floor's success buttons
+    static constexpr QColor kFloorDanger = KTone::kFloorRed;     ///< the floor's danger buttons
     static constexpr QColor kFloorWarning = KTone::kFloorYellow; ///< the floor's warning marks
-    static constexpr QColor kFloorInk = KTone::kFloorCharcoal; ///< the floor's dark text
-    static constexpr QColor kFloorMuted = KTone::kSteelGrey; ///< the floor's muted text
+    static constexpr QColor kFloorInk = KTone::kFloorCharcoal;   ///< the floor's dark text
+    static constexpr QColor kFloorMuted = KTone::kSteelGrey;     ///< the floor's muted text
 };
 
 /// `color` with the alpha `alpha` (0–255).

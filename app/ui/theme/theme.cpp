@@ -260,8 +260,8 @@ QString KTheme::styleSheet(double factor)
                .arg(hex(kChip), hex(kText), n(kLineWidth), hex(kLine), n(16), n(kSpaceXs + 2),
                     n(kSpaceM), n(13));
     css += QStringLiteral("*[kRole=\"chip\"]:hover { background: %1; }\n").arg(hex(kLine));
-    css += QStringLiteral("*[kRole=\"chip\"]:pressed { background: %1; }\n")
-               .arg(hex(kNavIndicator));
+    css +=
+        QStringLiteral("*[kRole=\"chip\"]:pressed { background: %1; }\n").arg(hex(kNavIndicator));
     css += QStringLiteral("*[kRole=\"chip\"]:checked { background: %1; color: %2; "
                           "border-color: %3; }\n")
                .arg(hex(kNavIndicator), hex(kPrimary), hex(kPrimary));

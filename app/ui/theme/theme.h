@@ -37,45 +37,46 @@ public:
     static constexpr QColor kPrimaryPressed = KTone::kBrandPressed;
     static constexpr QColor kOnPrimary = KRole::kOnAccent; ///< text and icons on primary
     static constexpr QColor kText = KTone::kCharcoal;      ///< text on surface
-    static constexpr QColor kPage = KRole::kPage;      ///< page background
-    static constexpr QColor kSurface = KRole::kSurface;   ///< cards, bars, inputs
-    static constexpr QColor kLine = KRole::kDivider;      ///< lines, borders, dividers
-    static constexpr QColor kMuted = KTone::kSteelGrey;     ///< muted text, unselected nav
+    static constexpr QColor kPage = KRole::kPage;          ///< page background
+    static constexpr QColor kSurface = KRole::kSurface;    ///< cards, bars, inputs
+    static constexpr QColor kLine = KRole::kDivider;       ///< lines, borders, dividers
+    static constexpr QColor kMuted = KTone::kSteelGrey;    ///< muted text, unselected nav
     static constexpr QColor kError = KRole::kDangerStrong;
     static constexpr QColor kNavIndicator = KTone::kBrandTint;
-    static constexpr QColor kChip = KRole::kPage;      ///< chip background
-    static constexpr QColor kSnackBar = KTone::kCharcoal;  ///< snack bar background
+    static constexpr QColor kChip = KRole::kPage;             ///< chip background
+    static constexpr QColor kSnackBar = KTone::kCharcoal;     ///< snack bar background
     static constexpr QColor kSnackPositive = KRole::kSuccess; ///< bright green snack bars
     static constexpr QColor kSnackInfo = KTone::kCyan700;     ///< teal snack bars
-    static constexpr QColor kHint = KRole::kTextMuted;      ///< hints under controls
-    static constexpr QColor kIconMuted = KRole::kTextFaint; ///< placeholder and fallback icons
-    static constexpr QColor kSuccess = KRole::kSuccessStrong;   ///< success snack bars and tones
+    static constexpr QColor kHint = KRole::kTextMuted;        ///< hints under controls
+    static constexpr QColor kIconMuted = KRole::kTextFaint;   ///< placeholder and fallback icons
+    static constexpr QColor kSuccess = KRole::kSuccessStrong; ///< success snack bars and tones
     static constexpr QColor kWarning = KRole::kWarningStrong;
     static constexpr QColor kSuccessSurface = KRole::kSuccessSoft; ///< pale green: a ready state
-    static constexpr QColor kSuccessLine = KTone::kGreen300;    ///< border of pale green
-    static constexpr QColor kSuccessFlash = KTone::kGreen200;   ///< light green: just happened
-    static constexpr QColor kNeutralSurface = KRole::kSurfaceMuted; ///< light grey: idle, info boxes
-    static constexpr QColor kNeutralLine = KRole::kBorderStrong;    ///< border of light grey
-    static constexpr QColor kSlate = KRole::kTextSecondary;          ///< text on light grey
-    static constexpr QColor kNotice = KTone::kSlate800;         ///< dark slate: short notices
-    static constexpr QColor kScrim{0x00, 0x00, 0x00, 0x66}; ///< behind in-window overlays
-    static constexpr QColor kShade = KTone::kBlack;       ///< scrims of a chosen opacity
+    static constexpr QColor kSuccessLine = KTone::kGreen300;       ///< border of pale green
+    static constexpr QColor kSuccessFlash = KTone::kGreen200;      ///< light green: just happened
+    static constexpr QColor kNeutralSurface =
+        KRole::kSurfaceMuted;                                    ///< light grey: idle, info boxes
+    static constexpr QColor kNeutralLine = KRole::kBorderStrong; ///< border of light grey
+    static constexpr QColor kSlate = KRole::kTextSecondary;      ///< text on light grey
+    static constexpr QColor kNotice = KTone::kSlate800;          ///< dark slate: short notices
+    static constexpr QColor kScrim{0x00, 0x00, 0x00, 0x66};      ///< behind in-window overlays
+    static constexpr QColor kShade = KTone::kBlack;              ///< scrims of a chosen opacity
     static constexpr QColor kSheetHandle = KRole::kBorderStrong; ///< the grab handle of sheets
     // Colours of the page kit.
-    static constexpr QColor kInk = KRole::kText;         ///< dark chips, figures
+    static constexpr QColor kInk = KRole::kText;                  ///< dark chips, figures
     static constexpr QColor kUnchosen = KRole::kTextSecondary;    ///< unchosen tabs and segments
-    static constexpr QColor kCardBorder = KRole::kBorder;  ///< card borders, list dividers
-    static constexpr QColor kNeutralFill = KRole::kSurfaceMuted; ///< neutral chip and count fills
+    static constexpr QColor kCardBorder = KRole::kBorder;         ///< card borders, list dividers
+    static constexpr QColor kNeutralFill = KRole::kSurfaceMuted;  ///< neutral chip and count fills
     static constexpr QColor kPanelHeader = KRole::kSurfaceSubtle; ///< panel headers
-    static constexpr QColor kOutline = KTone::kOutline;     ///< outlined borders, chevrons
-    static constexpr QColor kNavy = KTone::kNavy;        ///< dark buttons, panel icons
-    static constexpr QColor kNavyText = KTone::kNavyText;    ///< outlined button text
-    static constexpr QColor kChosen = KTone::kChosen;      ///< chosen tab or segment
-    static constexpr QColor kChosenFill = KTone::kChosenFill;  ///< chosen fills, outline pills
-    static constexpr QColor kEyebrow = KRole::kWarning;     ///< page head eyebrow
+    static constexpr QColor kOutline = KTone::kOutline;           ///< outlined borders, chevrons
+    static constexpr QColor kNavy = KTone::kNavy;                 ///< dark buttons, panel icons
+    static constexpr QColor kNavyText = KTone::kNavyText;         ///< outlined button text
+    static constexpr QColor kChosen = KTone::kChosen;             ///< chosen tab or segment
+    static constexpr QColor kChosenFill = KTone::kChosenFill;     ///< chosen fills, outline pills
+    static constexpr QColor kEyebrow = KRole::kWarning;           ///< page head eyebrow
     static constexpr QColor kCaution = KRole::kWarningBright;     ///< forbidden lock
-    static constexpr QColor kRequired = KRole::kDanger;    ///< required-field star
-    static constexpr QColor kSuccessFill = KTone::kFloorGreen; ///< success buttons
+    static constexpr QColor kRequired = KRole::kDanger;           ///< required-field star
+    static constexpr QColor kSuccessFill = KTone::kFloorGreen;    ///< success buttons
 
     // Spacings (logical pixels).
     static constexpr int kSpaceXs = 4;

@@ -21,7 +21,8 @@ KAppLifecycle::KAppLifecycle(QWidget *widget) : QObject(widget), m_widget(widget
 
 bool KAppLifecycle::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_widget && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange))
+    if (watched == m_widget &&
+        (event->type() == QEvent::Show || event->type() == QEvent::ParentChange))
         followWindow();
     return false;
 }
@@ -34,7 +35,8 @@ void KAppLifecycle::followWindow()
     disconnect(m_windowVisibility);
     m_window = window;
     if (window)
-        m_windowVisibility = connect(window, &QWindow::visibilityChanged, this, &KAppLifecycle::update);
+        m_windowVisibility =
+            connect(window, &QWindow::visibilityChanged, this, &KAppLifecycle::update);
     update();
 }
 

@@ -1,8 +1,8 @@
 #include "ui/views/back_to_top.h"
 
 #include "ui/theme/motion.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -3,8 +3,8 @@
 #include "core/media.h"
 #include "ui/image/image.h"
 #include "ui/kit/links.h"
-#include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -19,7 +19,8 @@ constexpr QColor kImageGround = KRole::kSurfaceMuted;
 const QRegularExpression &imagePattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(!\[[^\]]*\]\((https?://[^\s)]+?)\)|(https?://[^\s<]+?\.(?:jpe?g|png|gif|webp)(?:\?[^\s<]*)?))"),
+        QStringLiteral(
+            R"(!\[[^\]]*\]\((https?://[^\s)]+?)\)|(https?://[^\s<]+?\.(?:jpe?g|png|gif|webp)(?:\?[^\s<]*)?))"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -27,7 +28,8 @@ const QRegularExpression &imagePattern()
 /// Opens its address when clicked.
 class KReplyImageTap final : public QObject {
 public:
-    KReplyImageTap(QString address, QObject *parent) : QObject(parent), m_address(std::move(address))
+    KReplyImageTap(QString address, QObject *parent)
+        : QObject(parent), m_address(std::move(address))
     {
     }
 

@@ -28,7 +28,8 @@ kjson::Array monthDays(const QString &first, int count)
     for (int i = 0; i < count; ++i) {
         kjson::Object day;
         const QString date = start.isValid() ? start.addDays(i).toString(Qt::ISODate)
-                                             : i == 0 ? first : QStringLiteral("day %1").arg(i + 1);
+                             : i == 0        ? first
+                                             : QStringLiteral("day %1").arg(i + 1);
         day["date"] = kjson::jstr(date);
         day["label"] = kjson::jstr(QString::number(i + 1));
         day["count"] = i + 1;
@@ -66,7 +67,8 @@ kjson::Object weekBlock(bool withWord = true)
         "\"previous\":{\"label\":\"Semana anterior\",\"args\":{\"month\":\"2025-12\"}},"
         "\"next\":{\"route\":\"driver_shift_calendar\",\"args\":{\"month\":\"2026-02\"}},"
         "\"days\":[{\"date\":\"2026-01-05\",\"label\":\"Mon 5\",\"count\":3,\"events\":["
-        "{\"id\":11,\"title\":\"Carlos\",\"subtitle\":\"Rota Norte\",\"color\":\"\\u00231e5dc8\",\"route\":\"shift\"},"
+        "{\"id\":11,\"title\":\"Carlos\",\"subtitle\":\"Rota "
+        "Norte\",\"color\":\"\\u00231e5dc8\",\"route\":\"shift\"},"
         "{\"id\":12,\"title\":\"Joana\",\"color\":\"red\"},\"not an event\"]},"
         "{\"date\":\"2026-01-06\",\"label\":\"Tue 6\"},"
         "\"not a day\","
@@ -78,12 +80,13 @@ kjson::Object weekBlock(bool withWord = true)
 
 kjson::Object yearBlock()
 {
-    return parsed("{\"mode\":\"year\",\"focus\":\"2026-01-01\",\"from\":\"2026\",\"to\":\"2026\","
-                  "\"labels\":{\"event_count\":\"turnos\"},"
-                  "\"months\":[{\"date\":\"2026-01\",\"label\":\"Janeiro\",\"count\":4,\"route\":\"m\"},"
-                  "{\"date\":\"2026-02\",\"label\":\"Fevereiro\"},"
-                  "{\"date\":\"2026-03\",\"label\":\"Março\",\"count\":1,\"route\":\"m\"}],"
-                  "\"days\":[{\"date\":\"2026-01-01\",\"label\":\"1\"}]}");
+    return parsed(
+        "{\"mode\":\"year\",\"focus\":\"2026-01-01\",\"from\":\"2026\",\"to\":\"2026\","
+        "\"labels\":{\"event_count\":\"turnos\"},"
+        "\"months\":[{\"date\":\"2026-01\",\"label\":\"Janeiro\",\"count\":4,\"route\":\"m\"},"
+        "{\"date\":\"2026-02\",\"label\":\"Fevereiro\"},"
+        "{\"date\":\"2026-03\",\"label\":\"Março\",\"count\":1,\"route\":\"m\"}],"
+        "\"days\":[{\"date\":\"2026-01-01\",\"label\":\"1\"}]}");
 }
 
 /// A block in a window, and every map it handed to its owner.
@@ -158,7 +161,8 @@ private Q_SLOTS:
         if (headings)
             QCOMPARE(grid->headings().first(), QStringLiteral("D0"));
         const int rows = cells / 7;
-        const int top = headings ? KCalendarMonthCells::kHeadingHeight + KCalendarMonthCells::kGap : 0;
+        const int top =
+            headings ? KCalendarMonthCells::kHeadingHeight + KCalendarMonthCells::kGap : 0;
         QCOMPARE(grid->height(), rows ? top + rows * 80 + (rows - 1) * 3 : top);
         if (days > 0) {
             // Seven columns with 3 px between them, rows of exactly 80 px.
@@ -176,7 +180,8 @@ private Q_SLOTS:
         kjson::Object block = monthBlock("2026-03-01", 31);
         kjson::Object &fifth = block["days"].as_array()[4].as_object();
         fifth["count"] = 3;
-        fifth["events"] = parsed("{\"e\":[{\"id\":1,\"title\":\"Carlos\"},{\"id\":2,\"title\":\"Joana\"}]}")["e"];
+        fifth["events"] =
+            parsed("{\"e\":[{\"id\":1,\"title\":\"Carlos\"},{\"id\":2,\"title\":\"Joana\"}]}")["e"];
         block["days"].as_array()[5].as_object().erase("count");
         Shown shown(block);
         KCalendarMonthCells *cells = shown.grid->monthCells();
@@ -221,8 +226,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("word");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("with the word") << true
-                                       << QStringList{"Mon 5 · 3 turnos", "Tue 6 · 0 turnos", "Wed 7 · 0 turnos"};
+        QTest::newRow("with the word")
+            << true << QStringList{"Mon 5 · 3 turnos", "Tue 6 · 0 turnos", "Wed 7 · 0 turnos"};
         QTest::newRow("without it") << false << QStringList{"Mon 5 · 3", "Tue 6 · 0", "Wed 7 · 0"};
     }
     void weekChipsReadLabelAndCount()
@@ -236,7 +241,8 @@ private Q_SLOTS:
             shownTexts << chip->text();
         QCOMPARE(shownTexts, texts);
         QVERIFY(shown.grid->weekChips().first()->isChecked());
-        QCOMPARE(shown.grid->weekChips().first()->objectName(), QStringLiteral("calendar-grid-day-2026-01-05"));
+        QCOMPARE(shown.grid->weekChips().first()->objectName(),
+                 QStringLiteral("calendar-grid-day-2026-01-05"));
 
         QTest::mouseClick(shown.grid->weekChips().at(2), Qt::LeftButton);
         QCOMPARE(shown.grid->selected(), QStringLiteral("2026-01-07"));

@@ -1,15 +1,15 @@
 #include "kit_test_util.h"
 #include "l10n/s.h"
 #include "ui/kit/chips.h"
+#include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
-#include "ui/theme/icons.h"
-#include "ui/theme/motion.h"
-#include "ui/theme/theme.h"
-#include "ui/kit/info.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/sections.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/motion.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -19,8 +19,7 @@
 #include <QVBoxLayout>
 
 /// Receives what the program hands to the desktop's URL handlers.
-class UrlRecorder : public QObject
-{
+class UrlRecorder : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> urls;
@@ -28,8 +27,7 @@ public slots:
     void handle(const QUrl &url) { urls.append(url); }
 };
 
-class TstKitCommon : public QObject
-{
+class TstKitCommon : public QObject {
     Q_OBJECT
 private:
     UrlRecorder m_recorder;

@@ -45,8 +45,10 @@ private:
         auto *picker = m_window->findChild<KDatePicker *>();
         if (picker) {
             QCoreApplication::processEvents();
-            kWaitFor([&] { return QApplication::focusWidget()
-                                  && picker->isAncestorOf(QApplication::focusWidget()); });
+            kWaitFor([&] {
+                return QApplication::focusWidget() &&
+                       picker->isAncestorOf(QApplication::focusWidget());
+            });
         }
         return picker;
     }
@@ -94,7 +96,9 @@ private Q_SLOTS:
         press({{Qt::Key_Right, kNone}, {Qt::Key_Return, kNone}});
         QCOMPARE(picker->current(), (KDatePick{QDate(2025, 4, 11), QDate(2025, 4, 11), {}}));
         QVERIFY(!result->has_value());
-        press({{Qt::Key_Right, kNone}, {Qt::Key_Right, kNone}, {Qt::Key_Right, kNone},
+        press({{Qt::Key_Right, kNone},
+               {Qt::Key_Right, kNone},
+               {Qt::Key_Right, kNone},
                {Qt::Key_Return, kNone}});
         QVERIFY(kWaitFor([&] { return result->has_value(); }));
         QCOMPARE(**result, (KDatePick{QDate(2025, 4, 11), QDate(2025, 4, 14), {}}));
@@ -119,7 +123,8 @@ private Q_SLOTS:
         QVERIFY(!picker->canAccept());
         // Down to 2025, Enter goes on to its months, on the month the picker started with.
         press({{Qt::Key_Down, kNone}, {Qt::Key_Return, kNone}});
-        QVERIFY(kWaitFor([&] { return picker->findChild<QWidget *>("date-picker-months")->isVisible(); }));
+        QVERIFY(kWaitFor(
+            [&] { return picker->findChild<QWidget *>("date-picker-months")->isVisible(); }));
         QCOMPARE(picker->shownMonth(), QDate(2025, 11, 1));
         QCOMPARE(picker->findChild<QPushButton *>("date-picker-month-1")->text(),
                  QLocale(QLocale::Japanese).standaloneMonthName(1, QLocale::ShortFormat));

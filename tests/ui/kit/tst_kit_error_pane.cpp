@@ -14,14 +14,14 @@ namespace {
 std::exception_ptr failure(const QString &kind, const QStringList &required)
 {
     if (kind == QLatin1String("403"))
-        return std::make_exception_ptr(KApiError(QStringLiteral("no"), 403,
-                                                 QStringLiteral("forbidden"), required));
+        return std::make_exception_ptr(
+            KApiError(QStringLiteral("no"), 403, QStringLiteral("forbidden"), required));
     if (kind == QLatin1String("0"))
-        return std::make_exception_ptr(KApiError(QStringLiteral("offline"), 0,
-                                                 QStringLiteral("network")));
+        return std::make_exception_ptr(
+            KApiError(QStringLiteral("offline"), 0, QStringLiteral("network")));
     if (kind == QLatin1String("500"))
-        return std::make_exception_ptr(KApiError(QStringLiteral("boom"), 500,
-                                                 QStringLiteral("server")));
+        return std::make_exception_ptr(
+            KApiError(QStringLiteral("boom"), 500, QStringLiteral("server")));
     return std::make_exception_ptr(std::runtime_error("other"));
 }
 
@@ -33,8 +33,7 @@ QString labelText(QWidget *pane, const QString &name)
 
 } // namespace
 
-class TstKitErrorPane : public QObject
-{
+class TstKitErrorPane : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { S::setLang(QStringLiteral("en")); }
@@ -49,19 +48,24 @@ private slots:
         QTest::addColumn<bool>("retry");
         const QStringList two{QStringLiteral("stock.view"), QStringLiteral("stock.edit")};
         QTest::newRow("forbidden with names")
-            << "en" << "403" << two << "You do not have permission to view this."
+            << "en"
+            << "403" << two << "You do not have permission to view this."
             << "Required: stock.view, stock.edit" << false;
         QTest::newRow("forbidden without names")
-            << "en" << "403" << QStringList() << "You do not have permission to view this."
+            << "en"
+            << "403" << QStringList() << "You do not have permission to view this."
             << "" << false;
-        QTest::newRow("offline") << "en" << "0" << QStringList() << "No connection." << ""
-                                 << true;
-        QTest::newRow("server error") << "en" << "500" << two << "Something went wrong." << ""
-                                      << true;
-        QTest::newRow("other failure") << "en" << "runtime" << QStringList()
-                                       << "Something went wrong." << "" << true;
-        QTest::newRow("forbidden in jp") << "jp" << "403" << two
-                                         << "この画面を表示する権限がありません。"
+        QTest::newRow("offline") << "en"
+                                 << "0" << QStringList() << "No connection."
+                                 << "" << true;
+        QTest::newRow("server error") << "en"
+                                      << "500" << two << "Something went wrong."
+                                      << "" << true;
+        QTest::newRow("other failure") << "en"
+                                       << "runtime" << QStringList() << "Something went wrong."
+                                       << "" << true;
+        QTest::newRow("forbidden in jp") << "jp"
+                                         << "403" << two << "この画面を表示する権限がありません。"
                                          << "必須: stock.view, stock.edit" << false;
     }
     void shows()
@@ -94,14 +98,23 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("detailLine");
-        QTest::newRow("server words") << "500" << true << "" << "boom" << "";
-        QTest::newRow("other exception") << "runtime" << true << "" << "other" << "";
-        QTest::newRow("forbidden words") << "403" << true << "" << "no" << "";
-        QTest::newRow("offline keeps its sentence")
-            << "0" << true << "" << "No connection." << "";
+        QTest::newRow("server words") << "500" << true << ""
+                                      << "boom"
+                                      << "";
+        QTest::newRow("other exception") << "runtime" << true << ""
+                                         << "other"
+                                         << "";
+        QTest::newRow("forbidden words") << "403" << true << ""
+                                         << "no"
+                                         << "";
+        QTest::newRow("offline keeps its sentence") << "0" << true << ""
+                                                    << "No connection."
+                                                    << "";
         QTest::newRow("detail only") << "500" << false << "<b>Pedido 12</b>"
-                                     << "Something went wrong." << "<b>Pedido 12</b>";
-        QTest::newRow("both") << "500" << true << "tente mais tarde" << "boom"
+                                     << "Something went wrong."
+                                     << "<b>Pedido 12</b>";
+        QTest::newRow("both") << "500" << true << "tente mais tarde"
+                              << "boom"
                               << "tente mais tarde";
     }
     void ownTextAndDetail()
@@ -114,7 +127,8 @@ private slots:
         KErrorPane::Options options;
         options.failureText = failureText;
         options.detail = detail;
-        KErrorPane pane(failure(kind, {}), [] {}, options);
+        KErrorPane pane(
+            failure(kind, {}), [] {}, options);
         QVERIFY(kShowAt(&pane, 500, 400));
         QCOMPARE(labelText(&pane, QStringLiteral("error_message")), message);
         QCOMPARE(labelText(&pane, QStringLiteral("error_detail")), detailLine);
@@ -128,11 +142,15 @@ private slots:
         QTest::addColumn<bool>("failureText");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("retry");
-        QTest::newRow("server error") << "500" << false << "Could not load." << "Again";
-        QTest::newRow("offline") << "0" << false << "Could not load." << "Again";
+        QTest::newRow("server error") << "500" << false << "Could not load."
+                                      << "Again";
+        QTest::newRow("offline") << "0" << false << "Could not load."
+                                 << "Again";
         QTest::newRow("forbidden keeps its sentence")
-            << "403" << false << "You do not have permission to view this." << "";
-        QTest::newRow("server words win") << "500" << true << "boom" << "Again";
+            << "403" << false << "You do not have permission to view this."
+            << "";
+        QTest::newRow("server words win") << "500" << true << "boom"
+                                          << "Again";
     }
     void screenSentenceAndRetryWords()
     {
@@ -144,7 +162,8 @@ private slots:
         options.failureText = failureText;
         options.message = QStringLiteral("Could not load.");
         options.retryText = QStringLiteral("Again");
-        KErrorPane pane(failure(kind, {}), [] {}, options);
+        KErrorPane pane(
+            failure(kind, {}), [] {}, options);
         QVERIFY(kShowAt(&pane, 500, 400));
         QCOMPARE(labelText(&pane, QStringLiteral("error_message")), message);
         auto *button = pane.findChild<QAbstractButton *>(QStringLiteral("error_retry"));

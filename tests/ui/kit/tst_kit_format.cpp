@@ -6,8 +6,7 @@
 #include <cmath>
 #include <limits>
 
-class TstKitFormat : public QObject
-{
+class TstKitFormat : public QObject {
     Q_OBJECT
 private slots:
     void yen_data()
@@ -58,14 +57,22 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
-        QTest::newRow("this year with time") << "2026-03-05T14:30:00" << "03/05 14:30";
-        QTest::newRow("other year") << "2025-12-31" << "2025/12/31";
-        QTest::newRow("12 characters, no time") << "2026-03-05 9" << "03/05";
-        QTest::newRow("too short") << "2026-03" << "2026-03";
-        QTest::newRow("trimmed") << "  2026-01-02 08:09  " << "01/02 08:09";
-        QTest::newRow("nine chars trimmed") << " 123456789 " << "123456789";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("non-ascii") << "二〇二六年三月五日の午後" << "二〇二六/三月/日の";
+        QTest::newRow("this year with time") << "2026-03-05T14:30:00"
+                                             << "03/05 14:30";
+        QTest::newRow("other year") << "2025-12-31"
+                                    << "2025/12/31";
+        QTest::newRow("12 characters, no time") << "2026-03-05 9"
+                                                << "03/05";
+        QTest::newRow("too short") << "2026-03"
+                                   << "2026-03";
+        QTest::newRow("trimmed") << "  2026-01-02 08:09  "
+                                 << "01/02 08:09";
+        QTest::newRow("nine chars trimmed") << " 123456789 "
+                                            << "123456789";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("non-ascii") << "二〇二六年三月五日の午後"
+                                   << "二〇二六/三月/日の";
     }
     void shortDateTime()
     {

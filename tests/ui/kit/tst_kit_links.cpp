@@ -1,5 +1,5 @@
-#include "shell/services.h"
 #include "core/workspace.h"
+#include "shell/services.h"
 #include "test_support.h"
 #include "ui/kit/links.h"
 
@@ -8,8 +8,7 @@
 #include <QTest>
 
 /// Receives what the program hands to the desktop's URL handlers.
-class UrlRecorder : public QObject
-{
+class UrlRecorder : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> urls;
@@ -17,8 +16,7 @@ public slots:
     void handle(const QUrl &url) { urls.append(url); }
 };
 
-class TstKitLinks : public QObject
-{
+class TstKitLinks : public QObject {
     Q_OBJECT
 private:
     UrlRecorder m_recorder;
@@ -36,23 +34,34 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("customHost");
         QTest::addColumn<bool>("trusted");
-        QTest::newRow("maker subdomain") << "https://app.brisel.test/x" << "" << true;
-        QTest::newRow("maker domain itself") << "https://brisel.test" << "" << true;
-        QTest::newRow("spaces and letter case") << " HTTP://Sub.BRISEL.test/ " << "" << true;
-        QTest::newRow("second web domain") << "https://www.brisel-web.test/a?b=1" << "" << true;
-        QTest::newRow("ftp") << "ftp://brisel.test/" << "" << false;
-        QTest::newRow("no scheme") << "brisel.test/x" << "" << false;
-        QTest::newRow("suffix without dot") << "https://evilbrisel.test/" << "" << false;
-        QTest::newRow("maker as user info") << "https://brisel.test@evil.example/" << "" << false;
-        QTest::newRow("javascript") << "javascript:alert(1)" << "" << false;
-        QTest::newRow("empty") << "" << "" << false;
-        QTest::newRow("custom host current") << "https://erp.acme.example/p" << "erp.acme.example"
-                                             << true;
-        QTest::newRow("custom host in capitals") << "https://ERP.acme.example/" << "erp.acme.example"
-                                                 << true;
+        QTest::newRow("maker subdomain") << "https://app.brisel.test/x"
+                                         << "" << true;
+        QTest::newRow("maker domain itself") << "https://brisel.test"
+                                             << "" << true;
+        QTest::newRow("spaces and letter case") << " HTTP://Sub.BRISEL.test/ "
+                                                << "" << true;
+        QTest::newRow("second web domain") << "https://www.brisel-web.test/a?b=1"
+                                           << "" << true;
+        QTest::newRow("ftp") << "ftp://brisel.test/"
+                             << "" << false;
+        QTest::newRow("no scheme") << "brisel.test/x"
+                                   << "" << false;
+        QTest::newRow("suffix without dot") << "https://evilbrisel.test/"
+                                            << "" << false;
+        QTest::newRow("maker as user info") << "https://brisel.test@evil.example/"
+                                            << "" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)"
+                                    << "" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
+        QTest::newRow("custom host current") << "https://erp.acme.example/p"
+                                             << "erp.acme.example" << true;
+        QTest::newRow("custom host in capitals") << "https://ERP.acme.example/"
+                                                 << "erp.acme.example" << true;
         QTest::newRow("custom host's subdomain") << "https://x.erp.acme.example/"
                                                  << "erp.acme.example" << false;
-        QTest::newRow("custom host not current") << "https://erp.acme.example/p" << "" << false;
+        QTest::newRow("custom host not current") << "https://erp.acme.example/p"
+                                                 << "" << false;
     }
     void trusted()
     {
@@ -66,12 +75,16 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("trusted") << "https://app.brisel.test/x" << "https://app.brisel.test/x";
+        QTest::newRow("trusted") << "https://app.brisel.test/x"
+                                 << "https://app.brisel.test/x";
         QTest::newRow("trimmed, lower-case host") << " HTTP://Sub.BRISEL.test/ "
                                                   << "http://sub.brisel.test/";
-        QTest::newRow("ftp") << "ftp://brisel.test/" << "";
-        QTest::newRow("no scheme") << "brisel.test/x" << "";
-        QTest::newRow("look-alike") << "https://evilbrisel.test/" << "";
+        QTest::newRow("ftp") << "ftp://brisel.test/"
+                             << "";
+        QTest::newRow("no scheme") << "brisel.test/x"
+                                   << "";
+        QTest::newRow("look-alike") << "https://evilbrisel.test/"
+                                    << "";
     }
     void openWebOpensOnlyTrusted()
     {
@@ -91,19 +104,32 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("phone with punctuation") << "call" << "(+81) 3-1234-5678"
+        QTest::newRow("phone with punctuation") << "call"
+                                                << "(+81) 3-1234-5678"
                                                 << "tel:+81312345678";
-        QTest::newRow("phone without digits") << "call" << "abc" << "";
-        QTest::newRow("phone with query marks") << "call" << "12?x=3#4" << "tel:1234";
-        QTest::newRow("mail") << "mail" << " ana@example.test " << "mailto:ana@example.test";
-        QTest::newRow("mail without at") << "mail" << "ana.example.test" << "";
-        QTest::newRow("map") << "map" << " 1-2 Chiyoda, Tokyo "
+        QTest::newRow("phone without digits") << "call"
+                                              << "abc"
+                                              << "";
+        QTest::newRow("phone with query marks") << "call"
+                                                << "12?x=3#4"
+                                                << "tel:1234";
+        QTest::newRow("mail") << "mail"
+                              << " ana@example.test "
+                              << "mailto:ana@example.test";
+        QTest::newRow("mail without at") << "mail"
+                                         << "ana.example.test"
+                                         << "";
+        QTest::newRow("map") << "map"
+                             << " 1-2 Chiyoda, Tokyo "
                              << "https://www.google.com/maps/search/"
                                 "?api=1&query=1-2%20Chiyoda%2C%20Tokyo";
-        QTest::newRow("map with field marks") << "map" << "a&b=c#d"
+        QTest::newRow("map with field marks") << "map"
+                                              << "a&b=c#d"
                                               << "https://www.google.com/maps/search/"
                                                  "?api=1&query=a%26b%3Dc%23d";
-        QTest::newRow("map blank") << "map" << "   " << "";
+        QTest::newRow("map blank") << "map"
+                                   << "   "
+                                   << "";
     }
     void launchers()
     {

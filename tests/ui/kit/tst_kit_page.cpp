@@ -30,8 +30,7 @@ QList<KHeroAction> threeActions(int *pressed = nullptr)
 }
 
 /// A window holding one view at the top.
-struct Host
-{
+struct Host {
     QWidget window;
     explicit Host(QWidget *view)
     {
@@ -53,8 +52,7 @@ QList<KActionButton *> buttonsIn(QWidget *w)
 
 } // namespace
 
-class TstKitPage : public QObject
-{
+class TstKitPage : public QObject {
     Q_OBJECT
 private slots:
     void heroNarrowGrid()

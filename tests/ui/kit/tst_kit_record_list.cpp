@@ -1,7 +1,7 @@
 #include "kit_test_util.h"
 #include "loopback_server.h"
-#include "test_support.h"
 #include "shell/services.h"
+#include "test_support.h"
 #include "ui/kit/record_list.h"
 
 #include <QPaintEvent>
@@ -53,8 +53,7 @@ int differingPixels(const QImage &a, const QImage &b)
 }
 
 /// Records the regions of a widget's paint events.
-class PaintRecorder final : public QObject
-{
+class PaintRecorder final : public QObject {
 public:
     PaintRecorder(QWidget *widget, QList<QRegion> *regions) : m_regions(regions)
     {
@@ -73,8 +72,7 @@ private:
 
 } // namespace
 
-class TstKitRecordList : public QObject
-{
+class TstKitRecordList : public QObject {
     Q_OBJECT
 private slots:
     void listAndViewPaintTheSameRow()
@@ -92,8 +90,8 @@ private slots:
         QCOMPARE(fromList.size(), fromView.size());
         QCOMPARE(differingPixels(fromList, fromView), 0);
         // The title really was cut at two lines.
-        const QStringList lines = KRecordRowPaint::elidedLines(
-            fullRow({}, true).title, QFont(), 200, 2);
+        const QStringList lines =
+            KRecordRowPaint::elidedLines(fullRow({}, true).title, QFont(), 200, 2);
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines.last().endsWith(QChar(0x2026)));
     }

@@ -65,9 +65,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("maxWidth");
         QTest::addColumn<QSize>("stored");
         QTest::newRow("wide photo shrinks") << QSize(3000, 2000) << 1600 << QSize(1600, 1067);
-        QTest::newRow("narrow photo is never enlarged") << QSize(800, 600) << 1600 << QSize(800, 600);
+        QTest::newRow("narrow photo is never enlarged")
+            << QSize(800, 600) << 1600 << QSize(800, 600);
         QTest::newRow("exactly the limit") << QSize(1600, 900) << 1600 << QSize(1600, 900);
-        QTest::newRow("tall photo keeps its width") << QSize(1000, 3000) << 1600 << QSize(1000, 3000);
+        QTest::newRow("tall photo keeps its width")
+            << QSize(1000, 3000) << 1600 << QSize(1000, 3000);
     }
     void storesBoundedJpeg()
     {
@@ -94,14 +96,15 @@ private Q_SLOTS:
         file.close();
         QVERIFY_THROWS_EXCEPTION(KImagePickError,
                                  (void)KImagePicker::storeFile(path, m_dir.path(), {}));
-        QVERIFY_THROWS_EXCEPTION(
-            KImagePickError,
-            (void)KImagePicker::storeFile(m_dir.path() + QStringLiteral("/gone.jpg"), m_dir.path(), {}));
+        QVERIFY_THROWS_EXCEPTION(KImagePickError,
+                                 (void)KImagePicker::storeFile(
+                                     m_dir.path() + QStringLiteral("/gone.jpg"), m_dir.path(), {}));
     }
 
     void libraryUsesPrivateFolderRemovedWithPicker()
     {
-        m_files.answer = {imagePickerFixture(m_dir.path(), QStringLiteral("big.png"), {3000, 2000})};
+        m_files.answer = {
+            imagePickerFixture(m_dir.path(), QStringLiteral("big.png"), {3000, 2000})};
         QWidget host;
         QString folder;
         QString stored;
@@ -113,9 +116,9 @@ private Q_SLOTS:
             folder = picker.folder();
             QVERIFY(stored.startsWith(folder + u'/'));
             QCOMPARE(QImageReader(stored).size(), QSize(1600, 1067));
-            QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther |
-                                                        QFile::WriteGroup | QFile::WriteOther |
-                                                        QFile::ExeGroup | QFile::ExeOther),
+            QCOMPARE(QFileInfo(folder).permissions() &
+                         (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                          QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther),
                      QFile::Permissions());
             QCOMPARE(m_files.asked.size(), 1);
             QCOMPARE(m_files.asked.first().kind, KPickOptions::Kind::Images);
@@ -132,9 +135,8 @@ private Q_SLOTS:
         QWidget host;
         KImagePicker picker;
         QVERIFY(!kAwait(picker.pick(&host, KImageSource::Library)));
-        KImagePicker::setTestCamera(true, [](QWidget *) -> QCoro::Task<std::optional<QImage>> {
-            co_return std::nullopt;
-        });
+        KImagePicker::setTestCamera(
+            true, [](QWidget *) -> QCoro::Task<std::optional<QImage>> { co_return std::nullopt; });
         QVERIFY(!kAwait(picker.pick(&host, KImageSource::Camera)));
         QVERIFY(m_files.asked.size() == 1);
     }

@@ -2,8 +2,8 @@
 #include "test_support.h"
 
 #include "ui/runtime/overlay_host.h"
-#include "ui/theme/motion.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/motion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +80,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<KOverlayKind>("kind");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("sheet on the bottom edge") << KOverlayKind::Sheet << QRect(180, 500, 640, 200);
+        QTest::newRow("sheet on the bottom edge")
+            << KOverlayKind::Sheet << QRect(180, 500, 640, 200);
         QTest::newRow("side panel on the right edge")
             << KOverlayKind::SidePanel << QRect(520, 0, 480, 700);
         QTest::newRow("centred dialog") << KOverlayKind::Dialog << QRect(350, 250, 300, 200);
@@ -377,9 +378,8 @@ private Q_SLOTS:
         QTest::keyClick(cover, Qt::Key_Escape);
         QVERIFY(kWaitFor([&] { return page->has_value(); }));
         QVERIFY(!dialog->has_value());
-        QVERIFY(kWaitFor([&] {
-            return m_window->grab().toImage().pixelColor(500, 350) == kMarker;
-        }));
+        QVERIFY(
+            kWaitFor([&] { return m_window->grab().toImage().pixelColor(500, 350) == kMarker; }));
     }
 
     void transitionsShowTheWindowBelowAsItIs()

@@ -5,9 +5,9 @@
 #include "ui/kit/error_pane.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
-#include "ui/theme/motion.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/motion.h"
 #include "ui/timers/tab_focus.h"
 
 #include <QAbstractButton>

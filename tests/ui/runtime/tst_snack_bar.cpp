@@ -54,7 +54,9 @@ private Q_SLOTS:
         int runs = 0;
         KSnackBar *bar =
             KSnackBar::show(m_window.get(), "Item apagado", KSnackTone::Neutral, 60'000);
-        QCOMPARE(bar->setAction("Desfazer & voltar", [&runs] { ++runs; }, "undo-delete"), bar);
+        QCOMPARE(bar->setAction(
+                     "Desfazer & voltar", [&runs] { ++runs; }, "undo-delete"),
+                 bar);
         QPushButton *action = bar->findChild<QPushButton *>("undo-delete");
         QVERIFY(action);
         QCOMPARE(action, bar->actionButton());

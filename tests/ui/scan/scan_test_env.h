@@ -22,8 +22,7 @@ inline void kScanKey(QWidget *anyInWindow, int key, const QString &text, quint64
 
 /// Types `text` (code point by code point) starting at `startMs`, `gapMs` apart; upper-case
 /// letters carry Shift. Returns the time of the last character.
-inline quint64 kScanType(QWidget *anyInWindow, const QString &text, quint64 startMs,
-                         quint64 gapMs)
+inline quint64 kScanType(QWidget *anyInWindow, const QString &text, quint64 startMs, quint64 gapMs)
 {
     quint64 t = startMs;
     const QList<uint> points = text.toUcs4();

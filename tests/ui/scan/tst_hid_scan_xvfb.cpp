@@ -2,8 +2,8 @@
 // program on the xcb platform. Skips when Xvfb or xdotool is missing.
 #include "test_support.h"
 
-#include "shell/services.h"
 #include "l10n/s.h"
+#include "shell/services.h"
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_feedback.h"
 #include "ui/scan/hid_scan_target.h"
@@ -120,9 +120,8 @@ private Q_SLOTS:
         QStringList high;
         HidScanTarget::Options lowOptions;
         lowOptions.id = "low";
-        new HidScanTarget(ordinary, lowOptions, [&low](const QString &text, const ScanRead &) {
-            low << text;
-        });
+        new HidScanTarget(ordinary, lowOptions,
+                          [&low](const QString &text, const ScanRead &) { low << text; });
         HidScanTarget::Options highOptions;
         highOptions.id = "badge";
         highOptions.priority = 50;

@@ -2,8 +2,8 @@
 #include "test_support.h"
 
 #include "core/scan_normalize.h"
-#include "shell/services.h"
 #include "l10n/s.h"
+#include "shell/services.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_dialog.h"
@@ -96,17 +96,19 @@ private Q_SLOTS:
         low.id = "low";
         low.labels = {{"en", "Low"}};
         low.acceptWhen = [this] { return m_lowAccepts; };
-        m_lowTarget = new HidScanTarget(m_lowScreen, low, [this](const QString &t, const ScanRead &r) {
-            m_low.append({t, r});
-        });
+        m_lowTarget =
+            new HidScanTarget(m_lowScreen, low, [this](const QString &t, const ScanRead &r) {
+                m_low.append({t, r});
+            });
         HidScanTarget::Options high;
         high.id = "high";
         high.labels = {{"en", "Badge"}, {"jp", "バッジ"}};
         high.priority = 50;
         high.acceptWhen = [this] { return m_highAccepts; };
-        m_highTarget = new HidScanTarget(m_highScreen, high, [this](const QString &t, const ScanRead &r) {
-            m_high.append({t, r});
-        });
+        m_highTarget =
+            new HidScanTarget(m_highScreen, high, [this](const QString &t, const ScanRead &r) {
+                m_high.append({t, r});
+            });
         m_lowAccepts = m_highAccepts = true;
         m_window->show();
         m_window->activateWindow();
@@ -141,10 +143,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("layout");
-        QTest::newRow("US reader on a JIS device")
-            << "https+//core.brisel.test/a?b^1" << "https://core.brisel.test/a?b=1" << "us_on_jis";
-        QTest::newRow("full width") << QString::fromUtf8("ＳＴＫ－００１２") << "STK-0012" << "";
-        QTest::newRow("AIM prefix") << "]Q1S-0003" << "S-0003" << "";
+        QTest::newRow("US reader on a JIS device") << "https+//core.brisel.test/a?b^1"
+                                                   << "https://core.brisel.test/a?b=1"
+                                                   << "us_on_jis";
+        QTest::newRow("full width") << QString::fromUtf8("ＳＴＫ－００１２") << "STK-0012"
+                                    << "";
+        QTest::newRow("AIM prefix") << "]Q1S-0003"
+                                    << "S-0003"
+                                    << "";
     }
     void readsArriveRepaired()
     {
@@ -213,13 +219,15 @@ private Q_SLOTS:
             const quint64 last = kScanType(w, "CDEF", m_t + 20, 10);
             kScanKey(w, Qt::Key_Return, "\r", last + 10);
             QCOMPARE(m_high.size(), 1);
-            QCOMPARE(m_high[0].text, name == "shift" ? QStringLiteral("ABCDEF") : QStringLiteral("CDEF"));
+            QCOMPARE(m_high[0].text,
+                     name == "shift" ? QStringLiteral("ABCDEF") : QStringLiteral("CDEF"));
         } else if (name == "tie") {
             HidScanTarget::Options later;
             later.id = "later";
             later.priority = 50;
             QStringList got;
-            auto *target = new HidScanTarget(m_lowScreen, later, [&got](const QString &t, const ScanRead &) { got << t; });
+            auto *target = new HidScanTarget(
+                m_lowScreen, later, [&got](const QString &t, const ScanRead &) { got << t; });
             const quint64 last = kScanType(w, "T-1234", m_t, 10);
             kScanKey(w, Qt::Key_Return, "\r", last + 10);
             QCOMPARE(got, QStringList{"T-1234"});
@@ -246,7 +254,8 @@ private Q_SLOTS:
         options.field = own;
         options.priority = 10;
         QStringList got;
-        auto *target = new HidScanTarget(m_lowScreen, options, [&got](const QString &t, const ScanRead &) { got << t; });
+        auto *target = new HidScanTarget(m_lowScreen, options,
+                                         [&got](const QString &t, const ScanRead &) { got << t; });
         own->setFocus();
         QSignalSpy entered(own, &QLineEdit::returnPressed);
 
@@ -333,7 +342,8 @@ private Q_SLOTS:
         Q_EMIT gate.opened(true);
         QVERIFY(kWaitFor([&] { return !slow->handling(); }));
         QVERIFY(ScanNotice::current());
-        QCOMPARE(ScanNotice::current()->text(), QStringLiteral("Could not process the code. Try again."));
+        QCOMPARE(ScanNotice::current()->text(),
+                 QStringLiteral("Could not process the code. Try again."));
         delete slow;
     }
 
@@ -342,13 +352,15 @@ private Q_SLOTS:
         HidScanTarget::Options options;
         options.id = "throws";
         options.priority = 70;
-        auto *throwing = new HidScanTarget(m_highScreen, options, [](const QString &, const ScanRead &) {
-            throw std::runtime_error("no");
-        });
+        auto *throwing =
+            new HidScanTarget(m_highScreen, options, [](const QString &, const ScanRead &) {
+                throw std::runtime_error("no");
+            });
         const quint64 last = kScanType(m_window.get(), "S-0003", m_t, 10);
         kScanKey(m_window.get(), Qt::Key_Return, "\r", last + 10);
         QVERIFY(ScanNotice::current());
-        QCOMPARE(ScanNotice::current()->text(), QStringLiteral("Could not process the code. Try again."));
+        QCOMPARE(ScanNotice::current()->text(),
+                 QStringLiteral("Could not process the code. Try again."));
         QVERIFY(throwing->acceptsNow());
         delete throwing;
     }
@@ -363,7 +375,9 @@ private Q_SLOTS:
         QCOMPARE(notice->parentWidget(), m_window.get());
         QCOMPARE(notice->y(), 68);
         QVERIFY(notice->testAttribute(Qt::WA_TransparentForMouseEvents));
-        QCOMPARE(KOverlayHost::find(m_window.get()) ? KOverlayHost::find(m_window.get())->count() : 0, 0);
+        QCOMPARE(KOverlayHost::find(m_window.get()) ? KOverlayHost::find(m_window.get())->count()
+                                                    : 0,
+                 0);
         QVERIFY(m_button->flashing());
         QCOMPARE(m_button->background(), KTheme::kSuccessFlash);
 
@@ -379,7 +393,8 @@ private Q_SLOTS:
         HidScanner &scanner = HidScanner::instance();
         QVERIFY(kWaitFor([&] { return !m_button->flashing(); }));
         int drops = 0;
-        connect(m_button, &HidScanButton::flashingChanged, this, [&drops](bool on) { drops += on ? 0 : 1; });
+        connect(m_button, &HidScanButton::flashingChanged, this,
+                [&drops](bool on) { drops += on ? 0 : 1; });
         QElapsedTimer sinceSecond;
         scanner.deliver(scanNormalize("S-0003"));
         QTimer::singleShot(500, this, [&] {
@@ -450,10 +465,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("full");
         QTest::addColumn<QString>("none");
-        QTest::newRow("vi takes English") << "vi" << "Badge" << "id-1";
-        QTest::newRow("xx takes Japanese") << "xx" << "バッジ" << "id-1";
-        QTest::newRow("pt missing takes Japanese") << "pt" << "バッジ" << "id-1";
-        QTest::newRow("own language") << "jp" << "バッジ" << "id-1";
+        QTest::newRow("vi takes English") << "vi"
+                                          << "Badge"
+                                          << "id-1";
+        QTest::newRow("xx takes Japanese") << "xx"
+                                           << "バッジ"
+                                           << "id-1";
+        QTest::newRow("pt missing takes Japanese") << "pt"
+                                                   << "バッジ"
+                                                   << "id-1";
+        QTest::newRow("own language") << "jp"
+                                      << "バッジ"
+                                      << "id-1";
     }
     void labels()
     {
@@ -476,7 +499,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.findChild<QLabel *>("hid-scan-dest")->text(),
                  QStringLiteral("This screen does not accept scans"));
         QCOMPARE(HidScanDialog::speedText(12.34, true), QStringLiteral("reader (12.34 ms/char)"));
-        QCOMPARE(HidScanDialog::speedText(85, false).left(18), QStringLiteral("human typing (85.0"));
+        QCOMPARE(HidScanDialog::speedText(85, false).left(18),
+                 QStringLiteral("human typing (85.0"));
     }
 
 private:

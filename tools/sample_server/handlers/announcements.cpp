@@ -29,24 +29,26 @@ QJsonArray announcementRecords(const QString &base)
     const auto rec = [&](int id, const char *title, const char *body, bool individual,
                          const char *scope, const char *created, const char *creator, int photo,
                          int readers, int audience) {
-        QJsonObject r{{"id", id},
-                      {"title", QString::fromUtf8(title)},
-                      {"body", QString::fromUtf8(body)},
-                      {"individual", individual},
-                      {"scope_label", QString::fromUtf8(scope)},
-                      {"created_at", QString::fromUtf8(created)},
-                      {"creator", QString::fromUtf8(creator)},
-                      {"readers", readers},
-                      {"audience", audience},
-                      {"web_url", base + QStringLiteral("/modules/announcements/view.php?id=%1").arg(id)}};
+        QJsonObject r{
+            {"id", id},
+            {"title", QString::fromUtf8(title)},
+            {"body", QString::fromUtf8(body)},
+            {"individual", individual},
+            {"scope_label", QString::fromUtf8(scope)},
+            {"created_at", QString::fromUtf8(created)},
+            {"creator", QString::fromUtf8(creator)},
+            {"readers", readers},
+            {"audience", audience},
+            {"web_url", base + QStringLiteral("/modules/announcements/view.php?id=%1").arg(id)}};
         if (photo > 0)
             r["creator_photo"] = QStringLiteral("/uploads/people/%1.jpg").arg(photo);
         return r;
     };
     QJsonArray all;
-    QJsonObject inventory = rec(1, "Inventário geral na sexta-feira",
-                                "O estoque fecha às 15h para a contagem anual.\nSepare as devoluções até quinta-feira.",
-                                false, "Toda a empresa", "17/12/2026 08:10", "Carla Mendes", 3, 41, 58);
+    QJsonObject inventory =
+        rec(1, "Inventário geral na sexta-feira",
+            "O estoque fecha às 15h para a contagem anual.\nSepare as devoluções até quinta-feira.",
+            false, "Toda a empresa", "17/12/2026 08:10", "Carla Mendes", 3, 41, 58);
     inventory["expires_at"] = "20/12/2026";
     inventory["blocks"] = QJsonArray{
         QJsonObject{{"type", "text"}, {"text", "O estoque fecha às 15h para a contagem anual."}},
@@ -67,14 +69,14 @@ QJsonArray announcementRecords(const QString &base)
     uniform["title_original"] = QStringLiteral("4月から新しい制服規定が始まります");
     uniform["body_original"] = QStringLiteral("詳細は総務部までお問い合わせください。");
     all.append(uniform);
-    QJsonObject photo = rec(12, "Foto da confraternização", "Obrigado a todos pela presença!", false,
-                            "Toda a empresa", "15/12/2026 19:30", "Diego Lima", 4, 33, 58);
+    QJsonObject photo = rec(12, "Foto da confraternização", "Obrigado a todos pela presença!",
+                            false, "Toda a empresa", "15/12/2026 19:30", "Diego Lima", 4, 33, 58);
     photo["attachment_name"] = "confraternizacao.jpg";
     photo["attachment_url"] = "/uploads/records/site.jpg";
     photo["attachment_is_image"] = true;
     all.append(photo);
-    all.append(rec(14, "Seu crachá novo está pronto", "Retire na portaria com o seu documento.", true,
-                   "Para você", "15/12/2026 11:12", "Recursos Humanos", 0, 1, 1));
+    all.append(rec(14, "Seu crachá novo está pronto", "Retire na portaria com o seu documento.",
+                   true, "Para você", "15/12/2026 11:12", "Recursos Humanos", 0, 1, 1));
     QJsonObject link = rec(15, "Treinamento de empilhadeira", "Inscrições até o dia 20.", false,
                            "Logística", "14/12/2026 10:00", "Bruno Sato", 2, 8, 14);
     link["attachment_name"] = "lista-de-presenca.xlsx";
@@ -89,7 +91,8 @@ QJsonArray announcementRecords(const QString &base)
         {"Meta de produção batida", "Parabéns à linha 3!", "Produção"}};
     int id = 20;
     for (const auto &m : more)
-        all.append(rec(id++, m[0], m[1], false, "Toda a empresa", "10/12/2026 08:00", m[2], 0, 20, 58));
+        all.append(
+            rec(id++, m[0], m[1], false, "Toda a empresa", "10/12/2026 08:00", m[2], 0, 20, 58));
     return all;
 }
 
@@ -125,9 +128,13 @@ QJsonObject pageFilters()
     const auto seg = [](const char *value, const char *label) {
         return QJsonObject{{"value", value}, {"label", QString::fromUtf8(label)}};
     };
-    return {{"labels", QJsonObject{{"search", "Buscar comunicados"}, {"scope", "Para quem"}, {"read", "Leitura"}}},
-            {"scope", QJsonArray{seg("", "Todos"), seg("company", "Empresa"), seg("individual", "Para você")}},
-            {"read", QJsonArray{seg("all", "Todos"), seg("unread", "Não lidos"), seg("read", "Lidos")}}};
+    return {{"labels", QJsonObject{{"search", "Buscar comunicados"},
+                                   {"scope", "Para quem"},
+                                   {"read", "Leitura"}}},
+            {"scope", QJsonArray{seg("", "Todos"), seg("company", "Empresa"),
+                                 seg("individual", "Para você")}},
+            {"read",
+             QJsonArray{seg("all", "Todos"), seg("unread", "Não lidos"), seg("read", "Lidos")}}};
 }
 
 const KSampleRoute announcementsGet(
@@ -147,10 +154,11 @@ const KSampleRoute announcementsGet(
                 kSampleJson(exchange, 404, R"({"error":"Anexo não encontrado"})");
                 return;
             }
-            exchange->respond(200,
-                              {{"Content-Type", "application/pdf"},
-                               {"Content-Disposition", "attachment; filename=\"manual-seguranca.pdf\""}},
-                              announcementPdf());
+            exchange->respond(
+                200,
+                {{"Content-Type", "application/pdf"},
+                 {"Content-Disposition", "attachment; filename=\"manual-seguranca.pdf\""}},
+                announcementPdf());
             return;
         }
         QJsonArray items;
@@ -159,7 +167,9 @@ const KSampleRoute announcementsGet(
                 if (r.toObject().value("id").toInt() == id)
                     items.append(withRead(r.toObject(), read));
             }
-            kSampleJson(exchange, 200, QJsonDocument(QJsonObject{{"items", items}}).toJson(QJsonDocument::Compact));
+            kSampleJson(
+                exchange, 200,
+                QJsonDocument(QJsonObject{{"items", items}}).toJson(QJsonDocument::Compact));
             return;
         }
         const QString scope = request.queryValue(QStringLiteral("scope"));
@@ -176,19 +186,16 @@ const KSampleRoute announcementsGet(
             if ((readFilter == u"unread" && isRead) || (readFilter == u"read" && !isRead))
                 continue;
             if (!q.isEmpty() && !(r.value("title").toString() + r.value("body").toString())
-                                    .contains(q, Qt::CaseInsensitive))
+                                     .contains(q, Qt::CaseInsensitive))
                 continue;
             r.remove("blocks");
             items.append(r);
         }
-        QJsonObject page{{"title", "Comunicados"},
-                         {"subtitle", "Avisos da empresa e mensagens para você"},
-                         {"is_admin", true},
-                         {"web_url", base + "/modules/announcements/index.php"},
-                         {"read", readFilter},
-                         {"filters", pageFilters()},
-                         {"labels", pageLabels()},
-                         {"items", items}};
+        QJsonObject page{
+            {"title", "Comunicados"}, {"subtitle", "Avisos da empresa e mensagens para você"},
+            {"is_admin", true},       {"web_url", base + "/modules/announcements/index.php"},
+            {"read", readFilter},     {"filters", pageFilters()},
+            {"labels", pageLabels()}, {"items", items}};
         kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
     });
 

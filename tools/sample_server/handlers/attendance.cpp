@@ -67,8 +67,8 @@ void clockPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchan
     panel.insert("status", QString::fromLatin1(kStatus[step]));
     panel.insert("in_time", day.value("in").toString());
     panel.insert("out_time", day.value("out").toString());
-    panel.insert("in", tile("Entrada", "Início do expediente", step == Before ? "Disponível" : "Registrada",
-                            step == Before));
+    panel.insert("in", tile("Entrada", "Início do expediente",
+                            step == Before ? "Disponível" : "Registrada", step == Before));
     panel.insert("out", tile("Saída", "Intervalo ou fim do dia",
                              step == Working || step == Back ? "Disponível" : "Indisponível",
                              step == Working || step == Back));
@@ -83,24 +83,24 @@ void clockPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchan
     QJsonObject shortcuts = page.value("shortcuts").toObject();
     QJsonArray items = shortcuts.value("items").toArray();
     const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
-    items.append(QJsonObject{{"icon", "fa-solid fa-file-lines"},
-                             {"label", "Relatório de horas"},
-                             {"sub", today.toString(QStringLiteral("MM/yyyy"))},
-                             {"key", "time_report"},
-                             {"web_url", "https://" + exchange->request().host() +
-                                             "/modules/tasks/time_report?date=" +
-                                             today.toString(Qt::ISODate)}});
+    items.append(QJsonObject{
+        {"icon", "fa-solid fa-file-lines"},
+        {"label", "Relatório de horas"},
+        {"sub", today.toString(QStringLiteral("MM/yyyy"))},
+        {"key", "time_report"},
+        {"web_url", "https://" + exchange->request().host() +
+                        "/modules/tasks/time_report?date=" + today.toString(Qt::ISODate)}});
     shortcuts.insert("items", items);
     page.insert("shortcuts", shortcuts);
     if (step == OnBreak) {
         QJsonArray alerts = page.value("alerts").toArray();
-        alerts.prepend(QJsonObject{{"tone", "interval"},
-                                   {"icon", "fa-solid fa-mug-hot"},
-                                   {"title", "Em intervalo desde " + day.value("break").toString()},
-                                   {"body", "Quando voltar, registre o retorno do intervalo."},
-                                   {"cta", "Voltar do intervalo"},
-                                   {"action", QJsonObject{{"route", "punch"},
-                                                          {"punch", "interval_return"}}}});
+        alerts.prepend(
+            QJsonObject{{"tone", "interval"},
+                        {"icon", "fa-solid fa-mug-hot"},
+                        {"title", "Em intervalo desde " + day.value("break").toString()},
+                        {"body", "Quando voltar, registre o retorno do intervalo."},
+                        {"cta", "Voltar do intervalo"},
+                        {"action", QJsonObject{{"route", "punch"}, {"punch", "interval_return"}}}});
         page.insert("alerts", alerts);
     }
     kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
@@ -140,12 +140,11 @@ void attendancePage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> e
     const QDate today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
     QJsonObject page{
         {"clock_gate", QJsonObject{{"enabled", false}}},
-        {"next_action",
-         QJsonObject{{"interval_eligible", step == Working},
-                     {"has_open_interval", step == OnBreak},
-                     {"action", step == Before    ? "in"
-                                : step == OnBreak ? "interval_return"
-                                                  : "out"}}},
+        {"next_action", QJsonObject{{"interval_eligible", step == Working},
+                                    {"has_open_interval", step == OnBreak},
+                                    {"action", step == Before    ? "in"
+                                               : step == OnBreak ? "interval_return"
+                                                                 : "out"}}},
         {"locations", QJsonArray{QJsonObject{{"value", "HOME_OFFICE"}, {"label", "Home office"}},
                                  QJsonObject{{"value", "EMPRESA"}, {"label", "Empresa"}}}},
         {"can_approve", true},
@@ -163,16 +162,18 @@ void attendancePage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> e
 
 void holidayWork(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
-    const QString key = QStringLiteral("attendance.holiday_work.") +
-                        QDate::currentDate().toString(Qt::ISODate);
+    const QString key =
+        QStringLiteral("attendance.holiday_work.") + QDate::currentDate().toString(Qt::ISODate);
     if (server.state().contains(key)) {
-        kSampleJson(exchange, 409,
-                    R"({"ok":false,"error":"already_requested","message":"Já existe um pedido de trabalho em feriado para hoje."})");
+        kSampleJson(
+            exchange, 409,
+            R"({"ok":false,"error":"already_requested","message":"Já existe um pedido de trabalho em feriado para hoje."})");
         return;
     }
     server.state().insert(key, true);
-    kSampleJson(exchange, 200,
-                R"({"ok":true,"success_title":"Pedido enviado","success_body":"Seu pedido de trabalho em feriado foi enviado ao gestor para aprovação."})");
+    kSampleJson(
+        exchange, 200,
+        R"({"ok":true,"success_title":"Pedido enviado","success_body":"Seu pedido de trabalho em feriado foi enviado ao gestor para aprovação."})");
 }
 
 void punch(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
@@ -186,7 +187,8 @@ void punch(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     QVariantMap day = dayOf(server, exchange);
     const int step = day.value(QStringLiteral("step")).toInt();
     const QString now = companyNow();
-    const QString today = QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date().toString(Qt::ISODate);
+    const QString today =
+        QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date().toString(Qt::ISODate);
     QJsonObject answer{{"ok", true}, {"action", action}, {"event_date", today}};
     if (action == QLatin1String("in") && step == Before) {
         day.insert("step", Working);
@@ -209,11 +211,10 @@ void punch(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         day.insert("out", now);
         answer.insert("success_title", "Saída registrada");
         answer.insert("success_body", "Até amanhã! Hoje você passou 45 min do horário.");
-        answer.insert("modal_flow",
-                      QJsonObject{{"type", "overtime_request"},
-                                  {"minutes", 45},
-                                  {"confirm_label", "Pedir hora extra"},
-                                  {"cancel_label", "Agora não"}});
+        answer.insert("modal_flow", QJsonObject{{"type", "overtime_request"},
+                                                {"minutes", 45},
+                                                {"confirm_label", "Pedir hora extra"},
+                                                {"cancel_label", "Agora não"}});
     } else {
         kSampleJson(exchange, 200, R"({"ok":false,"error":"Fora do horário"})");
         return;

@@ -116,10 +116,11 @@ QJsonObject trLabels()
 QJsonArray trCategories()
 {
     return {QJsonObject{{"key", "meeting"}, {"label", "Reunião"}, {"icon", "fas fa-users"}},
-            QJsonObject{{"key", "training"}, {"label", "Treinamento"},
-                        {"icon", "fas fa-graduation-cap"}},
+            QJsonObject{
+                {"key", "training"}, {"label", "Treinamento"}, {"icon", "fas fa-graduation-cap"}},
             QJsonObject{{"key", "cleaning"}, {"label", "Limpeza e 5S"}, {"icon", "fas fa-broom"}},
-            QJsonObject{{"key", "waiting"}, {"label", "Espera de material"},
+            QJsonObject{{"key", "waiting"},
+                        {"label", "Espera de material"},
                         {"icon", "fas fa-hourglass-half"}},
             QJsonObject{{"key", "other"}, {"label", "Outro"}, {"icon", "fas fa-ellipsis"}}};
 }
@@ -136,18 +137,18 @@ void timeReportPage(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         ponto += d.ponto;
         task += d.task;
         const QString date = d.date.toString(Qt::ISODate);
-        QJsonObject day{{"day", date},
-                        {"label", d.date.toString(QStringLiteral("dd/MM")) +
-                                      QStringLiteral(" (") +
-                                      QLocale(QLocale::Portuguese).dayName(d.date.dayOfWeek(),
-                                                                           QLocale::ShortFormat) +
-                                      QLatin1Char(')')},
-                        {"ponto", hmText(d.ponto)},
-                        {"task", hmText(d.task)},
-                        {"gap", hmText(d.gap)},
-                        {"gap_min", d.gap},
-                        {"target", hmText(d.gap)},
-                        {"target_min", d.gap}};
+        QJsonObject day{
+            {"day", date},
+            {"label",
+             d.date.toString(QStringLiteral("dd/MM")) + QStringLiteral(" (") +
+                 QLocale(QLocale::Portuguese).dayName(d.date.dayOfWeek(), QLocale::ShortFormat) +
+                 QLatin1Char(')')},
+            {"ponto", hmText(d.ponto)},
+            {"task", hmText(d.task)},
+            {"gap", hmText(d.gap)},
+            {"gap_min", d.gap},
+            {"target", hmText(d.gap)},
+            {"target_min", d.gap}};
         const QJsonArray blocks = storedBlocks(server, exchange, date);
         int justified = 0;
         QStringList notes;
@@ -196,7 +197,8 @@ void timeReportPage(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
     const QString base = QStringLiteral("https://") + exchange->request().host();
     QJsonObject page{
         {"title", "Ponto × tarefas"},
-        {"subtitle", "Compare o tempo do ponto com o lançado nas tarefas e explique as diferenças."},
+        {"subtitle",
+         "Compare o tempo do ponto com o lançado nas tarefas e explique as diferenças."},
         {"month", monthKey(first)},
         {"prev_month", monthKey(first.addMonths(-1))},
         {"next_month", first < current ? monthKey(first.addMonths(1)) : QString()},
@@ -302,8 +304,9 @@ const ArPerson kArPeople[] = {
 
 QJsonObject arLabels()
 {
-    return {{"worked", "Trabalhado"}, {"overtime", "Extras"}, {"late", "Atraso"},
-            {"absence", "Faltas"},    {"break", "Intervalo"}, {"event_travel", "Deslocamento de evento"}};
+    return {{"worked", "Trabalhado"}, {"overtime", "Extras"},
+            {"late", "Atraso"},       {"absence", "Faltas"},
+            {"break", "Intervalo"},   {"event_travel", "Deslocamento de evento"}};
 }
 
 QJsonObject arMonth(const QDate &first)
@@ -333,7 +336,8 @@ QJsonArray arRows(const QDate &first, int seed, int *worked, int *lateDays, int 
         }
         if (weekday == 0 || weekday == 6) {
             if (d.day() % 13 == (seed % 13)) {
-                row.insert("status", QJsonObject{{"label", "Trabalho em folga"}, {"color", "#7C3AED"}});
+                row.insert("status",
+                           QJsonObject{{"label", "Trabalho em folga"}, {"color", "#7C3AED"}});
                 row.insert("in", "09:00");
                 row.insert("out", d == today ? QString() : QStringLiteral("13:00"));
                 row.insert("worked", d == today ? 0 : 240);
@@ -439,17 +443,20 @@ void attendanceReport(KSampleServer &, std::shared_ptr<KLocalHttpExchange> excha
             ++seed;
         }
         if (!person) {
-            kSampleJson(exchange, 404, R"({"error":"not_found","message":"Pessoa não encontrada."})");
+            kSampleJson(exchange, 404,
+                        R"({"error":"not_found","message":"Pessoa não encontrada."})");
             return;
         }
         int worked = 0, lateDays = 0, late = 0, overtime = 0, recorded = 0;
-        const QJsonArray rows = arRows(first, seed, &worked, &lateDays, &late, &overtime, &recorded);
+        const QJsonArray rows =
+            arRows(first, seed, &worked, &lateDays, &late, &overtime, &recorded);
         page.insert("view", "detail");
         page.insert("title", "Relatório mensal");
         page.insert("person", QJsonObject{{"name", QString::fromUtf8(person->name)},
                                           {"target", QString::fromLatin1(person->target)}});
         if (seed == 4)
-            page.insert("error", "Sem escala cadastrada para este mês: as faltas não são calculadas.");
+            page.insert("error",
+                        "Sem escala cadastrada para este mês: as faltas não são calculadas.");
         page.insert("rows", rows);
         page.insert("totals", QJsonObject{{"worked", worked},
                                           {"recorded_days", recorded},
@@ -491,27 +498,35 @@ void summary(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
                                                             {"next_grant_date", "2026-10-01"}}},
                                  {"weeks", weeks}}},
         {"team_today",
-         QJsonObject{{"present", 5},
-                     {"on_leave", 1},
-                     {"people",
-                      QJsonArray{
-                          QJsonObject{{"name", "Ana Souza"}, {"state", "in"}, {"in_time", "07:55"}},
-                          QJsonObject{{"name", "Bruno Lima"}, {"state", "in"}, {"in_time", "08:03"}},
-                          QJsonObject{{"name", "Carla Mendes"}, {"state", "out"},
-                                      {"in_time", "06:00"}, {"out_time", "15:02"}},
-                          QJsonObject{{"name", "Diego Ferreira"}, {"state", "leave"}},
-                          QJsonObject{{"name", "佐藤 花子"}, {"state", "in"}, {"in_time", "08:30"}}}}}},
+         QJsonObject{
+             {"present", 5},
+             {"on_leave", 1},
+             {"people",
+              QJsonArray{
+                  QJsonObject{{"name", "Ana Souza"}, {"state", "in"}, {"in_time", "07:55"}},
+                  QJsonObject{{"name", "Bruno Lima"}, {"state", "in"}, {"in_time", "08:03"}},
+                  QJsonObject{{"name", "Carla Mendes"},
+                              {"state", "out"},
+                              {"in_time", "06:00"},
+                              {"out_time", "15:02"}},
+                  QJsonObject{{"name", "Diego Ferreira"}, {"state", "leave"}},
+                  QJsonObject{{"name", "佐藤 花子"}, {"state", "in"}, {"in_time", "08:30"}}}}}},
         {"production",
          QJsonObject{{"steps_started", 14},
                      {"steps_completed", 11},
                      {"orders_in_production", 6},
-                     {"tickets",
-                      QJsonArray{QJsonObject{{"id", 77}, {"code", "T-0077"},
-                                             {"title", "Suporte de motor — lote 12"}, {"steps", "3/5"}},
-                                 QJsonObject{{"id", 78}, {"code", "T-0078"},
-                                             {"title", "Painel lateral em aço inox"}, {"steps", "1/4"}},
-                                 QJsonObject{{"id", 81}, {"code", "T-0081"},
-                                             {"title", "Eixo usinado para esteira"}, {"steps", "5/5"}}}}}}};
+                     {"tickets", QJsonArray{QJsonObject{{"id", 77},
+                                                        {"code", "T-0077"},
+                                                        {"title", "Suporte de motor — lote 12"},
+                                                        {"steps", "3/5"}},
+                                            QJsonObject{{"id", 78},
+                                                        {"code", "T-0078"},
+                                                        {"title", "Painel lateral em aço inox"},
+                                                        {"steps", "1/4"}},
+                                            QJsonObject{{"id", 81},
+                                                        {"code", "T-0081"},
+                                                        {"title", "Eixo usinado para esteira"},
+                                                        {"steps", "5/5"}}}}}}};
     kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
 }
 

@@ -58,25 +58,44 @@ struct CalendarPerson {
 
 // The demo user is 7 (Ana); three departments.
 const CalendarPerson kCalendarPeople[] = {
-    {7, "Ana Souza", "Escritório", "ana"},          {8, "Bruno Tanaka", "Produção", "bruno"},
-    {9, "Carla Nakamura", "Logística", "carla"},    {10, "Diego Silva", "Produção", "diego"},
-    {11, "Eduarda Sato", "Escritório", "duda"},     {12, "Fábio Yamamoto", "Produção", "fabio"},
-    {13, "Gabriela Ito", "Logística", "gabi"},      {14, "Hugo Oliveira", "Produção", "hugo"},
-    {15, "Isabela Kobayashi", "Escritório", "isa"}, {16, "João Pereira", "Logística", "joao"},
-    {17, "Kenji Watanabe", "Produção", "ken"},      {18, "Larissa Costa", "Escritório", "lari"},
-    {19, "Marcos Suzuki", "Logística", "marcos"},   {20, "Natália Ribeiro", "Produção", "nati"},
-    {21, "Otávio Kato", "Logística", "otavio"},     {22, "Paula Yoshida", "Escritório", "paula"},
-    {23, "Rafael Inoue", "Produção", "rafa"},       {24, "Sabrina Matsumoto", "Logística", "sabrina"},
-    {25, "Thiago Almeida", "Produção", "thiago"},   {26, "Úrsula Hayashi", "Escritório", "ursula"},
-    {27, "Vinícius Shimizu", "Produção", "vini"},   {28, "Wagner Fujita", "Logística", "wagner"},
-    {29, "Yuki Ferreira", "Escritório", "yuki"},    {30, "Zélia Mori", "Produção", "zelia"},
-    {31, "André Ikeda", "Logística", "andre"},      {32, "Beatriz Ogawa", "Produção", "bia"},
-    {33, "Caio Nishimura", "Escritório", "caio"},   {34, "Daniela Abe", "Produção", "dani"},
-    {35, "Emerson Kimura", "Logística", "emerson"}, {36, "Fernanda Hasegawa", "Escritório", "nanda"},
-    {37, "Gustavo Ueda", "Produção", "guto"},       {38, "Helena Okada", "Logística", "helena"},
-    {39, "Igor Takahashi", "Produção", "igor"},     {40, "Juliana Endo", "Escritório", "ju"},
-    {41, "Leonardo Murata", "Logística", "leo"},    {42, "Mariana Arai", "Produção", "mari"},
-    {43, "Nelson Goto", "Logística", "nelson"},     {44, "Priscila Sakai", "Escritório", "pri"},
+    {7, "Ana Souza", "Escritório", "ana"},
+    {8, "Bruno Tanaka", "Produção", "bruno"},
+    {9, "Carla Nakamura", "Logística", "carla"},
+    {10, "Diego Silva", "Produção", "diego"},
+    {11, "Eduarda Sato", "Escritório", "duda"},
+    {12, "Fábio Yamamoto", "Produção", "fabio"},
+    {13, "Gabriela Ito", "Logística", "gabi"},
+    {14, "Hugo Oliveira", "Produção", "hugo"},
+    {15, "Isabela Kobayashi", "Escritório", "isa"},
+    {16, "João Pereira", "Logística", "joao"},
+    {17, "Kenji Watanabe", "Produção", "ken"},
+    {18, "Larissa Costa", "Escritório", "lari"},
+    {19, "Marcos Suzuki", "Logística", "marcos"},
+    {20, "Natália Ribeiro", "Produção", "nati"},
+    {21, "Otávio Kato", "Logística", "otavio"},
+    {22, "Paula Yoshida", "Escritório", "paula"},
+    {23, "Rafael Inoue", "Produção", "rafa"},
+    {24, "Sabrina Matsumoto", "Logística", "sabrina"},
+    {25, "Thiago Almeida", "Produção", "thiago"},
+    {26, "Úrsula Hayashi", "Escritório", "ursula"},
+    {27, "Vinícius Shimizu", "Produção", "vini"},
+    {28, "Wagner Fujita", "Logística", "wagner"},
+    {29, "Yuki Ferreira", "Escritório", "yuki"},
+    {30, "Zélia Mori", "Produção", "zelia"},
+    {31, "André Ikeda", "Logística", "andre"},
+    {32, "Beatriz Ogawa", "Produção", "bia"},
+    {33, "Caio Nishimura", "Escritório", "caio"},
+    {34, "Daniela Abe", "Produção", "dani"},
+    {35, "Emerson Kimura", "Logística", "emerson"},
+    {36, "Fernanda Hasegawa", "Escritório", "nanda"},
+    {37, "Gustavo Ueda", "Produção", "guto"},
+    {38, "Helena Okada", "Logística", "helena"},
+    {39, "Igor Takahashi", "Produção", "igor"},
+    {40, "Juliana Endo", "Escritório", "ju"},
+    {41, "Leonardo Murata", "Logística", "leo"},
+    {42, "Mariana Arai", "Produção", "mari"},
+    {43, "Nelson Goto", "Logística", "nelson"},
+    {44, "Priscila Sakai", "Escritório", "pri"},
 };
 
 QJsonObject calendarItem(QDate day, const char *type, const char *eventType, int id,
@@ -110,12 +129,13 @@ QJsonObject calendarEvent(QDate day, const char *eventType, int id, const char *
 {
     const bool meeting = QByteArrayView(eventType) == "meeting";
     const bool visit = QByteArrayView(eventType) == "visit";
-    QJsonObject item = calendarItem(day, "event", eventType, id, QString::fromUtf8(title), scope,
-                                    accent,
-                                    meeting ? "fa-solid fa-people-group"
-                                            : (visit ? "fa-solid fa-handshake" : "fa-solid fa-calendar-day"),
-                                    meeting ? "Reunião" : (visit ? "Visita" : "Evento"), people);
-    item.insert(QStringLiteral("time"), QStringLiteral("%1 – %2").arg(QLatin1String(from), QLatin1String(to)));
+    QJsonObject item =
+        calendarItem(day, "event", eventType, id, QString::fromUtf8(title), scope, accent,
+                     meeting ? "fa-solid fa-people-group"
+                             : (visit ? "fa-solid fa-handshake" : "fa-solid fa-calendar-day"),
+                     meeting ? "Reunião" : (visit ? "Visita" : "Evento"), people);
+    item.insert(QStringLiteral("time"),
+                QStringLiteral("%1 – %2").arg(QLatin1String(from), QLatin1String(to)));
     item.insert(QStringLiteral("explicit_time"), true);
     item.insert(QStringLiteral("route"), QStringLiteral("event"));
     item.insert(QStringLiteral("location"), QString::fromUtf8(location));
@@ -124,7 +144,8 @@ QJsonObject calendarEvent(QDate day, const char *eventType, int id, const char *
     item.insert(QStringLiteral("status_label"), QStringLiteral("Confirmado"));
     item.insert(QStringLiteral("status_text"), QStringLiteral("#16A34A"));
     item.insert(QStringLiteral("subtitle"), QStringLiteral("Ana Souza"));
-    item.insert(QStringLiteral("web_url"), QStringLiteral("{base}/modules/calendar/event?id=%1").arg(id));
+    item.insert(QStringLiteral("web_url"),
+                QStringLiteral("{base}/modules/calendar/event?id=%1").arg(id));
     return item;
 }
 
@@ -153,10 +174,10 @@ QJsonArray makeCalendarBook()
     items.append(calendarEvent(sunday.addDays(1), "meeting", ++id, "Revisão da linha 2", "10:00",
                                "11:00", "internal", "#0F766E", "Sala B",
                                "Indicadores de refugo e paradas da linha 2.", {8, 10, 12}));
-    QJsonObject visit = calendarEvent(sunday.addDays(2), "visit", ++id, "Visita: Acme Steel",
-                                      "13:00", "15:30", "visitor", "#1D4ED8", "Recepção e Sala A",
-                                      "Três visitantes da Acme Steel conhecem a linha de corte.",
-                                      {7, 15});
+    QJsonObject visit =
+        calendarEvent(sunday.addDays(2), "visit", ++id, "Visita: Acme Steel", "13:00", "15:30",
+                      "visitor", "#1D4ED8", "Recepção e Sala A",
+                      "Três visitantes da Acme Steel conhecem a linha de corte.", {7, 15});
     visit.insert(QStringLiteral("visitor_count"), 3);
     items.append(visit);
     items.append(calendarEvent(sunday.addDays(3), "event", ++id, "Treinamento de empilhadeira",
@@ -169,9 +190,9 @@ QJsonArray makeCalendarBook()
                                "23:30", "internal", "#475569", "Linha 3",
                                "Passagem de turno com a equipe da noite.", {17, 20, 23}));
 
-    QJsonObject trip = calendarItem(sunday.addDays(2), "external", "trip", ++id,
-                                    QStringLiteral("Viagem a Osaka"), "external", "#B45309",
-                                    "fa-solid fa-plane", "Viagem", {7, 12});
+    QJsonObject trip =
+        calendarItem(sunday.addDays(2), "external", "trip", ++id, QStringLiteral("Viagem a Osaka"),
+                     "external", "#B45309", "fa-solid fa-plane", "Viagem", {7, 12});
     trip.insert(QStringLiteral("span_end"), isoDay(sunday.addDays(3)));
     trip.insert(QStringLiteral("subtitle"), QStringLiteral("Feira de máquinas"));
     trip.insert(QStringLiteral("route"), QStringLiteral("event"));
@@ -183,21 +204,22 @@ QJsonArray makeCalendarBook()
     absence.insert(QStringLiteral("route"), QStringLiteral("event"));
     items.append(absence);
 
-    QJsonObject task = calendarItem(today, "task", "", 42, QStringLiteral("Enviar as faturas do mês"),
-                                    "", "#DC2626", "fa-solid fa-list-check", "Tarefa", {7});
+    QJsonObject task =
+        calendarItem(today, "task", "", 42, QStringLiteral("Enviar as faturas do mês"), "",
+                     "#DC2626", "fa-solid fa-list-check", "Tarefa", {7});
     task.insert(QStringLiteral("route"), QStringLiteral("task"));
     task.insert(QStringLiteral("route_id"), 42);
     task.insert(QStringLiteral("subtitle"), QStringLiteral("Financeiro"));
     items.append(task);
     QJsonObject task2 = calendarItem(sunday.addDays(12), "task_deadline", "", 43,
-                                     QStringLiteral("Relatório mensal de qualidade"), "",
-                                     "#DC2626", "fa-solid fa-list-check", "Tarefa", {7, 15});
+                                     QStringLiteral("Relatório mensal de qualidade"), "", "#DC2626",
+                                     "fa-solid fa-list-check", "Tarefa", {7, 15});
     task2.insert(QStringLiteral("route"), QStringLiteral("task"));
     task2.insert(QStringLiteral("route_id"), 43);
     items.append(task2);
-    QJsonObject ticket = calendarItem(sunday.addDays(4), "ticket", "", 7,
-                                      QStringLiteral("OP-2291 · Corte a laser"), "", "#0891B2",
-                                      "fa-solid fa-industry", "Ordem de produção", {8, 10});
+    QJsonObject ticket =
+        calendarItem(sunday.addDays(4), "ticket", "", 7, QStringLiteral("OP-2291 · Corte a laser"),
+                     "", "#0891B2", "fa-solid fa-industry", "Ordem de produção", {8, 10});
     ticket.insert(QStringLiteral("route"), QStringLiteral("ticket"));
     ticket.insert(QStringLiteral("route_id"), 7);
     items.append(ticket);
@@ -213,10 +235,9 @@ QJsonArray makeCalendarBook()
     done.insert(QStringLiteral("web_url"), QStringLiteral("{base}/modules/requests/view?id=305"));
     items.append(done);
 
-    QJsonObject stocktaking = calendarItem(sunday.addDays(-1), "event", "", ++id,
-                                           QStringLiteral("Inventário anual do almoxarifado"),
-                                           "internal", "#0F766E", "fa-solid fa-boxes-stacked",
-                                           "Evento", {9, 13, 16});
+    QJsonObject stocktaking = calendarItem(
+        sunday.addDays(-1), "event", "", ++id, QStringLiteral("Inventário anual do almoxarifado"),
+        "internal", "#0F766E", "fa-solid fa-boxes-stacked", "Evento", {9, 13, 16});
     stocktaking.insert(QStringLiteral("closed"), true);
     stocktaking.insert(QStringLiteral("route"), QStringLiteral("event"));
     stocktaking.insert(QStringLiteral("status_label"), QStringLiteral("Concluído"));
@@ -272,10 +293,10 @@ QList<std::pair<QDate, QString>> japaneseHolidays(int year)
 
 QJsonObject holidayMark(const QString &name, bool holiday)
 {
-    return QJsonObject{{QStringLiteral("name"), name},
-                       {QStringLiteral("is_holiday"), holiday},
-                       {QStringLiteral("color"), holiday ? QStringLiteral("#DC2626")
-                                                         : QStringLiteral("#137333")}};
+    return QJsonObject{
+        {QStringLiteral("name"), name},
+        {QStringLiteral("is_holiday"), holiday},
+        {QStringLiteral("color"), holiday ? QStringLiteral("#DC2626") : QStringLiteral("#137333")}};
 }
 
 // Holidays and the company's working Saturday (next week's) by date.
@@ -287,11 +308,13 @@ QHash<QString, QJsonObject> dayMarks(int fromYear, int toYear)
             marks.insert(isoDay(day), holidayMark(name, true));
     const QDate today = QDate::currentDate();
     const QDate workingSaturday = today.addDays(6 - (today.dayOfWeek() % 7) + 7);
-    marks.insert(isoDay(workingSaturday), holidayMark(QStringLiteral("Sábado de inventário"), false));
+    marks.insert(isoDay(workingSaturday),
+                 holidayMark(QStringLiteral("Sábado de inventário"), false));
     // The company's own day off, this week's Friday.
     const QDate friday = today.addDays(5 - (today.dayOfWeek() % 7));
     if (!marks.contains(isoDay(friday)))
-        marks.insert(isoDay(friday), holidayMark(QStringLiteral("Folga coletiva (会社休日)"), true));
+        marks.insert(isoDay(friday),
+                     holidayMark(QStringLiteral("Folga coletiva (会社休日)"), true));
     return marks;
 }
 
@@ -299,10 +322,11 @@ QJsonObject peopleFilter()
 {
     QJsonArray options;
     for (const CalendarPerson &person : kCalendarPeople)
-        options.append(QJsonObject{{QStringLiteral("id"), person.id},
-                                   {QStringLiteral("name"), QString::fromUtf8(person.name)},
-                                   {QStringLiteral("department"), QString::fromUtf8(person.department)},
-                                   {QStringLiteral("alias"), QString::fromUtf8(person.alias)}});
+        options.append(
+            QJsonObject{{QStringLiteral("id"), person.id},
+                        {QStringLiteral("name"), QString::fromUtf8(person.name)},
+                        {QStringLiteral("department"), QString::fromUtf8(person.department)},
+                        {QStringLiteral("alias"), QString::fromUtf8(person.alias)}});
     const QJsonObject labels{
         {QStringLiteral("heading"), QStringLiteral("Agenda de quem")},
         {QStringLiteral("all"), QStringLiteral("Todos")},
@@ -327,7 +351,8 @@ QJsonArray calendarTools(const QString &base)
                     {QStringLiteral("label"), QStringLiteral("Salas e equipamentos")}},
         QJsonObject{{QStringLiteral("key"), QStringLiteral("poll")},
                     {QStringLiteral("label"), QStringLiteral("Enquete de horário")},
-                    {QStringLiteral("web_url"), base + QStringLiteral("/modules/calendar/schedule_poll?poll=5")}},
+                    {QStringLiteral("web_url"),
+                     base + QStringLiteral("/modules/calendar/schedule_poll?poll=5")}},
         QJsonObject{{QStringLiteral("key"), QStringLiteral("guide")},
                     {QStringLiteral("label"), QStringLiteral("Guia do calendário")},
                     {QStringLiteral("route"), QStringLiteral("wiki_topic")},
@@ -397,9 +422,8 @@ QJsonObject calendarForm()
                                                      {"60", "1 hora antes"},
                                                      {"1440", "1 dia antes"},
                                                      {"custom", "Personalizado"}})},
-        {QStringLiteral("reminder_units"), calendarPairs({{"minutes", "minutos"},
-                                                          {"hours", "horas"},
-                                                          {"days", "dias"}})},
+        {QStringLiteral("reminder_units"),
+         calendarPairs({{"minutes", "minutos"}, {"hours", "horas"}, {"days", "dias"}})},
         {QStringLiteral("defaults"),
          QJsonObject{{QStringLiteral("calendar_id"), 1},
                      {QStringLiteral("start_at"), calendarMoment(start.addSecs(3600))},
@@ -432,8 +456,10 @@ const KSampleRoute calendarCreateRoute(
         const QString audience = text("audience");
         if (audience.isEmpty())
             return calendarRefuse(exchange, QStringLiteral("Escolha o público"), "audience");
-        const QDateTime start = QDateTime::fromString(text("start_at").left(16), QStringLiteral("yyyy-MM-ddTHH:mm"));
-        QDateTime end = QDateTime::fromString(text("end_at").left(16), QStringLiteral("yyyy-MM-ddTHH:mm"));
+        const QDateTime start =
+            QDateTime::fromString(text("start_at").left(16), QStringLiteral("yyyy-MM-ddTHH:mm"));
+        QDateTime end =
+            QDateTime::fromString(text("end_at").left(16), QStringLiteral("yyyy-MM-ddTHH:mm"));
         if (!start.isValid())
             return calendarRefuse(exchange, QStringLiteral("Escolha o início."), "start_at");
         if (end.isValid() && end < start)
@@ -459,10 +485,10 @@ const KSampleRoute calendarCreateRoute(
         int id = 900;
         for (const QJsonValue &entry : kSampleCalendarItems(server))
             id = std::max(id, entry.toObject().value(QStringLiteral("id")).toInt());
-        QJsonObject item = calendarEvent(start.date(), type.constData(), id + 1, name.constData(),
-                                         from.constData(), to.constData(), scope.constData(),
-                                         book->color, location.constData(),
-                                         description.constData(), {7});
+        QJsonObject item =
+            calendarEvent(start.date(), type.constData(), id + 1, name.constData(),
+                          from.constData(), to.constData(), scope.constData(), book->color,
+                          location.constData(), description.constData(), {7});
         item.insert(QStringLiteral("calendar"), QString::fromUtf8(book->name));
         if (end.date() > start.date())
             item.insert(QStringLiteral("span_end"), isoDay(end.date()));
@@ -471,10 +497,12 @@ const KSampleRoute calendarCreateRoute(
         // A booked room joins the place (room 12 is "Sala A").
         const QString room = text("rb_room");
         if (text("rb_present") == u"1" && !room.isEmpty()) {
-            const QString roomName = room == u"12" ? QStringLiteral("Sala A") : QStringLiteral("Sala ") + room;
-            item.insert(QStringLiteral("location"), location.isEmpty()
-                                                        ? roomName
-                                                        : QString::fromUtf8(location) + QStringLiteral(" · ") + roomName);
+            const QString roomName =
+                room == u"12" ? QStringLiteral("Sala A") : QStringLiteral("Sala ") + room;
+            item.insert(QStringLiteral("location"),
+                        location.isEmpty()
+                            ? roomName
+                            : QString::fromUtf8(location) + QStringLiteral(" · ") + roomName);
         }
         kSampleCalendarAdd(server, item);
         const QJsonObject answer{{QStringLiteral("ok"), true},
@@ -512,15 +540,17 @@ const KSampleRoute calendarStampRoute(
             return;
         const KLocalHttpRequest &request = exchange->request();
         if (request.queryValue(QStringLiteral("rt")) == u"1") {
-            const QJsonObject rt{
-                {QStringLiteral("token"), kSampleRealtimeIssueToken(server, kCalendarStreamLifetimeMs)},
-                {QStringLiteral("url"), QStringLiteral("/rt/events")}};
+            const QJsonObject rt{{QStringLiteral("token"),
+                                  kSampleRealtimeIssueToken(server, kCalendarStreamLifetimeMs)},
+                                 {QStringLiteral("url"), QStringLiteral("/rt/events")}};
             calendarStartScript(server);
             kSampleJson(exchange, 200,
-                        QJsonDocument(QJsonObject{{QStringLiteral("rt"), rt}}).toJson(QJsonDocument::Compact));
+                        QJsonDocument(QJsonObject{{QStringLiteral("rt"), rt}})
+                            .toJson(QJsonDocument::Compact));
             return;
         }
-        const QDate from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
+        const QDate from =
+            QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
         const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
         if (!from.isValid() || !to.isValid() || to < from) {
             kSampleJson(exchange, 400, R"({"message":"Período inválido"})");
@@ -530,14 +560,15 @@ const KSampleRoute calendarStampRoute(
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
 
-const KSampleRoute calendarPageRoute(
-    "GET", "/api/mobile/brisel/v1/calendar_page.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        const QJsonObject page = kSampleCalendarPage(server, exchange->request());
-        kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
-    });
+const KSampleRoute
+    calendarPageRoute("GET", "/api/mobile/brisel/v1/calendar_page.php",
+                      [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                          if (!kSampleAuthorized(server, exchange))
+                              return;
+                          const QJsonObject page = kSampleCalendarPage(server, exchange->request());
+                          kSampleJson(exchange, 200,
+                                      QJsonDocument(page).toJson(QJsonDocument::Compact));
+                      });
 
 } // namespace
 
@@ -581,11 +612,13 @@ QJsonObject kSampleCalendarPage(KSampleServer &server, const KLocalHttpRequest &
 {
     const QString base = calendarHostBase(request);
     const QString view = request.queryValue(QStringLiteral("view"));
-    QDate focus = QDate::fromString(request.queryValue(QStringLiteral("focus")).left(10), Qt::ISODate);
+    QDate focus =
+        QDate::fromString(request.queryValue(QStringLiteral("focus")).left(10), Qt::ISODate);
     if (!focus.isValid())
         focus = QDate::currentDate();
     QSet<int> people;
-    for (const QString &id : request.queryValue(QStringLiteral("people")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+    for (const QString &id :
+         request.queryValue(QStringLiteral("people")).split(QLatin1Char(','), Qt::SkipEmptyParts))
         people.insert(id.toInt());
 
     QDate from = focus;
@@ -605,7 +638,8 @@ QJsonObject kSampleCalendarPage(KSampleServer &server, const KLocalHttpRequest &
     QHash<QString, int> counts;
     for (const QJsonValue &entry : kSampleCalendarItems(server)) {
         QJsonObject item = entry.toObject();
-        const QDate day = QDate::fromString(item.value(QStringLiteral("date")).toString(), Qt::ISODate);
+        const QDate day =
+            QDate::fromString(item.value(QStringLiteral("date")).toString(), Qt::ISODate);
         if (day < from || day > to)
             continue;
         const QJsonArray owners = item.take(QStringLiteral("people")).toArray();
@@ -619,7 +653,8 @@ QJsonObject kSampleCalendarPage(KSampleServer &server, const KLocalHttpRequest &
         item.remove(QStringLiteral("date"));
         const QString webUrl = item.value(QStringLiteral("web_url")).toString();
         if (!webUrl.isEmpty())
-            item.insert(QStringLiteral("web_url"), QString(webUrl).replace(QStringLiteral("{base}"), base));
+            item.insert(QStringLiteral("web_url"),
+                        QString(webUrl).replace(QStringLiteral("{base}"), base));
         byDay[isoDay(day)].append(item);
         counts[isoDay(day)] += 1;
     }
@@ -646,17 +681,19 @@ QJsonObject kSampleCalendarPage(KSampleServer &server, const KLocalHttpRequest &
             if (it.key().startsWith(QString::number(focus.year())))
                 holidays.insert(it.key(), it.value());
         page.insert(QStringLiteral("year"), QJsonObject{{QStringLiteral("counts"), countMap},
-                                                       {QStringLiteral("holidays"), holidays}});
+                                                        {QStringLiteral("holidays"), holidays}});
     }
     page.insert(QStringLiteral("days"), days);
     page.insert(QStringLiteral("can_create"), true);
     page.insert(QStringLiteral("web_url"),
-                base + QStringLiteral("/modules/calendar/?view=%1&focus=%2").arg(view, isoDay(focus)));
+                base +
+                    QStringLiteral("/modules/calendar/?view=%1&focus=%2").arg(view, isoDay(focus)));
     page.insert(QStringLiteral("people_filter"), peopleFilter());
     page.insert(QStringLiteral("tools"), calendarTools(base));
     page.insert(QStringLiteral("form"), calendarForm());
-    page.insert(QStringLiteral("live"), QJsonObject{{QStringLiteral("from"), isoDay(from)},
-                                                    {QStringLiteral("to"), isoDay(to)},
-                                                    {QStringLiteral("stamp"), kSampleCalendarStamp(server, from, to)}});
+    page.insert(QStringLiteral("live"),
+                QJsonObject{{QStringLiteral("from"), isoDay(from)},
+                            {QStringLiteral("to"), isoDay(to)},
+                            {QStringLiteral("stamp"), kSampleCalendarStamp(server, from, to)}});
     return page;
 }

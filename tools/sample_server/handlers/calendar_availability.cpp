@@ -25,21 +25,21 @@ struct AvailabilityPerson {
     int department;
 };
 
-const char *const kAvailabilityDepartments[] = {"Escritório", "Produção", "Logística",
-                                                "Qualidade", "Manutenção", "Vendas"};
+const char *const kAvailabilityDepartments[] = {"Escritório", "Produção",   "Logística",
+                                                "Qualidade",  "Manutenção", "Vendas"};
 
 // Forty people over six departments; the demo user is 7.
 const AvailabilityPerson kAvailabilityPeople[] = {
-    {7, "Ana", 0},       {8, "Bo", 1},         {9, "Carla", 2},     {10, "Diego", 1},
-    {11, "Eduarda", 0},  {12, "Fábio", 1},     {13, "Gabriela", 2}, {14, "Hugo", 4},
-    {15, "Isabela", 0},  {16, "João", 2},      {17, "Kenji", 1},    {18, "Larissa", 5},
-    {19, "Marcos", 2},   {20, "Natália", 3},   {21, "Otávio", 2},   {22, "Paula", 5},
-    {23, "Rafael", 1},   {24, "Sabrina", 2},   {25, "Thiago", 4},   {26, "Úrsula", 0},
-    {27, "Vinícius", 1}, {28, "Wagner", 4},    {29, "Yuki", 3},     {30, "Zélia", 1},
-    {31, "André", 2},    {32, "Beatriz", 3},   {33, "Caio", 0},     {34, "Daniela", 1},
-    {35, "Emerson", 4},  {36, "Fernanda", 5},  {37, "Gustavo", 1},  {38, "Helena", 3},
-    {39, "Igor", 1},     {40, "Juliana", 0},   {41, "Leonardo", 2}, {42, "Mariana", 3},
-    {43, "Nelson", 4},   {44, "Priscila", 5},  {45, "Rodrigo", 5},  {46, "Sílvia", 3},
+    {7, "Ana", 0},       {8, "Bo", 1},        {9, "Carla", 2},     {10, "Diego", 1},
+    {11, "Eduarda", 0},  {12, "Fábio", 1},    {13, "Gabriela", 2}, {14, "Hugo", 4},
+    {15, "Isabela", 0},  {16, "João", 2},     {17, "Kenji", 1},    {18, "Larissa", 5},
+    {19, "Marcos", 2},   {20, "Natália", 3},  {21, "Otávio", 2},   {22, "Paula", 5},
+    {23, "Rafael", 1},   {24, "Sabrina", 2},  {25, "Thiago", 4},   {26, "Úrsula", 0},
+    {27, "Vinícius", 1}, {28, "Wagner", 4},   {29, "Yuki", 3},     {30, "Zélia", 1},
+    {31, "André", 2},    {32, "Beatriz", 3},  {33, "Caio", 0},     {34, "Daniela", 1},
+    {35, "Emerson", 4},  {36, "Fernanda", 5}, {37, "Gustavo", 1},  {38, "Helena", 3},
+    {39, "Igor", 1},     {40, "Juliana", 0},  {41, "Leonardo", 2}, {42, "Mariana", 3},
+    {43, "Nelson", 4},   {44, "Priscila", 5}, {45, "Rodrigo", 5},  {46, "Sílvia", 3},
 };
 
 struct AvailabilityResource {
@@ -109,7 +109,8 @@ QJsonObject availabilityPicker(const QString &search)
 
 QJsonObject availabilityRange(const char *from, const char *to, const char *kind = nullptr)
 {
-    QJsonObject range{{QStringLiteral("from"), QLatin1String(from)}, {QStringLiteral("to"), QLatin1String(to)}};
+    QJsonObject range{{QStringLiteral("from"), QLatin1String(from)},
+                      {QStringLiteral("to"), QLatin1String(to)}};
     if (kind)
         range.insert(QStringLiteral("kind"), QLatin1String(kind));
     return range;
@@ -132,12 +133,14 @@ QJsonObject availabilityDay(QDate day, const QList<int> &users, const QStringLis
     const bool past = day < QDate::currentDate();
     const bool holiday = dow == 4;
     const bool blocked = dow == 2;
-    QJsonObject out{{QStringLiteral("date"), date},
-                    {QStringLiteral("dow_label"), QString::fromUtf8(kDow[dow])},
-                    {QStringLiteral("holiday"), holiday ? QStringLiteral("Folga da empresa") : QString()},
-                    {QStringLiteral("weekend"), weekend},
-                    {QStringLiteral("past"), past}};
-    const QString rb = resources.contains(QStringLiteral("room:12")) ? QStringLiteral("room:12") : QString();
+    QJsonObject out{
+        {QStringLiteral("date"), date},
+        {QStringLiteral("dow_label"), QString::fromUtf8(kDow[dow])},
+        {QStringLiteral("holiday"), holiday ? QStringLiteral("Folga da empresa") : QString()},
+        {QStringLiteral("weekend"), weekend},
+        {QStringLiteral("past"), past}};
+    const QString rb =
+        resources.contains(QStringLiteral("room:12")) ? QStringLiteral("room:12") : QString();
     QJsonArray freeSlots;
     for (const auto &[from, to] : {std::pair{"09:00", "10:30"}, std::pair{"14:00", "15:00"}}) {
         const int length = availabilityMinutes(to) - availabilityMinutes(from);
@@ -145,11 +148,11 @@ QJsonObject availabilityDay(QDate day, const QList<int> &users, const QStringLis
             length < minMinutes)
             continue;
         freeSlots.append(QJsonObject{{QStringLiteral("from"), QLatin1String(from)},
-                                 {QStringLiteral("to"), QLatin1String(to)},
-                                 {QStringLiteral("minutes"), length},
-                                 {QStringLiteral("start"), date + u'T' + QLatin1String(from)},
-                                 {QStringLiteral("end"), date + u'T' + QLatin1String(to)},
-                                 {QStringLiteral("rb"), rb}});
+                                     {QStringLiteral("to"), QLatin1String(to)},
+                                     {QStringLiteral("minutes"), length},
+                                     {QStringLiteral("start"), date + u'T' + QLatin1String(from)},
+                                     {QStringLiteral("end"), date + u'T' + QLatin1String(to)},
+                                     {QStringLiteral("rb"), rb}});
     }
     const bool candidate = !weekend && !past && !holiday && !blocked && !freeSlots.isEmpty();
     out.insert(QStringLiteral("candidate"), candidate);
@@ -177,22 +180,24 @@ QJsonObject availabilityDay(QDate day, const QList<int> &users, const QStringLis
         } else {
             busy.append(availabilityRange("12:00", "13:00"));
         }
-        rows.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("user")},
-                                {QStringLiteral("name"), name.isEmpty() ? QStringLiteral("#%1").arg(id) : name},
-                                {QStringLiteral("free"), true},
-                                {QStringLiteral("busy_ranges"), busy},
-                                {QStringLiteral("free_ranges"), QJsonArray{availabilityRange("09:00", "10:30"),
-                                                                           availabilityRange("14:00", "15:00")}}});
+        rows.append(QJsonObject{
+            {QStringLiteral("type"), QStringLiteral("user")},
+            {QStringLiteral("name"), name.isEmpty() ? QStringLiteral("#%1").arg(id) : name},
+            {QStringLiteral("free"), true},
+            {QStringLiteral("busy_ranges"), busy},
+            {QStringLiteral("free_ranges"), QJsonArray{availabilityRange("09:00", "10:30"),
+                                                       availabilityRange("14:00", "15:00")}}});
         ++index;
     }
     for (const QString &key : resources) {
         const QString label = availabilityResourceLabel(key);
-        rows.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("resource")},
-                                {QStringLiteral("name"), label.isEmpty() ? key : label},
-                                {QStringLiteral("free"), true},
-                                {QStringLiteral("busy_ranges"), QJsonArray{availabilityRange("11:00", "12:30")}},
-                                {QStringLiteral("free_ranges"), QJsonArray{availabilityRange("08:00", "11:00"),
-                                                                           availabilityRange("12:30", "19:00")}}});
+        rows.append(QJsonObject{
+            {QStringLiteral("type"), QStringLiteral("resource")},
+            {QStringLiteral("name"), label.isEmpty() ? key : label},
+            {QStringLiteral("free"), true},
+            {QStringLiteral("busy_ranges"), QJsonArray{availabilityRange("11:00", "12:30")}},
+            {QStringLiteral("free_ranges"), QJsonArray{availabilityRange("08:00", "11:00"),
+                                                       availabilityRange("12:30", "19:00")}}});
     }
     out.insert(QStringLiteral("rows"), rows);
     return out;
@@ -205,10 +210,12 @@ const KSampleRoute calendarAvailabilityRoute(
             return;
         const KLocalHttpRequest &request = exchange->request();
         const QDate today = QDate::currentDate();
-        QDate start = QDate::fromString(request.queryValue(QStringLiteral("start")).left(10), Qt::ISODate);
+        QDate start =
+            QDate::fromString(request.queryValue(QStringLiteral("start")).left(10), Qt::ISODate);
         if (!start.isValid())
             start = today;
-        QDate end = QDate::fromString(request.queryValue(QStringLiteral("end")).left(10), Qt::ISODate);
+        QDate end =
+            QDate::fromString(request.queryValue(QStringLiteral("end")).left(10), Qt::ISODate);
         if (!end.isValid() || end < start)
             end = start;
         const bool clamped = start.daysTo(end) >= 31;
@@ -248,13 +255,15 @@ const KSampleRoute calendarAvailabilityRoute(
         }
         QJsonArray selectedResources;
         for (const QString &key : resources)
-            selectedResources.append(QJsonObject{{QStringLiteral("key"), key},
-                                                 {QStringLiteral("label"), availabilityResourceLabel(key)}});
+            selectedResources.append(
+                QJsonObject{{QStringLiteral("key"), key},
+                            {QStringLiteral("label"), availabilityResourceLabel(key)}});
 
         QJsonArray days;
         QJsonArray candidates;
         for (QDate day = start; day <= end; day = day.addDays(1)) {
-            const QJsonObject entry = availabilityDay(day, users, resources, hourFrom, hourTo, minMinutes);
+            const QJsonObject entry =
+                availabilityDay(day, users, resources, hourFrom, hourTo, minMinutes);
             if (entry.value(QStringLiteral("candidate")).toBool())
                 candidates.append(entry.value(QStringLiteral("date")));
             days.append(entry);
@@ -268,32 +277,39 @@ const KSampleRoute calendarAvailabilityRoute(
         };
         const QJsonObject labels{
             {QStringLiteral("candidates"), QStringLiteral("Dias com horário livre para todos")},
-            {QStringLiteral("no_candidates"), QStringLiteral("Nenhum dia com todos livres neste período.")},
+            {QStringLiteral("no_candidates"),
+             QStringLiteral("Nenhum dia com todos livres neste período.")},
             {QStringLiteral("all_free"), QStringLiteral("Todos livres nestes horários:")},
             {QStringLiteral("other_days"), QStringLiteral("Outros dias")},
-            {QStringLiteral("privacy"), QStringLiteral("Mostramos só livre ou ocupado, nunca o assunto dos compromissos.")},
-            {QStringLiteral("limit_hint"), QStringLiteral("Até 31 dias por consulta; períodos maiores são cortados.")},
+            {QStringLiteral("privacy"),
+             QStringLiteral("Mostramos só livre ou ocupado, nunca o assunto dos compromissos.")},
+            {QStringLiteral("limit_hint"),
+             QStringLiteral("Até 31 dias por consulta; períodos maiores são cortados.")},
         };
         QJsonObject page{
             {QStringLiteral("title"), QStringLiteral("Disponibilidade de membros")},
             {QStringLiteral("me"), 7},
             {QStringLiteral("labels"), labels},
-            {QStringLiteral("range"), QJsonObject{{QStringLiteral("start"), start.toString(Qt::ISODate)},
-                                                  {QStringLiteral("end"), end.toString(Qt::ISODate)},
-                                                  {QStringLiteral("clamped"), clamped}}},
-            {QStringLiteral("selection"), QJsonObject{{QStringLiteral("users"), selectedUsers},
-                                                      {QStringLiteral("resources"), selectedResources},
-                                                      {QStringLiteral("truncated"), truncated}}},
+            {QStringLiteral("range"),
+             QJsonObject{{QStringLiteral("start"), start.toString(Qt::ISODate)},
+                         {QStringLiteral("end"), end.toString(Qt::ISODate)},
+                         {QStringLiteral("clamped"), clamped}}},
+            {QStringLiteral("selection"),
+             QJsonObject{{QStringLiteral("users"), selectedUsers},
+                         {QStringLiteral("resources"), selectedResources},
+                         {QStringLiteral("truncated"), truncated}}},
             {QStringLiteral("shortcuts"),
-             QJsonArray{shortcut("today", "Hoje", today, today),
-                        shortcut("week", "Esta semana", sunday.addDays(1), sunday.addDays(5)),
-                        shortcut("next_week", "Próxima semana", sunday.addDays(8), sunday.addDays(12))}},
+             QJsonArray{
+                 shortcut("today", "Hoje", today, today),
+                 shortcut("week", "Esta semana", sunday.addDays(1), sunday.addDays(5)),
+                 shortcut("next_week", "Próxima semana", sunday.addDays(8), sunday.addDays(12))}},
             {QStringLiteral("limits"), QJsonObject{{QStringLiteral("max_period_days"), 31}}},
             {QStringLiteral("can_create"), true},
             {QStringLiteral("schedule_poll"),
              QJsonObject{{QStringLiteral("can_create"), true},
                          {QStringLiteral("create_url"),
-                          QStringLiteral("/modules/calendar/polls/create.php?from=") + start.toString(Qt::ISODate)},
+                          QStringLiteral("/modules/calendar/polls/create.php?from=") +
+                              start.toString(Qt::ISODate)},
                          {QStringLiteral("create_label"), QStringLiteral("Criar enquete de datas")},
                          {QStringLiteral("list_url"), QStringLiteral("/modules/calendar/polls/")},
                          {QStringLiteral("list_label"), QStringLiteral("Ver enquetes de datas")}}},
@@ -301,7 +317,8 @@ const KSampleRoute calendarAvailabilityRoute(
             {QStringLiteral("candidate_dates"), candidates},
         };
         if (request.queryValue(QStringLiteral("picker")) != u"0")
-            page.insert(QStringLiteral("picker"), availabilityPicker(request.queryValue(QStringLiteral("q"))));
+            page.insert(QStringLiteral("picker"),
+                        availabilityPicker(request.queryValue(QStringLiteral("q"))));
         kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
     });
 

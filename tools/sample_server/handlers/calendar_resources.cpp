@@ -111,7 +111,8 @@ const KSampleRoute calendarResourcesRoute(
         const QString mode = request.queryValue(QStringLiteral("mode")).isEmpty()
                                  ? QStringLiteral("day")
                                  : request.queryValue(QStringLiteral("mode"));
-        const QStringList kinds = request.queryValue(QStringLiteral("kinds")).split(u',', Qt::SkipEmptyParts);
+        const QStringList kinds =
+            request.queryValue(QStringLiteral("kinds")).split(u',', Qt::SkipEmptyParts);
         const int windowFrom = resMinutes(request.queryValue(QStringLiteral("time_from")));
         const int windowTo = resMinutes(request.queryValue(QStringLiteral("time_to")));
         const bool window = windowFrom >= 0 && windowTo > windowFrom;
@@ -120,14 +121,17 @@ const KSampleRoute calendarResourcesRoute(
         const QJsonObject labels{
             {QStringLiteral("window"), QStringLiteral("Janela de horário")},
             {QStringLiteral("only_free"), QStringLiteral("Só os livres na janela")},
-            {QStringLiteral("win"), QJsonObject{{QStringLiteral("free"), QStringLiteral("Livre na janela")},
-                                                {QStringLiteral("busy"), QStringLiteral("Ocupado na janela")}}},
-            {QStringLiteral("click_free"), QStringLiteral("Toque num horário livre para criar o evento.")},
+            {QStringLiteral("win"),
+             QJsonObject{{QStringLiteral("free"), QStringLiteral("Livre na janela")},
+                         {QStringLiteral("busy"), QStringLiteral("Ocupado na janela")}}},
+            {QStringLiteral("click_free"),
+             QStringLiteral("Toque num horário livre para criar o evento.")},
             {QStringLiteral("no_create"), QStringLiteral("Você não pode reservar este horário.")},
             {QStringLiteral("free_day"), QStringLiteral("Livre o dia todo")},
             {QStringLiteral("none"), QStringLiteral("Nenhum recurso cadastrado.")},
             {QStringLiteral("no_match"), QStringLiteral("Nenhum recurso livre nessa janela.")},
-            {QStringLiteral("limit_hint"), QStringLiteral("Até 31 dias por consulta; períodos maiores são cortados.")},
+            {QStringLiteral("limit_hint"),
+             QStringLiteral("Até 31 dias por consulta; períodos maiores são cortados.")},
         };
         const auto shortcut = [](const char *key, const char *label, QDate from, QDate to) {
             return QJsonObject{{QStringLiteral("key"), QLatin1String(key)},
@@ -143,21 +147,31 @@ const KSampleRoute calendarResourcesRoute(
             {QStringLiteral("labels"), labels},
             {QStringLiteral("today"), today.toString(Qt::ISODate)},
             {QStringLiteral("modes"),
-             QJsonArray{QJsonObject{{QStringLiteral("value"), QStringLiteral("day")}, {QStringLiteral("label"), QStringLiteral("Dia")}},
-                        QJsonObject{{QStringLiteral("value"), QStringLiteral("period")}, {QStringLiteral("label"), QStringLiteral("Período")}},
-                        QJsonObject{{QStringLiteral("value"), QStringLiteral("month")}, {QStringLiteral("label"), QStringLiteral("Mês")}}}},
+             QJsonArray{QJsonObject{{QStringLiteral("value"), QStringLiteral("day")},
+                                    {QStringLiteral("label"), QStringLiteral("Dia")}},
+                        QJsonObject{{QStringLiteral("value"), QStringLiteral("period")},
+                                    {QStringLiteral("label"), QStringLiteral("Período")}},
+                        QJsonObject{{QStringLiteral("value"), QStringLiteral("month")},
+                                    {QStringLiteral("label"), QStringLiteral("Mês")}}}},
             {QStringLiteral("shortcuts"),
              QJsonArray{shortcut("week", "Esta semana", monday, monday.addDays(6)),
                         shortcut("next7", "Próximos 7 dias", today, today.addDays(6))}},
             {QStringLiteral("kinds"),
-             QJsonArray{QJsonObject{{QStringLiteral("value"), QStringLiteral("room")}, {QStringLiteral("label"), QStringLiteral("Salas")}},
-                        QJsonObject{{QStringLiteral("value"), QStringLiteral("vehicle")}, {QStringLiteral("label"), QStringLiteral("Veículos")}},
-                        QJsonObject{{QStringLiteral("value"), QStringLiteral("equipment")}, {QStringLiteral("label"), QStringLiteral("Equipamentos")}}}},
+             QJsonArray{QJsonObject{{QStringLiteral("value"), QStringLiteral("room")},
+                                    {QStringLiteral("label"), QStringLiteral("Salas")}},
+                        QJsonObject{{QStringLiteral("value"), QStringLiteral("vehicle")},
+                                    {QStringLiteral("label"), QStringLiteral("Veículos")}},
+                        QJsonObject{{QStringLiteral("value"), QStringLiteral("equipment")},
+                                    {QStringLiteral("label"), QStringLiteral("Equipamentos")}}}},
             {QStringLiteral("legend"),
-             QJsonArray{QJsonObject{{QStringLiteral("state"), QStringLiteral("free")}, {QStringLiteral("label"), QStringLiteral("Livre")}},
-                        QJsonObject{{QStringLiteral("state"), QStringLiteral("partial")}, {QStringLiteral("label"), QStringLiteral("Parcial")}},
-                        QJsonObject{{QStringLiteral("state"), QStringLiteral("full")}, {QStringLiteral("label"), QStringLiteral("Lotado")}},
-                        QJsonObject{{QStringLiteral("state"), QStringLiteral("meeting")}, {QStringLiteral("label"), QStringLiteral("Reunião")}}}},
+             QJsonArray{QJsonObject{{QStringLiteral("state"), QStringLiteral("free")},
+                                    {QStringLiteral("label"), QStringLiteral("Livre")}},
+                        QJsonObject{{QStringLiteral("state"), QStringLiteral("partial")},
+                                    {QStringLiteral("label"), QStringLiteral("Parcial")}},
+                        QJsonObject{{QStringLiteral("state"), QStringLiteral("full")},
+                                    {QStringLiteral("label"), QStringLiteral("Lotado")}},
+                        QJsonObject{{QStringLiteral("state"), QStringLiteral("meeting")},
+                                    {QStringLiteral("label"), QStringLiteral("Reunião")}}}},
         };
 
         // Which resources the filters keep, and the window verdict of one day.
@@ -172,7 +186,8 @@ const KSampleRoute calendarResourcesRoute(
         QJsonArray rows;
 
         if (mode == u"period") {
-            QDate start = QDate::fromString(request.queryValue(QStringLiteral("start")), Qt::ISODate);
+            QDate start =
+                QDate::fromString(request.queryValue(QStringLiteral("start")), Qt::ISODate);
             QDate end = QDate::fromString(request.queryValue(QStringLiteral("end")), Qt::ISODate);
             if (!start.isValid()) {
                 start = monday;
@@ -187,38 +202,47 @@ const KSampleRoute calendarResourcesRoute(
             const QDate holiday = start.addDays(2);
             QJsonArray days;
             for (QDate day = start; day <= end; day = day.addDays(1))
-                days.append(QJsonObject{{QStringLiteral("day"), day.day()},
-                                        {QStringLiteral("dow"), resSundayFirst(day)},
-                                        {QStringLiteral("dow_label"), QString::fromUtf8(kResDow[resSundayFirst(day)])},
-                                        {QStringLiteral("is_holiday"), day == holiday},
-                                        {QStringLiteral("today"), day == today}});
+                days.append(QJsonObject{
+                    {QStringLiteral("day"), day.day()},
+                    {QStringLiteral("dow"), resSundayFirst(day)},
+                    {QStringLiteral("dow_label"), QString::fromUtf8(kResDow[resSundayFirst(day)])},
+                    {QStringLiteral("is_holiday"), day == holiday},
+                    {QStringLiteral("today"), day == today}});
             for (int r = 0; r < 4; ++r) {
                 if (!kept(r, start))
                     continue;
                 QJsonArray cells;
                 for (QDate day = start; day <= end; day = day.addDays(1)) {
                     int count = 0;
-                    const QString state = day == holiday ? QStringLiteral("closed") : resState(r, day, &count);
+                    const QString state =
+                        day == holiday ? QStringLiteral("closed") : resState(r, day, &count);
                     cells.append(QJsonObject{{QStringLiteral("date"), day.toString(Qt::ISODate)},
                                              {QStringLiteral("state"), state},
                                              {QStringLiteral("count"), count},
                                              {QStringLiteral("win"), verdict(r, day)}});
                 }
-                rows.append(QJsonObject{{QStringLiteral("key"), QLatin1String(kBookable[r].key)},
-                                        {QStringLiteral("label"), QString::fromUtf8(kBookable[r].label)},
-                                        {QStringLiteral("kind"), QLatin1String(kBookable[r].kind)},
-                                        {QStringLiteral("cells"), cells}});
+                rows.append(
+                    QJsonObject{{QStringLiteral("key"), QLatin1String(kBookable[r].key)},
+                                {QStringLiteral("label"), QString::fromUtf8(kBookable[r].label)},
+                                {QStringLiteral("kind"), QLatin1String(kBookable[r].kind)},
+                                {QStringLiteral("cells"), cells}});
             }
             page.insert(QStringLiteral("days"), days);
-            page.insert(QStringLiteral("range"), QJsonObject{{QStringLiteral("start"), start.toString(Qt::ISODate)},
-                                                             {QStringLiteral("end"), end.toString(Qt::ISODate)},
-                                                             {QStringLiteral("clamped"), clamped}});
-            page.insert(QStringLiteral("prev"), QJsonObject{{QStringLiteral("start"), start.addDays(-length).toString(Qt::ISODate)},
-                                                            {QStringLiteral("end"), start.addDays(-1).toString(Qt::ISODate)}});
-            page.insert(QStringLiteral("next"), QJsonObject{{QStringLiteral("start"), end.addDays(1).toString(Qt::ISODate)},
-                                                            {QStringLiteral("end"), end.addDays(length).toString(Qt::ISODate)}});
+            page.insert(QStringLiteral("range"),
+                        QJsonObject{{QStringLiteral("start"), start.toString(Qt::ISODate)},
+                                    {QStringLiteral("end"), end.toString(Qt::ISODate)},
+                                    {QStringLiteral("clamped"), clamped}});
+            page.insert(
+                QStringLiteral("prev"),
+                QJsonObject{{QStringLiteral("start"), start.addDays(-length).toString(Qt::ISODate)},
+                            {QStringLiteral("end"), start.addDays(-1).toString(Qt::ISODate)}});
+            page.insert(
+                QStringLiteral("next"),
+                QJsonObject{{QStringLiteral("start"), end.addDays(1).toString(Qt::ISODate)},
+                            {QStringLiteral("end"), end.addDays(length).toString(Qt::ISODate)}});
         } else if (mode == u"month") {
-            QDate first = QDate::fromString(request.queryValue(QStringLiteral("month")) + QStringLiteral("-01"), Qt::ISODate);
+            QDate first = QDate::fromString(
+                request.queryValue(QStringLiteral("month")) + QStringLiteral("-01"), Qt::ISODate);
             if (!first.isValid())
                 first = QDate(today.year(), today.month(), 1);
             QJsonArray weeks;
@@ -251,27 +275,33 @@ const KSampleRoute calendarResourcesRoute(
                                              {QStringLiteral("state"), state},
                                              {QStringLiteral("win"), verdict(r, day)}});
                 }
-                rows.append(QJsonObject{{QStringLiteral("key"), QLatin1String(kBookable[r].key)},
-                                        {QStringLiteral("label"), QString::fromUtf8(kBookable[r].label)},
-                                        {QStringLiteral("sub"), QString::fromUtf8(kBookable[r].sub)},
-                                        {QStringLiteral("kind"), QLatin1String(kBookable[r].kind)},
-                                        {QStringLiteral("free_days"), freeDays},
-                                        {QStringLiteral("cells"), cells}});
+                rows.append(
+                    QJsonObject{{QStringLiteral("key"), QLatin1String(kBookable[r].key)},
+                                {QStringLiteral("label"), QString::fromUtf8(kBookable[r].label)},
+                                {QStringLiteral("sub"), QString::fromUtf8(kBookable[r].sub)},
+                                {QStringLiteral("kind"), QLatin1String(kBookable[r].kind)},
+                                {QStringLiteral("free_days"), freeDays},
+                                {QStringLiteral("cells"), cells}});
             }
             page.insert(QStringLiteral("month"), first.toString(QStringLiteral("yyyy-MM")));
-            page.insert(QStringLiteral("month_prev"), first.addMonths(-1).toString(QStringLiteral("yyyy-MM")));
-            page.insert(QStringLiteral("month_next"), first.addMonths(1).toString(QStringLiteral("yyyy-MM")));
+            page.insert(QStringLiteral("month_prev"),
+                        first.addMonths(-1).toString(QStringLiteral("yyyy-MM")));
+            page.insert(QStringLiteral("month_next"),
+                        first.addMonths(1).toString(QStringLiteral("yyyy-MM")));
             page.insert(QStringLiteral("weeks"), weeks);
             page.insert(QStringLiteral("weekday_header"),
-                        QJsonArray{QStringLiteral("seg"), QStringLiteral("ter"), QStringLiteral("qua"), QStringLiteral("qui"),
-                                   QStringLiteral("sex"), QStringLiteral("sáb"), QStringLiteral("dom")});
+                        QJsonArray{QStringLiteral("seg"), QStringLiteral("ter"),
+                                   QStringLiteral("qua"), QStringLiteral("qui"),
+                                   QStringLiteral("sex"), QStringLiteral("sáb"),
+                                   QStringLiteral("dom")});
         } else {
             QDate day = QDate::fromString(request.queryValue(QStringLiteral("date")), Qt::ISODate);
             if (!day.isValid())
                 day = today;
-            const int nowMin = day < today   ? 24 * 60
-                               : day > today ? -1
-                                             : QTime::currentTime().hour() * 60 + QTime::currentTime().minute();
+            const int nowMin =
+                day < today   ? 24 * 60
+                : day > today ? -1
+                              : QTime::currentTime().hour() * 60 + QTime::currentTime().minute();
             const bool weekend = day.dayOfWeek() >= 6;
             for (int r = 0; r < 4; ++r) {
                 if (!kept(r, day))
@@ -281,13 +311,14 @@ const KSampleRoute calendarResourcesRoute(
                 if (!weekend)
                     for (const BookedTime &booked : kBooked)
                         if (booked.resource == r)
-                            items.append(QJsonObject{{QStringLiteral("start_min"), booked.from},
-                                                     {QStringLiteral("end_min"), booked.to},
-                                                     {QStringLiteral("from"), resHm(booked.from)},
-                                                     {QStringLiteral("to"), resHm(booked.to)},
-                                                     {QStringLiteral("title"), QString::fromUtf8(booked.title)},
-                                                     {QStringLiteral("user_name"), QString::fromUtf8(booked.user)},
-                                                     {QStringLiteral("origin"), QLatin1String(booked.origin)}});
+                            items.append(QJsonObject{
+                                {QStringLiteral("start_min"), booked.from},
+                                {QStringLiteral("end_min"), booked.to},
+                                {QStringLiteral("from"), resHm(booked.from)},
+                                {QStringLiteral("to"), resHm(booked.to)},
+                                {QStringLiteral("title"), QString::fromUtf8(booked.title)},
+                                {QStringLiteral("user_name"), QString::fromUtf8(booked.user)},
+                                {QStringLiteral("origin"), QLatin1String(booked.origin)}});
                 QJsonArray freeSlots;
                 for (int hour = 8; hour < 19; ++hour) {
                     const int from = hour * 60;
@@ -303,31 +334,34 @@ const KSampleRoute calendarResourcesRoute(
                     // The projector's slots name no resource: the row's key stands for it.
                     if (r != 3)
                         create.insert(QStringLiteral("rb"), key);
-                    freeSlots.append(QJsonObject{{QStringLiteral("from"), resHm(from)},
-                                             {QStringLiteral("to"), resHm(from + 60)},
-                                             {QStringLiteral("past"), nowMin >= from + 60},
-                                             {QStringLiteral("can_create"), !(r == 2 && hour == 18)},
-                                             {QStringLiteral("create"), create}});
+                    freeSlots.append(
+                        QJsonObject{{QStringLiteral("from"), resHm(from)},
+                                    {QStringLiteral("to"), resHm(from + 60)},
+                                    {QStringLiteral("past"), nowMin >= from + 60},
+                                    {QStringLiteral("can_create"), !(r == 2 && hour == 18)},
+                                    {QStringLiteral("create"), create}});
                 }
                 QJsonArray notes;
                 if (r == 2)
                     notes.append(QStringLiteral("Devolver com o tanque cheio."));
                 if (r == 0)
                     notes.append(QStringLiteral("Projetor da sala em manutenção até sexta."));
-                rows.append(QJsonObject{{QStringLiteral("key"), key},
-                                        {QStringLiteral("label"), QString::fromUtf8(kBookable[r].label)},
-                                        {QStringLiteral("sub"), QString::fromUtf8(kBookable[r].sub)},
-                                        {QStringLiteral("kind"), QLatin1String(kBookable[r].kind)},
-                                        {QStringLiteral("win"), verdict(r, day)},
-                                        {QStringLiteral("items"), items},
-                                        {QStringLiteral("slots"), freeSlots},
-                                        {QStringLiteral("free_all_day"), items.isEmpty()},
-                                        {QStringLiteral("notes"), notes}});
+                rows.append(
+                    QJsonObject{{QStringLiteral("key"), key},
+                                {QStringLiteral("label"), QString::fromUtf8(kBookable[r].label)},
+                                {QStringLiteral("sub"), QString::fromUtf8(kBookable[r].sub)},
+                                {QStringLiteral("kind"), QLatin1String(kBookable[r].kind)},
+                                {QStringLiteral("win"), verdict(r, day)},
+                                {QStringLiteral("items"), items},
+                                {QStringLiteral("slots"), freeSlots},
+                                {QStringLiteral("free_all_day"), items.isEmpty()},
+                                {QStringLiteral("notes"), notes}});
             }
             page.insert(QStringLiteral("date"), day.toString(Qt::ISODate));
             page.insert(QStringLiteral("prev"), day.addDays(-1).toString(Qt::ISODate));
             page.insert(QStringLiteral("next"), day.addDays(1).toString(Qt::ISODate));
-            page.insert(QStringLiteral("span"), QJsonObject{{QStringLiteral("from_hour"), 8}, {QStringLiteral("to_hour"), 19}});
+            page.insert(QStringLiteral("span"), QJsonObject{{QStringLiteral("from_hour"), 8},
+                                                            {QStringLiteral("to_hour"), 19}});
             page.insert(QStringLiteral("now_min"), nowMin);
         }
         if (!rows.isEmpty() && page.value(QStringLiteral("ready")).toBool())

@@ -21,25 +21,23 @@ QJsonObject fileEntry(const QString &id, const QString &name, const QString &dat
             {QStringLiteral("name"), name},
             {QStringLiteral("date"), date},
             {QStringLiteral("mime"), mime},
-            {QStringLiteral("web_url"),
-             QStringLiteral("https://app.brisel.test/commute/") + id}};
+            {QStringLiteral("web_url"), QStringLiteral("https://app.brisel.test/commute/") + id}};
 }
 
 QJsonObject labels()
 {
-    return {{QStringLiteral("title"), QStringLiteral("Mapa de deslocamento")},
-            {QStringLiteral("hint"),
-             QStringLiteral("Trajeto de casa até o trabalho, usado no cálculo do vale-transporte.")},
-            {QStringLiteral("empty"), QStringLiteral("Nenhum mapa enviado ainda.")},
-            {QStringLiteral("formats"),
-             QStringLiteral("JPG, PNG, WEBP, GIF, HEIC ou PDF, até 10 MB.")},
-            {QStringLiteral("attach"), QStringLiteral("Anexar mapa")},
-            {QStringLiteral("replace"), QStringLiteral("Substituir mapa")},
-            {QStringLiteral("save"), QStringLiteral("Enviar")},
-            {QStringLiteral("saved"), QStringLiteral("Mapa de deslocamento salvo.")},
-            {QStringLiteral("error_file"),
-             QStringLiteral("Arquivo vazio ou maior que 10 MB.")},
-            {QStringLiteral("history"), QStringLiteral("Histórico (%d)")}};
+    return {
+        {QStringLiteral("title"), QStringLiteral("Mapa de deslocamento")},
+        {QStringLiteral("hint"),
+         QStringLiteral("Trajeto de casa até o trabalho, usado no cálculo do vale-transporte.")},
+        {QStringLiteral("empty"), QStringLiteral("Nenhum mapa enviado ainda.")},
+        {QStringLiteral("formats"), QStringLiteral("JPG, PNG, WEBP, GIF, HEIC ou PDF, até 10 MB.")},
+        {QStringLiteral("attach"), QStringLiteral("Anexar mapa")},
+        {QStringLiteral("replace"), QStringLiteral("Substituir mapa")},
+        {QStringLiteral("save"), QStringLiteral("Enviar")},
+        {QStringLiteral("saved"), QStringLiteral("Mapa de deslocamento salvo.")},
+        {QStringLiteral("error_file"), QStringLiteral("Arquivo vazio ou maior que 10 MB.")},
+        {QStringLiteral("history"), QStringLiteral("Histórico (%d)")}};
 }
 
 /// The files of a target, newest first: kept in the server state once a target uploaded.
@@ -125,23 +123,21 @@ void upload(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &ex
     kSampleJson(exchange, 200, pageOf(server, target));
 }
 
-const KSampleRoute kCommuteMap("*", "/api/mobile/brisel/v1/commute_map_page.php",
-                               [](KSampleServer &server,
-                                  std::shared_ptr<KLocalHttpExchange> exchange) {
-                                   const KLocalHttpRequest &request = exchange->request();
-                                   if (request.method == "POST") {
-                                       upload(server, exchange);
-                                       return;
-                                   }
-                                   const QString fileId =
-                                       request.queryValue(QStringLiteral("file"));
-                                   if (!fileId.isNull()) {
-                                       serveFile(server, exchange, fileId);
-                                       return;
-                                   }
-                                   kSampleJson(exchange, 200,
-                                               pageOf(server, request.queryValue(
-                                                                  QStringLiteral("target"))));
-                               });
+const KSampleRoute
+    kCommuteMap("*", "/api/mobile/brisel/v1/commute_map_page.php",
+                [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                    const KLocalHttpRequest &request = exchange->request();
+                    if (request.method == "POST") {
+                        upload(server, exchange);
+                        return;
+                    }
+                    const QString fileId = request.queryValue(QStringLiteral("file"));
+                    if (!fileId.isNull()) {
+                        serveFile(server, exchange, fileId);
+                        return;
+                    }
+                    kSampleJson(exchange, 200,
+                                pageOf(server, request.queryValue(QStringLiteral("target"))));
+                });
 
 } // namespace

@@ -29,9 +29,10 @@ const KSampleRoute dadiPageRoute(
             return;
         }
         static const QRegularExpression safe(QStringLiteral("^[a-z0-9_-]{1,40}$"));
-        const QByteArray page = safe.match(area).hasMatch()
-                                    ? server.dataFile(request.host(), QStringLiteral("/dadi/") + area)
-                                    : QByteArray();
+        const QByteArray page =
+            safe.match(area).hasMatch()
+                ? server.dataFile(request.host(), QStringLiteral("/dadi/") + area)
+                : QByteArray();
         if (page.isEmpty()) {
             kSampleJson(exchange, 404, R"({"error":"Área não encontrada"})");
             return;

@@ -37,11 +37,15 @@ struct DeliveryRow {
 };
 
 const DeliveryRow kRows[] = {
-    {5, R"({"id":5,"ref":"OS-5","title":"Armário de aço 2 portas","client":"Construtora Vale Azul","default_date":"2025-03-05"})"},
-    {9, R"({"id":9,"ref":"OS-9","title":"Bancada inox 1,80 m","client":"Restaurante Sabor da Serra","default_date":"2025-03-28"})"},
+    {5,
+     R"({"id":5,"ref":"OS-5","title":"Armário de aço 2 portas","client":"Construtora Vale Azul","default_date":"2025-03-05"})"},
+    {9,
+     R"({"id":9,"ref":"OS-9","title":"Bancada inox 1,80 m","client":"Restaurante Sabor da Serra","default_date":"2025-03-28"})"},
     {12, R"({"id":12,"ref":"OS-12","title":"Estante industrial","client":"Depósito Central"})"},
-    {14, R"({"id":14,"ref":"OS-14","title":"Grade de proteção","client":"Escola Municipal Ipê","default_date":"31/03"})"},
-    {21, R"({"id":21,"ref":"OS-21","title":"Portão basculante","client":"Condomínio Jardim Sul","default_date":"2025-03-20"})"},
+    {14,
+     R"({"id":14,"ref":"OS-14","title":"Grade de proteção","client":"Escola Municipal Ipê","default_date":"31/03"})"},
+    {21,
+     R"({"id":21,"ref":"OS-21","title":"Portão basculante","client":"Condomínio Jardim Sul","default_date":"2025-03-20"})"},
 };
 
 QByteArray listAnswer(const QString &q)
@@ -78,10 +82,10 @@ QByteArray deliverAnswer(const QHash<QString, QString> &fields)
             continue;
         if (!results.isEmpty())
             results += ',';
-        results += value == 9
-                       ? QByteArray(R"({"ticket_id":9,"ok":false,"message":"Prazo vencido"})")
-                       : QByteArray(R"({"ticket_id":)") + QByteArray::number(value) +
-                             R"(,"ok":true})";
+        results +=
+            value == 9
+                ? QByteArray(R"({"ticket_id":9,"ok":false,"message":"Prazo vencido"})")
+                : QByteArray(R"({"ticket_id":)") + QByteArray::number(value) + R"(,"ok":true})";
     }
     return R"({"ok":true,"message":"Entrega registrada.","results":[)" + results +
            R"(],"delivery_ids":[812,813],"print":{"ok":false}})";

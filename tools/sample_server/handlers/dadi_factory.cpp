@@ -40,8 +40,8 @@ QJsonObject factoryPermissions()
 /// The completed orders: 47 of them, newest first, in the three completion modes.
 QJsonArray factoryCompleted()
 {
-    static const char *const titles[] = {"Escada de acesso", "Guarda-corpo", "Base de máquina",
-                                         "Portão basculante", "Mezanino", "Cobertura"};
+    static const char *const titles[] = {"Escada de acesso",  "Guarda-corpo", "Base de máquina",
+                                         "Portão basculante", "Mezanino",     "Cobertura"};
     static const char *const clients[] = {"Acme", "Construtora Horizonte", "Hotel Mirante",
                                           "Usina Rio Claro"};
     QJsonArray items;
@@ -61,7 +61,8 @@ QJsonArray factoryCompleted()
             {"completion_mode", mode == 0   ? QStringLiteral("general")
                                 : mode == 1 ? QStringLiteral("transport")
                                             : QStringLiteral("rudazo")},
-            {"completed_at", QStringLiteral("%1/02 17:%2").arg(day, 2, 10, QLatin1Char('0')).arg(10 + i % 40)},
+            {"completed_at",
+             QStringLiteral("%1/02 17:%2").arg(day, 2, 10, QLatin1Char('0')).arg(10 + i % 40)},
             {"completed_by", i % 2 ? QStringLiteral("Ana Souza") : QStringLiteral("Marcos Lima")},
         });
     }
@@ -73,10 +74,9 @@ QJsonArray factoryCompleted()
 QByteArray factorySiteOptions()
 {
     QJsonArray boxes;
-    static const char *const labels[] = {"Caixa 1 · Montagem", "Caixa 2 · Solda",
-                                         "Caixa 3 · Fixação",  "Caixa 4 · Acabamento",
-                                         "Caixa 5 · Elétrica", "Caixa 6 · Altura",
-                                         "Caixa 7 · Medição"};
+    static const char *const labels[] = {
+        "Caixa 1 · Montagem", "Caixa 2 · Solda",  "Caixa 3 · Fixação", "Caixa 4 · Acabamento",
+        "Caixa 5 · Elétrica", "Caixa 6 · Altura", "Caixa 7 · Medição"};
     for (int i = 0; i < 7; ++i)
         boxes.append(QJsonObject{{"id", i + 1}, {"label", QString::fromUtf8(labels[i])}});
     return QByteArrayLiteral(R"({"ok":true,"steps":{"install":"Instalação","finish":"Acabamento",)"
@@ -106,7 +106,8 @@ void factoryPanelGet(KSampleServer &server, const std::shared_ptr<KLocalHttpExch
             kSampleJson(exchange, 200, R"({"ok":false,"message":"OS não encontrada."})");
             return;
         }
-        kSampleJson(exchange, 200, server.dataFile(request.host(), QStringLiteral("/dadi/factory_plan")));
+        kSampleJson(exchange, 200,
+                    server.dataFile(request.host(), QStringLiteral("/dadi/factory_plan")));
         return;
     }
     if (tab == QLatin1String("rudazo_options")) {
@@ -156,14 +157,11 @@ void factoryPanelPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
     if (dadiSampleLeaderAction(server, exchange, fields))
         return;
     const QString action = fields.value(QStringLiteral("action"));
-    static const QStringList known{QStringLiteral("toggle_ticket_urgent"),
-                                   QStringLiteral("complete_ticket_manufacturing"),
-                                   QStringLiteral("reopen_ticket_planning"),
-                                   QStringLiteral("complete_transit_delivery"),
-                                   QStringLiteral("save_planning"),
-                                   QStringLiteral("activate_project_manufacturing"),
-                                   QStringLiteral("save_rudazo_plan"),
-                                   QStringLiteral("save_transit_delivery")};
+    static const QStringList known{
+        QStringLiteral("toggle_ticket_urgent"),   QStringLiteral("complete_ticket_manufacturing"),
+        QStringLiteral("reopen_ticket_planning"), QStringLiteral("complete_transit_delivery"),
+        QStringLiteral("save_planning"),          QStringLiteral("activate_project_manufacturing"),
+        QStringLiteral("save_rudazo_plan"),       QStringLiteral("save_transit_delivery")};
     if (!known.contains(action)) {
         kSampleJson(exchange, 200, R"({"ok":false,"error":"Ação desconhecida."})");
         return;

@@ -1,9 +1,9 @@
 // The floor's work-order lookup on /api/mobile/v1/station.php. GET ?op=planned: the data file
 // dadi/planned. GET ?op=lookup&q=…: "OS-1001" (or any text holding it) → ticket 1001, a scanned
 // address whose query carries m=9 → 1002, "1003" → its id as text with a message (a refused
-// lookup); any other code goes on to the ticket's own lookup. POST action=batch_options: the operator Ana Souza and the
-// steps "Solda" (eligible 5 and 9) and "Pintura" (none); action=batch_apply: 5 applied, 9
-// skipped. Other requests stay with the station's own handlers.
+// lookup); any other code goes on to the ticket's own lookup. POST action=batch_options: the
+// operator Ana Souza and the steps "Solda" (eligible 5 and 9) and "Pintura" (none);
+// action=batch_apply: 5 applied, 9 skipped. Other requests stay with the station's own handlers.
 #include "handlers/auth.h"
 #include "multipart.h"
 #include "sample_server.h"
@@ -44,7 +44,8 @@ const KSampleGate plannedGate([](KSampleServer &server,
         if (!kSampleAuthorized(server, exchange))
             return true;
         if (op == QLatin1String("planned"))
-            kSampleJson(exchange, 200, server.dataFile(request.host(), QStringLiteral("/dadi/planned")));
+            kSampleJson(exchange, 200,
+                        server.dataFile(request.host(), QStringLiteral("/dadi/planned")));
         else
             kSampleJson(exchange, 200, *found);
         return true;
@@ -57,10 +58,11 @@ const KSampleGate plannedGate([](KSampleServer &server,
     if (!kSampleAuthorized(server, exchange))
         return true;
     if (action == QLatin1String("batch_options")) {
-        kSampleJson(exchange, 200,
-                    R"({"ok":true,"operator":{"name":"Ana Souza"},"options":[)"
-                    R"({"step_key":"weld","label":"Solda","ticket_ids":[5,9,11],"eligible_ticket_ids":[5,9,9]},)"
-                    R"({"step_key":"paint","label":"Pintura","ticket_ids":[5,9,11],"eligible_ticket_ids":[]}]})");
+        kSampleJson(
+            exchange, 200,
+            R"({"ok":true,"operator":{"name":"Ana Souza"},"options":[)"
+            R"({"step_key":"weld","label":"Solda","ticket_ids":[5,9,11],"eligible_ticket_ids":[5,9,9]},)"
+            R"({"step_key":"paint","label":"Pintura","ticket_ids":[5,9,11],"eligible_ticket_ids":[]}]})");
     } else {
         kSampleJson(exchange, 200,
                     R"({"ok":true,"applied":[{"ticket_id":5}],)"

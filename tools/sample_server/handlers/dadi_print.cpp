@@ -30,19 +30,26 @@ QString printLangOf(const KLocalHttpRequest &request)
 QJsonObject printTexts(const QString &lang)
 {
     if (lang == QLatin1String("pt"))
-        return {{"print", "Imprimir"},        {"paper_label", "Papel"},
-                {"thermal_58", "58 mm / 62 mm"}, {"standard", "A4"},
-                {"dimensions", "Incluir medidas"}, {"layout_label", "Orientação"},
-                {"portrait", "Retrato"},       {"landscape", "Paisagem"}};
+        return {{"print", "Imprimir"},
+                {"paper_label", "Papel"},
+                {"thermal_58", "58 mm / 62 mm"},
+                {"standard", "A4"},
+                {"dimensions", "Incluir medidas"},
+                {"layout_label", "Orientação"},
+                {"portrait", "Retrato"},
+                {"landscape", "Paisagem"}};
     if (lang == QLatin1String("jp"))
-        return {{"print", "印刷"},           {"paper_label", "用紙"},
-                {"thermal_58", "58 mm / 62 mm"}, {"standard", "A4"},
-                {"dimensions", "寸法を表示"},   {"layout_label", "向き"},
-                {"portrait", "縦"},            {"landscape", "横"}};
-    return {{"print", "Print"},           {"paper_label", "Paper"},
-            {"thermal_58", "58 mm / 62 mm"}, {"standard", "A4"},
-            {"dimensions", "Include dimensions"}, {"layout_label", "Orientation"},
-            {"portrait", "Portrait"},     {"landscape", "Landscape"}};
+        return {{"print", "印刷"},  {"paper_label", "用紙"},      {"thermal_58", "58 mm / 62 mm"},
+                {"standard", "A4"}, {"dimensions", "寸法を表示"}, {"layout_label", "向き"},
+                {"portrait", "縦"}, {"landscape", "横"}};
+    return {{"print", "Print"},
+            {"paper_label", "Paper"},
+            {"thermal_58", "58 mm / 62 mm"},
+            {"standard", "A4"},
+            {"dimensions", "Include dimensions"},
+            {"layout_label", "Orientation"},
+            {"portrait", "Portrait"},
+            {"landscape", "Landscape"}};
 }
 
 struct PrintSheet {
@@ -137,18 +144,19 @@ QByteArray cutLabelsPdf(const KLocalHttpRequest &request)
         const char *profile;
         int mm;
     } parts[] = {
-        {"B1-01", "Tubo 50×30×2", 1200}, {"B1-02", "Tubo 50×30×2", 1200},
-        {"B1-03", "Tubo 40×40×2", 860},  {"B1-04", "Tubo 40×40×2", 860},
+        {"B1-01", "Tubo 50×30×2", 1200},   {"B1-02", "Tubo 50×30×2", 1200},
+        {"B1-03", "Tubo 40×40×2", 860},    {"B1-04", "Tubo 40×40×2", 860},
         {"B1-05", "Cantoneira 1½\"", 420},
     };
     QList<PrintSheet> sheets;
     for (const auto &part : parts) {
-        sheets.append({QString::fromUtf8(words->piece) + QLatin1Char(' ') + QString::fromUtf8(part.mark),
-                       {QString::fromUtf8(part.profile),
-                        QString::fromUtf8(words->length) + QStringLiteral(": %1 mm").arg(part.mm),
-                        order, QString::fromUtf8(words->next)},
-                       QStringLiteral("CUT-") + (job.isEmpty() ? QStringLiteral("42") : job) +
-                           QLatin1Char('-') + QString::fromUtf8(part.mark)});
+        sheets.append(
+            {QString::fromUtf8(words->piece) + QLatin1Char(' ') + QString::fromUtf8(part.mark),
+             {QString::fromUtf8(part.profile),
+              QString::fromUtf8(words->length) + QStringLiteral(": %1 mm").arg(part.mm), order,
+              QString::fromUtf8(words->next)},
+             QStringLiteral("CUT-") + (job.isEmpty() ? QStringLiteral("42") : job) +
+                 QLatin1Char('-') + QString::fromUtf8(part.mark)});
     }
     // Order 1003's steel bracket: print job 57, twelve flat-bar pieces.
     if (job == QLatin1String("57") ||
@@ -156,12 +164,13 @@ QByteArray cutLabelsPdf(const KLocalHttpRequest &request)
         sheets.clear();
         for (int i = 1; i <= 12; ++i) {
             const QString mark = QStringLiteral("S3-%1").arg(i, 2, 10, QLatin1Char('0'));
-            sheets.append({QString::fromUtf8(words->piece) + QLatin1Char(' ') + mark,
-                           {QStringLiteral("Barra chata 50×6"),
-                            QString::fromUtf8(words->length) +
-                                QStringLiteral(": %1 mm").arg(i <= 8 ? 320 : 180),
-                            QStringLiteral("OS-1003 · Suporte de aço"), QString::fromUtf8(words->next)},
-                           QStringLiteral("CUT-57-") + mark});
+            sheets.append(
+                {QString::fromUtf8(words->piece) + QLatin1Char(' ') + mark,
+                 {QStringLiteral("Barra chata 50×6"),
+                  QString::fromUtf8(words->length) +
+                      QStringLiteral(": %1 mm").arg(i <= 8 ? 320 : 180),
+                  QStringLiteral("OS-1003 · Suporte de aço"), QString::fromUtf8(words->next)},
+                 QStringLiteral("CUT-57-") + mark});
         }
     }
     return printSheetsPdf(sheets, QSizeF(62, 40), QStringLiteral("cut-labels"));
@@ -177,15 +186,16 @@ QByteArray printDocument(const KLocalHttpRequest &request)
     if (kind == QLatin1String("stock_cards")) {
         const QString id = request.queryValue(QStringLiteral("ids"));
         const bool a4 = request.queryValue(QStringLiteral("paper")) == QLatin1String("standard");
-        QStringList lines{QStringLiteral("Chapa aço SAE 1020 · 3,00 mm"),
-                          QStringLiteral("Tipo: ") + request.queryValue(QStringLiteral("stock_type")),
-                          QStringLiteral("Local: Almoxarifado A · Prateleira 4"),
-                          QStringLiteral("Saldo: 42 un")};
+        QStringList lines{
+            QStringLiteral("Chapa aço SAE 1020 · 3,00 mm"),
+            QStringLiteral("Tipo: ") + request.queryValue(QStringLiteral("stock_type")),
+            QStringLiteral("Local: Almoxarifado A · Prateleira 4"), QStringLiteral("Saldo: 42 un")};
         if (request.queryValue(QStringLiteral("include_dimensions")) == QLatin1String("1"))
             lines << QStringLiteral("Medidas: 1200 × 3000 mm");
         const QSizeF size = !a4 ? QSizeF(62, 90) : landscape ? QSizeF(297, 210) : QSizeF(210, 297);
-        return printSheetsPdf({{QStringLiteral("Ficha de estoque #") + id, lines, QStringLiteral("STK-") + id}},
-                              size, QStringLiteral("stock-") + id);
+        return printSheetsPdf(
+            {{QStringLiteral("Ficha de estoque #") + id, lines, QStringLiteral("STK-") + id}}, size,
+            QStringLiteral("stock-") + id);
     }
     if (kind == QLatin1String("receipt_labels")) {
         QStringList parts = request.queryValue(QStringLiteral("part_ids"))
@@ -206,23 +216,23 @@ QByteArray printDocument(const KLocalHttpRequest &request)
     }
     if (kind == QLatin1String("kanban")) {
         const QString ticket = request.queryValue(QStringLiteral("ticket_id"));
-        return printSheetsPdf({{QStringLiteral("Kanban · OS ") + ticket,
-                                {QStringLiteral("Corte → Dobra → Solda"),
-                                 QStringLiteral("Qtd. 12 · Prazo 20/12")},
-                                QStringLiteral("KB-") + ticket}},
-                              QSizeF(105, 148), QStringLiteral("kanban-") + ticket);
+        return printSheetsPdf(
+            {{QStringLiteral("Kanban · OS ") + ticket,
+              {QStringLiteral("Corte → Dobra → Solda"), QStringLiteral("Qtd. 12 · Prazo 20/12")},
+              QStringLiteral("KB-") + ticket}},
+            QSizeF(105, 148), QStringLiteral("kanban-") + ticket);
     }
     if (kind == QLatin1String("logistics_58")) {
         const QString id = request.queryValue(QStringLiteral("ids"));
-        return printSheetsPdf({{QStringLiteral("Romaneio provisório ") + id,
-                                {QStringLiteral("Cliente: Metalúrgica Horizonte"),
-                                 QStringLiteral("3 volumes · 128 kg"),
-                                 QStringLiteral("Motorista: Ana Souza")},
-                                QStringLiteral("DN-") + id},
-                               {QStringLiteral("Romaneio provisório ") + id + QStringLiteral(" · 2"),
-                                {QStringLiteral("Conferido por: ____________")},
-                                QStringLiteral("DN-") + id}},
-                              QSizeF(58, 120), QStringLiteral("delivery-") + id);
+        return printSheetsPdf(
+            {{QStringLiteral("Romaneio provisório ") + id,
+              {QStringLiteral("Cliente: Metalúrgica Horizonte"),
+               QStringLiteral("3 volumes · 128 kg"), QStringLiteral("Motorista: Ana Souza")},
+              QStringLiteral("DN-") + id},
+             {QStringLiteral("Romaneio provisório ") + id + QStringLiteral(" · 2"),
+              {QStringLiteral("Conferido por: ____________")},
+              QStringLiteral("DN-") + id}},
+            QSizeF(58, 120), QStringLiteral("delivery-") + id);
     }
     return {};
 }
@@ -249,28 +259,71 @@ const KSampleRoute dadiPrintPdf(
 QJsonArray printerRegistry()
 {
     return {
-        QJsonObject{{"id", 3}, {"name", "Etiquetas recebimento"}, {"place", "Box 2"},
-                    {"roll_mm", 62}, {"model", "LP-62N"}, {"uuid", "urn:uuid:6f1c-lp62"},
-                    {"kind", "label"}, {"status", "idle"}, {"status_text", ""},
-                    {"connection", "network"}, {"ip", "192.168.0.9"}, {"usb_serial", ""},
+        QJsonObject{{"id", 3},
+                    {"name", "Etiquetas recebimento"},
+                    {"place", "Box 2"},
+                    {"roll_mm", 62},
+                    {"model", "LP-62N"},
+                    {"uuid", "urn:uuid:6f1c-lp62"},
+                    {"kind", "label"},
+                    {"status", "idle"},
+                    {"status_text", ""},
+                    {"connection", "network"},
+                    {"ip", "192.168.0.9"},
+                    {"usb_serial", ""},
                     {"host_device", ""}},
-        QJsonObject{{"id", 11}, {"name", "Corte — LP-62N"}, {"place", "Box 2"}, {"roll_mm", 62},
-                    {"model", "LP-62N"}, {"uuid", "abc"}, {"kind", "label"}, {"status", "idle"},
-                    {"status_text", ""}, {"connection", "network"}, {"ip", "192.168.0.31"},
-                    {"usb_serial", ""}, {"host_device", ""}},
-        QJsonObject{{"id", 12}, {"name", "Almox"}, {"place", "Almoxarifado"}, {"roll_mm", 62},
-                    {"model", "QL-820NWB"}, {"uuid", ""}, {"kind", "label"}, {"status", "stopped"},
-                    {"status_text", "Tampa aberta"}, {"connection", "network"}, {"ip", "192.168.0.32"},
-                    {"usb_serial", ""}, {"host_device", ""}},
-        QJsonObject{{"id", 7}, {"name", "Escritório"}, {"place", "Administração"},
-                    {"roll_mm", QJsonValue(QJsonValue::Null)}, {"model", "LaserJet M404"}, {"uuid", ""},
-                    {"kind", "office"}, {"status", "idle"}, {"status_text", ""},
-                    {"connection", "network"}, {"ip", "192.168.0.20"}, {"usb_serial", ""},
+        QJsonObject{{"id", 11},
+                    {"name", "Corte — LP-62N"},
+                    {"place", "Box 2"},
+                    {"roll_mm", 62},
+                    {"model", "LP-62N"},
+                    {"uuid", "abc"},
+                    {"kind", "label"},
+                    {"status", "idle"},
+                    {"status_text", ""},
+                    {"connection", "network"},
+                    {"ip", "192.168.0.31"},
+                    {"usb_serial", ""},
                     {"host_device", ""}},
-        QJsonObject{{"id", 9}, {"name", ""}, {"place", "Corte"}, {"roll_mm", 62},
-                    {"model", "QL-820NWB"}, {"uuid", ""}, {"kind", "label"},
-                    {"status", "offline"}, {"status_text", "Sem papel"}, {"connection", "usb"},
-                    {"ip", ""}, {"usb_serial", "Q8A112233"}, {"host_device", "tablet-corte"}},
+        QJsonObject{{"id", 12},
+                    {"name", "Almox"},
+                    {"place", "Almoxarifado"},
+                    {"roll_mm", 62},
+                    {"model", "QL-820NWB"},
+                    {"uuid", ""},
+                    {"kind", "label"},
+                    {"status", "stopped"},
+                    {"status_text", "Tampa aberta"},
+                    {"connection", "network"},
+                    {"ip", "192.168.0.32"},
+                    {"usb_serial", ""},
+                    {"host_device", ""}},
+        QJsonObject{{"id", 7},
+                    {"name", "Escritório"},
+                    {"place", "Administração"},
+                    {"roll_mm", QJsonValue(QJsonValue::Null)},
+                    {"model", "LaserJet M404"},
+                    {"uuid", ""},
+                    {"kind", "office"},
+                    {"status", "idle"},
+                    {"status_text", ""},
+                    {"connection", "network"},
+                    {"ip", "192.168.0.20"},
+                    {"usb_serial", ""},
+                    {"host_device", ""}},
+        QJsonObject{{"id", 9},
+                    {"name", ""},
+                    {"place", "Corte"},
+                    {"roll_mm", 62},
+                    {"model", "QL-820NWB"},
+                    {"uuid", ""},
+                    {"kind", "label"},
+                    {"status", "offline"},
+                    {"status_text", "Sem papel"},
+                    {"connection", "usb"},
+                    {"ip", ""},
+                    {"usb_serial", "Q8A112233"},
+                    {"host_device", "tablet-corte"}},
     };
 }
 
@@ -285,14 +338,14 @@ QHash<QString, QString> printFormFields(const KLocalHttpRequest &request)
     return fields;
 }
 
-const KSampleRoute dadiPrinters(
-    "GET", "/api/mobile/v1/printers.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        const QJsonObject body{{"ok", true}, {"printers", printerRegistry()}};
-        kSampleJson(exchange, 200, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    });
+const KSampleRoute
+    dadiPrinters("GET", "/api/mobile/v1/printers.php",
+                 [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                     if (!kSampleAuthorized(server, exchange))
+                         return;
+                     const QJsonObject body{{"ok", true}, {"printers", printerRegistry()}};
+                     kSampleJson(exchange, 200, QJsonDocument(body).toJson(QJsonDocument::Compact));
+                 });
 
 const KSampleRoute dadiPrintersPost(
     "POST", "/api/mobile/v1/printers.php",
@@ -316,7 +369,8 @@ const KSampleRoute dadiPrintersPost(
             if (row.toObject().value("id").toInt() == id)
                 printer = row.toObject();
         if (printer.isEmpty())
-            printer = QJsonObject{{"id", 20 + server.state()[QStringLiteral("dadi_printers")].toInt()}};
+            printer =
+                QJsonObject{{"id", 20 + server.state()[QStringLiteral("dadi_printers")].toInt()}};
         if (fields.value(QStringLiteral("used")) != QLatin1String("1")) {
             printer.insert("name", fields.value(QStringLiteral("name")));
             printer.insert("place", fields.value(QStringLiteral("place")));

@@ -20,7 +20,8 @@ QByteArray stationJson(const QJsonObject &object)
 }
 
 /// The page of a step: its data file, else an empty station named after the step.
-QJsonObject stationPage(KSampleServer &server, const KLocalHttpRequest &request, const QString &step)
+QJsonObject stationPage(KSampleServer &server, const KLocalHttpRequest &request,
+                        const QString &step)
 {
     static const QRegularExpression safe(QStringLiteral("^[a-z0-9_-]{1,40}$"));
     if (safe.match(step).hasMatch()) {
@@ -46,7 +47,10 @@ qint64 stationResolve(const QJsonObject &page, const QString &q)
         return 0;
     const QString ref = QStringLiteral("OS-") + match.captured(1);
     for (const QJsonValue &ticket : page.value(QStringLiteral("tickets")).toArray()) {
-        if (ticket.toObject().value(QStringLiteral("ref")).toString().compare(ref, Qt::CaseInsensitive) == 0)
+        if (ticket.toObject()
+                .value(QStringLiteral("ref"))
+                .toString()
+                .compare(ref, Qt::CaseInsensitive) == 0)
             return ticket.toObject().value(QStringLiteral("id")).toInteger();
     }
     return 0;

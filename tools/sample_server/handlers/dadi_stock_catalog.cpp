@@ -61,11 +61,12 @@ struct CatalogItem {
 
 QList<CatalogItem> catalogItems()
 {
-    static const char *const names[] = {
-        "Chapa xadrez 3 mm", "Barra chata aço 1020", "Tubo quadrado 40 × 40",
-        "Cantoneira abas iguais", "Perfil U enrijecido", "Parafuso sextavado M12",
-        "Arruela lisa 1/2\"", "Tubo redondo inox", "Chapa galvanizada 1,5 mm",
-        "Viga I 6\"",          "Porca autotravante M10", "Barra redonda 25 mm"};
+    static const char *const names[] = {"Chapa xadrez 3 mm",        "Barra chata aço 1020",
+                                        "Tubo quadrado 40 × 40",    "Cantoneira abas iguais",
+                                        "Perfil U enrijecido",      "Parafuso sextavado M12",
+                                        "Arruela lisa 1/2\"",       "Tubo redondo inox",
+                                        "Chapa galvanizada 1,5 mm", "Viga I 6\"",
+                                        "Porca autotravante M10",   "Barra redonda 25 mm"};
     QList<CatalogItem> items;
     for (int i = 0; i < 60; ++i) {
         CatalogItem item;
@@ -76,8 +77,9 @@ QList<CatalogItem> catalogItems()
         if (i >= 12)
             name += QStringLiteral(" · lote %1").arg(i / 12 + 1);
         o["code"] = QStringLiteral("MAT-%1").arg(id);
-        o["dimensions_label"] = i % 3 == 0 ? QStringLiteral("%1 × %2 mm").arg(20 + i % 7 * 10).arg(3 + i % 4)
-                                           : QStringLiteral("6 x %1").arg(100 + i * 5);
+        o["dimensions_label"] =
+            i % 3 == 0 ? QStringLiteral("%1 × %2 mm").arg(20 + i % 7 * 10).arg(3 + i % 4)
+                       : QStringLiteral("6 x %1").arg(100 + i * 5);
         double stock = (i * 7) % 19;
         if (i % 9 == 4)
             stock = 0;
@@ -187,8 +189,8 @@ QJsonArray catalogCounted(const CatalogKey *keys, int size, const QList<CatalogI
         int count = 0;
         for (const CatalogItem &item : scope)
             count += (byType ? item.type : item.category) == key ? 1 : 0;
-        out.append(QJsonObject{{"key", key}, {"label", QString::fromUtf8(keys[i].label)},
-                               {"count", count}});
+        out.append(QJsonObject{
+            {"key", key}, {"label", QString::fromUtf8(keys[i].label)}, {"count", count}});
     }
     return out;
 }
@@ -574,7 +576,8 @@ const KSampleRoute dadiStockCatalogRoute(
             const QJsonArray all = catalogAssets(zone);
             QJsonArray shown;
             for (const QJsonValue &asset : all) {
-                if (q.isEmpty() || asset.toObject().value("name").toString().toLower().contains(q) ||
+                if (q.isEmpty() ||
+                    asset.toObject().value("name").toString().toLower().contains(q) ||
                     asset.toObject().value("code").toString().toLower().contains(q))
                     shown.append(asset);
             }
@@ -613,7 +616,8 @@ const KSampleRoute dadiStockCatalogRoute(
                 continue;
             scope.append(item);
         }
-        const int pages = std::max<int>(1, int((scope.size() + kCatalogPerPage - 1) / kCatalogPerPage));
+        const int pages =
+            std::max<int>(1, int((scope.size() + kCatalogPerPage - 1) / kCatalogPerPage));
         const int page = std::clamp(request.queryValue(QStringLiteral("page")).toInt(), 1, pages);
         QJsonArray items;
         for (qsizetype i = qsizetype(page - 1) * kCatalogPerPage;

@@ -3,10 +3,11 @@
 // form profiles, reuse modes and Portuguese captions; op=existing lists the items that look like
 // a name being registered (names with "barra": three groups, an item of the same size);
 // op=catalog_types and op=catalog_sizes offer the material catalog (120 flat bar sizes);
-// op=catalog_families and op=catalog_family_sizes the steel-shape catalogue (dadi_stock_jis.cpp). POST action=create_item (URL-encoded,
-// or multipart with a photo) adds an item to the run's stock; the name "ERRO" is refused.
-// POST action=process_return_reuse records an item's present dimensions. Both need an
-// operator badge (operator_payload) and answer operator_required without one.
+// op=catalog_families and op=catalog_family_sizes the steel-shape catalogue (dadi_stock_jis.cpp).
+// POST action=create_item (URL-encoded, or multipart with a photo) adds an item to the run's stock;
+// the name "ERRO" is refused. POST action=process_return_reuse records an item's present
+// dimensions. Both need an operator badge (operator_payload) and answer operator_required without
+// one.
 #include "handlers/auth.h"
 #include "handlers/dadi_stock_jis.h"
 #include "handlers/dadi_stock_world.h"
@@ -37,22 +38,25 @@ QJsonObject stockFormsMeta()
     const QJsonArray types{
         QJsonObject{{"value", "consumable"}, {"label", "Consumível"}, {"icon", "fa-box"}},
         QJsonObject{{"value", "tool"}, {"label", "Ferramenta"}, {"icon", "fa-screwdriver-wrench"}},
-        QJsonObject{{"value", "raw_material"}, {"label", "Matéria-prima"}, {"icon", "fa-layer-group"}},
-        QJsonObject{{"value", "material_reuse"}, {"label", "Sobra para reaproveitar"},
+        QJsonObject{
+            {"value", "raw_material"}, {"label", "Matéria-prima"}, {"icon", "fa-layer-group"}},
+        QJsonObject{{"value", "material_reuse"},
+                    {"label", "Sobra para reaproveitar"},
                     {"icon", "fa-recycle"}},
     };
     const QJsonArray units{stockFormsEntry("pc", "Peça"), stockFormsEntry("kg", "Quilo"),
                            stockFormsEntry("m", "Metro")};
     const QJsonObject profiles{
         {"consumable", QJsonObject{{"show_category", true}, {"specification_mode", "text"}}},
-        {"tool", QJsonObject{{"show_category", true}, {"specification_mode", "text"},
+        {"tool", QJsonObject{{"show_category", true},
+                             {"specification_mode", "text"},
                              {"specification_label", "Modelo / especificação"}}},
-        {"raw_material", QJsonObject{{"show_dimensions", true}, {"specification_label", "Medidas"}}},
+        {"raw_material",
+         QJsonObject{{"show_dimensions", true}, {"specification_label", "Medidas"}}},
         {"material_reuse", QJsonObject{{"show_dimensions", true}, {"specification_mode", "text"}}},
         {"__default", QJsonObject{{"specification_mode", "text"}}},
     };
-    const QJsonArray categories{stockFormsEntry("fix", "Fixação"),
-                                stockFormsEntry("weld", "Solda"),
+    const QJsonArray categories{stockFormsEntry("fix", "Fixação"), stockFormsEntry("weld", "Solda"),
                                 stockFormsEntry("paint", "Pintura")};
     const QJsonObject subcategories{
         {"fix", QJsonArray{stockFormsEntry("screw", "Parafuso"), stockFormsEntry("nut", "Porca"),
@@ -180,9 +184,13 @@ QJsonObject stockFormsExistingItem(int id, const QString &name, const QString &s
 /// Similar items for names with "barra"; nothing for any other.
 QJsonObject stockFormsExisting(const KLocalHttpRequest &request)
 {
-    const QString name = request.queryValue(QStringLiteral("q")).replace(QLatin1Char('+'), QLatin1Char(' '));
+    const QString name =
+        request.queryValue(QStringLiteral("q")).replace(QLatin1Char('+'), QLatin1Char(' '));
     if (!name.contains(QLatin1String("barra"), Qt::CaseInsensitive))
-        return {{"ok", true}, {"total", 0}, {"total_in_type", 0}, {"groups", QJsonArray()},
+        return {{"ok", true},
+                {"total", 0},
+                {"total_in_type", 0},
+                {"groups", QJsonArray()},
                 {"ui", stockFormsExistingUi()}};
     const QString thickness = request.queryValue(QStringLiteral("dimension_thickness"));
     const QString width = request.queryValue(QStringLiteral("dimension_width"));
@@ -191,22 +199,34 @@ QJsonObject stockFormsExisting(const KLocalHttpRequest &request)
     const double stocks[] = {48, 9, 0, 12, 6, 3, 20};
     for (int i = 0; i < 7; ++i) {
         const QString spec = QString::fromUtf8(sizes[i]);
-        const bool exact = i == 0 && thickness == QLatin1String("6") && width == QLatin1String("50");
+        const bool exact =
+            i == 0 && thickness == QLatin1String("6") && width == QLatin1String("50");
         flat.append(stockFormsExistingItem(12 + i * 10, QStringLiteral("Barra chata ") + spec, spec,
                                            exact, stocks[i], "raw_material"));
     }
     const QJsonArray groups{
-        QJsonObject{{"key", "flat"}, {"name", "Barra chata"}, {"photo_url", "/uploads/stock/bars.jpg"},
-                    {"count", 10}, {"score", 80}, {"stock_types", QJsonArray{"raw_material"}},
+        QJsonObject{{"key", "flat"},
+                    {"name", "Barra chata"},
+                    {"photo_url", "/uploads/stock/bars.jpg"},
+                    {"count", 10},
+                    {"score", 80},
+                    {"stock_types", QJsonArray{"raw_material"}},
                     {"items", flat}},
-        QJsonObject{{"key", "round"}, {"name", "Barra redonda"}, {"photo_url", "/uploads/stock/pipe.jpg"},
-                    {"count", 1}, {"score", 62}, {"stock_types", QJsonArray{"raw_material"}},
-                    {"items", QJsonArray{stockFormsExistingItem(15, "Barra redonda Ø25", "Ø25", false, 18,
-                                                                "raw_material")}}},
-        QJsonObject{{"key", "leftover"}, {"name", "Sobras de barra"}, {"count", 1}, {"score", 40},
+        QJsonObject{{"key", "round"},
+                    {"name", "Barra redonda"},
+                    {"photo_url", "/uploads/stock/pipe.jpg"},
+                    {"count", 1},
+                    {"score", 62},
+                    {"stock_types", QJsonArray{"raw_material"}},
+                    {"items", QJsonArray{stockFormsExistingItem(15, "Barra redonda Ø25", "Ø25",
+                                                                false, 18, "raw_material")}}},
+        QJsonObject{{"key", "leftover"},
+                    {"name", "Sobras de barra"},
+                    {"count", 1},
+                    {"score", 40},
                     {"stock_types", QJsonArray{"material_reuse"}},
-                    {"items", QJsonArray{stockFormsExistingItem(14, "Sobra de barra chata", "", false, 6,
-                                                                "material_reuse")}}},
+                    {"items", QJsonArray{stockFormsExistingItem(14, "Sobra de barra chata", "",
+                                                                false, 6, "material_reuse")}}},
     };
     const QString type = request.queryValue(QStringLiteral("stock_type"));
     const int inType = type.isEmpty() || type == QLatin1String("raw_material") ? 11
@@ -215,9 +235,11 @@ QJsonObject stockFormsExisting(const KLocalHttpRequest &request)
     return {{"ok", true},
             {"total", 12},
             {"total_in_type", inType},
-            {"type_counts", QJsonArray{QJsonObject{{"stock_type", "raw_material"}, {"count", 11},
+            {"type_counts", QJsonArray{QJsonObject{{"stock_type", "raw_material"},
+                                                   {"count", 11},
                                                    {"label", "Matéria-prima"}},
-                                       QJsonObject{{"stock_type", "material_reuse"}, {"count", 1},
+                                       QJsonObject{{"stock_type", "material_reuse"},
+                                                   {"count", 1},
                                                    {"label", "Sobra para reaproveitar"}}}},
             {"groups", groups},
             {"can_adjust", true},
@@ -226,27 +248,31 @@ QJsonObject stockFormsExisting(const KLocalHttpRequest &request)
 
 QJsonObject stockFormsCatalogUi()
 {
-    return {{"types", "Tipos do catálogo"},
-            {"sizes", "Medidas"},
-            {"size_filter", "Filtrar medidas"},
-            {"more", "Mostrando %d de %d medidas"},
-            {"skip", "Continuar sem medida"},
-            {"applied", "Preenchido pelo catálogo"}};
+    return {{"types", "Tipos do catálogo"},     {"sizes", "Medidas"},
+            {"size_filter", "Filtrar medidas"}, {"more", "Mostrando %d de %d medidas"},
+            {"skip", "Continuar sem medida"},   {"applied", "Preenchido pelo catálogo"}};
 }
 
 QJsonObject stockFormsCatalogTypes(const KLocalHttpRequest &request)
 {
-    const QString q = request.queryValue(QStringLiteral("q")).replace(QLatin1Char('+'), QLatin1Char(' ')).trimmed();
+    const QString q = request.queryValue(QStringLiteral("q"))
+                          .replace(QLatin1Char('+'), QLatin1Char(' '))
+                          .trimmed();
     const QJsonArray all{
-        QJsonObject{{"symbol", "FB"}, {"spec_name", "Barra chata"}, {"stock_type", "raw_material"},
+        QJsonObject{{"symbol", "FB"},
+                    {"spec_name", "Barra chata"},
+                    {"stock_type", "raw_material"},
                     {"unit_type", "m"}},
-        QJsonObject{{"symbol", "L"}, {"spec_name", "Cantoneira"}, {"stock_type", "raw_material"},
+        QJsonObject{{"symbol", "L"},
+                    {"spec_name", "Cantoneira"},
+                    {"stock_type", "raw_material"},
                     {"unit_type", "m"}},
     };
     QJsonArray types;
     for (const QJsonValue &type : all) {
         const QString name = type.toObject().value("spec_name").toString();
-        if (q.isEmpty() || name.contains(q, Qt::CaseInsensitive) || q.contains(name, Qt::CaseInsensitive))
+        if (q.isEmpty() || name.contains(q, Qt::CaseInsensitive) ||
+            q.contains(name, Qt::CaseInsensitive))
             types.append(type);
     }
     return {{"ok", true}, {"ui", stockFormsCatalogUi()}, {"types", types}};
@@ -255,8 +281,11 @@ QJsonObject stockFormsCatalogTypes(const KLocalHttpRequest &request)
 /// The flat bar sizes: widths 20 to 150 by thicknesses 3 to 12, 120 in all.
 QJsonObject stockFormsCatalogSizes(const KLocalHttpRequest &request)
 {
-    const QString type = request.queryValue(QStringLiteral("type")).replace(QLatin1Char('+'), QLatin1Char(' '));
-    const QString q = request.queryValue(QStringLiteral("q")).replace(QLatin1Char('+'), QLatin1Char(' ')).trimmed();
+    const QString type =
+        request.queryValue(QStringLiteral("type")).replace(QLatin1Char('+'), QLatin1Char(' '));
+    const QString q = request.queryValue(QStringLiteral("q"))
+                          .replace(QLatin1Char('+'), QLatin1Char(' '))
+                          .trimmed();
     QJsonArray rows;
     int total = 0;
     if (type == QLatin1String("Barra chata")) {
@@ -341,8 +370,8 @@ void stockFormsCreate(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
             location = entry.toObject().value("label").toString();
     }
     QJsonObject dims;
-    for (const char *key : {"dimension_thickness", "dimension_width", "dimension_height",
-                            "dimension_length"}) {
+    for (const char *key :
+         {"dimension_thickness", "dimension_width", "dimension_height", "dimension_length"}) {
         const QJsonValue value = stockFormsNumber(fields.value(QLatin1String(key)));
         if (!value.isNull())
             dims[QLatin1String(key)] = value;
@@ -370,10 +399,11 @@ void stockFormsCreate(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
     items[QString::number(id)] = item;
     world["items"] = items;
     kSampleStockSave(server, world);
-    kSampleJson(exchange, 200,
-                stockFormsJson({{"ok", true},
-                                {"operator_name", person.value("name").toString().section(' ', 0, 0)},
-                                {"item", QJsonObject{{"id", id}, {"name", name}}}}));
+    kSampleJson(
+        exchange, 200,
+        stockFormsJson({{"ok", true},
+                        {"operator_name", person.value("name").toString().section(' ', 0, 0)},
+                        {"item", QJsonObject{{"id", id}, {"name", name}}}}));
 }
 
 void stockFormsReturn(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
@@ -417,9 +447,10 @@ void stockFormsReturn(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
     items[id] = item;
     world["items"] = items;
     kSampleStockSave(server, world);
-    kSampleJson(exchange, 200,
-                stockFormsJson({{"ok", true},
-                                {"operator_name", person.value("name").toString().section(' ', 0, 0)}}));
+    kSampleJson(
+        exchange, 200,
+        stockFormsJson(
+            {{"ok", true}, {"operator_name", person.value("name").toString().section(' ', 0, 0)}}));
 }
 
 const KSampleRoute stockFormsMetaRoute(
@@ -442,10 +473,11 @@ const KSampleRoute stockFormsMetaRoute(
         }
         if (op == QLatin1String("catalog_family_sizes")) {
             const KLocalHttpRequest &request = exchange->request();
-            kSampleJson(exchange, 200,
-                        stockFormsJson(kSampleStockJisSizes(request.queryValue(QStringLiteral("type")),
-                                                            request.queryValue(QStringLiteral("with_items"))
-                                                                == QLatin1String("1"))));
+            kSampleJson(
+                exchange, 200,
+                stockFormsJson(kSampleStockJisSizes(
+                    request.queryValue(QStringLiteral("type")),
+                    request.queryValue(QStringLiteral("with_items")) == QLatin1String("1"))));
             return;
         }
         if (op == QLatin1String("existing")) {
@@ -466,7 +498,8 @@ const KSampleRoute stockFormsPost(
             return;
         const QHash<QString, QString> fields = stockFormsFields(exchange->request());
         const QString action = fields.value("action");
-        if (action != QLatin1String("create_item") && action != QLatin1String("process_return_reuse")) {
+        if (action != QLatin1String("create_item") &&
+            action != QLatin1String("process_return_reuse")) {
             kSampleJson(exchange, 400, R"({"ok":false,"error":"Ação desconhecida."})");
             return;
         }

@@ -37,10 +37,11 @@ const KSampleRoute stockOperatorMeta(
             kSampleJson(exchange, 400, R"({"ok":false,"error":"Operação desconhecida."})");
             return;
         }
-        kSampleJson(exchange, 200,
-                    R"({"ok":true,"operator_required":true,"operator_idle_seconds":90,)"
-                    R"("output_reasons":[{"key":"production","label":"Produção"},)"
-                    R"({"key":"maintenance","label":"Manutenção"},{"key":"scrap","label":"Sucata"}]})");
+        kSampleJson(
+            exchange, 200,
+            R"({"ok":true,"operator_required":true,"operator_idle_seconds":90,)"
+            R"("output_reasons":[{"key":"production","label":"Produção"},)"
+            R"({"key":"maintenance","label":"Manutenção"},{"key":"scrap","label":"Sucata"}]})");
     });
 
 const KSampleRoute stockOperatorPost(
@@ -54,8 +55,9 @@ const KSampleRoute stockOperatorPost(
             const QString code = fields.value(QStringLiteral("qr_payload")).trimmed();
             const QJsonObject person = stockOperatorPerson(code);
             if (!person.isEmpty()) {
-                kSampleJson(exchange, 200,
-                            stockOperatorJson({{"ok", true}, {"kind", "badge"}, {"operator", person}}));
+                kSampleJson(
+                    exchange, 200,
+                    stockOperatorJson({{"ok", true}, {"kind", "badge"}, {"operator", person}}));
             } else if (code.startsWith(QLatin1String("EMP-"))) {
                 kSampleJson(exchange, 200,
                             R"({"ok":true,"kind":"badge_error","error":"Crachá inativo"})");

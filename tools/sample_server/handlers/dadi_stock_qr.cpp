@@ -40,15 +40,12 @@ QJsonObject stockQrPerson(const QString &badge)
 QJsonObject stockQrMove(const char *type, double quantity, const char *who, const char *photo,
                         double before, const char *at)
 {
-    const double after = QLatin1String(type) == QLatin1String("out") ? before - quantity
+    const double after = QLatin1String(type) == QLatin1String("out")  ? before - quantity
                          : QLatin1String(type) == QLatin1String("in") ? before + quantity
-                                                                       : before;
-    return {{"movement_type", type},
-            {"quantity", quantity},
-            {"performed_by_name", who},
-            {"performed_by_photo_url", photo},
-            {"previous_stock", before},
-            {"resulting_stock", after},
+                                                                      : before;
+    return {{"movement_type", type},    {"quantity", quantity},
+            {"performed_by_name", who}, {"performed_by_photo_url", photo},
+            {"previous_stock", before}, {"resulting_stock", after},
             {"created_at", at}};
 }
 
@@ -79,12 +76,13 @@ QJsonObject stockQrSeed()
         {{"dimension_thickness", 6}, {"dimension_width", 50}, {"dimension_length", 6000}},
         {stockQrMove("in", 5, "Ana Souza", "/uploads/people/7.jpg", 46, "2026-12-16 09:12:44"),
          stockQrMove("out", 3, "Kenji Tanaka", "/uploads/people/3.jpg", 49, "2026-12-15 16:40:02"),
-         stockQrMove("edit", 0, "Carla Mendes", "/uploads/people/5.jpg", 49, "2026-12-14 11:05:31")});
+         stockQrMove("edit", 0, "Carla Mendes", "/uploads/people/5.jpg", 49,
+                     "2026-12-14 11:05:31")});
     items["13"] = item(13, "Parafuso sextavado M12×40", "consumable", "Consumível", 35, "un",
                        "/uploads/stock/bolts.jpg", "Gaveteiro A2", "Classe 8.8 zincado",
                        {{"dimension_length", 40}}, {});
-    items["14"] = item(14, "Caixa de retalhos", "leftover", "Sobra", 6, "pç", "/uploads/stock/box.jpg",
-                       "", "", {}, {});
+    items["14"] = item(14, "Caixa de retalhos", "leftover", "Sobra", 6, "pç",
+                       "/uploads/stock/box.jpg", "", "", {}, {});
     items["15"] = item(15, "Barra redonda Ø25", "raw", "Matéria-prima", 18, "m",
                        "/uploads/stock/pipe.jpg", "Corredor B · Prateleira 1", "Aço SAE 1045",
                        {{"dimension_width", 25}, {"dimension_length", 6000}}, {});
@@ -92,15 +90,30 @@ QJsonObject stockQrSeed()
                        "/uploads/stock/profile.jpg", "Corredor B · Prateleira 4", "",
                        {{"dimension_thickness", 5}, {"dimension_width", 38}}, {});
     QJsonArray recent{
-        QJsonObject{{"item_id", 12}, {"movement_type", "out"}, {"product_name", "Barra chata 50×6"},
-                    {"performed_by_name", "Kenji Tanaka"}, {"performed_by_photo_url", "/uploads/people/3.jpg"},
-                    {"previous_stock", 49}, {"resulting_stock", 46}, {"created_at", "2026-12-15 16:40:02"}},
-        QJsonObject{{"item_id", 13}, {"movement_type", "out"}, {"product_name", "Parafuso sextavado M12×40"},
-                    {"performed_by_name", "Ana Souza"}, {"performed_by_photo_url", "/uploads/people/7.jpg"},
-                    {"previous_stock", 55}, {"resulting_stock", 35}, {"created_at", "2026-12-15 10:02:17"}},
-        QJsonObject{{"item_id", 15}, {"movement_type", "out"}, {"product_name", "Barra redonda Ø25"},
-                    {"performed_by_name", "Bruno Sato"}, {"performed_by_photo_url", ""},
-                    {"previous_stock", 20}, {"resulting_stock", 18}, {"created_at", "2026-12-14 14:21:50"}},
+        QJsonObject{{"item_id", 12},
+                    {"movement_type", "out"},
+                    {"product_name", "Barra chata 50×6"},
+                    {"performed_by_name", "Kenji Tanaka"},
+                    {"performed_by_photo_url", "/uploads/people/3.jpg"},
+                    {"previous_stock", 49},
+                    {"resulting_stock", 46},
+                    {"created_at", "2026-12-15 16:40:02"}},
+        QJsonObject{{"item_id", 13},
+                    {"movement_type", "out"},
+                    {"product_name", "Parafuso sextavado M12×40"},
+                    {"performed_by_name", "Ana Souza"},
+                    {"performed_by_photo_url", "/uploads/people/7.jpg"},
+                    {"previous_stock", 55},
+                    {"resulting_stock", 35},
+                    {"created_at", "2026-12-15 10:02:17"}},
+        QJsonObject{{"item_id", 15},
+                    {"movement_type", "out"},
+                    {"product_name", "Barra redonda Ø25"},
+                    {"performed_by_name", "Bruno Sato"},
+                    {"performed_by_photo_url", ""},
+                    {"previous_stock", 20},
+                    {"resulting_stock", 18},
+                    {"created_at", "2026-12-14 14:21:50"}},
     };
     return {{"items", items}, {"recent", recent}};
 }
@@ -125,8 +138,8 @@ QString stockQrNumber(double value)
 QString stockQrDimensions(const QJsonObject &dims)
 {
     QStringList parts;
-    for (const char *key : {"dimension_thickness", "dimension_width", "dimension_height",
-                            "dimension_length"}) {
+    for (const char *key :
+         {"dimension_thickness", "dimension_width", "dimension_height", "dimension_length"}) {
         const QJsonValue value = dims.value(QLatin1String(key));
         if (value.isDouble())
             parts.append(stockQrNumber(value.toDouble()));
@@ -141,20 +154,21 @@ QJsonObject stockQrRecord(const QJsonObject &item)
 {
     const double stock = item.value("stock").toDouble();
     const QString type = item.value("stock_type").toString();
-    QJsonObject record{{"id", item.value("id")},
-                       {"name", item.value("name")},
-                       {"code", item.value("code")},
-                       {"stock_type", type},
-                       {"stock_type_label", item.value("stock_type_label")},
-                       {"current_stock", stock},
-                       {"current_stock_label", stockQrNumber(stock) + " " + item.value("unit").toString()},
-                       {"dimensions_label", stockQrDimensions(item.value("dims").toObject())},
-                       {"thickness_mm", item.value("dims").toObject().value("dimension_thickness")},
-                       {"width_mm", item.value("dims").toObject().value("dimension_width")},
-                       {"height_mm", item.value("dims").toObject().value("dimension_height")},
-                       {"length_mm", item.value("dims").toObject().value("dimension_length")},
-                       {"location", item.value("location")},
-                       {"photo_url", item.value("photo_url")}};
+    QJsonObject record{
+        {"id", item.value("id")},
+        {"name", item.value("name")},
+        {"code", item.value("code")},
+        {"stock_type", type},
+        {"stock_type_label", item.value("stock_type_label")},
+        {"current_stock", stock},
+        {"current_stock_label", stockQrNumber(stock) + " " + item.value("unit").toString()},
+        {"dimensions_label", stockQrDimensions(item.value("dims").toObject())},
+        {"thickness_mm", item.value("dims").toObject().value("dimension_thickness")},
+        {"width_mm", item.value("dims").toObject().value("dimension_width")},
+        {"height_mm", item.value("dims").toObject().value("dimension_height")},
+        {"length_mm", item.value("dims").toObject().value("dimension_length")},
+        {"location", item.value("location")},
+        {"photo_url", item.value("photo_url")}};
     const QString level = stock < 10 ? (item.value("id").toInt() == 13 ? "critical" : "low")
                           : item.value("id").toInt() == 13 ? "critical"
                                                            : "normal";
@@ -346,8 +360,9 @@ void stockQrEdit(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
     }
     if (fields.value("version").toInt() != version ||
         fields.value("edit_token") != QStringLiteral("edit-%1-%2").arg(id).arg(version)) {
-        kSampleJson(exchange, 409,
-                    R"({"ok":false,"error":"O item mudou desde que foi aberto. Identifique-se de novo."})");
+        kSampleJson(
+            exchange, 409,
+            R"({"ok":false,"error":"O item mudou desde que foi aberto. Identifique-se de novo."})");
         return;
     }
     const QString name = fields.value("name").trimmed();
@@ -412,10 +427,11 @@ const KSampleGate stockQrGate([](KSampleServer &server,
         if (!kSampleAuthorized(server, exchange))
             return true;
         if (get)
-            kSampleJson(exchange, 200, stockQrJson({{"ok", true},
-                                                    {"can_edit", true},
-                                                    {"requires_badge", true},
-                                                    {"copy", stockQrEditCopy()}}));
+            kSampleJson(exchange, 200,
+                        stockQrJson({{"ok", true},
+                                     {"can_edit", true},
+                                     {"requires_badge", true},
+                                     {"copy", stockQrEditCopy()}}));
         else
             stockQrEdit(server, exchange);
         return true;

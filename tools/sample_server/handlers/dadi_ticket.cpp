@@ -100,9 +100,9 @@ QString statusTone(const QString &status)
 /// Order 1003's answer as the posts left it.
 QJsonObject demoTicket(KSampleServer &server, const KLocalHttpRequest &request)
 {
-    QJsonObject answer =
-        QJsonDocument::fromJson(server.dataFile(request.host(), QStringLiteral("/dadi/ticket_1003")))
-            .object();
+    QJsonObject answer = QJsonDocument::fromJson(
+                             server.dataFile(request.host(), QStringLiteral("/dadi/ticket_1003")))
+                             .object();
     const TicketState state = ticketState(server);
     QJsonArray steps;
     for (const QJsonValue &value : answer.value(QStringLiteral("steps")).toArray()) {
@@ -140,7 +140,8 @@ QJsonObject demoTicket(KSampleServer &server, const KLocalHttpRequest &request)
 /// The orders of the cutting station's queue.
 QJsonArray queueTickets(KSampleServer &server, const KLocalHttpRequest &request)
 {
-    return QJsonDocument::fromJson(server.dataFile(request.host(), QStringLiteral("/dadi/station_cut")))
+    return QJsonDocument::fromJson(
+               server.dataFile(request.host(), QStringLiteral("/dadi/station_cut")))
         .object()
         .value(QStringLiteral("tickets"))
         .toArray();
@@ -251,8 +252,9 @@ const KSampleRoute ticketPost(
                 state.statuses.insert(key, QStringLiteral("in_progress"));
                 if (key == QLatin1String("cut") && state.printId == 0) {
                     state.printId = kTicketPrintJob;
-                    done.insert(QStringLiteral("cut_labels"),
-                                QJsonObject{{"print_id", kTicketPrintJob}, {"labels", kTicketLabels}});
+                    done.insert(
+                        QStringLiteral("cut_labels"),
+                        QJsonObject{{"print_id", kTicketPrintJob}, {"labels", kTicketLabels}});
                 }
             } else if (action == QLatin1String("pause")) {
                 state.statuses.insert(key, QStringLiteral("paused"));
@@ -288,7 +290,8 @@ const KSampleRoute ticketCutMark(
         const QHash<QString, QString> form = ticketForm(exchange->request());
         if (form.value(QStringLiteral("action")) != QLatin1String("mark_printed") ||
             form.value(QStringLiteral("print_id")).toInt() != kTicketPrintJob) {
-            kSampleJson(exchange, 200, R"({"ok":false,"error":"Trabalho de impressão desconhecido."})");
+            kSampleJson(exchange, 200,
+                        R"({"ok":false,"error":"Trabalho de impressão desconhecido."})");
             return;
         }
         TicketState state = ticketState(server);

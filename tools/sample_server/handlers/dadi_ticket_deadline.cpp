@@ -48,7 +48,8 @@ static const KSampleRoute ticketDeadline(
             kSampleJson(exchange, 404, R"({"ok":false,"error":"OS não encontrada."})");
             return;
         }
-        const QString due = server.state().value(kDeadlineStateKey, QStringLiteral("2025-07-15")).toString();
+        const QString due =
+            server.state().value(kDeadlineStateKey, QStringLiteral("2025-07-15")).toString();
         const QString action = form.value(QStringLiteral("action"));
         if (action == QLatin1String("prepare")) {
             if (form.value(QStringLiteral("qr_payload")) != kDeadlineBadge) {
@@ -62,8 +63,9 @@ static const KSampleRoute ticketDeadline(
                     .object()
                     .value(QStringLiteral("ticket"))
                     .toObject();
-            const QJsonValue copy =
-                ticket.value(QStringLiteral("deadline_editor")).toObject().value(QStringLiteral("copy"));
+            const QJsonValue copy = ticket.value(QStringLiteral("deadline_editor"))
+                                        .toObject()
+                                        .value(QStringLiteral("copy"));
             QJsonObject answer{{"ok", true},
                                {"editor", QJsonObject{{"name", "Ana Souza"}}},
                                {"copy", copy},

@@ -30,16 +30,22 @@ struct DeskNotice {
 
 // Newest first, as the server lists them.
 const DeskNotice kDeskNotices[] = {
-    {812, "Relato de segurança na linha 2", "Piso escorregadio perto da prensa 4. Área isolada até a limpeza.",
-     "report", 5, ""},
-    {811, "Férias de Bruno Sato aguardam sua decisão", "De 06/01 a 17/01, 10 dias úteis.", "approvals", 0, ""},
-    {809, "Nova tarefa: conferir estoque de parafusos M8", "Prazo: sexta-feira, 17h. Setor: almoxarifado.",
-     "task", 7, "https://core.brisel.test/modules/tasks/view.php?id=7"},
-    {806, "Manutenção do sistema no sábado", "O sistema fica fora do ar das 22h às 23h.", "none", 0, ""},
+    {812, "Relato de segurança na linha 2",
+     "Piso escorregadio perto da prensa 4. Área isolada até a limpeza.", "report", 5, ""},
+    {811, "Férias de Bruno Sato aguardam sua decisão", "De 06/01 a 17/01, 10 dias úteis.",
+     "approvals", 0, ""},
+    {809, "Nova tarefa: conferir estoque de parafusos M8",
+     "Prazo: sexta-feira, 17h. Setor: almoxarifado.", "task", 7,
+     "https://core.brisel.test/modules/tasks/view.php?id=7"},
+    {806, "Manutenção do sistema no sábado", "O sistema fica fora do ar das 22h às 23h.", "none", 0,
+     ""},
     {804, "Reunião geral na segunda às 8h", "Refeitório, bloco B.", "notification", 0, ""},
 };
-const DeskNotice kDeskLate = {815, "Nova tarefa: revisar desenho da ordem 57",
-                              "Carla Mendes atribuiu a você. Prazo: amanhã, 12h.", "task", 9,
+const DeskNotice kDeskLate = {815,
+                              "Nova tarefa: revisar desenho da ordem 57",
+                              "Carla Mendes atribuiu a você. Prazo: amanhã, 12h.",
+                              "task",
+                              9,
                               "https://core.brisel.test/modules/tasks/view.php?id=9"};
 
 QJsonObject deskItem(const DeskNotice &n)
@@ -78,7 +84,8 @@ const KSampleRoute kDesktopNotifications(
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (!state.contains(kDeskFirstPoll))
             state.insert(kDeskFirstPoll, now);
-        const int perPage = std::max(1, exchange->request().queryValue(QStringLiteral("per_page")).toInt());
+        const int perPage =
+            std::max(1, exchange->request().queryValue(QStringLiteral("per_page")).toInt());
         QList<DeskNotice> listed;
         if (now - state.value(kDeskFirstPoll).toLongLong() >= kDeskLateItemMs)
             listed << kDeskLate;

@@ -20,20 +20,39 @@ struct ShiftDriver {
     int id;
     const char *name;
     const char *color;
-    const char *route[3]; // pt, jp, en
+    const char *route[3];   // pt, jp, en
     const char *vehicle[3]; // pt, jp, en
-    int firstWeekday; // 1 Monday … 7 Sunday
+    int firstWeekday;       // 1 Monday … 7 Sunday
     int lastWeekday;
     const char *hours;
 };
 
 const ShiftDriver kShiftDrivers[] = {
-    {3, "Carlos Mendes", "#1e5dc8", {"Rota Norte · Porto ↔ Braga", "北ルート · ポルト ↔ ブラガ", "North route · Porto ↔ Braga"},
-     {"Caminhão VL-2041", "トラック VL-2041", "Truck VL-2041"}, 1, 5, "06:00–14:00"},
-    {5, "Joana Ribeiro", "#16a34a", {"Rota Sul · Lisboa ↔ Setúbal", "南ルート · リスボン ↔ セトゥーバル", "South route · Lisbon ↔ Setúbal"},
-     {"Van VL-1187", "バン VL-1187", "Van VL-1187"}, 2, 6, "13:00–21:00"},
-    {8, "Kenji Sato", "#d97706", {"Entregas urbanas · Centro", "市内配送 · 中心部", "City deliveries · Centre"},
-     {"Furgão VL-0932", "ワゴン VL-0932", "Box van VL-0932"}, 3, 7, "08:00–17:00"},
+    {3,
+     "Carlos Mendes",
+     "#1e5dc8",
+     {"Rota Norte · Porto ↔ Braga", "北ルート · ポルト ↔ ブラガ", "North route · Porto ↔ Braga"},
+     {"Caminhão VL-2041", "トラック VL-2041", "Truck VL-2041"},
+     1,
+     5,
+     "06:00–14:00"},
+    {5,
+     "Joana Ribeiro",
+     "#16a34a",
+     {"Rota Sul · Lisboa ↔ Setúbal", "南ルート · リスボン ↔ セトゥーバル",
+      "South route · Lisbon ↔ Setúbal"},
+     {"Van VL-1187", "バン VL-1187", "Van VL-1187"},
+     2,
+     6,
+     "13:00–21:00"},
+    {8,
+     "Kenji Sato",
+     "#d97706",
+     {"Entregas urbanas · Centro", "市内配送 · 中心部", "City deliveries · Centre"},
+     {"Furgão VL-0932", "ワゴン VL-0932", "Box van VL-0932"},
+     3,
+     7,
+     "08:00–17:00"},
 };
 
 int shiftLang(const QString &uiLang)
@@ -75,8 +94,9 @@ QString periodDate(int lang, const QDate &day)
 
 QJsonObject monthTarget(int lang, bool previous, const QDate &month, bool open)
 {
-    QJsonObject target{{"label", previous ? shiftText(lang, "Mês anterior", "前の月", "Previous month")
-                                          : shiftText(lang, "Próximo mês", "次の月", "Next month")}};
+    QJsonObject target{{"label", previous
+                                     ? shiftText(lang, "Mês anterior", "前の月", "Previous month")
+                                     : shiftText(lang, "Próximo mês", "次の月", "Next month")}};
     if (open) {
         target.insert(QStringLiteral("route"), QStringLiteral("driver_shift_calendar"));
         target.insert(QStringLiteral("args"),
@@ -99,8 +119,9 @@ QJsonObject shiftPage(const QDate &first, int driverId, int lang)
                 {"id", QStringLiteral("%1-%2").arg(driver.id).arg(day.toString(Qt::ISODate))},
                 {"title", QStringLiteral("%1 · %2").arg(QString::fromUtf8(driver.name),
                                                         QString::fromUtf8(driver.hours))},
-                {"subtitle", QStringLiteral("%1 · %2").arg(QString::fromUtf8(driver.route[lang]),
-                                                           QString::fromUtf8(driver.vehicle[lang]))},
+                {"subtitle",
+                 QStringLiteral("%1 · %2").arg(QString::fromUtf8(driver.route[lang]),
+                                               QString::fromUtf8(driver.vehicle[lang]))},
                 {"color", QString::fromLatin1(driver.color)}});
         }
         days.append(QJsonObject{{"date", day.toString(Qt::ISODate)},
@@ -110,10 +131,10 @@ QJsonObject shiftPage(const QDate &first, int driverId, int lang)
     }
     const QDate last = first.addMonths(1).addDays(-1);
     const QDate focus = first == thisMonth ? today : first;
-    const QJsonArray weekdays =
-        lang == 1 ? QJsonArray{"日", "月", "火", "水", "木", "金", "土"}
-        : lang == 2 ? QJsonArray{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}
-                    : QJsonArray{"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb"};
+    const QJsonArray weekdays = lang == 1 ? QJsonArray{"日", "月", "火", "水", "木", "金", "土"}
+                                : lang == 2
+                                    ? QJsonArray{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}
+                                    : QJsonArray{"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb"};
     const QJsonObject labels{
         {"previous", shiftText(lang, "Mês anterior", "前の月", "Previous month")},
         {"next", shiftText(lang, "Próximo mês", "次の月", "Next month")},
@@ -126,7 +147,8 @@ QJsonObject shiftPage(const QDate &first, int driverId, int lang)
         {"from", periodDate(lang, first)},
         {"to", periodDate(lang, last)},
         {"focus", focus.toString(Qt::ISODate)},
-        {"previous", monthTarget(lang, true, first.addMonths(-1), first > thisMonth.addMonths(-12))},
+        {"previous",
+         monthTarget(lang, true, first.addMonths(-1), first > thisMonth.addMonths(-12))},
         {"next", monthTarget(lang, false, first.addMonths(1), first < thisMonth.addMonths(3))},
         {"labels", labels},
         {"days", days}};
@@ -151,7 +173,8 @@ const KSampleRoute driverShiftRoute(
         const KLocalHttpRequest &request = exchange->request();
         const int lang = shiftLang(request.queryValue(QStringLiteral("ui_lang")));
         static const QRegularExpression monthPattern(QStringLiteral("^(\\d{4})-(\\d{2})$"));
-        const QRegularExpressionMatch asked = monthPattern.match(request.queryValue(QStringLiteral("month")));
+        const QRegularExpressionMatch asked =
+            monthPattern.match(request.queryValue(QStringLiteral("month")));
         QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
         if (asked.hasMatch()) {
             const QDate chosen(asked.captured(1).toInt(), asked.captured(2).toInt(), 1);
@@ -164,12 +187,13 @@ const KSampleRoute driverShiftRoute(
         for (const ShiftDriver &driver : kShiftDrivers)
             known = known || driver.id == driverId;
         if (!known) {
-            kSampleJson(exchange, 404,
-                        QJsonDocument(QJsonObject{{"error", "not_found"},
-                                                  {"message", shiftText(lang, "Motorista não encontrado.",
-                                                                        "ドライバーが見つかりません。",
-                                                                        "Driver not found.")}})
-                            .toJson(QJsonDocument::Compact));
+            kSampleJson(
+                exchange, 404,
+                QJsonDocument(QJsonObject{{"error", "not_found"},
+                                          {"message", shiftText(lang, "Motorista não encontrado.",
+                                                                "ドライバーが見つかりません。",
+                                                                "Driver not found.")}})
+                    .toJson(QJsonDocument::Compact));
             return;
         }
         kSampleJson(exchange, 200,

@@ -32,7 +32,8 @@ const KSampleRoute fileViewerInfo(
         if (!kSampleAuthorized(server, exchange))
             return;
         bool isNumber = false;
-        const qint64 aid = exchange->request().queryValue(QStringLiteral("aid")).toLongLong(&isNumber);
+        const qint64 aid =
+            exchange->request().queryValue(QStringLiteral("aid")).toLongLong(&isNumber);
         const QJsonValue materials = viewerMaterials(server).value(QString::number(aid));
         if (!isNumber || aid <= 0 || !materials.isArray()) {
             kSampleJson(exchange, 200, R"({"ok":false})");

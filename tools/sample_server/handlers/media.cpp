@@ -77,8 +77,9 @@ const KSampleRoute mediaRoute(
             // Drawings, models and the television boards' order files come as named files, as
             // the workspace serves its uploads.
             const QByteArray name = QFileInfo(path).fileName().toUtf8();
-            exchange->respond(200, {{"Content-Type", type},
-                                    {"Content-Disposition", "attachment; filename=\"" + name + "\""}},
+            exchange->respond(200,
+                              {{"Content-Type", type},
+                               {"Content-Disposition", "attachment; filename=\"" + name + "\""}},
                               body);
             return;
         }

@@ -22,7 +22,8 @@ QString hostBase(const KLocalHttpRequest &request)
 }
 
 // A data file of this folder with "{base}" replaced by the asking host's web address.
-QJsonObject meetingsData(KSampleServer &server, const QString &name, const KLocalHttpRequest &request)
+QJsonObject meetingsData(KSampleServer &server, const QString &name,
+                         const KLocalHttpRequest &request)
 {
     QFile file(server.dataDir() + QStringLiteral("/meetings/") + name);
     if (!file.open(QIODevice::ReadOnly))
@@ -47,8 +48,9 @@ const KSampleRoute meetingsRoute(
             const QString itemScope = item.take(QStringLiteral("scope")).toString();
             if (scope != u"all" && itemScope != (scope == u"past" ? u"past" : u"upcoming"))
                 continue;
-            if (!search.isEmpty() &&
-                !item.value(QStringLiteral("title")).toString().contains(search, Qt::CaseInsensitive))
+            if (!search.isEmpty() && !item.value(QStringLiteral("title"))
+                                          .toString()
+                                          .contains(search, Qt::CaseInsensitive))
                 continue;
             items.append(item);
         }
@@ -77,7 +79,8 @@ QJsonObject pollPage(KSampleServer &server, const QString &poll, const KLocalHtt
 
     QHash<qint64, QString> whenOf;
     for (const QJsonValue &option : page.value(QStringLiteral("choice_options")).toArray())
-        whenOf.insert(option[QStringLiteral("id")].toInteger(), option[QStringLiteral("when")].toString());
+        whenOf.insert(option[QStringLiteral("id")].toInteger(),
+                      option[QStringLiteral("when")].toString());
     QJsonArray members = page.value(QStringLiteral("members")).toArray();
     for (qsizetype i = 0; i < members.size(); ++i) {
         QJsonObject member = members.at(i).toObject();
@@ -112,29 +115,36 @@ const KSampleRoute pollRoute(
             const QString poll = QString::number(body.value(QStringLiteral("poll")).toInteger());
             QJsonObject page = pollPage(server, poll, request);
             if (page.isEmpty()) {
-                kSampleJson(exchange, 404, R"({"error":"not_found","message":"Enquete não encontrada"})");
+                kSampleJson(exchange, 404,
+                            R"({"error":"not_found","message":"Enquete não encontrada"})");
                 return;
             }
-            const bool open = page.value(QStringLiteral("me"))[QStringLiteral("voting_open")].toBool();
+            const bool open =
+                page.value(QStringLiteral("me"))[QStringLiteral("voting_open")].toBool();
             if (body.value(QStringLiteral("action")).toString() != u"vote" || !open) {
-                kSampleJson(exchange, 409, R"({"error":"closed","message":"A votação está encerrada."})");
+                kSampleJson(exchange, 409,
+                            R"({"error":"closed","message":"A votação está encerrada."})");
                 return;
             }
             const bool anytime = body.value(QStringLiteral("anytime")).toInteger() == 1;
             QJsonObject vote;
             for (const char *key : {"choice1", "choice2", "choice3"})
-                vote.insert(QLatin1String(key), anytime ? 0 : body.value(QLatin1String(key)).toInteger());
+                vote.insert(QLatin1String(key),
+                            anytime ? 0 : body.value(QLatin1String(key)).toInteger());
             vote.insert(QStringLiteral("anytime"), anytime);
-            vote.insert(QStringLiteral("comment"), body.value(QStringLiteral("comment")).toString().left(500));
+            vote.insert(QStringLiteral("comment"),
+                        body.value(QStringLiteral("comment")).toString().left(500));
             server.state().insert(voteKey(poll), vote);
             page = pollPage(server, poll, request);
             page.insert(QStringLiteral("message"), QStringLiteral("Resposta salva"));
             kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
             return;
         }
-        const QJsonObject page = pollPage(server, request.queryValue(QStringLiteral("poll")), request);
+        const QJsonObject page =
+            pollPage(server, request.queryValue(QStringLiteral("poll")), request);
         if (page.isEmpty()) {
-            kSampleJson(exchange, 404, R"({"error":"not_found","message":"Enquete não encontrada"})");
+            kSampleJson(exchange, 404,
+                        R"({"error":"not_found","message":"Enquete não encontrada"})");
             return;
         }
         kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));

@@ -73,12 +73,11 @@ void serve(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     // The flags a user changed, "<key>.<channel>" → flag, per workspace host.
     const QString stateKey = QStringLiteral("notify_prefs.") + request.host();
     QVariantMap changed = server.state().value(stateKey).toMap();
-    const QJsonObject changes = request.method == "POST"
-                                    ? QJsonDocument::fromJson(request.body)
-                                          .object()
-                                          .value(QStringLiteral("changes"))
-                                          .toObject()
-                                    : QJsonObject();
+    const QJsonObject changes = request.method == "POST" ? QJsonDocument::fromJson(request.body)
+                                                               .object()
+                                                               .value(QStringLiteral("changes"))
+                                                               .toObject()
+                                                         : QJsonObject();
     QList<Category> categories = initialCategories();
     for (Category &c : categories) {
         const QJsonObject change = changes.value(c.key).toObject();

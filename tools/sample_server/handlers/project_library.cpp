@@ -12,12 +12,12 @@
 #include "sample_zip.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDataStream>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -103,7 +103,8 @@ QByteArray drawingSetPdf()
             if (page > 1)
                 writer.newPage();
             const QImage sheet = QImage::fromData(libraryPagePng(page, 1190), "PNG");
-            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())), sheet);
+            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())),
+                              sheet);
         }
     }
     return bytes;
@@ -136,7 +137,8 @@ QByteArray motorHumWav()
 }
 
 // The bytes and content type of a file by its extension.
-std::pair<QByteArray, QByteArray> libraryFileBytes(const KSampleServer &server, const QString &name, int id)
+std::pair<QByteArray, QByteArray> libraryFileBytes(const KSampleServer &server, const QString &name,
+                                                   int id)
 {
     const QString ext = name.section(QLatin1Char('.'), -1).toLower();
     if (ext == u"pdf")
@@ -276,48 +278,50 @@ QJsonObject findFile(const QJsonObject &data, int fileId)
     return {};
 }
 
-const KSampleRoute libraryPage(
-    "GET", "/api/mobile/brisel/v1/project_library_page.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        const KLocalHttpRequest &request = exchange->request();
-        const QJsonObject data = library(server);
-        const QString fileId = request.queryValue(QStringLiteral("file_id"));
-        if (!fileId.isEmpty()) {
-            const QJsonObject file = findFile(data, fileId.toInt());
-            if (file.isEmpty()) {
-                kSampleJson(exchange, 404, R"({"error":"not_found"})");
-                return;
-            }
-            if (answerPreview(server, exchange, QStringLiteral("file.") + fileId))
-                return;
-            const QString name = file.value(QStringLiteral("name")).toString();
-            const auto [bytes, type] = libraryFileBytes(server, name, fileId.toInt());
-            exchange->respond(200, {{"Content-Type", type}}, bytes);
-            return;
-        }
-        const QString id = request.queryValue(QStringLiteral("id"));
-        if (id.isEmpty()) {
-            kSampleJson(exchange, 200, QJsonDocument(listPage(data, request)).toJson());
-            return;
-        }
-        QJsonObject project = findProject(data, id.toInt());
-        if (project.isEmpty()) {
-            kSampleJson(exchange, 404, R"({"error":"not_found"})");
-            return;
-        }
-        const QJsonArray files = project.take(QStringLiteral("files")).toArray();
-        const QJsonArray parts = project.take(QStringLiteral("parts")).toArray();
-        project.insert(QStringLiteral("edit_url"), data.value(QStringLiteral("web")).toString() +
-                                                       QStringLiteral("/edit.php?id=") + id);
-        const QJsonObject answer{{"ok", true},
-                                 {"t", data.value(QStringLiteral("t")).toObject().value(langOf(request))},
-                                 {"item", project},
-                                 {"files", files},
-                                 {"parts", parts}};
-        kSampleJson(exchange, 200, QJsonDocument(answer).toJson());
-    });
+const KSampleRoute
+    libraryPage("GET", "/api/mobile/brisel/v1/project_library_page.php",
+                [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                    if (!kSampleAuthorized(server, exchange))
+                        return;
+                    const KLocalHttpRequest &request = exchange->request();
+                    const QJsonObject data = library(server);
+                    const QString fileId = request.queryValue(QStringLiteral("file_id"));
+                    if (!fileId.isEmpty()) {
+                        const QJsonObject file = findFile(data, fileId.toInt());
+                        if (file.isEmpty()) {
+                            kSampleJson(exchange, 404, R"({"error":"not_found"})");
+                            return;
+                        }
+                        if (answerPreview(server, exchange, QStringLiteral("file.") + fileId))
+                            return;
+                        const QString name = file.value(QStringLiteral("name")).toString();
+                        const auto [bytes, type] = libraryFileBytes(server, name, fileId.toInt());
+                        exchange->respond(200, {{"Content-Type", type}}, bytes);
+                        return;
+                    }
+                    const QString id = request.queryValue(QStringLiteral("id"));
+                    if (id.isEmpty()) {
+                        kSampleJson(exchange, 200, QJsonDocument(listPage(data, request)).toJson());
+                        return;
+                    }
+                    QJsonObject project = findProject(data, id.toInt());
+                    if (project.isEmpty()) {
+                        kSampleJson(exchange, 404, R"({"error":"not_found"})");
+                        return;
+                    }
+                    const QJsonArray files = project.take(QStringLiteral("files")).toArray();
+                    const QJsonArray parts = project.take(QStringLiteral("parts")).toArray();
+                    project.insert(QStringLiteral("edit_url"),
+                                   data.value(QStringLiteral("web")).toString() +
+                                       QStringLiteral("/edit.php?id=") + id);
+                    const QJsonObject answer{
+                        {"ok", true},
+                        {"t", data.value(QStringLiteral("t")).toObject().value(langOf(request))},
+                        {"item", project},
+                        {"files", files},
+                        {"parts", parts}};
+                    kSampleJson(exchange, 200, QJsonDocument(answer).toJson());
+                });
 
 struct DemoAttachment {
     int id;

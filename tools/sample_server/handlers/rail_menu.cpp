@@ -52,8 +52,9 @@ const KSampleRoute kRailMenu(
             kSampleJson(exchange, 200, railPart(server, part));
         } else if (exchange->request().header("Authorization") == "Bearer sample-qa-token") {
             // QA pictures show the classic desktop sidebar: the rail is off for the QA account.
-            QJsonObject menu = QJsonDocument::fromJson(server.dataFile(
-                exchange->request().host(), exchange->request().path)).object();
+            QJsonObject menu = QJsonDocument::fromJson(server.dataFile(exchange->request().host(),
+                                                                       exchange->request().path))
+                                   .object();
             menu.insert(QStringLiteral("enabled"), false);
             kSampleJson(exchange, 200, QJsonDocument(menu).toJson(QJsonDocument::Compact));
         } else {

@@ -85,17 +85,19 @@ int rtEmitToStreams(const KSampleServer &server, const QString &name)
     return sent;
 }
 
-const KSampleRoute
-    kEmit("POST", "/rt/emit", [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        QString name = exchange->request().queryValue(QStringLiteral("event"));
-        if (name.isEmpty())
-            name = QStringLiteral("data_translation");
-        // Pages that wait for an event (the notifications' translations) read how often it came.
-        QVariant &seen = server.state()[QStringLiteral("events.") + name];
-        seen = seen.toInt() + 1;
-        const int sent = rtEmitToStreams(server, name);
-        kSampleJson(exchange, 200, "{\"sent\":" + QByteArray::number(sent) + "}");
-    });
+const KSampleRoute kEmit("POST", "/rt/emit",
+                         [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                             QString name = exchange->request().queryValue(QStringLiteral("event"));
+                             if (name.isEmpty())
+                                 name = QStringLiteral("data_translation");
+                             // Pages that wait for an event (the notifications' translations) read
+                             // how often it came.
+                             QVariant &seen = server.state()[QStringLiteral("events.") + name];
+                             seen = seen.toInt() + 1;
+                             const int sent = rtEmitToStreams(server, name);
+                             kSampleJson(exchange, 200,
+                                         "{\"sent\":" + QByteArray::number(sent) + "}");
+                         });
 
 } // namespace
 

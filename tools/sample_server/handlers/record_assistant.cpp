@@ -29,14 +29,12 @@ void reply(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
         const KSamplePart *part = kSamplePart(*parts, QString::fromLatin1(name));
         return part ? QString::fromUtf8(part->value) : QString();
     };
-    const QJsonArray messages =
-        QJsonDocument::fromJson(field("messages").toUtf8()).array();
+    const QJsonArray messages = QJsonDocument::fromJson(field("messages").toUtf8()).array();
     const QString question =
         messages.isEmpty() ? QString()
                            : messages.last().toObject().value(QStringLiteral("content")).toString();
-    const QString label = field("entity_label").isEmpty()
-                              ? QStringLiteral("#") + field("entity_id")
-                              : field("entity_label");
+    const QString label = field("entity_label").isEmpty() ? QStringLiteral("#") + field("entity_id")
+                                                          : field("entity_label");
     const QString content =
         QStringLiteral("**%1** — sobre \"%2\": o saldo está de acordo com as últimas "
                        "movimentações. Veja o gráfico das últimas 4 semanas:\n"

@@ -1,7 +1,7 @@
 // The record panels of the demo company (report 5's page is served with the other reports, in
 // report_view.cpp): the request panelRoadmap (tags, detail with its timeline,
-// sheet texts), work order 42's panelFeasibility analysis and stages, and the material panelCatalog of
-// stock item 12 narrowed by the filters sent.
+// sheet texts), work order 42's panelFeasibility analysis and stages, and the material panelCatalog
+// of stock item 12 narrowed by the filters sent.
 //   GET  /api/mobile/v1/request_roadmap.php parte=tags&ids=…, parte=detail&id=…, parte=copy
 //   GET  factory_feasibility.php?ticket_id=42, tickets.php?id=42
 //   GET  stock_edit_page.php?id=12&action=catalog&source=…&symbol=…&spec=… (the rest of that
@@ -27,7 +27,7 @@ QJsonObject panelData(KSampleServer &server, const QString &name)
 }
 
 void panelAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QJsonObject &object,
-            int status = 200)
+                 int status = 200)
 {
     kSampleJson(exchange, status, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -43,7 +43,8 @@ const KSampleRoute panelRoadmap(
         const QString part = request.queryValue(QStringLiteral("parte"));
         if (part == u"tags") {
             QJsonObject byId;
-            for (const QString &id : request.queryValue(QStringLiteral("ids")).split(QLatin1Char(','))) {
+            for (const QString &id :
+                 request.queryValue(QStringLiteral("ids")).split(QLatin1Char(','))) {
                 QJsonObject item = items.value(id.trimmed()).toObject();
                 if (item.isEmpty())
                     continue;
@@ -53,7 +54,8 @@ const KSampleRoute panelRoadmap(
             }
             panelAnswer(exchange, {{QStringLiteral("ok"), true}, {QStringLiteral("by_id"), byId}});
         } else if (part == u"detail") {
-            const QJsonObject item = items.value(request.queryValue(QStringLiteral("id"))).toObject();
+            const QJsonObject item =
+                items.value(request.queryValue(QStringLiteral("id"))).toObject();
             if (item.isEmpty()) {
                 kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
                 return;
@@ -62,7 +64,8 @@ const KSampleRoute panelRoadmap(
         } else if (part == u"copy") {
             const QJsonObject copy = data.value(QStringLiteral("copy")).toObject();
             panelAnswer(exchange, {{QStringLiteral("ok"), true},
-                              {QStringLiteral("t"), copy.value(request.queryValue(QStringLiteral("rr_lang")))}});
+                                   {QStringLiteral("t"),
+                                    copy.value(request.queryValue(QStringLiteral("rr_lang")))}});
         } else {
             kSampleJson(exchange, 400, R"({"ok":false,"error":"bad_request"})");
         }
@@ -80,17 +83,17 @@ const KSampleRoute panelFeasibility(
         panelAnswer(exchange, panelData(server, QStringLiteral("feasibility_42.json")));
     });
 
-const KSampleRoute panelTicket(
-    "GET", "/api/mobile/brisel/v1/tickets.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        if (exchange->request().queryValue(QStringLiteral("id")).toInt() != 42) {
-            kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
-            return;
-        }
-        panelAnswer(exchange, panelData(server, QStringLiteral("ticket_42.json")));
-    });
+const KSampleRoute
+    panelTicket("GET", "/api/mobile/brisel/v1/tickets.php",
+                [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                    if (!kSampleAuthorized(server, exchange))
+                        return;
+                    if (exchange->request().queryValue(QStringLiteral("id")).toInt() != 42) {
+                        kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
+                        return;
+                    }
+                    panelAnswer(exchange, panelData(server, QStringLiteral("ticket_42.json")));
+                });
 
 // The panelCatalog filters and the row member each one narrows.
 const QList<std::pair<QString, QString>> &panelFilterFields()
@@ -106,50 +109,53 @@ const QList<std::pair<QString, QString>> &panelFilterFields()
     return fields;
 }
 
-const KSampleRoute panelCatalog(
-    "GET", "/api/mobile/brisel/v1/stock_edit_page.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        const KLocalHttpRequest &request = exchange->request();
-        if (request.queryValue(QStringLiteral("action")) != u"catalog") {
-            kSampleStockEditPage(server, exchange);
-            return;
-        }
-        const QString source = request.queryValue(QStringLiteral("source"));
-        QJsonArray all;
-        for (const QJsonValue &row : panelData(server, QStringLiteral("catalog.json")).value(QStringLiteral("rows")).toArray()) {
-            if (row.toObject().value(QStringLiteral("source")).toString() == source)
-                all.append(row);
-        }
-        // Each filter offers the values left by the filters before it.
-        QJsonObject options;
-        QJsonArray rows = all;
-        for (const auto &[name, field] : panelFilterFields()) {
-            QJsonArray values;
-            QSet<QString> seen;
-            for (const QJsonValue &row : std::as_const(rows)) {
-                const QString value = row.toObject().value(field).toVariant().toString();
-                if (!value.isEmpty() && !seen.contains(value)) {
-                    seen.insert(value);
-                    values.append(value);
-                }
-            }
-            options.insert(name, values);
-            const QString chosen = request.queryValue(name);
-            if (chosen.isEmpty())
-                continue;
-            QJsonArray narrowed;
-            for (const QJsonValue &row : std::as_const(rows)) {
-                if (row.toObject().value(field).toVariant().toString() == chosen)
-                    narrowed.append(row);
-            }
-            rows = narrowed;
-        }
-        panelAnswer(exchange, {{QStringLiteral("ok"), true},
-                          {QStringLiteral("options"), options},
-                          {QStringLiteral("rows"), rows},
-                          {QStringLiteral("count"), rows.size()}});
-    });
+const KSampleRoute
+    panelCatalog("GET", "/api/mobile/brisel/v1/stock_edit_page.php",
+                 [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                     if (!kSampleAuthorized(server, exchange))
+                         return;
+                     const KLocalHttpRequest &request = exchange->request();
+                     if (request.queryValue(QStringLiteral("action")) != u"catalog") {
+                         kSampleStockEditPage(server, exchange);
+                         return;
+                     }
+                     const QString source = request.queryValue(QStringLiteral("source"));
+                     QJsonArray all;
+                     for (const QJsonValue &row : panelData(server, QStringLiteral("catalog.json"))
+                                                      .value(QStringLiteral("rows"))
+                                                      .toArray()) {
+                         if (row.toObject().value(QStringLiteral("source")).toString() == source)
+                             all.append(row);
+                     }
+                     // Each filter offers the values left by the filters before it.
+                     QJsonObject options;
+                     QJsonArray rows = all;
+                     for (const auto &[name, field] : panelFilterFields()) {
+                         QJsonArray values;
+                         QSet<QString> seen;
+                         for (const QJsonValue &row : std::as_const(rows)) {
+                             const QString value =
+                                 row.toObject().value(field).toVariant().toString();
+                             if (!value.isEmpty() && !seen.contains(value)) {
+                                 seen.insert(value);
+                                 values.append(value);
+                             }
+                         }
+                         options.insert(name, values);
+                         const QString chosen = request.queryValue(name);
+                         if (chosen.isEmpty())
+                             continue;
+                         QJsonArray narrowed;
+                         for (const QJsonValue &row : std::as_const(rows)) {
+                             if (row.toObject().value(field).toVariant().toString() == chosen)
+                                 narrowed.append(row);
+                         }
+                         rows = narrowed;
+                     }
+                     panelAnswer(exchange, {{QStringLiteral("ok"), true},
+                                            {QStringLiteral("options"), options},
+                                            {QStringLiteral("rows"), rows},
+                                            {QStringLiteral("count"), rows.size()}});
+                 });
 
 } // namespace

@@ -67,45 +67,48 @@ bool sampleReport(const KLocalHttpRequest &request)
            request.queryValue(QStringLiteral("id")).toInt() == kSampleReport;
 }
 
-const KSampleRoute kFiles(
-    "GET", "/api/mobile/files.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        QJsonArray items;
-        if (sampleReport(exchange->request())) {
-            int index = 0;
-            for (const ReportFile &f : kReport7Files) {
-                const QString name = QString::fromLatin1(f.file);
-                QJsonObject item{{"index", index++},
-                                 {"name", name},
-                                 {"size", QFileInfo(folder(server) + name).size()},
-                                 {"group", QString::fromLatin1(f.group)},
-                                 {"viewer", QString::fromLatin1(f.viewer)},
-                                 {"url", QStringLiteral("/uploads/r/") + name}};
-                if (f.pdf)
-                    item.insert("pdf_url", QStringLiteral("/uploads/r/") + QLatin1String(f.pdf));
-                items.append(item);
-            }
-        }
-        kSampleJson(exchange, 200,
-                    QJsonDocument(QJsonObject{{"ok", true}, {"items", items}}).toJson());
-    });
+const KSampleRoute
+    kFiles("GET", "/api/mobile/files.php",
+           [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+               if (!kSampleAuthorized(server, exchange))
+                   return;
+               QJsonArray items;
+               if (sampleReport(exchange->request())) {
+                   int index = 0;
+                   for (const ReportFile &f : kReport7Files) {
+                       const QString name = QString::fromLatin1(f.file);
+                       QJsonObject item{{"index", index++},
+                                        {"name", name},
+                                        {"size", QFileInfo(folder(server) + name).size()},
+                                        {"group", QString::fromLatin1(f.group)},
+                                        {"viewer", QString::fromLatin1(f.viewer)},
+                                        {"url", QStringLiteral("/uploads/r/") + name}};
+                       if (f.pdf)
+                           item.insert("pdf_url",
+                                       QStringLiteral("/uploads/r/") + QLatin1String(f.pdf));
+                       items.append(item);
+                   }
+               }
+               kSampleJson(exchange, 200,
+                           QJsonDocument(QJsonObject{{"ok", true}, {"items", items}}).toJson());
+           });
 
-const KSampleRoute kFile(
-    "GET", "/api/mobile/file.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        const KLocalHttpRequest &request = exchange->request();
-        bool number = false;
-        const int att = request.queryValue(QStringLiteral("att")).toInt(&number);
-        if (!sampleReport(request) || !number || att < 0 || att >= int(std::size(kReport7Files))) {
-            kSampleJson(exchange, 404, R"({"error":"not_found"})");
-            return;
-        }
-        sendFile(server, exchange, QString::fromLatin1(kReport7Files[att].file));
-    });
+const KSampleRoute kFile("GET", "/api/mobile/file.php",
+                         [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                             if (!kSampleAuthorized(server, exchange))
+                                 return;
+                             const KLocalHttpRequest &request = exchange->request();
+                             bool number = false;
+                             const int att =
+                                 request.queryValue(QStringLiteral("att")).toInt(&number);
+                             if (!sampleReport(request) || !number || att < 0 ||
+                                 att >= int(std::size(kReport7Files))) {
+                                 kSampleJson(exchange, 404, R"({"error":"not_found"})");
+                                 return;
+                             }
+                             sendFile(server, exchange,
+                                      QString::fromLatin1(kReport7Files[att].file));
+                         });
 
 const KSampleGate kUploads([](KSampleServer &server,
                               const std::shared_ptr<KLocalHttpExchange> &exchange) {

@@ -36,8 +36,9 @@ QJsonObject panelSampleData(KSampleServer &server, const KLocalHttpRequest *requ
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray raw = file.readAll();
-    const QString host = request ? QString::fromLatin1(request->header("Host")).section(QLatin1Char(':'), 0, 0)
-                                 : QStringLiteral("core.brisel.test");
+    const QString host =
+        request ? QString::fromLatin1(request->header("Host")).section(QLatin1Char(':'), 0, 0)
+                : QStringLiteral("core.brisel.test");
     raw.replace("{host}", host.toUtf8());
     return QJsonDocument::fromJson(raw).object();
 }
@@ -51,14 +52,19 @@ struct PanelStatus {
 // A row as the actions left it.
 QJsonObject panelSampleRow(KSampleServer &server, QJsonObject item)
 {
-    const QVariant stored = server.state().value(kPanelStatus + QString::number(item.value(QStringLiteral("id")).toInt()));
+    const QVariant stored = server.state().value(
+        kPanelStatus + QString::number(item.value(QStringLiteral("id")).toInt()));
     if (!stored.isValid())
         return item;
     const QString status = stored.toString();
     static const QHash<QString, PanelStatus> looks{
-        {QStringLiteral("awaiting_confirmation"), {QStringLiteral("awaiting_confirmation"), QStringLiteral("Awaiting your confirmation"), QStringLiteral("#D97706")}},
-        {QStringLiteral("resolved"), {QStringLiteral("resolved"), QStringLiteral("Completed"), QStringLiteral("#16A34A")}},
-        {QStringLiteral("reopened"), {QStringLiteral("reopened"), QStringLiteral("Reopened"), QStringLiteral("#DC2626")}},
+        {QStringLiteral("awaiting_confirmation"),
+         {QStringLiteral("awaiting_confirmation"), QStringLiteral("Awaiting your confirmation"),
+          QStringLiteral("#D97706")}},
+        {QStringLiteral("resolved"),
+         {QStringLiteral("resolved"), QStringLiteral("Completed"), QStringLiteral("#16A34A")}},
+        {QStringLiteral("reopened"),
+         {QStringLiteral("reopened"), QStringLiteral("Reopened"), QStringLiteral("#DC2626")}},
     };
     const PanelStatus look = looks.value(status);
     item.insert(QStringLiteral("status"), look.status);
@@ -71,7 +77,8 @@ QJsonObject panelSampleRow(KSampleServer &server, QJsonObject item)
 QList<QJsonObject> panelSampleRows(KSampleServer &server, const KLocalHttpRequest &request)
 {
     QList<QJsonObject> rows;
-    for (const QJsonValue &value : panelSampleData(server, &request).value(QStringLiteral("items")).toArray())
+    for (const QJsonValue &value :
+         panelSampleData(server, &request).value(QStringLiteral("items")).toArray())
         rows.append(panelSampleRow(server, value.toObject()));
     return rows;
 }
@@ -92,11 +99,13 @@ bool panelSampleInTab(const QJsonObject &item, const QString &tab)
 int panelSampleMe(const KLocalHttpRequest &request)
 {
     const QByteArray authorization = request.header("Authorization");
-    const QByteArray token = authorization.startsWith("Bearer ") ? authorization.mid(7).trimmed() : QByteArray();
+    const QByteArray token =
+        authorization.startsWith("Bearer ") ? authorization.mid(7).trimmed() : QByteArray();
     return token == kSampleQaToken ? 900001 : 42;
 }
 
-void panelSampleAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QJsonObject &object)
+void panelSampleAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange,
+                       const QJsonObject &object)
 {
     kSampleJson(exchange, 200, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -127,12 +136,14 @@ void panelSampleList(KSampleServer &server, const std::shared_ptr<KLocalHttpExch
     for (const QJsonObject &item : rows) {
         if (!panelSampleInTab(item, tab))
             continue;
-        if (!q.isEmpty() && !item.value(QStringLiteral("subject")).toString().contains(q, Qt::CaseInsensitive))
+        if (!q.isEmpty() &&
+            !item.value(QStringLiteral("subject")).toString().contains(q, Qt::CaseInsensitive))
             continue;
         found.append(item);
     }
     QJsonArray items;
-    for (qsizetype i = qsizetype(page - 1) * kPanelPageSize; i < found.size() && items.size() < kPanelPageSize; ++i)
+    for (qsizetype i = qsizetype(page - 1) * kPanelPageSize;
+         i < found.size() && items.size() < kPanelPageSize; ++i)
         items.append(found.at(i));
     panelSampleAnswer(exchange, {{"ok", true},
                                  {"me", panelSampleMe(request)},
@@ -141,37 +152,38 @@ void panelSampleList(KSampleServer &server, const std::shared_ptr<KLocalHttpExch
                                  {"items", items}});
 }
 
-const KSampleRoute panelGet(
-    "GET", "/api/mobile/brisel/v1/report_panel.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        const KLocalHttpRequest &request = exchange->request();
-        if (request.queryValue(QStringLiteral("group")) == u"1") {
-            const int id = request.queryValue(QStringLiteral("id")).toInt();
-            QJsonObject answer{{"ok", true}, {"me", panelSampleMe(request)}};
-            if (id == 12)
-                answer.insert(QStringLiteral("group"), panelSampleGroup(server));
-            panelSampleAnswer(exchange, answer);
-            return;
-        }
-        panelSampleList(server, exchange);
-    });
+const KSampleRoute
+    panelGet("GET", "/api/mobile/brisel/v1/report_panel.php",
+             [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                 if (!kSampleAuthorized(server, exchange))
+                     return;
+                 const KLocalHttpRequest &request = exchange->request();
+                 if (request.queryValue(QStringLiteral("group")) == u"1") {
+                     const int id = request.queryValue(QStringLiteral("id")).toInt();
+                     QJsonObject answer{{"ok", true}, {"me", panelSampleMe(request)}};
+                     if (id == 12)
+                         answer.insert(QStringLiteral("group"), panelSampleGroup(server));
+                     panelSampleAnswer(exchange, answer);
+                     return;
+                 }
+                 panelSampleList(server, exchange);
+             });
 
-const KSampleRoute panelPost(
-    "POST", "/api/mobile/brisel/v1/report_panel.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
-        if (body.value(QStringLiteral("action")).toString() != u"group_ensure" ||
-            body.value(QStringLiteral("id")).toInt() != 12) {
-            kSampleJson(exchange, 404, R"({"ok":false,"reason":"not_found"})");
-            return;
-        }
-        server.state().insert(kPanelGroupEnsured, true);
-        panelSampleAnswer(exchange, {{"ok", true}, {"group", panelSampleGroup(server)}});
-    });
+const KSampleRoute
+    panelPost("POST", "/api/mobile/brisel/v1/report_panel.php",
+              [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                  if (!kSampleAuthorized(server, exchange))
+                      return;
+                  const QJsonObject body =
+                      QJsonDocument::fromJson(exchange->request().body).object();
+                  if (body.value(QStringLiteral("action")).toString() != u"group_ensure" ||
+                      body.value(QStringLiteral("id")).toInt() != 12) {
+                      kSampleJson(exchange, 404, R"({"ok":false,"reason":"not_found"})");
+                      return;
+                  }
+                  server.state().insert(kPanelGroupEnsured, true);
+                  panelSampleAnswer(exchange, {{"ok", true}, {"group", panelSampleGroup(server)}});
+              });
 
 } // namespace
 
@@ -184,7 +196,8 @@ std::optional<QJsonObject> kSamplePanelReportPage(KSampleServer &server,
                                                   const KLocalHttpRequest &request, int id)
 {
     const QJsonObject data = panelSampleData(server, &request);
-    QJsonObject page = data.value(QStringLiteral("reports")).toObject().value(QString::number(id)).toObject();
+    QJsonObject page =
+        data.value(QStringLiteral("reports")).toObject().value(QString::number(id)).toObject();
     const int me = panelSampleMe(request);
     std::optional<QJsonObject> row;
     for (const QJsonObject &item : panelSampleRows(server, request)) {
@@ -199,27 +212,28 @@ std::optional<QJsonObject> kSamplePanelReportPage(KSampleServer &server,
         QJsonArray timeline;
         if (!last.isEmpty()) {
             const bool mine = last.value(QStringLiteral("mine")).toBool();
-            timeline.append(QJsonObject{{"kind", "comment"},
-                                        {"id", id * 10},
-                                        {"user_id", mine ? me : (last.value(QStringLiteral("who")).toString() == u"Pellix" ? 43 : 21)},
-                                        {"user_name", last.value(QStringLiteral("who"))},
-                                        {"user_photo", last.value(QStringLiteral("photo"))},
-                                        {"at", last.value(QStringLiteral("at_label"))},
-                                        {"is_mine", mine},
-                                        {"text", last.value(QStringLiteral("text"))}});
+            timeline.append(QJsonObject{
+                {"kind", "comment"},
+                {"id", id * 10},
+                {"user_id",
+                 mine ? me : (last.value(QStringLiteral("who")).toString() == u"Pellix" ? 43 : 21)},
+                {"user_name", last.value(QStringLiteral("who"))},
+                {"user_photo", last.value(QStringLiteral("photo"))},
+                {"at", last.value(QStringLiteral("at_label"))},
+                {"is_mine", mine},
+                {"text", last.value(QStringLiteral("text"))}});
         }
         page = QJsonObject{
             {"ok", true},
-            {"report",
-             QJsonObject{{"id", id},
-                         {"type", "bug"},
-                         {"type_label", "Issue"},
-                         {"subject", row->value(QStringLiteral("subject"))},
-                         {"description", row->value(QStringLiteral("subject"))},
-                         {"created_at", row->value(QStringLiteral("created_label"))},
-                         {"open_age", "3 d"},
-                         {"page_title", ""},
-                         {"context_label", "Workspace"}}},
+            {"report", QJsonObject{{"id", id},
+                                   {"type", "bug"},
+                                   {"type_label", "Issue"},
+                                   {"subject", row->value(QStringLiteral("subject"))},
+                                   {"description", row->value(QStringLiteral("subject"))},
+                                   {"created_at", row->value(QStringLiteral("created_label"))},
+                                   {"open_age", "3 d"},
+                                   {"page_title", ""},
+                                   {"context_label", "Workspace"}}},
             {"timeline", timeline}};
     }
     QJsonObject report = page.value(QStringLiteral("report")).toObject();
@@ -228,7 +242,8 @@ std::optional<QJsonObject> kSamplePanelReportPage(KSampleServer &server,
         report.insert(QStringLiteral("status"), status);
         report.insert(QStringLiteral("status_label"), row->value(QStringLiteral("status_label")));
         report.insert(QStringLiteral("status_color"), row->value(QStringLiteral("status_color")));
-        report.insert(QStringLiteral("is_awaiting"), row->value(QStringLiteral("awaiting")).toBool());
+        report.insert(QStringLiteral("is_awaiting"),
+                      row->value(QStringLiteral("awaiting")).toBool());
         report.insert(QStringLiteral("is_completed"), status == u"resolved");
     }
     if (id == 13) {
@@ -239,7 +254,8 @@ std::optional<QJsonObject> kSamplePanelReportPage(KSampleServer &server,
                   QJsonObject{{"id", me}, {"name", QStringLiteral("Ana Lima")}, {"photo", ""}});
     page.insert(QStringLiteral("report"), report);
     QJsonArray timeline;
-    const QJsonArray written = id == 12 ? server.state().value(kPanelComments).toJsonArray() : QJsonArray();
+    const QJsonArray written =
+        id == 12 ? server.state().value(kPanelComments).toJsonArray() : QJsonArray();
     for (const QJsonValue &value : page.value(QStringLiteral("timeline")).toArray() + written) {
         QJsonObject entry = value.toObject();
         if (entry.value(QStringLiteral("is_mine")).toBool()) {
@@ -252,7 +268,8 @@ std::optional<QJsonObject> kSamplePanelReportPage(KSampleServer &server,
     return page;
 }
 
-bool kSamplePanelReportAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+bool kSamplePanelReportAction(KSampleServer &server,
+                              const std::shared_ptr<KLocalHttpExchange> &exchange,
                               const QJsonObject &body)
 {
     const int id = body.value(QStringLiteral("id")).toInt();
@@ -268,13 +285,19 @@ bool kSamplePanelReportAction(KSampleServer &server, const std::shared_ptr<KLoca
     const QString key = kPanelStatus + QString::number(id);
     QJsonObject out{{"ok", true}};
     if (action == u"confirm") {
-        if (const QString refusal = row->value(QStringLiteral("refuse_confirm")).toString(); !refusal.isEmpty()) {
-            kSampleJson(exchange, 400, QJsonDocument(QJsonObject{{"ok", false}, {"reason", "bad_request"}, {"message", refusal}})
-                                           .toJson(QJsonDocument::Compact));
+        if (const QString refusal = row->value(QStringLiteral("refuse_confirm")).toString();
+            !refusal.isEmpty()) {
+            kSampleJson(
+                exchange, 400,
+                QJsonDocument(
+                    QJsonObject{{"ok", false}, {"reason", "bad_request"}, {"message", refusal}})
+                    .toJson(QJsonDocument::Compact));
             return true;
         }
         if (status != u"awaiting_confirmation") {
-            kSampleJson(exchange, 409, R"({"ok":false,"reason":"conflict","message":"This report is not waiting for a confirmation."})");
+            kSampleJson(
+                exchange, 409,
+                R"({"ok":false,"reason":"conflict","message":"This report is not waiting for a confirmation."})");
             return true;
         }
         server.state().insert(key, QStringLiteral("resolved"));
@@ -289,18 +312,22 @@ bool kSamplePanelReportAction(KSampleServer &server, const std::shared_ptr<KLoca
         server.state().insert(key, QStringLiteral("awaiting_confirmation"));
     } else if (action == u"reopen") {
         if (body.value(QStringLiteral("reopen_reason")).toString().trimmed().isEmpty()) {
-            kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request","message":"Tell us what is still missing."})");
+            kSampleJson(
+                exchange, 400,
+                R"({"ok":false,"reason":"bad_request","message":"Tell us what is still missing."})");
             return true;
         }
         server.state().insert(key, QStringLiteral("reopened"));
     } else {
-        kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request","message":"Unknown action."})");
+        kSampleJson(exchange, 400,
+                    R"({"ok":false,"reason":"bad_request","message":"Unknown action."})");
         return true;
     }
     const QJsonObject now = panelSampleRow(server, *row);
-    out.insert(QStringLiteral("report"), QJsonObject{{"id", id},
-                                                     {"status", now.value(QStringLiteral("status"))},
-                                                     {"status_label", now.value(QStringLiteral("status_label"))}});
+    out.insert(QStringLiteral("report"),
+               QJsonObject{{"id", id},
+                           {"status", now.value(QStringLiteral("status"))},
+                           {"status_label", now.value(QStringLiteral("status_label"))}});
     panelSampleAnswer(exchange, out);
     return true;
 }

@@ -15,7 +15,8 @@ std::optional<QJsonObject> kSamplePanelReportPage(KSampleServer &server,
                                                   const KLocalHttpRequest &request, int id);
 /// Answers a confirm, undo_confirm or reopen action on a report of the panel's list; false
 /// (nothing sent) for a report the list does not hold.
-bool kSamplePanelReportAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+bool kSamplePanelReportAction(KSampleServer &server,
+                              const std::shared_ptr<KLocalHttpExchange> &exchange,
                               const QJsonObject &body);
 /// Adds a comment of the signed-in user to such a report; false for any other id.
 bool kSamplePanelReportComment(KSampleServer &server, const KLocalHttpRequest &request, int id,

@@ -1,15 +1,17 @@
 // The report page of the demo company, kept in memory while the server runs:
-//   GET  report_view_page.php?id=5     report 5 of the record panels (data/record_panels/report_5.json)
+//   GET  report_view_page.php?id=5     report 5 of the record panels
+//   (data/record_panels/report_5.json)
 //                                      with its status
 //   GET  report_view_page.php?id=7     report 7, a safety incident awaiting the demo user's
-//                                      confirmation (data/reports/report_7.json, labels by ui_lang);
-//                                      its description waits for a translation until the first
-//                                      "data_translation" event
+//                                      confirmation (data/reports/report_7.json, labels by
+//                                      ui_lang); its description waits for a translation until the
+//                                      first "data_translation" event
 //   GET  report_view_page.php?id=<n>   a report filed through the report form ("filed_reports")
 //   POST report_view_page.php (JSON)   {"id":5|7,"action":"confirm"|"undo_confirm"|"reopen"}; for 7
 //                                      also "approve", "decline", "status", "minutes"
 //   POST report_view_page.php (form)   action=comment, id, comment_text, comment_attachments[]
-//   GET/POST for 12 and 13             the report panel's reports (report_panel.cpp), comments as JSON
+//   GET/POST for 12 and 13             the report panel's reports (report_panel.cpp), comments as
+//   JSON
 // Report 7 refuses a second undo with 400 {"ok":false,"reason":"bad_request"}.
 #include "handlers/auth.h"
 #include "handlers/report_panel.h"
@@ -85,7 +87,9 @@ void panelAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
         next = QStringLiteral("awaiting");
     } else if (action == u"reopen" && status != u"reopened") {
         if (body.value(QStringLiteral("reopen_reason")).toString().trimmed().isEmpty()) {
-            kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request","message":"Conte o que ainda falta."})");
+            kSampleJson(
+                exchange, 400,
+                R"({"ok":false,"reason":"bad_request","message":"Conte o que ainda falta."})");
             return;
         }
         next = QStringLiteral("reopened");
@@ -128,7 +132,9 @@ QJsonObject report7(KSampleServer &server)
     const QVariant stored = server.state().value(kReport7State);
     if (stored.isValid())
         return stored.toJsonObject();
-    return viewData(server, QStringLiteral("/reports/report_7.json")).value(QStringLiteral("page")).toObject();
+    return viewData(server, QStringLiteral("/reports/report_7.json"))
+        .value(QStringLiteral("page"))
+        .toObject();
 }
 
 void storeReport7(KSampleServer &server, const QJsonObject &page)
@@ -155,14 +161,15 @@ void moveReport7(KSampleServer &server, QJsonObject &page, const QString &status
 
     QJsonObject can = page.value(QStringLiteral("can")).toObject();
     can.insert(QStringLiteral("confirm"), status == u"awaiting");
-    can.insert(QStringLiteral("reopen"), status == u"awaiting" || status == u"solved" ||
-                                             status == u"resolved");
+    can.insert(QStringLiteral("reopen"),
+               status == u"awaiting" || status == u"solved" || status == u"resolved");
     page.insert(QStringLiteral("can"), can);
 
     QJsonArray actions = page.value(QStringLiteral("actions")).toArray();
     for (qsizetype i = 0; i < actions.size(); ++i) {
         QJsonObject action = actions.at(i).toObject();
-        action.insert(QStringLiteral("current"), action.value(QStringLiteral("status")).toString() == status);
+        action.insert(QStringLiteral("current"),
+                      action.value(QStringLiteral("status")).toString() == status);
         actions.replace(i, action);
     }
     page.insert(QStringLiteral("actions"), actions);
@@ -196,7 +203,8 @@ QJsonObject report7Page(KSampleServer &server, const KLocalHttpRequest &request)
     if (!translated) {
         // Until the translation arrives the description reads as it was written.
         QJsonObject report = page.value(QStringLiteral("report")).toObject();
-        report.insert(QStringLiteral("description"), report.value(QStringLiteral("description_original")));
+        report.insert(QStringLiteral("description"),
+                      report.value(QStringLiteral("description_original")));
         report.remove(QStringLiteral("description_original"));
         page.insert(QStringLiteral("report"), report);
     } else {
@@ -217,7 +225,9 @@ void report7Action(KSampleServer &server, const std::shared_ptr<KLocalHttpExchan
     QJsonObject out{{QStringLiteral("ok"), true}};
     if (action == u"confirm") {
         if (status != u"awaiting") {
-            kSampleJson(exchange, 409, R"({"ok":false,"reason":"conflict","message":"This report is not waiting for a confirmation."})");
+            kSampleJson(
+                exchange, 409,
+                R"({"ok":false,"reason":"conflict","message":"This report is not waiting for a confirmation."})");
             return;
         }
         moveReport7(server, page, QStringLiteral("solved"));
@@ -234,12 +244,15 @@ void report7Action(KSampleServer &server, const std::shared_ptr<KLocalHttpExchan
     } else if (action == u"reopen") {
         const QString reason = body.value(QStringLiteral("reopen_reason")).toString().trimmed();
         if (reason.isEmpty()) {
-            kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request","message":"Tell the team what is still wrong."})");
+            kSampleJson(
+                exchange, 400,
+                R"({"ok":false,"reason":"bad_request","message":"Tell the team what is still wrong."})");
             return;
         }
         moveReport7(server, page, QStringLiteral("reopened"));
         report = page.value(QStringLiteral("report")).toObject();
-        report.insert(QStringLiteral("reopen_count"), report.value(QStringLiteral("reopen_count")).toInt() + 1);
+        report.insert(QStringLiteral("reopen_count"),
+                      report.value(QStringLiteral("reopen_count")).toInt() + 1);
         page.insert(QStringLiteral("report"), report);
         QJsonArray timeline = page.value(QStringLiteral("timeline")).toArray();
         timeline.prepend(QJsonObject{{QStringLiteral("kind"), QStringLiteral("comment")},
@@ -253,34 +266,45 @@ void report7Action(KSampleServer &server, const std::shared_ptr<KLocalHttpExchan
         QJsonObject can = page.value(QStringLiteral("can")).toObject();
         can.insert(QStringLiteral("approve_triage"), false);
         page.insert(QStringLiteral("can"), can);
-        moveReport7(server, page, action == u"approve" ? QStringLiteral("in_progress")
-                                                       : QStringLiteral("declined"));
+        moveReport7(server, page,
+                    action == u"approve" ? QStringLiteral("in_progress")
+                                         : QStringLiteral("declined"));
     } else if (action == u"status") {
         const QString next = body.value(QStringLiteral("status")).toString();
         if (next == u"wont_fix") {
-            viewAnswer(exchange, {{"ok", false}, {"error_message", "This move is locked for this report."}});
+            viewAnswer(exchange,
+                       {{"ok", false}, {"error_message", "This move is locked for this report."}});
             return;
         }
         moveReport7(server, page, next);
         report = page.value(QStringLiteral("report")).toObject();
         if (body.contains(QStringLiteral("resolution_minutes")))
-            report.insert(QStringLiteral("resolution_minutes"), body.value(QStringLiteral("resolution_minutes")).toInt());
+            report.insert(QStringLiteral("resolution_minutes"),
+                          body.value(QStringLiteral("resolution_minutes")).toInt());
         if (body.contains(QStringLiteral("release_note")))
-            report.insert(QStringLiteral("release_note"), body.value(QStringLiteral("release_note")).toString());
+            report.insert(QStringLiteral("release_note"),
+                          body.value(QStringLiteral("release_note")).toString());
         page.insert(QStringLiteral("report"), report);
         out.insert(QStringLiteral("message"), QStringLiteral("Status updated."));
     } else if (action == u"minutes") {
-        report.insert(QStringLiteral("resolution_minutes"), body.value(QStringLiteral("resolution_minutes")).toInt());
+        report.insert(QStringLiteral("resolution_minutes"),
+                      body.value(QStringLiteral("resolution_minutes")).toInt());
         page.insert(QStringLiteral("report"), report);
     } else {
-        kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request","message":"Unknown action."})");
+        kSampleJson(exchange, 400,
+                    R"({"ok":false,"reason":"bad_request","message":"Unknown action."})");
         return;
     }
     storeReport7(server, page);
-    out.insert(QStringLiteral("report"),
-               QJsonObject{{QStringLiteral("id"), 7},
-                           {QStringLiteral("status"), page.value(QStringLiteral("report")).toObject().value(QStringLiteral("status"))},
-                           {QStringLiteral("status_label"), page.value(QStringLiteral("report")).toObject().value(QStringLiteral("status_label"))}});
+    out.insert(
+        QStringLiteral("report"),
+        QJsonObject{
+            {QStringLiteral("id"), 7},
+            {QStringLiteral("status"),
+             page.value(QStringLiteral("report")).toObject().value(QStringLiteral("status"))},
+            {QStringLiteral("status_label"), page.value(QStringLiteral("report"))
+                                                 .toObject()
+                                                 .value(QStringLiteral("status_label"))}});
     viewAnswer(exchange, out);
 }
 
@@ -306,7 +330,8 @@ QJsonArray filedComments(KSampleServer &server, int id)
     return server.state().value(kFiledComments).toMap().value(QString::number(id)).toJsonArray();
 }
 
-QJsonObject filedPage(KSampleServer &server, const KLocalHttpRequest &request, const QJsonObject &filed)
+QJsonObject filedPage(KSampleServer &server, const KLocalHttpRequest &request,
+                      const QJsonObject &filed)
 {
     const QJsonObject data = viewData(server, QStringLiteral("/reports/report_7.json"));
     const int id = filed.value(QStringLiteral("id")).toInt();
@@ -315,14 +340,17 @@ QJsonObject filedPage(KSampleServer &server, const KLocalHttpRequest &request, c
         {"id", id},
         {"type", type},
         {"type_label", type == u"incident" ? QStringLiteral("Incident") : QStringLiteral("Issue")},
-        {"view_label", type == u"incident" ? QStringLiteral("Incident") : QStringLiteral("Issue report")},
+        {"view_label",
+         type == u"incident" ? QStringLiteral("Incident") : QStringLiteral("Issue report")},
         {"status", filed.value(QStringLiteral("status")).toString(QStringLiteral("open"))},
         {"status_label", QStringLiteral("Open")},
         {"status_color", QStringLiteral("#1E5DC8")},
         {"subject", filed.value(QStringLiteral("title"))},
         {"description", filed.value(QStringLiteral("description"))},
         {"context_label", QStringLiteral("Brisel desktop")},
-        {"reporter", QJsonObject{{"id", 7}, {"name", QStringLiteral("Ana Lima")}, {"role", QStringLiteral("Shift leader")}}},
+        {"reporter", QJsonObject{{"id", 7},
+                                 {"name", QStringLiteral("Ana Lima")},
+                                 {"role", QStringLiteral("Shift leader")}}},
         {"created_at", filed.value(QStringLiteral("created_at"))},
         {"updated_at", filed.value(QStringLiteral("created_at"))},
         {"open_age", QStringLiteral("0 d")},
@@ -361,12 +389,9 @@ void viewComment(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
         viewAnswer(exchange, {{"ok", false}, {"message", "Write a comment or attach a file."}});
         return;
     }
-    QJsonObject comment{{"kind", "comment"},
-                        {"user_name", QStringLiteral("Ana Lima")},
-                        {"at", viewNow()},
-                        {"is_mine", true},
-                        {"text", text},
-                        {"attachments", attachments}};
+    QJsonObject comment{{"kind", "comment"}, {"user_name", QStringLiteral("Ana Lima")},
+                        {"at", viewNow()},   {"is_mine", true},
+                        {"text", text},      {"attachments", attachments}};
     if (id == 7) {
         QJsonObject page = report7(server);
         QJsonArray timeline = page.value(QStringLiteral("timeline")).toArray();
@@ -382,31 +407,33 @@ void viewComment(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange
         all.insert(QString::number(id), timeline);
         server.state().insert(kFiledComments, all);
     } else {
-        kSampleJson(exchange, 404, R"({"ok":false,"reason":"not_found","message":"Report not found."})");
+        kSampleJson(exchange, 404,
+                    R"({"ok":false,"reason":"not_found","message":"Report not found."})");
         return;
     }
     viewAnswer(exchange, {{"ok", true}, {"message", "Comment sent."}});
 }
 
-const KSampleRoute viewGet(
-    "GET", "/api/mobile/brisel/v1/report_view_page.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        const KLocalHttpRequest &request = exchange->request();
-        const int id = request.queryValue(QStringLiteral("id")).toInt();
-        if (id == 5) {
-            viewAnswer(exchange, panelPage(server));
-        } else if (id == 7) {
-            viewAnswer(exchange, report7Page(server, request));
-        } else if (const std::optional<QJsonObject> filed = filedReport(server, id)) {
-            viewAnswer(exchange, filedPage(server, request, *filed));
-        } else if (const std::optional<QJsonObject> panel = kSamplePanelReportPage(server, request, id)) {
-            viewAnswer(exchange, *panel);
-        } else {
-            kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
-        }
-    });
+const KSampleRoute
+    viewGet("GET", "/api/mobile/brisel/v1/report_view_page.php",
+            [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                if (!kSampleAuthorized(server, exchange))
+                    return;
+                const KLocalHttpRequest &request = exchange->request();
+                const int id = request.queryValue(QStringLiteral("id")).toInt();
+                if (id == 5) {
+                    viewAnswer(exchange, panelPage(server));
+                } else if (id == 7) {
+                    viewAnswer(exchange, report7Page(server, request));
+                } else if (const std::optional<QJsonObject> filed = filedReport(server, id)) {
+                    viewAnswer(exchange, filedPage(server, request, *filed));
+                } else if (const std::optional<QJsonObject> panel =
+                               kSamplePanelReportPage(server, request, id)) {
+                    viewAnswer(exchange, *panel);
+                } else {
+                    kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
+                }
+            });
 
 const KSampleRoute viewPost(
     "POST", "/api/mobile/brisel/v1/report_view_page.php",
@@ -420,8 +447,9 @@ const KSampleRoute viewPost(
         const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
         const int id = body.value(QStringLiteral("id")).toInt();
         if (body.value(QStringLiteral("action")).toString() == u"comment" &&
-            kSamplePanelReportComment(server, exchange->request(), id,
-                                      body.value(QStringLiteral("comment_text")).toString().trimmed())) {
+            kSamplePanelReportComment(
+                server, exchange->request(), id,
+                body.value(QStringLiteral("comment_text")).toString().trimmed())) {
             viewAnswer(exchange, {{"ok", true}, {"message", "Comment sent."}});
         } else if (id == 5) {
             panelAction(server, exchange, body);
@@ -429,7 +457,8 @@ const KSampleRoute viewPost(
             report7Action(server, exchange, body);
         } else if (kSamplePanelReportAction(server, exchange, body)) {
         } else {
-            kSampleJson(exchange, 404, R"({"ok":false,"reason":"not_found","message":"Relato não encontrado."})");
+            kSampleJson(exchange, 404,
+                        R"({"ok":false,"reason":"not_found","message":"Relato não encontrado."})");
         }
     });
 

@@ -34,32 +34,36 @@ QString reportsTabLang(const KLocalHttpRequest &request)
 }
 
 // A report of the panel's list as the tab shows it.
-QJsonObject reportsTabItem(const QJsonObject &row, const QJsonObject &extra, const QJsonObject &types)
+QJsonObject reportsTabItem(const QJsonObject &row, const QJsonObject &extra,
+                           const QJsonObject &types)
 {
     const QJsonObject last = row.value(QStringLiteral("last")).toObject();
     const bool mineLast = last.value(QStringLiteral("mine")).toBool();
     const bool awaiting = row.value(QStringLiteral("awaiting")).toBool();
     const QString type = extra.value(QStringLiteral("type")).toString(QStringLiteral("bug"));
-    QJsonObject item{{"id", row.value(QStringLiteral("id"))},
-                     {"subject", row.value(QStringLiteral("subject"))},
-                     {"excerpt", last.value(QStringLiteral("text"))},
-                     {"date", row.value(QStringLiteral("created_label")).toString().left(10)},
-                     {"updated_at", last.value(QStringLiteral("at_label")).toString(row.value(QStringLiteral("created_label")).toString())},
-                     {"status", row.value(QStringLiteral("status"))},
-                     {"status_label", row.value(QStringLiteral("status_label"))},
-                     {"status_color", row.value(QStringLiteral("status_color"))},
-                     {"type", type},
-                     {"type_label", types.value(type)},
-                     {"origin", extra.value(QStringLiteral("origin")).toString(QStringLiteral("App"))},
-                     {"final_name", mineLast ? QString() : last.value(QStringLiteral("who")).toString()},
-                     {"final_photo", mineLast ? QString() : last.value(QStringLiteral("photo")).toString()},
-                     {"ai_tokens", extra.value(QStringLiteral("ai_tokens")).toString()},
-                     {"ai_cost", extra.value(QStringLiteral("ai_cost")).toString()},
-                     {"can_confirm", awaiting},
-                     {"bulk_confirmable", awaiting}};
+    QJsonObject item{
+        {"id", row.value(QStringLiteral("id"))},
+        {"subject", row.value(QStringLiteral("subject"))},
+        {"excerpt", last.value(QStringLiteral("text"))},
+        {"date", row.value(QStringLiteral("created_label")).toString().left(10)},
+        {"updated_at", last.value(QStringLiteral("at_label"))
+                           .toString(row.value(QStringLiteral("created_label")).toString())},
+        {"status", row.value(QStringLiteral("status"))},
+        {"status_label", row.value(QStringLiteral("status_label"))},
+        {"status_color", row.value(QStringLiteral("status_color"))},
+        {"type", type},
+        {"type_label", types.value(type)},
+        {"origin", extra.value(QStringLiteral("origin")).toString(QStringLiteral("App"))},
+        {"final_name", mineLast ? QString() : last.value(QStringLiteral("who")).toString()},
+        {"final_photo", mineLast ? QString() : last.value(QStringLiteral("photo")).toString()},
+        {"ai_tokens", extra.value(QStringLiteral("ai_tokens")).toString()},
+        {"ai_cost", extra.value(QStringLiteral("ai_cost")).toString()},
+        {"can_confirm", awaiting},
+        {"bulk_confirmable", awaiting}};
     // A report written in another language shows its translation with the original beside it.
     for (const char *key : {"subject", "excerpt"}) {
-        const QString original = extra.value(QLatin1String(key) + QStringLiteral("_original")).toString();
+        const QString original =
+            extra.value(QLatin1String(key) + QStringLiteral("_original")).toString();
         if (!original.isEmpty())
             item.insert(QLatin1String(key) + QStringLiteral("_original"), original);
     }
@@ -84,13 +88,17 @@ const KSampleRoute reportsTabGet(
         const KLocalHttpRequest &request = exchange->request();
         const QJsonObject data = reportsTabData(server);
         const QString lang = reportsTabLang(request);
-        const QJsonObject texts = data.value(QStringLiteral("texts")).toObject().value(lang).toObject();
+        const QJsonObject texts =
+            data.value(QStringLiteral("texts")).toObject().value(lang).toObject();
         const QJsonObject types = texts.value(QStringLiteral("types")).toObject();
         const QJsonObject statuses = texts.value(QStringLiteral("statuses")).toObject();
         const QJsonObject extras = data.value(QStringLiteral("extras")).toObject();
         QList<QJsonObject> all;
         for (const QJsonObject &row : kSamplePanelRows(server, request))
-            all.append(reportsTabItem(row, extras.value(QString::number(row.value(QStringLiteral("id")).toInt())).toObject(), types));
+            all.append(reportsTabItem(
+                row,
+                extras.value(QString::number(row.value(QStringLiteral("id")).toInt())).toObject(),
+                types));
 
         const QString folder = request.queryValue(QStringLiteral("folder"));
         const QString q = request.queryValue(QStringLiteral("q")).trimmed();
@@ -103,7 +111,10 @@ const KSampleRoute reportsTabGet(
             const QString date = item.value(QStringLiteral("date")).toString();
             if (!reportsTabInFolder(item, folder))
                 continue;
-            if (!q.isEmpty() && !item.value(QStringLiteral("subject")).toString().contains(q, Qt::CaseInsensitive) &&
+            if (!q.isEmpty() &&
+                !item.value(QStringLiteral("subject"))
+                     .toString()
+                     .contains(q, Qt::CaseInsensitive) &&
                 QString::number(item.value(QStringLiteral("id")).toInt()) != q)
                 continue;
             if ((!ftype.isEmpty() && item.value(QStringLiteral("type")).toString() != ftype) ||
@@ -127,7 +138,10 @@ const KSampleRoute reportsTabGet(
             int count = 0;
             for (const QJsonObject &item : all)
                 count += reportsTabInFolder(item, name) ? 1 : 0;
-            folders.append(QJsonObject{{"key", name}, {"label", names.value(name)}, {"icon", icons.value(name)}, {"count", count}});
+            folders.append(QJsonObject{{"key", name},
+                                       {"label", names.value(name)},
+                                       {"icon", icons.value(name)},
+                                       {"count", count}});
         }
         QJsonArray typeOptions;
         for (auto it = types.begin(); it != types.end(); ++it)
@@ -139,19 +153,20 @@ const KSampleRoute reportsTabGet(
         filters.insert(QStringLiteral("types"), typeOptions);
         filters.insert(QStringLiteral("statuses"), statusOptions);
 
-        const QJsonObject answer{{"ok", true},
-                                 {"title", texts.value(QStringLiteral("title"))},
-                                 {"intro", texts.value(QStringLiteral("intro"))},
-                                 {"labels", data.value(QStringLiteral("labels")).toObject().value(lang)},
-                                 {"folders", folders},
-                                 {"folders_hint", texts.value(QStringLiteral("folders_hint"))},
-                                 {"results_label", texts.value(QStringLiteral("results_label"))},
-                                 {"total", int(found.size())},
-                                 {"filters", filters},
-                                 {"items", items},
-                                 {"page", page},
-                                 {"total_pages", pages},
-                                 {"center", texts.value(QStringLiteral("center"))}};
+        const QJsonObject answer{
+            {"ok", true},
+            {"title", texts.value(QStringLiteral("title"))},
+            {"intro", texts.value(QStringLiteral("intro"))},
+            {"labels", data.value(QStringLiteral("labels")).toObject().value(lang)},
+            {"folders", folders},
+            {"folders_hint", texts.value(QStringLiteral("folders_hint"))},
+            {"results_label", texts.value(QStringLiteral("results_label"))},
+            {"total", int(found.size())},
+            {"filters", filters},
+            {"items", items},
+            {"page", page},
+            {"total_pages", pages},
+            {"center", texts.value(QStringLiteral("center"))}};
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
 

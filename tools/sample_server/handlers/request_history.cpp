@@ -185,8 +185,7 @@ void serveHistory(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         const QString kind = body.value("request_type").toString();
         const qint64 id = body.value("id").toVariant().toLongLong();
         const std::optional<QJsonObject> found = findRequest(server, kind, id);
-        if (body.value("action").toString() != u"delete_request" || !found ||
-            !deletable(*found)) {
+        if (body.value("action").toString() != u"delete_request" || !found || !deletable(*found)) {
             kSampleJson(exchange, 409,
                         historyJson({{"message", "Este pedido não pode mais ser excluído."}}));
             return;
@@ -236,13 +235,13 @@ void serveHistory(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
                                        {"rejected", "Rejeitados"}});
     const qint64 pages = std::max<qint64>(1, (shown.size() + kPageSize - 1) / kPageSize);
     QJsonArray items;
-    for (qsizetype i = (page - 1) * kPageSize; i < std::min<qsizetype>(shown.size(), page * kPageSize);
-         ++i) {
+    for (qsizetype i = (page - 1) * kPageSize;
+         i < std::min<qsizetype>(shown.size(), page * kPageSize); ++i) {
         QJsonObject row = shown.at(i);
         row.insert("status_label", statusLabel(row.value("status").toString()));
-        for (const char *inner : {"person_id", "comment", "minutes", "attendance_type",
-                                  "needs_board", "can_review", "requested_in_time",
-                                  "requested_out_time", "reason_text", "authorized_by"})
+        for (const char *inner :
+             {"person_id", "comment", "minutes", "attendance_type", "needs_board", "can_review",
+              "requested_in_time", "requested_out_time", "reason_text", "authorized_by"})
             row.remove(QLatin1String(inner));
         items.append(row);
     }
@@ -250,28 +249,27 @@ void serveHistory(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         {"title", "Meus pedidos"},
         {"subtitle", "Ausências, horas extras e correções de ponto"},
         {"stats", stats},
-        {"new_labels",
-         QJsonObject{{"correction", "Correção"}, {"overtime", "Hora extra"}, {"absence", "Ausência"}}},
-        {"filters",
-         QJsonObject{
-             {"from", from},
-             {"to", to},
-             {"types", options({{"all", "Todos os tipos"},
-                                {"overtime", "Hora extra"},
-                                {"absence", "Ausência"},
-                                {"correction", "Correção"}})},
-             {"statuses", options({{"all", "Todos"},
-                                   {"pending", "Aguardando"},
-                                   {"approved", "Aprovados"},
-                                   {"rejected", "Rejeitados"},
-                                   {"cancelled", "Retirados"}})},
-             {"labels", QJsonObject{{"search", "Buscar"},
-                                    {"type", "Tipo"},
-                                    {"status", "Situação"},
-                                    {"from", "De"},
-                                    {"to", "Até"},
-                                    {"apply", "Aplicar"},
-                                    {"clear", "Limpar"}}}}},
+        {"new_labels", QJsonObject{{"correction", "Correção"},
+                                   {"overtime", "Hora extra"},
+                                   {"absence", "Ausência"}}},
+        {"filters", QJsonObject{{"from", from},
+                                {"to", to},
+                                {"types", options({{"all", "Todos os tipos"},
+                                                   {"overtime", "Hora extra"},
+                                                   {"absence", "Ausência"},
+                                                   {"correction", "Correção"}})},
+                                {"statuses", options({{"all", "Todos"},
+                                                      {"pending", "Aguardando"},
+                                                      {"approved", "Aprovados"},
+                                                      {"rejected", "Rejeitados"},
+                                                      {"cancelled", "Retirados"}})},
+                                {"labels", QJsonObject{{"search", "Buscar"},
+                                                       {"type", "Tipo"},
+                                                       {"status", "Situação"},
+                                                       {"from", "De"},
+                                                       {"to", "Até"},
+                                                       {"apply", "Aplicar"},
+                                                       {"clear", "Limpar"}}}}},
         {"columns", QJsonObject{{"approver", "Aprovador"}}},
         {"can_see_all", true},
         {"items", items},
@@ -299,14 +297,14 @@ QJsonObject detailPage(const QJsonObject &row)
         tone = QStringLiteral("amber");
         web = QStringLiteral("view_zangyo_request");
         const int minutes = row.value("minutes").toInt();
-        facts.append(QJsonObject{{"label", "Duração"},
-                                 {"value", QStringLiteral("%1h%2").arg(minutes / 60).arg(
-                                               minutes % 60, 2, 10, QLatin1Char('0'))},
-                                 {"strong", true},
-                                 {"accent", "#d97706"}});
-        facts.append(QJsonObject{{"label", "Mês até agora"},
-                                 {"value", "10h00"},
-                                 {"sub", "Limite mensal 11h00"}});
+        facts.append(QJsonObject{
+            {"label", "Duração"},
+            {"value",
+             QStringLiteral("%1h%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'))},
+            {"strong", true},
+            {"accent", "#d97706"}});
+        facts.append(QJsonObject{
+            {"label", "Mês até agora"}, {"value", "10h00"}, {"sub", "Limite mensal 11h00"}});
     } else if (kind == u"correction") {
         icon = QStringLiteral("fa-solid fa-pen-to-square");
         tone = QStringLiteral("cyan");
@@ -326,48 +324,48 @@ QJsonObject detailPage(const QJsonObject &row)
                                             row.value("subject").toString()},
                                 {"tone", "success"}}};
     if (status == u"approved")
-        flow.append(QJsonObject{{"title", "Aprovado"}, {"sub", "Marina Costa"}, {"tone", "success"}});
+        flow.append(
+            QJsonObject{{"title", "Aprovado"}, {"sub", "Marina Costa"}, {"tone", "success"}});
     else if (status == u"rejected")
-        flow.append(QJsonObject{{"title", "Rejeitado"}, {"sub", "Marina Costa"}, {"tone", "danger"}});
+        flow.append(
+            QJsonObject{{"title", "Rejeitado"}, {"sub", "Marina Costa"}, {"tone", "danger"}});
     else if (status == u"cancelled")
         flow.append(QJsonObject{{"title", "Retirado pelo solicitante"}, {"tone", "neutral"}});
     else
-        flow.append(QJsonObject{{"title", "Aguardando aprovação"}, {"sub", "Marina Costa"},
-                                {"tone", "warning"}});
+        flow.append(QJsonObject{
+            {"title", "Aguardando aprovação"}, {"sub", "Marina Costa"}, {"tone", "warning"}});
 
     QJsonObject page{
         {"title", row.value("type_label")},
-        {"subtitle", row.value("subject").toString() + QStringLiteral(" · ") +
-                         row.value("date").toString()},
+        {"subtitle",
+         row.value("subject").toString() + QStringLiteral(" · ") + row.value("date").toString()},
         {"icon", icon},
         {"tone", tone},
         {"number_label", "No."},
         {"id", id},
         {"status", status},
         {"status_label", statusLabel(status)},
-        {"person",
-         QJsonObject{{"photo", row.value("subject_photo")},
-                     {"name", row.value("subject")},
-                     {"eyebrow", "Produção · Linha 2"},
-                     {"code", QStringLiteral("F-%1").arg(row.value("person_id").toInt(), 4, 10,
-                                                         QLatin1Char('0'))},
-                     {"chips", QJsonArray{"Turno da noite"}}}},
+        {"person", QJsonObject{{"photo", row.value("subject_photo")},
+                               {"name", row.value("subject")},
+                               {"eyebrow", "Produção · Linha 2"},
+                               {"code", QStringLiteral("F-%1").arg(row.value("person_id").toInt(),
+                                                                   4, 10, QLatin1Char('0'))},
+                               {"chips", QJsonArray{"Turno da noite"}}}},
         {"facts", facts},
         {"reason_title", "Motivo"},
         {"reason_hint", kind == u"overtime" ? "Informado ao pedir a hora extra" : ""},
         {"reason", row.value("reason")},
         {"comment", row.value("comment").toString().isEmpty() ? QStringLiteral("—")
-                                                                : row.value("comment").toString()},
+                                                              : row.value("comment").toString()},
         {"flow_title", "Andamento"},
         {"flow", flow},
         {"people_title", "Pessoas"},
-        {"people",
-         QJsonArray{QJsonObject{{"photo", row.value("subject_photo")},
-                                {"name", row.value("subject")},
-                                {"label", "Solicitante"}},
-                    QJsonObject{{"name", "Marina Costa"},
-                                {"label", "Aprovadora"},
-                                {"sub", "Gerente de produção"}}}},
+        {"people", QJsonArray{QJsonObject{{"photo", row.value("subject_photo")},
+                                          {"name", row.value("subject")},
+                                          {"label", "Solicitante"}},
+                              QJsonObject{{"name", "Marina Costa"},
+                                          {"label", "Aprovadora"},
+                                          {"sub", "Gerente de produção"}}}},
         {"can_withdraw", own && pending},
         {"withdraw_label", "Retirar pedido"},
         {"withdraw_title", "Retirar este pedido?"},
@@ -385,9 +383,9 @@ QJsonObject detailPage(const QJsonObject &row)
                                           {"web_url", "https://core.brisel.test/modules/cadastros/"
                                                       "ponto/time_tracking?month=2026-03"}});
     if (row.value("needs_board").toBool()) {
-        for (const char *key : {"needs_board", "board_note", "board_approved_minutes",
-                                "board_request_minutes", "board_projected_minutes",
-                                "board_limit_minutes", "board_over_minutes"})
+        for (const char *key :
+             {"needs_board", "board_note", "board_approved_minutes", "board_request_minutes",
+              "board_projected_minutes", "board_limit_minutes", "board_over_minutes"})
             page.insert(QLatin1String(key), row.value(QLatin1String(key)));
     }
     if (row.value("can_review").toBool())
@@ -435,8 +433,8 @@ void serveList(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> 
                          {"person_name", row.value("subject")},
                          {"reason", row.value("reason")},
                          {"status", row.value("status")}};
-        for (const char *key : {"minutes", "attendance_type", "requested_in_time",
-                                "requested_out_time"}) {
+        for (const char *key :
+             {"minutes", "attendance_type", "requested_in_time", "requested_out_time"}) {
             if (row.contains(QLatin1String(key)))
                 item.insert(QLatin1String(key), row.value(QLatin1String(key)));
         }

@@ -46,9 +46,10 @@ bool wholeNumber(const QString &text)
 void record(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
             const QString &kind, const QString &id, const char *member)
 {
-    const QJsonObject found = wholeNumber(id)
-        ? readObject(uploadsDir(server) + QStringLiteral("/uploads/tv/%1-%2.json").arg(kind, id))
-        : QJsonObject();
+    const QJsonObject found =
+        wholeNumber(id) ? readObject(uploadsDir(server) +
+                                     QStringLiteral("/uploads/tv/%1-%2.json").arg(kind, id))
+                        : QJsonObject();
     if (found.isEmpty()) {
         kSampleJson(exchange, 404, R"({"error":"not_found"})");
         return;
@@ -78,7 +79,9 @@ const KSampleRoute salesDesignPage(
         const QString fileId = query("file");
         if (!detail.isEmpty() && !fileId.isEmpty()) {
             const QJsonObject meta =
-                readObject(uploadsDir(server) + QStringLiteral("/uploads/tv/files.json")).value(fileId).toObject();
+                readObject(uploadsDir(server) + QStringLiteral("/uploads/tv/files.json"))
+                    .value(fileId)
+                    .toObject();
             if (meta.isEmpty()) {
                 kSampleJson(exchange, 404, R"({"error":"not_found"})");
                 return;
@@ -103,14 +106,16 @@ const KSampleRoute salesDesignPage(
                 return;
             }
             QFile file(uploadsDir(server) + path);
-            if (path.isEmpty() || path.contains(QLatin1String("..")) || !file.open(QIODevice::ReadOnly)) {
+            if (path.isEmpty() || path.contains(QLatin1String("..")) ||
+                !file.open(QIODevice::ReadOnly)) {
                 kSampleJson(exchange, 404, R"({"error":"not_found"})");
                 return;
             }
             // Files come as named attachments, as the workspace sends them.
             const QByteArray name = path.section(QLatin1Char('/'), -1).toUtf8();
-            exchange->respond(200, {{"Content-Type", type},
-                                    {"Content-Disposition", "attachment; filename=\"" + name + "\""}},
+            exchange->respond(200,
+                              {{"Content-Type", type},
+                               {"Content-Disposition", "attachment; filename=\"" + name + "\""}},
                               file.readAll());
             return;
         }
@@ -122,7 +127,8 @@ const KSampleRoute salesDesignPage(
             record(server, exchange, QStringLiteral("event"), query("event"), "event");
             return;
         }
-        QJsonObject page = readObject(uploadsDir(server) + QStringLiteral("/uploads/tv/sales-design.json"));
+        QJsonObject page =
+            readObject(uploadsDir(server) + QStringLiteral("/uploads/tv/sales-design.json"));
         const QJsonObject texts = page.take(QLatin1String("copy_by_lang")).toObject();
         QString lang = query("screen_lang");
         if (!texts.contains(lang))
@@ -131,7 +137,8 @@ const KSampleRoute salesDesignPage(
         QJsonObject payload = page.value(QLatin1String("payload")).toObject();
         payload.insert(QLatin1String("sig"), currentSig());
         payload.insert(QLatin1String("now_ms"), QDateTime::currentMSecsSinceEpoch());
-        payload.insert(QLatin1String("updated"), QDateTime::currentDateTime().toString(QStringLiteral("HH:mm")));
+        payload.insert(QLatin1String("updated"),
+                       QDateTime::currentDateTime().toString(QStringLiteral("HH:mm")));
         page.insert(QLatin1String("payload"), payload);
         kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
     });

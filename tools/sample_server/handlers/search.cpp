@@ -27,8 +27,8 @@ constexpr SearchHit kSearchHits[] = {
      "/modules/tasks/view.php?id=8"},
     {"tasks", "Treinamento de empilhadeira", "Sala 2 · sexta-feira", "Segurança", "web", 0,
      "/modules/tasks/view.php?id=11"},
-    {"reports", "Relato de segurança na linha 2", "Piso escorregadio perto da prensa", "",
-     "report", 5, "/modules/reports/view.php?id=5"},
+    {"reports", "Relato de segurança na linha 2", "Piso escorregadio perto da prensa", "", "report",
+     5, "/modules/reports/view.php?id=5"},
     {"reports", "Relatório semanal de estoque", "Semana 50", "Estoque", "web", 0,
      "/modules/reports/weekly.php?week=50"},
     {"clients", "Acme Metais Ltda.", "São Paulo · cliente desde 2019", "", "client", 12,
@@ -41,12 +41,9 @@ constexpr SearchHit kSearchHits[] = {
 
 QJsonObject searchLabels()
 {
-    return {{"title", "Busca geral"},
-            {"subtitle", "Tarefas, relatos, clientes e caixas Rudazo"},
-            {"results", "resultados"},
-            {"modules", "módulos"},
-            {"scope", "Onde"},
-            {"all", "Tudo"},
+    return {{"title", "Busca geral"},    {"subtitle", "Tarefas, relatos, clientes e caixas Rudazo"},
+            {"results", "resultados"},   {"modules", "módulos"},
+            {"scope", "Onde"},           {"all", "Tudo"},
             {"empty", "Nada encontrado"}};
 }
 
@@ -63,8 +60,10 @@ const KSampleRoute searchRoute(
         QJsonObject answer{{"labels", searchLabels()}};
         QJsonArray groups;
         if (q.size() >= 2) {
-            const QList<std::pair<QString, QString>> kinds = {
-                {"tasks", "Tarefas"}, {"reports", "Relatos"}, {"clients", ""}, {"rudazo", "Rudazo"}};
+            const QList<std::pair<QString, QString>> kinds = {{"tasks", "Tarefas"},
+                                                              {"reports", "Relatos"},
+                                                              {"clients", ""},
+                                                              {"rudazo", "Rudazo"}};
             for (const auto &[key, label] : kinds) {
                 QJsonArray items;
                 for (const SearchHit &hit : kSearchHits) {

@@ -269,18 +269,27 @@ QJsonArray stockMovements(KSampleServer &server, const Item &item)
 QJsonObject stockDetailLabels()
 {
     QJsonObject l;
-    const char *const rows[][2] = {
-        {"qty", "Saldo"},          {"min", "Mínimo"},
-        {"move_title", "Movimentar"}, {"move_out", "Saída"},
-        {"move_in", "Entrada"},    {"quantity", "Quantidade"},
-        {"reason", "Motivo"},      {"move_notes", "Observações"},
-        {"move_done", "Movimentação registrada"}, {"edit", "Editar"},
-        {"qr", "QR code"},         {"print", "Imprimir"},
-        {"location", "Local"},     {"code", "Código"},
-        {"model", "Modelo"},       {"dimensions", "Dimensões"},
-        {"partner", "Fornecedor"}, {"unit_cost", "Custo unitário"},
-        {"notes", "Observações"},  {"updated", "Atualizado em"},
-        {"movements", "Movimentações"}};
+    const char *const rows[][2] = {{"qty", "Saldo"},
+                                   {"min", "Mínimo"},
+                                   {"move_title", "Movimentar"},
+                                   {"move_out", "Saída"},
+                                   {"move_in", "Entrada"},
+                                   {"quantity", "Quantidade"},
+                                   {"reason", "Motivo"},
+                                   {"move_notes", "Observações"},
+                                   {"move_done", "Movimentação registrada"},
+                                   {"edit", "Editar"},
+                                   {"qr", "QR code"},
+                                   {"print", "Imprimir"},
+                                   {"location", "Local"},
+                                   {"code", "Código"},
+                                   {"model", "Modelo"},
+                                   {"dimensions", "Dimensões"},
+                                   {"partner", "Fornecedor"},
+                                   {"unit_cost", "Custo unitário"},
+                                   {"notes", "Observações"},
+                                   {"updated", "Atualizado em"},
+                                   {"movements", "Movimentações"}};
     for (const auto &row : rows)
         l[QLatin1String(row[0])] = QString::fromUtf8(row[1]);
     return l;
@@ -346,7 +355,8 @@ bool stockDeleted(KSampleServer &server, qint64 id)
 /// The item as the edit form last saved it.
 void stockApplyEdits(KSampleServer &server, Item &item)
 {
-    const QVariantMap edits = server.state().value(QStringLiteral("stock_edits/%1").arg(item.id)).toMap();
+    const QVariantMap edits =
+        server.state().value(QStringLiteral("stock_edits/%1").arg(item.id)).toMap();
     if (edits.isEmpty())
         return;
     const auto text = [&edits](const char *key, QString &into) {
@@ -423,15 +433,16 @@ QJsonObject stockDetail(KSampleServer &server, const QString &base, qint64 id)
     o["level_color"] = item.levelColor;
     o["qty"] = number(item.qty);
     o["min"] = number(item.min);
-    o["qr_url"] = base + QStringLiteral("/modules/cadastros/material_stock/view?id=%1").arg(item.id);
+    o["qr_url"] =
+        base + QStringLiteral("/modules/cadastros/material_stock/view?id=%1").arg(item.id);
     o["location"] = item.location;
     o["code"] = item.code;
     o["model"] = item.model;
     o["dimensions"] = item.dimensions;
     o["partner"] = item.id % 2 ? QStringLiteral("Aços Paraná Ltda.") : QString();
     o["unit_cost"] = !item.unitCost.isEmpty() ? item.unitCost
-                     : item.id == 5          ? QStringLiteral("1200")
-                                             : number(180 + (item.id * 37) % 900);
+                     : item.id == 5           ? QStringLiteral("1200")
+                                              : number(180 + (item.id * 37) % 900);
     o["notes"] = !item.notes.isEmpty() ? item.notes
                  : item.id == 5        ? QStringLiteral("Guardar na horizontal, longe da umidade.")
                                        : QString();
@@ -482,8 +493,9 @@ const KSampleRoute stockAdjustRoute(
         move["qty"] = (type == u"in" ? QStringLiteral("+") : QStringLiteral("-")) + number(qty);
         const QString reason = body.value("output_reason").toString();
         const QString notes = body.value("notes").toString();
-        move["notes"] = reason.isEmpty() || notes.isEmpty() ? reason + notes
-                                                            : reason + QStringLiteral(" · ") + notes;
+        move["notes"] = reason.isEmpty() || notes.isEmpty()
+                            ? reason + notes
+                            : reason + QStringLiteral(" · ") + notes;
         move["who"] = QStringLiteral("Você");
         move["at"] = QStringLiteral("agora");
         move["balance"] = number(after);
@@ -608,9 +620,10 @@ const KSampleRoute stockRoute(
             // No route of its own: the list opens the program's create form.
             answer["create_target"] = QJsonObject{
                 {"route", ""},
-                {"args", QJsonObject{{"url", base + QStringLiteral("/modules/cadastros/"
-                                                                   "material_stock/create.php"
-                                                                   "?stock_type=") +
+                {"args", QJsonObject{{"url", base +
+                                                 QStringLiteral("/modules/cadastros/"
+                                                                "material_stock/create.php"
+                                                                "?stock_type=") +
                                                  type}}}};
         }
         if (type == u"utensils") {
@@ -690,7 +703,8 @@ void kSampleStockEdit(KSampleServer &server, qint64 id, const QVariantMap &chang
     server.state()[key] = edits;
     // A new balance is the item's balance from now on.
     if (changes.contains(QStringLiteral("qty")))
-        server.state()[QStringLiteral("stock_qty/%1").arg(id)] = changes.value(QStringLiteral("qty")).toDouble();
+        server.state()[QStringLiteral("stock_qty/%1").arg(id)] =
+            changes.value(QStringLiteral("qty")).toDouble();
 }
 
 void kSampleStockDelete(KSampleServer &server, qint64 id)

@@ -78,23 +78,32 @@ QJsonObject stockCreatePage(const QString &base)
     page["title"] = QStringLiteral("Novo item de estoque");
     page["subtitle"] = QStringLiteral("Cadastre ferramentas, matéria-prima e reaproveitamento");
     page["labels"] = stockCreateLabels();
-    page["types"] = QJsonArray{
-        QJsonObject{{"value", "utensils"}, {"label", "Utensílios"}, {"unit_type", "un"},
-                    {"profile", "tool"}},
-        QJsonObject{{"value", "raw_material"}, {"label", "Matéria-prima"}, {"unit_type", "kg"},
-                    {"profile", "raw"}},
-        QJsonObject{{"value", "material_reuse"}, {"label", "Reaproveitamento"},
-                    {"unit_type", "pc"}, {"profile", "reuse"}},
-        QJsonObject{{"value", "rudazo_boxes"}, {"label", "Caixas Rudazo"}, {"unit_type", "cx"},
-                    {"profile", "box"}}};
-    page["units"] = QJsonArray{stockCreateOption("un", "Unidade"), stockCreateOption("kg", "Quilo"),
-                               stockCreateOption("m", "Metro"), stockCreateOption("m2", "Metro²"),
-                               stockCreateOption("pc", "Peça"), stockCreateOption("l", "Litro")};
+    page["types"] = QJsonArray{QJsonObject{{"value", "utensils"},
+                                           {"label", "Utensílios"},
+                                           {"unit_type", "un"},
+                                           {"profile", "tool"}},
+                               QJsonObject{{"value", "raw_material"},
+                                           {"label", "Matéria-prima"},
+                                           {"unit_type", "kg"},
+                                           {"profile", "raw"}},
+                               QJsonObject{{"value", "material_reuse"},
+                                           {"label", "Reaproveitamento"},
+                                           {"unit_type", "pc"},
+                                           {"profile", "reuse"}},
+                               QJsonObject{{"value", "rudazo_boxes"},
+                                           {"label", "Caixas Rudazo"},
+                                           {"unit_type", "cx"},
+                                           {"profile", "box"}}};
+    page["units"] =
+        QJsonArray{stockCreateOption("un", "Unidade"), stockCreateOption("kg", "Quilo"),
+                   stockCreateOption("m", "Metro"),    stockCreateOption("m2", "Metro²"),
+                   stockCreateOption("pc", "Peça"),    stockCreateOption("l", "Litro")};
     page["profiles"] = QJsonObject{
         {"unselected", QJsonObject{}},
         {"tool", QJsonObject{{"model", true}, {"spec", "text"}, {"category", true}}},
-        {"raw", QJsonObject{{"model", true}, {"dimensions", true}, {"spec", "dimensions"},
-                            {"category", true}}},
+        {"raw",
+         QJsonObject{
+             {"model", true}, {"dimensions", true}, {"spec", "dimensions"}, {"category", true}}},
         {"reuse", QJsonObject{{"dimensions", true}, {"category", false}}},
         {"box", QJsonObject{{"spec", "text"}}}};
     QJsonArray models;
@@ -104,26 +113,31 @@ QJsonObject stockCreatePage(const QString &base)
           "AISI 304", "Cantoneira ASTM A572"})
         models.append(QString::fromUtf8(model));
     page["models"] = models;
-    page["categories"] = QJsonArray{stockCreateOption("ferramentas", "Ferramentas"),
-                                    stockCreateOption("aco", "Aço"),
-                                    stockCreateOption("aluminio", "Alumínio"),
-                                    stockCreateOption("consumiveis", "Consumíveis")};
+    page["categories"] = QJsonArray{
+        stockCreateOption("ferramentas", "Ferramentas"), stockCreateOption("aco", "Aço"),
+        stockCreateOption("aluminio", "Alumínio"), stockCreateOption("consumiveis", "Consumíveis")};
     page["subcategories"] = QJsonArray{
-        QJsonObject{{"value", "eletricas"}, {"label", "Elétricas"}, {"group", "Ferramentas"},
+        QJsonObject{{"value", "eletricas"},
+                    {"label", "Elétricas"},
+                    {"group", "Ferramentas"},
                     {"category", "ferramentas"}},
-        QJsonObject{{"value", "manuais"}, {"label", "Manuais"}, {"group", "Ferramentas"},
+        QJsonObject{{"value", "manuais"},
+                    {"label", "Manuais"},
+                    {"group", "Ferramentas"},
                     {"category", "ferramentas"}},
-        QJsonObject{{"value", "carbono"}, {"label", "Carbono"}, {"group", "Aço"},
-                    {"category", "aco"}},
+        QJsonObject{
+            {"value", "carbono"}, {"label", "Carbono"}, {"group", "Aço"}, {"category", "aco"}},
         QJsonObject{{"value", "inox"}, {"label", "Inox"}, {"group", "Aço"}, {"category", "aco"}},
-        QJsonObject{{"value", "perfis"}, {"label", "Perfis"}, {"group", "Alumínio"},
+        QJsonObject{{"value", "perfis"},
+                    {"label", "Perfis"},
+                    {"group", "Alumínio"},
                     {"category", "aluminio"}}};
     page["zones"] = QJsonArray{stockCreateOption("z-a3", "Galpão A · Prateleira 3"),
                                stockCreateOption("z-b", "Galpão B · Piso"),
                                stockCreateOption("z-almox", "Almoxarifado")};
     // "aluminio" names a zone the map no longer has.
-    page["category_zone_defaults"] = QJsonObject{
-        {"ferramentas", "z-almox"}, {"aco", "z-a3"}, {"aluminio", "z-old"}};
+    page["category_zone_defaults"] =
+        QJsonObject{{"ferramentas", "z-almox"}, {"aco", "z-a3"}, {"aluminio", "z-old"}};
     page["can_manage_status"] = true;
     page["web_url"] = base + QStringLiteral("/modules/cadastros/material_stock/create.php");
     page["field_material"] = QJsonObject{
@@ -134,9 +148,9 @@ QJsonObject stockCreatePage(const QString &base)
         {"units", QJsonArray{stockCreateOption("cx", "Caixa"), stockCreateOption("un", "Unidade")}},
         {"default_unit", "cx"},
         {"default_location", "patio"},
-        {"locations", QJsonArray{stockCreateOption("patio", "Pátio externo"),
-                                 stockCreateOption("obra", "Em obra"),
-                                 stockCreateOption("galpao", "Galpão B")}},
+        {"locations",
+         QJsonArray{stockCreateOption("patio", "Pátio externo"),
+                    stockCreateOption("obra", "Em obra"), stockCreateOption("galpao", "Galpão B")}},
         {"location_label", "Onde está a caixa"},
         {"name_placeholder", "Ex.: Caixa Rudazo M · lote 12"},
         {"spec_label", "Tamanho"},
@@ -170,7 +184,8 @@ const KSampleRoute stockCreatePostRoute(
             return;
         const std::optional<QList<KSamplePart>> parts = kSampleMultipart(exchange->request());
         const auto field = [&parts](const char *name) {
-            const KSamplePart *part = parts ? kSamplePart(*parts, QString::fromLatin1(name)) : nullptr;
+            const KSamplePart *part =
+                parts ? kSamplePart(*parts, QString::fromLatin1(name)) : nullptr;
             return part ? QString::fromUtf8(part->value) : QString();
         };
         const auto refuse = [&exchange](const QString &message) {
@@ -186,8 +201,10 @@ const KSampleRoute stockCreatePostRoute(
             return refuse(QStringLiteral("Informe o nome do item."));
         QVariantList created = server.state().value(QStringLiteral("stock_created")).toList();
         for (const QVariant &entry : std::as_const(created)) {
-            if (entry.toMap().value(QStringLiteral("name")).toString().compare(
-                    name, Qt::CaseInsensitive) == 0)
+            if (entry.toMap()
+                    .value(QStringLiteral("name"))
+                    .toString()
+                    .compare(name, Qt::CaseInsensitive) == 0)
                 return refuse(QStringLiteral("Nome duplicado"));
         }
         const int id = 2001 + int(created.size());
@@ -198,12 +215,13 @@ const KSampleRoute stockCreatePostRoute(
         item["model"] = field("model");
         item["specification"] = field("specification");
         QStringList dims;
-        for (const char *key : {"dimension_thickness", "dimension_width", "dimension_height",
-                                "dimension_length"}) {
+        for (const char *key :
+             {"dimension_thickness", "dimension_width", "dimension_height", "dimension_length"}) {
             if (!field(key).trimmed().isEmpty())
                 dims.append(field(key).trimmed());
         }
-        item["dimensions"] = dims.isEmpty() ? field("specification") : dims.join(QStringLiteral(" × "));
+        item["dimensions"] =
+            dims.isEmpty() ? field("specification") : dims.join(QStringLiteral(" × "));
         item["category"] = field("material_category");
         item["subcategory"] = field("material_subcategory");
         item["qty"] = field("quantity").replace(u',', u'.').toDouble();

@@ -29,7 +29,8 @@
 namespace {
 
 constexpr int kStockEditOptionsPage = 20;
-const char *const kStockEditPhotos[] = {"bars", "box", "wrench", "bolts", "profile", "drill", "sheet", "pipe"};
+const char *const kStockEditPhotos[] = {"bars",    "box",   "wrench", "bolts",
+                                        "profile", "drill", "sheet",  "pipe"};
 
 QJsonObject stockEditOption(const QString &value, const QString &label)
 {
@@ -89,17 +90,20 @@ QJsonObject stockEditLabels()
 
 QJsonArray stockEditTypes()
 {
-    const QJsonObject every{{"show_master_picker", true}, {"show_model", true},
+    const QJsonObject every{{"show_master_picker", true},   {"show_model", true},
                             {"specification_mode", "text"}, {"show_dimensions", true},
-                            {"show_category", true},       {"show_subcategory", true}};
-    QJsonObject utensils = stockEditOption(QStringLiteral("utensils"), QStringLiteral("Utensílios"));
+                            {"show_category", true},        {"show_subcategory", true}};
+    QJsonObject utensils =
+        stockEditOption(QStringLiteral("utensils"), QStringLiteral("Utensílios"));
     utensils["profile"] = QJsonObject();
-    QJsonObject raw = stockEditOption(QStringLiteral("raw_material"), QStringLiteral("Matéria-prima"));
+    QJsonObject raw =
+        stockEditOption(QStringLiteral("raw_material"), QStringLiteral("Matéria-prima"));
     raw["profile"] = every;
     QJsonObject reuse =
         stockEditOption(QStringLiteral("material_reuse"), QStringLiteral("Reaproveitamento"));
     reuse["profile"] = QJsonObject{{"show_dimensions", true}, {"specification_mode", "text"}};
-    QJsonObject boxes = stockEditOption(QStringLiteral("rudazo_boxes"), QStringLiteral("Caixas Rudazo"));
+    QJsonObject boxes =
+        stockEditOption(QStringLiteral("rudazo_boxes"), QStringLiteral("Caixas Rudazo"));
     boxes["profile"] = QJsonObject{{"show_model", true}, {"show_category", true}};
     return {utensils, raw, reuse, boxes};
 }
@@ -143,16 +147,19 @@ QJsonObject stockEditModel(KSampleServer &server, const QJsonObject &item, const
     QJsonObject values;
     values["name"] = item.value("name");
     values["model"] = item.value("model");
-    values["specification"] = sheet ? QStringLiteral("3 x 1200 x 3000") : item.value("dimensions").toString();
+    values["specification"] =
+        sheet ? QStringLiteral("3 x 1200 x 3000") : item.value("dimensions").toString();
     values["stock_type"] = item.value("type");
     values["unit_type"] = sheet ? QStringLiteral("chapa") : QStringLiteral("un");
     values["quantity"] = stockEditNumber(item.value("qty").toDouble());
     values["minimum_stock"] = stockEditNumber(item.value("min").toDouble());
     values["unit_cost"] = item.value("unit_cost").toString();
-    values["material_category"] =
-        sheet && item.value("category").toString().isEmpty() ? QStringLiteral("Aço") : item.value("category").toString();
-    values["material_subcategory"] =
-        sheet && item.value("subcategory").toString().isEmpty() ? QStringLiteral("Carbono") : item.value("subcategory").toString();
+    values["material_category"] = sheet && item.value("category").toString().isEmpty()
+                                      ? QStringLiteral("Aço")
+                                      : item.value("category").toString();
+    values["material_subcategory"] = sheet && item.value("subcategory").toString().isEmpty()
+                                         ? QStringLiteral("Carbono")
+                                         : item.value("subcategory").toString();
     values["map_zone_id"] = stockEditZoneOf(item.value("location").toString());
     values["weight_value"] = sheet ? QStringLiteral("84,8") : QString();
     values["weight_unit"] = QStringLiteral("kg");
@@ -160,11 +167,13 @@ QJsonObject stockEditModel(KSampleServer &server, const QJsonObject &item, const
     values["notes"] = item.value("notes");
     values["supplier_code"] = QStringLiteral("AP-%1").arg(7000 + id % 1000);
 
-    QJsonObject dimensions{{"thickness", QString()}, {"width", QString()}, {"height", QString()},
+    QJsonObject dimensions{{"thickness", QString()},
+                           {"width", QString()},
+                           {"height", QString()},
                            {"length", QString()}};
     if (sheet) {
-        dimensions = QJsonObject{{"thickness", 3}, {"width", 1200}, {"height", QJsonValue()},
-                                 {"length", 3000}};
+        dimensions = QJsonObject{
+            {"thickness", 3}, {"width", 1200}, {"height", QJsonValue()}, {"length", 3000}};
     } else {
         static const QRegularExpression measured(QStringLiteral("^(\\d+) × (\\d+) mm$"));
         const QRegularExpressionMatch match = measured.match(item.value("measurements").toString());
@@ -175,10 +184,12 @@ QJsonObject stockEditModel(KSampleServer &server, const QJsonObject &item, const
     }
     QString aliases = sheet ? QStringLiteral("Chapa antiderrapante") : QString();
     QString linked = sheet ? QStringLiteral("101") : QString();
-    QString linkedLabel = sheet ? QStringLiteral("Chapa xadrez · ASTM A36 · 1200 x 3000 · 3 mm") : QString();
+    QString linkedLabel =
+        sheet ? QStringLiteral("Chapa xadrez · ASTM A36 · 1200 x 3000 · 3 mm") : QString();
 
     // What the form saved here wins.
-    const QVariantMap saved = server.state().value(QStringLiteral("stock_edit_form/%1").arg(id)).toMap();
+    const QVariantMap saved =
+        server.state().value(QStringLiteral("stock_edit_form/%1").arg(id)).toMap();
     for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
         const QString key = it.key();
         const QString value = it.value().toString();
@@ -208,13 +219,15 @@ QJsonObject stockEditModel(KSampleServer &server, const QJsonObject &item, const
     model["photo"] = item.value("photo");
     model["labels"] = stockEditLabels();
     model["types"] = stockEditTypes();
-    model["units"] = QJsonArray{stockEditOption("un", "Unidade"), stockEditOption("kg", "Quilograma"),
-                                stockEditOption("m", "Metro"), stockEditOption("pc", "Peça")};
-    model["categories"] = QJsonArray{stockEditOption("Aço", "Aço"), stockEditOption("Ferramentas", "Ferramentas"),
-                                     stockEditOption("Embalagens", "Embalagens")};
+    model["units"] =
+        QJsonArray{stockEditOption("un", "Unidade"), stockEditOption("kg", "Quilograma"),
+                   stockEditOption("m", "Metro"), stockEditOption("pc", "Peça")};
+    model["categories"] =
+        QJsonArray{stockEditOption("Aço", "Aço"), stockEditOption("Ferramentas", "Ferramentas"),
+                   stockEditOption("Embalagens", "Embalagens")};
     QJsonArray subs;
-    const char *const subRows[][2] = {{"Carbono", "Aço"},          {"Inox", "Aço"},
-                                      {"Galvanizado", "Aço"},      {"Manuais", "Ferramentas"},
+    const char *const subRows[][2] = {{"Carbono", "Aço"},           {"Inox", "Aço"},
+                                      {"Galvanizado", "Aço"},       {"Manuais", "Ferramentas"},
                                       {"Elétricas", "Ferramentas"}, {"Papelão", "Embalagens"}};
     for (const auto &row : subRows) {
         QJsonObject sub = stockEditOption(QString::fromUtf8(row[0]), QString::fromUtf8(row[0]));
@@ -223,21 +236,22 @@ QJsonObject stockEditModel(KSampleServer &server, const QJsonObject &item, const
     }
     model["subcategories"] = subs;
     model["zones"] = stockEditZones();
-    model["weight_units"] =
-        QJsonArray{stockEditOption("kg", "kg"), stockEditOption("t", "t"), stockEditOption("g", "g")};
-    model["alias_suggestions"] =
-        QJsonArray{QJsonObject{{"name", QStringLiteral("Xadrez %1").arg(item.value("code").toString())}},
-                   QJsonObject{{"name", item.value("name").toString().toUpper()}}};
-    model["weight"] = QJsonObject{
-        {"calculated_weight_label",
-         sheet ? QStringLiteral("Peso calculado: 84,8 kg por chapa (aço, 7,85 g/cm³)") : QString()}};
+    model["weight_units"] = QJsonArray{stockEditOption("kg", "kg"), stockEditOption("t", "t"),
+                                       stockEditOption("g", "g")};
+    model["alias_suggestions"] = QJsonArray{
+        QJsonObject{{"name", QStringLiteral("Xadrez %1").arg(item.value("code").toString())}},
+        QJsonObject{{"name", item.value("name").toString().toUpper()}}};
+    model["weight"] =
+        QJsonObject{{"calculated_weight_label",
+                     sheet ? QStringLiteral("Peso calculado: 84,8 kg por chapa (aço, 7,85 g/cm³)")
+                           : QString()}};
     model["can_status"] = true;
     model["can_delete"] = true;
     model["snapshot"] = QJsonObject{
         {"name", item.value("name")},
-        {"current_stock_label", QStringLiteral("Saldo atual: %1 %2")
-                                    .arg(stockEditNumber(qty), sheet ? QStringLiteral("chapas")
-                                                                : QStringLiteral("un"))},
+        {"current_stock_label",
+         QStringLiteral("Saldo atual: %1 %2")
+             .arg(stockEditNumber(qty), sheet ? QStringLiteral("chapas") : QStringLiteral("un"))},
         {"qr_url", base + QStringLiteral("/modules/cadastros/material_stock/view?id=%1").arg(id)}};
     QJsonArray history;
     const char *const who[] = {"Ana Souza", "Bruno Lima", "Carla Mendes"};
@@ -247,30 +261,33 @@ QJsonObject stockEditModel(KSampleServer &server, const QJsonObject &item, const
         const double moved = 1 + (id + i) % 4;
         const double before = in ? after - moved : after + moved;
         QJsonObject row;
-        row["type_label"] = i == 2 ? QJsonValue() : QJsonValue(in ? QStringLiteral("Entrada") : QStringLiteral("Saída"));
+        row["type_label"] =
+            i == 2 ? QJsonValue()
+                   : QJsonValue(in ? QStringLiteral("Entrada") : QStringLiteral("Saída"));
         row["movement_type"] = in ? QStringLiteral("in") : QStringLiteral("out");
         row["quantity"] = (in ? QStringLiteral("+") : QStringLiteral("-")) + stockEditNumber(moved);
         row["previous_stock"] = stockEditNumber(before);
         row["resulting_stock"] = stockEditNumber(after);
         row["performed_by_name"] = QString::fromUtf8(who[(id + i) % 3]);
-        row["created_at"] = QStringLiteral("2026-12-%1 %2:15").arg(16 - i * 3).arg(9 + i, 2, 10, QLatin1Char('0'));
+        row["created_at"] =
+            QStringLiteral("2026-12-%1 %2:15").arg(16 - i * 3).arg(9 + i, 2, 10, QLatin1Char('0'));
         row["notes"] = in ? QStringLiteral("Pedido PC-%1").arg(4100 + id % 90)
                           : (i == 0 ? QStringLiteral("Corte para a OS 42") : QString());
         history.append(row);
         after = before;
     }
     model["history"] = history;
-    model["purchase_history"] = QJsonArray{
-        QJsonObject{{"purchase_order_ref", QStringLiteral("PC-%1").arg(4100 + id % 90)},
-                    {"supplier_name", "Aços Paraná Ltda."},
-                    {"quantity", 10},
-                    {"unit", sheet ? "chapas" : "un"},
-                    {"order_date", "2026-11-28"}},
-        QJsonObject{{"purchase_order_ref", QStringLiteral("PC-%1").arg(3900 + id % 90)},
-                    {"supplier_name", "Metalúrgica Sul"},
-                    {"quantity", 6},
-                    {"unit", sheet ? "chapas" : "un"},
-                    {"order_date", "2026-09-03"}}};
+    model["purchase_history"] =
+        QJsonArray{QJsonObject{{"purchase_order_ref", QStringLiteral("PC-%1").arg(4100 + id % 90)},
+                               {"supplier_name", "Aços Paraná Ltda."},
+                               {"quantity", 10},
+                               {"unit", sheet ? "chapas" : "un"},
+                               {"order_date", "2026-11-28"}},
+                   QJsonObject{{"purchase_order_ref", QStringLiteral("PC-%1").arg(3900 + id % 90)},
+                               {"supplier_name", "Metalúrgica Sul"},
+                               {"quantity", 6},
+                               {"unit", sheet ? "chapas" : "un"},
+                               {"order_date", "2026-09-03"}}};
     return model;
 }
 
@@ -297,9 +314,11 @@ QList<QJsonObject> stockEditOptionRows(KSampleServer &server, const QString &kin
                 const bool sheet = QByteArray(family.shape) == "chapa";
                 const int size = 50 + i * 25;
                 const double thickness = sheet ? 2 + i * 0.75 : 3 + i % 4;
-                row["name"] = sheet ? QStringLiteral("%1 %2 mm").arg(QString::fromUtf8(family.name))
-                                          .arg(stockEditNumber(thickness))
-                                    : QStringLiteral("%1 %2").arg(QString::fromUtf8(family.name)).arg(size);
+                row["name"] =
+                    sheet ? QStringLiteral("%1 %2 mm")
+                                .arg(QString::fromUtf8(family.name))
+                                .arg(stockEditNumber(thickness))
+                          : QStringLiteral("%1 %2").arg(QString::fromUtf8(family.name)).arg(size);
                 row["code"] = QStringLiteral("CAT-%1").arg(id, 4, 10, QLatin1Char('0'));
                 row["model"] = QString::fromLatin1(family.grade);
                 row["family"] = QString::fromUtf8(family.name);
@@ -327,11 +346,12 @@ QList<QJsonObject> stockEditOptionRows(KSampleServer &server, const QString &kin
         int id = 1;
         for (const char *name : kStockEditPhotos) {
             const QString path = QStringLiteral("uploads/stock/%1.jpg").arg(QLatin1String(name));
-            rows.append(QJsonObject{{"id", id++},
-                                    {"name", QStringLiteral("Foto de estoque · %1").arg(QLatin1String(name))},
-                                    {"code", QStringLiteral("%1.jpg").arg(QLatin1String(name))},
-                                    {"photo", path},
-                                    {"photo_url", path}});
+            rows.append(QJsonObject{
+                {"id", id++},
+                {"name", QStringLiteral("Foto de estoque · %1").arg(QLatin1String(name))},
+                {"code", QStringLiteral("%1.jpg").arg(QLatin1String(name))},
+                {"photo", path},
+                {"photo_url", path}});
         }
     }
     return rows;
@@ -341,11 +361,12 @@ QJsonObject stockEditOptionsPage(KSampleServer &server, const KLocalHttpRequest 
 {
     const QString q = request.queryValue(QStringLiteral("q")).trimmed().toLower();
     QList<QJsonObject> found;
-    for (const QJsonObject &row : stockEditOptionRows(server, request.queryValue(QStringLiteral("kind")))) {
-        const QString haystack = (row.value("name").toString() + QLatin1Char(' ') +
-                                  row.value("code").toString() + QLatin1Char(' ') +
-                                  row.value("model").toString())
-                                     .toLower();
+    for (const QJsonObject &row :
+         stockEditOptionRows(server, request.queryValue(QStringLiteral("kind")))) {
+        const QString haystack =
+            (row.value("name").toString() + QLatin1Char(' ') + row.value("code").toString() +
+             QLatin1Char(' ') + row.value("model").toString())
+                .toLower();
         if (q.isEmpty() || haystack.contains(q))
             found.append(row);
     }
@@ -359,7 +380,7 @@ QJsonObject stockEditOptionsPage(KSampleServer &server, const KLocalHttpRequest 
 }
 
 void stockEditAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
-                const QJsonObject &object)
+                     const QJsonObject &object)
 {
     kSampleJson(exchange, status, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -417,16 +438,17 @@ const KSampleRoute stockEditPost(
         }
         server.state()[QStringLiteral("stock_edit_form/%1").arg(id)] = form;
         QStringList dims;
-        for (const char *key : {"dimension_thickness", "dimension_width", "dimension_height",
-                                "dimension_length"}) {
+        for (const char *key :
+             {"dimension_thickness", "dimension_width", "dimension_height", "dimension_length"}) {
             if (!field(key).trimmed().isEmpty())
                 dims.append(field(key).trimmed());
         }
         QVariantMap changes;
         changes["name"] = field("name").trimmed();
         changes["model"] = field("model").trimmed();
-        changes["dimensions"] = dims.isEmpty() ? field("specification_text").trimmed()
-                                               : dims.join(QStringLiteral(" × ")) + QStringLiteral(" mm");
+        changes["dimensions"] = dims.isEmpty()
+                                    ? field("specification_text").trimmed()
+                                    : dims.join(QStringLiteral(" × ")) + QStringLiteral(" mm");
         changes["qty"] = qty;
         if (minOk)
             changes["min"] = min;
@@ -445,7 +467,8 @@ const KSampleRoute stockEditPost(
 
 } // namespace
 
-void kSampleStockEditPage(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+void kSampleStockEditPage(KSampleServer &server,
+                          const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
     const qint64 id = request.queryValue(QStringLiteral("id")).toLongLong();

@@ -7,4 +7,5 @@ class KSampleServer;
 
 /// Answers a GET of stock_edit_page.php other than the catalog panel's ("action" "catalog"):
 /// the edit model of an item, or with "action" "options" the picker's rows.
-void kSampleStockEditPage(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange);
+void kSampleStockEditPage(KSampleServer &server,
+                          const std::shared_ptr<KLocalHttpExchange> &exchange);

@@ -42,24 +42,24 @@ struct ReceivingLine {
 };
 
 const ReceivingLine kReceivingLines[] = {
-    {31, "Barra chata aço 1020 #1", "Aços Minas Ltda.", "bars", "12 barras", 12, true,
-     "PO-2024-17", "Ana Souza", "stock", "14/03", false, true, true, "", 1013, "Matéria-prima"},
+    {31, "Barra chata aço 1020 #1", "Aços Minas Ltda.", "bars", "12 barras", 12, true, "PO-2024-17",
+     "Ana Souza", "stock", "14/03", false, true, true, "", 1013, "Matéria-prima"},
     {32, "Parafuso sextavado M10 × 40", "Fixtech Comercial", "bolts", "500 pç", 500, true,
      "PO-2024-17", "Bruno Lima", "stock", "02/03", true, false, true, "", 0, "Matéria-prima"},
     {33, "Chave combinada 13 mm", "Ferramentas Kato", "wrench", "3 pç", 3, false, "PO-2024-18",
      "Carla Dias", "stock", "15/03", false, false, true, "", 1001, "Utensílios"},
     {34, "Compressor de ar 200 L", "Kato Máquinas", "", "1 un", 1, false, "PO 12/3&x",
      "Diego Alves", "stock", "01/03", true, false, true, "", 0, "Utensílios"},
-    {35, "Disco de corte 7\"", "Abrasivos Sul", "box", "20 pç", 20, true, "PO-2024-21",
-     "Ana Souza", "direct", "16/03", false, true, true, "1234", 0, ""},
+    {35, "Disco de corte 7\"", "Abrasivos Sul", "box", "20 pç", 20, true, "PO-2024-21", "Ana Souza",
+     "direct", "16/03", false, true, true, "1234", 0, ""},
     {36, "Tubo redondo inox 1\"", "Inox Brasil", "pipe", "6 barras", 6, true, "PO-2024-21",
      "Carla Dias", "stock", "18/03", false, false, false, "", 1052, "Matéria-prima"},
     {37, "Perfil U 100 mm", "Aços Minas Ltda.", "profile", "8 barras", 8, true, "PO-2024-22",
      "Bruno Lima", "stock", "18/03", false, false, true, "", 1017, "Matéria-prima"},
     {38, "Chapa galvanizada 2 mm", "Galva Chapas", "sheet", "4 chapas", 4, true, "PO-2024-22",
      "Ana Souza", "direct", "19/03", false, true, true, "1187", 0, ""},
-    {39, "Notebook de engenharia", "TechStore", "", "1 un", 1, false, "PO-2024-23",
-     "Eva Nakamura", "asset", "20/03", false, false, true, "", 0, ""},
+    {39, "Notebook de engenharia", "TechStore", "", "1 un", 1, false, "PO-2024-23", "Eva Nakamura",
+     "asset", "20/03", false, false, true, "", 0, ""},
     {40, "Óleo de corte 20 L", "Lubrifica Ltda.", "", "2 galões", 2, true, "PO-2024-23",
      "Diego Alves", "stock", "20/03", false, false, true, "", 1080, "Utensílios"},
     {41, "Luvas de vaqueta", "EPI Center", "", "30 pares", 30, true, "PO-2024-24", "Carla Dias",
@@ -118,8 +118,9 @@ QJsonObject receivingLineJson(const ReceivingLine &line)
     o["id"] = line.id;
     o["name"] = QString::fromUtf8(line.name);
     o["supplier"] = QString::fromUtf8(line.supplier);
-    o["photo"] = *line.photo ? QStringLiteral("/uploads/stock/%1.jpg").arg(QLatin1String(line.photo))
-                             : QString();
+    o["photo"] = *line.photo
+                     ? QStringLiteral("/uploads/stock/%1.jpg").arg(QLatin1String(line.photo))
+                     : QString();
     o["qty_label"] = QString::fromUtf8(line.qtyLabel);
     o["pending"] = line.pending;
     o["partial_ok"] = line.partialOk;
@@ -142,21 +143,21 @@ QJsonObject receivingLineJson(const ReceivingLine &line)
     }
     o["stock_type_label"] = QString::fromUtf8(line.stockTypeLabel);
     if (line.id == 34) {
-        o["asset_classification"] = QJsonObject{
-            {"mandatory", true},
-            {"kind", "asset"},
-            {"reason", QString::fromUtf8("Valor acima de ¥100,000")}};
+        o["asset_classification"] =
+            QJsonObject{{"mandatory", true},
+                        {"kind", "asset"},
+                        {"reason", QString::fromUtf8("Valor acima de ¥100,000")}};
     } else if (line.id == 39) {
-        o["asset_classification"] = QJsonObject{
-            {"mandatory", false},
-            {"kind", "asset"},
-            {"reason", QString::fromUtf8("Equipamento de TI: patrimônio sugerido")}};
+        o["asset_classification"] =
+            QJsonObject{{"mandatory", false},
+                        {"kind", "asset"},
+                        {"reason", QString::fromUtf8("Equipamento de TI: patrimônio sugerido")}};
     }
-    o["search"] = (QString::fromUtf8(line.name) + QLatin1Char(' ') +
-                   QString::fromUtf8(line.supplier) + QLatin1Char(' ') +
-                   QString::fromUtf8(line.po) + QLatin1Char(' ') +
-                   QString::fromUtf8(line.requester))
-                      .toLower();
+    o["search"] =
+        (QString::fromUtf8(line.name) + QLatin1Char(' ') + QString::fromUtf8(line.supplier) +
+         QLatin1Char(' ') + QString::fromUtf8(line.po) + QLatin1Char(' ') +
+         QString::fromUtf8(line.requester))
+            .toLower();
     return o;
 }
 
@@ -170,7 +171,7 @@ QJsonArray receivingZones(const char *const (&names)[4], int firstId)
 }
 
 void receivingAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
-            const QJsonObject &body)
+                     const QJsonObject &body)
 {
     kSampleJson(exchange, status, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
@@ -229,19 +230,21 @@ const KSampleRoute receivingPostRoute(
                 found = &line;
         }
         if (!found || !found->canReceive)
-            return receivingAnswer(exchange, 200,
-                          {{"ok", false}, {"error", QString::fromUtf8("Item não disponível")}});
+            return receivingAnswer(
+                exchange, 200,
+                {{"ok", false}, {"error", QString::fromUtf8("Item não disponível")}});
         const QString badge = field("operator_payload").trimmed();
         if (id == 40 && badge.isEmpty()) {
             return receivingAnswer(exchange, 403,
-                          {{"operator_required", true},
-                           {"error", QString::fromUtf8("Identifique o operador")}});
+                                   {{"operator_required", true},
+                                    {"error", QString::fromUtf8("Identifique o operador")}});
         }
         bool parsed = false;
         const double quantity = field("quantity").trimmed().toDouble(&parsed);
         if (!parsed || quantity <= 0)
-            return receivingAnswer(exchange, 200,
-                          {{"ok", false}, {"error", QString::fromUtf8("Quantidade inválida")}});
+            return receivingAnswer(
+                exchange, 200,
+                {{"ok", false}, {"error", QString::fromUtf8("Quantidade inválida")}});
         received.append(id);
         server.state()[kReceivedKey] = received;
         QJsonObject out{{"ok", true}, {"received", id}};

@@ -44,10 +44,11 @@ struct StocktakeMaterial {
 
 QList<StocktakeMaterial> stocktakeMaterials()
 {
-    static const char *const names[] = {"Barra chata aço 1020", "Tubo quadrado", "Cantoneira",
-                                        "Chapa xadrez", "Perfil U", "Chave combinada",
-                                        "Furadeira de bancada", "Retalho de chapa", "Caixa Rudazo M",
-                                        "Parafuso M10"};
+    static const char *const names[] = {
+        "Barra chata aço 1020", "Tubo quadrado",    "Cantoneira",
+        "Chapa xadrez",         "Perfil U",         "Chave combinada",
+        "Furadeira de bancada", "Retalho de chapa", "Caixa Rudazo M",
+        "Parafuso M10"};
     QList<StocktakeMaterial> out;
     for (int i = 0; i < 40; ++i) {
         const StocktakeType &type = kStocktakeTypes[i % 4];
@@ -180,10 +181,10 @@ const KSampleRoute stocktakeRoute(
         }
         start = range->first.toString(Qt::ISODate);
         end = range->second.toString(Qt::ISODate);
-        const QString periodLabel =
-            period == u"custom"
-                ? QStringLiteral("%1 a %2").arg(start, end)
-                : QStringLiteral("Ano fiscal %1 (%2 a %3)").arg(range->first.year()).arg(start, end);
+        const QString periodLabel = period == u"custom" ? QStringLiteral("%1 a %2").arg(start, end)
+                                                        : QStringLiteral("Ano fiscal %1 (%2 a %3)")
+                                                              .arg(range->first.year())
+                                                              .arg(start, end);
 
         QList<StocktakeMaterial> shown;
         for (const StocktakeMaterial &m : stocktakeMaterials()) {
@@ -226,7 +227,8 @@ const KSampleRoute stocktakeRoute(
             return;
         }
 
-        const int totalPages = std::max(1, int((shown.size() + kStocktakePerPage - 1) / kStocktakePerPage));
+        const int totalPages =
+            std::max(1, int((shown.size() + kStocktakePerPage - 1) / kStocktakePerPage));
         const int page =
             std::clamp(request.queryValue(QStringLiteral("page")).toInt(), 1, totalPages);
         QJsonArray rows;
@@ -238,12 +240,16 @@ const KSampleRoute stocktakeRoute(
             row["item_name"] = m.name;
             row["specification"] = i % 3 == 0 ? QStringLiteral("%1 × 3 mm").arg(20 + i) : QString();
             row["sku"] = QStringLiteral("MAT-%1").arg(m.id);
-            row["last_movement_at"] = i % 4 == 1 ? QString() : QStringLiteral("2025-11-%1").arg(10 + i % 18);
+            row["last_movement_at"] =
+                i % 4 == 1 ? QString() : QStringLiteral("2025-11-%1").arg(10 + i % 18);
             row["stock_type_label"] = m.typeLabel;
             row["stock_label"] = QString::number(m.stock);
-            row["unit_type"] = m.type == u"raw_material" ? QStringLiteral("kg") : QStringLiteral("un");
-            row["inbound_label"] = QString::number(m.in) + QLatin1Char(' ') + row["unit_type"].toString();
-            row["outbound_label"] = QString::number(m.out) + QLatin1Char(' ') + row["unit_type"].toString();
+            row["unit_type"] =
+                m.type == u"raw_material" ? QStringLiteral("kg") : QStringLiteral("un");
+            row["inbound_label"] =
+                QString::number(m.in) + QLatin1Char(' ') + row["unit_type"].toString();
+            row["outbound_label"] =
+                QString::number(m.out) + QLatin1Char(' ') + row["unit_type"].toString();
             row["cost_label"] = stocktakeYen(m.cost);
             row["value_label"] = stocktakeYen(m.stock * m.cost);
             rows.append(row);
@@ -272,19 +278,21 @@ const KSampleRoute stocktakeRoute(
             distLabels.append(label);
             distValues.append(byType.value(label));
             if (byType.contains(label))
-                summary.append(QJsonObject{{"label", label},
-                                           {"active_label", QStringLiteral("Itens ativos")},
-                                           {"value_label", stocktakeYen(byType.value(label))},
-                                           {"units_label", QStringLiteral("%1 itens").arg(
-                                                               std::count_if(shown.cbegin(), shown.cend(),
-                                                                             [&](const StocktakeMaterial &m) {
-                                                                                 return m.typeLabel == label;
-                                                                             }))}});
+                summary.append(QJsonObject{
+                    {"label", label},
+                    {"active_label", QStringLiteral("Itens ativos")},
+                    {"value_label", stocktakeYen(byType.value(label))},
+                    {"units_label", QStringLiteral("%1 itens")
+                                        .arg(std::count_if(shown.cbegin(), shown.cend(),
+                                                           [&](const StocktakeMaterial &m) {
+                                                               return m.typeLabel == label;
+                                                           }))}});
         }
         QList<StocktakeMaterial> top = shown;
-        std::sort(top.begin(), top.end(), [](const StocktakeMaterial &a, const StocktakeMaterial &b) {
-            return a.stock * a.cost > b.stock * b.cost;
-        });
+        std::sort(top.begin(), top.end(),
+                  [](const StocktakeMaterial &a, const StocktakeMaterial &b) {
+                      return a.stock * a.cost > b.stock * b.cost;
+                  });
         QJsonArray topLabels;
         QJsonArray topValues;
         for (qsizetype i = 0; i < top.size() && i < 6; ++i) {
@@ -298,35 +306,47 @@ const KSampleRoute stocktakeRoute(
         answer["period_label"] = periodLabel;
         answer["total_items_label"] = QStringLiteral("%1 itens").arg(shown.size());
         answer["kpis"] = QJsonArray{
-            QJsonObject{{"label", "Valor total"}, {"value", stocktakeYen(total)},
-                        {"note", "Estoque valorizado"}, {"color", "teal"}},
-            QJsonObject{{"label", "Entradas"}, {"value", "1.240 un"}, {"note", "No período"},
+            QJsonObject{{"label", "Valor total"},
+                        {"value", stocktakeYen(total)},
+                        {"note", "Estoque valorizado"},
+                        {"color", "teal"}},
+            QJsonObject{{"label", "Entradas"},
+                        {"value", "1.240 un"},
+                        {"note", "No período"},
                         {"color", "green"}},
-            QJsonObject{{"label", "Saídas"}, {"value", "860 un"}, {"note", "No período"},
-                        {"color", "red"}},
-            QJsonObject{{"label", "Materiais"}, {"value", QString::number(shown.size())},
-                        {"note", "Com saldo"}, {"color", "slate"}}};
+            QJsonObject{
+                {"label", "Saídas"}, {"value", "860 un"}, {"note", "No período"}, {"color", "red"}},
+            QJsonObject{{"label", "Materiais"},
+                        {"value", QString::number(shown.size())},
+                        {"note", "Com saldo"},
+                        {"color", "slate"}}};
         answer["types"] = typeOptions;
         answer["presets"] = presets;
-        answer["filters"] = QJsonObject{{"q", q},           {"stock_type", type},
-                                        {"period", period}, {"start_date", start},
+        answer["filters"] = QJsonObject{{"q", q},
+                                        {"stock_type", type},
+                                        {"period", period},
+                                        {"start_date", start},
                                         {"end_date", end}};
         answer["charts"] = QJsonObject{
             {"distribution", QJsonObject{{"labels", distLabels}, {"values", distValues}}},
             {"top_items", QJsonObject{{"labels", topLabels}, {"values", topValues}}}};
         answer["summary"] = summary;
-        answer["fiscal_periods"] = QJsonArray{
-            QJsonObject{{"label", "Ano fiscal 2025"}, {"fiscal_year", "2025"},
-                        {"start", "2025-04-01"}, {"end", "2026-03-31"}},
-            QJsonObject{{"label", "Ano fiscal 2024"}, {"fiscal_year", "2024"},
-                        {"start", "2024-04-01"}, {"end", "2025-03-31"}}};
+        answer["fiscal_periods"] = QJsonArray{QJsonObject{{"label", "Ano fiscal 2025"},
+                                                          {"fiscal_year", "2025"},
+                                                          {"start", "2025-04-01"},
+                                                          {"end", "2026-03-31"}},
+                                              QJsonObject{{"label", "Ano fiscal 2024"},
+                                                          {"fiscal_year", "2024"},
+                                                          {"start", "2024-04-01"},
+                                                          {"end", "2025-03-31"}}};
         answer["rows"] = rows;
         answer["pagination"] = QJsonObject{
             {"page", page},
             {"total_pages", totalPages},
             {"pages", pages},
             {"label", QStringLiteral("Página %1 de %2").arg(page).arg(totalPages)},
-            {"showing", QStringLiteral("Mostrando %1–%2 de %3").arg(first).arg(last).arg(shown.size())}};
+            {"showing",
+             QStringLiteral("Mostrando %1–%2 de %3").arg(first).arg(last).arg(shown.size())}};
         answer["export_name"] = QStringLiteral("tanaoroshi-2025");
         stocktakeAnswer(exchange, answer);
     });

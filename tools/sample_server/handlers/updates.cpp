@@ -38,7 +38,8 @@ bool runTool(const QString &program, const QStringList &arguments)
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 /// A small install tree: the program (a script that acknowledges a relaunch), its library
@@ -67,29 +68,33 @@ SampleRelease makeRelease(const QString &version, qint64 build)
                       "[ -n \"$dir\" ] && printf %s \"$nonce\" >\"$dir/state.launched\"\n"
                       "exit 0\n");
         program.close();
-        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                               QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                               QFile::ExeOther);
     }
     QFile library(root.filePath(QStringLiteral("lib/libApp.so")));
     if (library.open(QIODevice::WriteOnly))
-        library.write(QByteArray("\x7f" "ELF sample library of BRISEL ") + version.toUtf8());
+        library.write(QByteArray("\x7f"
+                                 "ELF sample library of BRISEL ") +
+                      version.toUtf8());
     library.close();
     QFile info(root.filePath(QStringLiteral("share/brisel/release.json")));
     if (info.open(QIODevice::WriteOnly)) {
-        info.write(QJsonDocument(QJsonObject{{QStringLiteral("app"), QStringLiteral("com.velmar.brisel")},
-                                             {QStringLiteral("version"), version},
-                                             {QStringLiteral("build"), build},
-                                             {QStringLiteral("arch"), QSysInfo::currentCpuArchitecture() ==
-                                                                              QLatin1String("x86_64")
-                                                                          ? QStringLiteral("x86_64")
-                                                                          : QSysInfo::currentCpuArchitecture()}})
-                       .toJson());
+        info.write(
+            QJsonDocument(QJsonObject{{QStringLiteral("app"), QStringLiteral("com.velmar.brisel")},
+                                      {QStringLiteral("version"), version},
+                                      {QStringLiteral("build"), build},
+                                      {QStringLiteral("arch"),
+                                       QSysInfo::currentCpuArchitecture() == QLatin1String("x86_64")
+                                           ? QStringLiteral("x86_64")
+                                           : QSysInfo::currentCpuArchitecture()}})
+                .toJson());
         info.close();
     }
     const QString archive = work.filePath(archiveName(version, build));
-    if (!runTool(QStringLiteral("tar"), {QStringLiteral("-czf"), archive, QStringLiteral("-C"), work.path(),
-                                         QStringLiteral("--owner=0"), QStringLiteral("--group=0"),
-                                         QStringLiteral("BRISEL")}))
+    if (!runTool(QStringLiteral("tar"), {QStringLiteral("-czf"), archive, QStringLiteral("-C"),
+                                         work.path(), QStringLiteral("--owner=0"),
+                                         QStringLiteral("--group=0"), QStringLiteral("BRISEL")}))
         return release;
     QFile packed(archive);
     if (packed.open(QIODevice::ReadOnly))
@@ -98,7 +103,8 @@ SampleRelease makeRelease(const QString &version, qint64 build)
     if (!key.isEmpty() && QFile::exists(key) &&
         runTool(QStringLiteral("minisign"),
                 {QStringLiteral("-S"), QStringLiteral("-s"), key, QStringLiteral("-m"), archive,
-                 QStringLiteral("-t"), QStringLiteral("BRISEL %1 (%2) linux-x86_64").arg(version).arg(build)})) {
+                 QStringLiteral("-t"),
+                 QStringLiteral("BRISEL %1 (%2) linux-x86_64").arg(version).arg(build)})) {
         QFile signature(archive + QStringLiteral(".minisig"));
         if (signature.open(QIODevice::ReadOnly))
             release.signature = QString::fromUtf8(signature.readAll());
@@ -118,7 +124,8 @@ SampleRelease &releaseFor(KSampleServer &server, const QString &version, qint64 
 
 void serveManifest(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 {
-    static const QRegularExpression agent(QStringLiteral("^BRISEL-Desktop/(\\d+\\.\\d+\\.\\d+)\\+(\\d+)"));
+    static const QRegularExpression agent(
+        QStringLiteral("^BRISEL-Desktop/(\\d+\\.\\d+\\.\\d+)\\+(\\d+)"));
     const QRegularExpressionMatch match =
         agent.match(QString::fromUtf8(exchange->request().header("User-Agent")));
     const QString version = match.hasMatch() ? match.captured(1) : QStringLiteral("1.0.0");
@@ -131,16 +138,20 @@ void serveManifest(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> ex
                                     .arg(QLatin1String(kUpdateHost), archiveName(version, build))},
         {QStringLiteral("size"), qint64(release.archive.size())},
         {QStringLiteral("sha256"),
-         QString::fromLatin1(QCryptographicHash::hash(release.archive, QCryptographicHash::Sha256).toHex())},
+         QString::fromLatin1(
+             QCryptographicHash::hash(release.archive, QCryptographicHash::Sha256).toHex())},
         {QStringLiteral("signature"), release.signature},
     };
     const QJsonObject manifest{
         {QStringLiteral("version"), version},
         {QStringLiteral("build"), build},
         {QStringLiteral("notes"),
-         QJsonObject{{QStringLiteral("pt"), QStringLiteral("Correções na agenda de turnos e no leitor de documentos.")},
-                     {QStringLiteral("en"), QStringLiteral("Fixes in the shift schedule and the document viewer.")},
-                     {QStringLiteral("ja"), QStringLiteral("シフト表とドキュメントビューアを修正しました。")}}},
+         QJsonObject{{QStringLiteral("pt"),
+                      QStringLiteral("Correções na agenda de turnos e no leitor de documentos.")},
+                     {QStringLiteral("en"),
+                      QStringLiteral("Fixes in the shift schedule and the document viewer.")},
+                     {QStringLiteral("ja"),
+                      QStringLiteral("シフト表とドキュメントビューアを修正しました。")}}},
         {QStringLiteral("platforms"), QJsonObject{{QStringLiteral("linux-x86_64"), entry}}},
     };
     exchange->respond(200, {{"Content-Type", "application/json"}, {"Cache-Control", "no-cache"}},
@@ -154,7 +165,8 @@ bool serveArchive(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
     const QRegularExpressionMatch match = name.match(exchange->request().path);
     if (exchange->request().method != "GET" || !match.hasMatch())
         return false;
-    const SampleRelease &release = releaseFor(server, match.captured(1), match.captured(2).toLongLong());
+    const SampleRelease &release =
+        releaseFor(server, match.captured(1), match.captured(2).toLongLong());
     exchange->respond(200, {{"Content-Type", "application/gzip"}}, release.archive);
     return true;
 }

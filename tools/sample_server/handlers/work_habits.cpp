@@ -115,9 +115,9 @@ void serveHabits(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exch
         return;
     }
     storeAccount(server, key, account);
-    kSampleJson(exchange, 200,
-                habitsAnswer({{QStringLiteral("ok"), true},
-                              {QStringLiteral("status"), account.status}}));
+    kSampleJson(
+        exchange, 200,
+        habitsAnswer({{QStringLiteral("ok"), true}, {QStringLiteral("status"), account.status}}));
 }
 
 const KSampleRoute kHabitsGet("GET", "/api/work_habits.php", serveHabits);

@@ -142,19 +142,19 @@ const KSampleRoute pieceDetail(
                     QJsonDocument(readData(server, QStringLiteral("pieces_42.json"))).toJson());
     });
 
-const KSampleRoute caseFilesGet(
-    "GET", "/api/mobile/brisel/v1/gyoumu_case_files.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!demoOrder(exchange->request())) {
-            kSampleJson(exchange, 404, R"({"error":"not_found"})");
-            return;
-        }
-        kSampleJson(exchange, 200, QJsonDocument(caseModel(server)).toJson());
-    });
+const KSampleRoute
+    caseFilesGet("GET", "/api/mobile/brisel/v1/gyoumu_case_files.php",
+                 [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                     if (!demoOrder(exchange->request())) {
+                         kSampleJson(exchange, 404, R"({"error":"not_found"})");
+                         return;
+                     }
+                     kSampleJson(exchange, 200, QJsonDocument(caseModel(server)).toJson());
+                 });
 
 // Replaces the file ids of the entries of one list member of the products.
-bool relink(QJsonObject &model, const std::function<bool(const QJsonObject &product,
-                                                         const QJsonObject &entry)> &match,
+bool relink(QJsonObject &model,
+            const std::function<bool(const QJsonObject &product, const QJsonObject &entry)> &match,
             const char *member, const QJsonArray &ids)
 {
     bool changed = false;
@@ -238,8 +238,7 @@ const KSampleRoute projectFile(
         const QString ext = file.value(QStringLiteral("ext")).toString();
         const QByteArray bytes = fileBytes(ext, attachmentId);
         if (request.queryValue(QStringLiteral("asset")) == u"1") {
-            exchange->respond(200, {{"Content-Type", "image/png"}},
-                              drawingPng(attachmentId, 1400));
+            exchange->respond(200, {{"Content-Type", "image/png"}}, drawingPng(attachmentId, 1400));
             return;
         }
         if (request.queryValue(QStringLiteral("raw")) == u"1") {
@@ -266,7 +265,8 @@ const KSampleRoute projectFile(
 const KSampleGate filesGate([](KSampleServer &server,
                                const std::shared_ptr<KLocalHttpExchange> &exchange) {
     static const QRegularExpression preview(QStringLiteral("^/files/t/(\\d{1,4})\\.png$"));
-    static const QRegularExpression original(QStringLiteral("^/files/o/(\\d{1,4})\\.([a-z]{2,4})$"));
+    static const QRegularExpression original(
+        QStringLiteral("^/files/o/(\\d{1,4})\\.([a-z]{2,4})$"));
     const KLocalHttpRequest &request = exchange->request();
     if (request.method != "GET" || !request.path.startsWith(QLatin1String("/files/")))
         return false;

@@ -102,7 +102,8 @@ std::optional<KRequestDetail> KRequestDetail::fromJson(const kjson::Value &item)
             if (!step.is_object())
                 continue;
             detail.timeline.append({kjson::str(step, "step"), kjson::str(step, "label"),
-                                    kjson::str(step, "state"), roadmapMoment(kjson::at(step, "at"))});
+                                    kjson::str(step, "state"),
+                                    roadmapMoment(kjson::at(step, "at"))});
         }
     }
     return detail;
