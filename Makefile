@@ -64,7 +64,7 @@ fuzz: build-asan
 	bash scripts/fuzz.sh build/asan $(FUZZ_S)
 
 # Fails when a C++ source is not formatted as .clang-format says (changes nothing).
-format-check:
+format-check: setup
 	@bash scripts/format-check.sh
 
 clean:
