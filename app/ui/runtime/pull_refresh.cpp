@@ -33,11 +33,13 @@ void KPullRefresh::watch(QAbstractScrollArea *area)
 {
     if (m_area == area)
         return;
-    if (m_area) {
-        m_area->removeEventFilter(this);
-        m_area->viewport()->removeEventFilter(this);
-    }
+    if (m_areaObject)
+        m_areaObject->removeEventFilter(this);
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
     m_area = area;
+    m_areaObject = area;
+    m_viewport = area ? area->viewport() : nullptr;
     m_wheel = 0;
     m_dragging = false;
     if (area) {
@@ -118,10 +120,10 @@ bool KPullRefresh::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if ((watched == m_host || watched == m_area) &&
+    if ((watched == m_host || watched == m_areaObject.data()) &&
         (type == QEvent::Resize || type == QEvent::Move || type == QEvent::LayoutRequest))
         placeBar();
-    if (!m_area || watched != m_area->viewport())
+    if (!m_viewport || watched != m_viewport.data())
         return QObject::eventFilter(watched, event);
     switch (type) {
     case QEvent::Wheel: {

@@ -55,6 +55,10 @@ private:
     QWidget *m_host;
     std::function<void()> m_refresh;
     QPointer<QAbstractScrollArea> m_area;
+    // The watched area and its viewport as plain objects: events still reach the filter while
+    // the area is being destroyed, when it may no longer be read as a scroll area.
+    QPointer<QObject> m_areaObject;
+    QPointer<QWidget> m_viewport;
     QPointer<KLoading> m_bar;
     bool m_active = false;
     bool m_loading = false;
