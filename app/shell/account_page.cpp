@@ -9,14 +9,13 @@
 #include "desktop/work_habits.h"
 #include "foundation/push.h"
 #include "kits/notify/push_texts.h"
+#include "kits/settings/settings.h"
 #include "kits/whats_new/strings.h"
 #include "l10n/s.h"
 #include "nav/hub.h"
-#include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "shell/app_start.h"
 #include "ui/kit/kit_label.h"
-#include "ui/runtime/navigator.h"
 #include "ui/theme/text_scale.h"
 #include "ui/theme/theme.h"
 
@@ -38,65 +37,83 @@ QPushButton *rowButton(const QString &text, const char *name, QWidget *parent)
     return button;
 }
 
-void pushPage(QWidget *page)
+/// A page of another area shown inside a tab (a placeholder when it is not built).
+QWidget *hosted(QWidget *page, QWidget *parent)
 {
-    if (KNav::instance().rootNavigator())
-        kDetach(KNav::instance().push(page), QStringLiteral("opening a profile page"));
-    else
-        delete page;
+    if (!page)
+        page = new QWidget;
+    page->setParent(parent);
+    return page;
 }
 
 } // namespace
 
-KAccountPage::KAccountPage(QWidget *parent) : KScreen(parent)
+KAccountPage::KAccountPage(const QString &initialTab, QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("ProfileScreen"));
     const QString iso = brisel::briselIntroIso(KSession::instance().lang());
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
-    layout->setSpacing(KTheme::kSpaceM);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
 
-    m_name = kPlainLabel(QString(), this);
+    VelmarSettingsTabs::Options options;
+    options.initialId = initialTab;
+    options.tabs = {
+        {QStringLiteral("profile"), S::t(QStringLiteral("profile_title")), QStringLiteral("person"),
+         [this](QWidget *parent) { return profilePage(parent); }},
+        {QStringLiteral("text_size"), S::t(QStringLiteral("ts_title")),
+         QStringLiteral("text_fields"),
+         [](QWidget *parent) -> QWidget * {
+             return new VelmarSettingsPage(
+                 {new KTextScalePicker(QStringLiteral("Ctrl"))},
+                 QMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL),
+                 parent);
+         }},
+        {QStringLiteral("notifications"), VelmarPushTexts::of(iso).title(),
+         QStringLiteral("notifications"),
+         [](QWidget *parent) {
+             return hosted(
+                 KScreenRegistry::make(QStringLiteral("VelmarNotificationSettingsScreen")), parent);
+         }},
+        {QStringLiteral("about"), WhatsNewStrings(iso).t(QStringLiteral("screen")),
+         QStringLiteral("info"),
+         [](QWidget *parent) {
+             return hosted(KScreenRegistry::make(QStringLiteral("VelmarWhatsNewScreen")), parent);
+         }},
+    };
+    m_tabs = new VelmarSettingsTabs(std::move(options), this);
+    layout->addWidget(m_tabs);
+}
+
+QWidget *KAccountPage::profilePage(QWidget *parent)
+{
+    QList<QWidget *> rows;
+    m_name = kPlainLabel(QString());
     m_name->setObjectName(QStringLiteral("account_name"));
     KTheme::setRole(m_name, KTheme::Type::Title);
-    layout->addWidget(m_name);
-    m_workspace = kPlainLabel(QString(), this);
+    rows << m_name;
+    m_workspace = kPlainLabel(QString());
     m_workspace->setObjectName(QStringLiteral("account_workspace"));
-    layout->addWidget(m_workspace);
+    rows << m_workspace;
     showAccount();
     if (BriselWorkHabits::hasInstance())
-        layout->addWidget(new WorkHabitsSettingsTile(&BriselWorkHabits::instance().consent(),
-                                                     KSession::instance().lang(), this));
-
-    QLabel *textSize = kPlainLabel(S::t(QStringLiteral("ts_title")), this);
-    textSize->setObjectName(QStringLiteral("account_text_size"));
-    layout->addWidget(textSize);
-    layout->addWidget(new KTextScalePicker(QStringLiteral("Ctrl"), this));
-
-    QPushButton *notifications =
-        rowButton(VelmarPushTexts::of(iso).title(), "account_notifications", this);
-    connect(notifications, &QPushButton::clicked, this, [] {
-        pushPage(KScreenRegistry::make(QStringLiteral("VelmarNotificationSettingsScreen")));
-    });
-    layout->addWidget(notifications);
-
-    QPushButton *notes =
-        rowButton(WhatsNewStrings(iso).t(QStringLiteral("screen")), "account_whats_new", this);
-    connect(notes, &QPushButton::clicked, this,
-            [] { pushPage(KScreenRegistry::make(QStringLiteral("VelmarWhatsNewScreen"))); });
-    layout->addWidget(notes);
-
-    layout->addStretch(1);
-    m_signOut = rowButton(S::t(QStringLiteral("profile_logout")), "profile_logout", this);
+        rows << new WorkHabitsSettingsTile(&BriselWorkHabits::instance().consent(),
+                                           KSession::instance().lang());
+    m_signOut = rowButton(S::t(QStringLiteral("profile_logout")), "profile_logout", nullptr);
     m_signOut->setProperty("kind", QStringLiteral("danger"));
     connect(m_signOut, &QPushButton::clicked, this,
             [this] { kDetach(onSignOut(), QStringLiteral("signing out")); });
-    layout->addWidget(m_signOut);
+    rows << m_signOut;
+    return new VelmarSettingsPage(
+        rows, QMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL), parent);
 }
 
 void KAccountPage::showAccount()
 {
+    // The profile tab is built again when it is chosen again in the side list.
+    if (!m_name || !m_workspace)
+        return;
     m_name->setText(KSession::instance().displayName());
     m_workspace->setText(KWorkspaceStore::instance().current().name());
 }
@@ -111,11 +128,12 @@ QCoro::Task<void> KAccountPage::load(KLoadTicket ticket)
 
 QCoro::Task<void> KAccountPage::onSignOut()
 {
-    QPointer guard(this);
-    m_signOut->setEnabled(false);
+    QPointer<QPushButton> button = m_signOut;
+    if (button)
+        button->setEnabled(false);
     co_await signOut();
-    if (guard)
-        m_signOut->setEnabled(true);
+    if (button)
+        button->setEnabled(true);
 }
 
 QCoro::Task<void> KAccountPage::signOut()

@@ -2,21 +2,26 @@
 
 #include "ui/runtime/screen.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
 class QLabel;
 class QPushButton;
+class VelmarSettingsTabs;
 
-/// The profile page until the account area brings its own: who is signed in and where, the
-/// text size, the notification settings, the release notes, and signing out. objectName
+/// The profile page until the account area brings its own: a settings frame with the tabs
+/// "profile" (who is signed in and where, the work-habits tile, signing out), "text_size",
+/// "notifications" (the notification settings page) and "about" (the release notes). objectName
 /// "ProfileScreen"; a `KScreen` on the root navigator whose load reads the signed-in user and
 /// workspace (F5 reads them again); UI thread.
 class KAccountPage final : public KScreen {
     Q_OBJECT
 public:
-    explicit KAccountPage(QWidget *parent = nullptr);
+    /// `initialTab` is the id of the tab shown first (the first tab when no tab has it).
+    explicit KAccountPage(const QString &initialTab = {}, QWidget *parent = nullptr);
+    [[nodiscard]] VelmarSettingsTabs *tabs() const { return m_tabs; }
 
     /// Signs out the way the profile's own command does: the server's sign-out (any failure
     /// ignored), the module hub emptied, then the local session. Never throws.
@@ -27,8 +32,10 @@ protected:
 
 private:
     void showAccount();
+    QWidget *profilePage(QWidget *parent);
     QCoro::Task<void> onSignOut();
-    QLabel *m_name = nullptr;
-    QLabel *m_workspace = nullptr;
-    QPushButton *m_signOut = nullptr;
+    VelmarSettingsTabs *m_tabs = nullptr;
+    QPointer<QLabel> m_name;
+    QPointer<QLabel> m_workspace;
+    QPointer<QPushButton> m_signOut;
 };

@@ -100,8 +100,8 @@ void area::shell::registerArea(KAreaRegistry &registry)
                            return new KDesktopShell;
                        });
     registry.addScreen("ProfileScreen",
-                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-                           return new KAccountPage;
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new KAccountPage(kjson::str(kjson::at(values, "page")));
                        });
     registry.addScreen(
         "WorkHabitsSettingsPage", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
