@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Refuses colour literals in the application's C++ sources: "#RGB", "#RRGGBB" and "#AARRGGBB"
-# or "rgb(…)"/"rgba(…)" inside string literals, and QColor(0x…)/QColor{0x…} (also as a named
-# constant) in code. Colours come from the roles and tones of app/ui/theme/roles.h or from an
+# or "rgb(…)"/"rgba(…)" inside string literals, and in code QColor(0x…)/QColor{0x…} (also as a
+# named constant), QColor(r, g, b[, a]) of numbers, QColor::fromRgb/fromRgba/fromRgbF of a number
+# or of numbers, and qRgb/qRgba of numbers (a colour computed from variables passes). Colours come from the roles and tones of app/ui/theme/roles.h or from an
 # area's style header. The files allowed to hold literals are listed in
 # scripts/color-check-allow.txt (paths or folders, relative to the tree). Comments are ignored.
 # Usage: scripts/check_colors.sh [tree]   (default: this checkout). Exit 1 with one line per
@@ -19,6 +20,13 @@ find app -type f \( -name '*.cpp' -o -name '*.h' \) | sort | perl -e '
         while (<$a>) { s/#.*//; s/^\s+|\s+$//g; push @allow, $_ if length; }
     }
     my $bad = 0;
+    # A number as C++ writes it: 51, 0x33, 0.5, 0.5f, 0xFF000000u.
+    my $n = qr{(?:0x[0-9A-Fa-f]+|\d+(?:\.\d*)?)[uUfF]?};
+    my $parts = qr{\s*$n\s*,\s*$n\s*,\s*$n\s*(?:,\s*$n\s*)?};
+    my $colour = qr{QColor(?:\s+\w+)?\s*[({]\s*(?:0x[0-9A-Fa-f]+|$parts[)}])
+                  | QColor::fromRgba?F?\s*\(\s*(?:QRgb\s*\(\s*)?0x[0-9A-Fa-f]+[uU]?\s*\)
+                  | QColor::fromRgba?F?\s*\($parts\)
+                  | \bqRgba?\s*\($parts\)}x;
     FILE: while (my $path = <STDIN>) {
         chomp $path;
         for my $p (@allow) { next FILE if $path eq $p || index($path, $p =~ m{/$} ? $p : "$p/") == 0; }
@@ -43,7 +51,7 @@ find app -type f \( -name '*.cpp' -o -name '*.h' \) | sort | perl -e '
                     $report->($at, $lit);
                 }
             } elsif (defined $8) {
-                while ($tok =~ m!QColor(?:\s+\w+)?\s*[({]\s*0x[0-9A-Fa-f]+!g) {
+                while ($tok =~ m!$colour!g) {
                     my ($lit, $from) = ($&, $-[0]);
                     my $at = $line + (() = substr($tok, 0, $from) =~ /\n/g);
                     $report->($at, $lit);

@@ -186,7 +186,7 @@ void EwBox::paintEvent(QPaintEvent *)
     if (m_style.shadow) {
         p.setPen(Qt::NoPen);
         for (int i = 3; i >= 1; --i) {
-            p.setBrush(QColor(15, 23, 42, 10));
+            p.setBrush(kCssColor(KCSS_TEXT, 10));
             p.drawRoundedRect(frame.translated(0, i), r, r);
         }
     }

@@ -633,7 +633,7 @@ void DadiCutLabelsDialog::showPages()
         auto *shadow = new QGraphicsDropShadowEffect(card);
         shadow->setBlurRadius(10);
         shadow->setOffset(0, 2);
-        shadow->setColor(QColor(15, 23, 42, 40));
+        shadow->setColor(kCssColor(KCSS_TEXT, 40));
         card->setGraphicsEffect(shadow);
         auto *column = new QVBoxLayout(card);
         column->setContentsMargins(kCutCardPad, kCutCardPad, kCutCardPad, kCutCardPad);

@@ -202,7 +202,7 @@ QCoro::Task<void> DadiLabelThumbs::draw(QByteArray pdf)
         auto *shadow = new QGraphicsDropShadowEffect(card);
         shadow->setBlurRadius(8);
         shadow->setOffset(0, 2);
-        shadow->setColor(QColor(15, 23, 42, 30));
+        shadow->setColor(kCssColor(KCSS_TEXT, 30));
         card->setGraphicsEffect(shadow);
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(6, 6, 6, 6);

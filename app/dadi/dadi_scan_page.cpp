@@ -149,7 +149,7 @@ void DadiCameraView::paintEvent(QPaintEvent *)
     if (!m_hint.isEmpty()) {
         painter.setFont(scanFont(font(), 15, QFont::Bold));
         const QRectF box(20, 0, area.width() - 40, area.height() - 20);
-        painter.setPen(QColor(0, 0, 0, 160));
+        painter.setPen(kCssColor(KCSS_BLACK, 160));
         painter.drawText(box.translated(1, 1),
                          Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, m_hint);
         painter.setPen(Qt::white);
@@ -322,7 +322,7 @@ void DadiQrScanPage::buildArea()
             hint->setObjectName(QStringLiteral("dadi-scan-hint"));
             hint->setAlignment(Qt::AlignHCenter);
             auto *shadow = new QGraphicsDropShadowEffect(hint);
-            shadow->setColor(QColor(0, 0, 0, 200));
+            shadow->setColor(kCssColor(KCSS_BLACK, 200));
             shadow->setBlurRadius(6);
             shadow->setOffset(0, 1);
             hint->setGraphicsEffect(shadow);

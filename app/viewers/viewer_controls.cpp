@@ -145,7 +145,7 @@ VwToolButton::VwToolButton(QString iconName, const QString &label, bool active,
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(4);
     shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 51));
+    shadow->setColor(kCssColor(KCSS_BLACK, 51));
     setGraphicsEffect(shadow);
 }
 

@@ -1,4 +1,3 @@
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -25,7 +24,7 @@ const QByteArray kFamilies =
               {"spec_name":"Chapa","shape":"plate","source":"plate","stock_units":0,"sizes":1},
               {"spec_name":"Perfil U","shape":"channel","stock_units":3,"sizes":0}]})";
 
-const QByteArray kAngleSizes = R"({"ok":true,"sizes":[
+const QByteArray kAngleSizes = R"({"ok":true,"lengths":[6000,4000,1200],"sizes":[
   {"key":"L-50x50x6","label":"L-50x50x6","size_spec":"L-50x50x6","thickness_mm":6,"stock_units":6,
    "items":[{"id":12,"spec":"L-50x50x6 x 6000","model":"SS400","current_stock":4},
             {"id":13,"spec":"L-50x50x6 x 1200","model":" ","stock_type":"material_reuse","current_stock":0}]},
@@ -375,11 +374,9 @@ private slots:
         QCOMPARE(first->text(), QString("L-50x50x6 x 1200"));
     }
 
-    void registeredOnSampleWorkspace()
+    void theRoutesPickerAnswersAnItemOrASizeToRegister()
     {
-        m_env = std::make_unique<KScreenTestEnv>(QSize(1000, 800), QStringList(), "pt");
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
+        serve();
         for (const bool canCreate : {false, true}) {
             kjson::Object values;
             values["endpoint"] = "/api/mobile/v1/stock_forms.php";
@@ -403,7 +400,7 @@ private slots:
             QCOMPARE(
                 picker->findChildren<QPushButton *>(QRegularExpression("^dadi-stock-jis-family-"))
                     .size(),
-                12);
+                3);
             picker->findChild<QPushButton *>("dadi-stock-jis-family-Cantoneira")->click();
             QVERIFY(child<QWidget>(picker, "dadi-stock-jis-group-L-50x50"));
             picker->findChild<QWidget *>("dadi-stock-jis-group-L-50x50")

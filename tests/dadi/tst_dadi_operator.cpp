@@ -1,4 +1,3 @@
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "manual_clock.h"
@@ -114,6 +113,13 @@ private Q_SLOTS:
             KScript::json(200, R"({"operator_required":true,"operator_idle_seconds":90})"));
         m_env->server->on("POST", kStockPath, [this](const KLocalHttpRequest &request) {
             const QHash<QString, QString> form = formOf(request);
+            // A stock move: recorded under a badge the workspace knows, refused without one.
+            if (form.value("action") == QLatin1String("withdraw")) {
+                return form.value("operator_payload") == QLatin1String("EMP-0042")
+                           ? KScript::json(200, R"({"ok":true,"operator_name":"Ana"})")
+                           : KScript::json(200, R"({"ok":false,"operator_required":true,)"
+                                                R"("error":"Crachá obrigatório"})");
+            }
             const QString code = form.value("qr_payload");
             if (code == QLatin1String("BROKEN"))
                 return KScript::json(500, R"({"error":"down"})");
@@ -366,10 +372,8 @@ private Q_SLOTS:
         QCOMPARE(op().code(), std::optional<QString>("EMP-0042"));
     }
 
-    void sampleWorkspaceKnowsTheBadges()
+    void aMoveIsRecordedUnderTheScannedBadge()
     {
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
         StockOperatorStation *station = placeStation();
         QCOMPARE(op().idle(), std::chrono::seconds(90));
         kAwait(station->scanText("EMP-9999"));
@@ -389,6 +393,13 @@ private Q_SLOTS:
             kAwait(withStockOperator(station->content(), DadiS("en"), action));
         QVERIFY(answer);
         QCOMPARE(m_env->snack(), QString("Recorded as Ana"));
+        // Sent once, under the badge scanned before.
+        QList<QString> badges;
+        for (const QHash<QString, QString> &post : scanPosts()) {
+            if (post.value("action") == QLatin1String("withdraw"))
+                badges.append(post.value("operator_payload", "-"));
+        }
+        QCOMPARE(badges, (QList<QString>{"EMP-0042"}));
     }
 };
 

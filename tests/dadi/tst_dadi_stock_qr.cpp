@@ -1,4 +1,3 @@
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -803,18 +802,23 @@ private Q_SLOTS:
         QCOMPARE(result->value_or(false), true);
     }
 
-    void sampleWorkspaceStock()
+    // A workspace QR link, a name with several matches and items of every look resolve through
+    // the lookup; a withdrawal under the scanned badge shows the stock the server gives next.
+    void linksNamesAndAWithdrawalUnderTheBadge()
     {
         serve("pt");
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
-        DadiStockQrScreen *screen = nullptr;
-        {
-            auto opened = KNav::instance().open("dadi_stock_qr");
-            Q_UNUSED(opened);
-            QVERIFY(kWaitFor([&] { return m_env->top() != nullptr; }));
-            screen = qobject_cast<DadiStockQrScreen *>(KScreen::within(m_env->top()));
-        }
+        m_stockMeta = R"({"ok":true,"operator_required":true,"operator_idle_seconds":90,
+            "output_reasons":[{"key":"production","label":"Produção"},
+            {"key":"maintenance","label":"Manutenção"},{"key":"scrap","label":"Sucata"}]})";
+        m_move = R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})";
+        m_moveBadge = R"({"ok":true,"operator_name":"Ana"})";
+        m_resolve.insert("https://acme.brisel.test/q/stock?i=12", kQrTestItem12);
+        m_resolve.insert("MAT-0014", R"({"ok":true,"can_manage":true,"item":{"id":14,
+            "name":"Caixa","code":"MAT-0014","current_stock_label":"6 pç"}})");
+        m_resolve.insert("MAT-0013", R"({"ok":true,"can_manage":true,"item":{"id":13,
+            "name":"Parafuso","code":"MAT-0013","current_stock_label":"2 pç",
+            "stock_level":"critical","stock_level_label":"Crítico"}})");
+        DadiStockQrScreen *screen = open();
         QVERIFY(screen);
         QVERIFY(
             kWaitFor([&] { return screen->reasons().size() == 3 && !screen->recent().isEmpty(); }));
@@ -831,8 +835,9 @@ private Q_SLOTS:
         QCOMPARE(child<StatusPill>(screen, "dadi-stock-qr-level")->property("tone").toString(),
                  QString("danger"));
 
-        // A withdrawal under Ana's badge changes the stock.
+        // A withdrawal under Ana's badge; the item comes back with the stock the server keeps.
         kAwait(screen->resolve("MAT-0012"));
+        m_details = QByteArray(kQrTestItem12).replace("\"48 m\"", "\"46 m\"");
         screen->quantityField()->setText("2");
         child<QPushButton>(screen, "dadi-stock-qr-out")->click();
         QVERIFY(kWaitFor([&] { return StockOperator::instance().waiting(); }));
@@ -841,6 +846,8 @@ private Q_SLOTS:
             QLabel *stock = child<QLabel>(screen, "dadi-stock-qr-item-stock");
             return stock && stock->text() == QString("46 m") && !screen->busy();
         }));
+        QCOMPARE(qrTestField(posts(kQrTestStock, "adjust_stock").last(), "operator_payload"),
+                 QString("EMP-0042"));
         QCOMPARE(kjson::str(screen->recent().first(), "product_name"), QString("Barra chata 50×6"));
     }
 };

@@ -1,3 +1,4 @@
+#include "manual_clock.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -272,11 +273,14 @@ private Q_SLOTS:
 
     void searchClearsTicksAndLoadsOnSubmit()
     {
+        KManualClock clock;
         DadiFactoryDelivery *view = openView();
         view->toggle(5, true);
         const qsizetype gets = requests(kDelivery, "GET").size();
         QTest::keyClicks(view->searchField(), "OS-9");
         QVERIFY(view->selected().isEmpty());
+        // Typing alone never searches, however long the user pauses.
+        clock.advance(std::chrono::minutes(1));
         QVERIFY(kSettle());
         QCOMPARE(requests(kDelivery, "GET").size(), gets);
         QTest::keyClick(view->searchField(), Qt::Key_Return);

@@ -1,4 +1,3 @@
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -142,6 +141,8 @@ private Q_SLOTS:
             const QString tab = request.queryValue("tab");
             if (tab == "rudazo_options")
                 return KScript::json(200, m_options);
+            if (tab == "plan")
+                return KScript::json(200, kFixture(QStringLiteral("dadi/factory_plan.json")));
             if (!m_page.isEmpty())
                 return KScript::json(200, m_page);
             return KScript::json(200, tab == "rudazo" ? QByteArray(kSitePage)
@@ -366,10 +367,8 @@ private Q_SLOTS:
         QVERIFY(requests("POST").isEmpty());
     }
 
-    void sampleWorkspaceServesPlanAndSite()
+    void planScreenAndSitePlanDialog()
     {
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
         kjson::Object values;
         values["lang"] = "en";
         values["row"] =

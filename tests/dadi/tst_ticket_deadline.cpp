@@ -1,4 +1,3 @@
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -289,14 +288,30 @@ private Q_SLOTS:
         QVERIFY(made->button()->isEnabled());
     }
 
-    // The sample workspace's order 1003: a refused badge, the prepared date, a saved new date
-    // that the next preparation hands out.
-    void sampleWorkspaceMovesTheDeadline()
+    // Order 1003 on a workspace that keeps its date: a refused badge, the prepared date, a
+    // saved new date that the next preparation hands out.
+    void aSavedDeadlineIsTheNextPreparedOne()
     {
+        // A server of its own: this one keeps what was saved.
         m_env.reset();
         m_env = std::make_unique<KScreenTestEnv>(QSize(900, 800), QStringList{}, "pt");
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
+        auto due = std::make_shared<QString>(QStringLiteral("2025-07-15"));
+        m_env->server->on("POST", kPath, [due](const KLocalHttpRequest &request) {
+            QHash<QString, QString> form;
+            for (const auto &[name, value] : formOf(request))
+                form.insert(name, value);
+            if (form.value("action") == u"save" && form.value("edit_token") == u"tok-9") {
+                *due = form.value("due_date");
+                return KScript::json(200, R"({"ok":true})");
+            }
+            if (form.value("action") != u"prepare" || form.value("qr_payload") != kBadge)
+                return KScript::json(
+                    200, R"({"ok":false,"error":"Crachá inválido para alterar o prazo."})");
+            kjson::Object answer = kjson::parse(kPrepared)->as_object();
+            answer["copy"] = objectOf(R"({"save":"Gravar"})");
+            answer["due_date"] = kjson::jstr(*due);
+            return KScript::json(200, kjson::serialize(kjson::Value(answer)));
+        });
         const auto prepared = [&](const QString &badge) {
             auto *open = new DadiTicketDeadlineDialog(
                 DadiApi::instance(), DadiS("pt"), 1003, "OS-1003",

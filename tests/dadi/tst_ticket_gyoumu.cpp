@@ -1,4 +1,3 @@
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -501,16 +500,18 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<QWidget *>("dadi-ticket-photos"));
     }
 
-    // The sample workspace: order 1003's case, its time table with the files of a process,
-    // the photos, and a product that opens order 1004.
-    void sampleWorkspace()
+    // Order 1003's case, its time table with the files of a process, the photos the
+    // workspace serves, and a product that opens order 1004.
+    void caseTimeTablePhotosAndAProductsOrder()
     {
-        m_env = std::make_unique<KScreenTestEnv>(QSize(1200, 900), QStringList{}, "pt");
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
-        auto *screen = new DadiTicketScreen(DadiApi::instance(), DadiS("pt"), 1003);
-        kDetach(m_env->navigator->push(dadiThemed(screen)), "ticket");
-        QVERIFY(kWaitFor([&] { return screen->answer().has_value(); }));
+        // Every picture the ticket names is served.
+        m_routes = [](KLoopbackServer &server) {
+            server.setFallback([](std::shared_ptr<KLocalHttpExchange> exchange) {
+                exchange->respond(200, {{"Content-Type", "image/png"}}, kPng(Qt::darkCyan));
+            });
+        };
+        DadiTicketScreen *screen = open(sampleAnswer());
+        QVERIFY(screen->answer().has_value());
         QVERIFY(screen->findChild<QWidget *>("dadi-gy-strip"));
         for (KImage *photo :
              screen->findChild<QWidget *>("dadi-ticket-photos")->findChildren<KImage *>())

@@ -1,4 +1,3 @@
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -825,13 +824,44 @@ private Q_SLOTS:
         QTRY_COMPARE(m_env->navigator->depth(), 1);
     }
 
-    // The sample workspace's order 1003: a refused badge, a pause that moves the step, a
-    // start through the cut labels that creates print job 57, and the lookup of order 1002.
-    void sampleWorkspace()
+    // Order 1003 on a workspace that keeps what is done to it: a refused badge, a pause that
+    // moves the step, a start through the cut labels that creates print job 57, and the lookup
+    // of order 1002.
+    void actionsChangeTheOrderTheWorkspaceKeeps()
     {
-        m_env = std::make_unique<KScreenTestEnv>(QSize(1100, 900), QStringList{}, "pt");
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
+        startEnv(QSize(1100, 900));
+        auto order = std::make_shared<kjson::Object>(kjson::parse(sampleTicket())->as_object());
+        server().on("GET", kCutPath, KScript::json(200, R"({"ok":true,"cut":true,"labels":"12"})"));
+        server().on("POST", kTicketPath, [this, order](const KLocalHttpRequest &request) {
+            QHash<QString, QString> form;
+            for (const auto &[name, value] : formOf(request))
+                form.insert(name, value);
+            if (form.value("operator_payload") != kBadge)
+                return KScript::json(200, R"({"ok":false,"error":"Crachá inválido"})");
+            const QString key = form.value("step_key");
+            const bool pause = form.value("step_action") == u"pause";
+            for (kjson::Value &step : (*order)["steps"].as_array()) {
+                if (kjson::str(step.as_object(), "key") == key)
+                    step.as_object()["status"] = pause ? "paused" : "in_progress";
+            }
+            QByteArray reply =
+                R"({"ok":true,"action":{"operator_name":"Ana Souza","step_label":"Solda"}})";
+            if (!pause && key == u"cut") {
+                (*order)["cut_labels"]
+                    .as_object()["steps"]
+                    .as_object()["cut"]
+                    .as_object()["print_id"] = 57;
+                reply = R"({"ok":true,"action":{"operator_name":"Ana Souza",)"
+                        R"("cut_labels":{"print_id":57,"labels":12}}})";
+            }
+            m_answer = KScript::json(200, kjson::serialize(*order));
+            return KScript::json(200, reply);
+        });
+        m_lookup = [](const QString &q) {
+            return KScript::json(200, q == u"OS-1002"
+                                          ? QByteArray(R"({"ok":true,"ticket_id":1002})")
+                                          : QByteArray(R"({"ok":false})"));
+        };
         DadiTicketScreen *screen = open(1003, "cut");
         QVERIFY(screen->answer());
         QCOMPARE(cards(screen).size(), 5);
@@ -866,6 +896,10 @@ private Q_SLOTS:
                 *DadiTicketScreen::cutFor(*screen->answer(), stepOf(screen, "cut")), "print_id")),
             57);
 
+        m_answer = KScript::json(200, ticketWith([](kjson::Object &answer) {
+                                     answer["ticket"].as_object()["ref"] = "OS-1002";
+                                     answer["ticket"].as_object()["id"] = 1002;
+                                 }));
         QTest::mouseClick(screen->scanButton(), Qt::LeftButton);
         QVERIFY(scan("OS-1002"));
         QTRY_VERIFY(m_env->navigator->top()->findChild<DadiTicketScreen *>() != screen);

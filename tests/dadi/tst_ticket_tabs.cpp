@@ -1,4 +1,3 @@
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -632,14 +631,20 @@ private Q_SLOTS:
         QVERIFY(!m_env->server->lastTo("/never"));
     }
 
-    // The sample workspace's order 1003: the station's files above the steps, the history,
-    // the materials by filter, the files opening in the viewer with the bytes of the project
-    // file endpoint, and the case's materials and drawings.
-    void sampleWorkspace()
+    // A whole order (1003): the station's files above the steps, the history, the materials
+    // by filter, the files opening in the viewer with the bytes of the project file endpoint,
+    // and the case's materials and drawings.
+    void aWholeOrder()
     {
         m_env = std::make_unique<KScreenTestEnv>(QSize(1200, 900), QStringList{}, "pt");
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
+        m_env->server->on("GET", kTicketPath,
+                          KScript::json(200, kFixture(QStringLiteral("dadi/ticket_1003.json"))));
+        m_env->server->on("GET", kFilePath, [](const KLocalHttpRequest &request) {
+            if (request.queryValue("raw") == u"1")
+                return KScript::raw(200, "application/octet-stream",
+                                    "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+            return KScript::json(200, R"({"name":"corte-chapas.dxf","kind":"dxf","pages":0})");
+        });
         auto *screen = new DadiTicketScreen(DadiApi::instance(), DadiS("pt"), 1003);
         kDetach(m_env->navigator->push(dadiThemed(screen)), "ticket");
         QVERIFY(kWaitFor([&] { return screen->answer().has_value(); }));

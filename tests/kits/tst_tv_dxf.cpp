@@ -1,7 +1,6 @@
 // The television kit's DXF reader and its drawing view: pairs, shapes, texts, blocks, drawings
 // that try to never end, and how a drawing is fitted and painted.
 #include "kit_samples.h"
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 #include "test_support.h"
 
@@ -354,10 +353,16 @@ private Q_SLOTS:
 
     void previewOfAWorkspaceDrawing()
     {
-        // The sample workspace keeps the bracket's drawing among its uploads.
+        // The workspace keeps the bracket's drawing among its uploads.
         auto env = std::make_unique<KScreenTestEnv>(QSize(1440, 900));
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
+        env->server->on(
+            "GET", QStringLiteral("/api/mobile/brisel/v1/media.php"),
+            [](const KLocalHttpRequest &request) {
+                if (request.queryValue(QStringLiteral("u")) != u"/uploads/drawings/suporte-42b.dxf")
+                    return KScript::json(404, R"({"error":"not_found"})");
+                return KScript::raw(200, "image/vnd.dxf", ksamples::bracketDxf())
+                    .withHeader("Content-Disposition", "attachment; filename=\"upload\"");
+            });
         auto *page = new VaduDrawingCheckPage(QStringLiteral("/uploads/drawings/suporte-42b.dxf"));
         QSignalSpy settled(page, &VaduDrawingCheckPage::settled);
         env->place(page);

@@ -3,7 +3,6 @@
 // 3D models; plus the check page against the sample workspace.
 #include "kit_samples.h"
 #include "manual_clock.h"
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 #include "test_support.h"
 
@@ -879,11 +878,32 @@ private Q_SLOTS:
         delete modal;
     }
 
-    void checkPageOverTheSampleWorkspace()
+    void checkPageOverTheWorkspaceUploads()
     {
         auto env = std::make_unique<KScreenTestEnv>(QSize(1440, 900));
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
+        // The order, its file list, three pages of its PDF and its drawing among the uploads,
+        // each a named file as the workspace serves them.
+        env->server->on(
+            "GET", QStringLiteral("/api/mobile/brisel/v1/media.php"),
+            [](const KLocalHttpRequest &request) {
+                const QString path = request.queryValue(QStringLiteral("u"));
+                const auto file = [&path](const QByteArray &type, const QByteArray &bytes) {
+                    return KScript::raw(200, type, bytes)
+                        .withHeader("Content-Disposition",
+                                    "attachment; filename=\"" +
+                                        path.section(QLatin1Char('/'), -1).toUtf8() + "\"");
+                };
+                if (path == u"/uploads/tv/order-4512.json")
+                    return file("application/json",
+                                kFixture(QStringLiteral("kits/tv_order_4512.json")));
+                if (path == u"/uploads/tv/files.json")
+                    return file("application/json", kFixture(QStringLiteral("kits/tv_files.json")));
+                if (path.startsWith(u"/uploads/tv/p"))
+                    return file("image/png", kPng(Qt::gray, QSize(60, 80)));
+                if (path == u"/uploads/drawings/suporte-42b.dxf")
+                    return file("image/vnd.dxf", ksamples::bracketDxf());
+                return KScript::json(404, R"({"error":"not_found"})");
+            });
         auto *page = new VaduModalCheckPage(QStringLiteral("ticket"));
         env->place(page);
         QVERIFY(kWaitFor([&] { return page->modal() && !page->modal()->loading(); }, 10000));

@@ -2,7 +2,6 @@
 // depth order, lighting, a grabbed picture of a cube, the view's states, tools and gestures,
 // and loads that overtake or outlive each other.
 #include "kit_samples.h"
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 #include "test_support.h"
 
@@ -597,11 +596,18 @@ private Q_SLOTS:
         QVERIFY(!doomed);
     }
 
-    void modelOfTheSampleWorkspace()
+    void modelOfAWorkspaceUpload()
     {
         auto env = std::make_unique<KScreenTestEnv>(QSize(1440, 900));
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
+        // A model among the workspace's uploads; any other name is missing (404).
+        env->server->on(
+            "GET", QStringLiteral("/api/mobile/brisel/v1/media.php"),
+            [](const KLocalHttpRequest &request) {
+                if (request.queryValue(QStringLiteral("u")) != u"/uploads/models/flange-dn80.glb")
+                    return KScript::json(404, R"({"error":"not_found"})");
+                return KScript::raw(200, "model/gltf-binary", ksamples::gridGlb(30, 20))
+                    .withHeader("Content-Disposition", "attachment; filename=\"upload\"");
+            });
         auto *page = new VaduModelCheckPage(QStringLiteral("/uploads/models/flange-dn80.glb"));
         QSignalSpy settled(page, &VaduModelCheckPage::settled);
         env->place(page);

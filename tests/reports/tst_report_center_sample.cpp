@@ -1,10 +1,15 @@
 #include "sample_workspace.h"
 #include "screen_test_env.h"
 
+#include "core/api.h"
+#include "core/config.h"
 #include "core/detach.h"
 #include "nav/screen_registry.h"
+#include "screens/reports/model/report_action.h"
 #include "screens/reports/report_center_rows.h"
 #include "screens/reports/report_center_screen.h"
+#include "screens/reports/report_common.h"
+#include "screens/reports/reports_page.h"
 #include "ui/kit/search_field.h"
 
 #include <QJsonArray>
@@ -13,8 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-/// The report center of the sample workspace server: its queues, filters, pages, wording,
-/// filed reports and translations.
+/// The report center and the reports tab of the sample workspace server: queues, folders, filters,
+/// pages, wording, filed reports, translations and a refused confirmation.
 class TstReportCenterSample : public QObject {
     Q_OBJECT
 private:
@@ -152,6 +157,45 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(row, "subject_original"),
                  QStringLiteral("在庫ラベルの文字が小さすぎる"));
         QVERIFY(!screen->watchingTranslations());
+    }
+
+    void theReportsTabServesFoldersPagesAndARefusal()
+    {
+        const auto fetch = [](const ReportsQuery &query) {
+            return ReportsPage::fromJson(
+                kAwait(KApi::instance().get(KConfig::reportsPage(), query.toJson())));
+        };
+        ReportsQuery query;
+        const ReportsPage first = fetch(query);
+        QCOMPARE(first.folders.size(), 3);
+        QCOMPARE(first.folder(QStringLiteral("awaiting"))->count, std::optional<qint64>(3));
+        QVERIFY(first.folder(QStringLiteral("sent"))->icon.startsWith(QStringLiteral("fa-")));
+        QCOMPARE(first.totalPages, 2);
+        QCOMPARE(first.items.size(), 8);
+        QCOMPARE(reportsFill(first.label(QStringLiteral("bulk_ask")), {3}),
+                 QStringLiteral("Confirm 3 reports?"));
+        QVERIFY(first.center);
+        query.page = 2;
+        QCOMPARE(fetch(query).items.size(), 4);
+
+        // Waiting for me: bulk-confirmable; one confirmation is refused as a bad request.
+        query = {};
+        query.folder = QStringLiteral("awaiting");
+        const ReportsPage awaiting = fetch(query);
+        QList<qint64> ids;
+        for (const kjson::Object &item : awaiting.items) {
+            QVERIFY(kjson::isTrue(kjson::at(item, "bulk_confirmable")));
+            ids.append(kjson::integer(item, "id"));
+        }
+        QCOMPARE(ids, (QList<qint64>{12, 15, 16}));
+        QVERIFY(kAwait(reportAction(12, QStringLiteral("confirm"))).ok);
+        const ReportActionResult refused = kAwait(reportAction(16, QStringLiteral("confirm")));
+        QVERIFY(!refused.ok);
+        QVERIFY(refused.badRequest);
+        QCOMPARE(fetch(query).items.size(), 2);
+        query.folder = QStringLiteral("closed");
+        query.type = QStringLiteral("incident");
+        QCOMPARE(fetch(query).items.size(), 1);
     }
 };
 

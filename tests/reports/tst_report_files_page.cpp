@@ -1,4 +1,3 @@
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -19,20 +18,18 @@ public:
     QCoro::Task<QStringList> choose(KPickOptions) override { co_return answer; }
 };
 
-QByteArray sampleFile(const QString &name)
-{
-    QFile file(kSampleDataDir() + QStringLiteral("/media/uploads/r/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+// The bytes the workspace keeps for report 7's check notes: the document and its rendition.
+const QByteArray kNotesDocx = QByteArrayLiteral("PK\x03\x04 guard check notes");
+const QByteArray kNotesPdf = QByteArrayLiteral("%PDF-1.4 guard check notes");
 
 } // namespace
 
-/// The report files page against the sample workspace server, which keeps report 7's files.
+/// The report files page against a workspace that keeps five files of report 7 and none of
+/// report 8.
 class TstReportFilesPage : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<KScreenTestEnv> m_env;
-    std::unique_ptr<KSampleServer> m_sample;
     FixedPicker m_picker;
 
     ReportFilesPage *open(qint64 id)
@@ -49,15 +46,27 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<KScreenTestEnv>(QSize(1440, 900));
-        m_sample = kSampleWorkspace();
-        QVERIFY(m_sample);
+        KLoopbackServer &server = *m_env->server;
+        server.on(
+            "GET", QStringLiteral("/api/mobile/files.php"), [](const KLocalHttpRequest &request) {
+                if (request.queryValue(QStringLiteral("id")) != u"7")
+                    return KScript::json(200, R"({"ok":true,"items":[]})");
+                return KScript::json(200, kFixture(QStringLiteral("reports/report_files_7.json")));
+            });
+        server.on("GET", QStringLiteral("/api/mobile/file.php"),
+                  [](const KLocalHttpRequest &request) {
+                      if (request.queryValue(QStringLiteral("att")) != u"1")
+                          return KScript::json(404, R"({"error":"not_found"})");
+                      return KScript::raw(200, "application/octet-stream", kNotesDocx);
+                  });
+        server.on("GET", QStringLiteral("/uploads/r/guard-check-notes.pdf"),
+                  KScript::raw(200, "application/pdf", kNotesPdf));
         KFilePicker::setInstance(&m_picker);
     }
     void cleanup()
     {
         KFilePicker::setInstance(nullptr);
         m_env.reset();
-        m_sample.reset();
     }
 
     void reportFilesOpenInTheViewerRenditionFirst()
@@ -85,8 +94,8 @@ private Q_SLOTS:
         QCOMPARE(viewer->items()[0].name(), QStringLiteral("guard-check-notes.pdf"));
         QCOMPARE(viewer->items()[1].name(), QStringLiteral("guard-check-notes.docx"));
         // The rendition by its web address, the file itself through the report file endpoint.
-        QCOMPARE(kAwait(viewer->items()[0].bytes()), sampleFile("guard-check-notes.pdf"));
-        QCOMPARE(kAwait(viewer->items()[1].bytes()), sampleFile("guard-check-notes.docx"));
+        QCOMPARE(kAwait(viewer->items()[0].bytes()), kNotesPdf);
+        QCOMPARE(kAwait(viewer->items()[1].bytes()), kNotesDocx);
         QCOMPARE(
             page->fileUrl(page->files().at(1)),
             QStringLiteral(

@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "desktop/platform_brightness.h"
+#include "manual_clock.h"
 #include "screens/reports/report_panel.h"
 #include "screens/reports/report_panel_list.h"
 #include "ui/theme/roles.h"
@@ -370,14 +371,22 @@ private Q_SLOTS:
 
     void searchWaitsForTheLastKey()
     {
+        KManualClock clock;
         QVERIFY(openList());
         QLineEdit *field = home()->searchField();
         field->setFocus();
-        QTest::keyClicks(field, QStringLiteral("abc"), {}, 60);
+        QTest::keyClick(field, Qt::Key_A);
+        clock.advance(std::chrono::milliseconds(300));
+        QTest::keyClicks(field, QStringLiteral("bc"));
         // Nothing yet: the search waits 350 ms after the last key.
+        clock.advance(std::chrono::milliseconds(349));
+        QVERIFY(kSettle());
         QCOMPARE(listQueries().size(), 1);
         QVERIFY(field->hasFocus());
+        clock.advance(std::chrono::milliseconds(1));
         QVERIFY(kWaitFor([&] { return listQueries().size() == 2; }));
+        // One search for the three keys, and no other later.
+        clock.advance(std::chrono::seconds(5));
         QVERIFY(kSettle());
         QCOMPARE(listQueries(), (QStringList{"tab=open&page=1", "tab=open&q=abc&page=1"}));
         // Enter sends at once.

@@ -1,4 +1,3 @@
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/api.h"
@@ -148,48 +147,6 @@ private Q_SLOTS:
         QVERIFY(reportsBulkSummary(page, 2, 1).failed);
         QCOMPARE(reportsBulkSummary(page, 3, 0).text, QStringLiteral("3 confirmed"));
         QVERIFY(!reportsBulkSummary(page, 3, 0).failed);
-    }
-
-    void sampleWorkspaceServesTheTab()
-    {
-        KScreenTestEnv env;
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
-        const auto fetch = [](const ReportsQuery &query) {
-            return ReportsPage::fromJson(
-                kAwait(KApi::instance().get(KConfig::reportsPage(), query.toJson())));
-        };
-        ReportsQuery query;
-        const ReportsPage first = fetch(query);
-        QCOMPARE(first.folders.size(), 3);
-        QCOMPARE(first.folder(QStringLiteral("awaiting"))->count, std::optional<qint64>(3));
-        QVERIFY(first.folder(QStringLiteral("sent"))->icon.startsWith(QStringLiteral("fa-")));
-        QCOMPARE(first.totalPages, 2);
-        QCOMPARE(first.items.size(), 8);
-        QCOMPARE(reportsFill(first.label(QStringLiteral("bulk_ask")), {3}),
-                 QStringLiteral("Confirm 3 reports?"));
-        QVERIFY(first.center);
-        query.page = 2;
-        QCOMPARE(fetch(query).items.size(), 4);
-
-        // Waiting for me: bulk-confirmable; one confirmation is refused as a bad request.
-        query = {};
-        query.folder = QStringLiteral("awaiting");
-        const ReportsPage awaiting = fetch(query);
-        QList<qint64> ids;
-        for (const kjson::Object &item : awaiting.items) {
-            QVERIFY(kjson::isTrue(kjson::at(item, "bulk_confirmable")));
-            ids.append(kjson::integer(item, "id"));
-        }
-        QCOMPARE(ids, (QList<qint64>{12, 15, 16}));
-        QVERIFY(kAwait(reportAction(12, QStringLiteral("confirm"))).ok);
-        const ReportActionResult refused = kAwait(reportAction(16, QStringLiteral("confirm")));
-        QVERIFY(!refused.ok);
-        QVERIFY(refused.badRequest);
-        QCOMPARE(fetch(query).items.size(), 2);
-        query.folder = QStringLiteral("closed");
-        query.type = QStringLiteral("incident");
-        QCOMPARE(fetch(query).items.size(), 1);
     }
 };
 

@@ -1,5 +1,4 @@
 #include "manual_clock.h"
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -60,6 +59,66 @@ QByteArray itemsJson(const QStringList &items)
         .toUtf8();
 }
 
+const QString kViewPath = QStringLiteral("/api/mobile/brisel/v1/report_view_page.php");
+
+QByteArray reportsJson(const kjson::Object &object)
+{
+    return kjson::serialize(kjson::Value(object));
+}
+
+// The reports of tests/fixtures/reports/reports_folders.json as the workspace serves them: each
+// folder's pages, a search by subject, the request tags, and confirmations, of which report 16's
+// is refused; a confirmed report leaves the folders.
+void serveReportFolders(KLoopbackServer &server)
+{
+    const kjson::Object data =
+        kFixtureJson(QStringLiteral("reports/reports_folders.json")).as_object();
+    auto confirmed = std::make_shared<QSet<qint64>>();
+    server.on("GET", kPagePath, [data, confirmed](const KLocalHttpRequest &request) {
+        QString folder = request.queryValue(QStringLiteral("folder"));
+        if (folder.isEmpty())
+            folder = QStringLiteral("sent");
+        const QString q = request.queryValue(QStringLiteral("q")).trimmed();
+        const boost::json::array &pages = data.at(folder.toStdString()).as_array();
+        const int page =
+            std::clamp(request.queryValue(QStringLiteral("page")).toInt(), 1, int(pages.size()));
+        boost::json::array items;
+        for (const kjson::Value &item : pages.at(page - 1).as_array()) {
+            const kjson::Object &row = item.as_object();
+            if (confirmed->contains(kjson::integer(row, "id")) ||
+                (!q.isEmpty() && !kjson::str(row, "subject").contains(q, Qt::CaseInsensitive)))
+                continue;
+            items.push_back(item);
+        }
+        const kjson::Object answer{{"ok", true},
+                                   {"title", "My reports"},
+                                   {"labels", data.at("labels")},
+                                   {"folders", data.at("folders")},
+                                   {"items", items},
+                                   {"page", page},
+                                   {"total_pages", pages.size()}};
+        return KScript::json(200, reportsJson(answer));
+    });
+    server.on("GET", kRoadmapPath, [data](const KLocalHttpRequest &request) {
+        const kjson::Object &tags = data.at("tags").as_object();
+        kjson::Object byId;
+        for (const QString &id :
+             request.queryValue(QStringLiteral("ids")).split(QLatin1Char(','))) {
+            if (const kjson::Value *tag = tags.if_contains(id.trimmed().toStdString()))
+                byId[id.trimmed().toStdString()] = *tag;
+        }
+        return KScript::json(200, reportsJson(kjson::Object{{"ok", true}, {"by_id", byId}}));
+    });
+    server.on("POST", kViewPath, [confirmed](const KLocalHttpRequest &request) {
+        const qint64 id = kjson::integer(kjson::parse(request.body).value_or(kjson::Value()), "id");
+        if (id == 16)
+            return KScript::json(400,
+                                 R"({"ok":false,"reason":"bad_request","message":"Not yet."})");
+        confirmed->insert(id);
+        return KScript::json(200, R"({"ok":true})");
+    });
+}
+
 QList<qint64> shownIds(const ReportsScreen *screen)
 {
     QList<qint64> ids;
@@ -115,14 +174,13 @@ private:
     }
 
 private Q_SLOTS:
-    void sampleFoldersPagesAndSearch()
+    void foldersPagesAndSearch()
     {
         KScreenTestEnv env;
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
+        serveReportFolders(*env.server);
         ReportsScreen *screen = open();
         QVERIFY(screen);
-        QCOMPARE(screen->items().size(), 8);
+        QCOMPARE(shownIds(screen), (QList<qint64>{12, 14, 16, 19}));
         auto *sent = screen->findChild<KTabButton *>(QStringLiteral("reports_folder_sent"));
         QVERIFY(sent && sent->isChosen());
         QVERIFY(!screen->findChild<KTabButton *>(QStringLiteral("reports_folder_awaiting"))
@@ -130,7 +188,7 @@ private Q_SLOTS:
         // Report 14 was written in Portuguese: its translation shows with the switch.
         QVERIFY(part(screen, 14, QStringLiteral("toggle")));
         QCOMPARE(part(screen, 12, QStringLiteral("cost"))->text, QStringLiteral("US$ 0.03"));
-        // The sample roadmap tracks requests of some of these reports.
+        // The roadmap tracks requests of some of these reports.
         QVERIFY(kWaitFor([&] { return part(screen, 19, QStringLiteral("tag")).has_value(); }));
         QVERIFY(part(screen, 16, QStringLiteral("tag")));
         QVERIFY(!part(screen, 12, QStringLiteral("tag")));
@@ -139,8 +197,8 @@ private Q_SLOTS:
         QSignalSpy shown(screen, &ReportsScreen::pageShown);
         QTest::mouseClick(button(screen, QStringLiteral("reports-load-more")), Qt::LeftButton);
         QVERIFY(shown.wait());
-        QCOMPARE(screen->items().size(), 12);
-        QCOMPARE(screen->rows()->rowsModel()->rowCount(), 12);
+        QCOMPARE(shownIds(screen), (QList<qint64>{12, 14, 16, 19, 21}));
+        QCOMPARE(screen->rows()->rowsModel()->rowCount(), 5);
         QCOMPARE(screen->rows()->rowsModel()->mode(), ReportsRowMode::Card);
         QCOMPARE(screen->query().page, 2);
         QVERIFY(!button(screen, QStringLiteral("reports-load-more")));
@@ -223,8 +281,7 @@ private Q_SLOTS:
     void bulkConfirmationGoesOneByOneAndKeepsTheRefused()
     {
         KScreenTestEnv env;
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
+        serveReportFolders(*env.server);
         ReportsScreen *screen = open();
         QVERIFY(screen);
         QSignalSpy shown(screen, &ReportsScreen::pageShown);
@@ -419,8 +476,15 @@ private Q_SLOTS:
     void closingThePanelReloadsTheListQuietlyOnce()
     {
         KScreenTestEnv env(QSize(1000, 900));
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
+        serveReportFolders(*env.server);
+        env.server->on("GET", QStringLiteral("/api/mobile/brisel/v1/report_panel.php"),
+                       KScript::json(200,
+                                     R"({"me":7,"counts":{"open":1},"has_more":false,)"
+                                     R"("items":[{"id":12,"subject":"Guard panel cracked"}]})"));
+        env.server->on("GET", kViewPath,
+                       KScript::json(200, R"({"ok":true,"report":{"id":12,"subject":"Guard )"
+                                          R"(panel cracked","status":"awaiting_confirmation",)"
+                                          R"("reporter":{"id":7}},"timeline":[]})"));
         ReportsScreen *screen = open();
         QVERIFY(screen);
         QSignalSpy shown(screen, &ReportsScreen::pageShown);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The colour-literal check over a small tree of its own: a clean tree passes; a QColor(0x…),
-# a "#RRGGBB" or "#RGB" in a string, an rgba() in a style sheet, or a named QColor{0x…}
-# constant in a screen file fails and is named with its line; comments, allowed paths and
-# "#" texts that are no colours pass.
+# a "#RRGGBB" or "#RGB" in a string, an rgba() in a style sheet, a named QColor{0x…} constant,
+# a QColor of decimal numbers, a QColor::fromRgb/fromRgba/fromRgbF or qRgba of numbers in a
+# screen file fails and is named with its line; comments, allowed paths, "#" texts that are no
+# colours and colours computed from variables pass.
 # Usage: check_colors_test.sh <path of scripts/check_colors.sh>
 set -euo pipefail
 check=${1:?path of check_colors.sh}
@@ -22,6 +23,9 @@ void paintDemo()
     const QString css = QStringLiteral("color: " KCSS_TEXT_MUTED "; border: 1px solid " KCSS_BORDER ";");
     const QString entity = QStringLiteral("&#039; #1003 #ticket");
     const int order = 0x123456;
+    const QColor mixed = QColor::fromRgbF(ink.redF() * 0.7, ink.greenF(), ink.blueF());
+    const QColor parsed = QColor::fromRgb(QRgb(0xFF000000u | order));
+    const QRgb mask = qRgba(0, 0, 0, order / 3);
 }
 CPP
 cat >"$tree/app/ui/theme/roles.h" <<'CPP'
@@ -51,11 +55,17 @@ for case in 'p.fillRect(r, QColor(0x123456));|QColor(0x123456' \
             'label->setStyleSheet("background:#fff");|#fff' \
             'QColor c(u"#FF123456"_s);|#FF123456' \
             'label->setStyleSheet(QStringLiteral(R"(QLabel { color: #abcdef; })"));|#abcdef' \
-            'label->setStyleSheet("background: rgba(0, 0, 0, 0.5);");|rgba('; do
+            'label->setStyleSheet("background: rgba(0, 0, 0, 0.5);");|rgba(' \
+            'shadow->setColor(QColor(0, 0, 0, 51));|QColor(0, 0, 0, 51)' \
+            'QColor grid(255, 255, 255);|QColor grid(255, 255, 255)' \
+            'p.setPen(QColor::fromRgb(0x64748B));|QColor::fromRgb(0x64748B)' \
+            'const QColor k = QColor::fromRgba(QRgb(0xFF1877F2u));|QColor::fromRgba(QRgb(0xFF1877F2u)' \
+            'p.setBrush(QColor::fromRgbF(0.2, 0.4, 0.6));|QColor::fromRgbF(0.2, 0.4, 0.6)' \
+            'row[0] = qRgba(12, 34, 56, 255);|qRgba(12, 34, 56, 255)'; do
     code=${case%|*}
     needle=${case##*|}
     { cat "$tree/clean.cpp"; echo "void added() { $code }"; } >"$tree/app/screens/demo/demo.cpp"
-    expect fail "$code" "app/screens/demo/demo.cpp:11: colour literal $needle"
+    expect fail "$code" "app/screens/demo/demo.cpp:14: colour literal $needle"
 done
 cp "$tree/clean.cpp" "$tree/app/screens/demo/demo.cpp"
 expect pass "restored"

@@ -1,4 +1,3 @@
-#include "sample_workspace.h"
 #include "screen_test_env.h"
 #include "url_recorder.h"
 
@@ -614,37 +613,6 @@ private Q_SLOTS:
         QVERIFY(!screen->showsFailure());
         QCOMPARE(screen->shown().size(), 5);
         QCOMPARE(m_env->snack(), QString());
-    }
-
-    void sampleWorkspaceReceipts()
-    {
-        m_env = std::make_unique<KScreenTestEnv>(QSize(1200, 860), QStringList{}, "pt");
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
-        StockReceivingScreen *screen = open();
-        QVERIFY(screen->page());
-        QCOMPARE(screen->shown().size(), 12);
-        QVERIFY(screen->showsTable());
-        QCOMPARE(kjson::integer(*screen->page(), "late_count"), qint64(2));
-        QCOMPARE(kjson::integer(*screen->page(), "mine_count"), qint64(3));
-        QVERIFY(screen->table()->findChild<QLabel *>("receive-locked-36"));
-
-        // A refused quantity stays in the dialog; the pending one is received.
-        StockReceiveDialog *dialog = openDialog(screen, "37");
-        auto *qty = dialog->findChild<QLineEdit *>("stock-receive-qty");
-        qty->setText("0");
-        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"),
-                          Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return !dialog->busy() && !dialog->error().isEmpty(); }));
-        QCOMPARE(dialog->error(), QString("Quantidade inválida"));
-        qty->setText("8");
-        dialog->chooseZone("2");
-        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"),
-                          Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return screen->shown().size() == 11; }));
-        QCOMPARE(m_env->snack(), QString("Recebimento registrado."));
-        for (const kjson::Object &line : screen->shown())
-            QVERIFY(kjson::integer(line, "id") != 37);
     }
 };
 

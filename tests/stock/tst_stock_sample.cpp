@@ -1,17 +1,23 @@
 #include "sample_workspace.h"
 #include "stock_test_env.h"
 
+#include "core/detach.h"
 #include "core/http_transport.h"
 #include "screens/stock/stock_create_screen.h"
 #include "screens/stock/stock_item_screen.h"
+#include "screens/stock/stock_receive_dialog.h"
+#include "screens/stock/stock_receiving_screen.h"
+#include "screens/stock/stock_receiving_table.h"
 #include "ui/kit/chips.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <QDesktopServices>
 #include <QTest>
 
-/// The stock list against the sample workspace server's demo stock.
+/// The stock list and goods receiving against the sample workspace server's demo stock.
 class TstStockSample : public QObject {
     Q_OBJECT
 private:
@@ -156,6 +162,42 @@ private Q_SLOTS:
                  QStringLiteral("https://acme.brisel.test/modules/cadastros/material_stock/"
                                 "create.php?stock_type=rudazo_boxes"));
         QVERIFY(kWaitFor([&] { return KScreen::within(m_env->navigator->top()) == list; }));
+    }
+
+    void demoReceipts()
+    {
+        m_env->window->resize(1200, 860);
+        m_env->navigator->resize(1200, 860);
+        auto *screen = new StockReceivingScreen(QString(), false);
+        m_env->navigator->push(screen);
+        QVERIFY(kWaitFor([screen] { return screen->page().has_value(); }));
+        QVERIFY(kWaitFor([screen] { return screen->showsTable(); }));
+        QCOMPARE(screen->shown().size(), 12);
+        QCOMPARE(kjson::integer(*screen->page(), "late_count"), qint64(2));
+        QCOMPARE(kjson::integer(*screen->page(), "mine_count"), qint64(3));
+        QVERIFY(screen->table()->findChild<QLabel *>("receive-locked-36"));
+
+        // A refused quantity stays in the dialog; the pending one is received.
+        kDetach(screen->receive("37"), "receive");
+        StockReceiveDialog *dialog = nullptr;
+        QVERIFY(kWaitFor([&] {
+            dialog = m_env->window->findChild<StockReceiveDialog *>();
+            return dialog && dialog->isVisible();
+        }));
+        auto *qty = dialog->findChild<QLineEdit *>("stock-receive-qty");
+        qty->setText("0");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"),
+                          Qt::LeftButton);
+        QVERIFY(kWaitFor([&] { return !dialog->busy() && !dialog->error().isEmpty(); }));
+        QCOMPARE(dialog->error(), QString("Quantidade inválida"));
+        qty->setText("8");
+        dialog->chooseZone("2");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("stock-receive-confirm"),
+                          Qt::LeftButton);
+        QVERIFY(kWaitFor([&] { return screen->shown().size() == 11; }));
+        QCOMPARE(m_env->snack(), QString("Recebimento registrado."));
+        for (const kjson::Object &line : screen->shown())
+            QVERIFY(kjson::integer(line, "id") != 37);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "../work_orders/wo_test_env.h"
+#include "manual_clock.h"
+#include "settle.h"
 
-#include "core/timing_scale.h"
+#include "core/detach.h"
 #include "viewers/viewer_hub.h"
 #include "viewers/viewer_sources.h"
 
@@ -50,6 +52,32 @@ void serveProjectFile(KLoopbackServer &server, QByteArray meta, int rawStatus = 
     });
 }
 
+// The conversion service's wait between two status requests.
+constexpr std::chrono::milliseconds kHubStep{2'000};
+
+// Runs a hub preview load to its end on `clock`: each time every request has its answer and
+// the load still waits, the clock moves on by one wait. Empty when it is still waiting after
+// `steps` moves.
+std::optional<std::optional<KHubPreview>>
+hubLoadOnClock(KManualClock &clock, QCoro::Task<std::optional<KHubPreview>> load, int steps = 40)
+{
+    auto out = std::make_shared<std::optional<std::optional<KHubPreview>>>();
+    auto keep =
+        [](QCoro::Task<std::optional<KHubPreview>> task,
+           std::shared_ptr<std::optional<std::optional<KHubPreview>>> into) -> QCoro::Task<void> {
+        std::optional<KHubPreview> preview = co_await std::move(task);
+        *into = std::move(preview);
+    };
+    kDetach(keep(std::move(load), out), QStringLiteral("test"));
+    for (int step = 0; step <= steps && !out->has_value(); ++step) {
+        if (!kSettle())
+            return std::nullopt;
+        if (!out->has_value())
+            clock.advance(kHubStep);
+    }
+    return *out;
+}
+
 } // namespace
 
 class TstViewerItem : public QObject {
@@ -58,17 +86,8 @@ private:
     std::unique_ptr<WorkOrderTestEnv> m_env;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_env = std::make_unique<WorkOrderTestEnv>();
-        // The conversion service's 2 s waits become 100 ms (its deadlines 0.35 s and 2.25 s).
-        KTimingScale::setFactor(0.05);
-    }
-    void cleanup()
-    {
-        KTimingScale::setFactor(1);
-        m_env.reset();
-    }
+    void init() { m_env = std::make_unique<WorkOrderTestEnv>(); }
+    void cleanup() { m_env.reset(); }
 
     void kinds_data()
     {
@@ -400,9 +419,13 @@ private Q_SLOTS:
                                     ? R"({"state":"pending"})"
                                     : R"({"state":"ready","format":"png","embedded":true})");
         });
-        const std::optional<KHubPreview> preview =
-            kAwait(loadViewerHubPreview("https://acme.brisel.test/hub.step?x=1", {}));
-        QVERIFY(preview);
+        KManualClock clock;
+        const std::optional<std::optional<KHubPreview>> loaded = hubLoadOnClock(
+            clock, loadViewerHubPreview("https://acme.brisel.test/hub.step?x=1", {}));
+        QVERIFY(loaded && *loaded);
+        const std::optional<KHubPreview> &preview = *loaded;
+        // Two pending answers, each followed by one wait.
+        QCOMPARE(clock.now(), 2 * kHubStep);
         QCOMPARE(preview->format, KHubFormat::png);
         QVERIFY(preview->embedded);
         const auto status = m_env->server->lastTo("/hub.step");
@@ -442,8 +465,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(int, requests);
         m_env->server->on("GET", "/hub.x", KScript::raw(200, type, body));
-        QVERIFY(!kAwait(loadViewerHubPreview("https://acme.brisel.test/hub.x", {})));
+        KManualClock clock;
+        const std::optional<std::optional<KHubPreview>> loaded =
+            hubLoadOnClock(clock, loadViewerHubPreview("https://acme.brisel.test/hub.x", {}));
+        QVERIFY(loaded);
+        QVERIFY(!*loaded);
         QCOMPARE(m_env->server->requestsTo("/hub.x").size(), requests);
+        // One wait after each pending answer, none after another.
+        QCOMPARE(clock.now(), (requests > 1 ? requests : 0) * kHubStep);
     }
 
     void hubStopsWhenNotWanted()
@@ -452,8 +481,13 @@ private Q_SLOTS:
                           KScript::raw(200, "application/json", R"({"state":"pending"})"));
         int asked = 0;
         const auto current = [&asked] { return ++asked < 4; };
-        QVERIFY(!kAwait(loadViewerHubPreview("https://acme.brisel.test/hub.x", current)));
+        KManualClock clock;
+        const std::optional<std::optional<KHubPreview>> loaded =
+            hubLoadOnClock(clock, loadViewerHubPreview("https://acme.brisel.test/hub.x", current));
+        QVERIFY(loaded);
+        QVERIFY(!*loaded);
         QCOMPARE(m_env->server->requestsTo("/hub.x").size(), 2);
+        QCOMPARE(clock.now(), kHubStep);
         // A foreign address is never asked.
         QVERIFY(!kAwait(loadViewerHubPreview("https://elsewhere.example/hub.x", {})));
         QCOMPARE(errorText(kAwaitError(_fetchViewerHub("https://elsewhere.example/hub.x", "png"))),
@@ -463,7 +497,6 @@ private Q_SLOTS:
 
     void hubPreviewLimits()
     {
-        KTimingScale::setFactor(1);
         const qint64 limit = kview::hubLimit("pdf");
         QCOMPARE(limit, 41943040);
         const QString url = QStringLiteral("https://acme.brisel.test/big.pdf?preview=pdf");

@@ -93,7 +93,7 @@ void drawFlag(QPainter &p, const QString &key)
         disc(p, 13.5, 10, 6, 0xF42A41);
     } else {
         rect(p, 0, 0, 30, 20, 0xE5E7EB);
-        p.setPen(QPen(QColor::fromRgb(0x64748B), 1.2));
+        p.setPen(QPen(KRole::kTextMuted, 1.2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(15, 10), 6, 6);
         p.drawLine(QPointF(9, 10), QPointF(21, 10));

@@ -2,6 +2,7 @@
 
 #include "kits/login/velmar_login_texts.h"
 #include "kits/login/velmar_provider_marks.h"
+#include "ui/theme/roles.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -18,11 +19,11 @@ constexpr int kChipGap = 8;
 constexpr int kSeparatorGap = 12;
 constexpr int kMarkSlot = 22;
 
-const QColor kBorder = QColor::fromRgba(0xFFD7DCE5);
-const QColor kLabelInk = QColor::fromRgba(0xFF1F2937);
-const QColor kSoonInk = QColor::fromRgba(0xFF94A3B8);
-const QColor kSoonFill = QColor::fromRgba(0xFFF1F5F9);
-const QColor kMuted = QColor::fromRgba(0xFF64748B);
+constexpr QColor kBorder = KRole::kBorderStrong;
+constexpr QColor kLabelInk = KRole::kText;
+constexpr QColor kSoonInk = KRole::kTextFaint;
+constexpr QColor kSoonFill = KRole::kSurfaceMuted;
+constexpr QColor kMuted = KRole::kTextMuted;
 
 QFont pixelFont(const QFont &base, double px, int weight)
 {
@@ -160,8 +161,8 @@ void VelmarSocialChip::paintEvent(QPaintEvent *)
         const double bw = bm.horizontalAdvance(m_soonLabel) + 12;
         const double bh = bm.height() + 2;
         const QRectF badge(b.right() - 4 - bw, b.top() - kBadgeRise, bw, bh);
-        p.setPen(QPen(QColor::fromRgba(0xFFCBD5E1), 1));
-        p.setBrush(QColor::fromRgba(0xFFE2E8F0));
+        p.setPen(QPen(KRole::kBorderStrong, 1));
+        p.setBrush(KRole::kBorder);
         p.drawRoundedRect(badge, bh / 2, bh / 2);
         p.setFont(badgeFont);
         p.setPen(kMuted);

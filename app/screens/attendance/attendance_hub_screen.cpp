@@ -490,7 +490,7 @@ QWidget *AttendanceHubScreen::mainPanel()
     auto *right = attColumn(rc, 10);
     for (const kjson::Object &k : objects(panel, "kpis")) {
         auto *card = new AttBox(
-            {QColor(255, 255, 255, 200), std::nullopt, false, kHubBorder, 1, 12, std::nullopt});
+            {kCssColor(KCSS_WHITE, 200), std::nullopt, false, kHubBorder, 1, 12, std::nullopt});
         card->column()->addWidget(
             attLabel(text(k, "label").toUpper(), 11, QFont::Bold, KTheme::kHint));
         card->column()->addWidget(attLabel(text(k, "value"), 20, QFont::Bold, attpal::kInk));

@@ -825,8 +825,8 @@ QWidget *AttendanceScreen::punchPanel()
     const kjson::Value *unavailable = kjson::at(panel, "native_site_unavailable");
     head->column()->addWidget(attLabel(unavailable ? text(unavailable) : text(panel, "hint"), 12,
                                        QFont::Normal, attpal::kLightGrey));
-    QColor chipFill(255, 255, 255, 26);
-    QColor chipBorder(255, 255, 255, 40);
+    const QColor chipFill = kCssColor(KCSS_WHITE, 26);
+    const QColor chipBorder = kCssColor(KCSS_WHITE, 40);
     auto *chips = new KFlowLayout(nullptr, 6, 6);
     chips->addWidget(attPill(text(panel, "status"), chipFill, Qt::white, {}, chipBorder));
     if (const QString in = text(panel, "in_time"); !in.isEmpty())

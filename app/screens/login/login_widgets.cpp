@@ -209,7 +209,7 @@ void kPaintLoginSketch(QPainter &p, const QRectF &area, bool compact)
     const double w = area.width();
     const double h = area.height();
 
-    QColor grid(255, 255, 255);
+    QColor grid = KRole::kOnAccent;
     grid.setAlphaF(0.06);
     p.setPen(QPen(grid, 1));
     for (double x = 0; x <= w; x += 32)

@@ -334,7 +334,7 @@ void KRecordAssistantPanel::rebuildHeader()
         options.width = 36;
         options.height = 36;
         options.radius = 18;
-        options.background = QColor(255, 255, 255, 40);
+        options.background = kCssColor(KCSS_WHITE, 40);
         auto *picture = new KImage(options, m_header);
         picture->setObjectName(QStringLiteral("ai-rec-avatar"));
         picture->setFixedSize(36, 36);

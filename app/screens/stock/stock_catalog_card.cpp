@@ -557,7 +557,7 @@ void StockFilterChipBox::paintEvent(QPaintEvent *)
         const int w = badgeWidth();
         const QRectF badge(x, (height() - 20) / 2.0, w, 20);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_selected ? QColor(255, 255, 255, 56) : look::kBadgeGround);
+        p.setBrush(m_selected ? kCssColor(KCSS_WHITE, 56) : look::kBadgeGround);
         p.drawRoundedRect(badge, 10, 10);
         p.setFont(catalogFont(11, QFont::Bold));
         p.setPen(m_selected ? QColor(Qt::white) : look::kBadgeText);

@@ -74,7 +74,7 @@ ScanNotice::ScanNotice(QWidget *window, const QString &text)
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 70));
+    shadow->setColor(kCssColor(KCSS_BLACK, 70));
     setGraphicsEffect(shadow);
 
     window->installEventFilter(this);

@@ -47,7 +47,7 @@ protected:
         painter.scale(scale, scale);
         // Elevation 4: a soft shadow under the circle.
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 40));
+        painter.setBrush(kCssColor(KCSS_BLACK, 40));
         painter.drawEllipse(QPointF(0, 2), kDiameter / 2.0 + 1, kDiameter / 2.0 + 1);
         painter.setBrush(isDown() ? kNavy.lighter(130) : kNavy);
         painter.drawEllipse(QPointF(0, 0), kDiameter / 2.0, kDiameter / 2.0);
