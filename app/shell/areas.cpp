@@ -10,6 +10,7 @@
 #include "screens/approvals/area.h"
 #include "screens/attendance/area.h"
 #include "screens/calendar/area.h"
+#include "screens/charts/area.h"
 #include "screens/common/area.h"
 #include "screens/home/area.h"
 #include "screens/login/area.h"
@@ -49,6 +50,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::search::registerArea(registry);
     area::announcements::registerArea(registry);
     area::reports::registerArea(registry);
+    area::charts::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
     for (const KAreaRegister add : extra)

@@ -10,6 +10,7 @@
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_palette.h"
 #include "screens/attendance/attendance_widgets.h"
+#include "screens/charts/charts.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -420,13 +421,8 @@ QWidget *AttendanceHubScreen::hero()
         c->setObjectName(QStringLiteral("hub-chart"));
         const QString key = text(chart, "key");
         const QString title = text(chart, "title");
-        connect(c, &QAbstractButton::clicked, this, [key, title] {
-            kjson::Object values;
-            values["key"] = kjson::jstr(key);
-            values["title"] = kjson::jstr(title);
-            kDetach(KNav::instance().push(
-                        KScreenRegistry::make(QStringLiteral("showGenericChart"), values)),
-                    QStringLiteral("opening a chart"));
+        connect(c, &QAbstractButton::clicked, this, [this, key, title] {
+            kDetach(showGenericChart(this, key, title), QStringLiteral("opening a chart"));
         });
         buttons.append(c);
     }

@@ -1,0 +1,33 @@
+#include "screens/charts/charts.h"
+
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/charts/generic_chart_view.h"
+#include "ui/runtime/overlay_host.h"
+
+#include <QPointer>
+
+namespace {
+// From this window width the chart is a dialog over the screen; narrower, a page of its own.
+constexpr int kDialogFrom = 900;
+} // namespace
+
+QCoro::Task<void> showGenericChart(QWidget *context, QString key, QString title)
+{
+    QWidget *window = context ? context->window() : nullptr;
+    if (window && window->width() >= kDialogFrom) {
+        auto *view = new GenericChartView(key, title, true);
+        QObject::connect(view, &GenericChartView::closeRequested, view,
+                         [view] { KOverlayHost::close(view, std::nullopt); });
+        KOverlayOptions options;
+        options.maxWidth = 980;
+        options.objectName = QStringLiteral("generic-chart-dialog");
+        QCoro::Task<std::optional<QVariant>> shown =
+            KOverlayHost::of(context)->showDialog(view, options);
+        co_await std::move(shown);
+        co_return;
+    }
+    auto *page = new KTitledPage(title, new GenericChartView(key, title, false));
+    QCoro::Task<QVariant> pushed = KNav::instance().push(page);
+    co_await std::move(pushed);
+}
