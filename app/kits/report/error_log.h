@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -7,20 +9,24 @@
 #include <exception>
 
 /// The problem-report kit's short history of what went wrong: a ring of the last 40 redacted,
-/// time-stamped lines and the most recent error in full (redacted). One process-wide instance,
-/// created on first use and kept until the program ends; nothing is persisted.
+/// time-stamped lines and the most recent error in full (redacted). The live one (`instance()`)
+/// is a service of the shell area and goes with the composition root; nothing is persisted.
 ///
-/// `install` hooks it, once, in front of the program's error hook (`KErrorHook`), into
+/// `install` hooks the live log in front of the program's error hook (`KErrorHook`), into
 /// `std::set_terminate` and into the Qt message handler (critical and fatal messages are
 /// recorded as errors, warnings become ring lines), always passing everything on to the
-/// handlers that were there before. Meant for the UI thread; the Qt message handler may call
-/// it from any thread, so the state is guarded by a mutex.
-class VelmarErrorLog final {
+/// handlers that were there before. The hooks are set once per process and reach whichever log
+/// is live and installed (none while no root stands). Meant for the UI thread; the Qt message
+/// handler may call it from any thread, so the state is guarded by a mutex.
+class VelmarErrorLog final : public KSingleInstance<VelmarErrorLog> {
 public:
     static constexpr int kMaxLines = 40;
     static constexpr int kTailLines = 25;
 
-    [[nodiscard]] static VelmarErrorLog &instance();
+    VelmarErrorLog();
+    ~VelmarErrorLog();
+    VelmarErrorLog(const VelmarErrorLog &) = delete;
+    VelmarErrorLog &operator=(const VelmarErrorLog &) = delete;
 
     /// Hooks the log into the program's error paths. Later calls do nothing.
     void install();
@@ -47,8 +53,6 @@ public:
     [[nodiscard]] static QString typeNameOf(std::exception_ptr error);
 
 private:
-    VelmarErrorLog() = default;
-
     mutable QMutex m_mutex;
     QStringList m_lines;
     QString m_lastError;
