@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "desktop/doorbell.h"
 #include "desktop/work_habits.h"
+#include "desktop/work_habits_catalog.h"
 #include "foundation/wiki.h"
 #include "kits/report/error_log.h"
 #include "kits/whats_new/controller.h"
@@ -78,6 +79,8 @@ void area::shell::registerArea(KAreaRegistry &registry)
     // The kits the shell hosts keep their state in services that go with the root.
     registry.provide<VelmarErrorLog>();
     registry.provide<WhatsNewImageCache>();
+    // The work-habits page of the route keys the catalogue knows.
+    addHabitRoutePages(registry);
     // The program's release notes speak the session's language unless it follows the device.
     registry.provide<VelmarWhatsNew>(QStringLiteral("brisel"), []() -> std::optional<QString> {
         const KSession &session = KSession::instance();
