@@ -6,7 +6,7 @@
 #include "desktop/work_habits.h"
 #include "desktop/work_habits_catalog.h"
 #include "foundation/wiki.h"
-#include "kits/report/error_log.h"
+#include "kits/report/report.h"
 #include "kits/whats_new/controller.h"
 #include "kits/whats_new/history_screen.h"
 #include "kits/whats_new/image_cache.h"

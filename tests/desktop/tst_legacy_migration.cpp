@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "core/support_paths.h"
 #include "desktop/preferences_migration.h"
-#include "kits/report/error_log.h"
+#include "kits/report/report.h"
 #include "l10n/s.h"
 #include "legacy_data_channel.h"
 #include "shell/app_start.h"

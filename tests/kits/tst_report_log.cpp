@@ -1,6 +1,6 @@
 #include "core/api_error.h"
 #include "core/error_hook.h"
-#include "kits/report/error_log.h"
+#include "kits/report/report.h"
 #include "kits/report/scrub.h"
 
 #include <QRegularExpression>

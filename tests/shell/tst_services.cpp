@@ -11,7 +11,7 @@
 #include "desktop/window_state.h"
 #include "foundation/store_update.h"
 #include "kits/notify/push_backend.h"
-#include "kits/report/error_log.h"
+#include "kits/report/report.h"
 #include "kits/whats_new/controller.h"
 #include "kits/whats_new/image_cache.h"
 #include "nav/hub.h"

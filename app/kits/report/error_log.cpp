@@ -1,4 +1,4 @@
-#include "kits/report/error_log.h"
+#include "kits/report/report.h"
 
 #include "core/error_hook.h"
 #include "kits/report/report_logging.h"

@@ -1,12 +1,52 @@
 #pragma once
 
+// The face of the problem-report kit: its configuration, the program's report entry points and
+// the error log. Nothing else of this folder is seen outside it.
+
+#include "core/config.h"
 #include "core/single_instance.h"
 
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
 
 #include <exception>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+/// What the host hands to the problem-report kit: who the app is, where the browser report
+/// form lives, the credentials for a request URL (applying the workspace's credential-origin
+/// rule) and how to open a URL outside the program. An immutable value, built afresh by the host
+/// wherever it offers a report.
+struct VelmarReportConfig {
+    using UrlOpener = std::function<QCoro::Task<void>(QUrl)>;
+
+    QString appId;           ///< "brisel"
+    QString version;         ///< "" when unknown
+    QString build;           ///< "" when unknown
+    QString baseUrl;         ///< scheme and host of the report web site, "https://<core host>"
+    KHeaderProvider headers; ///< credentials per URL; none when signed out
+    UrlOpener urlOpener;     ///< opens a URL in the system browser
+    QString language;        ///< interface language code ("jp", "pt", "en", …)
+
+    /// The browser report form with "app", "platform", "version" and "build" (the last two
+    /// only when known), values percent-encoded in full.
+    [[nodiscard]] QUrl webFormUrl(const QString &platform) const;
+};
+
+/// The application's problem-report configuration, built from the session at the moment:
+/// app "brisel", this build's version and number, the core host's report site, the session's
+/// token and language, and the system browser as URL opener. UI thread.
+[[nodiscard]] VelmarReportConfig briselReportConfig();
+
+/// Wraps the window content in the screen capture and the Ctrl+Shift+R shortcut; returns the
+/// wrapper that takes the content's place.
+[[nodiscard]] QWidget *briselWrapForReports(QWidget *content);
 
 /// The problem-report kit's short history of what went wrong: a ring of the last 40 redacted,
 /// time-stamped lines and the most recent error in full (redacted). The live one (`instance()`)
