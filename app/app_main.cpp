@@ -1,5 +1,6 @@
 #include "app_main.h"
 
+#include "core/platform_channels.h"
 #include "shell/app_start.h"
 #include "shell/services.h"
 #include "ui/theme/theme.h"
@@ -8,13 +9,15 @@
 
 namespace brisel {
 
-void appMain(QMainWindow *window, const QStringList &arguments)
+void appMain(QMainWindow *window, const QStringList &arguments, const PlatformSetup &platform)
 {
     // The composition root lives as long as the window. A test that made its own keeps it.
     if (!KServices::hasInstance()) {
         auto *services = new KServices(KServices::Options{});
         QObject::connect(window, &QObject::destroyed, [services] { delete services; });
     }
+    if (platform)
+        platform(KPlatformChannels::instance());
     // The look is in place before anything shows; the session's language follows at start-up.
     KTheme::apply(QStringLiteral("pt"), KTheme::factor());
     if (!window->centralWidget())

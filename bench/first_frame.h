@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/intro/velmar_intro.h"
+#include "kits/intro/intro.h"
 #include "shell/app_start.h"
 #include "shell/services.h"
 #include "test_support.h"

@@ -2,7 +2,7 @@
 // ticker (goal: under 4 ms), and the intro's first frame must come quickly after start-up.
 // The shader path runs only where a GL context exists (for example under Xvfb).
 #include "bench_support.h"
-#include "kits/intro/velmar_intro.h"
+#include "kits/intro/intro.h"
 #include "kits/intro/velmar_light_field.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "bench_support.h"
 #include "core/session.h"
 #include "first_frame.h"
-#include "kits/intro/velmar_intro.h"
+#include "kits/intro/intro.h"
 #include "shell/app_start.h"
 #include "shell/brisel_app.h"
 #include "shell/mobile_shell.h"

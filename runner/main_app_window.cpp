@@ -16,10 +16,10 @@ MainAppWindow::MainAppWindow(QWidget *parent) : QMainWindow(parent)
 void MainAppWindow::start(const QStringList &arguments, Entry entry)
 {
     const QRect frame = geometry();
-    KPlatformChannels &registry = KPlatformChannels::instance();
-    registerAppPlugins(registry);
-    KLegacyDataChannel::install(registry, arguments);
-    entry(this, arguments);
+    entry(this, arguments, [arguments](KPlatformChannels &registry) {
+        registerAppPlugins(registry);
+        KLegacyDataChannel::install(registry, arguments);
+    });
     // App's content may ask for another size; the window keeps its frame until App places it
     // itself (which shows it).
     if (!isVisible()) {

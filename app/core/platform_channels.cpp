@@ -15,12 +15,6 @@ KChannelReply KChannelReply::notImplemented()
     return {};
 }
 
-KPlatformChannels &KPlatformChannels::instance()
-{
-    static auto *channels = new KPlatformChannels;
-    return *channels;
-}
-
 void KPlatformChannels::registerPlugin(const QString &pluginName)
 {
     m_plugins.append(pluginName);

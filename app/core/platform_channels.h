@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -29,11 +31,12 @@ using KChannelHandler =
 /// The platform services the runner registers for App: the plug-ins in the order they were
 /// registered and the named channels they (or the runner itself) answer. App calls a channel
 /// by name; a channel that nothing registered answers "not implemented", and App decides what
-/// that means. Process-wide, created on first use and never destroyed; UI thread, handlers
-/// answer synchronously.
-class KPlatformChannels final {
+/// that means. Owned by the composition root (`KServices`, `instance()`); the runner registers
+/// its plug-ins on the root's right after App made it. UI thread, handlers answer
+/// synchronously.
+class KPlatformChannels final : public KSingleInstance<KPlatformChannels> {
 public:
-    [[nodiscard]] static KPlatformChannels &instance();
+    KPlatformChannels() = default;
 
     /// Records a plug-in under its own name; it then adds its channels with `setHandler`.
     void registerPlugin(const QString &pluginName);
@@ -53,7 +56,6 @@ public:
     void clear();
 
 private:
-    KPlatformChannels() = default;
     QStringList m_plugins;
     QHash<QString, KChannelHandler> m_handlers;
 };

@@ -22,12 +22,6 @@ KReaderTranslationScope KReaderTranslationScope::current()
     return scope;
 }
 
-KReaderTranslationEvents &KReaderTranslationEvents::instance()
-{
-    static auto *events = new KReaderTranslationEvents;
-    return *events;
-}
-
 KReaderTranslationEvents::KReaderTranslationEvents()
 {
     m_realtime = new VudRealtime(

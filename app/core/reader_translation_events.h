@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/single_instance.h"
 #include "core/timers.h"
 
 #include <QList>
@@ -37,14 +38,15 @@ struct KReaderTranslationScope {
 /// tells the listeners to reload their waiting records 2 s after a "data_translation" event,
 /// a (re)connection or a return to the foreground, at most once per 2 s; while the stream is
 /// wanted but down, every 45 s. A change of session, workspace or language reconnects with a
-/// new token. Created on first use, lives until the program ends; UI thread.
-class KReaderTranslationEvents final : public QObject {
+/// new token. Owned by the composition root (`KServices`, `instance()`); UI thread.
+class KReaderTranslationEvents final : public QObject,
+                                       public KSingleInstance<KReaderTranslationEvents> {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDebounce{2'000};
     static constexpr std::chrono::milliseconds kPoll{45'000};
 
-    [[nodiscard]] static KReaderTranslationEvents &instance();
+    KReaderTranslationEvents();
 
     /// Adds a listener keyed by `owner` (at most one per owner; a later add of the same owner
     /// keeps the first callback). It goes when `owner` is destroyed.
@@ -62,7 +64,6 @@ public:
     void setApplicationState(Qt::ApplicationState state);
 
 private:
-    KReaderTranslationEvents();
     struct Listener {
         QPointer<QObject> owner;
         const QObject *key = nullptr;

@@ -226,12 +226,21 @@ struct DadiScanOptions {
 QCoro::Task<std::optional<QString>> scanQr(QPointer<QWidget> context, DadiS texts, QString title,
                                            DadiScanOptions options = {});
 
-/// Opens a floor stock dialog made by class name (`showDadiStockEdit`, `showDadiStockCreate`,
-/// `showDadiStockReturn`, `showDadiStockItem`) in a dialog over `context`'s window that a
-/// click outside does not close. True only when the dialog closed with the value true (or, for
-/// the create dialog, with the created item's JSON text).
-QCoro::Task<bool> dadiOpenStockDialog(QPointer<QWidget> context, QString className,
-                                      kjson::Object values, int maxWidth = 800);
+/// Opens the floor's new stock item form in a dialog over `context`'s window (at most 800
+/// wide, no close by a click outside), its fields started from `prefill` when given. True only
+/// after an item was created.
+QCoro::Task<bool> dadiShowStockCreate(QPointer<QWidget> context, DadiS texts,
+                                      std::optional<kjson::Object> prefill = std::nullopt);
+
+/// The stock item sheet as the floor's stock QR page opens it, in a dialog over `context`'s
+/// window: filled by the area that builds the sheet (`KAreaRegistry::fill`). `lang` is the
+/// floor's language, `item` the item as the floor read it, `reasons` the output reasons (maps).
+/// Completes with true when the sheet recorded a change.
+struct DadiStockItemDialogHook {
+    using Fn =
+        std::function<QCoro::Task<bool>(QPointer<QWidget> context, QString lang, kjson::Object item,
+                                        bool canManage, kjson::Array reasons)>;
+};
 
 /// Opens the edit dialog for item `id` over `context`'s window (at most 800 wide, no close by
 /// a click outside). Completes with true only after a save (false after cancel, close or back).

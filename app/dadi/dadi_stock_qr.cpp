@@ -150,6 +150,18 @@ QCoro::Task<bool> dadiOpenStockDialog(QPointer<QWidget> context, QString classNa
                          result->typeId() == QMetaType::QString);
 }
 
+QCoro::Task<bool> dadiShowStockCreate(QPointer<QWidget> context, DadiS texts,
+                                      std::optional<kjson::Object> prefill)
+{
+    kjson::Object values;
+    values["lang"] = kjson::jstr(texts.lang());
+    if (prefill)
+        values["prefill"] = std::move(*prefill);
+    QCoro::Task<bool> creating =
+        dadiOpenStockDialog(context, QStringLiteral("showDadiStockCreate"), std::move(values));
+    co_return co_await std::move(creating);
+}
+
 // ---- The screen.
 
 DadiStockQrScreen::DadiStockQrScreen(DadiApi &api, DadiS texts, QString label, QString code,
@@ -548,16 +560,18 @@ QCoro::Task<void> DadiStockQrScreen::editItem(qint64 id)
 QCoro::Task<void> DadiStockQrScreen::itemSheet(kjson::Object item)
 {
     QPointer<DadiStockQrScreen> self(this);
-    kjson::Object values;
-    values["lang"] = kjson::jstr(m_texts.lang());
-    values["item"] = item;
-    values["canManage"] = m_data && kjson::isTrue(kjson::at(*m_data, "can_manage"));
+    const DadiStockItemDialogHook::Fn *filled =
+        KAreaRegistry::hasInstance() ? KAreaRegistry::instance().hook<DadiStockItemDialogHook>()
+                                     : nullptr;
+    if (!filled)
+        co_return;
+    const DadiStockItemDialogHook::Fn open = *filled;
+    const bool canManage = m_data && kjson::isTrue(kjson::at(*m_data, "can_manage"));
     kjson::Array reasons;
     for (const kjson::Object &reason : m_reasons)
         reasons.push_back(reason);
-    values["reasons"] = std::move(reasons);
     QCoro::Task<bool> showing =
-        dadiOpenStockDialog(self.data(), QStringLiteral("showDadiStockItem"), values);
+        open(self.data(), m_texts.lang(), item, canManage, std::move(reasons));
     const bool changed = co_await std::move(showing);
     if (!changed || !self)
         co_return;

@@ -4,12 +4,6 @@
 
 #include <QWidget>
 
-KDeskTray &KDeskTray::instance()
-{
-    static KDeskTray tray;
-    return tray;
-}
-
 QCoro::Task<void> KDeskTray::activate()
 {
     co_return;

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QCoro/QCoroTask>
 
 /// The tray object. This program shows no tray icon and no menu: activating it does nothing,
 /// it never keeps the program running when the window closes, and `reveal` brings the window
-/// to the front. One process-wide instance, created on first use; UI thread.
-class KDeskTray final {
+/// to the front. Owned by the composition root (`KServices`, `instance()`); UI thread.
+class KDeskTray final : public KSingleInstance<KDeskTray> {
 public:
-    [[nodiscard]] static KDeskTray &instance();
+    KDeskTray() = default;
 
     /// Whether closing the window should leave the program running in the tray: never.
     [[nodiscard]] bool keepsRunningOnClose() const { return m_keepsRunning; }
@@ -16,6 +18,5 @@ public:
     QCoro::Task<void> reveal();
 
 private:
-    KDeskTray() = default;
     bool m_keepsRunning = false;
 };

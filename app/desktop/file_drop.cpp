@@ -17,12 +17,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-KFileDrop &KFileDrop::instance()
-{
-    static KFileDrop drop;
-    return drop;
-}
-
 void KFileDrop::add(QWidget *screen, Handler handler)
 {
     remove(screen);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picked_file.h"
+#include "core/single_instance.h"
 
 #include <QList>
 #include <QPointer>
@@ -15,13 +16,13 @@
 /// are shown (`add`) and leave when they go (`remove`, also done when they are deleted); a drop
 /// goes to the most recently registered one that is visible and on top (not under another
 /// page, not in a background tab). With none, the files start a new report: the
-/// "ReportComposeScreen" opens with them as its "initialFiles". One process-wide instance; UI
-/// thread.
-class KFileDrop final {
+/// "ReportComposeScreen" opens with them as its "initialFiles". Owned by the composition root
+/// (`KServices`, `instance()`); UI thread.
+class KFileDrop final : public KSingleInstance<KFileDrop> {
 public:
     using Handler = std::function<void(const QList<RPickedFile> &files)>;
 
-    [[nodiscard]] static KFileDrop &instance();
+    KFileDrop() = default;
 
     /// Registers `screen` (moving it to the most recent place when it already is).
     void add(QWidget *screen, Handler handler);
@@ -36,7 +37,6 @@ public:
     [[nodiscard]] static QList<RPickedFile> filesOf(const QList<QUrl> &urls);
 
 private:
-    KFileDrop() = default;
     struct Target {
         QPointer<QWidget> screen;
         const QWidget *key = nullptr;

@@ -43,8 +43,11 @@ int brightnessPortalNumber(QVariant value)
 
 KPlatformBrightness *KPlatformBrightness::instance()
 {
-    static KPlatformBrightness *one = new KPlatformBrightness;
-    return one;
+    if (!hasInstance())
+        return nullptr;
+    KPlatformBrightness &self = KSingleInstance::instance();
+    self.follow();
+    return &self;
 }
 
 KPlatformBrightness::KPlatformBrightness()
@@ -55,6 +58,13 @@ KPlatformBrightness::KPlatformBrightness()
         m_override = KBrightness::dark;
     else if (forced == u"light")
         m_override = KBrightness::light;
+}
+
+void KPlatformBrightness::follow()
+{
+    if (m_following)
+        return;
+    m_following = true;
     if (qApp)
         qApp->installEventFilter(this);
     askPortal();
@@ -72,9 +82,9 @@ std::optional<KBrightness> KPlatformBrightness::fromPortal(int colorScheme)
 KBrightness KPlatformBrightness::current()
 {
     KPlatformBrightness *self = instance();
-    if (self->m_override)
+    if (self && self->m_override)
         return *self->m_override;
-    if (self->m_portal)
+    if (self && self->m_portal)
         return *self->m_portal;
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
     return window.lightnessF() < 0.5 ? KBrightness::dark : KBrightness::light;
@@ -83,7 +93,7 @@ KBrightness KPlatformBrightness::current()
 void KPlatformBrightness::setOverride(std::optional<KBrightness> brightness)
 {
     KPlatformBrightness *self = instance();
-    if (self->m_override == brightness)
+    if (!self || self->m_override == brightness)
         return;
     self->m_override = brightness;
     Q_EMIT self->changed();

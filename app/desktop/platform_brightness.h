@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/single_instance.h"
 #include "ui/theme/brightness.h"
 
 #include <QObject>
@@ -14,10 +15,13 @@
 /// palette change is re-read. Tests force an answer with `setOverride`; the environment
 /// variable `BRISEL_COLOR_SCHEME` ("dark" or "light") forces one for a whole run (QA pictures).
 ///
-/// Process-wide, created on first use and never destroyed; UI thread.
-class KPlatformBrightness final : public QObject {
+/// Owned by the composition root (`KServices`); while no root stands, `instance()` is null,
+/// `current()` reads the palette and `setOverride` does nothing. UI thread.
+class KPlatformBrightness final : public QObject, public KSingleInstance<KPlatformBrightness> {
     Q_OBJECT
 public:
+    KPlatformBrightness();
+    /// The root's instance, following the desktop from its first use; null without a root.
     [[nodiscard]] static KPlatformBrightness *instance();
     /// The brightness now.
     [[nodiscard]] static KBrightness current();
@@ -39,10 +43,11 @@ private Q_SLOTS:
     void portalSettingChanged(const QString &group, const QString &key, const QVariant &value);
 
 private:
-    KPlatformBrightness();
+    void follow();
     void askPortal();
     void setPortal(std::optional<KBrightness> value);
 
     std::optional<KBrightness> m_override;
     std::optional<KBrightness> m_portal;
+    bool m_following = false;
 };

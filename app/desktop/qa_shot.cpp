@@ -45,12 +45,6 @@ constexpr char kReviewFixture[] = "brisel-store-review";
 
 } // namespace
 
-KQaShot &KQaShot::instance()
-{
-    static KQaShot shot;
-    return shot;
-}
-
 void KQaShot::parse(const QStringList &arguments)
 {
     m_outputDir.clear();

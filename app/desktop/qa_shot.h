@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -49,13 +51,12 @@ struct KQaNavigation {
 /// What the QA launch switches ask for (output folder, session file, routes, window size),
 /// the QA session (`prepare`: read from the session file, checked with the server, kept in
 /// memory only) and the screenshot run (`run`: a picture after sign-in and one per route).
-/// One process-wide instance; `parse` runs once at start, before anything else reads the
-/// arguments. UI thread; `prepare` and `run` are coroutines that catch their own failures
+/// Owned by the composition root (`KServices`, `instance()`); `parse` runs once at start,
+/// before anything else reads the arguments. UI thread; `prepare` and `run` are coroutines that
+/// catch their own failures
 /// (`prepare` rethrows them as KQaError codes).
-class KQaShot final {
+class KQaShot final : public KSingleInstance<KQaShot> {
 public:
-    static KQaShot &instance();
-
     /// The largest session file read.
     static constexpr qint64 kMaxSessionBytes = 1024 * 1024;
     /// The routes of a run without "--qa-routes=".

@@ -160,7 +160,6 @@ void KWindowState::init(QWidget *window)
 
     m_intercepting = true;
     window->installEventFilter(this);
-    (void)KDeskTray::instance(); // the tray comes with the window
 }
 
 bool KWindowState::eventFilter(QObject *watched, QEvent *event)
@@ -258,7 +257,7 @@ QCoro::Task<void> KWindowState::shutdown()
 {
     QPointer guard(this);
     const bool updateReady = m_hooks.updateReady && m_hooks.updateReady();
-    if (!updateReady && KDeskTray::instance().keepsRunningOnClose()) {
+    if (!updateReady && KDeskTray::hasInstance() && KDeskTray::instance().keepsRunningOnClose()) {
         m_closing = false;
         co_return;
     }

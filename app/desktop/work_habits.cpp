@@ -71,20 +71,12 @@ BriselWorkHabits::BriselWorkHabits()
     connect(m_collector, &KWorkHabitsCollector::filesDone, this, &BriselWorkHabits::checkSettled);
     connect(this, &BriselWorkHabits::ingestEnded, this,
             [this] { QTimer::singleShot(0, this, &BriselWorkHabits::checkSettled); });
-    if (KNav::hasInstance()) {
-        KNav::instance().setHabitPageOfKey([](const QString &key) -> std::optional<QString> {
-            const std::optional<HabitPage> page = habitPageForNavigation(key);
-            return page ? std::optional<QString>(habitPageName(*page)) : std::nullopt;
-        });
-    }
 }
 
 BriselWorkHabits::~BriselWorkHabits()
 {
     for (const QMetaObject::Connection &connection : std::as_const(m_listeners))
         disconnect(connection);
-    if (KNav::hasInstance())
-        KNav::instance().setHabitPageOfKey({});
 }
 
 std::optional<KHabitAccount> BriselWorkHabits::currentAccount()

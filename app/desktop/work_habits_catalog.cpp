@@ -1,5 +1,7 @@
 #include "desktop/work_habits_catalog.h"
 
+#include "nav/area_registry.h"
+
 #include <array>
 
 namespace {
@@ -210,6 +212,12 @@ std::optional<HabitPage> habitPageForNavigation(const QString &routeKey)
             return row.page;
     }
     return std::nullopt;
+}
+
+void addHabitRoutePages(KAreaRegistry &registry)
+{
+    for (const NavRow &row : kNavigation)
+        registry.addRouteHabitPage(QString::fromLatin1(row.key), habitPageName(row.page));
 }
 
 QString habitActionKey(HabitAction action)

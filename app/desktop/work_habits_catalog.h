@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class KAreaRegistry;
+
 /// The pages that work-habit statistics know. Events name a page only from this list, as
 /// "app:" followed by its key; everything else (floor module, TV views, server pages, chat)
 /// produces no event. The declaration order is part of the queue file's reading rules.
@@ -105,6 +107,9 @@ enum class WorkHabitsChoice { on, later, paused, resume, off, deleteAll };
 [[nodiscard]] std::optional<HabitPage> habitPageFromRoute(const QString &route);
 /// The page a navigation route key opens (exact, case-sensitive), or none.
 [[nodiscard]] std::optional<HabitPage> habitPageForNavigation(const QString &routeKey);
+/// Registers the page of every navigation route key of the catalogue
+/// (`KAreaRegistry::addRouteHabitPage`).
+void addHabitRoutePages(KAreaRegistry &registry);
 
 [[nodiscard]] QString habitActionKey(HabitAction action);
 [[nodiscard]] QString habitActionKind(HabitAction action);

@@ -41,12 +41,6 @@ std::optional<KStoreUpdate> KStoreUpdate::fromJson(const kjson::Value &json)
     return update;
 }
 
-KAppUpdate &KAppUpdate::instance()
-{
-    static KAppUpdate update;
-    return update;
-}
-
 QCoro::Task<std::optional<KStoreUpdate>> KAppUpdate::fetchStore()
 {
     QUrl url(KConfig::appUpdate());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/single_instance.h"
 
 #include <QString>
 
@@ -21,16 +22,13 @@ struct KStoreUpdate {
 };
 
 /// Asks the core host which store release is current. Its own request: no credentials, no
-/// interface language. Process-wide; UI thread.
-class KAppUpdate final {
+/// interface language. Owned by the composition root (`KServices`, `instance()`); UI thread.
+class KAppUpdate final : public KSingleInstance<KAppUpdate> {
 public:
-    [[nodiscard]] static KAppUpdate &instance();
+    KAppUpdate() = default;
 
     /// GET "/api/public/app_update.php?app=brisel-android&dist=dmg" on the core host (15 s to
     /// connect, 20 s to receive). An empty answer gives nothing; a failed request or an answer
     /// that is not a JSON object throws std::runtime_error.
     QCoro::Task<std::optional<KStoreUpdate>> fetchStore();
-
-private:
-    KAppUpdate() = default;
 };

@@ -110,6 +110,15 @@ void KAreaRegistry::addHabitPage(const QString &className, const QString &page)
     m_habitPages.insert(className, page);
 }
 
+void KAreaRegistry::addRouteHabitPage(const QString &key, const QString &page)
+{
+    if (m_routeHabitPages.contains(key)) {
+        m_conflicts.append(QStringLiteral("work-habits page of a route registered twice: ") + key);
+        return;
+    }
+    m_routeHabitPages.insert(key, page);
+}
+
 void KAreaRegistry::addPendingScreen(const QString &className)
 {
     m_pending.insert(className);
@@ -157,6 +166,13 @@ std::optional<KWebTarget> KAreaRegistry::webTarget(const QString &link) const
 std::optional<QString> KAreaRegistry::habitPage(const QString &className) const
 {
     if (const auto it = m_habitPages.constFind(className); it != m_habitPages.cend())
+        return *it;
+    return std::nullopt;
+}
+
+std::optional<QString> KAreaRegistry::routeHabitPage(const QString &key) const
+{
+    if (const auto it = m_routeHabitPages.constFind(key); it != m_routeHabitPages.cend())
         return *it;
     return std::nullopt;
 }

@@ -203,6 +203,9 @@ public:
     /// page's path without "/system", ".php", "/index" or a trailing "/". One row per path.
     void addWebRoute(const QString &path, KWebRouteRow row);
     void addHabitPage(const QString &className, const QString &page);
+    /// The work-habits page of the screens a route key opens (`KNav::pushRoute`), whatever
+    /// their class. One page per key.
+    void addRouteHabitPage(const QString &key, const QString &page);
     /// A class some route or page names that no area builds yet: it opens as a placeholder.
     void addPendingScreen(const QString &className);
     /// A module of the catalogue (`KModules`); its value spec must parse strictly. One row per
@@ -263,6 +266,7 @@ public:
     [[nodiscard]] std::optional<KWebTarget> webTarget(const QString &link) const;
     [[nodiscard]] const KWebRouteRow *webRoute(const QString &path) const;
     [[nodiscard]] std::optional<QString> habitPage(const QString &className) const;
+    [[nodiscard]] std::optional<QString> routeHabitPage(const QString &key) const;
     [[nodiscard]] const KModuleRow *moduleRow(const QString &key) const;
     /// How a QA entry opens, when an area reads its key; throws what the reader throws.
     [[nodiscard]] std::optional<KQaOpen> qaOpen(const QString &entry) const;
@@ -293,6 +297,7 @@ private:
     QList<WebHandler> m_webLinks;
     QHash<QString, KWebRouteRow> m_webRoutes;
     QHash<QString, QString> m_habitPages;
+    QHash<QString, QString> m_routeHabitPages;
     QList<KModuleRow> m_modules;
     QHash<QString, QaEntry> m_qaEntries;
     QList<SignOutStep> m_signOutSteps;

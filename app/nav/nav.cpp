@@ -105,7 +105,7 @@ QCoro::Task<QVariant> KNav::push(QWidget *screen, std::optional<QString> habitPa
 
 QCoro::Task<QVariant> KNav::pushRoute(QWidget *screen, QString key)
 {
-    std::optional<QString> page = m_habitOfKey ? m_habitOfKey(key) : std::nullopt;
+    std::optional<QString> page = KAreaRegistry::instance().routeHabitPage(key);
     co_return co_await push(screen, page);
 }
 

@@ -91,12 +91,9 @@ public:
     /// the browser. True when it opened natively or the browser took it.
     QCoro::Task<bool> openDestination(QString link, QString currentRoute = {});
 
-    /// The work-habits page of a route key, when the work-habits area knows one.
-    using HabitPageOfKey = std::function<std::optional<QString>(const QString &key)>;
-    void setHabitPageOfKey(HabitPageOfKey resolver) { m_habitOfKey = std::move(resolver); }
-
     // What route handlers (each area's, see `KAreaRegistry`) finish with.
-    /// Pushes the screen a route key opened, with the key's work-habits page.
+    /// Pushes the screen a route key opened, with the key's work-habits page (see
+    /// `KAreaRegistry::addRouteHabitPage`).
     QCoro::Task<QVariant> pushRoute(QWidget *screen, QString key);
     /// Pushes on the root navigator (the tab's when there is none), above any desktop tab.
     QCoro::Task<QVariant> pushOnRoot(QWidget *screen);
@@ -120,7 +117,6 @@ private:
     QPointer<QObject> m_goToTabOwner;
     NewTabOpener m_openInNewTab;
     QPointer<QObject> m_openInNewTabOwner;
-    HabitPageOfKey m_habitOfKey;
 };
 
 /// The hook through which the reports area opens its report panel for the shell and its peers

@@ -8,7 +8,7 @@
 #include "core/workspace.h"
 #include "desktop/work_habits.h"
 #include "foundation/push.h"
-#include "kits/notify/push_texts.h"
+#include "kits/notify/notify.h"
 #include "kits/settings/settings.h"
 #include "kits/whats_new/strings.h"
 #include "l10n/s.h"

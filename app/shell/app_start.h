@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kits/intro/velmar_intro.h"
-#include "kits/report/report_config.h"
+#include "kits/intro/intro.h"
+#include "kits/report/report.h"
 
 #include <QElapsedTimer>
 #include <QLocale>

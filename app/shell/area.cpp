@@ -4,9 +4,12 @@
 #include "core/session.h"
 #include "desktop/doorbell.h"
 #include "desktop/work_habits.h"
+#include "desktop/work_habits_catalog.h"
 #include "foundation/wiki.h"
+#include "kits/report/report.h"
 #include "kits/whats_new/controller.h"
 #include "kits/whats_new/history_screen.h"
+#include "kits/whats_new/image_cache.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "shell/account_page.h"
@@ -73,6 +76,11 @@ void addShellQaEntries(KAreaRegistry &registry)
 
 void area::shell::registerArea(KAreaRegistry &registry)
 {
+    // The kits the shell hosts keep their state in services that go with the root.
+    registry.provide<VelmarErrorLog>();
+    registry.provide<WhatsNewImageCache>();
+    // The work-habits page of the route keys the catalogue knows.
+    addHabitRoutePages(registry);
     // The program's release notes speak the session's language unless it follows the device.
     registry.provide<VelmarWhatsNew>(QStringLiteral("brisel"), []() -> std::optional<QString> {
         const KSession &session = KSession::instance();

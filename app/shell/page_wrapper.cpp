@@ -2,7 +2,7 @@
 
 #include "desktop/qa_shot.h"
 #include "desktop/work_habits.h"
-#include "kits/report/brisel_report.h"
+#include "kits/report/report.h"
 
 #include <QApplication>
 #include <QInputEvent>

@@ -4,25 +4,35 @@
 #include "core/http_transport.h"
 #include "core/lang.h"
 #include "core/media_cache.h"
+#include "core/platform_channels.h"
 #include "core/prefs.h"
+#include "core/reader_translation_events.h"
 #include "core/secure_box.h"
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
 #include "core/support_paths.h"
 #include "core/workspace.h"
+#include "desktop/desk_tray.h"
 #include "desktop/desktop_notify.h"
 #include "desktop/desktop_updater.h"
 #include "desktop/doorbell.h"
+#include "desktop/file_drop.h"
+#include "desktop/platform_brightness.h"
+#include "desktop/qa_shot.h"
 #include "desktop/window_state.h"
 #include "desktop/work_habits.h"
+#include "foundation/store_update.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/qr_links.h"
 #include "shell/areas.h"
+#include "ui/runtime/navigator.h"
 #include "ui/scan/hid_scanner.h"
+#include "ui/theme/reduced_motion.h"
 #include "ui/theme/text_scale.h"
+#include "ui/timers/tab_focus.h"
 
 #include "brisel_build_config.h"
 
@@ -56,6 +66,8 @@ KServices::KServices(Options options)
                                 ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                 : options.dataDir;
     KAreaRegistry &areas = m_areas.make();
+    m_platformChannels.make();
+    m_qaShot.make();
     m_transport.make().setDevHosts(qEnvironmentVariable("BRISEL_DEV_HOSTS"));
     m_supportPaths.make(dataDir);
     m_prefs.make(dataDir);
@@ -66,16 +78,24 @@ KServices::KServices(Options options)
     KSession &session = m_session.make();
     m_expiryBus.make();
     m_api.make();
+    m_translationEvents.make();
+    m_appUpdate.make();
     m_textScale.make();
+    m_reducedMotion.make();
+    m_routeObserver.make();
+    m_tabFocus.make();
     m_hub.make();
     m_nav.make();
     m_qrLinks.make();
+    m_deskTray.make();
     m_windowState.make();
     m_scanner.make();
     m_doorbell.make();
     m_workHabits.make();
     m_updater.make();
     m_desktopNotify.make();
+    m_brightness.make();
+    m_fileDrop.make();
 
     // The areas' screens, routes and hooks, and the services they own (made here, after the
     // root's own, and destroyed before them).
@@ -103,16 +123,24 @@ KServices::~KServices()
     // The areas' services go first: they use the root's.
     if (KAreaRegistry *areas = m_areas.get())
         areas->releaseServices();
+    m_fileDrop.reset();
+    m_brightness.reset();
     m_desktopNotify.reset();
     m_updater.reset();
     m_workHabits.reset();
     m_doorbell.reset();
     m_scanner.reset();
     m_windowState.reset();
+    m_deskTray.reset();
     m_qrLinks.reset();
     m_nav.reset();
     m_hub.reset();
+    m_tabFocus.reset();
+    m_routeObserver.reset();
+    m_reducedMotion.reset();
     m_textScale.reset();
+    m_appUpdate.reset();
+    m_translationEvents.reset();
     m_api.reset();
     m_expiryBus.reset();
     m_session.reset();
@@ -121,6 +149,8 @@ KServices::~KServices()
     m_prefs.reset();
     m_supportPaths.reset();
     m_transport.reset();
+    m_qaShot.reset();
+    m_platformChannels.reset();
     m_areas.reset();
 }
 

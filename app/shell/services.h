@@ -10,6 +10,16 @@
 #include <vector>
 
 class HidScanner;
+class KAppUpdate;
+class KDeskTray;
+class KFileDrop;
+class KPlatformBrightness;
+class KPlatformChannels;
+class KQaShot;
+class KReaderTranslationEvents;
+class KReducedMotion;
+class KRouteObserver;
+class KTabFocus;
 class KDesktopNotify;
 class KDoorbell;
 class KDesktopUpdater;
@@ -72,11 +82,15 @@ public:
     [[nodiscard]] HidScanner &scanner() { return *m_scanner; }
     [[nodiscard]] KDoorbell &doorbell() { return *m_doorbell; }
     [[nodiscard]] KDesktopUpdater &updater() { return *m_updater; }
+    /// The runner's platform plug-ins and channels.
+    [[nodiscard]] KPlatformChannels &platformChannels() { return *m_platformChannels; }
 
 private:
     Scope m_live{this};
     // In dependency order; the destructor resets them from the bottom up.
     KSingleInstance<KAreaRegistry>::Owner m_areas;
+    KSingleInstance<KPlatformChannels>::Owner m_platformChannels;
+    KSingleInstance<KQaShot>::Owner m_qaShot;
     KSingleInstance<KHttpTransport>::Owner m_transport;
     KSingleInstance<KSupportPaths>::Owner m_supportPaths;
     KSingleInstance<KPrefs>::Owner m_prefs;
@@ -85,14 +99,22 @@ private:
     KSingleInstance<KSession>::Owner m_session;
     KSingleInstance<KSessionExpiryBus>::Owner m_expiryBus;
     KSingleInstance<KApi>::Owner m_api;
+    KSingleInstance<KReaderTranslationEvents>::Owner m_translationEvents;
+    KSingleInstance<KAppUpdate>::Owner m_appUpdate;
     KSingleInstance<KTextScale>::Owner m_textScale;
+    KSingleInstance<KReducedMotion>::Owner m_reducedMotion;
+    KSingleInstance<KRouteObserver>::Owner m_routeObserver;
+    KSingleInstance<KTabFocus>::Owner m_tabFocus;
     KSingleInstance<KHub>::Owner m_hub;
     KSingleInstance<KNav>::Owner m_nav;
     KSingleInstance<KQrLinks>::Owner m_qrLinks;
+    KSingleInstance<KDeskTray>::Owner m_deskTray;
     KSingleInstance<KWindowState>::Owner m_windowState;
     KSingleInstance<HidScanner>::Owner m_scanner;
     KSingleInstance<KDoorbell>::Owner m_doorbell;
     KSingleInstance<BriselWorkHabits>::Owner m_workHabits;
     KSingleInstance<KDesktopUpdater>::Owner m_updater;
     KSingleInstance<KDesktopNotify>::Owner m_desktopNotify;
+    KSingleInstance<KPlatformBrightness>::Owner m_brightness;
+    KSingleInstance<KFileDrop>::Owner m_fileDrop;
 };

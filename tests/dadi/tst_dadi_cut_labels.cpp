@@ -188,13 +188,12 @@ private Q_SLOTS:
         m_rows = kCutRows;
         m_labelCalls.clear();
         m_marks.clear();
-        KPlatformChannels::instance().clear();
         DadiCutLabelsDialog::setClock(
             [] { return QDateTime(QDate(2026, 12, 17), QTime(14, 5, 31)); });
     }
     void cleanup()
     {
-        KPlatformChannels::instance().clear();
+        // The channels go with the test's root.
         DadiCutLabelsDialog::setClock({});
         m_env.reset();
     }

@@ -90,10 +90,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { KPlatformChannels::instance().clear(); }
+    // The channels a case installs go with its root.
     void cleanup()
     {
-        KPlatformChannels::instance().clear();
         m_env.reset();
         m_routes = nullptr;
     }

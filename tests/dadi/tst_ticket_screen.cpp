@@ -245,12 +245,8 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { KPlatformChannels::instance().clear(); }
-    void cleanup()
-    {
-        KPlatformChannels::instance().clear();
-        m_env.reset();
-    }
+    // The channels a case installs go with its root.
+    void cleanup() { m_env.reset(); }
 
     // The route's values reach the server unchanged, the station's steps come first and pair
     // up from 900 px; tabs and title follow the answer's labels.

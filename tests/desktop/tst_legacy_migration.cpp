@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "core/support_paths.h"
 #include "desktop/preferences_migration.h"
-#include "kits/report/error_log.h"
+#include "kits/report/report.h"
 #include "l10n/s.h"
 #include "legacy_data_channel.h"
 #include "shell/app_start.h"
@@ -45,9 +45,21 @@ public:
     QString removed = current + "/brisel-sandbox-migration-v1/removed";
     int asked = 0;
 
-    Former()
+    Former() { QDir().mkpath(current); }
+    ~Former()
     {
-        QDir().mkpath(current);
+        root.reset(); // and with it the channel handler
+        KMacPreferencesMigration::reset();
+    }
+    void preferences(const QByteArray &json)
+    {
+        kWriteFile(container + "/config/com.velmar.brisel.json", json);
+    }
+    /// Services over C whose platform channels answer from this home, as the runner's do.
+    void reopen()
+    {
+        root.reset();
+        root = KServices::forTests(current);
         KPlatformChannels::instance().setHandler(
             QLatin1String(klegacy::kChannel), [this](const QString &method, const QVariant &) {
                 ++asked;
@@ -55,22 +67,12 @@ public:
                     method, {home, QStringLiteral("com.velmar.brisel"), current, {"BRISEL"}});
             });
     }
-    ~Former()
-    {
-        root.reset();
-        KPlatformChannels::instance().clear();
-        KMacPreferencesMigration::reset();
-    }
-    void preferences(const QByteArray &json)
-    {
-        kWriteFile(container + "/config/com.velmar.brisel.json", json);
-    }
     /// A new process: services over C, then the takeover.
     void start()
     {
         root.reset();
         KMacPreferencesMigration::reset();
-        root = KServices::forTests(current);
+        reopen();
         kAwait(KMacPreferencesMigration::initialize(true, false));
     }
     std::unique_ptr<KServices> root;
@@ -149,7 +151,7 @@ private Q_SLOTS:
         kAwait(prefs.flush());
         former.root.reset();
         KMacPreferencesMigration::reset();
-        former.root = KServices::forTests(former.current);
+        former.reopen();
         QVERIFY(!KPrefs::instance().contains("shown"));
         QCOMPARE(KPrefs::instance().getString("both"), std::optional<QString>("present"));
     }
@@ -241,7 +243,7 @@ private Q_SLOTS:
     {
         Former former;
         former.preferences(R"(["BRISEL::brisel_lang", "pt"])");
-        former.root = KServices::forTests(former.current);
+        former.reopen();
         const QString error =
             KErrorHook::describe(kAwaitError(KMacPreferencesMigration::initialize(true, false)));
         QVERIFY2(error.contains("Legacy app data could not be read safely"), qPrintable(error));
@@ -264,7 +266,7 @@ private Q_SLOTS:
         QFETCH(bool, takesOver);
         Former former;
         kWriteFile(former.legacy + "/a.txt", "former");
-        former.root = KServices::forTests(former.current);
+        former.reopen();
         QMainWindow window;
         auto *start = new KAppStart(&window, arguments);
         kAwait(start->run());
@@ -280,7 +282,7 @@ private Q_SLOTS:
         kWriteFile(former.current + "/mine.txt", "present");
         kWriteFile(former.legacy + "/a.txt", "former");
         QVERIFY(QFile::link("/etc/hostname", former.legacy + "/link"));
-        former.root = KServices::forTests(former.current);
+        former.reopen();
         QMainWindow window;
         auto *start = new KAppStart(&window, {});
         kAwait(start->run());

@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "kits/notify/account_notify_backend.h"
 #include "kits/notify/notification_settings_screen.h"
-#include "kits/notify/push_texts.h"
+#include "kits/notify/notify.h"
 #include "nav/screen_registry.h"
 #include "shell/services.h"
 #include "ui/runtime/snack_bar.h"

@@ -2,7 +2,7 @@
 #include "test_support.h"
 
 #include "core/http_transport.h"
-#include "kits/report/error_log.h"
+#include "kits/report/report.h"
 #include "kits/report/report_capture.h"
 #include "kits/report/report_entry.h"
 #include "kits/report/report_form.h"

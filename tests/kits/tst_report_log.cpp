@@ -1,6 +1,6 @@
 #include "core/api_error.h"
 #include "core/error_hook.h"
-#include "kits/report/error_log.h"
+#include "kits/report/report.h"
 #include "kits/report/scrub.h"
 
 #include <QRegularExpression>
@@ -27,7 +27,11 @@ private:
         return match.hasMatch() ? line.mid(9) : QStringLiteral("<no time stamp: %1>").arg(line);
     }
 
+    // The live log, as the shell area provides it to a composition root.
+    KSingleInstance<VelmarErrorLog>::Owner m_log;
+
 private Q_SLOTS:
+    void initTestCase() { m_log.make(); }
     void init() { VelmarErrorLog::instance().clear(); }
 
     void errorHookRecordsOnceEvenWhenInstalledTwice_data()

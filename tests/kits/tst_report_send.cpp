@@ -4,8 +4,8 @@
 #include "test_support.h"
 
 #include "core/http_transport.h"
+#include "kits/report/report.h"
 #include "kits/report/report_capture.h"
-#include "kits/report/report_config.h"
 #include "kits/report/report_sender.h"
 
 #include <QImage>

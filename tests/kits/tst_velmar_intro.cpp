@@ -1,8 +1,8 @@
 #include "test_support.h"
 
 #include "core/error_hook.h"
+#include "kits/intro/intro.h"
 #include "kits/intro/velmar_desktop_intro_view.h"
-#include "kits/intro/velmar_intro.h"
 #include "kits/intro/velmar_light_field.h"
 
 #include <QAccessible>

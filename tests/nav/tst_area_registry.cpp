@@ -2,10 +2,12 @@
 
 #include "core/session.h"
 #include "desktop/qa_shot.h"
+#include "desktop/work_habits_catalog.h"
 #include "nav/area_registry.h"
 #include "nav/modules.h"
 #include "sample_area/area.h"
 #include "shell/services.h"
+#include "ui/runtime/navigator.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +121,36 @@ private slots:
         QCOMPARE(registry.moduleRows().size(), 1);
         QVERIFY(!registry.moduleRow(QStringLiteral("bad")));
         QCOMPARE(registry.conflicts().size(), 4);
+    }
+
+    /// A route key's work-habits page is registry data: the screen the key opens carries it,
+    /// the work-habits catalogue's keys are there, and a key's page is claimed once.
+    void routeKeysCarryTheirWorkHabitsPage()
+    {
+        SampleRoot root;
+        KAreaRegistry &areas = root.services().areas();
+        QCOMPARE(areas.routeHabitPage(QStringLiteral("sample")), QStringLiteral("samplePage"));
+        QCOMPARE(areas.routeHabitPage(QStringLiteral("tasks")), habitPageName(HabitPage::tasks));
+        QVERIFY(!areas.routeHabitPage(QStringLiteral("no-such-key")));
+
+        QWidget window;
+        auto *navigator = new KNavigator(&window);
+        navigator->push(new QWidget);
+        KNav::instance().setRootNavigator(navigator);
+        KOpenParams params;
+        params.id = 3;
+        QCoro::Task<QVariant> opening = KNav::instance().open(QStringLiteral("sample"), params);
+        QVERIFY(kWaitFor([&] { return navigator->top()->objectName() == u"SampleAreaScreen"; }));
+        QCOMPARE(navigator->top()->property("habitPage").toString(), QStringLiteral("samplePage"));
+        navigator->pop();
+        kAwait(std::move(opening));
+        KNav::instance().setRootNavigator(nullptr);
+
+        KAreaRegistry registry;
+        registry.addRouteHabitPage(QStringLiteral("k"), QStringLiteral("one"));
+        registry.addRouteHabitPage(QStringLiteral("k"), QStringLiteral("two"));
+        QCOMPARE(registry.routeHabitPage(QStringLiteral("k")), QStringLiteral("one"));
+        QCOMPARE(registry.conflicts().size(), 1);
     }
 
     /// An area's refusal of an entry reaches the QA run as its code.

@@ -10,12 +10,17 @@ namespace {
 
 QStringList g_entryArguments;
 QRect g_frameBeforeEntry;
+std::unique_ptr<KTestRoot> g_root;
 
-// Stands in for App: records what it was given and installs a small content, as App does.
-void fakeEntry(QMainWindow *window, const QStringList &arguments)
+// Stands in for App: records what it was given, makes a composition root and has the runner
+// register its platform services on it, and installs a small content, as App does.
+void fakeEntry(QMainWindow *window, const QStringList &arguments,
+               const MainAppWindow::PlatformSetup &platform)
 {
     g_entryArguments = arguments;
     g_frameBeforeEntry = window->geometry();
+    g_root = std::make_unique<KTestRoot>();
+    platform(KPlatformChannels::instance());
     auto *content = new QLabel(QStringLiteral("app"));
     content->setFixedSize(300, 200);
     window->setCentralWidget(content);
@@ -26,7 +31,8 @@ void fakeEntry(QMainWindow *window, const QStringList &arguments)
 class TestRunner : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { KPlatformChannels::instance().clear(); }
+    // Each case's root, and with it every registered channel, goes with the case.
+    void cleanup() { g_root.reset(); }
 
     void windowKeepsItsFrameAndAppGetsTheArguments()
     {

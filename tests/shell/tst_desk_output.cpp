@@ -301,7 +301,8 @@ private slots:
             KFileDrop::filesOf(
                 {QUrl::fromLocalFile(dir.filePath(QStringLiteral("photos/deeper/..")) + "/deeper")})
                 .size() == 1);
-        QVERIFY(!KFileDrop::instance().deliver({}));
+        KFileDrop drop;
+        QVERIFY(!drop.deliver({}));
     }
 };
 

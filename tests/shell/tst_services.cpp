@@ -1,16 +1,29 @@
 #include "test_support.h"
 
 #include "core/http_transport.h"
+#include "core/platform_channels.h"
+#include "core/reader_translation_events.h"
 #include "core/session.h"
+#include "desktop/desk_tray.h"
+#include "desktop/file_drop.h"
+#include "desktop/platform_brightness.h"
+#include "desktop/qa_shot.h"
 #include "desktop/window_state.h"
+#include "foundation/store_update.h"
+#include "kits/notify/push_backend.h"
+#include "kits/report/report.h"
 #include "kits/whats_new/controller.h"
+#include "kits/whats_new/image_cache.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/qr_links.h"
 #include "nav/rail_menu.h"
+#include "screens/calendar/calendar_screen.h"
 #include "shell/services.h"
 #include "ui/runtime/navigator.h"
+#include "ui/theme/reduced_motion.h"
 #include "ui/theme/text_scale.h"
+#include "ui/timers/tab_focus.h"
 
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -42,7 +55,46 @@ private Q_SLOTS:
             KHttpTransport::instance().setDevHosts("core.brisel.test=http://127.0.0.1:9");
             VelmarWhatsNew::instance().handledThisRun = true;
             QCOMPARE(KHub::instance().badge("notifications"), 5);
+            // The process-wide objects of the platform, the shell and the areas.
+            KTabFocus::instance()->select(3);
+            KPlatformChannels::instance().registerPlugin(QStringLiteral("app_links"));
+            KPlatformChannels::instance().setHandler(
+                QStringLiteral("c"),
+                [](const QString &, const QVariant &) { return KChannelReply::success(1); });
+            auto *page = new QWidget(&window);
+            KFileDrop::instance().add(page, [](const QList<RPickedFile> &) {});
+            KCalRequestedView::instance().request(QStringLiteral("list"));
+            VelmarErrorLog::instance().record(QStringLiteral("E"), QStringLiteral("broken"));
+            KQaShot::instance().parse({QStringLiteral("--qa-shot=") + dir.path()});
+            QVERIFY(KQaShot::instance().enabled());
+            KPlatformBrightness::setOverride(KBrightness::dark);
+            QVERIFY(KPlatformBrightness::dark());
+            QObject listener;
+            KReaderTranslationEvents::instance().add(&listener, [] {});
+            QCOMPARE(KReaderTranslationEvents::instance().listenerCount(), 1);
+            QVERIFY(KRouteObserver::instance());
+            QVERIFY(KReducedMotion::hasInstance());
+            QVERIFY(KDeskTray::hasInstance());
+            QVERIFY(KAppUpdate::hasInstance());
+            QVERIFY(VelmarPush::hasInstance());
+            QVERIFY(WhatsNewImageCache::hasInstance());
         }
+        // None of them outlives its root; without one, the observers are absent and the
+        // brightness reads the palette again.
+        QVERIFY(!KRouteObserver::instance());
+        QVERIFY(!KTabFocus::instance());
+        QVERIFY(!KPlatformBrightness::instance());
+        QVERIFY(!KReducedMotion::hasInstance());
+        QVERIFY(!KPlatformChannels::hasInstance());
+        QVERIFY(!KReaderTranslationEvents::hasInstance());
+        QVERIFY(!KFileDrop::hasInstance());
+        QVERIFY(!KDeskTray::hasInstance());
+        QVERIFY(!KQaShot::hasInstance());
+        QVERIFY(!KAppUpdate::hasInstance());
+        QVERIFY(!KCalRequestedView::hasInstance());
+        QVERIFY(!VelmarPush::hasInstance());
+        QVERIFY(!WhatsNewImageCache::hasInstance());
+        QVERIFY(!VelmarErrorLog::hasInstance());
         QVERIFY(!KServices::hasInstance());
         QVERIFY(!KHub::hasInstance());
         QVERIFY(!KNav::hasInstance());
@@ -64,6 +116,41 @@ private Q_SLOTS:
         QVERIFY(!KQrLinks::instance().pending());
         QVERIFY(!VelmarWhatsNew::instance().handledThisRun);
         QVERIFY(!KSession::instance().signedIn());
+        QCOMPARE(KTabFocus::instance()->index(), 0);
+        QVERIFY(KPlatformChannels::instance().plugins().isEmpty());
+        QVERIFY(!KPlatformChannels::instance().answers(QStringLiteral("c")));
+        QVERIFY(!KFileDrop::instance().visibleTarget());
+        QVERIFY(!KCalRequestedView::instance().value());
+        QVERIFY(VelmarErrorLog::instance().lastError().isEmpty());
+        QVERIFY(!KQaShot::instance().enabled());
+        QVERIFY(!KQaShot::instance().qaMode());
+        QCOMPARE(KReaderTranslationEvents::instance().listenerCount(), 0);
+        KPlatformBrightness::setOverride(KBrightness::light);
+        QVERIFY(!KPlatformBrightness::dark());
+    }
+
+    void theErrorLogHooksReachOnlyTheLiveLog()
+    {
+        {
+            QTemporaryDir dir;
+            auto first = KServices::forTests(dir.path());
+            VelmarErrorLog::instance().install();
+            qWarning("first root's warning");
+            QVERIFY(VelmarErrorLog::instance().tail().contains("first root's warning"));
+        }
+        // No root: a warning goes nowhere (and nothing crashes).
+        qWarning("warning between roots");
+        QTemporaryDir dir;
+        auto second = KServices::forTests(dir.path());
+        QVERIFY(!VelmarErrorLog::instance().installed());
+        qWarning("before the second install");
+        QVERIFY(VelmarErrorLog::instance().tail().isEmpty());
+        // Installing again hooks the new log without chaining the handlers twice.
+        VelmarErrorLog::instance().install();
+        qWarning("second root's warning");
+        const QStringList lines = VelmarErrorLog::instance().lines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().contains("second root's warning"));
     }
 };
 

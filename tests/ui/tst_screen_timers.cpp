@@ -32,6 +32,8 @@ class TstScreenTimers : public QObject {
     };
 
     KManualClock m_clock;
+    // The selected shell tab belongs to the composition root.
+    KTestRoot m_root;
 
 private Q_SLOTS:
     void createdHiddenRunsNothingUntilShown()

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "kits/intro/velmar_intro_progress.h"
-#include "kits/intro/velmar_intro_style.h"
+#include "kits/intro/intro.h"
 
 #include <QAbstractButton>
 #include <QImage>

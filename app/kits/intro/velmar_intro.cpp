@@ -1,4 +1,4 @@
-#include "kits/intro/velmar_intro.h"
+#include "kits/intro/intro.h"
 
 #include "core/error_hook.h"
 #include "kits/intro/velmar_desktop_intro_view.h"

@@ -1,4 +1,4 @@
-#include "kits/intro/velmar_intro_progress.h"
+#include "kits/intro/intro.h"
 
 #include <cmath>
 

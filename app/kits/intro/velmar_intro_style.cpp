@@ -1,4 +1,4 @@
-#include "kits/intro/velmar_intro_style.h"
+#include "kits/intro/intro.h"
 
 #include "core/json.h"
 

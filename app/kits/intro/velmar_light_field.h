@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/intro/velmar_intro_progress.h"
+#include "kits/intro/intro.h"
 
 #include <QColor>
 #include <QImage>

@@ -5,6 +5,7 @@
 #include "core/lang.h"
 #include "core/session.h"
 #include "kits/notify/notification_settings_screen.h"
+#include "kits/notify/notify.h"
 
 QString BriselAccountNotifyBackend::endpoint()
 {
@@ -41,4 +42,9 @@ VelmarNotificationSettingsScreen *briselNotificationSettings(const QString &lang
     return new VelmarNotificationSettingsScreen(std::make_shared<BriselAccountNotifyBackend>(),
                                                 code, briselPushPermission,
                                                 briselRequestPushPermission, parent);
+}
+
+QWidget *briselNotificationSettingsPage(const QString &lang)
+{
+    return briselNotificationSettings(lang);
 }

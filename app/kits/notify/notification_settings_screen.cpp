@@ -73,14 +73,22 @@ std::optional<bool> channelOf(const json::object &document, const QString &key,
     return std::nullopt;
 }
 
+// Without a composition root there is no push facade: no status, nothing to ask.
 QCoro::Task<std::optional<VelmarPushAuthorization>> facadeStatus()
 {
-    return VelmarPush::instance().permissionStatus();
+    if (!VelmarPush::hasInstance())
+        co_return std::nullopt;
+    QCoro::Task<std::optional<VelmarPushAuthorization>> status =
+        VelmarPush::instance().permissionStatus();
+    co_return co_await std::move(status);
 }
 
 QCoro::Task<void> facadeRequest()
 {
-    return VelmarPush::instance().requestPermission();
+    if (!VelmarPush::hasInstance())
+        co_return;
+    QCoro::Task<void> request = VelmarPush::instance().requestPermission();
+    co_await std::move(request);
 }
 
 } // namespace

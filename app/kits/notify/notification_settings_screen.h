@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kits/notify/notify.h"
 #include "kits/notify/push_backend.h"
-#include "kits/notify/push_texts.h"
 #include "ui/runtime/screen.h"
 
 #include <QHash>

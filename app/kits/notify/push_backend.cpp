@@ -1,11 +1,5 @@
 #include "kits/notify/push_backend.h"
 
-VelmarPush &VelmarPush::instance()
-{
-    static VelmarPush *push = new VelmarPush;
-    return *push;
-}
-
 QCoro::Task<std::optional<VelmarPushAuthorization>> VelmarPush::permissionStatus()
 {
     co_return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -26,16 +28,14 @@ public:
 enum class VelmarPushAuthorization { authorized, provisional, denied, notDetermined };
 
 /// The push facade of the notification settings. This platform has no push service: the
-/// status is always none and asking for permission does nothing. Process-wide; UI thread.
-class VelmarPush final {
+/// status is always none and asking for permission does nothing. The notify area's service
+/// (`instance()`), gone with the composition root; UI thread.
+class VelmarPush final : public KSingleInstance<VelmarPush> {
 public:
-    [[nodiscard]] static VelmarPush &instance();
+    VelmarPush() = default;
 
     /// The device's authorisation, or none when there is no push service.
     QCoro::Task<std::optional<VelmarPushAuthorization>> permissionStatus();
     /// Asks the user for push permission.
     QCoro::Task<void> requestPermission();
-
-private:
-    VelmarPush() = default;
 };

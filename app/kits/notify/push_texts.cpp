@@ -1,4 +1,4 @@
-#include "kits/notify/push_texts.h"
+#include "kits/notify/notify.h"
 
 #include "core/lang.h"
 

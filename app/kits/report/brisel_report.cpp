@@ -1,4 +1,4 @@
-#include "kits/report/brisel_report.h"
+#include "kits/report/report.h"
 
 #include "brisel_build_config.h"
 #include "core/config.h"

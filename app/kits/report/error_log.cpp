@@ -1,4 +1,4 @@
-#include "kits/report/error_log.h"
+#include "kits/report/report.h"
 
 #include "core/error_hook.h"
 #include "kits/report/report_logging.h"
@@ -23,6 +23,20 @@ constexpr int kLineMax = 300;
 
 QtMessageHandler g_previousMessageHandler = nullptr;
 std::terminate_handler g_previousTerminate = nullptr;
+bool g_hooked = false;
+
+// The log the hooks write to: the live one once it is installed. Messages may come from any
+// thread, so the pointer is read and changed under its own lock (recursive: recording may log).
+QRecursiveMutex g_targetMutex;
+VelmarErrorLog *g_target = nullptr;
+
+template <class Fn>
+void withTarget(Fn fn)
+{
+    QMutexLocker lock(&g_targetMutex);
+    if (g_target)
+        fn(*g_target);
+}
 
 void forwardMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -38,13 +52,14 @@ void onQtMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     // The log's own lines are only passed on: recording them would count an error twice.
     const bool own = context.category && qstrcmp(context.category, lcReport().categoryName()) == 0;
     if (!own) {
-        VelmarErrorLog &log = VelmarErrorLog::instance();
-        if (type == QtCriticalMsg)
-            log.record(QStringLiteral("qCritical"), message);
-        else if (type == QtFatalMsg)
-            log.record(QStringLiteral("qFatal"), message);
-        else if (type == QtWarningMsg)
-            log.log(message);
+        withTarget([&](VelmarErrorLog &log) {
+            if (type == QtCriticalMsg)
+                log.record(QStringLiteral("qCritical"), message);
+            else if (type == QtFatalMsg)
+                log.record(QStringLiteral("qFatal"), message);
+            else if (type == QtWarningMsg)
+                log.log(message);
+        });
     }
     forwardMessage(type, context, message);
 }
@@ -55,7 +70,7 @@ void onQtMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     if (!inside) {
         inside = true;
         if (std::exception_ptr error = std::current_exception())
-            VelmarErrorLog::instance().record(error);
+            withTarget([&](VelmarErrorLog &log) { log.record(error); });
     }
     if (g_previousTerminate)
         g_previousTerminate();
@@ -72,10 +87,13 @@ QString demangle(const char *name)
 
 } // namespace
 
-VelmarErrorLog &VelmarErrorLog::instance()
+VelmarErrorLog::VelmarErrorLog() = default;
+
+VelmarErrorLog::~VelmarErrorLog()
 {
-    static VelmarErrorLog *log = new VelmarErrorLog;
-    return *log;
+    QMutexLocker lock(&g_targetMutex);
+    if (g_target == this)
+        g_target = nullptr;
 }
 
 void VelmarErrorLog::install()
@@ -86,8 +104,15 @@ void VelmarErrorLog::install()
             return;
         m_installed = true;
     }
+    {
+        QMutexLocker lock(&g_targetMutex);
+        g_target = this;
+        if (g_hooked)
+            return;
+        g_hooked = true;
+    }
     KErrorHook::prependListener([](const QString &context, std::exception_ptr error) {
-        VelmarErrorLog::instance().record(error);
+        withTarget([&](VelmarErrorLog &log) { log.record(error); });
         // With a listener in place the hook no longer writes the error out itself.
         qCWarning(lcReport).noquote()
             << "[report] erro (" + context + "):" << velmarScrub(KErrorHook::describe(error), 500);

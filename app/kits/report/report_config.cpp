@@ -1,4 +1,4 @@
-#include "kits/report/report_config.h"
+#include "kits/report/report.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 
 #include "core/error_hook.h"
 #include "core/lang.h"
-#include "kits/report/error_log.h"
+#include "kits/report/report.h"
 #include "kits/report/report_logging.h"
 #include "kits/report/report_texts.h"
 #include "ui/kit/kit_label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/report/report_config.h"
+#include "kits/report/report.h"
 #include "kits/report/report_sender.h"
 
 #include <QByteArray>

@@ -189,7 +189,7 @@ void VelmarWhatsNewScreen::prefetch()
                 urls.append(*ref);
         }
     }
-    if (!urls.isEmpty())
+    if (!urls.isEmpty() && WhatsNewImageCache::hasInstance())
         WhatsNewImageCache::instance().prefetch(urls);
 }
 

@@ -47,12 +47,6 @@ bool isFetchable(const QString &url)
 
 } // namespace
 
-WhatsNewImageCache &WhatsNewImageCache::instance()
-{
-    static auto *cache = new WhatsNewImageCache();
-    return *cache;
-}
-
 WhatsNewImageCache::WhatsNewImageCache(QString folder, QObject *parent)
     : QObject(parent), m_wantedFolder(std::move(folder))
 {

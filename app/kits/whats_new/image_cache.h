@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/file_cache.h"
+#include "core/single_instance.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -16,16 +17,15 @@
 /// Web pictures of the release notes: fetched once over https, kept in memory for the run and
 /// in "velmar_whats_new_img" of the application-data folder across runs (written off the UI
 /// thread), that folder trimmed to `kMaxBytes` by deleting the least recently used files.
-/// Process-wide (`instance()`); tests may make their own over a folder of their choice. UI
-/// thread. No call ever throws: every failure ends as "no bytes".
-class WhatsNewImageCache final : public QObject {
+/// The live one (`instance()`) is a service of the shell area, gone with the composition root;
+/// tests may make their own over a folder of their choice. UI thread. No call ever throws:
+/// every failure ends as "no bytes".
+class WhatsNewImageCache final : public QObject, public KSingleInstance<WhatsNewImageCache> {
     Q_OBJECT
 public:
     static constexpr qint64 kMaxBytes = 120ll * 1024 * 1024;
     /// A larger download gives no picture.
     static constexpr qint64 kMaxDownloadBytes = 32ll * 1024 * 1024;
-
-    static WhatsNewImageCache &instance();
 
     /// `folder` empty: the application-data folder + "/velmar_whats_new_img".
     explicit WhatsNewImageCache(QString folder = {}, QObject *parent = nullptr);

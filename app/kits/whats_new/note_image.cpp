@@ -137,6 +137,10 @@ QCoro::Task<void> WhatsNewImage::fetch(QString url, int generation)
 {
     QPointer guard(this);
     try {
+        if (!WhatsNewImageCache::hasInstance()) {
+            setState(State::Offline);
+            co_return;
+        }
         const std::optional<QByteArray> bytes = co_await WhatsNewImageCache::instance().get(url);
         if (!guard || generation != m_generation)
             co_return;

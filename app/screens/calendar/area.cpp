@@ -15,6 +15,7 @@
 
 void area::calendar::registerArea(KAreaRegistry &registry)
 {
+    registry.provide<KCalRequestedView>();
     registry.addScreen("CalendarScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            auto *screen = new CalendarScreen(kjson::str(values, "view"));

@@ -78,12 +78,6 @@ QVariantMap slotOf(const QVariant &result)
 
 // ---- requested view
 
-KCalRequestedView &KCalRequestedView::instance()
-{
-    static KCalRequestedView notifier;
-    return notifier;
-}
-
 void KCalRequestedView::request(const QString &view)
 {
     m_value = view;
@@ -148,16 +142,17 @@ CalendarScreen::CalendarScreen(const QString &view, QWidget *parent)
     connect(m_add, &QToolButton::clicked, this,
             [this] { kDetach(create(), QStringLiteral("new event")); });
 
-    connect(&KCalRequestedView::instance(), &KCalRequestedView::requested, this,
-            &CalendarScreen::onRequestedView);
+    if (KCalRequestedView::hasInstance())
+        connect(&KCalRequestedView::instance(), &KCalRequestedView::requested, this,
+                &CalendarScreen::onRequestedView);
 
     m_lifecycle = new KAppLifecycle(this);
     m_appActive = m_lifecycle->isActive();
     connect(m_lifecycle, &KAppLifecycle::activeChanged, this, &CalendarScreen::onLifecycle);
     connect(KScreenVisibility::of(this), &KScreenVisibility::visibilityChanged, this,
             &CalendarScreen::onDependencies);
-    connect(KRouteObserver::instance(), &KRouteObserver::changed, this,
-            &CalendarScreen::onDependencies);
+    if (KRouteObserver *observer = KRouteObserver::instance())
+        connect(observer, &KRouteObserver::changed, this, &CalendarScreen::onDependencies);
     m_freshness = KTimers::make(this);
     connect(m_freshness, &KTimer::timeout, this, &CalendarScreen::onFreshnessTick);
     m_freshness->start(std::chrono::milliseconds(KTimingScale::ms(kCalLiveFreshness)));
@@ -169,10 +164,12 @@ CalendarScreen::~CalendarScreen()
     // Silenced first: stopping the stream reports its loss, and hiding the widgets on the way
     // out must not reach the hooks of a screen being torn down.
     m_closing = true;
-    disconnect(&KCalRequestedView::instance(), nullptr, this, nullptr);
+    if (KCalRequestedView::hasInstance())
+        disconnect(&KCalRequestedView::instance(), nullptr, this, nullptr);
     disconnect(m_lifecycle, nullptr, this, nullptr);
     disconnect(KScreenVisibility::of(this), nullptr, this, nullptr);
-    disconnect(KRouteObserver::instance(), nullptr, this, nullptr);
+    if (KRouteObserver *observer = KRouteObserver::instance())
+        disconnect(observer, nullptr, this, nullptr);
     m_freshness->stop();
     if (m_postpone)
         m_postpone->stop();
@@ -250,6 +247,7 @@ void CalendarScreen::loadEnded()
 
 void CalendarScreen::onRequestedView()
 {
+    // Only the live instance's signal calls it.
     const std::optional<QString> view = KCalRequestedView::instance().take();
     if (!view)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/single_instance.h"
 #include "kits/calendar/model.h"
 #include "screens/calendar/calendar_filters.h"
 #include "ui/runtime/screen.h"
@@ -22,11 +23,10 @@ class VelmarCalendarBody;
 
 /// Where a caller asks an open company calendar to show another view ("today", "week",
 /// "month", "list", "year"): the open calendar takes the text, clears it and loads that view.
-/// Process-wide; UI thread.
-class KCalRequestedView final : public QObject {
+/// The calendar area's service (`registry.provide`), gone with the composition root; UI thread.
+class KCalRequestedView final : public QObject, public KSingleInstance<KCalRequestedView> {
     Q_OBJECT
 public:
-    static KCalRequestedView &instance();
     void request(const QString &view);
     [[nodiscard]] std::optional<QString> value() const { return m_value; }
     /// Takes the asked view, leaving nothing.

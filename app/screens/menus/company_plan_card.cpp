@@ -4,9 +4,7 @@
 #include "core/config.h"
 #include "core/lang.h"
 #include "core/session.h"
-#include "kits/notify/account_notify_backend.h"
-#include "kits/notify/notification_settings_screen.h"
-#include "kits/notify/push_texts.h"
+#include "kits/notify/notify.h"
 #include "l10n/extra.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
@@ -144,7 +142,7 @@ void CompanyPlanCard::build()
 
 QCoro::Task<void> CompanyPlanCard::openSettings()
 {
-    QWidget *page = briselNotificationSettings(KSession::instance().lang());
+    QWidget *page = briselNotificationSettingsPage(KSession::instance().lang());
     QCoro::Task<QVariant> pushed = KNav::instance().push(page);
     co_await std::move(pushed);
 }

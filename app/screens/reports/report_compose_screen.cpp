@@ -138,7 +138,7 @@ ReportComposeScreen::ReportComposeScreen(QList<RPickedFile> initialFiles, QStrin
 
 ReportComposeScreen::~ReportComposeScreen()
 {
-    if (m_registeredDrop)
+    if (m_registeredDrop && KFileDrop::hasInstance())
         KFileDrop::instance().remove(this);
     // A pause of the chat or of a filed report resumes, finds the screen gone and ends.
     for (const KCompletion<bool> &waiter : m_pauses)
@@ -148,6 +148,8 @@ ReportComposeScreen::~ReportComposeScreen()
 void ReportComposeScreen::showEvent(QShowEvent *event)
 {
     KScreen::showEvent(event);
+    if (!KFileDrop::hasInstance())
+        return;
     QPointer<ReportComposeScreen> self(this);
     KFileDrop::instance().add(this, [self](const QList<RPickedFile> &files) {
         if (self)
@@ -159,7 +161,8 @@ void ReportComposeScreen::showEvent(QShowEvent *event)
 void ReportComposeScreen::hideEvent(QHideEvent *event)
 {
     KScreen::hideEvent(event);
-    KFileDrop::instance().remove(this);
+    if (KFileDrop::hasInstance())
+        KFileDrop::instance().remove(this);
     m_registeredDrop = false;
 }
 

@@ -173,15 +173,18 @@ ReportDetailScreen::ReportDetailScreen(qint64 reportId, QString title, QWidget *
     m_body->addWidget(m_content);
 
     QPointer<ReportDetailScreen> self(this);
-    KFileDrop::instance().add(this, [self](const QList<RPickedFile> &dropped) {
-        if (self)
-            self->addPicked(dropped);
-    });
+    if (KFileDrop::hasInstance()) {
+        KFileDrop::instance().add(this, [self](const QList<RPickedFile> &dropped) {
+            if (self)
+                self->addPicked(dropped);
+        });
+    }
 }
 
 ReportDetailScreen::~ReportDetailScreen()
 {
-    KFileDrop::instance().remove(this);
+    if (KFileDrop::hasInstance())
+        KFileDrop::instance().remove(this);
 }
 
 QString ReportDetailScreen::l(const QString &key) const

@@ -279,8 +279,8 @@ KReportPanel::KReportPanel(bool sheet, qint64 reportId, bool list, QWidget *pare
     m_navigator->setBackHandler(
         home, [self] { return self && self->m_home && self->m_home->handleBack(); });
     applyBrightness();
-    connect(KPlatformBrightness::instance(), &KPlatformBrightness::changed, this,
-            &KReportPanel::applyBrightness);
+    if (KPlatformBrightness *brightness = KPlatformBrightness::instance())
+        connect(brightness, &KPlatformBrightness::changed, this, &KReportPanel::applyBrightness);
 }
 
 void KReportPanel::close()
@@ -340,8 +340,8 @@ ReportPanelHome::ReportPanelHome(bool sheet, qint64 reportId, bool list,
     m_searchDebounce->setSingleShot(true);
     connect(m_searchDebounce, &KTimer::timeout, this,
             [this] { kDetach(loadList(), QStringLiteral("searching the report panel list")); });
-    connect(KPlatformBrightness::instance(), &KPlatformBrightness::changed, this,
-            &ReportPanelHome::rebuild);
+    if (KPlatformBrightness *brightness = KPlatformBrightness::instance())
+        connect(brightness, &KPlatformBrightness::changed, this, &ReportPanelHome::rebuild);
     rebuild();
     kDetach(loadList(), QStringLiteral("loading the report panel list"));
     if (m_reportId > 0) {

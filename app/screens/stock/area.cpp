@@ -1,5 +1,6 @@
 #include "screens/stock/area.h"
 
+#include "dadi/dadi.h"
 #include "nav/area_registry.h"
 #include "nav/hub.h"
 #include "nav/route_values.h"
@@ -8,6 +9,7 @@
 #include "screens/stock/stock_create_screen.h"
 #include "screens/stock/stock_edit_screen.h"
 #include "screens/stock/stock_item_screen.h"
+#include "screens/stock/stock_item_sheet_opener.h"
 #include "screens/stock/stock_panel_screen.h"
 #include "screens/stock/stock_receiving_screen.h"
 #include "screens/stock/stock_screen.h"
@@ -88,6 +90,8 @@ void addQaEntries(KAreaRegistry &registry)
 
 void area::stock::registerArea(KAreaRegistry &registry)
 {
+    // The floor's stock QR page shows this area's item sheet.
+    registry.fill<DadiStockItemDialogHook>(&openFloorStockItemDialog);
     registry.addScreen(
         "StockScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
             return new StockScreen(kjson::str(kjson::at(values, "stockType")),

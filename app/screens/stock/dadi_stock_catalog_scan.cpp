@@ -319,12 +319,8 @@ QCoro::Task<void> DadiStockCatalogScreen::pickJis()
 QCoro::Task<void> DadiStockCatalogScreen::createJis(std::optional<kjson::Object> prefill)
 {
     QPointer<DadiStockCatalogScreen> self(this);
-    kjson::Object values;
-    values["lang"] = kjson::jstr(DadiApi::lang());
-    if (prefill)
-        values["prefill"] = *prefill;
     QCoro::Task<bool> creating =
-        dadiOpenStockDialog(QPointer<QWidget>(this), QStringLiteral("showDadiStockCreate"), values);
+        dadiShowStockCreate(QPointer<QWidget>(this), DadiS(DadiApi::lang()), std::move(prefill));
     const bool created = co_await std::move(creating);
     if (!created || !self)
         co_return;

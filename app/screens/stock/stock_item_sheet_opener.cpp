@@ -56,3 +56,26 @@ QCoro::Task<bool> showDadiStockItem(QWidget *over, kjson::Object item, bool canM
         co_return changed &&*changed;
     co_return answer->typeId() == QMetaType::Bool && answer->toBool();
 }
+
+QCoro::Task<bool> openFloorStockItemDialog(QPointer<QWidget> context, QString lang,
+                                           kjson::Object item, bool canManage, kjson::Array reasons)
+{
+    if (!context)
+        co_return false;
+    kjson::Object values;
+    values["lang"] = kjson::jstr(lang);
+    values["item"] = std::move(item);
+    values["canManage"] = canManage;
+    values["reasons"] = std::move(reasons);
+    QWidget *content = KScreenRegistry::make(QStringLiteral("showDadiStockItem"), values);
+    if (!content)
+        co_return false;
+    KOverlayOptions options;
+    options.barrierDismissible = false;
+    options.maxWidth = 800;
+    options.objectName = QStringLiteral("showDadiStockItem-dialog");
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(context)->showDialog(content, options);
+    const std::optional<QVariant> result = co_await std::move(showing);
+    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+}

@@ -24,7 +24,9 @@ KClockPulseIcon::KClockPulseIcon(int size, QWidget *parent)
         m_value = QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(there);
         update();
     });
-    connect(&KReducedMotion::instance(), &KReducedMotion::changed, this, &KClockPulseIcon::restart);
+    if (KReducedMotion::hasInstance())
+        connect(&KReducedMotion::instance(), &KReducedMotion::changed, this,
+                &KClockPulseIcon::restart);
 }
 
 bool KClockPulseIcon::running() const
@@ -34,9 +36,10 @@ bool KClockPulseIcon::running() const
 
 void KClockPulseIcon::restart()
 {
-    if (KReducedMotion::instance().active() || !isVisible()) {
+    const bool reduced = KReducedMotion::current();
+    if (reduced || !isVisible()) {
         m_animation->stop();
-        if (KReducedMotion::instance().active())
+        if (reduced)
             m_value = kReducedValue;
         update();
         return;

@@ -73,7 +73,8 @@ void KNavigator::addPage(QWidget *page, KCompletion<QVariant> done, KPageOptions
         m_entries.pop_back();
         if (replaced->page) {
             disconnect(replaced->page, nullptr, this, nullptr);
-            Q_EMIT KRouteObserver::instance()->popped(replaced->page);
+            if (KRouteObserver *observer = KRouteObserver::instance())
+                Q_EMIT observer->popped(replaced->page);
         }
     }
     QWidget *below = replaced ? replaced->page.data() : top();
@@ -118,7 +119,8 @@ void KNavigator::addPage(QWidget *page, KCompletion<QVariant> done, KPageOptions
         page->raise();
         kFocusInto(page);
     }
-    Q_EMIT KRouteObserver::instance()->pushed(page);
+    if (KRouteObserver *observer = KRouteObserver::instance())
+        Q_EMIT observer->pushed(page);
     if (replaced)
         replaced->done.complete(QVariant());
     if (below && !hosted) {
@@ -137,7 +139,8 @@ bool KNavigator::pop(QVariant result)
     m_entries.pop_back();
     if (entry.page) {
         disconnect(entry.page, nullptr, this, nullptr);
-        Q_EMIT KRouteObserver::instance()->popped(entry.page);
+        if (KRouteObserver *observer = KRouteObserver::instance())
+            Q_EMIT observer->popped(entry.page);
     }
     uncover(entry);
     entry.done.complete(std::move(result));
@@ -177,7 +180,8 @@ void KNavigator::popToFirst()
         m_entries.erase(m_entries.end() - 2);
         if (entry.page) {
             disconnect(entry.page, nullptr, this, nullptr);
-            Q_EMIT KRouteObserver::instance()->popped(entry.page);
+            if (KRouteObserver *observer = KRouteObserver::instance())
+                Q_EMIT observer->popped(entry.page);
             if (entry.hosted && host) {
                 host->releasePage(entry.page, KTransition::None, 0, false);
             } else {
@@ -202,7 +206,8 @@ std::optional<KNavigator::Entry> KNavigator::detach(QWidget *page)
     Entry entry = std::move(*it);
     m_entries.erase(it);
     disconnect(page, nullptr, this, nullptr);
-    Q_EMIT KRouteObserver::instance()->popped(page);
+    if (KRouteObserver *observer = KRouteObserver::instance())
+        Q_EMIT observer->popped(page);
     if (KOverlayHost *host = KOverlayHost::find(this); entry.hosted && host) {
         host->releasePage(page, KTransition::None, 0, true);
     } else {
@@ -368,7 +373,8 @@ void KNavigator::finishTransition()
 void KNavigator::notifyChanged()
 {
     Q_EMIT stackChanged(top());
-    Q_EMIT KRouteObserver::instance()->changed();
+    if (KRouteObserver *observer = KRouteObserver::instance())
+        Q_EMIT observer->changed();
 }
 
 bool kIsTopmost(const QWidget *widget)
@@ -385,10 +391,4 @@ bool kIsTopmost(const QWidget *widget)
         }
     }
     return true;
-}
-
-KRouteObserver *KRouteObserver::instance()
-{
-    static auto *observer = new KRouteObserver;
-    return observer;
 }

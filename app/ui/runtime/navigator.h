@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/single_instance.h"
 #include "ui/runtime/completion.h"
 #include "ui/runtime/runtime_input.h"
 #include "ui/theme/motion.h"
@@ -129,18 +130,20 @@ private:
 [[nodiscard]] bool kIsTopmost(const QWidget *widget);
 
 /// Process-wide notice of page and overlay changes, for what has to follow them (screen
-/// timers, activity tracking). Created on first use, never destroyed. UI thread.
-class KRouteObserver final : public QObject {
+/// timers, activity tracking). Owned by the composition root (`KServices`); `instance()` is
+/// null while no root stands (nothing listens then, and navigators tell no one). UI thread.
+class KRouteObserver final : public QObject, public KSingleInstance<KRouteObserver> {
     Q_OBJECT
 public:
-    [[nodiscard]] static KRouteObserver *instance();
+    KRouteObserver() = default;
+    [[nodiscard]] static KRouteObserver *instance()
+    {
+        return hasInstance() ? &KSingleInstance::instance() : nullptr;
+    }
 
 Q_SIGNALS:
     void pushed(QWidget *page);
     void popped(QWidget *page);
     /// Any stack or overlay changed: what is topmost may differ now.
     void changed();
-
-private:
-    KRouteObserver() = default;
 };

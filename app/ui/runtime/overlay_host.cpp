@@ -725,7 +725,8 @@ void KOverlayHost::focusAfter(KOverlayLayer *closed)
 void KOverlayHost::announce()
 {
     Q_EMIT overlaysChanged();
-    Q_EMIT KRouteObserver::instance()->changed();
+    if (KRouteObserver *observer = KRouteObserver::instance())
+        Q_EMIT observer->changed();
 }
 
 void KOverlayHost::layerGone(KOverlayLayer *layer)

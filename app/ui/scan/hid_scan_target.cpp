@@ -38,8 +38,9 @@ HidScanTarget::HidScanTarget(QWidget *screen, Options options)
 {
     if (screen)
         screen->installEventFilter(this);
-    connect(KRouteObserver::instance(), &KRouteObserver::changed, this, &HidScanTarget::refresh,
-            Qt::QueuedConnection);
+    if (KRouteObserver *observer = KRouteObserver::instance())
+        connect(observer, &KRouteObserver::changed, this, &HidScanTarget::refresh,
+                Qt::QueuedConnection);
     m_ready = acceptsNow();
     if (HidScanner::hasInstance())
         HidScanner::instance().registerTarget(this);

@@ -1,11 +1,5 @@
 #include "ui/timers/tab_focus.h"
 
-KTabFocus *KTabFocus::instance()
-{
-    static KTabFocus *focus = new KTabFocus;
-    return focus;
-}
-
 void KTabFocus::select(int index)
 {
     if (index == m_index)
@@ -27,10 +21,10 @@ KTabReloadMixin::KTabReloadMixin(QWidget *screen, int focusTab,
 
 void KTabReloadMixin::startTabFocusListener()
 {
-    if (m_connection)
+    KTabFocus *focus = KTabFocus::instance();
+    if (m_connection || !focus)
         return;
-    m_connection =
-        connect(KTabFocus::instance(), &KTabFocus::focused, this, &KTabReloadMixin::onTabFocus);
+    m_connection = connect(focus, &KTabFocus::focused, this, &KTabReloadMixin::onTabFocus);
 }
 
 void KTabReloadMixin::stopTabFocusListener()

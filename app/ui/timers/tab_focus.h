@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -7,13 +9,17 @@
 #include <functional>
 
 /// The shell tab that is selected (0 home, 1 punch clock, 2 tasks, 3 reports, 4 more).
-/// Process-wide (`instance()`, created on first use, never released). `focused` is emitted by
-/// `select` when the index changes and by `renotify` (the shell, after a page pushed from the
-/// bottom bar was closed). UI thread only.
-class KTabFocus final : public QObject {
+/// Owned by the composition root (`KServices`); `instance()` is null while no root stands.
+/// `focused` is emitted by `select` when the index changes and by `renotify` (the shell, after
+/// a page pushed from the bottom bar was closed). UI thread only.
+class KTabFocus final : public QObject, public KSingleInstance<KTabFocus> {
     Q_OBJECT
 public:
-    [[nodiscard]] static KTabFocus *instance();
+    KTabFocus() = default;
+    [[nodiscard]] static KTabFocus *instance()
+    {
+        return hasInstance() ? &KSingleInstance::instance() : nullptr;
+    }
 
     [[nodiscard]] int index() const { return m_index; }
     /// Selects a tab; listeners hear of it only when the index changes.
@@ -25,7 +31,6 @@ Q_SIGNALS:
     void focused(int index);
 
 private:
-    using QObject::QObject;
     int m_index = 0;
 };
 

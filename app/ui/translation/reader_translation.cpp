@@ -18,7 +18,8 @@ KReaderTranslationRefresh::KReaderTranslationRefresh(QWidget *screen, Refresh re
 
 KReaderTranslationRefresh::~KReaderTranslationRefresh()
 {
-    KReaderTranslationEvents::instance().remove(this);
+    if (KReaderTranslationEvents::hasInstance())
+        KReaderTranslationEvents::instance().remove(this);
 }
 
 void KReaderTranslationRefresh::watch(bool on)
@@ -29,7 +30,8 @@ void KReaderTranslationRefresh::watch(bool on)
 
 bool KReaderTranslationRefresh::listening() const
 {
-    return KReaderTranslationEvents::instance().has(this);
+    return KReaderTranslationEvents::hasInstance() &&
+           KReaderTranslationEvents::instance().has(this);
 }
 
 void KReaderTranslationRefresh::onVisibility(bool visible)
@@ -47,6 +49,8 @@ void KReaderTranslationRefresh::onVisibility(bool visible)
 
 void KReaderTranslationRefresh::sync()
 {
+    if (!KReaderTranslationEvents::hasInstance())
+        return;
     KReaderTranslationEvents &events = KReaderTranslationEvents::instance();
     if (m_visible && m_watching)
         events.add(this, [this] {

@@ -31,6 +31,7 @@ void area::sample::registerArea(KAreaRegistry &registry)
                            return page;
                        });
     registry.addRouteRow("sample", "SampleAreaScreen", "id=id");
+    registry.addRouteHabitPage(QStringLiteral("sample"), QStringLiteral("samplePage"));
     // sample:<id>
     registry.addQaEntry("sample", [](const QStringList &parts) -> std::optional<KQaOpen> {
         if (parts.size() < 2)

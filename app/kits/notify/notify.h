@@ -1,8 +1,13 @@
 #pragma once
 
+// The face of the notification kit: the settings page for the signed-in user and its texts.
+// Nothing else of this folder is seen outside it.
+
 #include <QString>
 
 #include <utility>
+
+class QWidget;
 
 /// The notification settings' texts in one of four languages ("ja", "pt", "fil", "en").
 /// Value type.
@@ -32,3 +37,8 @@ private:
 
     QString m_code;
 };
+
+/// The notification settings page of the signed-in user in `lang` (the interface language;
+/// "tl" shows Tagalog): the page the company plan card's bell pushes. The caller pushes it on
+/// its navigator.
+[[nodiscard]] QWidget *briselNotificationSettingsPage(const QString &lang);

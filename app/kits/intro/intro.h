@@ -1,10 +1,20 @@
 #pragma once
 
-#include "kits/intro/velmar_intro_progress.h"
-#include "kits/intro/velmar_intro_style.h"
+// The face of the intro kit: the start-up splash the program shows while it starts (its
+// settings, progress, style and texts). Nothing else of this folder is seen outside it.
 
+#include "ui/theme/roles.h"
+
+#include <QColor>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -15,6 +25,79 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+
+/// The start-up progress that the intro hands to the bootstrap: a value in 0..1 that only
+/// grows. Shared by the intro and the bootstrap (a bootstrap may outlive the intro; reports
+/// after `dispose` are ignored). UI thread.
+class VelmarIntroProgress final : public QObject {
+    Q_OBJECT
+public:
+    VelmarIntroProgress() = default;
+
+    [[nodiscard]] double value() const { return m_value; }
+    [[nodiscard]] bool disposed() const { return m_disposed; }
+
+    /// Stores x (NaN counts as 0, others clamped into 0..1) when it is larger than the value.
+    void report(double x);
+    /// Back to 0, listeners notified (a retry).
+    void reset();
+    /// Ignores every later report and drops the listeners.
+    void dispose();
+
+Q_SIGNALS:
+    void changed(double value);
+
+private:
+    double m_value = 0;
+    bool m_disposed = false;
+};
+
+/// A text style of the intro: font (size in logical pixels, weight, letter spacing, the
+/// style's font fallbacks) and colour.
+struct VelmarTextStyle {
+    QFont font;
+    QColor color;
+};
+
+/// Colours and fonts of the splash and the error view. Constant value.
+struct VelmarIntroStyle {
+    QColor background = Qt::white;
+    QColor ink = KTone::kCharcoal;
+    QColor accent = KTone::kBrand;
+    QStringList fontFallback{QStringLiteral("Hiragino Kaku Gothic ProN"),
+                             QStringLiteral("Hiragino Sans"),
+                             QStringLiteral("Yu Gothic UI"),
+                             QStringLiteral("Yu Gothic"),
+                             QStringLiteral("Meiryo"),
+                             QStringLiteral("Noto Sans JP"),
+                             QStringLiteral("Noto Sans CJK JP")};
+    bool dark = false;
+
+    /// Size in logical pixels; colour defaults to `ink`, weight to 400, spacing to 0.
+    [[nodiscard]] VelmarTextStyle text(double size, std::optional<QColor> color = {},
+                                       double letterSpacing = 0, int weight = 400) const;
+};
+
+/// The four texts of the intro in one language.
+struct VelmarIntroStrings {
+    QString developedBy;
+    QString loading;
+    QString failed;
+    QString retry;
+
+    friend bool operator==(const VelmarIntroStrings &, const VelmarIntroStrings &) = default;
+
+    /// The texts for a language code, with the intro's overrides first. An empty code follows
+    /// the device's preferred locales (`QLocale::system().uiLanguages()`). Japanese when
+    /// nothing matches. Never fails.
+    [[nodiscard]] static VelmarIntroStrings
+    resolve(const QString &language, const QHash<QString, VelmarIntroStrings> &overrides = {});
+    /// `resolve` with the device's preferred locales given.
+    [[nodiscard]] static VelmarIntroStrings
+    resolve(const QString &language, const QHash<QString, VelmarIntroStrings> &overrides,
+            const QList<QLocale> &deviceLocales);
+};
 
 class VelmarDesktopIntroView;
 class VelmarIntroErrorView;
