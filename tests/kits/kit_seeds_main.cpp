@@ -1,12 +1,14 @@
 // Writes the seed corpora of the television kit's reader fuzz targets (fuzz/corpus/tv_dxf and
-// fuzz/corpus/tv_glb) and the sample workspace's drawing upload from the kit samples:
-// brisel-kit-seeds <source folder>. Run again after changing the samples.
+// fuzz/corpus/tv_glb, the 3D model analysis' fuzz/corpus/cad_analysis) and the sample workspace's
+// drawing upload from the kit samples: brisel-kit-seeds <source folder>. Run again after changing
+// the samples.
 #include "kit_samples.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -69,6 +71,33 @@ int main(int argc, char **argv)
     ok &= writeSeed(glb, QStringLiteral("stream_sequence.bin"),
                     QByteArray("\x02\x09\x01\x00", 4) + ksamples::encodeSequence(triangles, 8));
 #endif
+    // The 3D model analysis: small meshes of every shape its tests use, with and without ranges.
+    const QString cad = root + QStringLiteral("/fuzz/corpus/cad_analysis");
+    ok &= writeSeed(cad, QStringLiteral("cube.bin"),
+                    ksamples::cadAnalysisInput(ksamples::cubeMesh()));
+    ok &= writeSeed(cad, QStringLiteral("cube_inwards.bin"),
+                    ksamples::cadAnalysisInput(ksamples::cubeMesh(true)));
+    ok &= writeSeed(cad, QStringLiteral("cube_ranges.bin"),
+                    ksamples::cadAnalysisInput(ksamples::cubeMesh(), {4, 4}));
+    ok &= writeSeed(cad, QStringLiteral("cylinder_12.bin"),
+                    ksamples::cadAnalysisInput(ksamples::cappedCylinder(12, 4, 10)));
+    ok &= writeSeed(cad, QStringLiteral("cylinder_32.bin"),
+                    ksamples::cadAnalysisInput(ksamples::cappedCylinder(32, 4, 10)));
+    ok &= writeSeed(cad, QStringLiteral("bore_270.bin"),
+                    ksamples::cadAnalysisInput(ksamples::boreWall(36, 270, 5, 20)));
+    ok &= writeSeed(cad, QStringLiteral("sphere_patch.bin"),
+                    ksamples::cadAnalysisInput(ksamples::spherePatch(10)));
+    ok &= writeSeed(cad, QStringLiteral("chamfer.bin"),
+                    ksamples::cadAnalysisInput(ksamples::chamferedPlate(20)));
+    ok &= writeSeed(cad, QStringLiteral("tetrahedra.bin"),
+                    ksamples::cadAnalysisInput(ksamples::tetrahedra(12), {8, 8, 8}));
+    ok &= writeSeed(cad, QStringLiteral("three_on_one_edge.bin"),
+                    ksamples::cadAnalysisInput(ksamples::threeOnOneEdge()));
+    ok &= writeSeed(cad, QStringLiteral("bored_plate.bin"),
+                    ksamples::cadAnalysisInput(ksamples::boredPlate(1, 1, 16)));
+    ksamples::Mesh notFinite = ksamples::cubeMesh();
+    notFinite.positions[4] = std::numeric_limits<float>::quiet_NaN();
+    ok &= writeSeed(cad, QStringLiteral("not_finite.bin"), ksamples::cadAnalysisInput(notFinite));
     if (!ok) {
         std::fprintf(stderr, "could not write the seeds\n");
         return 1;
