@@ -98,6 +98,46 @@ int main(int argc, char **argv)
     ksamples::Mesh notFinite = ksamples::cubeMesh();
     notFinite.positions[4] = std::numeric_limits<float>::quiet_NaN();
     ok &= writeSeed(cad, QStringLiteral("not_finite.bin"), ksamples::cadAnalysisInput(notFinite));
+    // Model files of the 3D viewer: STL, OBJ, .gltf and GLB, one folder per reader, and the
+    // whole load (first byte: 0 STL, 1 OBJ, 2 .gltf, 3 GLB, 4 preview).
+    const ksamples::Mesh cube = ksamples::cubeMesh();
+    const QByteArray stlBinary = ksamples::stlBinary(cube);
+    const QByteArray stlSolid = ksamples::stlBinary(cube, "solid cube");
+    const QByteArray stlAscii = ksamples::stlAscii(cube);
+    const QByteArray obj = ksamples::objText(ksamples::cappedCylinder(12, 4, 10));
+    const QByteArray gltf = ksamples::gltfText(ksamples::meshNodes(
+        {cube, ksamples::tetrahedra(2)}, {QStringLiteral("body"), QStringLiteral("pins")}));
+    const QByteArray modelGlb =
+        ksamples::meshNodes({cube, ksamples::tetrahedra(2)},
+                            {QStringLiteral("body"), QStringLiteral("pins")})
+            .glb();
+    const QString corpus = root + QStringLiteral("/fuzz/corpus/");
+    ok &= writeSeed(corpus + QStringLiteral("cad_stl"), QStringLiteral("binary.stl"), stlBinary);
+    ok &=
+        writeSeed(corpus + QStringLiteral("cad_stl"), QStringLiteral("solid_header.stl"), stlSolid);
+    ok &= writeSeed(corpus + QStringLiteral("cad_stl"), QStringLiteral("ascii.stl"), stlAscii);
+    ok &= writeSeed(corpus + QStringLiteral("cad_obj"), QStringLiteral("cylinder.obj"), obj);
+    ok &= writeSeed(corpus + QStringLiteral("cad_obj"), QStringLiteral("relative.obj"),
+                    "v 0 0 0\r\nv 1 0 0\rv 1 1 0\n  f -3/1/1 -2//2 -1\nf 1 2 3 1\n");
+    ok &= writeSeed(corpus + QStringLiteral("cad_gltf"), QStringLiteral("two_nodes.gltf"), gltf);
+    ok &= writeSeed(corpus + QStringLiteral("cad_glb_material"), QStringLiteral("two_nodes.glb"),
+                    modelGlb);
+    ok &= writeSeed(corpus + QStringLiteral("cad_glb_material"), QStringLiteral("cube.glb"),
+                    ksamples::cubeGlb());
+    ok &= writeSeed(corpus + QStringLiteral("cad_part_ranges"), QStringLiteral("two_nodes.glb"),
+                    modelGlb);
+    ok &= writeSeed(corpus + QStringLiteral("cad_part_ranges"), QStringLiteral("two_node_cube.glb"),
+                    ksamples::twoNodeGlb());
+    ok &=
+        writeSeed(corpus + QStringLiteral("cad_load"), QStringLiteral("stl.bin"), '\0' + stlBinary);
+    ok &= writeSeed(corpus + QStringLiteral("cad_load"), QStringLiteral("stl_ascii.bin"),
+                    '\0' + stlAscii);
+    ok &= writeSeed(corpus + QStringLiteral("cad_load"), QStringLiteral("obj.bin"), '\1' + obj);
+    ok &= writeSeed(corpus + QStringLiteral("cad_load"), QStringLiteral("gltf.bin"), '\2' + gltf);
+    ok &=
+        writeSeed(corpus + QStringLiteral("cad_load"), QStringLiteral("glb.bin"), '\3' + modelGlb);
+    ok &= writeSeed(corpus + QStringLiteral("cad_load"), QStringLiteral("preview.bin"),
+                    '\4' + ksamples::cubeGlb());
     if (!ok) {
         std::fprintf(stderr, "could not write the seeds\n");
         return 1;

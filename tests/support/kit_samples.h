@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtEndian>
 
 #include <boost/json.hpp>
@@ -578,6 +579,92 @@ inline Mesh boredPlate(int cellsX, int cellsY, int segments = 32)
         }
     }
     return mesh;
+}
+
+/// A binary STL of `mesh` (its coordinates as they stand), with `header` at the start of the
+/// 80-byte header.
+inline QByteArray stlBinary(const Mesh &mesh, const QByteArray &header = QByteArray())
+{
+    QByteArray out(80, '\0');
+    std::memcpy(out.data(), header.constData(),
+                std::size_t(std::min<qsizetype>(80, header.size())));
+    const std::size_t triangles = mesh.indices.size() / 3;
+    putWord(out, quint32(triangles));
+    for (std::size_t t = 0; t < triangles; ++t) {
+        out.append(QByteArray(12, '\0'));
+        for (int c = 0; c < 3; ++c) {
+            const float *p = mesh.positions.data() + 3 * mesh.indices[3 * t + std::size_t(c)];
+            out.append(packed(std::vector<float>{p[0], p[1], p[2]}));
+        }
+        out.append(QByteArray(2, '\0'));
+    }
+    return out;
+}
+
+/// An ASCII STL of `mesh`.
+inline QByteArray stlAscii(const Mesh &mesh)
+{
+    QByteArray out = "solid sample\n";
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        out += "  facet normal 0 0 0\n    outer loop\n";
+        for (std::size_t c = 0; c < 3; ++c) {
+            const float *p = mesh.positions.data() + 3 * mesh.indices[t + c];
+            out += "      vertex " + QByteArray::number(p[0]) + ' ' + QByteArray::number(p[1]) +
+                   ' ' + QByteArray::number(p[2]) + '\n';
+        }
+        out += "    endloop\n  endfacet\n";
+    }
+    return out + "endsolid sample\n";
+}
+
+/// A Wavefront OBJ of `mesh`: its vertices, then one face line per triangle.
+inline QByteArray objText(const Mesh &mesh)
+{
+    QByteArray out = "# sample\no part\n";
+    for (std::size_t v = 0; v + 2 < mesh.positions.size(); v += 3) {
+        out += "v " + QByteArray::number(mesh.positions[v]) + ' ' +
+               QByteArray::number(mesh.positions[v + 1]) + ' ' +
+               QByteArray::number(mesh.positions[v + 2]) + '\n';
+    }
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        out += "f " + QByteArray::number(mesh.indices[t] + 1) + ' ' +
+               QByteArray::number(mesh.indices[t + 1] + 1) + ' ' +
+               QByteArray::number(mesh.indices[t + 2] + 1) + '\n';
+    }
+    return out;
+}
+
+/// The GLB of `builder` as a .gltf file: its binary buffer as a Base64 data URI.
+inline QByteArray gltfText(const GlbBuilder &builder)
+{
+    boost::json::object doc = builder.json;
+    if (!builder.bin.isEmpty()) {
+        const QByteArray uri = "data:application/octet-stream;base64," + builder.bin.toBase64();
+        doc["buffers"] = boost::json::array{
+            boost::json::object{{"byteLength", builder.bin.size()}, {"uri", uri.toStdString()}}};
+    }
+    return QByteArray::fromStdString(boost::json::serialize(doc));
+}
+
+/// `meshes` as one node each (named by `names` where given) with 32-bit indices and float
+/// positions, in a GLB builder.
+inline GlbBuilder meshNodes(const QList<Mesh> &meshes, const QStringList &names = {})
+{
+    GlbBuilder builder;
+    boost::json::array roots;
+    for (qsizetype i = 0; i < meshes.size(); ++i) {
+        const Mesh &mesh = meshes[i];
+        const int pos = builder.addAccessor(builder.addView(packed(mesh.positions)), 5126,
+                                            int(mesh.positions.size() / 3), "VEC3");
+        const int idx = builder.addAccessor(builder.addView(packed(mesh.indices)), 5125,
+                                            int(mesh.indices.size()), "SCALAR");
+        boost::json::object node{{"mesh", builder.addMesh(pos, idx)}};
+        if (i < names.size())
+            node["name"] = names[i].toStdString();
+        roots.push_back(builder.addNode(std::move(node)));
+    }
+    builder.setScene(roots);
+    return builder;
 }
 
 /// The analysis fuzz target's input for `mesh` (at most 255 vertices): a flags byte (bit 0:

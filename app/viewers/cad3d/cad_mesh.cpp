@@ -1,5 +1,9 @@
 #include "viewers/cad3d/cad_mesh.h"
 
+#include "kits/tv_presentation/glb_reader.h"
+
+#include <boost/json.hpp>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -988,4 +992,149 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
     model.edges = std::move(edges);
     model.edgeKinds = std::move(edgeKinds);
     return model;
+}
+
+namespace cad_mesh_impl {
+
+const boost::json::array &arrayOrEmpty(const boost::json::object &object, const char *key)
+{
+    static const boost::json::array empty;
+    const boost::json::value *value = object.if_contains(key);
+    if (!value)
+        return empty;
+    if (!value->is_array())
+        throw std::invalid_argument("not a list");
+    return value->get_array();
+}
+
+const boost::json::object &objectAt(const boost::json::array &list, std::int64_t index)
+{
+    if (index < 0 || std::uint64_t(index) >= list.size() || !list[std::size_t(index)].is_object())
+        throw std::invalid_argument("no such object");
+    return list[std::size_t(index)].get_object();
+}
+
+QString trimmedText(const boost::json::value &value)
+{
+    if (value.is_string()) {
+        const boost::json::string &text = value.get_string();
+        return QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
+    }
+    return QString::fromStdString(boost::json::serialize(value)).trimmed();
+}
+
+/// Walks node `index` like the reader (depth 0 to 64, the reader's visit cap), counting the
+/// vertices of each mesh node's triangle primitives.
+void walkRanges(const boost::json::object &document, const boost::json::array &nodes,
+                std::int64_t index, int depth, std::uint64_t &visits,
+                std::vector<CadPartRange> &out)
+{
+    if (index < 0 || std::uint64_t(index) >= nodes.size() || depth > 64)
+        return;
+    if (++visits > kVadu3dMaxNodeVisits)
+        throw std::invalid_argument("too many visits");
+    const boost::json::object &node = objectAt(nodes, index);
+    const boost::json::value *meshValue = node.if_contains("mesh");
+    if (meshValue && meshValue->is_number()) {
+        const boost::json::array &meshes = arrayOrEmpty(document, "meshes");
+        const boost::json::array &accessors = arrayOrEmpty(document, "accessors");
+        const boost::json::object &mesh =
+            objectAt(meshes, std::int64_t(meshValue->to_number<double>()));
+        std::int64_t sum = 0;
+        for (const boost::json::value &entry : arrayOrEmpty(mesh, "primitives")) {
+            if (!entry.is_object())
+                throw std::invalid_argument("primitive");
+            const boost::json::object &primitive = entry.get_object();
+            const boost::json::value *mode = primitive.if_contains("mode");
+            if (mode && !(mode->is_number() && mode->to_number<double>() == 4))
+                continue;
+            const boost::json::value *attributes = primitive.if_contains("attributes");
+            if (!attributes || !attributes->is_object())
+                continue;
+            const boost::json::value *position = attributes->get_object().if_contains("POSITION");
+            if (!position || !position->is_number())
+                continue;
+            const boost::json::object &accessor =
+                objectAt(accessors, std::int64_t(position->to_number<double>()));
+            const boost::json::value *count = accessor.if_contains("count");
+            if (!count || !count->is_number())
+                throw std::invalid_argument("count");
+            const double vertices = count->to_number<double>();
+            if (!(vertices >= 0 && vertices <= double(kVadu3dMaxVertices)))
+                throw std::invalid_argument("count");
+            sum += std::int64_t(vertices);
+        }
+        QString name;
+        if (const boost::json::value *own = node.if_contains("name"); own && !own->is_null())
+            name = trimmedText(*own);
+        else if (const boost::json::value *meshName = mesh.if_contains("name");
+                 meshName && !meshName->is_null())
+            name = trimmedText(*meshName);
+        out.push_back({name, int(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()))});
+    }
+    const boost::json::value *children = node.if_contains("children");
+    if (!children)
+        return;
+    if (!children->is_array())
+        throw std::invalid_argument("children");
+    for (const boost::json::value &child : children->get_array()) {
+        if (!child.is_number())
+            throw std::invalid_argument("child");
+        const double number = child.to_number<double>();
+        walkRanges(document, nodes, number < 0 ? -1 : std::int64_t(std::min(number, 9e18)),
+                   depth + 1, visits, out);
+    }
+}
+
+} // namespace cad_mesh_impl
+
+std::optional<std::vector<CadPartRange>> cadGlbPartRanges(const QByteArray &bytes)
+{
+    // The reader's own JSON chunk, so that the ranges describe the document of its vertices.
+    const std::optional<QByteArrayView> json = vadu3dGlbJson(bytes);
+    if (!json)
+        return std::nullopt;
+    try {
+        boost::system::error_code error;
+        boost::json::value parsed = boost::json::parse(
+            boost::json::string_view(json->data(), std::size_t(json->size())), error);
+        if (error || !parsed.is_object())
+            return std::nullopt;
+        const boost::json::object &document = parsed.get_object();
+        const boost::json::array &nodes = cad_mesh_impl::arrayOrEmpty(document, "nodes");
+        std::vector<CadPartRange> out;
+        std::uint64_t visits = 0;
+        for (const std::uint32_t root : vadu3dSceneRoots(document))
+            cad_mesh_impl::walkRanges(document, nodes, root, 0, visits, out);
+        return out;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+CadModel cadModelFromGlb(const QByteArray &bytes, bool metres)
+{
+    Vadu3dModel read = vadu3dParseGlb(bytes, Vadu3dEdges::keep);
+    double extent = 0;
+    for (int i = 0; i < 3; ++i)
+        extent = std::max(extent, read.max[std::size_t(i)] - read.min[std::size_t(i)]);
+    const double scale = metres && extent < 20 ? 1000.0 : 1.0;
+    const std::size_t vertices = read.positions.size() / 3;
+    read.positions.resize(vertices * 3);
+    if (scale != 1.0) {
+        for (float &value : read.positions)
+            value = float(double(value) * scale);
+    }
+    std::optional<std::vector<CadPartRange>> ranges = cadGlbPartRanges(bytes);
+    std::int64_t sum = 0;
+    if (ranges) {
+        for (const CadPartRange &range : *ranges)
+            sum += range.vertexCount;
+    }
+    const std::int64_t rangeVertices =
+        sum > 0 && sum <= std::int64_t(vertices) ? sum : std::int64_t(vertices);
+    if (!ranges || ranges->size() < 2 || sum != rangeVertices)
+        ranges.reset();
+    return analyzeCadMesh(std::move(read.positions), std::move(read.normals),
+                          std::move(read.indices), int(rangeVertices), ranges);
 }

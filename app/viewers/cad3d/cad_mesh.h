@@ -9,6 +9,7 @@
 // model file; the finished model is handed to the UI thread whole (as a shared pointer to const)
 // and never changed afterwards, so any number of readers may share it.
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -119,6 +120,16 @@ private:
 [[nodiscard]] CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals,
                                       std::vector<uint32_t> indices, int rangeVertexCount,
                                       const std::optional<std::vector<CadPartRange>> &ranges);
+
+/// The part ranges of a GLB: one (name, vertex count) per visit of a node with a mesh, in the
+/// reader's walk order, so that consecutive ranges cover the reader's vertices from vertex 0 on.
+/// Nothing when the file cannot be read for them.
+[[nodiscard]] std::optional<std::vector<CadPartRange>> cadGlbPartRanges(const QByteArray &bytes);
+
+/// Reads a GLB (with the file's own triangles) and analyses it. `metres` tells that the file
+/// came as glTF, so that a model under 20 units is scaled to millimetres. Throws `Vadu3dError`
+/// and `CadModelError`.
+[[nodiscard]] CadModel cadModelFromGlb(const QByteArray &bytes, bool metres);
 
 /// Triangle counts above which the edges are left out and a reduced copy is built.
 constexpr int kCadEdgeTriangleLimit = 400000;
