@@ -1,12 +1,14 @@
 // Writes the seed corpora of the television kit's reader fuzz targets (fuzz/corpus/tv_dxf and
-// fuzz/corpus/tv_glb) and the sample workspace's drawing upload from the kit samples:
-// brisel-kit-seeds <source folder>. Run again after changing the samples.
+// fuzz/corpus/tv_glb, the 3D model analysis' fuzz/corpus/cad_analysis) and the sample workspace's
+// drawing upload from the kit samples: brisel-kit-seeds <source folder>. Run again after changing
+// the samples.
 #include "kit_samples.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -69,6 +71,73 @@ int main(int argc, char **argv)
     ok &= writeSeed(glb, QStringLiteral("stream_sequence.bin"),
                     QByteArray("\x02\x09\x01\x00", 4) + ksamples::encodeSequence(triangles, 8));
 #endif
+    // The 3D model analysis: small meshes of every shape its tests use, with and without ranges.
+    const QString cad = root + QStringLiteral("/fuzz/corpus/cad_analysis");
+    ok &= writeSeed(cad, QStringLiteral("cube.bin"),
+                    ksamples::cadAnalysisInput(ksamples::cubeMesh()));
+    ok &= writeSeed(cad, QStringLiteral("cube_inwards.bin"),
+                    ksamples::cadAnalysisInput(ksamples::cubeMesh(true)));
+    ok &= writeSeed(cad, QStringLiteral("cube_ranges.bin"),
+                    ksamples::cadAnalysisInput(ksamples::cubeMesh(), {4, 4}));
+    ok &= writeSeed(cad, QStringLiteral("cylinder_12.bin"),
+                    ksamples::cadAnalysisInput(ksamples::cappedCylinder(12, 4, 10)));
+    ok &= writeSeed(cad, QStringLiteral("cylinder_32.bin"),
+                    ksamples::cadAnalysisInput(ksamples::cappedCylinder(32, 4, 10)));
+    ok &= writeSeed(cad, QStringLiteral("bore_270.bin"),
+                    ksamples::cadAnalysisInput(ksamples::boreWall(36, 270, 5, 20)));
+    ok &= writeSeed(cad, QStringLiteral("sphere_patch.bin"),
+                    ksamples::cadAnalysisInput(ksamples::spherePatch(10)));
+    ok &= writeSeed(cad, QStringLiteral("chamfer.bin"),
+                    ksamples::cadAnalysisInput(ksamples::chamferedPlate(20)));
+    ok &= writeSeed(cad, QStringLiteral("tetrahedra.bin"),
+                    ksamples::cadAnalysisInput(ksamples::tetrahedra(12), {8, 8, 8}));
+    ok &= writeSeed(cad, QStringLiteral("three_on_one_edge.bin"),
+                    ksamples::cadAnalysisInput(ksamples::threeOnOneEdge()));
+    ok &= writeSeed(cad, QStringLiteral("bored_plate.bin"),
+                    ksamples::cadAnalysisInput(ksamples::boredPlate(1, 1, 16)));
+    ksamples::Mesh notFinite = ksamples::cubeMesh();
+    notFinite.positions[4] = std::numeric_limits<float>::quiet_NaN();
+    ok &= writeSeed(cad, QStringLiteral("not_finite.bin"), ksamples::cadAnalysisInput(notFinite));
+    // Model files of the 3D viewer: STL, OBJ, .gltf and GLB, one folder per reader, and the
+    // whole load (first byte: 0 STL, 1 OBJ, 2 .gltf, 3 GLB, 4 preview).
+    const ksamples::Mesh cube = ksamples::cubeMesh();
+    const QByteArray stlBinary = ksamples::stlBinary(cube);
+    const QByteArray stlSolid = ksamples::stlBinary(cube, "solid cube");
+    const QByteArray stlAscii = ksamples::stlAscii(cube);
+    const QByteArray obj = ksamples::objText(ksamples::cappedCylinder(12, 4, 10));
+    const QByteArray gltf = ksamples::gltfText(ksamples::meshNodes(
+        {cube, ksamples::tetrahedra(2)}, {QStringLiteral("body"), QStringLiteral("pins")}));
+    const QByteArray modelGlb =
+        ksamples::meshNodes({cube, ksamples::tetrahedra(2)},
+                            {QStringLiteral("body"), QStringLiteral("pins")})
+            .glb();
+    const QString corpus = root + QStringLiteral("/fuzz/corpus/");
+    ok &= writeSeed(corpus + QStringLiteral("cad_stl"), QStringLiteral("binary.stl"), stlBinary);
+    ok &=
+        writeSeed(corpus + QStringLiteral("cad_stl"), QStringLiteral("solid_header.stl"), stlSolid);
+    ok &= writeSeed(corpus + QStringLiteral("cad_stl"), QStringLiteral("ascii.stl"), stlAscii);
+    ok &= writeSeed(corpus + QStringLiteral("cad_obj"), QStringLiteral("cylinder.obj"), obj);
+    ok &= writeSeed(corpus + QStringLiteral("cad_obj"), QStringLiteral("relative.obj"),
+                    "v 0 0 0\r\nv 1 0 0\rv 1 1 0\n  f -3/1/1 -2//2 -1\nf 1 2 3 1\n");
+    ok &= writeSeed(corpus + QStringLiteral("cad_gltf"), QStringLiteral("two_nodes.gltf"), gltf);
+    ok &= writeSeed(corpus + QStringLiteral("cad_glb_material"), QStringLiteral("two_nodes.glb"),
+                    modelGlb);
+    ok &= writeSeed(corpus + QStringLiteral("cad_glb_material"), QStringLiteral("cube.glb"),
+                    ksamples::cubeGlb());
+    ok &= writeSeed(corpus + QStringLiteral("cad_part_ranges"), QStringLiteral("two_nodes.glb"),
+                    modelGlb);
+    ok &= writeSeed(corpus + QStringLiteral("cad_part_ranges"), QStringLiteral("two_node_cube.glb"),
+                    ksamples::twoNodeGlb());
+    ok &=
+        writeSeed(corpus + QStringLiteral("cad_load"), QStringLiteral("stl.bin"), '\0' + stlBinary);
+    ok &= writeSeed(corpus + QStringLiteral("cad_load"), QStringLiteral("stl_ascii.bin"),
+                    '\0' + stlAscii);
+    ok &= writeSeed(corpus + QStringLiteral("cad_load"), QStringLiteral("obj.bin"), '\1' + obj);
+    ok &= writeSeed(corpus + QStringLiteral("cad_load"), QStringLiteral("gltf.bin"), '\2' + gltf);
+    ok &=
+        writeSeed(corpus + QStringLiteral("cad_load"), QStringLiteral("glb.bin"), '\3' + modelGlb);
+    ok &= writeSeed(corpus + QStringLiteral("cad_load"), QStringLiteral("preview.bin"),
+                    '\4' + ksamples::cubeGlb());
     if (!ok) {
         std::fprintf(stderr, "could not write the seeds\n");
         return 1;

@@ -7,10 +7,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtEndian>
 
 #include <boost/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -333,6 +336,354 @@ inline QByteArray gridGlb(int columns, int rows)
         builder.addAccessor(builder.addView(packed(indices)), 5125, int(indices.size()), "SCALAR");
     builder.addNode({{"mesh", builder.addMesh(pos, idx)}});
     return builder.glb();
+}
+
+// ---- Plain triangle meshes (the 3D model viewer's analysis) ----
+
+/// A triangle mesh as the analysis takes it: three floats per vertex, three corners per
+/// triangle, no normals.
+struct Mesh {
+    std::vector<float> positions;
+    std::vector<quint32> indices;
+
+    quint32 vertex(double x, double y, double z)
+    {
+        positions.insert(positions.end(), {float(x), float(y), float(z)});
+        return quint32(positions.size() / 3 - 1);
+    }
+    void triangle(quint32 a, quint32 b, quint32 c) { indices.insert(indices.end(), {a, b, c}); }
+    /// Appends `other`, its corners moved past this mesh's vertices.
+    void append(const Mesh &other)
+    {
+        const quint32 base = quint32(positions.size() / 3);
+        positions.insert(positions.end(), other.positions.begin(), other.positions.end());
+        for (const quint32 index : other.indices)
+            indices.push_back(base + index);
+    }
+    /// Every corner its own vertex (an unindexed triangle soup).
+    [[nodiscard]] Mesh unwelded() const
+    {
+        Mesh out;
+        for (const quint32 index : indices) {
+            out.positions.insert(out.positions.end(), positions.begin() + 3 * index,
+                                 positions.begin() + 3 * index + 3);
+            out.indices.push_back(quint32(out.indices.size()));
+        }
+        return out;
+    }
+    /// Corners 1 and 2 exchanged in every triangle.
+    [[nodiscard]] Mesh flipped() const
+    {
+        Mesh out = *this;
+        for (std::size_t t = 0; t + 2 < out.indices.size(); t += 3)
+            std::swap(out.indices[t + 1], out.indices[t + 2]);
+        return out;
+    }
+};
+
+/// The unit cube of `cubePositions`, wound outwards (or, `inwards`, the other way).
+inline Mesh cubeMesh(bool inwards = false)
+{
+    Mesh mesh;
+    mesh.positions = cubePositions();
+    mesh.indices.assign(cubeIndices().begin(), cubeIndices().end());
+    return inwards ? mesh.flipped() : mesh;
+}
+
+inline constexpr double kSamplePi = 3.14159265358979323846;
+
+/// A cylinder around the z axis from z 0 to `height`, of `segments` flat facets, with its two
+/// end caps as fans from their centres; wound outwards.
+inline Mesh cappedCylinder(int segments, double radius, double height)
+{
+    Mesh mesh;
+    std::vector<quint32> bottom, top;
+    for (int k = 0; k < segments; ++k) {
+        const double angle = 2 * kSamplePi * k / segments;
+        bottom.push_back(mesh.vertex(radius * std::cos(angle), radius * std::sin(angle), 0));
+        top.push_back(mesh.vertex(radius * std::cos(angle), radius * std::sin(angle), height));
+    }
+    const quint32 bottomCentre = mesh.vertex(0, 0, 0);
+    const quint32 topCentre = mesh.vertex(0, 0, height);
+    for (int k = 0; k < segments; ++k) {
+        const int n = (k + 1) % segments;
+        mesh.triangle(bottom[k], bottom[n], top[n]);
+        mesh.triangle(bottom[k], top[n], top[k]);
+        mesh.triangle(topCentre, top[k], top[n]);
+        mesh.triangle(bottomCentre, bottom[n], bottom[k]);
+    }
+    return mesh;
+}
+
+/// The wall of a bore around the z axis from z 0 to `height`: `segments` facets over
+/// `sweepDegrees` from the +x axis, facing the axis (as the wall of a hole in a solid does).
+inline Mesh boreWall(int segments, double sweepDegrees, double radius, double height)
+{
+    Mesh mesh;
+    const bool full = sweepDegrees >= 360;
+    const int columns = full ? segments : segments + 1;
+    std::vector<quint32> bottom, top;
+    for (int k = 0; k < columns; ++k) {
+        const double angle = sweepDegrees * kSamplePi / 180 * k / segments;
+        bottom.push_back(mesh.vertex(radius * std::cos(angle), radius * std::sin(angle), 0));
+        top.push_back(mesh.vertex(radius * std::cos(angle), radius * std::sin(angle), height));
+    }
+    for (int k = 0; k < segments; ++k) {
+        const int n = (k + 1) % columns;
+        mesh.triangle(bottom[k], top[n], bottom[n]);
+        mesh.triangle(bottom[k], top[k], top[n]);
+    }
+    return mesh;
+}
+
+/// A patch of the sphere of `radius` about the origin, from latitude -45° to 45° and longitude
+/// 0° to 90°, in 10° steps; wound outwards.
+inline Mesh spherePatch(double radius)
+{
+    Mesh mesh;
+    constexpr int kSteps = 9;
+    std::vector<quint32> grid;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double latitude = (-45.0 + 10.0 * i) * kSamplePi / 180;
+        for (int j = 0; j <= kSteps; ++j) {
+            const double longitude = 10.0 * j * kSamplePi / 180;
+            grid.push_back(mesh.vertex(radius * std::cos(latitude) * std::cos(longitude),
+                                       radius * std::cos(latitude) * std::sin(longitude),
+                                       radius * std::sin(latitude)));
+        }
+    }
+    const auto at = [&](int i, int j) { return grid[std::size_t(i * (kSteps + 1) + j)]; };
+    for (int i = 0; i < kSteps; ++i) {
+        for (int j = 0; j < kSteps; ++j) {
+            mesh.triangle(at(i, j), at(i, j + 1), at(i + 1, j + 1));
+            mesh.triangle(at(i, j), at(i + 1, j + 1), at(i + 1, j));
+        }
+    }
+    return mesh;
+}
+
+/// A flat 10 × 10 plate in z 0 with a chamfer facet of width 1 along its x = 10 side, rising at
+/// `chamferDegrees`: the facet holds about a tenth of the plate's area.
+inline Mesh chamferedPlate(double chamferDegrees)
+{
+    Mesh mesh;
+    const quint32 a = mesh.vertex(0, 0, 0);
+    const quint32 b = mesh.vertex(10, 0, 0);
+    const quint32 c = mesh.vertex(10, 10, 0);
+    const quint32 d = mesh.vertex(0, 10, 0);
+    const double rise = std::tan(chamferDegrees * kSamplePi / 180);
+    const quint32 e = mesh.vertex(11, 0, rise);
+    const quint32 f = mesh.vertex(11, 10, rise);
+    mesh.triangle(a, b, c);
+    mesh.triangle(a, c, d);
+    mesh.triangle(b, e, f);
+    mesh.triangle(b, f, c);
+    return mesh;
+}
+
+/// `count` separate tetrahedra in a row, two units apart.
+inline Mesh tetrahedra(int count)
+{
+    Mesh mesh;
+    for (int i = 0; i < count; ++i) {
+        const double x = 2.0 * i;
+        const quint32 a = mesh.vertex(x, 0, 0);
+        const quint32 b = mesh.vertex(x + 1, 0, 0);
+        const quint32 c = mesh.vertex(x, 1, 0);
+        const quint32 d = mesh.vertex(x, 0, 1);
+        mesh.triangle(a, c, b);
+        mesh.triangle(a, b, d);
+        mesh.triangle(a, d, c);
+        mesh.triangle(b, c, d);
+    }
+    return mesh;
+}
+
+/// Three triangles on one edge from (0, 0, 0) to (1, 0, 0), fanned out around it.
+inline Mesh threeOnOneEdge()
+{
+    Mesh mesh;
+    const quint32 a = mesh.vertex(0, 0, 0);
+    const quint32 b = mesh.vertex(1, 0, 0);
+    mesh.triangle(a, b, mesh.vertex(0.5, 1, 0));
+    mesh.triangle(b, a, mesh.vertex(0.5, -1, 0.2));
+    mesh.triangle(a, b, mesh.vertex(0.5, 0, 1));
+    return mesh;
+}
+
+/// A flat grid of `columns` × `rows` unit squares (two triangles each) in z 0.
+inline Mesh gridMesh(int columns, int rows)
+{
+    Mesh mesh;
+    for (int y = 0; y <= rows; ++y) {
+        for (int x = 0; x <= columns; ++x)
+            mesh.vertex(x, y, 0);
+    }
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const quint32 a = quint32(y * (columns + 1) + x);
+            const quint32 c = a + quint32(columns + 1);
+            mesh.triangle(a, a + 1, c + 1);
+            mesh.triangle(a, c + 1, c);
+        }
+    }
+    return mesh;
+}
+
+/// A plate of `cellsX` × `cellsY` square cells of side 10 and thickness 4, each pierced by a bore
+/// of radius 3 with `segments` facets (a multiple of 8; 32 make the bores holes): top and bottom
+/// faces and bore walls, 6 × `segments` triangles per cell, each cell with its own vertices
+/// (they weld at the cell borders), and the outer rim's walls: a closed solid wound outwards.
+/// Grows to any size for the benchmarks.
+inline Mesh boredPlate(int cellsX, int cellsY, int segments = 32)
+{
+    Mesh mesh;
+    constexpr double kHalf = 5;
+    constexpr double kBore = 3;
+    constexpr double kThickness = 4;
+    for (int cy = 0; cy < cellsY; ++cy) {
+        for (int cx = 0; cx < cellsX; ++cx) {
+            const double ox = 10.0 * cx + kHalf;
+            const double oy = 10.0 * cy + kHalf;
+            const quint32 base = quint32(mesh.positions.size() / 3);
+            // Per segment: outer and inner point, bottom and top.
+            for (int k = 0; k < segments; ++k) {
+                const double angle = 2 * kSamplePi * k / segments;
+                const double c = std::cos(angle);
+                const double s = std::sin(angle);
+                const double reach = kHalf / std::max(std::abs(c), std::abs(s));
+                for (const double z : {0.0, kThickness}) {
+                    mesh.vertex(ox + reach * c, oy + reach * s, z);
+                    mesh.vertex(ox + kBore * c, oy + kBore * s, z);
+                }
+            }
+            const auto outer = [&](int k, int level) {
+                return base + quint32(4 * (k % segments) + 2 * level);
+            };
+            const auto inner = [&](int k, int level) { return outer(k, level) + 1; };
+            for (int k = 0; k < segments; ++k) {
+                mesh.triangle(outer(k, 1), outer(k + 1, 1), inner(k + 1, 1));
+                mesh.triangle(outer(k, 1), inner(k + 1, 1), inner(k, 1));
+                mesh.triangle(outer(k, 0), inner(k + 1, 0), outer(k + 1, 0));
+                mesh.triangle(outer(k, 0), inner(k, 0), inner(k + 1, 0));
+                mesh.triangle(inner(k, 0), inner(k + 1, 1), inner(k + 1, 0));
+                mesh.triangle(inner(k, 0), inner(k, 1), inner(k + 1, 1));
+                // The outer rim: segment k lies on the cell's right, top, left or bottom side.
+                const int side = int((8.0 * (k + 0.5) / segments + 1) / 2) % 4;
+                if ((side == 0 && cx == cellsX - 1) || (side == 1 && cy == cellsY - 1) ||
+                    (side == 2 && cx == 0) || (side == 3 && cy == 0)) {
+                    mesh.triangle(outer(k, 0), outer(k + 1, 0), outer(k + 1, 1));
+                    mesh.triangle(outer(k, 0), outer(k + 1, 1), outer(k, 1));
+                }
+            }
+        }
+    }
+    return mesh;
+}
+
+/// A binary STL of `mesh` (its coordinates as they stand), with `header` at the start of the
+/// 80-byte header.
+inline QByteArray stlBinary(const Mesh &mesh, const QByteArray &header = QByteArray())
+{
+    QByteArray out(80, '\0');
+    std::memcpy(out.data(), header.constData(),
+                std::size_t(std::min<qsizetype>(80, header.size())));
+    const std::size_t triangles = mesh.indices.size() / 3;
+    putWord(out, quint32(triangles));
+    for (std::size_t t = 0; t < triangles; ++t) {
+        out.append(QByteArray(12, '\0'));
+        for (int c = 0; c < 3; ++c) {
+            const float *p = mesh.positions.data() + 3 * mesh.indices[3 * t + std::size_t(c)];
+            out.append(packed(std::vector<float>{p[0], p[1], p[2]}));
+        }
+        out.append(QByteArray(2, '\0'));
+    }
+    return out;
+}
+
+/// An ASCII STL of `mesh`.
+inline QByteArray stlAscii(const Mesh &mesh)
+{
+    QByteArray out = "solid sample\n";
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        out += "  facet normal 0 0 0\n    outer loop\n";
+        for (std::size_t c = 0; c < 3; ++c) {
+            const float *p = mesh.positions.data() + 3 * mesh.indices[t + c];
+            out += "      vertex " + QByteArray::number(p[0]) + ' ' + QByteArray::number(p[1]) +
+                   ' ' + QByteArray::number(p[2]) + '\n';
+        }
+        out += "    endloop\n  endfacet\n";
+    }
+    return out + "endsolid sample\n";
+}
+
+/// A Wavefront OBJ of `mesh`: its vertices, then one face line per triangle.
+inline QByteArray objText(const Mesh &mesh)
+{
+    QByteArray out = "# sample\no part\n";
+    for (std::size_t v = 0; v + 2 < mesh.positions.size(); v += 3) {
+        out += "v " + QByteArray::number(mesh.positions[v]) + ' ' +
+               QByteArray::number(mesh.positions[v + 1]) + ' ' +
+               QByteArray::number(mesh.positions[v + 2]) + '\n';
+    }
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        out += "f " + QByteArray::number(mesh.indices[t] + 1) + ' ' +
+               QByteArray::number(mesh.indices[t + 1] + 1) + ' ' +
+               QByteArray::number(mesh.indices[t + 2] + 1) + '\n';
+    }
+    return out;
+}
+
+/// The GLB of `builder` as a .gltf file: its binary buffer as a Base64 data URI.
+inline QByteArray gltfText(const GlbBuilder &builder)
+{
+    boost::json::object doc = builder.json;
+    if (!builder.bin.isEmpty()) {
+        const QByteArray uri = "data:application/octet-stream;base64," + builder.bin.toBase64();
+        doc["buffers"] = boost::json::array{
+            boost::json::object{{"byteLength", builder.bin.size()}, {"uri", uri.toStdString()}}};
+    }
+    return QByteArray::fromStdString(boost::json::serialize(doc));
+}
+
+/// `meshes` as one node each (named by `names` where given) with 32-bit indices and float
+/// positions, in a GLB builder.
+inline GlbBuilder meshNodes(const QList<Mesh> &meshes, const QStringList &names = {})
+{
+    GlbBuilder builder;
+    boost::json::array roots;
+    for (qsizetype i = 0; i < meshes.size(); ++i) {
+        const Mesh &mesh = meshes[i];
+        const int pos = builder.addAccessor(builder.addView(packed(mesh.positions)), 5126,
+                                            int(mesh.positions.size() / 3), "VEC3");
+        const int idx = builder.addAccessor(builder.addView(packed(mesh.indices)), 5125,
+                                            int(mesh.indices.size()), "SCALAR");
+        boost::json::object node{{"mesh", builder.addMesh(pos, idx)}};
+        if (i < names.size())
+            node["name"] = names[i].toStdString();
+        roots.push_back(builder.addNode(std::move(node)));
+    }
+    builder.setScene(roots);
+    return builder;
+}
+
+/// The analysis fuzz target's input for `mesh` (at most 255 vertices): a flags byte (bit 0:
+/// part ranges follow), the vertex count, the positions as little-endian floats, the ranges
+/// (a count and one vertex count byte each) and the corners as little-endian 16-bit numbers.
+inline QByteArray cadAnalysisInput(const Mesh &mesh, const std::vector<quint8> &ranges = {})
+{
+    QByteArray out;
+    out.append(char(ranges.empty() ? 0 : 1));
+    out.append(char(quint8(mesh.positions.size() / 3)));
+    out.append(packed(mesh.positions));
+    if (!ranges.empty()) {
+        out.append(char(quint8(ranges.size())));
+        for (const quint8 count : ranges)
+            out.append(char(count));
+    }
+    std::vector<quint16> corners(mesh.indices.begin(), mesh.indices.end());
+    out.append(packed(corners));
+    return out;
 }
 
 /// A DXF file of an ENTITIES section holding `body` (group code / value lines).

@@ -503,38 +503,7 @@ bool GlbGltf::doubleSided(const bjson::value *material) const
 
 std::vector<std::uint32_t> GlbGltf::roots() const
 {
-    std::vector<std::uint32_t> out;
-    const bjson::value *sceneValue = glbField(m_root, "scene");
-    const double scene = sceneValue ? std::trunc(glbNumber(*sceneValue)) : 0.0;
-    const bjson::array *scenes = glbArrayOrNull(glbField(m_root, "scenes"));
-    if (scenes && !scenes->empty() && scene >= 0 && scene < double(scenes->size())) {
-        const bjson::value &chosen = (*scenes)[std::size_t(scene)];
-        if (!chosen.is_object())
-            glbFail("bad_value");
-        if (const bjson::array *nodes = glbArrayOrNull(glbField(chosen.get_object(), "nodes"))) {
-            for (const bjson::value &node : *nodes) {
-                const std::int64_t index = glbLooseIndex(node);
-                out.push_back(index < 0 ? std::numeric_limits<std::uint32_t>::max()
-                                        : std::uint32_t(index));
-            }
-        }
-        return out;
-    }
-    std::vector<bool> isChild(m_nodes.size(), false);
-    for (const bjson::object *node : m_nodes) {
-        if (const bjson::array *children = glbArrayOrNull(glbField(*node, "children"))) {
-            for (const bjson::value &child : *children) {
-                const std::int64_t index = glbLooseIndex(child);
-                if (index >= 0 && index < std::int64_t(isChild.size()))
-                    isChild[std::size_t(index)] = true;
-            }
-        }
-    }
-    for (std::size_t i = 0; i < isChild.size(); ++i) {
-        if (!isChild[i])
-            out.push_back(std::uint32_t(i));
-    }
-    return out;
+    return vadu3dSceneRoots(m_root);
 }
 
 void GlbGltf::walk(std::int64_t number, const GlbMatrix &parent, int depth)
@@ -875,8 +844,17 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
 
 } // namespace
 
-Vadu3dModel vadu3dParseGlb(const QByteArray &bytes, Vadu3dEdges edges,
-                           const std::atomic<bool> *cancel)
+namespace {
+
+/// The chunks the reader takes: the last JSON chunk and the first BIN chunk, walked in 4-byte
+/// steps up to the declared length. Throws "not_glb", "truncated", "no_json".
+struct GlbChunks {
+    std::uint64_t jsonStart = 0;
+    std::uint64_t jsonLength = 0;
+    QByteArray bin;
+};
+
+GlbChunks glbChunks(const QByteArray &bytes)
 {
     const auto size = std::uint64_t(bytes.size());
     const char *data = bytes.constData();
@@ -885,9 +863,8 @@ Vadu3dModel vadu3dParseGlb(const QByteArray &bytes, Vadu3dEdges edges,
     const std::uint64_t usable = std::min<std::uint64_t>(size, glbWord(data + 8));
     std::uint64_t offset = 12;
     bool hasJson = false;
-    std::uint64_t jsonStart = 0, jsonLength = 0;
-    QByteArray bin;
     bool hasBin = false;
+    GlbChunks chunks;
     while (offset + 8 <= usable) {
         const std::uint64_t length = glbWord(data + offset);
         const quint32 type = glbWord(data + offset + 4);
@@ -896,22 +873,83 @@ Vadu3dModel vadu3dParseGlb(const QByteArray &bytes, Vadu3dEdges edges,
             glbFail("truncated");
         if (type == kGlbChunkJson) {
             hasJson = true;
-            jsonStart = offset + 8;
-            jsonLength = length;
+            chunks.jsonStart = offset + 8;
+            chunks.jsonLength = length;
         } else if (type == kGlbChunkBin && !hasBin) {
             hasBin = true;
-            bin = QByteArray::fromRawData(data + offset + 8, qsizetype(length));
+            chunks.bin = QByteArray::fromRawData(data + offset + 8, qsizetype(length));
         }
         offset = (end + 3) & ~std::uint64_t(3);
     }
     if (!hasJson)
         glbFail("no_json");
+    return chunks;
+}
+
+} // namespace
+
+std::optional<QByteArrayView> vadu3dGlbJson(const QByteArray &bytes)
+{
+    try {
+        const GlbChunks chunks = glbChunks(bytes);
+        return QByteArrayView(bytes.constData() + chunks.jsonStart, qsizetype(chunks.jsonLength));
+    } catch (const Vadu3dError &) {
+        return std::nullopt;
+    }
+}
+
+std::vector<std::uint32_t> vadu3dSceneRoots(const boost::json::object &document)
+{
+    std::vector<std::uint32_t> out;
+    const bjson::value *sceneValue = glbField(document, "scene");
+    const double scene = sceneValue ? std::trunc(glbNumber(*sceneValue)) : 0.0;
+    const bjson::array *scenes = glbArrayOrNull(glbField(document, "scenes"));
+    if (scenes && !scenes->empty() && scene >= 0 && scene < double(scenes->size())) {
+        const bjson::value &chosen = (*scenes)[std::size_t(scene)];
+        if (!chosen.is_object())
+            glbFail("bad_value");
+        if (const bjson::array *nodes = glbArrayOrNull(glbField(chosen.get_object(), "nodes"))) {
+            for (const bjson::value &node : *nodes) {
+                const std::int64_t index = glbLooseIndex(node);
+                out.push_back(index < 0 ? std::numeric_limits<std::uint32_t>::max()
+                                        : std::uint32_t(index));
+            }
+        }
+        return out;
+    }
+    const bjson::array *nodes = glbArrayOrNull(glbField(document, "nodes"));
+    const std::size_t count = nodes ? nodes->size() : 0;
+    std::vector<bool> isChild(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!(*nodes)[i].is_object())
+            glbFail("bad_value");
+        if (const bjson::array *children =
+                glbArrayOrNull(glbField((*nodes)[i].get_object(), "children"))) {
+            for (const bjson::value &child : *children) {
+                const std::int64_t index = glbLooseIndex(child);
+                if (index >= 0 && index < std::int64_t(count))
+                    isChild[std::size_t(index)] = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!isChild[i])
+            out.push_back(std::uint32_t(i));
+    }
+    return out;
+}
+
+Vadu3dModel vadu3dParseGlb(const QByteArray &bytes, Vadu3dEdges edges,
+                           const std::atomic<bool> *cancel)
+{
+    const GlbChunks chunks = glbChunks(bytes);
     boost::system::error_code error;
-    bjson::value parsed =
-        bjson::parse(bjson::string_view(data + jsonStart, std::size_t(jsonLength)), error);
+    bjson::value parsed = bjson::parse(
+        bjson::string_view(bytes.constData() + chunks.jsonStart, std::size_t(chunks.jsonLength)),
+        error);
     if (error || !parsed.is_object())
         glbFail("bad_json");
-    GlbGltf gltf(std::move(parsed.get_object()), bin, cancel);
+    GlbGltf gltf(std::move(parsed.get_object()), chunks.bin, cancel);
     return gltf.build(edges);
 }
 

@@ -6,13 +6,17 @@
 
 #include "kits/tv_presentation/model_error.h"
 
+#include <boost/json/fwd.hpp>
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFuture>
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 /// A model read from a GLB file: every mesh instance of the scene, transformed into world
@@ -64,6 +68,15 @@ enum class Vadu3dEdges { split, keep };
 [[nodiscard]] Vadu3dModel vadu3dParseGlb(const QByteArray &bytes,
                                          Vadu3dEdges edges = Vadu3dEdges::split,
                                          const std::atomic<bool> *cancel = nullptr);
+
+/// The JSON chunk that `vadu3dParseGlb` reads (the last one of type JSON), or nothing when the
+/// bytes are no GLB, a chunk runs past the end or none is JSON. A view into `bytes`.
+[[nodiscard]] std::optional<QByteArrayView> vadu3dGlbJson(const QByteArray &bytes);
+
+/// The root nodes that `vadu3dParseGlb` walks, in order: the chosen scene's nodes (a negative
+/// number as the largest unsigned one, which names no node), else every node without a parent.
+/// Throws `Vadu3dError` "bad_value" for a scene or node that is no object.
+[[nodiscard]] std::vector<std::uint32_t> vadu3dSceneRoots(const boost::json::object &document);
 
 /// A model read in a worker: the model, or the code it failed with ("too_big" also when memory
 /// ran out, "bad_value" for any other failure).

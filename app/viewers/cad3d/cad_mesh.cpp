@@ -1,0 +1,1140 @@
+#include "viewers/cad3d/cad_mesh.h"
+
+#include "kits/tv_presentation/glb_reader.h"
+
+#include <boost/json.hpp>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <numeric>
+
+namespace cad_mesh_impl {
+
+// cos 1°, cos 28° and cos 30°: the flat-region, face-merge and soft-edge limits.
+constexpr double kCos1 = 0.99984769515;
+constexpr double kCos28 = 0.88294759285;
+constexpr double kCos30 = 0.86602540378;
+
+/// A map from 64-bit keys to 32-bit values: open addressing with linear probing in one flat
+/// array, no node per entry. It starts from a guess of the count and doubles when three quarters
+/// full, so a table never holds more than about four slots per key.
+class KeyTable {
+public:
+    explicit KeyTable(std::size_t expected)
+    {
+        reset(std::bit_ceil(std::max<std::size_t>(16, expected + expected / 3 + 1)));
+    }
+
+    /// The value of `key`, inserted as `value` when absent; `inserted` tells which. The reference
+    /// holds until the next insertion.
+    int32_t &find(uint64_t key, int32_t value, bool &inserted)
+    {
+        std::size_t at = slotOf(key);
+        while (true) {
+            Slot &slot = m_slots[at];
+            if (slot.key == key) {
+                inserted = false;
+                return slot.value;
+            }
+            if (slot.key == kEmpty)
+                break;
+            at = (at + 1) & m_mask;
+        }
+        inserted = true;
+        if (4 * (m_size + 1) > 3 * m_slots.size()) {
+            grow();
+            at = slotOf(key);
+            while (m_slots[at].key != kEmpty)
+                at = (at + 1) & m_mask;
+        }
+        ++m_size;
+        m_slots[at] = Slot{key, value};
+        return m_slots[at].value;
+    }
+
+private:
+    static constexpr uint64_t kEmpty = ~uint64_t(0);
+    struct Slot {
+        uint64_t key;
+        int32_t value;
+    };
+
+    std::size_t slotOf(uint64_t key) const
+    {
+        // Weld and edge keys are packed coordinates and vertex numbers: mixed in full (the
+        // finaliser of MurmurHash3) before their low bits pick the slot.
+        uint64_t mixed = key ^ (key >> 33);
+        mixed *= 0xFF51AFD7ED558CCDull;
+        mixed ^= mixed >> 33;
+        mixed *= 0xC4CEB9FE1A85EC53ull;
+        mixed ^= mixed >> 33;
+        return std::size_t(mixed) & m_mask;
+    }
+
+    void reset(std::size_t capacity)
+    {
+        m_slots.assign(capacity, Slot{kEmpty, 0});
+        m_mask = capacity - 1;
+        m_size = 0;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        reset(old.size() * 2);
+        for (const Slot &slot : old) {
+            if (slot.key == kEmpty)
+                continue;
+            std::size_t at = slotOf(slot.key);
+            while (m_slots[at].key != kEmpty)
+                at = (at + 1) & m_mask;
+            m_slots[at] = slot;
+            ++m_size;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+    std::size_t m_size = 0;
+};
+
+/// Union-find with path halving; the smaller root becomes the parent, so a set's root is its
+/// smallest member.
+class UnionFind {
+public:
+    explicit UnionFind(std::size_t count) : m_parent(count)
+    {
+        std::iota(m_parent.begin(), m_parent.end(), 0);
+    }
+
+    int32_t find(int32_t x)
+    {
+        while (m_parent[std::size_t(x)] != x) {
+            m_parent[std::size_t(x)] = m_parent[std::size_t(m_parent[std::size_t(x)])];
+            x = m_parent[std::size_t(x)];
+        }
+        return x;
+    }
+
+    void unite(int32_t a, int32_t b)
+    {
+        a = find(a);
+        b = find(b);
+        if (a == b)
+            return;
+        if (a < b)
+            m_parent[std::size_t(b)] = a;
+        else
+            m_parent[std::size_t(a)] = b;
+    }
+
+private:
+    std::vector<int32_t> m_parent;
+};
+
+inline double dot3(const double *a, const double *b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+inline double dotf(const float *a, const float *b)
+{
+    return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];
+}
+
+inline bool isZero(const float *n)
+{
+    return n[0] == 0 && n[1] == 0 && n[2] == 0;
+}
+
+CadVec3 cross(const CadVec3 &a, const CadVec3 &b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+CadVec3 unit(const CadVec3 &a)
+{
+    const double length = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    if (!(length >= 1e-15))
+        return {0, 0, 0};
+    return {a[0] / length, a[1] / length, a[2] / length};
+}
+
+double det3(const std::array<double, 9> &m)
+{
+    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+           m[2] * (m[3] * m[7] - m[4] * m[6]);
+}
+
+/// Fills `face` as a cylinder or hole when the face fits one; false leaves it curved.
+bool fitCylinder(CadFace &face, const double scatter[6], std::span<const int32_t> triangles,
+                 std::span<const float> positions, std::span<const uint32_t> indices,
+                 const cad_detail::TriangleGeometry &geometry, int rangeVertexCount)
+{
+    const std::array<double, 9> matrix{scatter[0], scatter[1], scatter[2], scatter[1], scatter[3],
+                                       scatter[4], scatter[2], scatter[4], scatter[5]};
+    const cad_detail::Eigen3 eigen = cad_detail::jacobi3(matrix);
+    int k = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (eigen.values[std::size_t(i)] < eigen.values[std::size_t(k)])
+            k = i;
+    }
+    const double sum = eigen.values[0] + eigen.values[1] + eigen.values[2];
+    if (!(sum > 0) || !(eigen.values[std::size_t(k)] <= 0.02 * sum))
+        return false;
+    const CadVec3 axis = unit({eigen.vectors[std::size_t(k)], eigen.vectors[std::size_t(3 + k)],
+                               eigen.vectors[std::size_t(6 + k)]});
+    if (axis == CadVec3{0, 0, 0})
+        return false;
+    const CadVec3 reference = std::abs(axis[0]) >= 0.9 ? CadVec3{0, 1, 0} : CadVec3{1, 0, 0};
+    const CadVec3 u = unit(cross(axis, reference));
+    const CadVec3 v = cross(axis, u);
+
+    // The corners inside the part ranges (the reader's own vertices), else all of them.
+    std::vector<uint32_t> points;
+    points.reserve(triangles.size() * 3);
+    for (const int32_t t : triangles) {
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t vertex = indices[std::size_t(t) * 3 + std::size_t(c)];
+            if (vertex < uint32_t(rangeVertexCount))
+                points.push_back(vertex);
+        }
+    }
+    if (points.size() < 6) {
+        points.clear();
+        for (const int32_t t : triangles) {
+            for (int c = 0; c < 3; ++c)
+                points.push_back(indices[std::size_t(t) * 3 + std::size_t(c)]);
+        }
+    }
+    const std::size_t entries = points.size();
+    const double step = entries <= 20000 ? 1.0 : double(entries) / 20000.0;
+    const std::size_t samples = std::size_t(std::floor(double(entries) / step));
+    if (samples == 0)
+        return false;
+    std::vector<double> xs(samples);
+    std::vector<double> ys(samples);
+    double hMin = std::numeric_limits<double>::infinity();
+    double hMax = -std::numeric_limits<double>::infinity();
+    double sumX = 0;
+    double sumY = 0;
+    for (std::size_t j = 0; j < samples; ++j) {
+        const std::size_t at = std::min(entries - 1, std::size_t(std::floor(double(j) * step)));
+        const float *p = positions.data() + std::size_t(points[at]) * 3;
+        const double point[3] = {p[0], p[1], p[2]};
+        xs[j] = dot3(u.data(), point);
+        ys[j] = dot3(v.data(), point);
+        const double h = dot3(axis.data(), point);
+        hMin = std::min(hMin, h);
+        hMax = std::max(hMax, h);
+        sumX += xs[j];
+        sumY += ys[j];
+    }
+    const auto circle = cad_detail::kasa(xs, ys, sumX / double(samples), sumY / double(samples));
+    if (!circle)
+        return false;
+    const auto [cx, cy, r] = *circle;
+    double squares = 0;
+    for (std::size_t j = 0; j < samples; ++j) {
+        const double off = std::hypot(xs[j] - cx, ys[j] - cy) - r;
+        squares += off * off;
+    }
+    const double error = std::sqrt(squares / double(samples));
+    if (!(r > 0) || !(error <= std::max(0.03 * r, 1e-4)))
+        return false;
+
+    // Which way the facets face (towards the axis or away) and how far around it they reach.
+    uint64_t bins = 0;
+    double balance = 0;
+    for (const int32_t t : triangles) {
+        const float *cf = geometry.centroids.data() + std::size_t(t) * 3;
+        const float *nf = geometry.normals.data() + std::size_t(t) * 3;
+        const double c[3] = {cf[0], cf[1], cf[2]};
+        const double n[3] = {nf[0], nf[1], nf[2]};
+        const double ox = dot3(u.data(), c) - cx;
+        const double oy = dot3(v.data(), c) - cy;
+        const double s = dot3(u.data(), n) * ox + dot3(v.data(), n) * oy;
+        const double area = geometry.areas[std::size_t(t)];
+        balance += s < 0 ? area : -area;
+        double angle = std::atan2(oy, ox) * (180.0 / std::numbers::pi);
+        if (!std::isfinite(angle))
+            return false;
+        if (angle < 0)
+            angle += 360;
+        bins |= uint64_t(1) << (int(std::floor(angle / 10)) % 36);
+    }
+    face.kind =
+        balance > 0 && std::popcount(bins) * 10 >= 270 ? CadFaceKind::hole : CadFaceKind::cylinder;
+    face.axis = axis;
+    const double middle = (hMin + hMax) / 2;
+    for (int i = 0; i < 3; ++i)
+        face.center[std::size_t(i)] =
+            cx * u[std::size_t(i)] + cy * v[std::size_t(i)] + middle * axis[std::size_t(i)];
+    face.radius = r;
+    face.length = hMax - hMin;
+    return true;
+}
+
+} // namespace cad_mesh_impl
+
+QString cadFaceKindText(CadFaceKind kind)
+{
+    switch (kind) {
+    case CadFaceKind::plane:
+        return QStringLiteral("CadFaceKind.plane");
+    case CadFaceKind::cylinder:
+        return QStringLiteral("CadFaceKind.cylinder");
+    case CadFaceKind::hole:
+        return QStringLiteral("CadFaceKind.hole");
+    case CadFaceKind::curved:
+        break;
+    }
+    return QStringLiteral("CadFaceKind.curved");
+}
+
+QString cadRenderModeText(CadRenderMode mode)
+{
+    switch (mode) {
+    case CadRenderMode::wire:
+        return QStringLiteral("CadRenderMode.wire");
+    case CadRenderMode::xray:
+        return QStringLiteral("CadRenderMode.xray");
+    case CadRenderMode::drawing:
+        return QStringLiteral("CadRenderMode.drawing");
+    case CadRenderMode::shaded:
+        break;
+    }
+    return QStringLiteral("CadRenderMode.shaded");
+}
+
+CadVec3 CadModel::center() const
+{
+    return {((*min)[0] + (*max)[0]) / 2, ((*min)[1] + (*max)[1]) / 2, ((*min)[2] + (*max)[2]) / 2};
+}
+
+CadVec3 CadModel::size() const
+{
+    return {(*max)[0] - (*min)[0], (*max)[1] - (*min)[1], (*max)[2] - (*min)[2]};
+}
+
+double CadModel::radius() const
+{
+    const CadVec3 s = size();
+    return std::max(1e-6, std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]) / 2);
+}
+
+namespace cad_detail {
+
+Eigen3 jacobi3(const std::array<double, 9> &matrix)
+{
+    std::array<double, 9> a = matrix;
+    std::array<double, 9> v{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const auto at = [](std::array<double, 9> &m, int row, int column) -> double & {
+        return m[std::size_t(row * 3 + column)];
+    };
+    static constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    for (int sweep = 0; sweep < 50; ++sweep) {
+        if (std::abs(a[1]) + std::abs(a[2]) + std::abs(a[5]) < 1e-15)
+            break;
+        for (const auto &pair : kPairs) {
+            const int i = pair[0];
+            const int j = pair[1];
+            const double aij = at(a, i, j);
+            if (aij == 0 || std::abs(aij) < 1e-18)
+                continue;
+            const double theta = (at(a, j, j) - at(a, i, i)) / (2 * aij);
+            const double t =
+                (theta >= 0 ? 1.0 : -1.0) / (std::abs(theta) + std::sqrt(theta * theta + 1));
+            const double c = 1 / std::sqrt(t * t + 1);
+            const double s = t * c;
+            for (int k = 0; k < 3; ++k) {
+                const double ki = at(a, k, i);
+                const double kj = at(a, k, j);
+                at(a, k, i) = c * ki - s * kj;
+                at(a, k, j) = s * ki + c * kj;
+            }
+            for (int k = 0; k < 3; ++k) {
+                const double ik = at(a, i, k);
+                const double jk = at(a, j, k);
+                at(a, i, k) = c * ik - s * jk;
+                at(a, j, k) = s * ik + c * jk;
+            }
+            for (int k = 0; k < 3; ++k) {
+                const double ki = at(v, k, i);
+                const double kj = at(v, k, j);
+                at(v, k, i) = c * ki - s * kj;
+                at(v, k, j) = s * ki + c * kj;
+            }
+        }
+    }
+    return {{a[0], a[4], a[8]}, v};
+}
+
+std::optional<std::array<double, 3>> solve3(const std::array<double, 9> &matrix,
+                                            const std::array<double, 3> &rhs)
+{
+    const double det = cad_mesh_impl::det3(matrix);
+    if (!(std::abs(det) >= 1e-300))
+        return std::nullopt;
+    std::array<double, 3> out{};
+    for (int i = 0; i < 3; ++i) {
+        std::array<double, 9> replaced = matrix;
+        for (int row = 0; row < 3; ++row)
+            replaced[std::size_t(row * 3 + i)] = rhs[std::size_t(row)];
+        out[std::size_t(i)] = cad_mesh_impl::det3(replaced) / det;
+    }
+    return out;
+}
+
+std::optional<std::array<double, 3>> kasa(std::span<const double> xs, std::span<const double> ys,
+                                          double meanX, double meanY)
+{
+    double suu = 0, suv = 0, svv = 0, su = 0, sv = 0, suz = 0, svz = 0, sz = 0;
+    const std::size_t count = std::min(xs.size(), ys.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const double u = xs[i] - meanX;
+        const double v = ys[i] - meanY;
+        const double z = u * u + v * v;
+        suu += u * u;
+        suv += u * v;
+        svv += v * v;
+        su += u;
+        sv += v;
+        suz += u * z;
+        svz += v * z;
+        sz += z;
+    }
+    const auto solution =
+        solve3({suu, suv, su, suv, svv, sv, su, sv, double(count)}, {-suz, -svz, -sz});
+    if (!solution)
+        return std::nullopt;
+    const double cu = -(*solution)[0] / 2;
+    const double cv = -(*solution)[1] / 2;
+    const double squared = cu * cu + cv * cv - (*solution)[2];
+    if (!(squared > 0))
+        return std::nullopt;
+    return std::array<double, 3>{cu + meanX, cv + meanY, std::sqrt(squared)};
+}
+
+CadFace classify(int faceId, std::span<const int32_t> triangles, std::span<const float> positions,
+                 std::span<const uint32_t> indices, const TriangleGeometry &geometry,
+                 std::span<const int32_t> triPart, int rangeVertexCount)
+{
+    CadFace face;
+    face.id = faceId;
+    face.part = triangles.empty() ? 0 : triPart[std::size_t(triangles.front())];
+    double area = 0;
+    double weighted[3] = {0, 0, 0};
+    double centroid[3] = {0, 0, 0};
+    double scatter[6] = {0, 0, 0, 0, 0, 0}; // xx, xy, xz, yy, yz, zz
+    for (const int32_t t : triangles) {
+        const double a = geometry.areas[std::size_t(t)];
+        const float *n = geometry.normals.data() + std::size_t(t) * 3;
+        const float *c = geometry.centroids.data() + std::size_t(t) * 3;
+        area += a;
+        for (int i = 0; i < 3; ++i) {
+            weighted[i] += a * n[i];
+            centroid[i] += a * c[i];
+        }
+        scatter[0] += a * n[0] * n[0];
+        scatter[1] += a * n[0] * n[1];
+        scatter[2] += a * n[0] * n[2];
+        scatter[3] += a * n[1] * n[1];
+        scatter[4] += a * n[1] * n[2];
+        scatter[5] += a * n[2] * n[2];
+    }
+    if (!(area > 0))
+        return face;
+    face.area = area;
+    for (int i = 0; i < 3; ++i)
+        face.centroid[std::size_t(i)] = centroid[i] / area;
+    const double length = std::sqrt(cad_mesh_impl::dot3(weighted, weighted));
+    if (length > 1e-12) {
+        for (int i = 0; i < 3; ++i)
+            face.normal[std::size_t(i)] = weighted[i] / length;
+        bool flat = true;
+        for (const int32_t t : triangles) {
+            if (!(geometry.areas[std::size_t(t)] > 0))
+                continue;
+            const float *n = geometry.normals.data() + std::size_t(t) * 3;
+            const double nd[3] = {n[0], n[1], n[2]};
+            if (cad_mesh_impl::dot3(nd, face.normal.data()) < cad_mesh_impl::kCos1) {
+                flat = false;
+                break;
+            }
+        }
+        if (flat) {
+            face.kind = CadFaceKind::plane;
+            face.d = cad_mesh_impl::dot3(face.normal.data(), face.centroid.data());
+            return face;
+        }
+    }
+    if (triangles.size() >= 3 && cad_mesh_impl::fitCylinder(face, scatter, triangles, positions,
+                                                            indices, geometry, rangeVertexCount))
+        return face;
+    return face;
+}
+
+CadModel lod(const std::vector<float> &positions, const std::vector<float> &normals,
+             const std::vector<uint32_t> &indices, const std::vector<int32_t> &triPart,
+             const std::vector<int32_t> &vertPart,
+             const std::shared_ptr<const std::vector<CadPart>> &parts,
+             const std::shared_ptr<const CadVec3> &min, const std::shared_ptr<const CadVec3> &max)
+{
+    const std::size_t vertices = positions.size() / 3;
+    const std::size_t triangles = indices.size() / 3;
+    double extent = 0;
+    for (int i = 0; i < 3; ++i)
+        extent = std::max(extent, (*max)[std::size_t(i)] - (*min)[std::size_t(i)]);
+    const double cell = std::max(extent / 96, 1e-9);
+
+    cad_mesh_impl::KeyTable table(std::min<std::size_t>(vertices / 4, std::size_t(97) * 97 * 97));
+    std::vector<int32_t> cluster(vertices);
+    std::vector<double> sums;
+    std::vector<int32_t> counts;
+    std::vector<int32_t> clusterPart;
+    for (std::size_t v = 0; v < vertices; ++v) {
+        uint64_t cells[3];
+        for (int i = 0; i < 3; ++i) {
+            const double at =
+                std::floor((positions[v * 3 + std::size_t(i)] - (*min)[std::size_t(i)]) / cell);
+            cells[i] = uint64_t(std::clamp(at, 0.0, 96.0));
+        }
+        const int32_t part = v < vertPart.size() ? vertPart[v] : 0;
+        const uint64_t key = ((uint64_t(part) * 97 + cells[0]) * 97 + cells[1]) * 97 + cells[2];
+        bool inserted = false;
+        const int32_t id = table.find(key, int32_t(counts.size()), inserted);
+        if (inserted) {
+            counts.push_back(0);
+            clusterPart.push_back(part);
+            sums.resize(sums.size() + 6, 0.0);
+        }
+        cluster[v] = id;
+        double *sum = sums.data() + std::size_t(id) * 6;
+        for (int i = 0; i < 3; ++i) {
+            sum[i] += positions[v * 3 + std::size_t(i)];
+            sum[3 + i] +=
+                v * 3 + std::size_t(i) < normals.size() ? normals[v * 3 + std::size_t(i)] : 0.0f;
+        }
+        ++counts[std::size_t(id)];
+    }
+
+    CadModel out;
+    const std::size_t clusters = counts.size();
+    out.positions.resize(clusters * 3);
+    out.normals.resize(clusters * 3);
+    for (std::size_t c = 0; c < clusters; ++c) {
+        const double *sum = sums.data() + c * 6;
+        const double length = std::sqrt(sum[3] * sum[3] + sum[4] * sum[4] + sum[5] * sum[5]);
+        for (int i = 0; i < 3; ++i) {
+            out.positions[c * 3 + std::size_t(i)] = float(sum[i] / counts[c]);
+            out.normals[c * 3 + std::size_t(i)] =
+                length > 1e-12 ? float(sum[3 + i] / length) : 0.0f;
+        }
+    }
+    out.vertPart = std::move(clusterPart);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const int32_t a = cluster[indices[t * 3]];
+        const int32_t b = cluster[indices[t * 3 + 1]];
+        const int32_t c = cluster[indices[t * 3 + 2]];
+        if (a == b || b == c || a == c)
+            continue;
+        out.indices.insert(out.indices.end(), {uint32_t(a), uint32_t(b), uint32_t(c)});
+        out.triPart.push_back(triPart[t]);
+    }
+    out.triFace.assign(out.triPart.size(), -1);
+    out.parts = parts;
+    out.min = min;
+    out.max = max;
+    return out;
+}
+
+TriangleGeometry fillNormals(std::span<const float> positions, std::span<const uint32_t> indices)
+{
+    const std::size_t triangles = indices.size() / 3;
+    TriangleGeometry geometry;
+    geometry.normals.resize(triangles * 3);
+    geometry.areas.resize(triangles);
+    geometry.centroids.resize(triangles * 3);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const float *p0 = positions.data() + std::size_t(indices[t * 3]) * 3;
+        const float *p1 = positions.data() + std::size_t(indices[t * 3 + 1]) * 3;
+        const float *p2 = positions.data() + std::size_t(indices[t * 3 + 2]) * 3;
+        const CadVec3 e1{double(p1[0]) - p0[0], double(p1[1]) - p0[1], double(p1[2]) - p0[2]};
+        const CadVec3 e2{double(p2[0]) - p0[0], double(p2[1]) - p0[1], double(p2[2]) - p0[2]};
+        const CadVec3 c = cad_mesh_impl::cross(e1, e2);
+        const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        geometry.areas[t] = float(length / 2);
+        for (std::size_t i = 0; i < 3; ++i) {
+            geometry.normals[t * 3 + i] = length > 1e-12 ? float(c[i] / length) : 0.0f;
+            geometry.centroids[t * 3 + i] = float((double(p0[i]) + p1[i] + p2[i]) / 3);
+        }
+    }
+    return geometry;
+}
+
+Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &max)
+{
+    const std::size_t vertices = positions.size() / 3;
+    const double dx = max[0] - min[0];
+    const double dy = max[1] - min[1];
+    const double dz = max[2] - min[2];
+    const double cell = std::max(std::sqrt(dx * dx + dy * dy + dz * dz) * 1e-6, 1e-9);
+    const double scale = 1 / cell;
+    Weld out;
+    out.ids.resize(vertices);
+    cad_mesh_impl::KeyTable table(vertices / 4);
+    int32_t next = 0;
+    for (std::size_t v = 0; v < vertices; ++v) {
+        const float *p = positions.data() + v * 3;
+        // Rounding halves upwards; every value is at least 0 and below 2^21 (the cell is a
+        // millionth of the diagonal, and non-finite input was refused before).
+        const uint64_t qx = uint64_t(std::floor((p[0] - min[0]) * scale + 0.5)) & 0x1FFFFF;
+        const uint64_t qy = uint64_t(std::floor((p[1] - min[1]) * scale + 0.5)) & 0x1FFFFF;
+        const uint64_t qz = uint64_t(std::floor((p[2] - min[2]) * scale + 0.5)) & 0x1FFFFF;
+        bool inserted = false;
+        out.ids[v] = table.find((qx << 42) | (qy << 21) | qz, next, inserted);
+        if (inserted)
+            ++next;
+    }
+    out.count = next;
+    return out;
+}
+
+} // namespace cad_detail
+
+CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals,
+                        std::vector<uint32_t> indices, int rangeVertexCount,
+                        const std::optional<std::vector<CadPartRange>> &ranges)
+{
+    const std::size_t vertexCount = positions.size() / 3;
+    const std::size_t triangleCount = indices.size() / 3;
+    // Slot numbers (3 per triangle) and vertex numbers are 32-bit.
+    if (vertexCount > std::size_t(std::numeric_limits<int32_t>::max() / 4) ||
+        triangleCount > std::size_t(std::numeric_limits<int32_t>::max() / 4))
+        throw CadModelError(QStringLiteral("too_big"));
+    const int32_t V = int32_t(vertexCount);
+    const int32_t T = int32_t(triangleCount);
+    int32_t r = rangeVertexCount;
+    if (r < 1 || r > V)
+        r = V;
+    if (T == 0)
+        throw CadModelError(QStringLiteral("empty"));
+    positions.resize(std::size_t(V) * 3);
+    indices.resize(std::size_t(T) * 3);
+    normals.resize(std::size_t(V) * 3, 0.0f);
+    for (const uint32_t index : indices) {
+        if (index >= uint32_t(V))
+            throw CadModelError(QStringLiteral("index_range"));
+    }
+
+    // Box. Rounding a non-finite coordinate to a cell is undefined, so such a mesh ends here.
+    auto boxMin = std::make_shared<CadVec3>(CadVec3{std::numeric_limits<double>::infinity(),
+                                                    std::numeric_limits<double>::infinity(),
+                                                    std::numeric_limits<double>::infinity()});
+    auto boxMax = std::make_shared<CadVec3>(CadVec3{-std::numeric_limits<double>::infinity(),
+                                                    -std::numeric_limits<double>::infinity(),
+                                                    -std::numeric_limits<double>::infinity()});
+    for (std::size_t v = 0; v < std::size_t(V); ++v) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double c = positions[v * 3 + i];
+            if (!std::isfinite(c))
+                throw CadModelError(QStringLiteral("not_finite"));
+            (*boxMin)[i] = std::min((*boxMin)[i], c);
+            (*boxMax)[i] = std::max((*boxMax)[i], c);
+        }
+    }
+
+    const cad_detail::Weld welded = cad_detail::weld(positions, *boxMin, *boxMax);
+    const std::vector<int32_t> &weldId = welded.ids;
+    const int32_t W = welded.count;
+    const auto corner = [&](int32_t t, int c) {
+        return indices[std::size_t(t) * 3 + std::size_t(c)];
+    };
+
+    // Neighbours: slot j of a triangle belongs to its edge from corner j to corner j + 1. An edge
+    // that a third triangle shares leaves no neighbour on any of them.
+    std::vector<int32_t> neighbour(static_cast<std::size_t>(T) * 3, -1);
+    {
+        cad_mesh_impl::KeyTable edgeStates(std::size_t(T) * 3 / 2 + 1);
+        for (int32_t t = 0; t < T; ++t) {
+            for (int j = 0; j < 3; ++j) {
+                const int32_t a = weldId[corner(t, j)];
+                const int32_t b = weldId[corner(t, (j + 1) % 3)];
+                if (a == b)
+                    continue;
+                const uint64_t key =
+                    uint64_t(std::min(a, b)) * uint64_t(W) + uint64_t(std::max(a, b));
+                const int32_t slot = t * 3 + j;
+                bool inserted = false;
+                int32_t &state = edgeStates.find(key, slot, inserted);
+                if (inserted)
+                    continue;
+                if (state >= 0) {
+                    const int32_t first = state;
+                    neighbour[std::size_t(first)] = t;
+                    neighbour[std::size_t(slot)] = first / 3;
+                    state = -(first + 1);
+                    continue;
+                }
+                const int32_t first = -state - 1;
+                const int32_t u = neighbour[std::size_t(first)];
+                if (u >= 0) {
+                    for (int k = 0; k < 3; ++k) {
+                        if (neighbour[std::size_t(u) * 3 + std::size_t(k)] == first / 3)
+                            neighbour[std::size_t(u) * 3 + std::size_t(k)] = -1;
+                    }
+                }
+                neighbour[std::size_t(first)] = -1;
+            }
+        }
+    }
+
+    // Parts.
+    std::vector<int32_t> triPart(std::size_t(T), -1);
+    std::vector<int32_t> vertPart(std::size_t(V), 0);
+    if (!ranges) {
+        cad_mesh_impl::UnionFind pieces(static_cast<std::size_t>(W));
+        for (int32_t t = 0; t < T; ++t) {
+            pieces.unite(weldId[corner(t, 0)], weldId[corner(t, 1)]);
+            pieces.unite(weldId[corner(t, 0)], weldId[corner(t, 2)]);
+        }
+        std::vector<int32_t> partOfRoot(std::size_t(W), -1);
+        int32_t next = 0;
+        for (int32_t t = 0; t < T; ++t) {
+            int32_t &part = partOfRoot[std::size_t(pieces.find(weldId[corner(t, 0)]))];
+            if (part < 0)
+                part = next++;
+            triPart[std::size_t(t)] = part;
+        }
+        if (next > 200)
+            std::fill(triPart.begin(), triPart.end(), 0);
+        for (int32_t t = 0; t < T; ++t) {
+            for (int c = 0; c < 3; ++c)
+                vertPart[corner(t, c)] = triPart[std::size_t(t)];
+        }
+    } else {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < ranges->size() && at < std::size_t(V); ++i) {
+            const std::size_t end =
+                std::min(std::size_t(V), at + std::size_t(std::max(0, (*ranges)[i].vertexCount)));
+            std::fill(vertPart.begin() + std::ptrdiff_t(at), vertPart.begin() + std::ptrdiff_t(end),
+                      int32_t(i));
+            at = end;
+        }
+        std::vector<int32_t> stack;
+        for (int32_t t = 0; t < T; ++t) {
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t vertex = corner(t, c);
+                if (vertex < uint32_t(r)) {
+                    triPart[std::size_t(t)] = vertPart[vertex];
+                    stack.push_back(t);
+                    break;
+                }
+            }
+        }
+        while (!stack.empty()) {
+            const int32_t p = stack.back();
+            stack.pop_back();
+            for (int j = 0; j < 3; ++j) {
+                const int32_t u = neighbour[std::size_t(p) * 3 + std::size_t(j)];
+                if (u >= 0 && triPart[std::size_t(u)] < 0) {
+                    triPart[std::size_t(u)] = triPart[std::size_t(p)];
+                    stack.push_back(u);
+                }
+            }
+        }
+        for (int32_t t = 0; t < T; ++t) {
+            if (triPart[std::size_t(t)] < 0)
+                triPart[std::size_t(t)] = 0;
+            for (int c = 0; c < 3; ++c) {
+                if (corner(t, c) >= uint32_t(r))
+                    vertPart[corner(t, c)] = triPart[std::size_t(t)];
+            }
+        }
+    }
+    // Every part number in use, a range's without triangles included, has its record.
+    const int32_t partCount = 1 + std::max(*std::max_element(triPart.begin(), triPart.end()),
+                                           *std::max_element(vertPart.begin(), vertPart.end()));
+
+    // Part records.
+    auto parts = std::make_shared<std::vector<CadPart>>(std::size_t(partCount));
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        std::vector<int32_t> partTriangles(std::size_t(partCount), 0);
+        for (CadPart &part : *parts) {
+            part.min = {inf, inf, inf};
+            part.max = {-inf, -inf, -inf};
+        }
+        for (int32_t t = 0; t < T; ++t) {
+            CadPart &part = (*parts)[std::size_t(triPart[std::size_t(t)])];
+            ++partTriangles[std::size_t(triPart[std::size_t(t)])];
+            for (int c = 0; c < 3; ++c) {
+                const float *p = positions.data() + std::size_t(corner(t, c)) * 3;
+                for (std::size_t i = 0; i < 3; ++i) {
+                    part.min[i] = std::min(part.min[i], double(p[i]));
+                    part.max[i] = std::max(part.max[i], double(p[i]));
+                }
+            }
+        }
+        for (std::size_t j = 0; j < parts->size(); ++j) {
+            CadPart &part = (*parts)[j];
+            if (partTriangles[j] == 0) {
+                part.min = {0, 0, 0};
+                part.max = {0, 0, 0};
+            }
+            if (ranges && j < ranges->size())
+                part.name = (*ranges)[j].name;
+        }
+    }
+
+    // Winding: a part that spans a negative volume with the origin is inside out.
+    {
+        std::vector<double> volume(std::size_t(partCount), 0.0);
+        for (int32_t t = 0; t < T; ++t) {
+            const float *p0 = positions.data() + std::size_t(corner(t, 0)) * 3;
+            const float *p1 = positions.data() + std::size_t(corner(t, 1)) * 3;
+            const float *p2 = positions.data() + std::size_t(corner(t, 2)) * 3;
+            const CadVec3 c = cad_mesh_impl::cross({p1[0], p1[1], p1[2]}, {p2[0], p2[1], p2[2]});
+            volume[std::size_t(triPart[std::size_t(t)])] +=
+                p0[0] * c[0] + p0[1] * c[1] + p0[2] * c[2];
+        }
+        for (int32_t t = 0; t < T; ++t) {
+            if (volume[std::size_t(triPart[std::size_t(t)])] < 0) {
+                std::swap(indices[std::size_t(t) * 3 + 1], indices[std::size_t(t) * 3 + 2]);
+                std::swap(neighbour[std::size_t(t) * 3], neighbour[std::size_t(t) * 3 + 2]);
+            }
+        }
+    }
+
+    // Triangle geometry.
+    const cad_detail::TriangleGeometry geometry = cad_detail::fillNormals(positions, indices);
+    const auto triNormal = [&](int32_t t) { return geometry.normals.data() + std::size_t(t) * 3; };
+
+    // Flat regions, grown from seeds against the seed's own normal.
+    std::vector<int32_t> region(std::size_t(T), -1);
+    std::vector<double> regionArea;
+    {
+        std::vector<int32_t> stack;
+        for (int32_t k = 0; k < T; ++k) {
+            if (region[std::size_t(k)] >= 0 || cad_mesh_impl::isZero(triNormal(k)))
+                continue;
+            const int32_t id = int32_t(regionArea.size());
+            regionArea.push_back(0.0);
+            region[std::size_t(k)] = id;
+            const float *seed = triNormal(k);
+            stack.push_back(k);
+            while (!stack.empty()) {
+                const int32_t p = stack.back();
+                stack.pop_back();
+                regionArea.back() += geometry.areas[std::size_t(p)];
+                for (int j = 0; j < 3; ++j) {
+                    const int32_t u = neighbour[std::size_t(p) * 3 + std::size_t(j)];
+                    if (u < 0 || region[std::size_t(u)] >= 0 ||
+                        triPart[std::size_t(u)] != triPart[std::size_t(p)])
+                        continue;
+                    if (cad_mesh_impl::isZero(triNormal(u)) ||
+                        cad_mesh_impl::dotf(triNormal(u), seed) > cad_mesh_impl::kCos1) {
+                        region[std::size_t(u)] = id;
+                        stack.push_back(u);
+                    }
+                }
+            }
+        }
+        for (int32_t k = 0; k < T; ++k) {
+            if (region[std::size_t(k)] < 0) {
+                region[std::size_t(k)] = int32_t(regionArea.size());
+                regionArea.push_back(geometry.areas[std::size_t(k)]);
+            }
+        }
+    }
+
+    // Regions into faces: neighbours within 28° whose regions are of comparable area.
+    cad_mesh_impl::UnionFind groups(regionArea.size());
+    for (int32_t k = 0; k < T; ++k) {
+        for (int j = 0; j < 3; ++j) {
+            const int32_t u = neighbour[std::size_t(k) * 3 + std::size_t(j)];
+            if (u <= k)
+                continue;
+            const int32_t rk = region[std::size_t(k)];
+            const int32_t ru = region[std::size_t(u)];
+            if (rk == ru || cad_mesh_impl::dotf(triNormal(k), triNormal(u)) < cad_mesh_impl::kCos28)
+                continue;
+            const double small = std::min(regionArea[std::size_t(rk)], regionArea[std::size_t(ru)]);
+            const double large = std::max(regionArea[std::size_t(rk)], regionArea[std::size_t(ru)]);
+            if (small > 0 && large <= 6 * small)
+                groups.unite(rk, ru);
+        }
+    }
+
+    // Faces, in order of their first triangle, each with its ascending triangle list.
+    std::vector<int32_t> triFace(static_cast<std::size_t>(T));
+    std::vector<int32_t> faceOfRoot(regionArea.size(), -1);
+    int32_t faceCount = 0;
+    for (int32_t t = 0; t < T; ++t) {
+        int32_t &face = faceOfRoot[std::size_t(groups.find(region[std::size_t(t)]))];
+        if (face < 0)
+            face = faceCount++;
+        triFace[std::size_t(t)] = face;
+    }
+    std::vector<int32_t> faceStart(std::size_t(faceCount) + 1, 0);
+    for (int32_t t = 0; t < T; ++t)
+        ++faceStart[std::size_t(triFace[std::size_t(t)]) + 1];
+    std::partial_sum(faceStart.begin(), faceStart.end(), faceStart.begin());
+    std::vector<int32_t> faceTriangles(static_cast<std::size_t>(T));
+    {
+        std::vector<int32_t> fill(faceStart.begin(), faceStart.end() - 1);
+        for (int32_t t = 0; t < T; ++t)
+            faceTriangles[std::size_t(fill[std::size_t(triFace[std::size_t(t)])]++)] = t;
+    }
+    std::vector<CadFace> faces;
+    faces.reserve(std::size_t(faceCount));
+    std::vector<std::vector<int32_t>> queued;
+    for (int32_t f = 0; f < faceCount; ++f) {
+        const std::span<const int32_t> list(
+            faceTriangles.data() + faceStart[std::size_t(f)],
+            std::size_t(faceStart[std::size_t(f) + 1] - faceStart[std::size_t(f)]));
+        CadFace face = cad_detail::classify(f, list, positions, indices, geometry, triPart, r);
+        if (face.kind == CadFaceKind::curved) {
+            // A curved face of a few flat regions is split back into them.
+            std::vector<int32_t> regionsSeen;
+            for (const int32_t t : list) {
+                const int32_t rt = region[std::size_t(t)];
+                if (std::find(regionsSeen.begin(), regionsSeen.end(), rt) == regionsSeen.end()) {
+                    regionsSeen.push_back(rt);
+                    if (regionsSeen.size() > 6)
+                        break;
+                }
+            }
+            if (regionsSeen.size() >= 2 && regionsSeen.size() <= 6) {
+                std::vector<std::vector<int32_t>> split(regionsSeen.size());
+                for (const int32_t t : list) {
+                    const auto at =
+                        std::find(regionsSeen.begin(), regionsSeen.end(), region[std::size_t(t)]);
+                    split[std::size_t(at - regionsSeen.begin())].push_back(t);
+                }
+                face = cad_detail::classify(f, split.front(), positions, indices, geometry, triPart,
+                                            r);
+                for (std::size_t g = 1; g < split.size(); ++g)
+                    queued.push_back(std::move(split[g]));
+            }
+        }
+        faces.push_back(face);
+    }
+    for (const std::vector<int32_t> &group : queued) {
+        const int32_t id = int32_t(faces.size());
+        for (const int32_t t : group)
+            triFace[std::size_t(t)] = id;
+        faces.push_back(cad_detail::classify(id, group, positions, indices, geometry, triPart, r));
+    }
+
+    // Edges worth drawing: open and non-manifold edges and creases (feature), and bends within
+    // a curved face (soft), each once from its lower triangle.
+    std::vector<int32_t> edges;
+    std::vector<uint8_t> edgeKinds;
+    if (T <= kCadEdgeTriangleLimit) {
+        for (int32_t t = 0; t < T; ++t) {
+            for (int j = 0; j < 3; ++j) {
+                const int32_t u = neighbour[std::size_t(t) * 3 + std::size_t(j)];
+                if (u != -1 && u <= t)
+                    continue;
+                const uint32_t a = corner(t, j);
+                const uint32_t b = corner(t, (j + 1) % 3);
+                if (weldId[a] == weldId[b])
+                    continue;
+                uint8_t kind = 1;
+                if (u >= 0 && triFace[std::size_t(t)] == triFace[std::size_t(u)]) {
+                    const double d = cad_mesh_impl::dotf(triNormal(t), triNormal(u));
+                    if (d >= cad_mesh_impl::kCos30) {
+                        if (d >= cad_mesh_impl::kCos1)
+                            continue;
+                        kind = 0;
+                    }
+                }
+                edges.insert(edges.end(), {int32_t(a), int32_t(b), t, u});
+                edgeKinds.push_back(kind);
+            }
+        }
+    }
+
+    // Vertex normals: a zero one takes the normal of the first triangle that has one.
+    for (int32_t t = 0; t < T; ++t) {
+        for (int c = 0; c < 3; ++c) {
+            float *n = normals.data() + std::size_t(corner(t, c)) * 3;
+            if (cad_mesh_impl::isZero(n)) {
+                const float *from = triNormal(t);
+                n[0] = from[0];
+                n[1] = from[1];
+                n[2] = from[2];
+            }
+        }
+    }
+
+    CadModel model;
+    model.parts = std::move(parts);
+    model.min = std::move(boxMin);
+    model.max = std::move(boxMax);
+    if (T > kCadLodTriangleLimit) {
+        model.lod = std::make_shared<const CadModel>(cad_detail::lod(
+            positions, normals, indices, triPart, vertPart, model.parts, model.min, model.max));
+    }
+    model.positions = std::move(positions);
+    model.normals = std::move(normals);
+    model.indices = std::move(indices);
+    model.triFace = std::move(triFace);
+    model.triPart = std::move(triPart);
+    model.vertPart = std::move(vertPart);
+    model.faces = std::move(faces);
+    model.edges = std::move(edges);
+    model.edgeKinds = std::move(edgeKinds);
+    return model;
+}
+
+namespace cad_mesh_impl {
+
+const boost::json::array &arrayOrEmpty(const boost::json::object &object, const char *key)
+{
+    static const boost::json::array empty;
+    const boost::json::value *value = object.if_contains(key);
+    if (!value)
+        return empty;
+    if (!value->is_array())
+        throw std::invalid_argument("not a list");
+    return value->get_array();
+}
+
+const boost::json::object &objectAt(const boost::json::array &list, std::int64_t index)
+{
+    if (index < 0 || std::uint64_t(index) >= list.size() || !list[std::size_t(index)].is_object())
+        throw std::invalid_argument("no such object");
+    return list[std::size_t(index)].get_object();
+}
+
+QString trimmedText(const boost::json::value &value)
+{
+    if (value.is_string()) {
+        const boost::json::string &text = value.get_string();
+        return QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
+    }
+    return QString::fromStdString(boost::json::serialize(value)).trimmed();
+}
+
+/// Walks node `index` like the reader (depth 0 to 64, the reader's visit cap), counting the
+/// vertices of each mesh node's triangle primitives.
+void walkRanges(const boost::json::object &document, const boost::json::array &nodes,
+                std::int64_t index, int depth, std::uint64_t &visits,
+                std::vector<CadPartRange> &out)
+{
+    if (index < 0 || std::uint64_t(index) >= nodes.size() || depth > 64)
+        return;
+    if (++visits > kVadu3dMaxNodeVisits)
+        throw std::invalid_argument("too many visits");
+    const boost::json::object &node = objectAt(nodes, index);
+    const boost::json::value *meshValue = node.if_contains("mesh");
+    if (meshValue && meshValue->is_number()) {
+        const boost::json::array &meshes = arrayOrEmpty(document, "meshes");
+        const boost::json::array &accessors = arrayOrEmpty(document, "accessors");
+        const boost::json::object &mesh =
+            objectAt(meshes, std::int64_t(meshValue->to_number<double>()));
+        std::int64_t sum = 0;
+        for (const boost::json::value &entry : arrayOrEmpty(mesh, "primitives")) {
+            if (!entry.is_object())
+                throw std::invalid_argument("primitive");
+            const boost::json::object &primitive = entry.get_object();
+            const boost::json::value *mode = primitive.if_contains("mode");
+            if (mode && !(mode->is_number() && mode->to_number<double>() == 4))
+                continue;
+            const boost::json::value *attributes = primitive.if_contains("attributes");
+            if (!attributes || !attributes->is_object())
+                continue;
+            const boost::json::value *position = attributes->get_object().if_contains("POSITION");
+            if (!position || !position->is_number())
+                continue;
+            const boost::json::object &accessor =
+                objectAt(accessors, std::int64_t(position->to_number<double>()));
+            const boost::json::value *count = accessor.if_contains("count");
+            if (!count || !count->is_number())
+                throw std::invalid_argument("count");
+            const double vertices = count->to_number<double>();
+            if (!(vertices >= 0 && vertices <= double(kVadu3dMaxVertices)))
+                throw std::invalid_argument("count");
+            sum += std::int64_t(vertices);
+        }
+        QString name;
+        if (const boost::json::value *own = node.if_contains("name"); own && !own->is_null())
+            name = trimmedText(*own);
+        else if (const boost::json::value *meshName = mesh.if_contains("name");
+                 meshName && !meshName->is_null())
+            name = trimmedText(*meshName);
+        out.push_back({name, int(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()))});
+    }
+    const boost::json::value *children = node.if_contains("children");
+    if (!children)
+        return;
+    if (!children->is_array())
+        throw std::invalid_argument("children");
+    for (const boost::json::value &child : children->get_array()) {
+        if (!child.is_number())
+            throw std::invalid_argument("child");
+        const double number = child.to_number<double>();
+        walkRanges(document, nodes, number < 0 ? -1 : std::int64_t(std::min(number, 9e18)),
+                   depth + 1, visits, out);
+    }
+}
+
+} // namespace cad_mesh_impl
+
+std::optional<std::vector<CadPartRange>> cadGlbPartRanges(const QByteArray &bytes)
+{
+    // The reader's own JSON chunk, so that the ranges describe the document of its vertices.
+    const std::optional<QByteArrayView> json = vadu3dGlbJson(bytes);
+    if (!json)
+        return std::nullopt;
+    try {
+        boost::system::error_code error;
+        boost::json::value parsed = boost::json::parse(
+            boost::json::string_view(json->data(), std::size_t(json->size())), error);
+        if (error || !parsed.is_object())
+            return std::nullopt;
+        const boost::json::object &document = parsed.get_object();
+        const boost::json::array &nodes = cad_mesh_impl::arrayOrEmpty(document, "nodes");
+        std::vector<CadPartRange> out;
+        std::uint64_t visits = 0;
+        for (const std::uint32_t root : vadu3dSceneRoots(document))
+            cad_mesh_impl::walkRanges(document, nodes, root, 0, visits, out);
+        return out;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+CadModel cadModelFromGlb(const QByteArray &bytes, bool metres)
+{
+    Vadu3dModel read = vadu3dParseGlb(bytes, Vadu3dEdges::keep);
+    double extent = 0;
+    for (int i = 0; i < 3; ++i)
+        extent = std::max(extent, read.max[std::size_t(i)] - read.min[std::size_t(i)]);
+    const double scale = metres && extent < 20 ? 1000.0 : 1.0;
+    const std::size_t vertices = read.positions.size() / 3;
+    read.positions.resize(vertices * 3);
+    if (scale != 1.0) {
+        for (float &value : read.positions)
+            value = float(double(value) * scale);
+    }
+    std::optional<std::vector<CadPartRange>> ranges = cadGlbPartRanges(bytes);
+    std::int64_t sum = 0;
+    if (ranges) {
+        for (const CadPartRange &range : *ranges)
+            sum += range.vertexCount;
+    }
+    const std::int64_t rangeVertices =
+        sum > 0 && sum <= std::int64_t(vertices) ? sum : std::int64_t(vertices);
+    if (!ranges || ranges->size() < 2 || sum != rangeVertices)
+        ranges.reset();
+    return analyzeCadMesh(std::move(read.positions), std::move(read.normals),
+                          std::move(read.indices), int(rangeVertices), ranges);
+}

@@ -1,0 +1,736 @@
+#include "viewers/cad3d/mesh_to_glb.h"
+
+#include "kits/tv_presentation/model_error.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtEndian>
+
+#include <QCoro/QCoroFuture>
+
+#include <boost/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <variant>
+
+namespace mesh_to_glb_impl {
+
+constexpr quint32 kMagic = 0x46546C67;
+constexpr quint32 kChunkJson = 0x4E4F534A;
+constexpr quint32 kChunkBin = 0x004E4942;
+
+[[noreturn]] void fail(const char *code)
+{
+    throw MeshModelError(QString::fromLatin1(code));
+}
+
+bool isSpace(unsigned char c)
+{
+    // ASCII white space, and the no-break space of Latin-1 text.
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0xA0;
+}
+
+bool isDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// The length of the longest number at `at` of the form [-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?,
+/// 0 when there is none.
+std::size_t numberLength(const char *at, const char *end)
+{
+    const char *p = at;
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    const char *digits = p;
+    while (p < end && isDigit(uchar(*p)))
+        ++p;
+    if (p > digits) {
+        if (p < end && *p == '.') {
+            ++p;
+            while (p < end && isDigit(uchar(*p)))
+                ++p;
+        }
+    } else {
+        if (!(p + 1 < end && *p == '.' && isDigit(uchar(p[1]))))
+            return 0;
+        p += 2;
+        while (p < end && isDigit(uchar(*p)))
+            ++p;
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char *q = p + 1;
+        if (q < end && (*q == '-' || *q == '+'))
+            ++q;
+        if (q < end && isDigit(uchar(*q))) {
+            while (q < end && isDigit(uchar(*q)))
+                ++q;
+            p = q;
+        }
+    }
+    return std::size_t(p - at);
+}
+
+/// A decimal number (a leading "+" allowed); false when the text is not one.
+bool readDouble(const char *begin, const char *end, double &out)
+{
+    if (begin < end && *begin == '+')
+        ++begin;
+    if (begin == end)
+        return false;
+    const auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+std::vector<float> parseAsciiStl(const QByteArray &bytes)
+{
+    const char *begin = bytes.constData();
+    const char *end = begin + bytes.size();
+    const char *p = begin;
+    while (p < end && isSpace(uchar(*p)))
+        ++p;
+    if (end - p < 5 || qstrnicmp(p, "solid", 5) != 0)
+        fail("bad_file");
+    std::vector<float> out;
+    std::vector<double> triangle;
+    const char *at = begin;
+    while (true) {
+        // The next "vertex", in any case.
+        const char *hit = nullptr;
+        for (const char *q = at; q + 6 <= end; ++q) {
+            if ((*q == 'v' || *q == 'V') && qstrnicmp(q, "vertex", 6) == 0) {
+                hit = q;
+                break;
+            }
+        }
+        if (!hit)
+            break;
+        const char *q = hit + 6;
+        double xyz[3];
+        bool matched = true;
+        for (int i = 0; i < 3 && matched; ++i) {
+            const char *spaces = q;
+            while (q < end && isSpace(uchar(*q)))
+                ++q;
+            const std::size_t length = q > spaces ? numberLength(q, end) : 0;
+            // The first two numbers end at white space (the pattern's next "\s+").
+            if (length == 0 || (i < 2 && !(q + length < end && isSpace(uchar(q[length]))))) {
+                matched = false;
+                break;
+            }
+            if (!readDouble(q, q + length, xyz[i]))
+                matched = false;
+            q += length;
+        }
+        if (!matched) {
+            at = hit + 1;
+            continue;
+        }
+        out.insert(out.end(), {float(xyz[0]), float(xyz[2]), float(-xyz[1])});
+        if (out.size() / 9 > kMeshMaxTriangles)
+            fail("too_big");
+        at = q;
+    }
+    out.resize(out.size() - out.size() % 9);
+    return out;
+}
+
+/// Compact JSON of `value` appended to `out`.
+void writeJson(const boost::json::value &value, std::string &out)
+{
+    switch (value.kind()) {
+    case boost::json::kind::null:
+        out += "null";
+        return;
+    case boost::json::kind::bool_:
+        out += value.get_bool() ? "true" : "false";
+        return;
+    case boost::json::kind::int64:
+        out += std::to_string(value.get_int64());
+        return;
+    case boost::json::kind::uint64:
+        out += std::to_string(value.get_uint64());
+        return;
+    case boost::json::kind::double_: {
+        const double number = value.get_double();
+        if (!std::isfinite(number)) {
+            out += "null";
+            return;
+        }
+        char buffer[32];
+        const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
+        const std::string_view text(buffer, std::size_t(ptr - buffer));
+        out += text;
+        if (text.find_first_of(".eE") == std::string_view::npos)
+            out += ".0";
+        return;
+    }
+    case boost::json::kind::string:
+        out += boost::json::serialize(value);
+        return;
+    case boost::json::kind::array: {
+        out += '[';
+        bool first = true;
+        for (const boost::json::value &entry : value.get_array()) {
+            if (!first)
+                out += ',';
+            first = false;
+            writeJson(entry, out);
+        }
+        out += ']';
+        return;
+    }
+    case boost::json::kind::object: {
+        out += '{';
+        bool first = true;
+        for (const auto &entry : value.get_object()) {
+            if (!first)
+                out += ',';
+            first = false;
+            out += boost::json::serialize(boost::json::value(entry.key()));
+            out += ':';
+            writeJson(entry.value(), out);
+        }
+        out += '}';
+        return;
+    }
+    }
+}
+
+void putWord(char *at, quint32 word)
+{
+    qToLittleEndian<quint32>(word, at);
+}
+
+quint32 word(const char *at)
+{
+    return qFromLittleEndian<quint32>(at);
+}
+
+/// A JSON document of a .gltf file; "bad_file" for anything else.
+boost::json::object gltfJson(const QByteArray &bytes)
+{
+    boost::system::error_code error;
+    boost::json::value parsed = boost::json::parse(
+        boost::json::string_view(bytes.constData(), std::size_t(bytes.size())), error);
+    if (error || !parsed.is_object())
+        fail("bad_file");
+    return std::move(parsed.get_object());
+}
+
+/// A list under `key` (missing: empty); "bad_file" for another kind of value.
+boost::json::array *listOf(boost::json::object &object, const char *key)
+{
+    boost::json::value *value = object.if_contains(key);
+    if (!value)
+        return nullptr;
+    if (!value->is_array())
+        fail("bad_file");
+    return &value->get_array();
+}
+
+/// An index or offset: a finite whole number from 0 to 2^53, else "bad_file".
+std::uint64_t wholeNumber(const boost::json::value *value, std::uint64_t fallback)
+{
+    if (!value)
+        return fallback;
+    if (value->is_int64() && value->get_int64() >= 0 &&
+        value->get_int64() <= (std::int64_t(1) << 53))
+        return std::uint64_t(value->get_int64());
+    if (value->is_uint64() && value->get_uint64() <= (std::uint64_t(1) << 53))
+        return value->get_uint64();
+    if (value->is_double()) {
+        const double number = value->get_double();
+        if (number >= 0 && number <= 9007199254740992.0 && std::trunc(number) == number)
+            return std::uint64_t(number);
+    }
+    fail("bad_file");
+}
+
+QString uriOf(const boost::json::object &buffer)
+{
+    const boost::json::value *uri = buffer.if_contains("uri");
+    if (!uri || uri->is_null())
+        return QString();
+    if (uri->is_string())
+        return QString::fromUtf8(uri->get_string().data(), qsizetype(uri->get_string().size()));
+    return QString::fromStdString(boost::json::serialize(*uri));
+}
+
+} // namespace mesh_to_glb_impl
+
+std::vector<float> parseStl(const QByteArray &bytes)
+{
+    const auto size = std::uint64_t(bytes.size());
+    if (size >= 84) {
+        const std::uint64_t count = mesh_to_glb_impl::word(bytes.constData() + 80);
+        if (84 + 50 * count == size) {
+            if (count > kMeshMaxTriangles)
+                mesh_to_glb_impl::fail("too_big");
+            std::vector<float> out(std::size_t(count) * 9);
+            for (std::size_t i = 0; i < count; ++i) {
+                const char *triangle = bytes.constData() + 84 + 50 * i + 12;
+                for (std::size_t j = 0; j < 3; ++j) {
+                    float xyz[3];
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        const quint32 bits = mesh_to_glb_impl::word(triangle + 12 * j + 4 * k);
+                        std::memcpy(&xyz[k], &bits, 4);
+                    }
+                    float *to = out.data() + i * 9 + j * 3;
+                    to[0] = xyz[0];
+                    to[1] = xyz[2];
+                    to[2] = -xyz[1];
+                }
+            }
+            return out;
+        }
+    }
+    return mesh_to_glb_impl::parseAsciiStl(bytes);
+}
+
+ObjMesh parseObj(QByteArrayView text)
+{
+    using mesh_to_glb_impl::fail;
+    ObjMesh out;
+    const char *p = text.data();
+    const char *end = p + text.size();
+    // White space: ASCII, the byte-order mark, the no-break and the ideographic space.
+    const auto spaceAt = [end](const char *at) -> int {
+        const auto c = uchar(*at);
+        if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n')
+            return 1;
+        if (c == 0xEF && end - at >= 3 && uchar(at[1]) == 0xBB && uchar(at[2]) == 0xBF)
+            return 3;
+        if (c == 0xC2 && end - at >= 2 && uchar(at[1]) == 0xA0)
+            return 2;
+        if (c == 0xE3 && end - at >= 3 && uchar(at[1]) == 0x80 && uchar(at[2]) == 0x80)
+            return 3;
+        return 0;
+    };
+    std::vector<std::pair<const char *, const char *>> fields;
+    const auto split = [&](const char *from, const char *to) {
+        fields.clear();
+        while (from < to) {
+            while (from < to && spaceAt(from))
+                from += spaceAt(from);
+            const char *start = from;
+            while (from < to && !spaceAt(from))
+                ++from;
+            if (from > start)
+                fields.emplace_back(start, from);
+        }
+    };
+    std::vector<uint32_t> corners;
+    while (p < end) {
+        const char *lineEnd = p;
+        while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r')
+            ++lineEnd;
+        const char *next = lineEnd;
+        if (next < end)
+            next += *next == '\r' && next + 1 < end && next[1] == '\n' ? 2 : 1;
+        const char *line = p;
+        while (line < lineEnd && spaceAt(line))
+            line += spaceAt(line);
+        p = next;
+        if (lineEnd - line < 2 || line[1] != ' ')
+            continue;
+        if (line[0] == 'v') {
+            split(line + 2, lineEnd);
+            if (fields.size() < 3)
+                fail("bad_file");
+            for (int i = 0; i < 3; ++i) {
+                double value = 0;
+                if (!mesh_to_glb_impl::readDouble(fields[std::size_t(i)].first,
+                                                  fields[std::size_t(i)].second, value))
+                    fail("bad_file");
+                out.positions.push_back(float(value));
+            }
+            if (out.positions.size() / 3 > kMeshMaxVertices)
+                fail("too_big");
+        } else if (line[0] == 'f') {
+            split(line + 2, lineEnd);
+            const std::int64_t vertices = std::int64_t(out.positions.size() / 3);
+            corners.clear();
+            for (const auto &[from, to] : fields) {
+                const char *stop = from;
+                while (stop < to && *stop != '/')
+                    ++stop;
+                const char *digits = from;
+                if (digits < stop && *digits == '+')
+                    ++digits;
+                std::int64_t k = 0;
+                const auto [ptr, ec] = std::from_chars(digits, stop, k);
+                if (digits == stop || ec != std::errc() || ptr != stop || k == 0)
+                    fail("bad_file");
+                const std::int64_t index = k > 0 ? k - 1 : vertices + k;
+                if (index < 0 || index >= vertices)
+                    fail("bad_file");
+                corners.push_back(uint32_t(index));
+            }
+            for (std::size_t i = 1; i + 1 < corners.size(); ++i)
+                out.indices.insert(out.indices.end(), {corners[0], corners[i], corners[i + 1]});
+            if (out.indices.size() / 3 > kMeshMaxTriangles)
+                fail("too_big");
+        }
+    }
+    if (out.indices.empty())
+        fail("empty");
+    return out;
+}
+
+QByteArray compactJson(const boost::json::value &value)
+{
+    std::string text;
+    mesh_to_glb_impl::writeJson(value, text);
+    return QByteArray::fromStdString(text);
+}
+
+QByteArray glbContainer(const boost::json::object &json, QByteArrayView bin)
+{
+    const QByteArray text = compactJson(json);
+    const qsizetype jsonPadded = (text.size() + 3) & ~qsizetype(3);
+    const qsizetype binPadded = (bin.size() + 3) & ~qsizetype(3);
+    const qsizetype total = 20 + jsonPadded + (bin.isEmpty() ? 0 : 8 + binPadded);
+    QByteArray out(total, '\0');
+    char *at = out.data();
+    mesh_to_glb_impl::putWord(at, mesh_to_glb_impl::kMagic);
+    mesh_to_glb_impl::putWord(at + 4, 2);
+    mesh_to_glb_impl::putWord(at + 8, quint32(total));
+    mesh_to_glb_impl::putWord(at + 12, quint32(jsonPadded));
+    mesh_to_glb_impl::putWord(at + 16, mesh_to_glb_impl::kChunkJson);
+    std::memcpy(at + 20, text.constData(), std::size_t(text.size()));
+    std::memset(at + 20 + text.size(), ' ', std::size_t(jsonPadded - text.size()));
+    if (!bin.isEmpty()) {
+        char *chunk = at + 20 + jsonPadded;
+        mesh_to_glb_impl::putWord(chunk, quint32(binPadded));
+        mesh_to_glb_impl::putWord(chunk + 4, mesh_to_glb_impl::kChunkBin);
+        std::memcpy(chunk + 8, bin.data(), std::size_t(bin.size()));
+    }
+    return out;
+}
+
+QByteArray glbFromTriangles(const std::vector<float> &positions,
+                            const std::vector<uint32_t> *indices)
+{
+    using mesh_to_glb_impl::fail;
+    const std::size_t vertices = positions.size() / 3;
+    if (vertices < 3)
+        fail("empty");
+    std::vector<uint32_t> sequence;
+    if (!indices) {
+        sequence.resize(vertices - vertices % 3);
+        for (std::size_t i = 0; i < sequence.size(); ++i)
+            sequence[i] = uint32_t(i);
+        indices = &sequence;
+    }
+    if (indices->size() < 3)
+        fail("empty");
+    if (indices->size() / 3 > kMeshMaxTriangles)
+        fail("too_big");
+    double min[3] = {std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity()};
+    double max[3] = {-min[0], -min[1], -min[2]};
+    for (std::size_t i = 0; i < vertices * 3; ++i) {
+        const float value = positions[i];
+        if (!std::isfinite(value))
+            fail("bad_file");
+        min[i % 3] = std::min(min[i % 3], double(value));
+        max[i % 3] = std::max(max[i % 3], double(value));
+    }
+    const std::size_t positionBytes = vertices * 12;
+    const std::size_t indexBytes = indices->size() * 4;
+    QByteArray bin(qsizetype(positionBytes + indexBytes), Qt::Uninitialized);
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the BIN chunk is the arrays' own bytes");
+    std::memcpy(bin.data(), positions.data(), positionBytes);
+    std::memcpy(bin.data() + positionBytes, indices->data(), indexBytes);
+
+    boost::json::object json;
+    json["asset"] = boost::json::object{{"version", "2.0"}, {"generator", "velchat-mesh_to_glb"}};
+    json["scene"] = 0;
+    json["scenes"] = boost::json::array{boost::json::object{{"nodes", boost::json::array{0}}}};
+    json["nodes"] = boost::json::array{boost::json::object{{"mesh", 0}}};
+    boost::json::object primitive;
+    primitive["attributes"] = boost::json::object{{"POSITION", 0}};
+    primitive["indices"] = 1;
+    primitive["material"] = 0;
+    primitive["mode"] = 4;
+    json["meshes"] = boost::json::array{
+        boost::json::object{{"primitives", boost::json::array{std::move(primitive)}}}};
+    boost::json::object material;
+    material["name"] = "velchat-default";
+    material["doubleSided"] = true;
+    boost::json::object pbr;
+    pbr["baseColorFactor"] = boost::json::array{0.922, 0.451, 0.069, 1.0};
+    pbr["metallicFactor"] = 0;
+    pbr["roughnessFactor"] = 1;
+    material["pbrMetallicRoughness"] = std::move(pbr);
+    json["materials"] = boost::json::array{std::move(material)};
+    json["buffers"] =
+        boost::json::array{boost::json::object{{"byteLength", positionBytes + indexBytes}}};
+    boost::json::object positionView;
+    positionView["buffer"] = 0;
+    positionView["byteOffset"] = 0;
+    positionView["byteLength"] = positionBytes;
+    positionView["target"] = 34962;
+    boost::json::object indexView;
+    indexView["buffer"] = 0;
+    indexView["byteOffset"] = positionBytes;
+    indexView["byteLength"] = indexBytes;
+    indexView["target"] = 34963;
+    json["bufferViews"] = boost::json::array{std::move(positionView), std::move(indexView)};
+    boost::json::object positionAccessor;
+    positionAccessor["bufferView"] = 0;
+    positionAccessor["componentType"] = 5126;
+    positionAccessor["count"] = vertices;
+    positionAccessor["type"] = "VEC3";
+    positionAccessor["min"] = boost::json::array{min[0], min[1], min[2]};
+    positionAccessor["max"] = boost::json::array{max[0], max[1], max[2]};
+    boost::json::object indexAccessor;
+    indexAccessor["bufferView"] = 1;
+    indexAccessor["componentType"] = 5125;
+    indexAccessor["count"] = indices->size();
+    indexAccessor["type"] = "SCALAR";
+    json["accessors"] = boost::json::array{std::move(positionAccessor), std::move(indexAccessor)};
+    return glbContainer(json, bin);
+}
+
+QStringList gltfExternalUris(const QByteArray &bytes)
+{
+    boost::json::object json = mesh_to_glb_impl::gltfJson(bytes);
+    QStringList out;
+    if (const boost::json::array *buffers = mesh_to_glb_impl::listOf(json, "buffers")) {
+        for (const boost::json::value &buffer : *buffers) {
+            if (!buffer.is_object())
+                continue;
+            const QString uri = mesh_to_glb_impl::uriOf(buffer.get_object());
+            if (!uri.isEmpty() && !uri.startsWith(QLatin1String("data:")))
+                out.append(uri);
+        }
+    }
+    return out;
+}
+
+QByteArray gltfBuildGlb(const QByteArray &bytes)
+{
+    using mesh_to_glb_impl::fail;
+    boost::json::object json = mesh_to_glb_impl::gltfJson(bytes);
+    QByteArray bin;
+    std::vector<std::uint64_t> starts;
+    if (boost::json::array *buffers = mesh_to_glb_impl::listOf(json, "buffers")) {
+        for (const boost::json::value &buffer : *buffers) {
+            if (!buffer.is_object())
+                fail("bad_file");
+            const QString uri = mesh_to_glb_impl::uriOf(buffer.get_object());
+            if (!uri.startsWith(QLatin1String("data:")))
+                fail("external_buffer");
+            const qsizetype comma = uri.indexOf(QLatin1Char(','));
+            if (comma < 0 || !uri.left(comma).endsWith(QLatin1String(";base64")))
+                fail("bad_file");
+            const QByteArray encoded = uri.mid(comma + 1).toLatin1();
+            const auto decoded =
+                QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded)
+                fail("bad_file");
+            starts.push_back(std::uint64_t(bin.size()));
+            bin.append(*decoded);
+            while (bin.size() % 4 != 0)
+                bin.append('\0');
+            if (bin.size() > kMeshMaxFileBytes)
+                fail("too_big");
+        }
+    }
+    if (boost::json::array *views = mesh_to_glb_impl::listOf(json, "bufferViews")) {
+        for (boost::json::value &entry : *views) {
+            if (!entry.is_object())
+                fail("bad_file");
+            boost::json::object &view = entry.get_object();
+            const std::uint64_t buffer =
+                mesh_to_glb_impl::wholeNumber(view.if_contains("buffer"), 0);
+            if (buffer >= starts.size())
+                fail("bad_file");
+            const std::uint64_t offset =
+                mesh_to_glb_impl::wholeNumber(view.if_contains("byteOffset"), 0);
+            view["buffer"] = 0;
+            view["byteOffset"] = starts[std::size_t(buffer)] + offset;
+        }
+    }
+    json["buffers"] = bin.isEmpty()
+                          ? boost::json::array()
+                          : boost::json::array{boost::json::object{{"byteLength", bin.size()}}};
+    json.erase("images");
+    json.erase("textures");
+    json.erase("samplers");
+    if (boost::json::array *materials = mesh_to_glb_impl::listOf(json, "materials")) {
+        for (boost::json::value &entry : *materials) {
+            if (!entry.is_object())
+                continue;
+            boost::json::object &material = entry.get_object();
+            if (boost::json::value *pbr = material.if_contains("pbrMetallicRoughness");
+                pbr && pbr->is_object())
+                pbr->get_object().erase("baseColorTexture");
+            material.erase("normalTexture");
+            material.erase("occlusionTexture");
+            material.erase("emissiveTexture");
+        }
+    }
+    return glbContainer(json, bin);
+}
+
+QByteArray glbWithDefaultMaterial(const QByteArray &bytes)
+{
+    if (bytes.size() < 20 ||
+        mesh_to_glb_impl::word(bytes.constData()) != mesh_to_glb_impl::kMagic ||
+        mesh_to_glb_impl::word(bytes.constData() + 16) != mesh_to_glb_impl::kChunkJson)
+        return bytes;
+    const std::uint64_t length = mesh_to_glb_impl::word(bytes.constData() + 12);
+    if (20 + length > std::uint64_t(bytes.size()))
+        return bytes;
+    try {
+        boost::system::error_code error;
+        boost::json::value parsed = boost::json::parse(
+            boost::json::string_view(bytes.constData() + 20, std::size_t(length)), error);
+        if (error || !parsed.is_object())
+            return bytes;
+        boost::json::object &json = parsed.get_object();
+        const boost::json::array *materials = mesh_to_glb_impl::listOf(json, "materials");
+        const std::size_t defaultIndex = materials ? materials->size() : 0;
+        bool changed = false;
+        if (boost::json::array *meshes = mesh_to_glb_impl::listOf(json, "meshes")) {
+            for (boost::json::value &mesh : *meshes) {
+                if (!mesh.is_object())
+                    return bytes;
+                boost::json::array *primitives =
+                    mesh_to_glb_impl::listOf(mesh.get_object(), "primitives");
+                if (!primitives)
+                    continue;
+                for (boost::json::value &primitive : *primitives) {
+                    if (!primitive.is_object())
+                        return bytes;
+                    boost::json::value *material = primitive.get_object().if_contains("material");
+                    if (!material || material->is_null()) {
+                        primitive.get_object()["material"] = defaultIndex;
+                        changed = true;
+                    }
+                }
+            }
+        }
+        if (!changed)
+            return bytes;
+        boost::json::object record;
+        record["name"] = "velchat-default";
+        boost::json::object pbr;
+        pbr["baseColorFactor"] = boost::json::array{0.922, 0.451, 0.069, 1.0};
+        pbr["metallicFactor"] = 0;
+        pbr["roughnessFactor"] = 1;
+        record["pbrMetallicRoughness"] = std::move(pbr);
+        if (!json.contains("materials"))
+            json["materials"] = boost::json::array();
+        json["materials"].get_array().push_back(std::move(record));
+        QByteArray text = compactJson(json);
+        while (text.size() % 4 != 0)
+            text.append(' ');
+        const QByteArrayView rest(bytes.constData() + 20 + length,
+                                  bytes.size() - qsizetype(20 + length));
+        QByteArray out(20 + text.size() + rest.size(), Qt::Uninitialized);
+        char *at = out.data();
+        mesh_to_glb_impl::putWord(at, mesh_to_glb_impl::kMagic);
+        std::memcpy(at + 4, bytes.constData() + 4, 4);
+        mesh_to_glb_impl::putWord(at + 8, quint32(out.size()));
+        mesh_to_glb_impl::putWord(at + 12, quint32(text.size()));
+        mesh_to_glb_impl::putWord(at + 16, mesh_to_glb_impl::kChunkJson);
+        std::memcpy(at + 20, text.constData(), std::size_t(text.size()));
+        std::memcpy(at + 20 + text.size(), rest.data(), std::size_t(rest.size()));
+        return out;
+    } catch (const std::exception &) {
+        return bytes;
+    }
+}
+
+QString meshExtension(const QString &name)
+{
+    QString lower = name.toLower();
+    const qsizetype query = lower.indexOf(QLatin1Char('?'));
+    if (query >= 0)
+        lower.truncate(query);
+    const qsizetype dot = lower.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : lower.mid(dot + 1);
+}
+
+QByteArray modelToGlb(const QString &name, const QByteArray &bytes)
+{
+    const QString extension = meshExtension(name);
+    const bool converted = extension == QLatin1String("stl") || extension == QLatin1String("obj") ||
+                           extension == QLatin1String("gltf");
+    if (!converted)
+        return bytes;
+    if (bytes.size() > kMeshMaxFileBytes)
+        mesh_to_glb_impl::fail("too_big");
+    if (extension == QLatin1String("stl"))
+        return glbFromTriangles(parseStl(bytes));
+    if (extension == QLatin1String("obj")) {
+        const ObjMesh mesh = parseObj(bytes);
+        return glbFromTriangles(mesh.positions, &mesh.indices);
+    }
+    if (!gltfExternalUris(bytes).isEmpty())
+        throw MeshModelError(QStringLiteral("external_buffer"));
+    return gltfBuildGlb(bytes);
+}
+
+CadModel loadCadModelNow(const QString &name, const QByteArray &bytes)
+{
+    const QString extension = meshExtension(name);
+    const bool metres = extension == QLatin1String("glb") || extension == QLatin1String("gltf");
+    const QByteArray glb = glbWithDefaultMaterial(modelToGlb(name, bytes));
+    return cadModelFromGlb(glb, metres);
+}
+
+namespace mesh_to_glb_impl {
+
+/// What the worker hands back: the model, or the failure with the type it had.
+struct LoadOutcome {
+    std::shared_ptr<const CadModel> model;
+    enum class Failure { none, mesh, model, reader, other } failure = Failure::none;
+    QString code;
+};
+
+} // namespace mesh_to_glb_impl
+
+QCoro::Task<std::shared_ptr<const CadModel>> loadCadModel(QString name, QByteArray bytes)
+{
+    using Outcome = mesh_to_glb_impl::LoadOutcome;
+    QFuture<Outcome> future = QtConcurrent::run([name, bytes]() {
+        Outcome outcome;
+        try {
+            outcome.model = std::make_shared<const CadModel>(loadCadModelNow(name, bytes));
+        } catch (const MeshModelError &error) {
+            outcome = {nullptr, Outcome::Failure::mesh, error.code()};
+        } catch (const CadModelError &error) {
+            outcome = {nullptr, Outcome::Failure::model, error.code()};
+        } catch (const Vadu3dError &error) {
+            outcome = {nullptr, Outcome::Failure::reader, error.code()};
+        } catch (const std::bad_alloc &) {
+            outcome = {nullptr, Outcome::Failure::mesh, QStringLiteral("too_big")};
+        } catch (const std::exception &error) {
+            outcome = {nullptr, Outcome::Failure::other, QString::fromUtf8(error.what())};
+        }
+        return outcome;
+    });
+    Outcome outcome = co_await future;
+    switch (outcome.failure) {
+    case Outcome::Failure::none:
+        break;
+    case Outcome::Failure::mesh:
+        throw MeshModelError(outcome.code);
+    case Outcome::Failure::model:
+        throw CadModelError(outcome.code);
+    case Outcome::Failure::reader:
+        throw Vadu3dError(outcome.code);
+    case Outcome::Failure::other:
+        throw std::runtime_error(outcome.code.toStdString());
+    }
+    std::shared_ptr<const CadModel> model = std::move(outcome.model);
+    co_return model;
+}

@@ -1,0 +1,666 @@
+// The 3D model analysis: welding, neighbours, parts and their ranges, winding, recognised faces
+// (planes, cylinders, holes, curved surfaces), feature and soft edges, filled normals, the
+// reduced copy of large meshes, the numeric routines behind the recognition, and its limits.
+#include "kit_samples.h"
+
+#include "viewers/cad3d/cad_mesh.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <numeric>
+
+using ksamples::Mesh;
+
+namespace {
+
+QString failureOf(const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const CadModelError &error) {
+        return error.code();
+    }
+    return QString();
+}
+
+CadModel analyze(const Mesh &mesh, int rangeVertexCount = 0,
+                 const std::optional<std::vector<CadPartRange>> &ranges = std::nullopt)
+{
+    return analyzeCadMesh(mesh.positions, std::vector<float>(mesh.positions.size(), 0.0f),
+                          mesh.indices, rangeVertexCount, ranges);
+}
+
+Mesh moved(Mesh mesh, double dx, double dy, double dz)
+{
+    for (std::size_t i = 0; i < mesh.positions.size(); i += 3) {
+        mesh.positions[i] += float(dx);
+        mesh.positions[i + 1] += float(dy);
+        mesh.positions[i + 2] += float(dz);
+    }
+    return mesh;
+}
+
+/// Two models are the same when every field is, the reduced copy included.
+bool sameModel(const CadModel &a, const CadModel &b)
+{
+    if (a.positions != b.positions || a.normals != b.normals || a.indices != b.indices ||
+        a.triFace != b.triFace || a.triPart != b.triPart || a.vertPart != b.vertPart ||
+        a.faces != b.faces || *a.parts != *b.parts || a.edges != b.edges ||
+        a.edgeKinds != b.edgeKinds || *a.min != *b.min || *a.max != *b.max)
+        return false;
+    if (!a.lod || !b.lod)
+        return !a.lod && !b.lod;
+    return sameModel(*a.lod, *b.lod);
+}
+
+int countKind(const CadModel &model, CadFaceKind kind)
+{
+    return int(std::count_if(model.faces.begin(), model.faces.end(),
+                             [kind](const CadFace &face) { return face.kind == kind; }));
+}
+
+int countEdges(const CadModel &model, uint8_t kind)
+{
+    return int(std::count(model.edgeKinds.begin(), model.edgeKinds.end(), kind));
+}
+
+double distance(const CadModel &model, int a, int b)
+{
+    double sum = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double d =
+            model.positions[std::size_t(3 * a + i)] - model.positions[std::size_t(3 * b + i)];
+        sum += d * d;
+    }
+    return std::sqrt(sum);
+}
+
+Mesh withTriangle(Mesh mesh, double x)
+{
+    const quint32 a = mesh.vertex(x, 0, 5);
+    const quint32 b = mesh.vertex(x + 1, 0, 5);
+    const quint32 c = mesh.vertex(x, 1, 5);
+    mesh.triangle(a, b, c);
+    return mesh;
+}
+
+} // namespace
+
+class TstCadMesh : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tooFewCornersAreEmpty()
+    {
+        Mesh mesh = ksamples::cubeMesh();
+        mesh.indices.resize(2);
+        QCOMPARE(failureOf([&] { (void)analyze(mesh); }), QStringLiteral("empty"));
+        mesh.indices.clear();
+        QCOMPARE(failureOf([&] { (void)analyze(mesh); }), QStringLiteral("empty"));
+        try {
+            (void)analyze(mesh);
+        } catch (const CadModelError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("CadModelError: empty"));
+        }
+    }
+
+    void refusedInput_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("NaN") << 4 << std::numeric_limits<float>::quiet_NaN() << "not_finite";
+        QTest::newRow("infinity") << 23 << std::numeric_limits<float>::infinity() << "not_finite";
+        QTest::newRow("huge but finite") << 0 << 3e38f << "";
+        QTest::newRow("tiny") << 7 << 1e-30f << "";
+    }
+    void refusedInput()
+    {
+        QFETCH(int, at);
+        QFETCH(float, value);
+        QFETCH(QString, code);
+        Mesh mesh = ksamples::cubeMesh();
+        mesh.positions[std::size_t(at)] = value;
+        QCOMPARE(failureOf([&] { (void)analyze(mesh); }), code);
+    }
+
+    void cornerBeyondTheVertices()
+    {
+        Mesh mesh = ksamples::cubeMesh();
+        mesh.indices[5] = 8;
+        QCOMPARE(failureOf([&] { (void)analyze(mesh); }), QStringLiteral("index_range"));
+    }
+
+    void closedCube()
+    {
+        const CadModel model = analyze(ksamples::cubeMesh());
+        QCOMPARE(model.parts->size(), std::size_t(1));
+        QCOMPARE(model.parts->front().name, QString());
+        QCOMPARE(model.parts->front().min, (CadVec3{0, 0, 0}));
+        QCOMPARE(model.parts->front().max, (CadVec3{1, 1, 1}));
+        QCOMPARE(model.indices, ksamples::cubeMesh().indices);
+        QCOMPARE(model.faces.size(), std::size_t(6));
+        for (std::size_t f = 0; f < model.faces.size(); ++f) {
+            const CadFace &face = model.faces[f];
+            QCOMPARE(face.id, int(f));
+            QCOMPARE(face.kind, CadFaceKind::plane);
+            QCOMPARE(face.area, 1.0);
+            const double d = face.normal[0] * face.centroid[0] + face.normal[1] * face.centroid[1] +
+                             face.normal[2] * face.centroid[2];
+            QCOMPARE(face.d, d);
+            // Outwards: away from the cube's centre.
+            double out = 0;
+            for (int i = 0; i < 3; ++i)
+                out += face.normal[std::size_t(i)] * (face.centroid[std::size_t(i)] - 0.5);
+            QVERIFY(out > 0.49);
+            QCOMPARE(face.axis, (CadVec3{0, 1, 0}));
+        }
+        QCOMPARE(model.triFace, (std::vector<int32_t>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}));
+        QCOMPARE(model.edgeCount(), 12);
+        QCOMPARE(countEdges(model, 1), 12);
+        for (int e = 0; e < model.edgeCount(); ++e) {
+            // The cube's own edges, none on a face diagonal, each between two faces.
+            QCOMPARE(distance(model, model.edges[std::size_t(4 * e)],
+                              model.edges[std::size_t(4 * e + 1)]),
+                     1.0);
+            QVERIFY(model.edges[std::size_t(4 * e + 3)] > model.edges[std::size_t(4 * e + 2)]);
+        }
+        for (std::size_t v = 0; v < 8; ++v) {
+            const float *n = model.normals.data() + 3 * v;
+            QCOMPARE(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2], 1.0);
+        }
+        QCOMPARE(model.center(), (CadVec3{0.5, 0.5, 0.5}));
+        QCOMPARE(model.size(), (CadVec3{1, 1, 1}));
+        QVERIFY(std::abs(model.radius() - std::sqrt(3.0) / 2) < 1e-12);
+        QVERIFY(!model.lod);
+    }
+
+    void cubeWoundInwardsIsTurnedOutwards()
+    {
+        const CadModel inwards = analyze(ksamples::cubeMesh(true));
+        const CadModel outwards = analyze(ksamples::cubeMesh());
+        // Corners 1 and 2 exchanged in all twelve triangles (and their neighbour slots with
+        // them): the very model of the cube wound outwards.
+        QCOMPARE(inwards.indices, ksamples::cubeMesh().indices);
+        QVERIFY(sameModel(inwards, outwards));
+    }
+
+    void sameInputSameModel()
+    {
+        const Mesh mesh = ksamples::boredPlate(3, 2);
+        QVERIFY(sameModel(analyze(mesh), analyze(mesh)));
+        const Mesh soup = ksamples::cappedCylinder(32, 4, 10).unwelded();
+        QVERIFY(sameModel(analyze(soup), analyze(soup)));
+    }
+
+    void cylinderOf32Segments()
+    {
+        const double radius = 4;
+        const double height = 10;
+        const CadModel model = analyze(ksamples::cappedCylinder(32, radius, height));
+        QCOMPARE(model.faces.size(), std::size_t(3));
+        QCOMPARE(countKind(model, CadFaceKind::plane), 2);
+        QCOMPARE(countKind(model, CadFaceKind::cylinder), 1);
+        const CadFace &side =
+            *std::find_if(model.faces.begin(), model.faces.end(),
+                          [](const CadFace &f) { return f.kind == CadFaceKind::cylinder; });
+        QVERIFY(std::abs(side.radius - radius) < 1e-3);
+        QVERIFY(std::abs(side.length - height) < 1e-6);
+        QVERIFY(std::abs(std::abs(side.axis[2]) - 1) < 1e-9);
+        QVERIFY(std::abs(side.center[0]) < 1e-6 && std::abs(side.center[1]) < 1e-6);
+        QVERIFY(std::abs(side.center[2] - height / 2) < 1e-6);
+        QCOMPARE(side.d, 0.0);
+        // Rims are feature edges, the bends between the side's facets soft; nothing else.
+        QCOMPARE(countEdges(model, 1), 64);
+        QCOMPARE(countEdges(model, 0), 32);
+        for (int e = 0; e < model.edgeCount(); ++e) {
+            const int t = model.edges[std::size_t(4 * e + 2)];
+            const int u = model.edges[std::size_t(4 * e + 3)];
+            const bool bothSide = model.faces[std::size_t(model.triFace[std::size_t(t)])].kind ==
+                                      CadFaceKind::cylinder &&
+                                  model.faces[std::size_t(model.triFace[std::size_t(u)])].kind ==
+                                      CadFaceKind::cylinder;
+            QCOMPARE(model.edgeKinds[std::size_t(e)], uint8_t(bothSide ? 0 : 1));
+        }
+    }
+
+    void cylinderOf12SegmentsStaysFaceted()
+    {
+        const CadModel model = analyze(ksamples::cappedCylinder(12, 4, 10));
+        QCOMPARE(model.faces.size(), std::size_t(14));
+        QCOMPARE(countKind(model, CadFaceKind::plane), 14);
+        QCOMPARE(countEdges(model, 0), 0);
+    }
+
+    void recognisedSurfaces_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<int>("faces");
+        QTest::addColumn<CadFaceKind>("kind");
+        QTest::newRow("sphere patch") << 0 << 1 << CadFaceKind::curved;
+        QTest::newRow("plate and chamfer at 20 degrees") << 1 << 2 << CadFaceKind::plane;
+        QTest::newRow("plate and chamfer at 28 degrees") << 2 << 2 << CadFaceKind::plane;
+    }
+    void recognisedSurfaces()
+    {
+        QFETCH(int, shape);
+        QFETCH(int, faces);
+        QFETCH(CadFaceKind, kind);
+        const Mesh meshes[] = {ksamples::spherePatch(10), ksamples::chamferedPlate(20),
+                               ksamples::chamferedPlate(28)};
+        const CadModel model = analyze(meshes[shape]);
+        QCOMPARE(int(model.faces.size()), faces);
+        for (const CadFace &face : model.faces)
+            QCOMPARE(face.kind, kind);
+    }
+
+    void boresOfAPlate()
+    {
+        // Two by one cells, each pierced by a bore of radius 3 through the plate's 4.
+        const CadModel model = analyze(ksamples::boredPlate(2, 1));
+        QCOMPARE(model.parts->size(), std::size_t(1));
+        QCOMPARE(countKind(model, CadFaceKind::hole), 2);
+        QCOMPARE(countKind(model, CadFaceKind::plane), 6);
+        QCOMPARE(int(model.faces.size()), 8);
+        for (const CadFace &face : model.faces) {
+            if (face.kind != CadFaceKind::hole)
+                continue;
+            QVERIFY(std::abs(face.radius - 3) < 1e-3);
+            QVERIFY(std::abs(face.length - 4) < 1e-5);
+            QVERIFY(std::abs(face.center[2] - 2) < 1e-5);
+            QVERIFY(std::abs(face.center[1] - 5) < 1e-5);
+        }
+        // The solid is closed: every edge has a triangle across.
+        for (int e = 0; e < model.edgeCount(); ++e)
+            QVERIFY(model.edges[std::size_t(4 * e + 3)] >= 0);
+    }
+
+    void boreWalls_data()
+    {
+        QTest::addColumn<int>("segments");
+        QTest::addColumn<double>("sweep");
+        QTest::addColumn<CadFaceKind>("kind");
+        QTest::newRow("full bore") << 32 << 360.0 << CadFaceKind::hole;
+        QTest::newRow("half bore") << 16 << 180.0 << CadFaceKind::cylinder;
+        QTest::newRow("270 degrees") << 36 << 270.0 << CadFaceKind::hole;
+        QTest::newRow("250 degrees") << 36 << 250.0 << CadFaceKind::cylinder;
+        QTest::newRow("3600 facets, 21,600 corner entries") << 3600 << 360.0 << CadFaceKind::hole;
+    }
+    void boreWalls()
+    {
+        // The walls alone, facing their axis, recognised as they stand (an open wall on its
+        // own would be turned outwards by the analysis' winding step).
+        QFETCH(int, segments);
+        QFETCH(double, sweep);
+        QFETCH(CadFaceKind, kind);
+        const Mesh wall = ksamples::boreWall(segments, sweep, 5, 20);
+        const cad_detail::TriangleGeometry geometry =
+            cad_detail::fillNormals(wall.positions, wall.indices);
+        std::vector<int32_t> all(wall.indices.size() / 3);
+        std::iota(all.begin(), all.end(), 0);
+        const std::vector<int32_t> triPart(all.size(), 0);
+        const int vertices = int(wall.positions.size() / 3);
+        const CadFace face =
+            cad_detail::classify(0, all, wall.positions, wall.indices, geometry, triPart, vertices);
+        QCOMPARE(face.kind, kind);
+        QVERIFY(std::abs(face.radius - 5) < 1e-3);
+        QVERIFY(std::abs(face.length - 20) < 1e-4);
+        QVERIFY(std::abs(face.center[2] - 10) < 1e-4);
+        // With every vertex at or beyond the range count the fit takes all the corners.
+        QCOMPARE(cad_detail::classify(0, all, wall.positions, wall.indices, geometry, triPart, 0),
+                 face);
+    }
+
+    void parts_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("two triangles sharing a vertex") << 0 << 1;
+        QTest::newRow("two triangles sharing nothing") << 1 << 2;
+        QTest::newRow("200 pieces") << 2 << 200;
+        QTest::newRow("201 pieces") << 3 << 1;
+    }
+    void parts()
+    {
+        QFETCH(int, shape);
+        QFETCH(int, parts);
+        Mesh mesh;
+        if (shape < 2) {
+            const quint32 a = mesh.vertex(0, 0, 0);
+            mesh.triangle(a, mesh.vertex(1, 0, 0), mesh.vertex(0, 1, 0));
+            const quint32 b = shape == 0 ? a : mesh.vertex(0, 0, 3);
+            mesh.triangle(b, mesh.vertex(-1, 0, 1), mesh.vertex(0, -1, 2));
+        } else {
+            mesh = ksamples::tetrahedra(shape == 2 ? 200 : 201);
+        }
+        const CadModel model = analyze(mesh);
+        QCOMPARE(int(model.parts->size()), parts);
+        for (int t = 0; t < model.triangleCount(); ++t) {
+            const int expected = shape >= 2 && parts > 1 ? t / 4 : (shape == 1 ? t : 0);
+            QCOMPARE(model.triPart[std::size_t(t)], expected);
+        }
+        if (shape == 3) {
+            const CadPart &only = model.parts->front();
+            QCOMPARE(only.name, QString());
+            QCOMPARE(only.min, (CadVec3{0, 0, 0}));
+            QCOMPARE(only.max, (CadVec3{401, 1, 1}));
+        }
+    }
+
+    void partRanges()
+    {
+        // A grid of 24 vertices (range "a"), one of 36 above it (range "b"), then a triangle on
+        // the second grid's open rim whose vertices lie beyond the ranges, and a loose one.
+        Mesh mesh = ksamples::gridMesh(5, 3);
+        QCOMPARE(mesh.positions.size(), std::size_t(72));
+        mesh.append(moved(ksamples::gridMesh(5, 5), 0, 0, 10));
+        QCOMPARE(mesh.positions.size(), std::size_t(180));
+        const quint32 corner0 = mesh.vertex(0, 0, 10);
+        const quint32 corner1 = mesh.vertex(1, 0, 10);
+        mesh.triangle(corner0, corner1, mesh.vertex(0.5, -1, 10));
+        mesh = withTriangle(mesh, 30);
+        const std::vector<CadPartRange> ranges{{QStringLiteral("a"), 24},
+                                               {QStringLiteral("b"), 36}};
+        const CadModel model = analyze(mesh, 60, ranges);
+        QCOMPARE(model.parts->size(), std::size_t(2));
+        QCOMPARE(model.parts->at(0).name, QStringLiteral("a"));
+        QCOMPARE(model.parts->at(1).name, QStringLiteral("b"));
+        for (int t = 0; t < 30; ++t)
+            QCOMPARE(model.triPart[std::size_t(t)], 0);
+        for (int t = 30; t < 80; ++t)
+            QCOMPARE(model.triPart[std::size_t(t)], 1);
+        QCOMPARE(model.triPart[80], 1); // through the flood from the second grid
+        QCOMPARE(model.triPart[81], 0); // reached by no seed
+        QCOMPARE(model.vertPart[23], 0);
+        QCOMPARE(model.vertPart[24], 1);
+        QCOMPARE(model.vertPart[std::size_t(corner0)], 1);
+        QCOMPARE(model.vertPart[std::size_t(corner0) + 3], 0);
+        QCOMPARE(model.parts->at(1).min, (CadVec3{0, -1, 10}));
+        QCOMPARE(model.parts->at(1).max, (CadVec3{5, 5, 10}));
+        QCOMPARE(model.parts->at(0).max, (CadVec3{31, 3, 5}));
+    }
+
+    void rangeWithoutTrianglesKeepsItsPart()
+    {
+        Mesh mesh = ksamples::cubeMesh();
+        mesh.vertex(5, 5, 5);
+        mesh.vertex(6, 5, 5);
+        const std::vector<CadPartRange> ranges{{QStringLiteral("body"), 8},
+                                               {QStringLiteral("pin"), 2}};
+        const CadModel model = analyze(mesh, 10, ranges);
+        QCOMPARE(model.parts->size(), std::size_t(2));
+        QCOMPARE(model.parts->at(1).name, QStringLiteral("pin"));
+        QCOMPARE(model.parts->at(1).min, (CadVec3{0, 0, 0}));
+        QCOMPARE(model.parts->at(1).max, (CadVec3{0, 0, 0}));
+        QCOMPARE(model.parts->at(1).size(), (CadVec3{0, 0, 0}));
+        QCOMPARE(model.vertPart[9], 1);
+    }
+
+    void edgeOfThreeTriangles()
+    {
+        const CadModel model = analyze(ksamples::threeOnOneEdge());
+        int shared = 0;
+        for (int e = 0; e < model.edgeCount(); ++e) {
+            const int a = model.edges[std::size_t(4 * e)];
+            const int b = model.edges[std::size_t(4 * e + 1)];
+            QCOMPARE(model.edges[std::size_t(4 * e + 3)], -1);
+            QCOMPARE(model.edgeKinds[std::size_t(e)], uint8_t(1));
+            if ((a == 0 && b == 1) || (a == 1 && b == 0)) {
+                QCOMPARE(model.edges[std::size_t(4 * e + 2)], shared);
+                ++shared;
+            }
+        }
+        QCOMPARE(shared, 3);
+        QCOMPARE(model.edgeCount(), 9);
+    }
+
+    void weldingByCell_data()
+    {
+        QTest::addColumn<float>("a");
+        QTest::addColumn<float>("b");
+        QTest::addColumn<bool>("welded");
+        // The box spans 1,000,000 along x, so a cell is (just over) 1 wide.
+        QTest::newRow("0.2 apart across a cell border") << 0.4f << 0.6f << false;
+        QTest::newRow("0.02 apart across a cell border") << 0.49f << 0.51f << false;
+        QTest::newRow("0.8 apart in one cell") << 0.6f << 1.4f << true;
+        QTest::newRow("equal") << 7.0f << 7.0f << true;
+    }
+    void weldingByCell()
+    {
+        QFETCH(float, a);
+        QFETCH(float, b);
+        QFETCH(bool, welded);
+        const std::vector<float> positions{0, 0, 0, 1000000, 0, 0, a, 1, 0, b, 1, 0};
+        const cad_detail::Weld weld =
+            cad_detail::weld(positions, CadVec3{0, 0, 0}, CadVec3{1000000, 1, 0});
+        QCOMPARE(weld.ids[2] == weld.ids[3], welded);
+        QCOMPARE(weld.count, welded ? 3 : 4);
+        QCOMPARE(weld.ids[0], 0);
+        QCOMPARE(weld.ids[1], 1);
+    }
+
+    void zeroNormalsAreFilled()
+    {
+        Mesh mesh;
+        const quint32 a = mesh.vertex(0, 0, 0);
+        const quint32 b = mesh.vertex(1, 0, 0);
+        const quint32 c = mesh.vertex(0, 1, 0);
+        const quint32 d = mesh.vertex(0, 0, 1);
+        mesh.triangle(a, b, b); // degenerate: no normal to give
+        mesh.triangle(a, b, c); // +z
+        mesh.triangle(a, d, b);
+        std::vector<float> normals(mesh.positions.size(), 0.0f);
+        normals[9 + 0] = 0.5f; // d has a normal of its own, kept as it is
+        const CadModel model =
+            analyzeCadMesh(mesh.positions, normals, mesh.indices, 0, std::nullopt);
+        QCOMPARE(model.normals[0], 0.0f);
+        QCOMPARE(model.normals[2], 1.0f);
+        QCOMPARE(model.normals[5], 1.0f);
+        QCOMPARE(model.normals[8], 1.0f);
+        QCOMPARE(model.normals[9], 0.5f);
+        QCOMPARE(model.normals[10], 0.0f);
+        QCOMPARE(model.normals[11], 0.0f);
+    }
+
+    void degenerateTrianglesMakeAnEmptyCurvedFace()
+    {
+        Mesh mesh;
+        const quint32 a = mesh.vertex(0, 0, 0);
+        const quint32 b = mesh.vertex(1, 0, 0);
+        const quint32 c = mesh.vertex(2, 0, 0);
+        mesh.triangle(a, b, c);
+        mesh.triangle(b, c, a);
+        const CadModel model = analyze(mesh);
+        QCOMPARE(model.faces.size(), std::size_t(2));
+        for (const CadFace &face : model.faces) {
+            QCOMPARE(face.kind, CadFaceKind::curved);
+            QCOMPARE(face.area, 0.0);
+            QCOMPARE(face.normal, (CadVec3{0, 0, 0}));
+            QCOMPARE(face.centroid, (CadVec3{0, 0, 0}));
+        }
+    }
+
+    void edgeAndReductionLimits()
+    {
+        const CadModel atEdgeLimit = analyze(ksamples::gridMesh(400, 500));
+        QCOMPARE(atEdgeLimit.triangleCount(), 400000);
+        QVERIFY(atEdgeLimit.edgeCount() > 0);
+        QVERIFY(atEdgeLimit.lod);
+        const CadModel beyondEdgeLimit = analyze(withTriangle(ksamples::gridMesh(400, 500), 0));
+        QCOMPARE(beyondEdgeLimit.edgeCount(), 0);
+        QVERIFY(beyondEdgeLimit.edgeKinds.empty());
+
+        const CadModel atLodLimit = analyze(ksamples::gridMesh(300, 250));
+        QCOMPARE(atLodLimit.triangleCount(), 150000);
+        QVERIFY(!atLodLimit.lod);
+        const CadModel reduced = analyze(withTriangle(ksamples::gridMesh(300, 250), 0));
+        QVERIFY(reduced.lod);
+        const CadModel &lod = *reduced.lod;
+        QCOMPARE(lod.parts.get(), reduced.parts.get());
+        QCOMPARE(lod.min.get(), reduced.min.get());
+        QCOMPARE(lod.max.get(), reduced.max.get());
+        QVERIFY(lod.faces.empty() && lod.edges.empty() && lod.edgeKinds.empty() && !lod.lod);
+        QVERIFY(lod.triangleCount() > 0 && lod.triangleCount() < 150001);
+        QVERIFY(
+            std::all_of(lod.triFace.begin(), lod.triFace.end(), [](int32_t f) { return f == -1; }));
+        QCOMPARE(lod.triPart.size(), std::size_t(lod.triangleCount()));
+        QCOMPARE(lod.vertPart.size(), std::size_t(lod.vertexCount()));
+        QCOMPARE(lod.normals.size(), lod.positions.size());
+    }
+
+    void reductionClusters()
+    {
+        // Box 0..96 along x: cells of 1. Vertices 0, 1 and 2 share a cell, 1 in another part;
+        // 3 lies on the far side, in the last cell.
+        const std::vector<float> positions{0.2f, 0, 0, 0.4f, 0, 0, 0.6f, 0, 0, 96, 0, 0, 5, 1, 0};
+        const std::vector<float> normals{0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+        const std::vector<uint32_t> indices{0, 3, 4, 1, 4, 3, 0, 2, 3};
+        const std::vector<int32_t> triPart{0, 1, 0};
+        const std::vector<int32_t> vertPart{0, 1, 0, 0, 0};
+        auto parts = std::make_shared<const std::vector<CadPart>>(2);
+        auto min = std::make_shared<const CadVec3>(CadVec3{0, 0, 0});
+        auto max = std::make_shared<const CadVec3>(CadVec3{96, 1, 0});
+        const CadModel lod =
+            cad_detail::lod(positions, normals, indices, triPart, vertPart, parts, min, max);
+        QCOMPARE(lod.vertexCount(), 4);
+        QCOMPARE(lod.vertPart, (std::vector<int32_t>{0, 1, 0, 0}));
+        QVERIFY(qFuzzyCompare(lod.positions[0], 0.4f));
+        QCOMPARE(lod.positions[6], 96.0f);
+        QVERIFY(qFuzzyCompare(lod.normals[0], float(1 / std::sqrt(2.0))));
+        QVERIFY(qFuzzyCompare(lod.normals[2], float(1 / std::sqrt(2.0))));
+        QCOMPARE(lod.normals[3 * 3 + 2], 0.0f);
+        // The third triangle collapses (corners 0 and 2 share a cluster); the others keep their
+        // corner order.
+        QCOMPARE(lod.indices, (std::vector<uint32_t>{0, 2, 3, 1, 3, 2}));
+        QCOMPARE(lod.triPart, (std::vector<int32_t>{0, 1}));
+        QCOMPARE(lod.triFace, (std::vector<int32_t>{-1, -1}));
+        QCOMPARE(lod.parts.get(), parts.get());
+        QCOMPARE(lod.min.get(), min.get());
+
+        // A box of no extent: cell 1e-9 and every vertex in cell 0.
+        const std::vector<float> point{3, 3, 3, 3, 3, 3, 3, 3, 3};
+        auto at = std::make_shared<const CadVec3>(CadVec3{3, 3, 3});
+        const CadModel flat = cad_detail::lod(point, std::vector<float>(9, 0.0f), {0, 1, 2}, {0},
+                                              {0, 0, 0}, parts, at, at);
+        QCOMPARE(flat.vertexCount(), 1);
+        QCOMPARE(flat.triangleCount(), 0);
+    }
+
+    void jacobiOfADiagonalMatrix()
+    {
+        const cad_detail::Eigen3 eigen = cad_detail::jacobi3({3, 0, 0, 0, 1, 0, 0, 0, 2});
+        QCOMPARE(eigen.values, (std::array<double, 3>{3, 1, 2}));
+        QCOMPARE(eigen.vectors, (std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+        const cad_detail::Eigen3 tiny = cad_detail::jacobi3({1, 1e-19, 0, 1e-19, 1, 0, 0, 0, 1});
+        QCOMPARE(tiny.values, (std::array<double, 3>{1, 1, 1}));
+        QCOMPARE(tiny.vectors, (std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+    }
+
+    void jacobiOfASymmetricMatrix()
+    {
+        const std::array<double, 9> m{4, 1, 2, 1, 3, 0.5, 2, 0.5, 5};
+        const cad_detail::Eigen3 eigen = cad_detail::jacobi3(m);
+        for (int i = 0; i < 3; ++i) {
+            double length = 0;
+            for (int row = 0; row < 3; ++row) {
+                double product = 0;
+                for (int k = 0; k < 3; ++k)
+                    product += m[std::size_t(row * 3 + k)] * eigen.vectors[std::size_t(k * 3 + i)];
+                const double expected =
+                    eigen.values[std::size_t(i)] * eigen.vectors[std::size_t(row * 3 + i)];
+                QVERIFY(std::abs(product - expected) < 1e-9);
+                length += eigen.vectors[std::size_t(row * 3 + i)] *
+                          eigen.vectors[std::size_t(row * 3 + i)];
+            }
+            QVERIFY(std::abs(length - 1) < 1e-12);
+        }
+        QVERIFY(std::abs(eigen.values[0] + eigen.values[1] + eigen.values[2] - 12) < 1e-9);
+    }
+
+    void solveAndCircleFit()
+    {
+        QVERIFY(!cad_detail::solve3({1, 2, 3, 2, 4, 6, 0, 1, 1}, {1, 2, 3}));
+        QVERIFY(!cad_detail::solve3({0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0}));
+        const auto x = cad_detail::solve3({2, 0, 0, 0, 4, 0, 1, 0, 1}, {2, 8, 4});
+        QVERIFY(x);
+        QCOMPARE(*x, (std::array<double, 3>{1, 2, 3}));
+
+        std::vector<double> xs, ys;
+        for (int k = 0; k < 12; ++k) {
+            xs.push_back(10 + 3 * std::cos(k * 0.5));
+            ys.push_back(-2 + 3 * std::sin(k * 0.5));
+        }
+        double mx = 0, my = 0;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            mx += xs[i] / 12;
+            my += ys[i] / 12;
+        }
+        const auto circle = cad_detail::kasa(xs, ys, mx, my);
+        QVERIFY(circle);
+        QVERIFY(std::abs((*circle)[0] - 10) < 1e-9);
+        QVERIFY(std::abs((*circle)[1] + 2) < 1e-9);
+        QVERIFY(std::abs((*circle)[2] - 3) < 1e-9);
+        // Points on a line: no circle.
+        const std::vector<double> line{0, 1, 2, 3};
+        QVERIFY(!cad_detail::kasa(line, line, 1.5, 1.5));
+    }
+
+    void classifyRoutine()
+    {
+        // One triangle is a plane.
+        Mesh one;
+        one.triangle(one.vertex(0, 0, 2), one.vertex(1, 0, 2), one.vertex(0, 1, 2));
+        const CadModel single = analyze(one);
+        QCOMPARE(single.faces.front().kind, CadFaceKind::plane);
+        QCOMPARE(single.faces.front().normal, (CadVec3{0, 0, 1}));
+        QVERIFY(std::abs(single.faces.front().d - 2) < 1e-6);
+
+        // A strip folded back onto its own plane: not flat, and its cross-section is a line, so
+        // no circle fits.
+        Mesh folded;
+        const quint32 a = folded.vertex(0, 0, 0);
+        const quint32 b = folded.vertex(1, 0, 0);
+        const quint32 c = folded.vertex(0, 1, 0);
+        const quint32 d = folded.vertex(1, 1, 0);
+        folded.triangle(a, b, c);
+        folded.triangle(b, c, d);
+        folded.triangle(c, b, a);
+        const std::vector<int32_t> all{0, 1, 2};
+        cad_detail::TriangleGeometry geometry;
+        geometry.normals = {0, 0, 1, 0, 0, -1, 0, 0, -1};
+        geometry.areas = {0.5f, 0.5f, 0.5f};
+        geometry.centroids = {1 / 3.f, 1 / 3.f, 0, 2 / 3.f, 2 / 3.f, 0, 1 / 3.f, 1 / 3.f, 0};
+        const std::vector<int32_t> triPart{0, 0, 0};
+        const CadFace face =
+            cad_detail::classify(4, all, folded.positions, folded.indices, geometry, triPart, 4);
+        QCOMPARE(face.kind, CadFaceKind::curved);
+        QCOMPARE(face.id, 4);
+        QCOMPARE(face.area, 1.5);
+        QCOMPARE(face.normal, (CadVec3{0, 0, -1}));
+    }
+
+    void textForms()
+    {
+        QCOMPARE(cadFaceKindText(CadFaceKind::hole), QStringLiteral("CadFaceKind.hole"));
+        QCOMPARE(cadFaceKindText(CadFaceKind::plane), QStringLiteral("CadFaceKind.plane"));
+        QCOMPARE(cadRenderModeText(CadRenderMode::xray), QStringLiteral("CadRenderMode.xray"));
+        QCOMPARE(cadRenderModeText(CadRenderMode::drawing),
+                 QStringLiteral("CadRenderMode.drawing"));
+    }
+
+    void singlePointBox()
+    {
+        Mesh mesh;
+        const quint32 a = mesh.vertex(2, 2, 2);
+        mesh.triangle(a, a, a);
+        const CadModel model = analyze(mesh);
+        QCOMPARE(model.size(), (CadVec3{0, 0, 0}));
+        QCOMPARE(model.radius(), 1e-6);
+        QCOMPARE(model.edgeCount(), 0);
+    }
+};
+
+QTEST_MAIN(TstCadMesh)
+#include "tst_cad_mesh.moc"
