@@ -152,10 +152,12 @@ private Q_SLOTS:
         QCOMPARE(source.pokes()->listeners(), 2);
         QCOMPARE(m_streams.size(), 1);
         disconnect(link);
+        kDrainEvents();
         QCOMPARE(source.pokes()->listeners(), 1);
         QVERIFY(source.pokes()->client());
         // The last listener going (here: destroyed) closes the stream.
         first.reset();
+        kDrainEvents();
         QCOMPARE(source.pokes()->listeners(), 0);
         QVERIFY(!source.pokes()->client());
         QVERIFY(kWaitFor([this] { return !streamOpen(); }));

@@ -63,27 +63,22 @@ std::optional<QUrl> DadiPokeStream::streamUrl(const kjson::Value &rt)
     return url;
 }
 
-void DadiPokeStream::addListener()
+void DadiPokeStream::setListeners(int count)
 {
-    if (++m_listeners > 1 || m_client)
-        return;
-    QPointer<DadiPokeStream> self(this);
-    TokenRequest request = m_tokenRequest;
-    m_client = new VudRealtime(
-        [self](QString name) {
-            if (self)
-                Q_EMIT self->arrived(name);
-        },
-        [](bool) {}, [request] { return dadi_pokes::askStreamUrl(request); },
-        QByteArrayLiteral("BRISEL-DADI"), this);
-    m_client->start();
-}
-
-void DadiPokeStream::removeListener()
-{
-    if (m_listeners == 0 || --m_listeners > 0)
-        return;
-    if (VudRealtime *client = m_client) {
+    m_listeners = std::max(0, count);
+    if (m_listeners > 0 && !m_client) {
+        QPointer<DadiPokeStream> self(this);
+        TokenRequest request = m_tokenRequest;
+        m_client = new VudRealtime(
+            [self](QString name) {
+                if (self)
+                    Q_EMIT self->arrived(name);
+            },
+            [](bool) {}, [request] { return dadi_pokes::askStreamUrl(request); },
+            QByteArrayLiteral("BRISEL-DADI"), this);
+        m_client->start();
+    } else if (m_listeners == 0 && m_client) {
+        VudRealtime *client = m_client;
         m_client = nullptr;
         client->stop();
         client->deleteLater();

@@ -29,8 +29,8 @@ public:
     explicit DadiPokeStream(TokenRequest tokenRequest, QObject *parent = nullptr);
     ~DadiPokeStream() override;
 
-    void addListener();
-    void removeListener();
+    /// The number of listeners now: the client starts with the first and goes after the last.
+    void setListeners(int count);
     [[nodiscard]] int listeners() const { return m_listeners; }
     /// The running client, or none while nobody listens.
     [[nodiscard]] VudRealtime *client() const { return m_client; }

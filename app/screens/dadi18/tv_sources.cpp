@@ -6,6 +6,8 @@
 #include "core/media_cache.h"
 #include "screens/dadi18/team_map_pokes.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaMethod>
 #include <QUrl>
 
@@ -95,6 +97,22 @@ QCoro::Task<T> none()
 bool isPoked(const QMetaMethod &signal)
 {
     return signal == QMetaMethod::fromSignal(&V2Pokes::poked);
+}
+
+QEvent::Type syncEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+/// Connection changes are only noted where Qt reports them (it may hold its own lock there):
+/// the listeners are counted on the next turn of the event loop.
+void postSync(QObject *source, bool &posted)
+{
+    if (posted)
+        return;
+    posted = true;
+    QCoreApplication::postEvent(source, new QEvent(syncEvent()));
 }
 
 } // namespace dadi_sources
@@ -262,9 +280,29 @@ QCoro::Task<QString> DadiV2Source::staffSig()
 
 void DadiV2Source::connectNotify(const QMetaMethod &signal)
 {
-    if (!ds::isPoked(signal))
-        return;
-    if (!m_pokes) {
+    if (ds::isPoked(signal))
+        ds::postSync(this, m_syncPosted);
+}
+
+void DadiV2Source::disconnectNotify(const QMetaMethod &signal)
+{
+    if (ds::isPoked(signal))
+        ds::postSync(this, m_syncPosted);
+}
+
+bool DadiV2Source::event(QEvent *event)
+{
+    if (event->type() != ds::syncEvent())
+        return V2Pokes::event(event);
+    m_syncPosted = false;
+    syncPokes();
+    return true;
+}
+
+void DadiV2Source::syncPokes()
+{
+    const int listeners = receivers(SIGNAL(poked(QString)));
+    if (listeners > 0 && !m_pokes) {
         const QString url = m_url;
         m_pokes = new DadiPokeStream(
             [url] {
@@ -274,13 +312,8 @@ void DadiV2Source::connectNotify(const QMetaMethod &signal)
             this);
         connect(m_pokes, &DadiPokeStream::arrived, this, &V2Pokes::poked);
     }
-    m_pokes->addListener();
-}
-
-void DadiV2Source::disconnectNotify(const QMetaMethod &signal)
-{
-    if (ds::isPoked(signal) && m_pokes)
-        m_pokes->removeListener();
+    if (m_pokes)
+        m_pokes->setListeners(listeners);
 }
 
 // ---- people boards
@@ -511,9 +544,29 @@ QCoro::Task<QString> DadiTeamMapSource::sig()
 
 void DadiTeamMapSource::connectNotify(const QMetaMethod &signal)
 {
-    if (!ds::isPoked(signal))
-        return;
-    if (!m_pokes) {
+    if (ds::isPoked(signal))
+        ds::postSync(this, m_syncPosted);
+}
+
+void DadiTeamMapSource::disconnectNotify(const QMetaMethod &signal)
+{
+    if (ds::isPoked(signal))
+        ds::postSync(this, m_syncPosted);
+}
+
+bool DadiTeamMapSource::event(QEvent *event)
+{
+    if (event->type() != ds::syncEvent())
+        return TeamMapSource::event(event);
+    m_syncPosted = false;
+    syncPokes();
+    return true;
+}
+
+void DadiTeamMapSource::syncPokes()
+{
+    const int listeners = receivers(SIGNAL(poked(QString)));
+    if (listeners > 0 && !m_pokes) {
         m_pokes = new DadiPokeStream(
             [] {
                 return ds::rtOf(dadiTeamLocationPage(), ds::jq({{"sig", QStringLiteral("1")},
@@ -522,13 +575,8 @@ void DadiTeamMapSource::connectNotify(const QMetaMethod &signal)
             this);
         connect(m_pokes, &DadiPokeStream::arrived, this, &V2Pokes::poked);
     }
-    m_pokes->addListener();
-}
-
-void DadiTeamMapSource::disconnectNotify(const QMetaMethod &signal)
-{
-    if (ds::isPoked(signal) && m_pokes)
-        m_pokes->removeListener();
+    if (m_pokes)
+        m_pokes->setListeners(listeners);
 }
 
 // ---- TV boards and AI views

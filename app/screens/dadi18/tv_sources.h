@@ -64,11 +64,15 @@ public:
 protected:
     void connectNotify(const QMetaMethod &signal) override;
     void disconnectNotify(const QMetaMethod &signal) override;
+    bool event(QEvent *event) override;
 
 private:
+    void syncPokes();
+
     QString m_url;
     QString m_procs;
     QPointer<DadiPokeStream> m_pokes;
+    bool m_syncPosted = false;
 };
 
 /// The people boards' source on tv_people_v2_page.php; no details and no files.
@@ -172,9 +176,13 @@ public:
 protected:
     void connectNotify(const QMetaMethod &signal) override;
     void disconnectNotify(const QMetaMethod &signal) override;
+    bool event(QEvent *event) override;
 
 private:
+    void syncPokes();
+
     QPointer<DadiPokeStream> m_pokes;
+    bool m_syncPosted = false;
 };
 
 /// The TV boards' source on tv_board_page.php: the answer unchanged.
