@@ -23,6 +23,8 @@ run: build
 	bash scripts/run.sh
 
 # make qa ROUTES=home,tasks SIZE=1440x900 QA_LANG=en OUT=build/qa: pictures of screens, headless.
+# TV_BOARD=<name> (also for make run): the sample server answers every TV board key from
+# tools/sample_server/data/tv_boards/<name>.json.
 # QA_WORK_HABITS=1: an interactive work-habit run (the consent dialog over the first route).
 qa: build
 	bash scripts/qa.sh

@@ -54,7 +54,7 @@ sed -E "s/\"lang\":\"[^\"]*\"/\"lang\":\"$lang\"/" "$root/tools/sample_server/qa
     >"$tmp/session.json"
 
 server_log=${QA_SERVER_LOG:-$tmp/server.log}
-"$bin/brisel-sample-server" --port 0 >"$tmp/port" 2>"$server_log" &
+"$bin/brisel-sample-server" --port 0 ${TV_BOARD:+--tv-board "$TV_BOARD"} >"$tmp/port" 2>"$server_log" &
 server=$!
 port=
 for _ in $(seq 50); do

@@ -12,7 +12,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 log=$(mktemp -t brisel-sample.XXXXXX)
-"$bin/brisel-sample-server" --port 0 >"$log.port" 2>"$log" &
+"$bin/brisel-sample-server" --port 0 ${TV_BOARD:+--tv-board "$TV_BOARD"} >"$log.port" 2>"$log" &
 server=$!
 trap 'kill $server 2>/dev/null || true; rm -f "$log" "$log.port"' EXIT
 for _ in $(seq 50); do

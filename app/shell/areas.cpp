@@ -12,6 +12,7 @@
 #include "screens/calendar/area.h"
 #include "screens/charts/area.h"
 #include "screens/common/area.h"
+#include "screens/dadi18/area.h"
 #include "screens/home/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
@@ -35,6 +36,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::mail::registerArea(registry);
     area::dadi::registerArea(registry);
     area::tv_overlays::registerArea(registry);
+    area::dadi18::registerArea(registry);
     area::logistics::registerArea(registry);
     area::presentations::registerArea(registry);
     area::common_views::registerArea(registry);

@@ -234,6 +234,32 @@ private Q_SLOTS:
         QCOMPARE(kjson::serialize(asked.args), QByteArray(R"({"query":"pump:42"})"));
     }
 
+    void tvEntriesOpenTheirRoutes_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("args");
+        QTest::newRow("board") << "tv_board:department_tasks_tv"
+                               << "tv_board" << QByteArray("{\"key\":\"department_tasks_tv\"}");
+        QTest::newRow("people") << "people_v2_tv:tv_staff_v2"
+                                << "people_v2_tv" << QByteArray("{\"key\":\"tv_staff_v2\"}");
+        QTest::newRow("ai") << "ai_screen_tv:office"
+                            << "ai_screen_tv" << QByteArray("{\"screen\":\"office\"}");
+    }
+    void tvEntriesOpenTheirRoutes()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, args);
+        KTestRoot root;
+        const KQaNavigation nav = KQaShot::navigationFor(entry);
+        QCOMPARE(int(nav.kind), int(KQaNavigation::Kind::Open));
+        QCOMPARE(nav.key, key);
+        QCOMPARE(kjson::serialize(nav.args), args);
+        // A plain route key goes to the dispatcher whole.
+        QCOMPARE(KQaShot::navigationFor("sales_design_tv").key, QString("sales_design_tv"));
+    }
+
     void tabsAndTextScale()
     {
         QCOMPARE(KQaShot::navigationFor("tasks").tab, 2);

@@ -1,9 +1,9 @@
 #include "nav_test_env.h"
 
-#include "kits/tv_overlays/ai_screen_tv.h"
 #include "nav/receipt_detail_scope.h"
 #include "nav/web_menu.h"
 #include "nav/web_native_route.h"
+#include "screens/dadi18/tv_screens.h"
 #include "screens/logistics/daskel_private_asset.h"
 #include "screens/presentations/presentation_urls.h"
 

@@ -1,4 +1,5 @@
-// brisel-sample-server --port N [--data DIR] [--quiet]: the demo workspace server on 127.0.0.1.
+// brisel-sample-server --port N [--data DIR] [--quiet] [--tv-board NAME]: the demo workspace server
+// on 127.0.0.1.
 #include "sample_server.h"
 
 #include <QCommandLineParser>
@@ -19,10 +20,16 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("data"), QStringLiteral("Folder of the demo data."),
                       QStringLiteral("DIR"), QStringLiteral(BRISEL_SAMPLE_DEFAULT_DATA)});
     parser.addOption({QStringLiteral("quiet"), QStringLiteral("Do not list requests.")});
+    parser.addOption({QStringLiteral("tv-board"),
+                      QStringLiteral("Answer every TV board key from data/tv_boards/NAME.json."),
+                      QStringLiteral("NAME")});
     parser.process(app);
 
     KSampleServer server(parser.value(QStringLiteral("data")));
     server.setVerbose(!parser.isSet(QStringLiteral("quiet")));
+    if (parser.isSet(QStringLiteral("tv-board")))
+        server.state().insert(QStringLiteral("tv_boards/fixture"),
+                              parser.value(QStringLiteral("tv-board")));
     if (!server.listen(quint16(parser.value(QStringLiteral("port")).toUInt()))) {
         fprintf(stderr, "brisel-sample-server: cannot listen on 127.0.0.1:%s\n",
                 qPrintable(parser.value(QStringLiteral("port"))));

@@ -2,8 +2,8 @@
 
 class KAreaRegistry;
 
-/// The television boards: each route opens its screen inside the overlay host
-/// ("DadiTvOverlays") under the board's overlay key.
+/// The television overlays: the overlay host ("DadiTvOverlays") that wraps every TV screen,
+/// the routes of the TV boards not built yet, and the factory board's process columns.
 namespace area::tv_overlays {
 void registerArea(KAreaRegistry &registry);
 }

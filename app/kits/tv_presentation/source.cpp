@@ -153,3 +153,12 @@ bool vaduRemoteKeyPress(const QKeyEvent &event, const QGraphicsScene *scene,
         return true; // holding OK or BACK does not repeat
     return remoteKey && remoteKey(*key);
 }
+
+QString BoardHost::abs(const QString &path) const
+{
+    if (path.isEmpty() || path.startsWith(QLatin1String("http")))
+        return path;
+    if (path.startsWith(QLatin1Char('/')))
+        return baseUrl + path;
+    return baseUrl + QLatin1Char('/') + path;
+}

@@ -200,3 +200,33 @@ private:
 /// without action (true); otherwise the answer of `remoteKey`.
 bool vaduRemoteKeyPress(const QKeyEvent &event, const QGraphicsScene *scene,
                         const std::function<bool(VaduKey)> &remoteKey);
+
+/// What the host application hands every board of the TV boards kit: the workspace base URL
+/// and a flag (hosts pass false; the boards do not read it).
+struct BoardHost {
+    QString baseUrl;
+    bool hostFlag = false;
+
+    /// A board map's path as an absolute URL: "" and texts that begin with "http" unchanged,
+    /// otherwise `baseUrl` + the path, with a "/" between them when the path lacks one.
+    [[nodiscard]] QString abs(const QString &path) const;
+};
+
+/// The data of the TV boards kit's frame: one board map per screen key.
+class BoardSource {
+public:
+    virtual ~BoardSource() = default;
+    /// The board map of `key` in `lang`; `sig` is the signature of the map shown ("" while
+    /// none is), so that the server may answer `{"same": true}`.
+    virtual QCoro::Task<kjson::Object> board(QString key, QString lang, QString sig) = 0;
+};
+
+/// The data of the AI views: one endpoint, addressed by screen and call names.
+class AiScreenSource {
+public:
+    virtual ~AiScreenSource() = default;
+    /// The answer of `call` of `screen` in `lang`; the members of `extra` go with it and
+    /// replace a member of the same name.
+    virtual QCoro::Task<kjson::Object> get(QString screen, QString call, QString lang,
+                                           std::optional<kjson::Object> extra = std::nullopt) = 0;
+};

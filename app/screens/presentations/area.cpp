@@ -5,7 +5,6 @@
 #include "kits/tv_presentation/drawing_check_page.h"
 #include "kits/tv_presentation/modal_check_page.h"
 #include "kits/tv_presentation/model_check_page.h"
-#include "kits/tv_presentation/sales_design_check_page.h"
 #include "kits/tv_presentation/v2_check_page.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
@@ -71,8 +70,7 @@ namespace presentations_area {
 
 /// The presentation kit's check pages: tv_kit[:drawing|model[:<upload file>]] the check page,
 /// or its drawing or model preview; tv_kit:modal[:ticket|event|client|info|v2ticket|locked]
-/// the detail modal; tv_kit:v2[:<lang>] a V2 board of the sample orders; tv_kit:sales[:<lang>]
-/// the sales-and-design board over the sample page.
+/// the detail modal; tv_kit:v2[:<lang>] a V2 board of the sample orders.
 void openKitCheck(const QString &view, const QString &file)
 {
     QWidget *page = nullptr;
@@ -87,8 +85,6 @@ void openKitCheck(const QString &view, const QString &file)
                 (file.isEmpty() ? QStringLiteral("suporte-42b.dxf") : file));
     } else if (view == QLatin1String("v2")) {
         page = new V2CheckPage(file);
-    } else if (view == QLatin1String("sales")) {
-        page = new SalesDesignCheckPage(file);
     } else if (view == QLatin1String("modal")) {
         page = new VaduModalCheckPage(file);
     } else {

@@ -1,5 +1,5 @@
 // The sales-and-design board against the sample workspace server: the page in each language,
-// the change check, records and files of its endpoint, and the board's QA page showing it.
+// the change check, records and files of its endpoint, and its TV route showing it.
 #include "../support/screen_test_env.h"
 #include "sample_workspace.h"
 
@@ -7,8 +7,9 @@
 #include "core/config.h"
 #include "kits/tv_presentation/model_view.h"
 #include "kits/tv_presentation/page_loop.h"
-#include "kits/tv_presentation/sales_design_check_page.h"
 #include "kits/tv_presentation/sales_design_view.h"
+#include "nav/nav.h"
+#include "screens/dadi18/tv_screens.h"
 
 #include <QImage>
 #include <QTest>
@@ -84,9 +85,11 @@ private Q_SLOTS:
 
     void boardShowsTheSamplePage()
     {
-        auto *page = new SalesDesignCheckPage(QStringLiteral("en"));
-        m_env->navigator->push(page);
-        SalesDesignTvView *view = page->view();
+        QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("sales_design_tv"));
+        auto *page = qobject_cast<SalesDesignTvScreen *>(m_env->top());
+        QVERIFY(page);
+        auto *view = qobject_cast<SalesDesignTvView *>(page->view());
+        QVERIFY(view);
         kWaitFor([view] { return view->response().has_value() || view->loop()->error(); });
         QVERIFY(view->response());
         const QList<std::pair<const char *, int>> counts{{"quotes", 12}, {"meetings", 3},

@@ -1,0 +1,182 @@
+#include "kits/tv_boards/department_logic.h"
+
+#include "kits/tv_boards/pieces.h"
+
+#include <cmath>
+
+namespace tvb_department {
+
+qint64 countOf(const kjson::Object &department)
+{
+    return qint64(tvb::num0(kjson::at(department, "count")));
+}
+
+constexpr qint64 kDayMs = 86'400'000;
+
+} // namespace tvb_department
+
+namespace tvd = tvb_department;
+
+qint64 tvb::department::pageMs(const kjson::Object &board)
+{
+    const kjson::Object config = tvb::map(kjson::at(board, "config"));
+    const std::optional<double> value = kjson::number(kjson::at(config, "pageMs"));
+    if (!value)
+        return 12'000;
+    return std::clamp<qint64>(qint64(std::clamp(std::trunc(*value), -1e15, 1e15)), 4'000, 120'000);
+}
+
+QString tvb::department::startKey(const QList<kjson::Object> &departments)
+{
+    for (const kjson::Object &department : departments) {
+        if (tvd::countOf(department) > 0)
+            return tvb::s(kjson::at(department, "key"));
+    }
+    return departments.isEmpty() ? QString() : tvb::s(kjson::at(departments.first(), "key"));
+}
+
+QString tvb::department::nextKey(const QList<kjson::Object> &departments, const QString &current)
+{
+    const qsizetype n = departments.size();
+    if (n < 2)
+        return n == 0 ? current : tvb::s(kjson::at(departments.first(), "key"));
+    qsizetype p = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (tvb::s(kjson::at(departments[i], "key")) == current) {
+            p = i;
+            break;
+        }
+    }
+    for (qsizetype i = 1; i <= n; ++i) {
+        const kjson::Object &candidate = departments[(p + i) % n];
+        if (tvd::countOf(candidate) > 0)
+            return tvb::s(kjson::at(candidate, "key"));
+    }
+    return tvb::s(kjson::at(departments[p], "key"));
+}
+
+std::optional<kjson::Object> tvb::department::current(const QList<kjson::Object> &departments,
+                                                      const QString &key)
+{
+    for (const kjson::Object &department : departments) {
+        if (tvb::s(kjson::at(department, "key")) == key)
+            return department;
+    }
+    if (departments.isEmpty())
+        return std::nullopt;
+    return departments.first();
+}
+
+QString tvb::department::clockText(const QDateTime &jst)
+{
+    const QTime t = jst.time();
+    return QString::number(t.hour()) + QLatin1Char(':') + tvb::two(t.minute()) + QLatin1Char(':') +
+           tvb::two(t.second());
+}
+
+QString tvb::department::dateText(const QDateTime &jst, const QString &lang)
+{
+    const QDate d = jst.date();
+    const int w = d.dayOfWeek() - 1;
+    if (lang == u"jp") {
+        static const QStringList days = {"月", "火", "水", "木", "金", "土", "日"};
+        return QStringLiteral("%1/%2/%3(%4)")
+            .arg(d.year())
+            .arg(tvb::two(d.month()), tvb::two(d.day()), days.value(w));
+    }
+    if (lang == u"pt") {
+        static const QStringList days = {"seg.", "ter.", "qua.", "qui.", "sex.", "sáb.", "dom."};
+        return QStringLiteral("%1, %2/%3/%4")
+            .arg(days.value(w), tvb::two(d.day()), tvb::two(d.month()))
+            .arg(d.year());
+    }
+    static const QStringList days = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    return QStringLiteral("%1, %2/%3/%4")
+        .arg(days.value(w), tvb::two(d.month()), tvb::two(d.day()))
+        .arg(d.year());
+}
+
+QString tvb::department::dueState(qint64 dueMs, qint64 nowMs)
+{
+    if (dueMs < 1)
+        return QStringLiteral("none");
+    const qint64 left = dueMs - nowMs;
+    if (left < 0)
+        return QStringLiteral("late");
+    if (left <= tvd::kDayMs)
+        return QStringLiteral("day");
+    if (left > 3 * tvd::kDayMs)
+        return QStringLiteral("ok");
+    return QStringLiteral("soon");
+}
+
+QColor tvb::department::dueColor(const QString &state)
+{
+    if (state == u"late")
+        return QColor(0xDC, 0x26, 0x26);
+    if (state == u"day")
+        return QColor(0xF9, 0x73, 0x16);
+    if (state == u"soon")
+        return QColor(0xEA, 0xB3, 0x08);
+    if (state == u"ok")
+        return QColor(0x16, 0xA3, 0x4A);
+    return QColor(0xCB, 0xD5, 0xE1);
+}
+
+tvb::department::Countdown tvb::department::countdown(qint64 dueMs, qint64 nowMs,
+                                                      const kjson::Object &copy)
+{
+    if (dueMs < 1) {
+        const QString none = tvb::s(kjson::at(copy, "no_due"));
+        return {none.isEmpty() ? QStringLiteral("—") : none, QColor(0x94, 0xA3, 0xB8)};
+    }
+    const qint64 diff = dueMs - nowMs;
+    const qint64 s = (diff < 0 ? -diff : diff) / 1000;
+    const qint64 days = s / 86400;
+    const qint64 hours = (s % 86400) / 3600;
+    const qint64 minutes = (s % 3600) / 60;
+    const qint64 seconds = s % 60;
+    QString span;
+    if (days >= 1)
+        span = QString::number(days) + QStringLiteral("d ") + tvb::two(hours) + QLatin1Char('h');
+    else if (hours == 0)
+        span =
+            QString::number(minutes) + QStringLiteral("m ") + tvb::two(seconds) + QLatin1Char('s');
+    else
+        span = QString::number(hours) + QStringLiteral("h ") + tvb::two(minutes) + QLatin1Char('m');
+    if (diff < 0)
+        return {QStringLiteral("\u2212") + span + QLatin1Char(' ') +
+                    tvb::s(kjson::at(copy, "late")),
+                QColor(0xDC, 0x26, 0x26)};
+    const QString state = dueState(dueMs, nowMs);
+    const QColor color = state == u"day"    ? QColor(0xEA, 0x58, 0x0C)
+                         : state == u"soon" ? QColor(0xA1, 0x62, 0x07)
+                                            : QColor(0x15, 0x80, 0x3D);
+    return {span + QLatin1Char(' ') + tvb::s(kjson::at(copy, "left")), color};
+}
+
+QString tvb::department::shortDate(qint64 ms, const QString &lang)
+{
+    if (ms < 1)
+        return QStringLiteral("—");
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(ms + 9LL * 3600 * 1000, Qt::UTC);
+    const QDate d = t.date();
+    const QTime h = t.time();
+    if (lang == u"pt")
+        return tvb::two(d.day()) + QLatin1Char('/') + tvb::two(d.month()) + QStringLiteral(", ") +
+               tvb::two(h.hour()) + QLatin1Char(':') + tvb::two(h.minute());
+    if (lang == u"jp")
+        return tvb::two(d.month()) + QLatin1Char('/') + tvb::two(d.day()) + QLatin1Char(' ') +
+               tvb::two(h.hour()) + QLatin1Char(':') + tvb::two(h.minute());
+    const int twelve = h.hour() % 12 == 0 ? 12 : h.hour() % 12;
+    return tvb::two(d.month()) + QLatin1Char('/') + tvb::two(d.day()) + QStringLiteral(", ") +
+           tvb::two(twelve) + QLatin1Char(':') + tvb::two(h.minute()) +
+           (h.hour() >= 12 ? QStringLiteral(" PM") : QStringLiteral(" AM"));
+}
+
+int tvb::department::rowsPerPage(double height)
+{
+    if (!(height > 0) || !std::isfinite(height))
+        return 1;
+    return std::max(1, int(std::floor(height / 57.0)));
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/json.h"
+#include "kits/tv_presentation/fa.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+/// The small pieces every board of the TV boards kit is built from: tolerant readers of board
+/// map values, colour helpers, the Japan clock, the pager and the icon lookup by Font Awesome
+/// class text. Pure functions (the clock reads the kit clock); UI thread.
+namespace tvb {
+
+/// A value as text: "" for null or missing, a number in decimal, "true"/"false".
+[[nodiscard]] QString s(const kjson::Value *value);
+/// A whole number as text, left-padded with "0" to two characters.
+[[nodiscard]] QString two(qint64 n);
+/// A value as a number: a number unchanged, else its text parsed as a number; 0 otherwise.
+/// Non-finite results give 0.
+[[nodiscard]] double num0(const kjson::Value *value);
+/// A copy of an object value; an empty map otherwise.
+[[nodiscard]] kjson::Object map(const kjson::Value *value);
+/// The object items of a list value, in order; an empty list otherwise.
+[[nodiscard]] QList<kjson::Object> maps(const kjson::Value *value);
+
+/// The opaque colour of a "#RRGGBB" text (trimmed, its first "#" removed, exactly six
+/// hexadecimal digits), else `fallback`.
+[[nodiscard]] QColor hexColor(const QString &text,
+                              const QColor &fallback = QColor(0x25, 0x63, 0xEB));
+/// `color` mixed with white: t = 0 white, t = 1 the colour.
+[[nodiscard]] QColor mixWhite(const QColor &color, double t);
+
+/// The kit clock in epoch milliseconds (the system's by default).
+using Clock = std::function<qint64()>;
+/// Sets the kit clock (tests); an empty function restores the system clock.
+void setClock(Clock clock);
+[[nodiscard]] qint64 nowMs();
+/// The current instant as UTC plus 9 hours: its fields read as the wall clock in Japan.
+[[nodiscard]] QDateTime jstNow();
+
+/// Pages of a list `count` items long, `size` per page (at least 1).
+struct Pager {
+    qsizetype count = 0;
+    qsizetype size = 1;
+
+    /// 1 when `size` ≤ 0; else ceil(count / size), 1 to 999.
+    [[nodiscard]] int pages() const;
+    /// The first item of the page for `tick`; the last page holds the last `size` items.
+    [[nodiscard]] qsizetype start(qint64 tick) const;
+    /// How many items the page for `tick` shows.
+    [[nodiscard]] qsizetype length() const { return size >= count ? count : size; }
+};
+
+/// The icon of a Font Awesome class text: the presentation kit's lookup, then the boards'
+/// own table, else none (an outlined circle is drawn). `people` marks the drawn icon of
+/// "fa-people-arrows" (no glyph of the font).
+struct BoardIcon {
+    std::optional<VaduIcon> glyph;
+    bool people = false;
+
+    [[nodiscard]] bool circle() const { return !glyph && !people; }
+};
+[[nodiscard]] BoardIcon faIcon(const QString &name);
+
+/// The initial an avatar shows for a name: its first user-perceived character, upper-cased;
+/// "?" for a blank name.
+[[nodiscard]] QString initial(const QString &name);
+
+} // namespace tvb

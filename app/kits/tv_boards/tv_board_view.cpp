@@ -1,0 +1,328 @@
+#include "kits/tv_boards/tv_boards.h"
+
+#include "core/timers.h"
+#include "nav/screen_registry.h"
+#include "ui/theme/icons.h"
+#include "ui/timers/screen_visibility.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include <cmath>
+
+namespace tv_board_frame {
+
+const QColor kScreen{0xEE, 0xF3, 0xF8};
+const QColor kRed{0xDC, 0x26, 0x26};
+const QColor kBadge{0xDC, 0x26, 0x26, 0xEE};
+const QColor kSlate{0x47, 0x55, 0x69};
+
+QHash<QString, TvBoardView::Builder> &builders()
+{
+    static QHash<QString, TvBoardView::Builder> table;
+    return table;
+}
+
+/// The red pill over a board while the frame is offline: wifi-off icon and the offline text.
+class Badge final : public QWidget {
+public:
+    explicit Badge(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("tv-board-offline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 8, 12, 8);
+        row->setSpacing(8);
+        auto *icon = new QLabel(this);
+        icon->setPixmap(KIcons::pixmap(QStringLiteral("wifi_off"), 18, Qt::white));
+        m_text = new QLabel(this);
+        m_text->setTextFormat(Qt::PlainText);
+        QFont font = m_text->font();
+        font.setPixelSize(14);
+        font.setWeight(QFont::ExtraBold);
+        m_text->setFont(font);
+        m_text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        row->addWidget(icon);
+        row->addWidget(m_text);
+    }
+    void setText(const QString &text)
+    {
+        m_text->setText(text);
+        adjustSize();
+    }
+    [[nodiscard]] QString text() const { return m_text->text(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kBadge);
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+
+private:
+    QLabel *m_text;
+};
+
+} // namespace tv_board_frame
+
+namespace tbf = tv_board_frame;
+
+TvBoardView::TvBoardView(QString boardKey, BoardSource *source, QString lang, BoardHost host,
+                         QHash<QString, QString> texts, QWidget *parent)
+    : QWidget(parent), m_key(std::move(boardKey)), m_source(source), m_lang(std::move(lang)),
+      m_host(std::move(host)), m_texts(std::move(texts)),
+      m_updated(QDateTime::fromMSecsSinceEpoch(KTimers::now())),
+      m_nextAt(m_updated.addMSecs(kDefaultRefreshMs)), m_refresh(KTimers::make(this)),
+      m_retry(KTimers::make(this)), m_ticker(KTimers::make(this)), m_badge(new tbf::Badge(this))
+{
+    setObjectName(QStringLiteral("tv-board"));
+    m_refresh->setSingleShot(true);
+    m_retry->setSingleShot(true);
+    m_retry->setInterval(kRetry);
+    m_ticker->setInterval(kTick);
+    connect(m_refresh, &KTimer::timeout, this, [this] { QCoro::Task<void> run = load(); });
+    connect(m_retry, &KTimer::timeout, this, [this] { QCoro::Task<void> run = load(); });
+    connect(m_ticker, &KTimer::timeout, this, [this] {
+        if (!m_data)
+            return;
+        ++m_tick;
+        rebuild();
+    });
+    m_badge->hide();
+    KScreenVisibility *visibility = KScreenVisibility::of(this);
+    connect(visibility, &KScreenVisibility::visibilityChanged, this,
+            [this](bool visible) { setRunning(visible); });
+    if (visibility->isVisible())
+        setRunning(true);
+}
+
+TvBoardView::~TvBoardView()
+{
+    m_refresh->stop();
+    m_retry->stop();
+    m_ticker->stop();
+}
+
+QString TvBoardView::boardClass(const QString &kind)
+{
+    static const QHash<QString, QString> classes{{"operations", "OperationsBoard"},
+                                                 {"department", "DepartmentBoard"},
+                                                 {"factory", "FactoryBoard"},
+                                                 {"workload", "WorkloadBoard"},
+                                                 {"groups", "GroupsBoard"},
+                                                 {"capacity", "CapacityBoard"},
+                                                 {"stock", "StockBoard"}};
+    return classes.value(kind, QStringLiteral("FlowBoard"));
+}
+
+void TvBoardView::setBuilder(const QString &boardClass, Builder builder)
+{
+    tbf::builders().insert(boardClass, std::move(builder));
+}
+
+std::optional<qint64> TvBoardView::refreshMs(const kjson::Object &map)
+{
+    const kjson::Value *value = kjson::at(map, "refresh_ms");
+    if (!value || value->is_null())
+        return kDefaultRefreshMs;
+    const std::optional<double> number = kjson::number(value);
+    if (!number)
+        return std::nullopt;
+    return std::clamp<qint64>(qint64(std::clamp(std::trunc(*number), -1e15, 1e15)), 15'000,
+                              600'000);
+}
+
+void TvBoardView::setBoard(QString boardKey, QString lang)
+{
+    if (boardKey == m_key && lang == m_lang)
+        return;
+    m_key = std::move(boardKey);
+    m_lang = std::move(lang);
+    m_data.reset();
+    m_sig.clear();
+    rebuild();
+    if (m_busy)
+        m_pendingReload = true;
+    else if (m_running)
+        QCoro::Task<void> run = load();
+}
+
+void TvBoardView::setRunning(bool running)
+{
+    if (running == m_running)
+        return;
+    m_running = running;
+    if (!running) {
+        m_refresh->stop();
+        m_retry->stop();
+        m_ticker->stop();
+        return;
+    }
+    if (!m_started) {
+        m_started = true;
+        rebuild();
+    }
+    QCoro::Task<void> run = load();
+    m_ticker->start();
+}
+
+QCoro::Task<void> TvBoardView::load()
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    m_retry->stop();
+    QPointer<TvBoardView> guard(this);
+    const QString key = m_key;
+    const QString lang = m_lang;
+    const QString sent = m_data ? m_sig : QString();
+    try {
+        QCoro::Task<kjson::Object> asked = m_source->board(key, lang, sent);
+        kjson::Object answer = co_await std::move(asked);
+        if (!guard)
+            co_return;
+        if (key != m_key || lang != m_lang) {
+            m_busy = false;
+            if (std::exchange(m_pendingReload, false) && m_running)
+                QCoro::Task<void> run = load();
+            co_return;
+        }
+        m_updated = QDateTime::fromMSecsSinceEpoch(KTimers::now());
+        Q_EMIT updatedChanged(m_updated);
+        const bool same = kjson::isTrue(kjson::at(answer, "same")) && m_data;
+        const std::optional<qint64> period = refreshMs(same ? *m_data : answer);
+        if (!period)
+            throw std::runtime_error("refresh_ms");
+        m_period = *period;
+        m_refresh->stop();
+        if (m_running)
+            m_refresh->start(std::chrono::milliseconds(m_period));
+        m_nextAt = QDateTime::fromMSecsSinceEpoch(KTimers::now() + m_period);
+        if (same) {
+            if (!m_error.isEmpty()) {
+                m_error.clear();
+                rebuild();
+            }
+        } else {
+            m_sig = kjson::str(kjson::at(answer, "sig"));
+            m_data = std::make_shared<const kjson::Object>(std::move(answer));
+            m_error.clear();
+            rebuild();
+        }
+        m_busy = false;
+    } catch (const std::exception &error) {
+        if (!guard)
+            co_return;
+        m_error = QString::fromUtf8(error.what());
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("error");
+    } catch (...) {
+        if (!guard)
+            co_return;
+        m_error = QStringLiteral("error");
+    }
+    if (!m_busy)
+        co_return;
+    // A failure: keep the map, mark offline and try again after 20 s.
+    m_busy = false;
+    if (std::exchange(m_pendingReload, false) && m_running) {
+        QCoro::Task<void> run = load();
+        co_return;
+    }
+    rebuild();
+    if (m_running)
+        m_retry->start();
+}
+
+void TvBoardView::rebuild()
+{
+    if (m_board) {
+        m_board->hide();
+        m_board->deleteLater();
+        m_board = nullptr;
+    }
+    if (m_data) {
+        const QString name = boardClass(kjson::str(kjson::at(*m_data, "kind")));
+        TvBoardContext context{m_data, m_host, m_updated, m_tick, m_nextAt};
+        const auto found = tbf::builders().constFind(name);
+        QWidget *board = nullptr;
+        if (found != tbf::builders().constEnd()) {
+            board = (*found)(context, this);
+        } else {
+            kjson::Object values;
+            values["kind"] = kjson::jstr(kjson::str(kjson::at(*m_data, "kind")));
+            values["sig"] = kjson::jstr(m_sig);
+            values["tick"] = m_tick;
+            board = new KPlaceholderPage(name, values);
+            board->setParent(this);
+        }
+        m_board = board;
+        m_board->setGeometry(rect());
+        m_board->show();
+        ++m_builds;
+    }
+    auto *badge = static_cast<tbf::Badge *>(m_badge);
+    badge->setText(statusText());
+    badge->setVisible(m_data && !m_error.isEmpty());
+    placeBadge();
+    badge->raise();
+    update();
+}
+
+bool TvBoardView::badgeShown() const
+{
+    return m_badge->isVisibleTo(this);
+}
+
+QString TvBoardView::statusText() const
+{
+    if (!m_error.isEmpty())
+        return m_texts.value(QStringLiteral("offline"), QStringLiteral("Offline"));
+    return m_texts.value(QStringLiteral("loading"), QStringLiteral("…"));
+}
+
+void TvBoardView::placeBadge()
+{
+    m_badge->adjustSize();
+    m_badge->move(width() - 14 - m_badge->width(), height() - 34 - m_badge->height());
+}
+
+void TvBoardView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_board)
+        m_board->setGeometry(rect());
+    placeBadge();
+}
+
+void TvBoardView::paintEvent(QPaintEvent *)
+{
+    if (m_data)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), tbf::kScreen);
+    QFont font = painter.font();
+    font.setPixelSize(18);
+    font.setWeight(QFont::Bold);
+    const int textHeight = QFontMetrics(font).height();
+    const int top = (height() - (46 + 16 + textHeight)) / 2;
+    const QRect mark(width() / 2 - 23, top, 46, 46);
+    if (!m_error.isEmpty()) {
+        painter.drawPixmap(
+            mark, KIcons::pixmap(QStringLiteral("wifi_off"), 46, tbf::kRed, devicePixelRatioF()));
+    } else {
+        QPen pen(tbf::kSlate, 3);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawArc(mark.adjusted(6, 6, -6, -6), 90 * 16, -270 * 16);
+    }
+    painter.setFont(font);
+    painter.setPen(tbf::kSlate);
+    painter.drawText(QRect(0, mark.bottom() + 17, width(), textHeight), Qt::AlignHCenter,
+                     statusText());
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/json.h"
+#include "kits/tv_presentation/source.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class KTimer;
+
+/// What a board of the TV boards kit is built with: the board map (the same object for as
+/// long as the frame keeps it: a board tells new data from a new map object), the host, the
+/// time of the last answer, the page tick and when the next load is due.
+struct TvBoardContext {
+    std::shared_ptr<const kjson::Object> data;
+    BoardHost host;
+    QDateTime updated;
+    int tick = 0;
+    QDateTime nextAt;
+};
+
+/// The television board frame: loads a key's board map from a `BoardSource` in a language,
+/// sends back the signature of the map it shows (an unchanged answer, `same` true, keeps the
+/// map object), reloads after the map's `refresh_ms` (60 s when absent, 15 s to 10 min), retries
+/// 20 s after a failure, shows the loading and offline screens and the offline badge, advances
+/// its page tick every 8 s while it holds a map, and hands the map to the board its `kind`
+/// names (a kind without a board shows a placeholder naming the board class). Timers run
+/// through `KTimers` and pause while the frame is hidden; showing it again loads at once.
+/// Owned by its host screen; the source belongs to the host and outlives the frame. UI thread.
+class TvBoardView final : public QWidget {
+    Q_OBJECT
+public:
+    using Builder = std::function<QWidget *(const TvBoardContext &context, QWidget *parent)>;
+
+    static constexpr std::chrono::milliseconds kRetry{20'000};
+    static constexpr std::chrono::milliseconds kTick{8'000};
+    static constexpr qint64 kDefaultRefreshMs = 60'000;
+
+    TvBoardView(QString boardKey, BoardSource *source, QString lang, BoardHost host,
+                QHash<QString, QString> texts, QWidget *parent = nullptr);
+    ~TvBoardView() override;
+
+    /// The board class that draws `kind` ("DepartmentBoard" …; "FlowBoard" for any other).
+    [[nodiscard]] static QString boardClass(const QString &kind);
+    /// Adds the builder of a board class (boards of this kit and of the production boards).
+    static void setBuilder(const QString &boardClass, Builder builder);
+
+    /// The refresh period of a map: `refresh_ms` truncated and clamped to 15 s .. 10 min,
+    /// 60 s when missing or null; none when present and not a number.
+    [[nodiscard]] static std::optional<qint64> refreshMs(const kjson::Object &map);
+
+    /// New values: another key or language drops the map and loads at once (after a load in
+    /// flight, whose answer is dropped).
+    void setBoard(QString boardKey, QString lang);
+
+    [[nodiscard]] const QString &boardKey() const { return m_key; }
+    [[nodiscard]] const QString &lang() const { return m_lang; }
+    [[nodiscard]] const std::shared_ptr<const kjson::Object> &data() const { return m_data; }
+    [[nodiscard]] const QString &error() const { return m_error; }
+    [[nodiscard]] const QString &sig() const { return m_sig; }
+    [[nodiscard]] int tick() const { return m_tick; }
+    [[nodiscard]] bool busy() const { return m_busy; }
+    [[nodiscard]] const QDateTime &updated() const { return m_updated; }
+    [[nodiscard]] const QDateTime &nextAt() const { return m_nextAt; }
+    /// How many times the board has been built (a same answer does not rebuild).
+    [[nodiscard]] int builds() const { return m_builds; }
+    /// The board shown now, or none while loading or offline without a map.
+    [[nodiscard]] QWidget *board() const { return m_board; }
+    /// The offline badge is shown over the board.
+    [[nodiscard]] bool badgeShown() const;
+    /// The text under the loading or offline mark (or in the badge).
+    [[nodiscard]] QString statusText() const;
+
+Q_SIGNALS:
+    /// `updated` changed (the groups board listens).
+    void updatedChanged(const QDateTime &updated);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QCoro::Task<void> load();
+    void rebuild();
+    void setRunning(bool running);
+    void placeBadge();
+
+    QString m_key;
+    BoardSource *m_source;
+    QString m_lang;
+    BoardHost m_host;
+    QHash<QString, QString> m_texts;
+
+    std::shared_ptr<const kjson::Object> m_data;
+    QString m_error;
+    QString m_sig;
+    QDateTime m_updated;
+    QDateTime m_nextAt;
+    bool m_busy = false;
+    bool m_pendingReload = false;
+    bool m_started = false;
+    bool m_running = false;
+    int m_tick = 0;
+    int m_builds = 0;
+    qint64 m_period = kDefaultRefreshMs;
+    KTimer *m_refresh;
+    KTimer *m_retry;
+    KTimer *m_ticker;
+    QPointer<QWidget> m_board;
+    QWidget *m_badge;
+};

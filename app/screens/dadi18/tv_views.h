@@ -1,0 +1,52 @@
+#pragma once
+
+#include "kits/tv_presentation/source.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class DadiTvStore;
+
+/// What a TV host screen hands the view it builds: the view class, its source (of the kind the
+/// view takes; the others are null), the language, the host object, the view's own arguments
+/// and the screen's callbacks. Plain data; UI thread.
+struct DadiTvViewInput {
+    QString viewClass;
+    QString lang;
+    VaduHost host;
+    BoardHost boardHost;
+    VaduSource *vadu = nullptr;
+    TvV2Source *v2 = nullptr;
+    LiveMapSource *liveMap = nullptr;
+    TeamMapSource *teamMap = nullptr;
+    BoardSource *board = nullptr;
+    AiScreenSource *ai = nullptr;
+    /// The view's own arguments, in order (texts and flags).
+    kjson::Object args;
+    /// The theme toggle of the live map and people views.
+    std::function<void()> toggleTheme;
+    /// The factory V3 view's report of the process columns it shows.
+    std::function<void(const QStringList &columns)> reportColumns;
+    /// Stores of saved view state, by role ("store", "liveMapStore", "mapSource" …).
+    QList<std::pair<QString, DadiTvStore *>> stores;
+};
+
+/// Builds the view of a TV host screen from the view table: each view class has one builder;
+/// a class whose view is not built yet gives a placeholder page naming the class and its
+/// arguments. Never null; the caller owns the result.
+[[nodiscard]] QWidget *dadiTvBuildView(const DadiTvViewInput &input, QWidget *parent);
+
+/// One saved text of a TV screen under its preference key (UI state, column choice).
+class DadiTvStore final {
+public:
+    explicit DadiTvStore(QString key) : m_key(std::move(key)) {}
+
+    [[nodiscard]] const QString &key() const { return m_key; }
+    /// The saved text; none when nothing is saved.
+    [[nodiscard]] std::optional<QString> load() const;
+    void save(const QString &text) const;
+
+private:
+    QString m_key;
+};

@@ -1,0 +1,129 @@
+// The TV host screens against the sample workspace server: the TV board page, the staff
+// location page with its stream token, the AI screens' page, the web menu's TV section, and
+// the department board route showing the sample map.
+#include "../support/screen_test_env.h"
+#include "sample_workspace.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "kits/tv_boards/tv_boards.h"
+#include "nav/nav.h"
+#include "screens/dadi18/tv_screens.h"
+#include "screens/dadi18/tv_sources.h"
+
+#include <QTest>
+
+class TstTvSample : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KScreenTestEnv> m_env;
+    std::unique_ptr<KSampleServer> m_sample;
+
+    static int status(const QString &url, kjson::Object query)
+    {
+        try {
+            kAwait(KApi::instance().get(url, std::move(query)));
+        } catch (const KApiError &error) {
+            return error.status();
+        }
+        return 200;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1920, 1080));
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
+    }
+    void cleanup()
+    {
+        m_env.reset();
+        m_sample.reset();
+    }
+
+    void departmentBoardPage()
+    {
+        DadiBoardSource source;
+        for (const char *lang : {"pt", "jp", "en"}) {
+            const kjson::Object board = kAwait(source.board(QStringLiteral("department_tasks_tv"),
+                                                            QString::fromLatin1(lang), QString()));
+            QCOMPARE(kjson::str(board, "kind"), QString("department"));
+            QCOMPARE(kjson::integer(board, "refresh_ms"), 30000);
+            QCOMPARE(kjson::str(board, "lang"), QString::fromLatin1(lang));
+            QVERIFY(!kjson::str(kjson::object(board, "copy"), "title").isEmpty());
+            const QList<kjson::Object> departments =
+                kjson::objects(kjson::object(board, "payload"), "departments");
+            QCOMPARE(departments.size(), 5);
+            int empty = 0;
+            int most = 0;
+            for (const kjson::Object &department : departments) {
+                empty += kjson::integer(department, "count") == 0 ? 1 : 0;
+                most = std::max(most, int(kjson::objects(department, "tasks").size()));
+            }
+            QCOMPARE(empty, 1);
+            QCOMPARE(most, 23);
+            const QString sig = kjson::str(board, "sig");
+            QVERIFY(!sig.isEmpty());
+            const kjson::Object same = kAwait(source.board(QStringLiteral("department_tasks_tv"),
+                                                           QString::fromLatin1(lang), sig));
+            QVERIFY(kjson::isTrue(kjson::at(same, "same")));
+        }
+        QCOMPARE(status(KConfig::tvBoardPage(), {{"key", "nope"}, {"screen_lang", "en"}}), 404);
+    }
+
+    void teamLocationAndAiPages()
+    {
+        DadiTeamMapSource team;
+        const kjson::Object page = kAwait(team.page(QStringLiteral("pt")));
+        QVERIFY(kjson::objects(page, "people").size() >= 5);
+        QVERIFY(!kAwait(team.sig()).isEmpty());
+        const kjson::Object rt =
+            kAwait(KApi::instance().get(dadiTeamLocationPage(), {{"sig", "1"}, {"rt", "1"}}));
+        QVERIFY(!kjson::str(kjson::object(rt, "rt"), "token").isEmpty());
+        DadiAiSource ai;
+        kjson::Object extra;
+        extra["window"] = "15m";
+        const kjson::Object echoed = kAwait(
+            ai.get(QStringLiteral("opsmap"), QStringLiteral("live"), QStringLiteral("en"), extra));
+        QCOMPARE(kjson::str(kjson::object(echoed, "query"), "window"), QString("15m"));
+        QCOMPARE(kjson::str(echoed, "screen"), QString("opsmap"));
+    }
+
+    void webMenuListsEveryTvRoute()
+    {
+        const kjson::Object menu =
+            kAwait(KApi::instance().get(KConfig::baseUrl() + "/api/mobile/brisel/v1/web_menu.php"));
+        QStringList routes;
+        for (const kjson::Object &section : kjson::objects(menu, "sections")) {
+            if (kjson::str(section, "label") != u"TV")
+                continue;
+            for (const kjson::Object &group : kjson::objects(section, "groups")) {
+                for (const kjson::Object &item : kjson::objects(group, "items"))
+                    routes << kjson::str(item, "route");
+            }
+        }
+        for (const char *route : {"sales_design_tv", "operations_v2_tv", "factory_v2_tv",
+                                  "factory_v3_tv", "people_v2_tv", "live_map_tv", "tv_board",
+                                  "zvr_fenlo_tv", "team_map_tv", "ai_screen_tv"})
+            QVERIFY2(routes.contains(QString::fromLatin1(route)), route);
+    }
+
+    void departmentRouteShowsTheSampleMap()
+    {
+        KOpenParams params;
+        params.args["key"] = "department_tasks_tv";
+        QCoro::Task<QVariant> opened = KNav::instance().open(QStringLiteral("tv_board"), params);
+        auto *screen = qobject_cast<TvBoardTvScreen *>(m_env->top());
+        QVERIFY(screen);
+        auto *board = qobject_cast<TvBoardView *>(screen->view());
+        QVERIFY(board);
+        QVERIFY(kWaitFor([board] { return board->data() != nullptr; }));
+        QCOMPARE(kjson::str(*board->data(), "kind"), QString("department"));
+        QVERIFY(board->error().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstTvSample)
+#include "tst_tv_sample.moc"
