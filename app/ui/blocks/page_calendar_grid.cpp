@@ -1,6 +1,7 @@
 #include "ui/blocks/page_calendar_grid.h"
 
 #include "core/detach.h"
+#include "ui/blocks/block_chips.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -115,62 +116,6 @@ int paintCentredLines(QPainter &p, const QStringList &lines, const QFont &font, 
     }
     return y;
 }
-
-/// A day chip of a week: a pill with the day's label and count; the chosen one is filled.
-class WeekDayChip final : public KTappable {
-public:
-    WeekDayChip(const QString &text, QWidget *parent = nullptr) : KTappable(parent)
-    {
-        setText(text);
-        setCheckable(true);
-        setAccessibleName(text);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics fm(weightedFont(KTheme::Type::Label, QFont::DemiBold));
-        return {fm.horizontalAdvance(text()) + 2 * KTheme::kSpaceM,
-                fm.height() + 2 * KTheme::kSpaceS};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal radius = r.height() / 2;
-        p.setPen(QPen(isChecked() ? KTheme::kPrimary : KTheme::kCardBorder, 1));
-        p.setBrush(isChecked() ? KTheme::kPrimary : KTheme::kSurface);
-        p.drawRoundedRect(r, radius, radius);
-        paintFeedback(p);
-        p.setFont(weightedFont(KTheme::Type::Label, QFont::DemiBold));
-        p.setPen(isChecked() ? KTheme::kOnPrimary : KTheme::kText);
-        p.drawText(rect(), Qt::AlignCenter, text());
-    }
-    [[nodiscard]] QPainterPath tapShape() const override
-    {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        return path;
-    }
-};
-
-/// The sideways scroll of the week chips: a mouse wheel moves it, as it has no bar to drag.
-class WeekScroll final : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-
-protected:
-    void wheelEvent(QWheelEvent *event) override
-    {
-        const QPoint delta = event->angleDelta();
-        QScrollBar *bar = horizontalScrollBar();
-        const int steps = delta.x() != 0 ? delta.x() : delta.y();
-        bar->setValue(bar->value() - steps / 2);
-        event->accept();
-    }
-};
 
 // ---- accessibility of the painted day cells
 
@@ -859,8 +804,8 @@ QWidget *KPageCalendarGrid::week()
     const QString word = label("event_count");
     for (const kjson::Object &day : days()) {
         const QString date = KCalendarBlock::text(day, "date");
-        auto *chip = new WeekDayChip(KCalendarBlock::text(day, "label") + QStringLiteral(" · ") +
-                                     KCalendarBlock::count(day, word));
+        auto *chip = new KBlockChip(KCalendarBlock::text(day, "label") + QStringLiteral(" · ") +
+                                    KCalendarBlock::count(day, word));
         chip->setObjectName(QStringLiteral("calendar-grid-day-") + date);
         chip->setChecked(date == m_selected);
         connect(chip, &QAbstractButton::clicked, this, [this, chip, date] {
@@ -871,7 +816,7 @@ QWidget *KPageCalendarGrid::week()
         m_chips.append(chip);
     }
     layout->addStretch(1);
-    m_weekScroll = new WeekScroll;
+    m_weekScroll = new KBlockChipScroll;
     m_weekScroll->setObjectName(QStringLiteral("calendar-grid-week-scroll"));
     m_weekScroll->setFrameShape(QFrame::NoFrame);
     m_weekScroll->setWidgetResizable(true);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/theme/roles.h"
+
+/// The colours of the server page blocks (schedule board, series chart, correspondence): the
+/// tone words the server sends and the fixed fills of each block, on the program's tones plus
+/// the few swatches of their own. Pure constants.
+namespace KBlockPalette {
+
+// ---- tone words of board cards and tags
+inline constexpr QColor kBoardRed = KTone::kRed700;
+inline constexpr QColor kBoardAmber = KTone::kAmber800;
+inline constexpr QColor kBoardGreen = kCssColor("#047857");
+inline constexpr QColor kBoardPurple = kCssColor("#7E22CE");
+inline constexpr QColor kBoardSlate = KTone::kSlate600;
+inline constexpr QColor kBoardBlue = KTone::kBlue700; ///< any other word
+
+// ---- board surfaces
+inline constexpr QColor kBoardGrid = KTone::kSlate200;
+inline constexpr QColor kBoardOffHeader = KTone::kSlate100;
+inline constexpr QColor kBoardOffCell = KTone::kSlate50;
+
+// ---- series lines and legend dots
+inline constexpr QColor kSeriesRed = KTone::kRed500;
+inline constexpr QColor kSeriesSlate = KTone::kSlate400;
+inline constexpr QColor kSeriesBlue = KTone::kBlue500;
+inline constexpr QColor kSeriesGreen = kCssColor("#10B981"); ///< any other word
+inline constexpr QColor kChartGrid = KTone::kSlate200;
+inline constexpr QColor kChartText = KTone::kSlate500;
+inline constexpr QColor kChartSelection = KTone::kSlate500;
+
+// ---- correspondence bubbles
+inline constexpr QColor kBubbleOwn = kCssColor("#E7F4EA");
+inline constexpr QColor kBubbleOther = kCssColor("#F1F4F9");
+inline constexpr QColor kBubbleBorder = KTone::kSlate200;
+inline constexpr QColor kBubbleMuted = KTone::kSlate500;
+
+} // namespace KBlockPalette
