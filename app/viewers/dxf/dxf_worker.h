@@ -1,0 +1,22 @@
+#pragma once
+
+// Reading a DXF file for the viewer, off the UI thread.
+
+#include "viewers/dxf/dxf_drawing.h"
+
+#include <QByteArray>
+#include <QFuture>
+
+#include <memory>
+
+/// What the viewer's reading worker hands back: the drawing, shared read-only.
+struct KDxfLoaded {
+    std::shared_ptr<const DxfDrawing> drawing;
+};
+
+/// Decodes `bytes` as UTF-8 (malformed sequences replaced) and reads the drawing, in a worker of
+/// the global thread pool. Any thread; the result is only read afterwards.
+[[nodiscard]] QFuture<KDxfLoaded> dxfLoadAsync(QByteArray bytes);
+
+/// The same work on the calling thread (tests, benchmarks and the fuzz target).
+[[nodiscard]] KDxfLoaded dxfLoad(const QByteArray &bytes);
