@@ -1,6 +1,7 @@
 // DXF text through the drawing viewer's reader: it ends within its limits; paths hold at least
 // two points; every finite path point and text anchor lies inside the bounds; texts are
-// never blank and at least 0.1 high; arcs sweep (0, 360]; a drawing too big holds nothing.
+// never blank and at least 0.1 high; arcs sweep (0, 360]; a drawing too big holds nothing; the
+// automatic dimensions computed with it label everything but their marks.
 #include "viewers/dxf/dxf_drawing.h"
 #include "viewers/dxf/dxf_worker.h"
 
@@ -57,7 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (drawing.isEmpty() !=
         (drawing.paths().isEmpty() && drawing.texts().isEmpty() && drawing.fileDims().isEmpty()))
         __builtin_trap();
-    if (!drawing.isEmpty() && dxfFormatNumber(box.width()).isEmpty())
+    // The automatic dimensions come with the drawing: labelled ones have text, marks none.
+    for (const DxfDim &dim : loaded.dims) {
+        const bool mark = dim.kind == DxfDimKind::center || dim.kind == DxfDimKind::slot;
+        if (mark != dim.text.isEmpty())
+            __builtin_trap();
+        if (dim.dirs.size() > dim.points.size() || dim.points.size() > 1'000'000)
+            __builtin_trap();
+    }
+    if (drawing.isEmpty() && !loaded.dims.isEmpty())
         __builtin_trap();
     return 0;
 }

@@ -7,7 +7,13 @@ KDxfLoaded dxfLoad(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
-    return {std::make_shared<const DxfDrawing>(DxfDrawing::parse(text))};
+    KDxfLoaded loaded;
+    loaded.drawing = std::make_shared<const DxfDrawing>(DxfDrawing::parse(text));
+    if (!loaded.drawing->isEmpty()) {
+        loaded.dims = computeDxfDims(*loaded.drawing);
+        loaded.outline = dxfOutlineBounds(*loaded.drawing);
+    }
+    return loaded;
 }
 
 QFuture<KDxfLoaded> dxfLoadAsync(QByteArray bytes)

@@ -2,6 +2,7 @@
 
 // Reading a DXF file for the viewer, off the UI thread.
 
+#include "viewers/dxf/dxf_dims.h"
 #include "viewers/dxf/dxf_drawing.h"
 
 #include <QByteArray>
@@ -9,13 +10,17 @@
 
 #include <memory>
 
-/// What the viewer's reading worker hands back: the drawing, shared read-only.
+/// What the viewer's reading worker hands back: the drawing, shared read-only, with its
+/// automatic dimensions and outline, so that nothing of it is computed on the UI thread.
 struct KDxfLoaded {
     std::shared_ptr<const DxfDrawing> drawing;
+    QList<DxfDim> dims;
+    QRectF outline;
 };
 
-/// Decodes `bytes` as UTF-8 (malformed sequences replaced) and reads the drawing, in a worker of
-/// the global thread pool. Any thread; the result is only read afterwards.
+/// Decodes `bytes` as UTF-8 (malformed sequences replaced), reads the drawing and computes its
+/// automatic dimensions, in a worker of the global thread pool. Any thread; the result is only read
+/// afterwards.
 [[nodiscard]] QFuture<KDxfLoaded> dxfLoadAsync(QByteArray bytes);
 
 /// The same work on the calling thread (tests, benchmarks and the fuzz target).
