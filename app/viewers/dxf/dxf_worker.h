@@ -16,6 +16,9 @@ struct KDxfLoaded {
     std::shared_ptr<const DxfDrawing> drawing;
     QList<DxfDim> dims;
     QRectF outline;
+    /// One box per path of the drawing (its finite points), so that a view strokes only what
+    /// it shows.
+    QList<QRectF> pathBoxes;
 };
 
 /// Decodes `bytes` as UTF-8 (malformed sequences replaced), reads the drawing and computes its
