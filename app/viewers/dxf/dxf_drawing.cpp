@@ -323,7 +323,7 @@ public:
         } else if (type == u"ELLIPSE") {
             ellipse(v, t);
         } else if (type == u"TEXT" || type == u"MTEXT") {
-            text(v, type == u"MTEXT", t);
+            text(v, e.ent, type == u"MTEXT", t);
         } else if (type == u"DIMENSION") {
             if (!m_inDim)
                 dimension(v, t, depth);
@@ -509,13 +509,23 @@ private:
         path(std::move(points), t);
     }
 
-    void text(const DxfEntView &v, bool mtext, const Xf &t)
+    void text(const DxfEntView &v, const Ent *ent, bool mtext, const Xf &t)
     {
         if (m_inDim)
             return;
-        const QString cleaned = dxfCleanText(v.rawText());
+        // A text inserted many times is cleaned once and shared; its characters count against
+        // the point limit, so that texts multiplied by blocks stay bounded too.
+        auto cached = m_cleaned.find(ent);
+        if (cached == m_cleaned.end())
+            cached = m_cleaned.insert(ent, dxfCleanText(v.rawText()));
+        const QString cleaned = *cached;
         if (cleaned.trimmed().isEmpty())
             return;
+        m_points += std::max<qsizetype>(cleaned.size(), 1);
+        if (m_points > DxfDrawing::kMaxPoints) {
+            m_stop = true;
+            return;
+        }
         QPointF anchor(v.d(10), v.d(20));
         double rotation = v.angle(50) * kPi / 180;
         double alignX = 0;
@@ -704,6 +714,7 @@ private:
     const QHash<QStringView, std::vector<Ent>> &m_blocks;
     const QHash<QStringView, QPointF> &m_bases;
     QHash<QStringView, std::shared_ptr<std::vector<Joined>>> m_joined;
+    QHash<const Ent *, QString> m_cleaned;
     DxfDrawing m_out;
     bool m_inDim = false;
     bool m_stop = false;

@@ -67,8 +67,9 @@ struct DxfFileDim {
 /// A parsed DXF drawing. Value type, read-only after `parse`; any thread.
 class DxfDrawing final {
 public:
-    /// Expansion stops past this many path points or this many drawn entities (a drawing that
-    /// multiplies blocks beyond any real part); such a drawing is `tooBig` and holds nothing.
+    /// Expansion stops past this many path points (a text counts its characters) or this many
+    /// drawn entities (a drawing that multiplies blocks beyond any real part); such a drawing is
+    /// `tooBig` and holds nothing.
     static constexpr qsizetype kMaxPoints = 8'000'000;
     static constexpr qsizetype kMaxEntities = 2'000'000;
 

@@ -29,7 +29,7 @@ const ReportFile kReport7Files[] = {
     {"guard-bracket-v2.step", "comment", "", nullptr},
     {"guard-crack-close.png", "report", "image", nullptr},
     {"guard-after-fix.png", "comment", "image", nullptr},
-    {"guard-bracket.dxf", "attachment", "", nullptr},
+    {"guard-bracket.dxf", "comment", "", nullptr},
 };
 
 constexpr int kSampleReport = 7;
