@@ -1,5 +1,7 @@
 #include "viewers/viewer_body.h"
 
+#include "viewers/dxf/dxf_worker.h"
+
 #include "viewers/viewer_controls.h"
 #include "viewers/viewer_doc_views.h"
 #include "viewers/viewer_hub.h"
@@ -150,6 +152,31 @@ private:
     }
     std::function<QWidget *(QImage)> m_show;
     std::function<QWidget *()> m_failure;
+};
+
+// A drawing read in a worker, then placed by `show` (which also decides for empty drawings).
+class KDxfReading final : public QWidget {
+public:
+    KDxfReading(QByteArray bytes, std::function<QWidget *(KDxfLoaded)> show)
+        : m_show(std::move(show))
+    {
+        setObjectName(QStringLiteral("viewer-dxf-reading"));
+        kvw::bareColumn(this)->addWidget(new KLoading);
+        run(std::move(bytes));
+    }
+
+private:
+    QCoro::Task<void> run(QByteArray bytes)
+    {
+        QPointer<KDxfReading> guard(this);
+        QFuture<KDxfLoaded> future = dxfLoadAsync(std::move(bytes));
+        KDxfLoaded loaded = co_await future;
+        if (!guard)
+            co_return;
+        if (QWidget *view = m_show(std::move(loaded)))
+            kvw::replaceContent(this, view);
+    }
+    std::function<QWidget *(KDxfLoaded)> m_show;
 };
 
 // A server picture loaded through the picture cache, with the plan's headers on the
@@ -342,7 +369,22 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
             [this, plan, message](QByteArray bytes) -> QWidget * {
                 if (bytes.size() > kMaxDxfBytes)
                     return message("too_big")();
-                return withInfo(placeholder(QStringLiteral("DxfToolsView"), plan));
+                const int generation = m_generation;
+                return new KDxfReading(
+                    std::move(bytes), [this, plan, message, generation](KDxfLoaded loaded) {
+                        // A retry started meanwhile: this reading is dropped.
+                        if (generation != m_generation)
+                            return static_cast<QWidget *>(nullptr);
+                        const DxfDrawing &drawing = *loaded.drawing;
+                        if (drawing.tooBig())
+                            return message("too_big")();
+                        if (drawing.isEmpty()) {
+                            if (!plan.imageUrl.isEmpty())
+                                return networkImage(plan, plan.imageUrl, message("unsupported"));
+                            return message("unsupported")();
+                        }
+                        return withInfo(placeholder(QStringLiteral("DxfToolsView"), plan));
+                    });
             },
             hub);
     case KFileKind::sheet:

@@ -29,6 +29,8 @@
 #include <QTextFrame>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QCoro/QCoroFuture>
+
 #include <algorithm>
 #include <cmath>
 

@@ -54,6 +54,48 @@ int main(int argc, char **argv)
                               "0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n42\n-1\n10\n2\n20\n0\n"
                               "0\nMTEXT\n10\n0\n20\n0\n3\nA\n3\nB\n1\n{\\fArial;C}\\PD\n"));
 
+    // The drawing viewer's samples: the sample workspace's drawings and the reader's seeds.
+    const QString drawings = root + QStringLiteral("/tools/sample_server/data/drawings");
+    const QString viewer = root + QStringLiteral("/fuzz/corpus/viewer_dxf");
+    ok &= writeSeed(drawings, QStringLiteral("base-pilar.dxf"), ksamples::basePilarDxf());
+    ok &= writeSeed(drawings, QStringLiteral("guard-bracket.dxf"), ksamples::guardBracketDxf());
+    ok &= writeSeed(drawings, QStringLiteral("flange-f6.dxf"), ksamples::flangeDxf());
+    ok &= writeSeed(root + QStringLiteral("/tools/sample_server/data/media/uploads/r"),
+                    QStringLiteral("guard-bracket.dxf"), ksamples::guardBracketDxf());
+    ok &= writeSeed(viewer, QStringLiteral("base_pilar.dxf"), ksamples::basePilarDxf());
+    ok &= writeSeed(viewer, QStringLiteral("guard_bracket.dxf"), ksamples::guardBracketDxf());
+    ok &= writeSeed(viewer, QStringLiteral("flange.dxf"), ksamples::flangeDxf());
+    ok &= writeSeed(viewer, QStringLiteral("bracket.dxf"), ksamples::bracketDxf());
+    ok &= writeSeed(
+        viewer, QStringLiteral("texts_dims.dxf"),
+        ksamples::dxfFile(ksamples::dxfAngleBlock("*D1"),
+                          ksamples::DxfWriter()
+                              .raw("0\nTEXT\n10\n0\n20\n0\n11\n10\n21\n4\n72\n5\n73\n2\n1\n"
+                                   "  \\S1^2; %%c5 \\U+2205\n")
+                              .mtext(0, 10, 3, 9, "{\\H2;\\LA}\\PB\\~C")
+                              .linearDim(0, 0, 50, 10, 0, 20, 30, "<> H7")
+                              .linearDim(0, 0, 50, 10, 0, 20, 0, " ")
+                              .raw("0\nDIMENSION\n70\n1\n10\n0\n20\n5\n13\n0\n23\n0\n"
+                                   "14\n30\n24\n40\n")
+                              .radialDim(3, 0, 0, 6, 0)
+                              .radialDim(4, 0, 0, 0, 3, "R<>")
+                              .angularDim("*D1", 0, 0, 0.5)
+                              .angularDim("*D1", 0, 0, -1)
+                              .body()));
+    ok &= writeSeed(
+        viewer, QStringLiteral("hostile.dxf"),
+        ksamples::dxfFile(
+            ksamples::dxfBlock(
+                "S", 5, 5,
+                ksamples::DxfWriter().line(0, 0, 1e300, 1).insert("S", 1, 0, 2, 2, 45).body()),
+            ksamples::DxfWriter()
+                .insert("S", 0, 0, -1, 1e300, 1e300)
+                .arc(0, 0, 5, 1e300, -1e300)
+                .raw("0\nARC\n10\nnan\n20\n0\n40\ninf\n50\nnan\n51\n1\n"
+                     "0\nELLIPSE\n10\n0\n20\n0\n11\n1\n21\n0\n41\n1e308\n42\n-1e308\n"
+                     "0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n42\n1e300\n10\n0\n20\n0\n")
+                .body()));
+
     ok &= writeSeed(glb, QStringLiteral("cube.glb"), ksamples::cubeGlb());
     ok &= writeSeed(glb, QStringLiteral("two_nodes.glb"), ksamples::twoNodeGlb());
     ok &= writeSeed(glb, QStringLiteral("quantised.glb"), ksamples::quantisedGlb());

@@ -13,6 +13,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -724,6 +725,232 @@ inline QByteArray bracketDxf()
         "a 90%%d\n"
         "0\nDIMENSION\n10\n0\n20\n-5\n11\n80\n21\n-5\n1\n160\n"
         "0\nENDSEC\n0\nEOF\n");
+}
+
+/// Writes DXF group-code lines: the drawing viewer's samples and test fixtures.
+class DxfWriter {
+public:
+    DxfWriter &pair(int code, const QByteArray &value)
+    {
+        m_out += QByteArray::number(code) + '\n' + value + '\n';
+        return *this;
+    }
+    DxfWriter &pair(int code, double value) { return pair(code, num(value)); }
+    static QByteArray num(double value) { return QByteArray::number(value, 'g', 17); }
+
+    DxfWriter &line(double x1, double y1, double x2, double y2)
+    {
+        return pair(0, "LINE").pair(8, "0").pair(10, x1).pair(20, y1).pair(11, x2).pair(21, y2);
+    }
+    DxfWriter &circle(double x, double y, double r)
+    {
+        return pair(0, "CIRCLE").pair(10, x).pair(20, y).pair(40, r);
+    }
+    DxfWriter &arc(double x, double y, double r, double a0, double a1)
+    {
+        return pair(0, "ARC").pair(10, x).pair(20, y).pair(40, r).pair(50, a0).pair(51, a1);
+    }
+    /// An LWPOLYLINE through (x, y, bulge) vertices.
+    DxfWriter &lwpoly(const QList<std::array<double, 3>> &vertices, bool closed)
+    {
+        pair(0, "LWPOLYLINE").pair(90, double(vertices.size())).pair(70, closed ? "1" : "0");
+        for (const auto &v : vertices) {
+            pair(10, v[0]).pair(20, v[1]);
+            if (v[2] != 0)
+                pair(42, v[2]);
+        }
+        return *this;
+    }
+    /// An old-style POLYLINE with VERTEX entities and SEQEND.
+    DxfWriter &polyline(const QList<std::array<double, 3>> &vertices, bool closed)
+    {
+        pair(0, "POLYLINE").pair(66, "1").pair(70, closed ? "1" : "0");
+        for (const auto &v : vertices) {
+            pair(0, "VERTEX").pair(10, v[0]).pair(20, v[1]);
+            if (v[2] != 0)
+                pair(42, v[2]);
+        }
+        return pair(0, "SEQEND");
+    }
+    DxfWriter &text(double x, double y, double h, const QByteArray &value)
+    {
+        return pair(0, "TEXT").pair(10, x).pair(20, y).pair(40, h).pair(1, value);
+    }
+    DxfWriter &mtext(double x, double y, double h, int attach, const QByteArray &value)
+    {
+        return pair(0, "MTEXT")
+            .pair(10, x)
+            .pair(20, y)
+            .pair(40, h)
+            .pair(71, QByteArray::number(attach))
+            .pair(1, value);
+    }
+    DxfWriter &insert(const QByteArray &block, double x, double y, double sx = 1, double sy = 1,
+                      double rotation = 0)
+    {
+        pair(0, "INSERT").pair(2, block).pair(10, x).pair(20, y);
+        if (sx != 1)
+            pair(41, sx);
+        if (sy != 1)
+            pair(42, sy);
+        if (rotation != 0)
+            pair(50, rotation);
+        return *this;
+    }
+    /// A linear dimension (type 0, rotation `angle`) between two origins, its line through
+    /// (dx, dy); `text` is the user text (none when empty).
+    DxfWriter &linearDim(double x1, double y1, double x2, double y2, double dx, double dy,
+                         double angle = 0, const QByteArray &text = {})
+    {
+        pair(0, "DIMENSION").pair(70, "32").pair(10, dx).pair(20, dy);
+        pair(11, (x1 + x2) / 2).pair(21, dy + 2.5);
+        if (!text.isNull())
+            pair(1, text);
+        pair(13, x1).pair(23, y1).pair(14, x2).pair(24, y2);
+        return angle != 0 ? pair(50, angle) : *this;
+    }
+    /// A diameter (type 3) or radius (type 4) dimension from (cx, cy) to (px, py).
+    DxfWriter &radialDim(int type, double cx, double cy, double px, double py,
+                         const QByteArray &text = {})
+    {
+        pair(0, "DIMENSION").pair(70, QByteArray::number(32 + type)).pair(10, cx).pair(20, cy);
+        if (!text.isNull())
+            pair(1, text);
+        return pair(15, px).pair(25, py);
+    }
+    /// An angular dimension drawn by its block; `radians` below 0 leaves group 42 out.
+    DxfWriter &angularDim(const QByteArray &block, double x, double y, double radians,
+                          const QByteArray &text = {})
+    {
+        pair(0, "DIMENSION").pair(70, "34").pair(2, block).pair(10, x).pair(20, y);
+        if (radians >= 0)
+            pair(42, radians);
+        return text.isNull() ? *this : pair(1, text);
+    }
+    DxfWriter &raw(const QByteArray &lines)
+    {
+        m_out += lines;
+        return *this;
+    }
+    [[nodiscard]] const QByteArray &body() const { return m_out; }
+
+private:
+    QByteArray m_out;
+};
+
+/// A block definition (for a BLOCKS section): its name, base point and entity lines.
+inline QByteArray dxfBlock(const QByteArray &name, double bx, double by, const QByteArray &body)
+{
+    return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n" + DxfWriter::num(bx) + "\n20\n" +
+           DxfWriter::num(by) + "\n" + body + "0\nENDBLK\n8\n0\n";
+}
+
+/// A whole file: optional BLOCKS (already `dxfBlock` texts) and the ENTITIES body.
+inline QByteArray dxfFile(const QByteArray &blocks, const QByteArray &entities)
+{
+    QByteArray out = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+                     "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nCUT\n"
+                     "0\nLINE\n10\n999\n20\n999\n11\n-999\n21\n-999\n0\nENDTAB\n0\nENDSEC\n";
+    if (!blocks.isEmpty())
+        out += "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n";
+    return out + "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+/// The angular dimension's block: its two arms and its text.
+inline QByteArray dxfAngleBlock(const QByteArray &name)
+{
+    DxfWriter w;
+    w.line(0, 0, 20, 0).line(0, 0, 0, 20).arc(0, 0, 15, 0, 90).text(12, 12, 2.5, "90%%d");
+    return dxfBlock(name, 0, 0, w.body());
+}
+
+/// A column base plate as the shop draws it: 300 × 300 with chamfered corners, four anchor
+/// holes, a centre bore, two slots (a plain one along x and one of an old-style polyline with
+/// bulges), a filleted notch, a centre mark block inserted at every hole (a base point of its
+/// own), its own dimensions of every kind and a title in TEXT and MTEXT.
+inline QByteArray basePilarDxf()
+{
+    DxfWriter mark;
+    mark.line(96, 100, 104, 100).line(100, 96, 100, 104);
+    DxfWriter anchor;
+    anchor.circle(0, 0, 11).insert("MARK", 0, 0, 1.5, 1.5);
+    const QByteArray blocks = dxfBlock("MARK", 100, 100, mark.body()) +
+                              dxfBlock("ANCHOR", 0, 0, anchor.body()) + dxfAngleBlock("*D1");
+    DxfWriter w;
+    w.lwpoly({{10, 0, 0},
+              {290, 0, 0},
+              {300, 10, 0},
+              {300, 290, 0},
+              {290, 300, 0},
+              {10, 300, 0},
+              {0, 290, 0},
+              {0, 10, 0}},
+             true);
+    for (const auto &[x, y] :
+         QList<std::pair<double, double>>{{40, 40}, {260, 40}, {260, 260}, {40, 260}})
+        w.insert("ANCHOR", x, y);
+    w.circle(150, 150, 30);
+    w.arc(120, 90, 7, 90, 270)
+        .arc(180, 90, 7, 270, 90)
+        .line(120, 97, 180, 97)
+        .line(120, 83, 180, 83);
+    w.polyline({{143, 190, 0}, {157, 190, 1}, {157, 230, 0}, {143, 230, 1}}, true);
+    w.lwpoly({{120, 300, 0},
+              {120, 285, -0.4142135623730951},
+              {130, 275, 0},
+              {170, 275, 0.4142135623730951},
+              {180, 285, 0},
+              {180, 300, 0}},
+             false);
+    w.linearDim(0, 0, 300, 0, 0, -25);
+    w.linearDim(300, 0, 300, 300, 325, 0, 90);
+    w.linearDim(40, 40, 260, 40, 40, -12, 0, "<> (4x)");
+    w.radialDim(3, 150, 150, 171.213, 171.213);
+    w.radialDim(4, 180, 90, 187, 90);
+    w.angularDim("*D1", 0, 0, 1.5707963267948966);
+    w.text(0, -45, 8, "BASE PILAR P-12  CH 19 mm");
+    w.mtext(0, -58, 5, 1, "Furos {\\fArial|b1;4x %%c22} \\PA36 \\S1/2; galvanizado");
+    return dxfFile(blocks, w.body());
+}
+
+/// A guard bracket: an L-shaped plate with a step, filleted inner corner, two holes of one size,
+/// a slot at 45°, a 5 × 5 chamfer and a few notes.
+inline QByteArray guardBracketDxf()
+{
+    DxfWriter w;
+    w.lwpoly({{0, 0, 0},
+              {195, 0, 0},
+              {200, 5, 0},
+              {200, 60, 0},
+              {120, 60, 0},
+              {120, 130, 0},
+              {0, 130, 0}},
+             true);
+    w.arc(126, 66, 6, 180, 270);
+    w.circle(30, 30, 6.5).circle(170, 30, 6.5).circle(60, 100, 4.25);
+    const double c = 0.7071067811865476;
+    w.arc(40, 65, 5, 45 + 90, 45 + 270)
+        .arc(40 + 15 * c, 65 + 15 * c, 5, 45 + 270, 45 + 90)
+        .line(40 - 5 * c, 65 + 5 * c, 40 + 15 * c - 5 * c, 65 + 15 * c + 5 * c)
+        .line(40 + 5 * c, 65 - 5 * c, 40 + 15 * c + 5 * c, 65 + 15 * c - 5 * c);
+    w.linearDim(0, 0, 200, 0, 0, -20);
+    w.text(0, -35, 6, "PROTEÇÃO GUARDA - SUPORTE");
+    w.mtext(130, 120, 4, 3, "2x %%c13 PASSANTE\\PChapa 6,35 mm");
+    return dxfFile({}, w.body());
+}
+
+/// A cut part of work order 42: a flange with a bolt circle of six holes and a bore.
+inline QByteArray flangeDxf()
+{
+    DxfWriter w;
+    w.circle(0, 0, 80).circle(0, 0, 25);
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * 3.14159265358979323846 / 3;
+        w.circle(60 * std::cos(a), 60 * std::sin(a), 7);
+    }
+    w.radialDim(3, 0, 0, 56.5685, 56.5685, "<> EXT");
+    w.mtext(0, -95, 6, 8, "FLANGE F-6  6x %%c14");
+    return dxfFile({}, w.body());
 }
 
 } // namespace ksamples

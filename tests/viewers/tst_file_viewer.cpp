@@ -1,4 +1,5 @@
 #include "../work_orders/wo_test_env.h"
+#include "kit_samples.h"
 #include "url_recorder.h"
 #include "viewer_fixtures.h"
 
@@ -331,7 +332,8 @@ private Q_SLOTS:
         KViewerItemOptions withAttachment;
         withAttachment.attachmentId = 11;
         KFileViewerScreen *viewer =
-            open({fixed("0\nSECTION\n0\nEOF\n", "B1-base-plate.dxf", {}, withAttachment)});
+            open({fixed(ksamples::dxfEntities("0\nLINE\n10\n0\n20\n0\n11\n300\n21\n0\n"),
+                        "B1-base-plate.dxf", {}, withAttachment)});
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
 
         // Narrow: the side column is hidden and the corner button opens the panel in a sheet.
@@ -361,6 +363,62 @@ private Q_SLOTS:
                  QStringLiteral("B1-base-plate.dxf"));
         QVERIFY(kWaitFor([&] { return side->findChild<QWidget *>("vw-info-mat-501") != nullptr; }));
         KViewerInfoLookup::clear();
+    }
+
+    void drawingsReadInAWorker()
+    {
+        m_env->server->on("GET", "/plan-preview.png",
+                          KScript::raw(200, "image/png", kPng(Qt::yellow, {40, 20})));
+        QFile sample(kSourceDir() +
+                     QStringLiteral("/tools/sample_server/data/drawings/base-pilar.dxf"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        KViewerPlan withPreview;
+        withPreview.imageUrl = QStringLiteral("/plan-preview.png");
+        const QByteArray empty = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+        QByteArray fan = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nC\n0\nLINE\n11\n1\n0\nENDBLK\n";
+        for (const char *outer : {"B", "A"}) {
+            fan += QByteArray("0\nBLOCK\n2\n") + outer + "\n";
+            for (int k = 0; k < 1000; ++k)
+                fan += QByteArray("0\nINSERT\n2\n") + (outer[0] == 'B' ? "C" : "B") + "\n";
+            fan += "0\nENDBLK\n";
+        }
+        fan += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        for (int k = 0; k < 1000; ++k)
+            fan += "0\nINSERT\n2\nA\n";
+        fan += "0\nENDSEC\n0\nEOF\n";
+        KFileViewerScreen *viewer =
+            open({fixed(empty, "blank.dxf", {}, withPlan(withPreview)), fixed(empty, "blank2.dxf"),
+                  fixed(ksamples::dxfEntities("0\nTEXT\n10\n0\n20\n0\n1\nA\xFF\xFE"
+                                              "B\n"),
+                        "latin.dxf"),
+                  fixed(sample.readAll(), "base-pilar.dxf"), fixed(fan, "fan.dxf")});
+        // An empty drawing shows the plan's preview picture.
+        QVERIFY(kWaitFor([&] { return !viewer->picture().isNull(); }));
+        QCOMPARE(viewer->picture().size(), QSize(40, 20));
+        QVERIFY(!viewer->failed());
+
+        // Without a preview: the unsupported-file pane.
+        viewer->next();
+        QVERIFY(kWaitFor([&] { return viewer->failed(); }));
+        QCOMPARE(textOf(viewer, "viewer-fallback-msg"),
+                 QStringLiteral("This format has no in-app preview"));
+
+        // Broken UTF-8 is replaced and the drawing read; a real drawing gets its pane.
+        for (int k = 0; k < 2; ++k) {
+            viewer->next();
+            QVERIFY(kWaitFor([&] {
+                return viewer->settled() && !textOf(viewer, "viewer-placeholder").isEmpty();
+            }));
+            QVERIFY(!viewer->failed());
+            QCOMPARE(textOf(viewer, "viewer-placeholder"), QStringLiteral("DxfToolsView"));
+        }
+
+        // Blocks multiplied beyond any part: too big, nothing partial (the reader expands two
+        // million entities before it gives up, which takes a while in a debug build).
+        viewer->next();
+        QVERIFY(kWaitFor([&] { return viewer->failed(); }, 60000));
+        QCOMPARE(textOf(viewer, "viewer-fallback-msg"),
+                 QStringLiteral("File too large to preview on this device"));
     }
 
     void bodyFollowsThePlan()

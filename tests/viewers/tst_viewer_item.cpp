@@ -528,7 +528,10 @@ private Q_SLOTS:
     void viewerPageShowsItemsAndCloses()
     {
         m_env->server->on("GET", "/p.png", KScript::raw(200, "image/png", kPng(Qt::red, {64, 32})));
-        m_env->server->on("GET", "/d.dxf", KScript::raw(200, "text/plain", "0\nEOF\n"));
+        m_env->server->on(
+            "GET", "/d.dxf",
+            KScript::raw(200, "text/plain",
+                         "0\nSECTION\n2\nENTITIES\n0\nLINE\n11\n10\n0\nENDSEC\n0\nEOF\n"));
         QList<KViewerItem> items;
         for (int i = 0; i < 4; ++i) {
             const QString url = i == 1 ? "/p.png" : "/d.dxf";

@@ -114,7 +114,9 @@ private Q_SLOTS:
     {
         m_env->server->on("GET", kProjectFile, [](const KLocalHttpRequest &r) {
             if (r.queryValue("raw") == u"1")
-                return KScript::raw(200, "application/octet-stream", "0\nEOF\n");
+                return KScript::raw(
+                    200, "application/octet-stream",
+                    "0\nSECTION\n2\nENTITIES\n0\nLINE\n11\n10\n0\nENDSEC\n0\nEOF\n");
             return KScript::json(200, R"({"name":"plate.dxf","kind":"dxf","size":6})");
         });
         const kjson::Object drawing =

@@ -172,10 +172,17 @@ std::pair<QByteArray, QByteArray> libraryFileBytes(const KSampleServer &server, 
         return {"Portão deslizante industrial\nConferir medidas do vão antes do corte.\n"
                 "Pintura: fundo epóxi + PU cinza.\n",
                 "text/plain; charset=utf-8"};
-    if (ext == u"dxf")
-        return {"0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n8000\n21\n0\n"
-                "0\nLINE\n8\n0\n10\n8000\n20\n0\n11\n8000\n21\n2000\n0\nENDSEC\n0\nEOF\n",
-                "application/dxf"};
+    if (ext == u"dxf") {
+        // The shop's drawings (written by brisel-kit-seeds): the base plate by its name, the
+        // others by turns.
+        static const char *const kDrawings[] = {"base-pilar.dxf", "guard-bracket.dxf",
+                                                "flange-f6.dxf"};
+        const QString file =
+            name == u"base-pilar.dxf" ? name : QString::fromLatin1(kDrawings[(id % 3 + 3) % 3]);
+        QFile drawing(server.dataDir() + QStringLiteral("/drawings/") + file);
+        if (drawing.open(QIODevice::ReadOnly))
+            return {drawing.readAll(), "application/dxf"};
+    }
     if (ext == u"step" || ext == u"stp")
         return {"ISO-10303-21;\nHEADER;\nFILE_NAME('portao.step');\nENDSEC;\nEND-ISO-10303-21;\n",
                 "application/step"};

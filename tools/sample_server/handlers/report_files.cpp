@@ -29,6 +29,7 @@ const ReportFile kReport7Files[] = {
     {"guard-bracket-v2.step", "comment", "", nullptr},
     {"guard-crack-close.png", "report", "image", nullptr},
     {"guard-after-fix.png", "comment", "image", nullptr},
+    {"guard-bracket.dxf", "comment", "", nullptr},
 };
 
 constexpr int kSampleReport = 7;
@@ -45,6 +46,8 @@ QByteArray reportFileType(const QString &name)
         return "image/png";
     if (ext == u"pdf")
         return "application/pdf";
+    if (ext == u"dxf")
+        return "application/dxf";
     if (ext == u"docx")
         return "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
     return "application/octet-stream";

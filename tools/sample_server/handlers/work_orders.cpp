@@ -100,7 +100,7 @@ QByteArray drawingPng(int n, int width)
     return out.data();
 }
 
-QByteArray fileBytes(const QString &ext, int n)
+QByteArray fileBytes(const KSampleServer &server, const QString &ext, int n)
 {
     if (ext == u"png" || ext == u"jpg")
         return drawingPng(n, 1200);
@@ -109,9 +109,16 @@ QByteArray fileBytes(const QString &ext, int n)
                "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
                "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
                "trailer<</Root 1 0 R>>\n%%EOF\n";
-    if (ext == u"dxf")
-        return "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n300\n21\n0\n"
-               "0\nLINE\n8\n0\n10\n300\n20\n0\n11\n300\n21\n300\n0\nENDSEC\n0\nEOF\n";
+    if (ext == u"dxf") {
+        // The order's cut parts (written by brisel-kit-seeds), by turns of the attachment id.
+        static const char *const kDrawings[] = {"base-pilar.dxf", "guard-bracket.dxf",
+                                                "flange-f6.dxf"};
+        QFile drawing(server.dataDir() + QStringLiteral("/drawings/") +
+                      QString::fromLatin1(kDrawings[(n % 3 + 3) % 3]));
+        if (drawing.open(QIODevice::ReadOnly))
+            return drawing.readAll();
+        return {};
+    }
     return "ISO-10303-21;\nHEADER;\nFILE_NAME('frame-assembly.stp');\nENDSEC;\nEND-ISO-10303-21;\n";
 }
 
@@ -236,7 +243,7 @@ const KSampleRoute projectFile(
             return;
         }
         const QString ext = file.value(QStringLiteral("ext")).toString();
-        const QByteArray bytes = fileBytes(ext, attachmentId);
+        const QByteArray bytes = fileBytes(server, ext, attachmentId);
         if (request.queryValue(QStringLiteral("asset")) == u"1") {
             exchange->respond(200, {{"Content-Type", "image/png"}}, drawingPng(attachmentId, 1400));
             return;
@@ -283,7 +290,7 @@ const KSampleGate filesGate([](KSampleServer &server,
     if (open.hasMatch()) {
         const QString ext = open.captured(2);
         exchange->respond(200, {{"Content-Type", contentTypeOf(ext)}},
-                          fileBytes(ext, open.captured(1).toInt()));
+                          fileBytes(server, ext, open.captured(1).toInt()));
         return true;
     }
     kSampleJson(exchange, 404, R"({"error":"not_found"})");

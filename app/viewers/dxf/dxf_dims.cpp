@@ -1,0 +1,621 @@
+#include "viewers/dxf/dxf_dims.h"
+
+#include "viewers/dxf/dxf_dims_work.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dxfdims {
+
+std::int64_t cellOf(double v, double side)
+{
+    constexpr double kLimit = 4.0e18;
+    const double cell = std::floor(v / side);
+    return std::int64_t(std::clamp(cell, -kLimit, kLimit));
+}
+
+double Slot::length() const
+{
+    return std::hypot(c2.x() - c1.x(), c2.y() - c1.y()) + 2 * r;
+}
+
+QRectF Slot::box() const
+{
+    return QRectF(QPointF(std::min(c1.x(), c2.x()) - r, std::min(c1.y(), c2.y()) - r),
+                  QPointF(std::max(c1.x(), c2.x()) + r, std::max(c1.y(), c2.y()) + r));
+}
+
+QString norm(const QString &s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == 0x00D8 || u == 0x00F8 || u == 0x03A6 || u == 0x03C6 || u == 0x2300 ||
+            u == 0x2205) {
+            out.append(QChar(0x03C6));
+        } else if (!c.isSpace()) {
+            out.append(c);
+        }
+    }
+    return out.toUpper();
+}
+
+QString countPrefix(qsizetype n)
+{
+    return n < 2 ? QString() : QString::number(n) + u'-';
+}
+
+namespace {
+
+bool anyNear(const std::vector<double> &sorted, double v, double within)
+{
+    if (!std::isfinite(v))
+        return false;
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), v - within);
+    return it != sorted.end() && *it <= v + within;
+}
+
+} // namespace
+
+bool Work::fileSays(const QString &s) const
+{
+    return said.contains(norm(s));
+}
+
+bool Work::fileHasValue(const QString &axis, double v) const
+{
+    return anyNear(axis == u"x" ? fileX : fileY, v, 0.051);
+}
+
+bool Work::fileHasDia(double v) const
+{
+    return anyNear(fileDia, v, 0.051);
+}
+
+bool Work::fileHasRad(double v) const
+{
+    return anyNear(fileRad, v, 0.051);
+}
+
+bool Work::fileHasSpan(const QString &axis, double a, double b) const
+{
+    const auto &spans = axis == u"x" ? spanX : spanY;
+    const double lo = std::min(a, b);
+    const double hi = std::max(a, b);
+    auto it = std::lower_bound(spans.begin(), spans.end(),
+                               std::pair(lo - tol, -std::numeric_limits<double>::infinity()));
+    for (; it != spans.end() && it->first <= lo + tol; ++it) {
+        if (std::abs(it->second - hi) <= tol)
+            return true;
+    }
+    return false;
+}
+
+} // namespace dxfdims
+
+namespace {
+
+using dxfdims::Cell;
+using dxfdims::CellHash;
+using dxfdims::cellOf;
+using dxfdims::countPrefix;
+using dxfdims::Slot;
+using dxfdims::Work;
+
+bool finitePoint(QPointF p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+double dist(QPointF a, QPointF b)
+{
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+double dot(QPointF a, QPointF b)
+{
+    return a.x() * b.x() + a.y() * b.y();
+}
+
+/// Groups in the order of their first member.
+template <typename Key>
+struct Groups {
+    QList<Key> order;
+    QHash<Key, QList<int>> members;
+    void add(const Key &key, int index)
+    {
+        auto it = members.find(key);
+        if (it == members.end()) {
+            order.append(key);
+            members.insert(key, {index});
+        } else {
+            it->append(index);
+        }
+    }
+};
+
+DxfDim pointDim(DxfDimKind kind, const QString &text, QPointF p1, double r = 0)
+{
+    DxfDim dim;
+    dim.kind = kind;
+    dim.text = text;
+    dim.p1 = p1;
+    dim.r = r;
+    return dim;
+}
+
+DxfDim lineDim(DxfDimKind kind, const QString &text, QPointF p1, QPointF p2)
+{
+    DxfDim dim;
+    dim.kind = kind;
+    dim.text = text;
+    dim.p1 = p1;
+    dim.p2 = p2;
+    return dim;
+}
+
+void prepare(Work &w)
+{
+    for (const DxfText &text : w.drawing.texts()) {
+        for (const QString &line : text.text.split(u'\n'))
+            w.said.insert(dxfdims::norm(line));
+    }
+    for (const DxfFileDim &dim : w.drawing.fileDims()) {
+        if (std::isnan(dim.value))
+            continue;
+        if (dim.axis == u"x")
+            w.fileX.push_back(dim.value);
+        else if (dim.axis == u"y")
+            w.fileY.push_back(dim.value);
+        if (dim.kind == 3)
+            w.fileDia.push_back(dim.value);
+        else if (dim.kind == 4)
+            w.fileRad.push_back(dim.value);
+    }
+    // Spans count by their extension points even when the value is not a number.
+    for (const DxfFileDim &dim : w.drawing.fileDims()) {
+        if (!std::isfinite(dim.lo) || !std::isfinite(dim.hi))
+            continue;
+        if (dim.axis == u"x")
+            w.spanX.emplace_back(dim.lo, dim.hi);
+        else if (dim.axis == u"y")
+            w.spanY.emplace_back(dim.lo, dim.hi);
+    }
+    for (auto *list : {&w.fileX, &w.fileY, &w.fileDia, &w.fileRad})
+        std::sort(list->begin(), list->end());
+    std::sort(w.spanX.begin(), w.spanX.end());
+    std::sort(w.spanY.begin(), w.spanY.end());
+}
+
+void compute(Work &w)
+{
+    const DxfDrawing &drawing = w.drawing;
+    const QRectF &outline = w.outline;
+    const double W = outline.width();
+    const double H = outline.height();
+    if (W <= 1e-9 && H <= 1e-9)
+        return;
+    const double size = std::max(W, H);
+    w.tol = std::max(0.001 * size, 0.05);
+    w.arcTol = std::max(0.00001 * size, 0.005);
+    w.jointTol = std::max(10 * w.arcTol, 0.01);
+    prepare(w);
+
+    const QList<DxfArc> &arcs = drawing.arcs();
+    const int arcCount = int(arcs.size());
+    // An arc with a point that is not finite takes no part in anything.
+    std::vector<bool> usable(std::size_t(arcCount), false);
+    for (int i = 0; i < arcCount; ++i) {
+        const DxfArc &a = arcs[i];
+        usable[std::size_t(i)] = finitePoint(a.center) && finitePoint(a.start) &&
+                                 finitePoint(a.mid) && finitePoint(a.end) &&
+                                 std::isfinite(a.radius);
+    }
+    std::vector<bool> taken(std::size_t(arcCount), false);
+    const auto isFree = [&](int i) { return usable[std::size_t(i)] && !taken[std::size_t(i)]; };
+    QList<DxfCircle> circles = drawing.circles();
+
+    // Full circles drawn as arcs. Cells also key the radius, so that concentric arcs of other
+    // radii are never compared.
+    {
+        const double side = 4 * w.arcTol;
+        std::unordered_map<Cell, std::vector<int>, CellHash> grid;
+        for (int i = 0; i < arcCount; ++i) {
+            if (!usable[std::size_t(i)])
+                continue;
+            const DxfArc &a = arcs[i];
+            grid[{cellOf(a.center.x(), side), cellOf(a.center.y(), side), cellOf(a.radius, side)}]
+                .push_back(i);
+        }
+        // The circles known so far, by the same cells.
+        std::unordered_map<Cell, std::vector<int>, CellHash> known;
+        const auto circleCell = [&](const DxfCircle &c) {
+            return Cell{cellOf(c.center.x(), side), cellOf(c.center.y(), side),
+                        cellOf(c.radius, side)};
+        };
+        for (int k = 0; k < circles.size(); ++k)
+            known[circleCell(circles[k])].push_back(k);
+        for (int i = 0; i < arcCount; ++i) {
+            if (!isFree(i))
+                continue;
+            const DxfArc &a = arcs[i];
+            const Cell home{cellOf(a.center.x(), side), cellOf(a.center.y(), side),
+                            cellOf(a.radius, side)};
+            std::vector<int> group{i};
+            double sweep = a.sweep;
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dr = -1; dr <= 1; ++dr) {
+                        const auto cell = grid.find({home.x + dx, home.y + dy, home.z + dr});
+                        if (cell == grid.end())
+                            continue;
+                        w.count(qint64(cell->second.size()));
+                        for (int j : cell->second) {
+                            if (j <= i || !isFree(j))
+                                continue;
+                            const DxfArc &b = arcs[j];
+                            if (dist(a.center, b.center) <= w.arcTol &&
+                                std::abs(a.radius - b.radius) <= w.arcTol) {
+                                group.push_back(j);
+                                sweep += b.sweep;
+                            }
+                        }
+                    }
+                }
+            }
+            if (group.size() < 2 || sweep < 359)
+                continue;
+            for (int j : group)
+                taken[std::size_t(j)] = true;
+            bool there = false;
+            for (int dx = -1; dx <= 1 && !there; ++dx) {
+                for (int dy = -1; dy <= 1 && !there; ++dy) {
+                    for (int dr = -1; dr <= 1 && !there; ++dr) {
+                        const auto cell = known.find({home.x + dx, home.y + dy, home.z + dr});
+                        if (cell == known.end())
+                            continue;
+                        w.count(qint64(cell->second.size()));
+                        there = std::any_of(cell->second.cbegin(), cell->second.cend(), [&](int k) {
+                            return dist(circles[k].center, a.center) <= w.arcTol &&
+                                   std::abs(circles[k].radius - a.radius) <= w.arcTol;
+                        });
+                    }
+                }
+            }
+            if (!there) {
+                circles.append({a.center, a.radius});
+                known[home].push_back(int(circles.size() - 1));
+            }
+        }
+    }
+
+    // Slots: two facing half arcs.
+    {
+        const double side = 4 * w.arcTol;
+        const auto half = [&](int i) { return arcs[i].sweep >= 170 && arcs[i].sweep <= 190; };
+        std::unordered_map<std::int64_t, std::vector<int>> buckets;
+        for (int i = 0; i < arcCount; ++i) {
+            if (isFree(i) && half(i))
+                buckets[cellOf(arcs[i].radius, side)].push_back(i);
+        }
+        const QRectF inner = outline.adjusted(w.tol, w.tol, -w.tol, -w.tol);
+        for (int m = 0; m < arcCount; ++m) {
+            if (!isFree(m) || !half(m))
+                continue;
+            const DxfArc &am = arcs[m];
+            const std::int64_t k = cellOf(am.radius, side);
+            int best = -1;
+            double bestD = 0;
+            for (std::int64_t key : {k - 1, k, k + 1}) {
+                const auto bucket = buckets.find(key);
+                if (bucket == buckets.end())
+                    continue;
+                w.count(qint64(bucket->second.size()));
+                for (int j : bucket->second) {
+                    if (j == m || !isFree(j))
+                        continue;
+                    const DxfArc &aj = arcs[j];
+                    if (std::abs(am.radius - aj.radius) > w.arcTol)
+                        continue;
+                    const double d = dist(am.center, aj.center);
+                    if (!(d > w.arcTol))
+                        continue;
+                    const QPointF u = (aj.center - am.center) / d;
+                    if (dot(am.mid - am.center, u) > -0.9 * am.radius ||
+                        dot(aj.mid - aj.center, u) < 0.9 * aj.radius ||
+                        std::abs(dot(am.start - am.center, u)) > 0.1 * am.radius ||
+                        std::abs(dot(aj.start - aj.center, u)) > 0.1 * aj.radius)
+                        continue;
+                    if (best < 0 || d < bestD) {
+                        best = j;
+                        bestD = d;
+                    }
+                }
+            }
+            if (best < 0)
+                continue;
+            const Slot slot{am.center, arcs[best].center, (am.radius + arcs[best].radius) / 2};
+            const QRectF box = slot.box();
+            if (box.left() > inner.left() && box.top() > inner.top() &&
+                box.right() < inner.right() && box.bottom() < inner.bottom()) {
+                taken[std::size_t(m)] = true;
+                taken[std::size_t(best)] = true;
+                w.found.push_back(slot);
+            }
+        }
+    }
+
+    // Circular part.
+    const QPointF mid = outline.center();
+    int outer = -1;
+    for (int i = 0; i < circles.size(); ++i) {
+        const DxfCircle &c = circles[i];
+        if (std::abs(2 * c.radius - W) <= w.tol && std::abs(2 * c.radius - H) <= w.tol &&
+            dist(c.center, mid) <= w.tol) {
+            outer = i;
+            break;
+        }
+    }
+
+    // Overall size.
+    if (outer < 0) {
+        const QString wText = dxfFormatNumber(W);
+        if (W > 1e-6 && !w.fileHasValue(QStringLiteral("x"), W) && !w.fileSays(wText))
+            w.out.append(lineDim(DxfDimKind::width, wText, outline.topLeft(), outline.topRight()));
+        const QString hText = dxfFormatNumber(H);
+        if (H > 1e-6 && !w.fileHasValue(QStringLiteral("y"), H) && !w.fileSays(hText))
+            w.out.append(
+                lineDim(DxfDimKind::height, hText, outline.topLeft(), outline.bottomLeft()));
+        dxfdims::outlineChains(w, usable);
+    } else {
+        const DxfCircle &c = circles[outer];
+        const QString text = QChar(0x03C6) + dxfFormatNumber(2 * c.radius);
+        if (!w.fileHasDia(2 * c.radius) && !w.fileSays(text)) {
+            DxfDim dim = pointDim(DxfDimKind::outerDia, text, c.center, c.radius);
+            dim.points = {c.center};
+            w.out.append(dim);
+        }
+    }
+
+    // Holes.
+    QList<DxfCircle> holes;
+    for (int i = 0; i < circles.size(); ++i) {
+        const DxfCircle &c = circles[i];
+        if (outer >= 0 && dist(c.center, circles[outer].center) <= w.tol &&
+            std::abs(c.radius - circles[outer].radius) <= w.tol)
+            continue;
+        if (!(2 * c.radius < 0.95 * size))
+            continue;
+        const double x = c.center.x();
+        const double y = c.center.y();
+        if (x >= outline.left() - 1e-6 && x < outline.right() + 1e-6 && y >= outline.top() - 1e-6 &&
+            y < outline.bottom() + 1e-6)
+            holes.append(c);
+    }
+    Groups<qint64> holeGroups;
+    for (int i = 0; i < holes.size(); ++i) {
+        const double key = std::round(2 * holes[i].radius * 100);
+        if (std::isfinite(key) && std::abs(key) < 9e18)
+            holeGroups.add(qint64(key), i);
+    }
+    for (const qint64 key : holeGroups.order) {
+        const QList<int> &members = holeGroups.members[key];
+        const double d = double(key) / 100;
+        const QString bare = QChar(0x03C6) + dxfFormatNumber(d);
+        const QString text = countPrefix(members.size()) + bare;
+        if (w.fileHasDia(d) || w.fileSays(text) || w.fileSays(bare))
+            continue;
+        const DxfCircle &first = holes[members.first()];
+        DxfDim dim = pointDim(DxfDimKind::hole, text, first.center, first.radius);
+        for (int i : members)
+            dim.points.append(holes[i].center);
+        w.out.append(dim);
+    }
+
+    // Position chains.
+    {
+        QList<QPointF> positions;
+        for (const DxfCircle &h : holes) {
+            if (outer >= 0 && dist(h.center, circles[outer].center) <= w.tol)
+                continue;
+            positions.append(h.center);
+        }
+        for (const Slot &s : w.found)
+            positions.append(s.center());
+        dxfdims::positionChains(w, positions);
+    }
+
+    // Slot groups.
+    {
+        Groups<QString> groups;
+        for (int i = 0; i < int(w.found.size()); ++i) {
+            const Slot &s = w.found[std::size_t(i)];
+            const double len = dist(s.c1, s.c2);
+            const QPointF u = len > 0 ? (s.c2 - s.c1) / len : QPointF(1, 0);
+            const QString orient = std::abs(u.y()) < 0.02   ? QStringLiteral("h")
+                                   : std::abs(u.x()) < 0.02 ? QStringLiteral("v")
+                                                            : QStringLiteral("o");
+            groups.add(QString::number(std::round(s.width() * 100), 'f', 0) + u'|' +
+                           QString::number(std::round(s.length() * 100), 'f', 0) + u'|' + orient,
+                       i);
+        }
+        for (qsizetype g = 0; g < std::min<qsizetype>(groups.order.size(), 6); ++g) {
+            const QString &key = groups.order[g];
+            const QList<int> &members = groups.members[key];
+            const Slot &s = w.found[std::size_t(members.first())];
+            const QRectF b = s.box();
+            const QString n = countPrefix(members.size());
+            if (key.endsWith(u'h') || key.endsWith(u'v')) {
+                const bool h = key.endsWith(u'h');
+                DxfDim len = h ? lineDim(DxfDimKind::slotLen, n + dxfFormatNumber(s.length()),
+                                         b.bottomLeft(), b.bottomRight())
+                               : lineDim(DxfDimKind::slotLen, n + dxfFormatNumber(s.length()),
+                                         b.topLeft(), b.bottomLeft());
+                DxfDim wid = h ? lineDim(DxfDimKind::slotWid, dxfFormatNumber(s.width()),
+                                         b.topLeft(), b.bottomLeft())
+                               : lineDim(DxfDimKind::slotWid, dxfFormatNumber(s.width()),
+                                         b.bottomLeft(), b.bottomRight());
+                len.box = b;
+                wid.box = b;
+                w.out.append(len);
+                w.out.append(wid);
+            } else {
+                DxfDim dim = pointDim(DxfDimKind::hole,
+                                      n + dxfFormatNumber(s.width()) + QChar(0x00D7) +
+                                          dxfFormatNumber(s.length()),
+                                      s.center(), s.r);
+                for (int i : members)
+                    dim.points.append(w.found[std::size_t(i)].center());
+                w.out.append(dim);
+            }
+        }
+    }
+
+    // Radii of the open arcs.
+    {
+        Groups<qint64> groups;
+        for (int i = 0; i < arcCount; ++i) {
+            const DxfArc &a = arcs[i];
+            if (!isFree(i) || !(a.sweep < 359) || !(a.radius > 0.5 * w.tol))
+                continue;
+            const double key = std::round(a.radius * 100);
+            if (std::isfinite(key) && std::abs(key) < 9e18)
+                groups.add(qint64(key), i);
+        }
+        for (qsizetype g = 0; g < std::min<qsizetype>(groups.order.size(), 8); ++g) {
+            const qint64 key = groups.order[g];
+            const QList<int> &members = groups.members[key];
+            const double R = double(key) / 100;
+            const QString bare = QLatin1Char('R') + dxfFormatNumber(R);
+            const QString text = countPrefix(members.size()) + bare;
+            if (w.fileHasRad(R) || w.fileSays(text) || w.fileSays(bare))
+                continue;
+            DxfDim dim = pointDim(DxfDimKind::radius, text, arcs[members.first()].mid);
+            for (qsizetype k = 0; k < std::min<qsizetype>(members.size(), 6); ++k) {
+                const DxfArc &a = arcs[members[k]];
+                const double len = dist(a.mid, a.center);
+                dim.points.append(a.mid);
+                dim.dirs.append(len < 1e-12 ? QPointF(1, 0) : (a.mid - a.center) / len);
+            }
+            w.out.append(dim);
+        }
+    }
+
+    // Corner chamfers.
+    {
+        const auto onV = [&](QPointF p) {
+            return std::abs(p.x() - outline.left()) <= w.tol ||
+                   std::abs(p.x() - outline.right()) <= w.tol;
+        };
+        const auto onH = [&](QPointF p) {
+            return std::abs(p.y() - outline.top()) <= w.tol ||
+                   std::abs(p.y() - outline.bottom()) <= w.tol;
+        };
+        const QList<DxfSegment> &segments = drawing.segments();
+        Groups<QString> groups;
+        for (int i = 0; i < segments.size(); ++i) {
+            const QPointF a = segments[i].p;
+            const QPointF b = segments[i].q;
+            const double dx = std::abs(a.x() - b.x());
+            const double dy = std::abs(a.y() - b.y());
+            if (!(dx > w.tol && dy > w.tol && dx <= 0.4 * W && dy <= 0.4 * H))
+                continue;
+            const bool corner = (onV(a) && !onH(a) && onH(b) && !onV(b)) ||
+                                (onV(b) && !onH(b) && onH(a) && !onV(a));
+            if (!corner)
+                continue;
+            const QString key = std::abs(dx - dy) > w.tol
+                                    ? dxfFormatNumber(dx) + QChar(0x00D7) + dxfFormatNumber(dy)
+                                    : QLatin1Char('C') + dxfFormatNumber((dx + dy) / 2);
+            groups.add(key, i);
+        }
+        for (qsizetype g = 0; g < std::min<qsizetype>(groups.order.size(), 6); ++g) {
+            const QString &key = groups.order[g];
+            const QList<int> &members = groups.members[key];
+            const QString text = countPrefix(members.size()) + key;
+            if (w.fileSays(text) || w.fileSays(key))
+                continue;
+            const auto midOf = [&](int i) { return (segments[i].p + segments[i].q) / 2; };
+            DxfDim dim = pointDim(DxfDimKind::chamfer, text, midOf(members.first()));
+            for (qsizetype k = 0; k < std::min<qsizetype>(members.size(), 6); ++k) {
+                const QPointF a = segments[members[k]].p;
+                const QPointF b = segments[members[k]].q;
+                const double len = dist(a, b);
+                QPointF normal(-(b.y() - a.y()) / len, (b.x() - a.x()) / len);
+                const QPointF m = midOf(members[k]);
+                if (dot(m - mid, normal) < 0)
+                    normal = -normal;
+                dim.points.append(m);
+                dim.dirs.append(normal);
+            }
+            w.out.append(dim);
+        }
+    }
+
+    // Marks.
+    for (const DxfCircle &h : holes)
+        w.out.append(pointDim(DxfDimKind::center, {}, h.center, h.radius));
+    for (const Slot &s : w.found) {
+        DxfDim dim = pointDim(DxfDimKind::slot, {}, s.center(), s.r);
+        dim.box = s.box();
+        w.out.append(dim);
+    }
+}
+
+} // namespace
+
+QString dxfDimKindText(DxfDimKind kind)
+{
+    static const char *const kNames[] = {"width",  "height",  "outerDia", "outlineX", "outlineY",
+                                         "hole",   "chainX",  "chainY",   "slotLen",  "slotWid",
+                                         "radius", "chamfer", "center",   "slot"};
+    return QStringLiteral("DxfDimKind.") + QLatin1String(kNames[int(kind)]);
+}
+
+QString DxfDim::toString() const
+{
+    return QStringLiteral("DxfDim(") + dxfDimKindText(kind) + QStringLiteral(", ") + text + u')';
+}
+
+QRectF dxfOutlineBounds(const DxfDrawing &drawing)
+{
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = minX;
+    double maxX = -minX;
+    double maxY = -minX;
+    for (const QPolygonF &path : drawing.paths()) {
+        for (const QPointF &p : path) {
+            if (!finitePoint(p))
+                continue;
+            minX = std::min(minX, p.x());
+            minY = std::min(minY, p.y());
+            maxX = std::max(maxX, p.x());
+            maxY = std::max(maxY, p.y());
+        }
+    }
+    if (!std::isfinite(minX))
+        return drawing.bounds();
+    return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+}
+
+DxfDimsResult computeDxfDimsCounted(const DxfDrawing &drawing, qint64 budget)
+{
+    Work w{drawing, dxfOutlineBounds(drawing)};
+    w.budget = budget;
+    DxfDimsResult result;
+    try {
+        compute(w);
+        result.dims = std::move(w.out);
+    } catch (const dxfdims::OverBudget &) {
+        result.overBudget = true;
+    }
+    result.pairTests = w.pairTests;
+    return result;
+}
+
+QList<DxfDim> computeDxfDims(const DxfDrawing &drawing)
+{
+    return computeDxfDimsCounted(drawing).dims;
+}

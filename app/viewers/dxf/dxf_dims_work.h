@@ -1,0 +1,94 @@
+#pragma once
+
+// The working state of one automatic-dimension computation, shared by its two source files
+// (the features and the chains). Private to app/viewers/dxf.
+
+#include "viewers/dxf/dxf_dims.h"
+
+#include <QSet>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace dxfdims {
+
+/// A grid cell: two 64-bit integers, clamped so that no coordinate overflows them.
+struct Cell {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int64_t z = 0;
+    bool operator==(const Cell &) const = default;
+};
+
+struct CellHash {
+    std::size_t operator()(const Cell &c) const
+    {
+        std::uint64_t h = std::uint64_t(c.x) * 0x9E3779B97F4A7C15ULL;
+        h ^= std::uint64_t(c.y) + 0x7F4A7C159E3779B9ULL + (h << 6) + (h >> 2);
+        h ^= std::uint64_t(c.z) + 0x94D049BB133111EBULL + (h << 6) + (h >> 2);
+        return std::size_t(h);
+    }
+};
+
+/// floor(v / side) as a clamped 64-bit integer (v finite).
+std::int64_t cellOf(double v, double side);
+
+/// A slot closed by two facing half arcs.
+struct Slot {
+    QPointF c1;
+    QPointF c2;
+    double r = 0;
+    [[nodiscard]] double length() const;
+    [[nodiscard]] double width() const { return 2 * r; }
+    [[nodiscard]] QPointF center() const { return (c1 + c2) / 2; }
+    [[nodiscard]] QRectF box() const;
+};
+
+/// The pair-test budget ran out: the computation ends with no dimensions.
+struct OverBudget {};
+
+/// One call's state.
+struct Work {
+    Work(const DxfDrawing &d, const QRectF &o) : drawing(d), outline(o) {}
+    const DxfDrawing &drawing;
+    QRectF outline;
+    double tol = 0;
+    double arcTol = 0;
+    double jointTol = 0;
+    QSet<QString> said;
+    std::vector<double> fileX; ///< values of horizontal file dimensions, sorted
+    std::vector<double> fileY;
+    std::vector<double> fileDia;
+    std::vector<double> fileRad;
+    std::vector<std::pair<double, double>> spanX; ///< (lo, hi) of horizontal ones, sorted
+    std::vector<std::pair<double, double>> spanY;
+    std::vector<Slot> found; ///< the slots, in the order found
+    QList<DxfDim> out;
+    qint64 pairTests = 0;
+    qint64 budget = 0;
+
+    void count(qint64 n = 1)
+    {
+        pairTests += n;
+        if (pairTests > budget)
+            throw OverBudget();
+    }
+    [[nodiscard]] bool fileSays(const QString &s) const;
+    [[nodiscard]] bool fileHasValue(const QString &axis, double v) const;
+    [[nodiscard]] bool fileHasDia(double v) const;
+    [[nodiscard]] bool fileHasRad(double v) const;
+    [[nodiscard]] bool fileHasSpan(const QString &axis, double a, double b) const;
+};
+
+/// Unicode-normalised text of a label or a drawing line.
+QString norm(const QString &s);
+/// The count prefix: "" below 2, else "n-".
+QString countPrefix(qsizetype n);
+
+/// Step 6: the outline step chains (not for a circular part).
+void outlineChains(Work &w, const std::vector<bool> &usable);
+/// Step 8: the chains through hole and slot positions.
+void positionChains(Work &w, const QList<QPointF> &positions);
+
+} // namespace dxfdims

@@ -1,0 +1,277 @@
+#include "viewers/dxf/dxf_view.h"
+
+#include "viewers/dxf/dxf_transform.h"
+
+#include "ui/theme/motion.h"
+#include "ui/theme/roles.h"
+
+#include <QEasingCurve>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+DxfView::DxfView(KDxfLoaded drawing, bool showDims, KDxfTransform *transform, QWidget *parent)
+    : QWidget(parent), m_drawing(std::move(drawing)), m_showDims(showDims), m_transform(transform)
+{
+    setObjectName(QStringLiteral("vw-dxf-view"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, KRole::kSurface);
+    setPalette(palette);
+    setMouseTracking(false);
+    m_animation = new QVariantAnimation(this);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        const double t = value.toDouble();
+        const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+        if (m_transform)
+            m_transform->setValue(
+                QTransform(mix(m_from.m11(), m_to.m11()), mix(m_from.m12(), m_to.m12()),
+                           mix(m_from.m21(), m_to.m21()), mix(m_from.m22(), m_to.m22()),
+                           mix(m_from.dx(), m_to.dx()), mix(m_from.dy(), m_to.dy())));
+    });
+    if (m_transform)
+        connect(m_transform, &KDxfTransform::changed, this, qOverload<>(&QWidget::update));
+}
+
+DxfView::~DxfView() = default;
+
+void DxfView::setDrawing(KDxfLoaded drawing)
+{
+    m_drawing = std::move(drawing);
+    update();
+}
+
+bool DxfView::overlay() const
+{
+    if (!m_showDims || !m_drawing.drawing)
+        return false;
+    return !m_drawing.dims.isEmpty() || !m_drawing.drawing->fileDims().isEmpty() ||
+           !m_drawing.drawing->texts().isEmpty();
+}
+
+KDxfFit DxfView::fit() const
+{
+    const QRectF bounds = m_drawing.drawing ? m_drawing.drawing->bounds() : QRectF();
+    return KDxfFit::of(bounds, QSizeF(size()), pad());
+}
+
+bool DxfView::animating() const
+{
+    return m_animation->state() == QAbstractAnimation::Running;
+}
+
+void DxfView::stopAnimation()
+{
+    m_animation->stop();
+}
+
+void DxfView::animateTo(const QTransform &target)
+{
+    if (!m_transform)
+        return;
+    stopAnimation();
+    m_from = m_transform->value();
+    m_to = target;
+    const int ms = KMotion::ms(kAnimationMs);
+    if (ms <= 0) {
+        m_transform->setValue(target);
+        return;
+    }
+    m_animation->setDuration(ms);
+    m_animation->start();
+}
+
+void DxfView::fitView()
+{
+    animateTo(QTransform());
+}
+
+void DxfView::setClamped(const QTransform &value)
+{
+    if (!m_transform)
+        return;
+    // Scale within its limits; the view may leave the drawing's area by the boundary margin
+    // only (centred when the whole area fits inside it).
+    const double s = std::clamp(
+        std::max(std::hypot(value.m11(), value.m12()), std::hypot(value.m21(), value.m22())),
+        kMinScale, kMaxScale);
+    const double w = width();
+    const double h = height();
+    const auto clampAxis = [s](double t, double extent) {
+        const double hi = kBoundaryMargin * s;
+        const double lo = extent - s * (extent + kBoundaryMargin);
+        return lo > hi ? (lo + hi) / 2 : std::clamp(t, lo, hi);
+    };
+    m_transform->setValue(
+        QTransform(s, 0, 0, s, clampAxis(value.dx(), w), clampAxis(value.dy(), h)));
+}
+
+void DxfView::zoomAbout(QPointF at, double factor)
+{
+    if (!m_transform)
+        return;
+    const QTransform &now = m_transform->value();
+    const double z = std::max(std::hypot(now.m11(), now.m12()), 1e-9);
+    const double f = std::clamp(z * factor, kMinScale, kMaxScale) / z;
+    QTransform about;
+    about.translate(at.x(), at.y());
+    about.scale(f, f);
+    about.translate(-at.x(), -at.y());
+    setClamped(now * about);
+}
+
+void DxfView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        stopAnimation();
+        m_dragFrom = event->position();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void DxfView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragFrom && m_transform) {
+        const QPointF delta = event->position() - *m_dragFrom;
+        m_dragFrom = event->position();
+        setClamped(m_transform->value() * QTransform::fromTranslate(delta.x(), delta.y()));
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void DxfView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragFrom.reset();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void DxfView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!m_transform || event->button() != Qt::LeftButton)
+        return;
+    const double z = m_transform->scale();
+    if (z > 1.01) {
+        fitView();
+        return;
+    }
+    const double s = std::min(kMaxScale / z, 2.0);
+    const QPointF at = event->position();
+    QTransform about;
+    about.translate(at.x(), at.y());
+    about.scale(s, s);
+    about.translate(-at.x(), -at.y());
+    animateTo(m_transform->value() * about);
+}
+
+void DxfView::wheelEvent(QWheelEvent *event)
+{
+    stopAnimation();
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches != 0)
+        zoomAbout(event->position(), std::pow(1.25, notches));
+    event->accept();
+}
+
+bool DxfView::event(QEvent *event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            stopAnimation();
+            zoomAbout(gesture->position(), 1 + gesture->value());
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void DxfView::paintEvent(QPaintEvent *)
+{
+    m_stroked = 0;
+    m_painted = 0;
+    if (!m_drawing.drawing)
+        return;
+    const DxfDrawing &drawing = *m_drawing.drawing;
+    const QRectF bounds = drawing.bounds();
+    if (bounds.width() <= 0 && bounds.height() <= 0)
+        return;
+    const KDxfFit fitted = fit();
+    const QTransform zoom = m_transform ? m_transform->value() : QTransform();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setTransform(zoom);
+
+    // The drawing area in view: paths whose box lies outside it are not stroked.
+    const QRectF screen = zoom.inverted().mapRect(QRectF(rect())).adjusted(-2, -2, 2, 2);
+    const QPointF a = fitted.unmap(screen.topLeft());
+    const QPointF b = fitted.unmap(screen.bottomRight());
+    const QRectF visible = QRectF(a, b).normalized();
+    const auto shows = [&visible](const QRectF &box) {
+        return box.right() >= visible.left() && box.left() <= visible.right() &&
+               box.bottom() >= visible.top() && box.top() <= visible.bottom();
+    };
+
+    QPen pen(KRole::kText, 1.1);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    const QList<QPolygonF> &paths = drawing.paths();
+    QPolygonF mapped;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (i < m_drawing.pathBoxes.size() && !shows(m_drawing.pathBoxes[i]))
+            continue;
+        mapped.resize(paths[i].size());
+        for (qsizetype k = 0; k < paths[i].size(); ++k)
+            mapped[k] = fitted.map(paths[i][k]);
+        p.drawPolyline(mapped);
+        ++m_stroked;
+    }
+    QPen dimPen(KRole::kAccentStrong, 0.8);
+    dimPen.setCosmetic(true);
+    p.setPen(dimPen);
+    p.setOpacity(0.8);
+    for (const QPolygonF &path : drawing.dimPaths()) {
+        mapped.resize(path.size());
+        for (qsizetype k = 0; k < path.size(); ++k)
+            mapped[k] = fitted.map(path[k]);
+        p.drawPolyline(mapped);
+    }
+    p.setOpacity(1);
+    if (overlay())
+        return;
+
+    // Texts at their fitted size: those smaller than 3 px at the fit never show.
+    QFont font = dxfPaintFont();
+    constexpr int kLayoutPx = 100;
+    font.setPixelSize(kLayoutPx);
+    p.setFont(font);
+    p.setPen(KRole::kAccentStrong);
+    const QFontMetricsF metrics(font);
+    for (const DxfText &text : drawing.texts()) {
+        const double px = text.height * fitted.k();
+        if (!(px >= 3))
+            continue;
+        const QRectF box = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text.text);
+        const double scale = 0.9 * px / kLayoutPx;
+        p.save();
+        p.translate(fitted.map(text.pos));
+        p.rotate(-text.rotation * 180 / 3.14159265358979323846);
+        p.scale(scale, scale);
+        p.drawText(QRectF(-text.alignX * box.width(), -box.height() + text.alignY * box.height(),
+                          box.width(), box.height()),
+                   Qt::AlignLeft | Qt::TextDontClip, text.text);
+        p.restore();
+        ++m_painted;
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "viewers/dxf/dxf_dims.h"
+#include "viewers/dxf/dxf_fit.h"
+#include "viewers/dxf/dxf_worker.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class KDxfTransform;
+class QVariantAnimation;
+
+/// One drawing fitted into the widget, panned by dragging and zoomed by the wheel, a pinch or a
+/// double-click (×2 about the point, and back to the fit), through a shared transform that the
+/// caller owns. Paints the drawing's paths, its dimension geometry and, without the dimension
+/// overlay, its texts. Everything it paints arrives with the drawing from the reading worker.
+/// UI thread.
+class DxfView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kMinScale = 0.5;
+    static constexpr double kMaxScale = 40;
+    static constexpr double kBoundaryMargin = 400;
+    static constexpr int kAnimationMs = 220;
+
+    DxfView(KDxfLoaded drawing, bool showDims, KDxfTransform *transform, QWidget *parent = nullptr);
+    ~DxfView() override;
+
+    /// A new drawing: everything derived from the old one is dropped.
+    void setDrawing(KDxfLoaded drawing);
+    [[nodiscard]] const KDxfLoaded &drawing() const { return m_drawing; }
+    /// Whether the dimension overlay shows: asked for, with anything to show.
+    [[nodiscard]] bool overlay() const;
+    /// The margin of the fit: 90 px with the overlay, 16 without.
+    [[nodiscard]] double pad() const { return overlay() ? 90 : 16; }
+    /// The fit of the drawing into the widget's present size.
+    [[nodiscard]] KDxfFit fit() const;
+    /// Animates back to the fitted view (at once when animations are off).
+    void fitView();
+    /// Whether a zoom or fit animation runs.
+    [[nodiscard]] bool animating() const;
+    /// The paths stroked by the last paint (those whose box reaches the view).
+    [[nodiscard]] int strokedPaths() const { return m_stroked; }
+    /// The texts painted by the last paint.
+    [[nodiscard]] int paintedTexts() const { return m_painted; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void zoomAbout(QPointF at, double factor);
+    void setClamped(const QTransform &value);
+    void animateTo(const QTransform &target);
+    void stopAnimation();
+
+    KDxfLoaded m_drawing;
+    bool m_showDims = false;
+    QPointer<KDxfTransform> m_transform;
+    QVariantAnimation *m_animation = nullptr;
+    QTransform m_from;
+    QTransform m_to;
+    std::optional<QPointF> m_dragFrom;
+    int m_stroked = 0;
+    int m_painted = 0;
+};
