@@ -20,6 +20,7 @@ MdGeneratePane::MdGeneratePane(Done done, QWidget *parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(KTheme::kSpaceM);
+    m_column->setAlignment(Qt::AlignTop);
     setMinimumHeight(120);
     m_cycle = new KLoadCycle(this, [this](KLoadTicket ticket) { return load(ticket); });
     m_cycle->setReloadFailure(KReloadFailure::Silent);
