@@ -105,20 +105,6 @@ std::optional<KQaOpen> worklist(const Parts &p)
     return KQaOpen::route(p[0], 0, std::move(args));
 }
 
-/// mfg_docs:<dn|inv>[:<tab>|:open:<id>]
-std::optional<KQaOpen> mfgDocs(const Parts &p)
-{
-    if (p.size() < 2)
-        return std::nullopt;
-    kjson::Object args;
-    putText(args, "doc", p[1]);
-    if (p.size() >= 3 && p[2] != QLatin1String("open"))
-        putText(args, "tab", p[2]);
-    if (p.size() >= 4 && p[2] == QLatin1String("open"))
-        putText(args, "id", p[3]);
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
 std::optional<KQaOpen> quotationHistory(const Parts &p)
 {
     kjson::Object args;
@@ -208,21 +194,13 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
 {
     using namespace pending_qa;
     const std::pair<const char *, KAreaRegistry::QaEntry> entries[] = {
-        {"native_page", nativePage},
-        {"native_form", nativeForm},
-        {"receipt_detail", receiptDetail},
-        {"tickets", tickets},
-        {"monthly_report", monthlyReport},
-        {"monthly_report_list", monthlyReportList},
-        {"dx_finance", dxFinance},
-        {"operations", operations},
-        {"gyoumu_worklist", worklist},
-        {"mfg_docs", mfgDocs},
-        {"quotation_history", quotationHistory},
-        {"mfg_payments", mfgPayments},
-        {"outsourced", outsourced},
-        {"sales_revenue", keyOnly},
-        {"service_provision", keyOnly},
+        {"native_page", nativePage},       {"native_form", nativeForm},
+        {"receipt_detail", receiptDetail}, {"tickets", tickets},
+        {"monthly_report", monthlyReport}, {"monthly_report_list", monthlyReportList},
+        {"dx_finance", dxFinance},         {"operations", operations},
+        {"gyoumu_worklist", worklist},     {"quotation_history", quotationHistory},
+        {"mfg_payments", mfgPayments},     {"outsourced", outsourced},
+        {"sales_revenue", keyOnly},        {"service_provision", keyOnly},
         {"factory_list", keyOnly},
     };
     for (const auto &[key, entry] : entries)

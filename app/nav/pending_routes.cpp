@@ -70,13 +70,6 @@ void addStockAndWork(KAreaRegistry &r)
         values["kind"] = kjson::jstr(kind);
         return KRouteScreen::push(pendingScreen("GyoumuWorklistScreen", values));
     });
-    r.addScreenRoute("mfg_docs", [](const KRouteRequest &q) {
-        const KRouteInput in = q.input();
-        kjson::Object values =
-            kRouteValues("record=r:id;tab=t:tab;statusGroup=t:status_group;access=t:access", in);
-        values["document"] = in.text("doc") == u"inv" ? "inv" : "dn";
-        return KRouteScreen::push(pendingScreen("MfgDocsScreen", values));
-    });
     r.addScreenRoute("outsourced", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
         if (q.routeArg == u"record" && in.recordId("id") >= 1)

@@ -10,29 +10,8 @@
 // Pages of the web application whose native screens belong to areas not built yet. When an
 // area lands, its rows move into its registerArea.
 
-namespace {
-
-std::optional<WebNativeRoute> mfgDocs(const char *doc, const KWebQuery &q)
-{
-    const std::optional<qint64> open = kDecimalValue(q.trimmed(QStringLiteral("open")));
-    if (!open || *open < 1 || !q.only({"open", "tab", "status_group", "access"}))
-        return std::nullopt;
-    const QString tab = q.trimmed(QStringLiteral("tab"));
-    if (!tab.isEmpty() && tab != u"list")
-        return std::nullopt;
-    kjson::Object args;
-    args["doc"] = doc;
-    kWebPutTrimmed(args, q, "status_group");
-    if (q.trimmed(QStringLiteral("access")) == u"pending")
-        args["access"] = "pending";
-    return kWebRoute("mfg_docs", *open, std::move(args));
-}
-
-} // namespace
-
 void kAddPendingWebRoutes(KAreaRegistry &registry)
 {
-
     registry.addWebRoute(
         "/modules/settings/work_schedule_rules",
         [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
@@ -183,10 +162,6 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
                 return std::nullopt;
             return kWebRoute("report", id);
         });
-    registry.addWebRoute("/modules/fabricacao/delivery_notes",
-                         [](const QUrl &, const KWebQuery &q, qint64) { return mfgDocs("dn", q); });
-    registry.addWebRoute("/modules/fabricacao/invoices", [](const QUrl &, const KWebQuery &q,
-                                                            qint64) { return mfgDocs("inv", q); });
     registry.addWebRoute(
         "/purchase_receipts",
         [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {

@@ -18,6 +18,7 @@
 #include "screens/logistics/area.h"
 #include "screens/meetings/area.h"
 #include "screens/menus/area.h"
+#include "screens/mfg_docs/area.h"
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
 #include "screens/reports/area.h"
@@ -53,6 +54,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::announcements::registerArea(registry);
     area::reports::registerArea(registry);
     area::charts::registerArea(registry);
+    area::mfg_docs::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
     for (const KAreaRegister add : extra)

@@ -18,7 +18,7 @@ constexpr QColor kMpConfirmNormal = KTone::kFloorBlue;
 constexpr int kMpConfirmButtonHeight = 44;
 constexpr int kMpConfirmMessageMaxHeight = 360;
 
-QWidget *mpConfirmContent(const QString &message, bool danger)
+QWidget *mpConfirmContent(const QString &message, bool danger, const QColor &confirmColor)
 {
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("confirm-content"));
@@ -56,7 +56,9 @@ QWidget *mpConfirmContent(const QString &message, bool danger)
                      [content] { KOverlayHost::close(content, QVariant(false)); });
     buttons->addWidget(cancel);
 
-    const QColor fill = danger ? kMpConfirmDanger : kMpConfirmNormal;
+    const QColor fill = danger                   ? kMpConfirmDanger
+                        : confirmColor.isValid() ? confirmColor
+                                                 : kMpConfirmNormal;
     auto *ok = new QPushButton(S::t(QStringLiteral("common_confirm")));
     ok->setObjectName(QStringLiteral("confirm-ok"));
     ok->setProperty("fill", fill);
@@ -77,7 +79,7 @@ QWidget *mpConfirmContent(const QString &message, bool danger)
 
 } // namespace
 
-QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger)
+QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger, QColor confirmColor)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (!host)
@@ -86,7 +88,7 @@ QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger)
     options.maxWidth = 480;
     options.objectName = QStringLiteral("confirm-dialog");
     options.scrimObjectName = QStringLiteral("confirm-scrim");
-    QWidget *content = mpConfirmContent(message, danger);
+    QWidget *content = mpConfirmContent(message, danger, confirmColor);
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
     const std::optional<QVariant> result = co_await std::move(shown);
     co_return result && result->typeId() == QMetaType::Bool && result->toBool();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -9,8 +10,9 @@ class QWidget;
 /// Asks a yes/no question in an in-window dialog over `context`'s window: the message
 /// (plain text, scrollable when long), a text button "common_cancel" and a filled button
 /// "common_confirm" at least 44 pixels high, red (#DC3545) for a `danger` question, else blue
-/// (#0D6EFD). Completes with true only when the confirm button was pressed; cancel, back, or
-/// the window going away give false. The buttons' view keys are "confirm-cancel" and
-/// "confirm-ok", the surface's "confirm-dialog". UI thread; never a nested event loop: the
-/// caller re-checks its own guard after the await.
-QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger = false);
+/// (#0D6EFD), or `confirmColor` when given (never for a danger question). Completes with true only
+/// when the confirm button was pressed; cancel, back, or the window going away give false. The
+/// buttons' view keys are "confirm-cancel" and "confirm-ok", the surface's "confirm-dialog". UI
+/// thread; never a nested event loop: the caller re-checks its own guard after the await.
+QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger = false,
+                            QColor confirmColor = QColor());

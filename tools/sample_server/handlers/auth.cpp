@@ -101,7 +101,9 @@ KSampleRoute login(
                      R"({"key":"acme","name":"Acme","host":"acme.brisel.test"}]})");
             return;
         }
-        exchange->respondJson(200, signedInAnswer(kSampleIssueToken(server), request.host()));
+        const QString token = kSampleIssueToken(server);
+        server.state().insert(QStringLiteral("auth.email.") + token, email);
+        exchange->respondJson(200, signedInAnswer(token, request.host()));
     });
 
 KSampleRoute logout("POST", "/api/mobile/logout.php",
@@ -153,4 +155,9 @@ QString kSampleIssueToken(KSampleServer &server)
     tokens.append(token);
     server.state().insert(kTokens, tokens);
     return token;
+}
+
+QString kSampleSignedInEmail(KSampleServer &server, const KLocalHttpRequest &request)
+{
+    return server.state().value(QStringLiteral("auth.email.") + bearerOf(request)).toString();
 }

@@ -18,6 +18,10 @@ bool kSampleKnownToken(KSampleServer &server, const QString &token);
 /// does not, answers 401 {"error":"unauthenticated"} and returns false.
 bool kSampleAuthorized(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange);
 
+/// The e-mail address a request's bearer token signed in with (lower case), or "" for the demo
+/// and QA tokens and unknown ones.
+QString kSampleSignedInEmail(KSampleServer &server, const KLocalHttpRequest &request);
+
 /// A new bearer token that this server accepts from now on.
 QString kSampleIssueToken(KSampleServer &server);
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+/// The colours that carry meaning on the manufacturing-documents screens: where a delivery note
+/// or an invoice stands, the button tones, and how a customer has read an invoice.
+namespace mdpal {
+
+// Delivery-note badges (no border).
+inline constexpr QColor kDnCreatingBg = KTone::kAmber100;
+inline constexpr QColor kDnCreatingFg = KTone::kAmber800;
+inline constexpr QColor kDnCreatedBg = KTone::kGreen100;
+inline constexpr QColor kDnCreatedFg = KTone::kGreen700;
+inline constexpr QColor kDnSentBg = KTone::kBlue100;
+inline constexpr QColor kDnSentFg = KTone::kBlue700;
+inline constexpr QColor kDnDeletedBg = KTone::kSlate700;
+inline constexpr QColor kDnDeletedFg = KTone::kSlate50;
+inline constexpr QColor kDnOtherBg = KTone::kSlate100;
+inline constexpr QColor kDnOtherFg = KTone::kSlate600;
+
+// Invoice badges (with a border).
+inline constexpr QColor kInvSentBg{0xE7, 0xF6, 0xEE};
+inline constexpr QColor kInvSentFg{0x15, 0x73, 0x47};
+inline constexpr QColor kInvSentLine{0xB8, 0xE3, 0xCB};
+inline constexpr QColor kInvReviewBg{0xFF, 0xF5, 0xDD};
+inline constexpr QColor kInvReviewFg{0x8A, 0x5A, 0x00};
+inline constexpr QColor kInvReviewLine{0xF0, 0xD6, 0x92};
+inline constexpr QColor kInvGreyBg{0xEF, 0xF1, 0xF5};
+inline constexpr QColor kInvGreyFg{0x5A, 0x62, 0x75};
+inline constexpr QColor kInvGreyLine{0xCE, 0xD2, 0xDA};
+
+// Button tones.
+inline constexpr QColor kPrimary = KTone::kFloorBlue;
+inline constexpr QColor kSuccess = KTone::kFloorGreen;
+inline constexpr QColor kWarning = KTone::kFloorYellow;
+inline constexpr QColor kDanger = KTone::kFloorRed;
+inline constexpr QColor kNeutral = KTone::kSteelGrey;
+inline constexpr QColor kOnSolid = KTone::kWhite;
+inline constexpr QColor kOnWarning = KTone::kFloorCharcoal;
+inline constexpr QColor kWarningText = KTone::kFloorYellowText;
+inline constexpr QColor kCountText = KTone::kFloorCharcoal;
+inline constexpr QColor kCountFill = KTone::kFloorGrey100;
+
+// Customer access of an invoice.
+inline constexpr QColor kAccessRead = KTone::kGreen600;
+inline constexpr QColor kAccessUnread = KTone::kAmber600;
+inline constexpr QColor kAccessAlert = KTone::kRed600;
+inline constexpr QColor kAccessNone = KTone::kSlate600;
+inline constexpr QColor kAccessMuted = KTone::kSlate500;
+
+// Snack bars, the confirm button, the list's summary cards and table.
+inline constexpr QColor kToastOk = KTone::kGreen600;
+inline constexpr QColor kToastError = KTone::kRed700;
+inline constexpr QColor kConfirm = KTone::kIndigo600;
+inline constexpr QColor kIndigo = KTone::kIndigo500;
+inline constexpr QColor kIndigoSoft = KTone::kIndigo50;
+inline constexpr QColor kCanceledDot = KTone::kRed500;
+inline constexpr QColor kCardLine{0xE3, 0xE7, 0xEE};
+inline constexpr QColor kTableHead = KTone::kFloorGround;
+inline constexpr QColor kInternalFg{0xB0, 0x2A, 0x37};
+inline constexpr QColor kInternalBg{0xFD, 0xEC, 0xEE};
+inline constexpr QColor kTemplateOn = KTone::kFloorGreen;
+inline constexpr QColor kLink = KTone::kFloorBlue;
+inline constexpr QColor kMuted = KTone::kSlate500;
+inline constexpr QColor kInk = KTone::kFloorCharcoal;
+inline constexpr QColor kSurface = KTone::kWhite;
+
+} // namespace mdpal
