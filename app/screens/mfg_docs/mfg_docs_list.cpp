@@ -725,21 +725,31 @@ QWidget *MfgDocsScreen::buildTable()
     return table;
 }
 
-QWidget *MfgDocsScreen::dnCard(const kjson::Object &row)
+QWidget *MfgDocsScreen::cardFrame(const kjson::Object &row, std::string_view headKey,
+                                  QVBoxLayout *&column)
 {
     using namespace mdlist; // NOLINT: this function's own helpers
     const qint64 id = mdkit::integer(row, "id");
     auto *card = new MdTapArea([this, id] { runTask(openDetail(id)); }, true);
     card->setObjectName(QStringLiteral("md-row-") + QString::number(id));
-    auto *column = new QVBoxLayout(card);
+    column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(6);
     auto *top = new QHBoxLayout;
     top->setSpacing(KTheme::kSpaceS);
-    top->addWidget(plain(mdkit::text(row, "code"), 14, QFont::Bold, mdpal::kInk, 1), 1);
+    top->addWidget(plain(mdkit::text(row, headKey), 14, QFont::Bold, mdpal::kInk, 1), 1);
     top->addWidget(new MdBadge(m_args.kind, mdkit::text(row, "group"), groupLabel(row)));
     top->addWidget(pdfButton(row));
     column->addLayout(top);
+    return card;
+}
+
+QWidget *MfgDocsScreen::dnCard(const kjson::Object &row)
+{
+    using namespace mdlist; // NOLINT: this function's own helpers
+    const qint64 id = mdkit::integer(row, "id");
+    QVBoxLayout *column = nullptr;
+    QWidget *card = cardFrame(row, "code", column);
     column->addWidget(plain(dash(mdkit::text(row, "title")), 14, QFont::DemiBold, mdpal::kInk));
     QString client = mdkit::text(row, "client");
     const QString code = mdkit::text(row, "client_code");
@@ -773,17 +783,8 @@ QWidget *MfgDocsScreen::invCard(const kjson::Object &row, bool canEdit)
 {
     using namespace mdlist; // NOLINT: this function's own helpers
     const qint64 id = mdkit::integer(row, "id");
-    auto *card = new MdTapArea([this, id] { runTask(openDetail(id)); }, true);
-    card->setObjectName(QStringLiteral("md-row-") + QString::number(id));
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 10, 12, 12);
-    column->setSpacing(6);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(KTheme::kSpaceS);
-    top->addWidget(plain(mdkit::text(row, "number"), 14, QFont::Bold, mdpal::kInk, 1), 1);
-    top->addWidget(new MdBadge(m_args.kind, mdkit::text(row, "group"), groupLabel(row)));
-    top->addWidget(pdfButton(row));
-    column->addLayout(top);
+    QVBoxLayout *column = nullptr;
+    QWidget *card = cardFrame(row, "number", column);
     column->addWidget(plain(mdkit::text(row, "client"), 14, QFont::DemiBold, mdpal::kInk));
     const kjson::Object access = mdkit::map(row, "customer_access");
     if (!access.empty())

@@ -110,6 +110,10 @@ private:
     [[nodiscard]] QWidget *buildCardList();
     [[nodiscard]] QWidget *buildGeneratePane();
     [[nodiscard]] QWidget *buildSettings();
+    /// A list card that opens the document: its heading row (the `headKey` text, the status
+    /// badge, the PDF button); the card's body goes into `column`.
+    [[nodiscard]] QWidget *cardFrame(const kjson::Object &row, std::string_view headKey,
+                                     QVBoxLayout *&column);
     [[nodiscard]] QWidget *dnCard(const kjson::Object &row);
     [[nodiscard]] QWidget *invCard(const kjson::Object &row, bool canEdit);
     [[nodiscard]] QWidget *invRowOps(const kjson::Object &row);
