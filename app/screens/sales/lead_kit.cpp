@@ -238,12 +238,19 @@ void Badge::paintEvent(QPaintEvent *)
 
 IconButton::IconButton(const QString &icon, const QColor &color, const QString &label,
                        QWidget *parent)
-    : KTappable(parent), m_icon(KIcons::named(icon, color)), m_color(color)
+    : KTappable(parent), m_iconName(icon), m_icon(KIcons::named(icon, color)), m_color(color)
 {
     setToolTip(label.toHtmlEscaped());
     setAccessibleName(label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+}
+
+void IconButton::setFilled(bool filled)
+{
+    m_filled = filled;
+    m_icon = KIcons::named(m_iconName, filled ? KRole::kOnAccent : m_color);
+    update();
 }
 
 QSize IconButton::sizeHint() const
@@ -258,12 +265,12 @@ void IconButton::paintEvent(QPaintEvent *)
     if (!isEnabled())
         p.setOpacity(0.38);
     const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(KKitStyle::withAlpha(m_color, 0.55), 1));
-    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(m_filled ? m_color : KKitStyle::withAlpha(m_color, 0.55), 1));
+    p.setBrush(m_filled ? QBrush(m_color) : QBrush(Qt::NoBrush));
     p.drawRoundedRect(body, 8, 8);
     constexpr int kIcon = 18;
     KKitStyle::paintIcon(p, QRectF((width() - kIcon) / 2.0, (height() - kIcon) / 2.0, kIcon, kIcon),
-                         m_icon, m_color);
+                         m_icon, m_filled ? KRole::kOnAccent : m_color);
     p.setOpacity(1);
     paintFeedback(p);
 }

@@ -97,14 +97,18 @@ public:
     IconButton(const QString &icon, const QColor &color, const QString &label,
                QWidget *parent = nullptr);
     [[nodiscard]] QColor color() const { return m_color; }
+    /// Filled in the colour with a white icon instead of outlined.
+    void setFilled(bool filled);
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QString m_iconName;
     QIcon m_icon;
     QColor m_color;
+    bool m_filled = false;
 };
 
 /// A label for server texts: plain text, in the kit's type at `px` and `weight`.

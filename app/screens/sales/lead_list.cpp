@@ -378,7 +378,9 @@ bool LeadRow::hasHeightForWidth() const
 
 int LeadRow::heightForWidth(int width) const
 {
-    return layout()->totalHeightForWidth(width);
+    // A layout without a height-for-width child answers -1: its size hint then holds.
+    const int height = layout()->totalHeightForWidth(width);
+    return height >= 0 ? height : layout()->totalSizeHint().height();
 }
 
 QSize LeadRow::sizeHint() const

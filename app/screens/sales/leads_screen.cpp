@@ -7,6 +7,7 @@
 #include "nav/screen_registry.h"
 #include "screens/sales/lead_kit.h"
 #include "screens/sales/lead_list.h"
+#include "screens/sales/site_quotes_pane.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -337,11 +338,16 @@ LeadsScreen::LeadsScreen(const QString &pane, QWidget *parent)
     leadsColumn->addWidget(m_listHost);
     m_column->addWidget(m_leadsPane);
 
-    // The website quote requests pane.
-    m_quotesPane = new QWidget;
-    m_quotesPane->setObjectName(QStringLiteral("leads_quotes_pane"));
-    auto *quotesColumn = new QVBoxLayout(m_quotesPane);
-    quotesColumn->setContentsMargins(0, 0, 0, 0);
+    SiteQuotesHooks quoteHooks;
+    quoteHooks.open = [self](const kjson::Object &item) {
+        if (self)
+            self->openQuote(item);
+    };
+    quoteHooks.remove = [self](const kjson::Object &item) {
+        if (self)
+            self->deleteQuote(item);
+    };
+    m_quotesPane = new SiteQuotesPane(std::move(quoteHooks));
     m_column->addWidget(m_quotesPane);
     m_column->addStretch(1);
     m_scroll->setWidget(content);
@@ -485,6 +491,59 @@ QCoro::Task<void> LeadsScreen::convert(kjson::Object lead)
     }
 }
 
+QCoro::Task<void> LeadsScreen::openQuote(kjson::Object item)
+{
+    QPointer<LeadsScreen> guard(this);
+    try {
+        kjson::Object values;
+        values["id"] = kjson::integer(item, "id");
+        values["title"] = kjson::jstr(kjson::str(kjson::at(item, "title")));
+        QWidget *detail = KScreenRegistry::make(QStringLiteral("SiteQuoteDetailScreen"), values);
+        QCoro::Task<QVariant> pushed = KNav::instance().push(detail);
+        const QVariant result = co_await std::move(pushed);
+        if (!guard)
+            co_return;
+        if (result.typeId() == QMetaType::Bool && result.toBool())
+            reload();
+    } catch (const std::exception &error) {
+        qCWarning(lcLeadsScreen) << "[leads] opening a quote request failed:" << error.what();
+    } catch (...) {
+        qCWarning(lcLeadsScreen) << "[leads] opening a quote request failed";
+    }
+}
+
+QCoro::Task<void> LeadsScreen::deleteQuote(kjson::Object item)
+{
+    QPointer<LeadsScreen> guard(this);
+    try {
+        const QString message = t(QStringLiteral("commercial_sales_site_quote_delete_title")) +
+                                QStringLiteral("\n\n") + kjson::str(kjson::at(item, "title")) +
+                                QLatin1Char('\n') +
+                                t(QStringLiteral("commercial_sales_site_quote_delete_confirm"));
+        QCoro::Task<bool> asking = mpConfirm(this, message, true);
+        const bool confirmed = co_await std::move(asking);
+        if (!guard || !confirmed)
+            co_return;
+        kjson::Object body;
+        body["action"] = "quote_delete";
+        body["id"] = kjson::integer(item, "id");
+        QCoro::Task<std::optional<kjson::Object>> posting =
+            leadkit::post(QPointer<QWidget>(this), std::move(body));
+        const std::optional<kjson::Object> answer = co_await std::move(posting);
+        if (!guard || !answer)
+            co_return;
+        reload();
+    } catch (const std::exception &error) {
+        qCWarning(lcLeadsScreen) << "[leads] deleting a quote request failed:" << error.what();
+        if (guard)
+            mpToast(this, S::t(QStringLiteral("common_error")), QStringLiteral("danger"));
+    } catch (...) {
+        qCWarning(lcLeadsScreen) << "[leads] deleting a quote request failed";
+        if (guard)
+            mpToast(this, S::t(QStringLiteral("common_error")), QStringLiteral("danger"));
+    }
+}
+
 QWidget *LeadsScreen::convertSheet(const kjson::Object &lead)
 {
     const kjson::Object block = leadsscreen::leadsBlock(*m_page);
@@ -581,6 +640,8 @@ void LeadsScreen::resizeEvent(QResizeEvent *event)
     m_column->setContentsMargins(inset, inset, inset, inset);
     if (m_page && m_tab != u"summary")
         renderList();
+    if (m_page)
+        m_quotesPane->setWide(m_wide);
 }
 
 void LeadsScreen::render()
@@ -597,6 +658,7 @@ void LeadsScreen::render()
     renderSummary();
     renderTabs();
     renderList();
+    m_quotesPane->setPage(*m_page, m_wide);
     showPane();
 }
 

@@ -15,6 +15,7 @@ class KSearchField;
 class KTabButton;
 class QHBoxLayout;
 class LeadList;
+class SiteQuotesPane;
 class QGridLayout;
 class QScrollArea;
 class QStackedLayout;
@@ -102,6 +103,8 @@ public:
     QCoro::Task<void> openLead(kjson::Object lead);
     QCoro::Task<void> act(kjson::Object lead, QString verb);
     QCoro::Task<void> convert(kjson::Object lead);
+    QCoro::Task<void> openQuote(kjson::Object item);
+    QCoro::Task<void> deleteQuote(kjson::Object item);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -133,7 +136,7 @@ private:
     QHBoxLayout *m_paneRow = nullptr;
     QList<KTabButton *> m_paneTabs;
     QWidget *m_leadsPane = nullptr;
-    QWidget *m_quotesPane = nullptr;
+    SiteQuotesPane *m_quotesPane = nullptr;
     QVBoxLayout *m_heroSlot = nullptr;
     QPointer<KPageHero> m_hero;
     QWidget *m_tabsHost = nullptr;

@@ -4,6 +4,8 @@
 //   POST leads_page.php {"action":"lead_approve"|"lead_archive"|"lead_restore"|
 //        "lead_convert_client"|"lead_delete","id":"<id>"}   changes the lead in memory and
 //        answers {"message":…}; the lead "pre_locked" answers 403 "Sem permissão"
+//   POST leads_page.php {"action":"quote_delete","id":<integer>}   removes a website quote
+//        request in memory
 // Web addresses point at the asking host.
 #include "handlers/auth.h"
 #include "sample_server.h"
@@ -16,6 +18,7 @@
 namespace sampleleads {
 
 const QString kStateKey = QStringLiteral("leads.all");
+const QString kQuotesKey = QStringLiteral("leads.quotes");
 
 QString hostBase(const KLocalHttpRequest &request)
 {
@@ -98,7 +101,23 @@ QJsonObject leadsPage(KSampleServer &server, const KLocalHttpRequest &request)
                                                        {"manual", manualCount},
                                                        {"converted_clients", converted}});
     page.insert(QStringLiteral("leads"), block);
-    page.insert(QStringLiteral("site_quotes"), QJsonObject());
+    QJsonObject quotes = page.value(QStringLiteral("site_quotes")).toObject();
+    const QVariant storedQuotes = server.state().value(kQuotesKey);
+    const QJsonArray items = storedQuotes.isValid()
+                                 ? storedQuotes.toJsonArray()
+                                 : quotes.value(QStringLiteral("items")).toArray();
+    QJsonObject perStatus{{"all", int(items.size())},
+                          {"new", 0},
+                          {"in_review", 0},
+                          {"converted", 0},
+                          {"archived", 0}};
+    for (const QJsonValue &item : items) {
+        const QString status = item.toObject().value(QStringLiteral("status")).toString();
+        perStatus.insert(status, perStatus.value(status).toInt() + 1);
+    }
+    quotes.insert(QStringLiteral("items"), items);
+    quotes.insert(QStringLiteral("counts"), perStatus);
+    page.insert(QStringLiteral("site_quotes"), quotes);
     return page;
 }
 
@@ -155,6 +174,27 @@ const KSampleRoute leadsRoute(
             return;
         }
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (body.value(QStringLiteral("action")).toString() == u"quote_delete") {
+            const qint64 quote = body.value(QStringLiteral("id")).toInteger();
+            const QJsonObject page = pageData(server, request);
+            const QVariant stored = server.state().value(kQuotesKey);
+            QJsonArray items = stored.isValid() ? stored.toJsonArray()
+                                                : page.value(QStringLiteral("site_quotes"))
+                                                      .toObject()
+                                                      .value(QStringLiteral("items"))
+                                                      .toArray();
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                if (items.at(i).toObject().value(QStringLiteral("id")).toInteger() == quote) {
+                    items.removeAt(i);
+                    server.state().insert(kQuotesKey, items);
+                    kSampleJson(exchange, 200, R"({"message":"Pedido excluído"})");
+                    return;
+                }
+            }
+            kSampleJson(exchange, 404,
+                        R"({"error":"not_found","message":"Pedido não encontrado"})");
+            return;
+        }
         const QString id = body.value(QStringLiteral("id")).toString();
         if (id == u"pre_locked") {
             kSampleJson(exchange, 403, R"({"error":"forbidden","message":"Sem permissão"})");
