@@ -115,10 +115,19 @@ MutedLine::MutedLine(const QString &icon, const QString &text, int maxLines, QWi
     setSizePolicy(policy);
     setAccessibleName(text);
     setToolTip(m_text.toHtmlEscaped());
-    KKitStyle::followTextScale(this);
+    KKitStyle::followTextScale(this, [this] { m_linesWidth = -1; });
 }
 
 QStringList MutedLine::linesFor(int textWidth) const
+{
+    if (textWidth == m_linesWidth)
+        return m_lines;
+    m_linesWidth = textWidth;
+    m_lines = wrap(textWidth);
+    return m_lines;
+}
+
+QStringList MutedLine::wrap(int textWidth) const
 {
     const QFont font = KKitStyle::font(kMutedPx);
     const QFontMetrics metrics(font);

@@ -62,10 +62,14 @@ protected:
 
 private:
     [[nodiscard]] QStringList linesFor(int textWidth) const;
+    [[nodiscard]] QStringList wrap(int textWidth) const;
 
     QIcon m_icon;
     QString m_text;
     int m_maxLines;
+    // The lines of the last width asked: layouts ask the same width many times.
+    mutable int m_linesWidth = -1;
+    mutable QStringList m_lines;
 };
 
 /// A pill in one colour: fill at 10 %, an optional 12-pixel icon, the text bold at 11.5 px on

@@ -479,7 +479,8 @@ void LeadList::setFilter(const QString &status, const QString &source, const QSt
     int shown = 0;
     for (LeadRow *row : std::as_const(m_rows)) {
         const bool pass = row->passes(status, source, wanted);
-        row->setVisible(pass);
+        if (row->isHidden() == pass)
+            row->setVisible(pass);
         shown += pass ? 1 : 0;
     }
     m_count->setText(
