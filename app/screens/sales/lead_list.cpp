@@ -477,12 +477,19 @@ void LeadList::setFilter(const QString &status, const QString &source, const QSt
 {
     const QString wanted = search.trimmed().toLower();
     int shown = 0;
+    // Rows shown one by one inside a shown list each lay the list out again; inside a hidden
+    // one they only take their flag, and the list is laid out once when it shows again.
+    QWidget *content = static_cast<KCard *>(m_card)->child();
+    if (content)
+        content->hide();
     for (LeadRow *row : std::as_const(m_rows)) {
         const bool pass = row->passes(status, source, wanted);
         if (row->isHidden() == pass)
             row->setVisible(pass);
         shown += pass ? 1 : 0;
     }
+    if (content)
+        content->show();
     m_count->setText(
         leadkit::text(m_page, QStringLiteral("preview_pre_registration_results_label")) +
         QStringLiteral(": ") + QString::number(shown));
