@@ -83,21 +83,6 @@ void addStockAndWork(KAreaRegistry &r)
 
 void addSalesAndRecords(KAreaRegistry &r)
 {
-    r.addScreenRoute("lead", [](const KRouteRequest &q) {
-        const KRouteInput in = q.input();
-        if (in.text("lead").isEmpty())
-            return KRouteScreen::push(
-                pendingScreen("LeadsScreen", kRouteValues("pane=c:leads", in)));
-        kjson::Object values = kRouteValues("lead=t:lead", in);
-        values["initialTab"] = in.text("tab") == u"tasks" ? "tasks" : "";
-        return KRouteScreen::push(pendingScreen("LeadDetailScreen", values));
-    });
-    r.addScreenRoute("site_quote", [](const KRouteRequest &q) {
-        const KRouteInput in = q.input();
-        return KRouteScreen::push(
-            q.params.id < 1 ? pendingScreen("LeadsScreen", kRouteValues("pane=c:site_quotes", in))
-                            : pendingScreen("SiteQuoteDetailScreen", kRouteValues("id=id", in)));
-    });
     r.addScreenRoute("my_purchases", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
         kjson::Object values = kRouteValues("tab=t:tab", in);

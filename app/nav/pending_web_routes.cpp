@@ -116,30 +116,6 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
             return kWebRoute("stock_receiving", 0, std::move(args));
         });
     registry.addWebRoute(
-        "/modules/comercial_vendas/pre_registrations",
-        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
-            if (url.hasFragment() || !q.pairs.isEmpty())
-                return std::nullopt;
-            kjson::Object args;
-            args["pane"] = "leads";
-            return kWebRoute("leads", 0, std::move(args));
-        });
-    registry.addWebRoute(
-        "/modules/comercial_vendas/pre_registration_view",
-        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
-            const QString lead = q.trimmed("id");
-            if (url.hasFragment() || !q.onlyOnce({"id", "tab"}) ||
-                !kWebMatches("^pre_[A-Za-z0-9_]{1,76}$", lead))
-                return std::nullopt;
-            if (q.has("tab") && q.value("tab") != u"tasks")
-                return std::nullopt;
-            kjson::Object args;
-            args["lead"] = kjson::jstr(lead);
-            if (q.has("tab"))
-                args["tab"] = "tasks";
-            return kWebRoute("lead", 0, std::move(args));
-        });
-    registry.addWebRoute(
         "/modules/events/view",
         [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
             const QString idText = q.trimmed("id");

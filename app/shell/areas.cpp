@@ -23,6 +23,7 @@
 #include "screens/project_library/area.h"
 #include "screens/reports/area.h"
 #include "screens/requests/area.h"
+#include "screens/sales/area.h"
 #include "screens/search/area.h"
 #include "screens/stock/area.h"
 #include "shell/area.h"
@@ -55,6 +56,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::reports::registerArea(registry);
     area::charts::registerArea(registry);
     area::mfg_docs::registerArea(registry);
+    area::sales::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
     for (const KAreaRegister add : extra)

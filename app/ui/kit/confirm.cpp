@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/snack_bar.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -92,4 +93,18 @@ QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger, QCol
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
     const std::optional<QVariant> result = co_await std::move(shown);
     co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+}
+
+void mpToast(QWidget *context, const QString &text, const QString &tone)
+{
+    if (!context || !context->isVisible() || text.trimmed().isEmpty())
+        return;
+    QColor background = KTone::kGreen600;
+    if (tone == u"danger")
+        background = KTone::kRed700;
+    else if (tone == u"warning")
+        background = KTone::kAmber700;
+    else if (tone == u"info")
+        background = KTone::kCyan700;
+    KSnackBar::show(context, text, background);
 }

@@ -16,3 +16,10 @@ class QWidget;
 /// thread; never a nested event loop: the caller re-checks its own guard after the await.
 QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger = false,
                             QColor confirmColor = QColor());
+
+/// Shows `text` as a snack bar in `context`'s window, on the background of `tone`: "danger"
+/// red (#B91C1C), "warning" amber (#B45309), "info" teal (#0E7490), anything else green
+/// (#16A34A). Does nothing when `context` is null or not shown, or when `text` is blank. The
+/// text is shown as plain text. UI thread.
+void mpToast(QWidget *context, const QString &text,
+             const QString &tone = QStringLiteral("success"));

@@ -1,0 +1,68 @@
+#include "screens/sales/area.h"
+
+#include "nav/area_registry.h"
+#include "nav/route_values.h"
+#include "nav/screen_registry.h"
+#include "nav/web_native_route.h"
+#include "screens/sales/leads_screen.h"
+
+void area::sales::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen("LeadsScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new LeadsScreen(kjson::str(values, "pane"));
+                       });
+    registry.addRouteRow("leads", "LeadsScreen", "pane=t:pane");
+    // "lead" without a lead is the leads pane; with one, that lead's page.
+    registry.addScreenRoute("lead", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        if (in.text("lead").isEmpty())
+            return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("LeadsScreen"),
+                                                            kRouteValues("pane=c:leads", in)));
+        kjson::Object values = kRouteValues("lead=t:lead", in);
+        values["initialTab"] = in.text("tab") == u"tasks" ? "tasks" : "";
+        return KRouteScreen::push(
+            KScreenRegistry::make(QStringLiteral("LeadDetailScreen"), values));
+    });
+    // "site_quote" without an id is the quote requests pane; with one, that request.
+    registry.addScreenRoute("site_quote", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        return KRouteScreen::push(
+            q.params.id < 1 ? KScreenRegistry::make(QStringLiteral("LeadsScreen"),
+                                                    kRouteValues("pane=c:site_quotes", in))
+                            : KScreenRegistry::make(QStringLiteral("SiteQuoteDetailScreen"),
+                                                    kRouteValues("id=id", in)));
+    });
+    registry.addWebRoute(
+        "/modules/comercial_vendas/pre_registrations",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() || !q.pairs.isEmpty())
+                return std::nullopt;
+            kjson::Object args;
+            args["pane"] = "leads";
+            return kWebRoute("leads", 0, std::move(args));
+        });
+    registry.addWebRoute(
+        "/modules/comercial_vendas/pre_registration_view",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            const QString lead = q.trimmed("id");
+            if (url.hasFragment() || !q.onlyOnce({"id", "tab"}) ||
+                !kWebMatches("^pre_[A-Za-z0-9_]{1,76}$", lead))
+                return std::nullopt;
+            if (q.has("tab") && q.value("tab") != u"tasks")
+                return std::nullopt;
+            kjson::Object args;
+            args["lead"] = kjson::jstr(lead);
+            if (q.has("tab"))
+                args["tab"] = "tasks";
+            return kWebRoute("lead", 0, std::move(args));
+        });
+    // leads:<pane>
+    registry.addQaEntry("leads", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        kjson::Object args;
+        args["pane"] = kjson::jstr(p[1]);
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
+}

@@ -1,0 +1,295 @@
+#include "screens/sales/lead_kit.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "l10n/s.h"
+#include "ui/kit/confirm.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcLeads, "brisel.sales.leads")
+
+namespace leadkit {
+
+namespace {
+constexpr int kMutedIcon = 12;
+constexpr int kMutedGap = 5;
+constexpr qreal kMutedPx = 12;
+constexpr qreal kMutedLineHeight = 1.35;
+constexpr int kMutedTop = 2;
+constexpr qreal kBadgePx = 11.5;
+constexpr int kBadgeIcon = 12;
+constexpr int kBadgePadX = 8;
+constexpr int kBadgePadY = 3;
+
+int mutedLineHeight()
+{
+    return qRound(QFontMetricsF(KKitStyle::font(kMutedPx)).height() * kMutedLineHeight);
+}
+} // namespace
+
+QString text(const kjson::Object &page, const QString &key)
+{
+    const kjson::Object texts = kjson::object(kjson::at(page, "t"));
+    const QString own = kjson::str(kjson::at(texts, key.toStdString()));
+    return own.isEmpty() ? key : own;
+}
+
+QString fmt(const QString &tmpl, const QString &value)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%[ds]"));
+    const QRegularExpressionMatch match = placeholder.match(tmpl);
+    if (!match.hasMatch())
+        return tmpl + QLatin1Char(' ') + value;
+    QString out = tmpl;
+    out.replace(match.capturedStart(), match.capturedLength(), value);
+    return out;
+}
+
+QColor statusTone(const QString &status)
+{
+    if (status == u"new")
+        return kNewTone;
+    if (status == u"approved")
+        return kApprovedTone;
+    return kArchivedTone;
+}
+
+QString searchText(const kjson::Object &lead)
+{
+    QStringList parts;
+    parts.reserve(10);
+    for (const char *key : {"name", "email", "phone", "company_name", "needs", "idea", "pain",
+                            "visit_address", "expected_delivery", "last_access_at"})
+        parts.append(kjson::str(kjson::at(lead, key)));
+    return parts.join(QLatin1Char(' ')).toLower();
+}
+
+QCoro::Task<std::optional<kjson::Object>> post(QPointer<QWidget> context, kjson::Object body)
+{
+    try {
+        if (context)
+            KSnackBar::hide(context);
+        const QString url = KConfig::leadsPage();
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(url, kjson::Value(body));
+        kjson::Object answer = co_await std::move(posting);
+        if (context) {
+            const QString message = kjson::str(kjson::at(answer, "message"));
+            mpToast(context, message.isEmpty() ? S::t(QStringLiteral("common_confirm")) : message);
+        }
+        co_return answer;
+    } catch (const KApiError &error) {
+        if (context)
+            mpToast(context, error.message(), QStringLiteral("danger"));
+    } catch (const std::exception &error) {
+        qCWarning(lcLeads) << "[leads] post failed:" << error.what();
+        if (context)
+            mpToast(context, S::t(QStringLiteral("common_error")), QStringLiteral("danger"));
+    } catch (...) {
+        qCWarning(lcLeads) << "[leads] post failed";
+        if (context)
+            mpToast(context, S::t(QStringLiteral("common_error")), QStringLiteral("danger"));
+    }
+    co_return std::nullopt;
+}
+
+// ---- muted line
+
+MutedLine::MutedLine(const QString &icon, const QString &text, int maxLines, QWidget *parent)
+    : QWidget(parent), m_icon(KIcons::named(icon, kArchivedTone)), m_text(text),
+      m_maxLines(std::max(1, maxLines))
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(text);
+    setToolTip(m_text.toHtmlEscaped());
+    KKitStyle::followTextScale(this, [this] { m_linesWidth = -1; });
+}
+
+QStringList MutedLine::linesFor(int textWidth) const
+{
+    if (textWidth == m_linesWidth)
+        return m_lines;
+    m_linesWidth = textWidth;
+    m_lines = wrap(textWidth);
+    return m_lines;
+}
+
+QStringList MutedLine::wrap(int textWidth) const
+{
+    const QFont font = KKitStyle::font(kMutedPx);
+    const QFontMetrics metrics(font);
+    if (m_maxLines == 1 || textWidth <= 0)
+        return {metrics.elidedText(m_text, Qt::ElideRight, std::max(0, textWidth))};
+    // Word wrap by hand, the last allowed line cut with an ellipsis.
+    QStringList lines;
+    QString rest = m_text;
+    while (!rest.isEmpty() && lines.size() < m_maxLines) {
+        if (lines.size() == m_maxLines - 1 || metrics.horizontalAdvance(rest) <= textWidth) {
+            lines.append(metrics.elidedText(rest, Qt::ElideRight, textWidth));
+            break;
+        }
+        int cut = 0;
+        int lastSpace = -1;
+        while (cut < rest.size() && metrics.horizontalAdvance(rest.left(cut + 1)) <= textWidth) {
+            if (rest.at(cut).isSpace())
+                lastSpace = cut;
+            ++cut;
+        }
+        if (lastSpace > 0)
+            cut = lastSpace;
+        cut = std::max(cut, 1);
+        lines.append(rest.left(cut));
+        rest = rest.mid(cut).trimmed();
+    }
+    if (lines.isEmpty())
+        lines.append(QString());
+    return lines;
+}
+
+QSize MutedLine::sizeHint() const
+{
+    const QFontMetrics metrics(KKitStyle::font(kMutedPx));
+    return {kMutedIcon + kMutedGap + metrics.horizontalAdvance(m_text),
+            kMutedTop + mutedLineHeight()};
+}
+
+QSize MutedLine::minimumSizeHint() const
+{
+    return {kMutedIcon + kMutedGap + 24, kMutedTop + mutedLineHeight()};
+}
+
+int MutedLine::heightForWidth(int width) const
+{
+    const int lines = int(linesFor(width - kMutedIcon - kMutedGap).size());
+    return kMutedTop + lines * mutedLineHeight();
+}
+
+void MutedLine::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int lineHeight = mutedLineHeight();
+    const int textX = kMutedIcon + kMutedGap;
+    KKitStyle::paintIcon(p, QRectF(0, kMutedTop + 2, kMutedIcon, kMutedIcon), m_icon,
+                         kArchivedTone);
+    p.setFont(KKitStyle::font(kMutedPx));
+    p.setPen(kArchivedTone);
+    int y = kMutedTop;
+    for (const QString &line : linesFor(width() - textX)) {
+        p.drawText(QRect(textX, y, width() - textX, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   line);
+        y += lineHeight;
+    }
+}
+
+// ---- badge
+
+Badge::Badge(const QString &text, const QColor &color, const QString &icon, QWidget *parent)
+    : QWidget(parent), m_text(text), m_color(color),
+      m_icon(icon.isEmpty() ? QIcon() : KIcons::named(icon, color))
+{
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(text);
+    KKitStyle::followTextScale(this);
+}
+
+QSize Badge::sizeHint() const
+{
+    const QFontMetricsF metrics(KKitStyle::font(kBadgePx, QFont::Bold));
+    const int icon = m_icon.isNull() ? 0 : kBadgeIcon + 4;
+    // A pixel or two of slack: the eliding below measures the same text again, rounded.
+    return {2 * kBadgePadX + icon + int(std::ceil(metrics.horizontalAdvance(m_text))) + 2,
+            2 * kBadgePadY + std::max(int(std::ceil(metrics.height())), kBadgeIcon)};
+}
+
+QSize Badge::minimumSizeHint() const
+{
+    const QSize full = sizeHint();
+    return {std::min(full.width(), 2 * kBadgePadX + kBadgeIcon + 28), full.height()};
+}
+
+void Badge::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF body(rect());
+    p.setPen(Qt::NoPen);
+    p.setBrush(KKitStyle::withAlpha(m_color, 0.1));
+    p.drawRoundedRect(body, body.height() / 2, body.height() / 2);
+    int x = kBadgePadX;
+    if (!m_icon.isNull()) {
+        KKitStyle::paintIcon(p, QRectF(x, (height() - kBadgeIcon) / 2.0, kBadgeIcon, kBadgeIcon),
+                             m_icon, m_color);
+        x += kBadgeIcon + 4;
+    }
+    const QFont font = KKitStyle::font(kBadgePx, QFont::Bold);
+    p.setFont(font);
+    p.setPen(m_color);
+    const int room = std::max(0, width() - x - kBadgePadX);
+    p.drawText(QRect(x, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(font).elidedText(m_text, Qt::ElideRight, room));
+}
+
+// ---- icon button
+
+IconButton::IconButton(const QString &icon, const QColor &color, const QString &label,
+                       QWidget *parent)
+    : KTappable(parent), m_iconName(icon), m_icon(KIcons::named(icon, color)), m_color(color)
+{
+    setToolTip(label.toHtmlEscaped());
+    setAccessibleName(label);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void IconButton::setFilled(bool filled)
+{
+    m_filled = filled;
+    m_icon = KIcons::named(m_iconName, filled ? KRole::kOnAccent : m_color);
+    update();
+}
+
+QSize IconButton::sizeHint() const
+{
+    return {40, 36};
+}
+
+void IconButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(0.38);
+    const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(m_filled ? m_color : KKitStyle::withAlpha(m_color, 0.55), 1));
+    p.setBrush(m_filled ? QBrush(m_color) : QBrush(Qt::NoBrush));
+    p.drawRoundedRect(body, 8, 8);
+    constexpr int kIcon = 18;
+    KKitStyle::paintIcon(p, QRectF((width() - kIcon) / 2.0, (height() - kIcon) / 2.0, kIcon, kIcon),
+                         m_icon, m_filled ? KRole::kOnAccent : m_color);
+    p.setOpacity(1);
+    paintFeedback(p);
+}
+
+QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+              QWidget *parent)
+{
+    auto *label = new KKitLabel(text, px, weight, color, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace leadkit

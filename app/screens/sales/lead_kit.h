@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/roles.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+/// What the screens of the leads family share: the texts of the leads page, the poster of its
+/// actions and the small views of its lists. UI thread.
+namespace leadkit {
+
+/// The tones of a lead's status and source.
+inline constexpr QColor kNewTone = KTone::kChosen;
+inline constexpr QColor kApprovedTone = KTone::kGreen600;
+inline constexpr QColor kArchivedTone = KTone::kSlate500;
+inline constexpr QColor kSiteTone = KTone::kSky600;
+inline constexpr QColor kManualTone = KTone::kAmber600;
+
+/// The page's text for `key`: its `t` map entry as text, or the key itself when that is empty.
+/// The server sends the texts in the session's language; the client holds none of them.
+[[nodiscard]] QString text(const kjson::Object &page, const QString &key);
+/// `tmpl` with its first "%d" or "%s" replaced by `value`; without one, `tmpl`, a space and
+/// `value`.
+[[nodiscard]] QString fmt(const QString &tmpl, const QString &value);
+/// A lead status's tone: new blue, approved green, anything else slate.
+[[nodiscard]] QColor statusTone(const QString &status);
+/// The lowered join, with single spaces, of the ten texts the lead search looks through.
+[[nodiscard]] QString searchText(const kjson::Object &lead);
+
+/// Posts `body` as JSON to the leads page and reports the outcome in `context`'s window: the
+/// answer's `message` (or "common_confirm" when empty) as a green toast, a server failure's
+/// message as a red one, any other failure as the shared error text in red (and logged). The
+/// toasts show only while `context` is still shown. Completes with the answer (also after
+/// `context` went away), or nothing after a failure. Never throws.
+QCoro::Task<std::optional<kjson::Object>> post(QPointer<QWidget> context, kjson::Object body);
+
+/// A muted line: a 12-pixel slate icon, 5 pixels, the text in slate at 12 px on at most
+/// `maxLines` lines, cut with an ellipsis. Plain text. Owned by its parent.
+class MutedLine final : public QWidget {
+    Q_OBJECT
+public:
+    MutedLine(const QString &icon, const QString &text, int maxLines = 2,
+              QWidget *parent = nullptr);
+    [[nodiscard]] QString text() const { return m_text; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] QStringList linesFor(int textWidth) const;
+    [[nodiscard]] QStringList wrap(int textWidth) const;
+
+    QIcon m_icon;
+    QString m_text;
+    int m_maxLines;
+    // The lines of the last width asked: layouts ask the same width many times.
+    mutable int m_linesWidth = -1;
+    mutable QStringList m_lines;
+};
+
+/// A pill in one colour: fill at 10 %, an optional 12-pixel icon, the text bold at 11.5 px on
+/// one line (cut with an ellipsis). As wide as its content. Owned by its parent.
+class Badge final : public QWidget {
+    Q_OBJECT
+public:
+    Badge(const QString &text, const QColor &color, const QString &icon = {},
+          QWidget *parent = nullptr);
+    [[nodiscard]] QString text() const { return m_text; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+    QIcon m_icon;
+};
+
+/// An outlined icon button in one colour (border at 55 %), at least 40 × 36, with the label as
+/// its tool tip and accessible name; disabled it draws faded. Owned by its parent.
+class IconButton final : public KTappable {
+    Q_OBJECT
+public:
+    IconButton(const QString &icon, const QColor &color, const QString &label,
+               QWidget *parent = nullptr);
+    [[nodiscard]] QColor color() const { return m_color; }
+    /// Filled in the colour with a white icon instead of outlined.
+    void setFilled(bool filled);
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_iconName;
+    QIcon m_icon;
+    QColor m_color;
+    bool m_filled = false;
+};
+
+/// A label for server texts: plain text, in the kit's type at `px` and `weight`.
+[[nodiscard]] QLabel *plain(const QString &text, qreal px, QFont::Weight weight,
+                            const QColor &color, QWidget *parent = nullptr);
+
+} // namespace leadkit

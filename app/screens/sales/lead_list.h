@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/kit/tappable.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class KEmpty;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+/// What a lead list asks its screen to do.
+struct LeadListHooks {
+    /// Opens the lead's detail.
+    std::function<void(const kjson::Object &lead)> open;
+    /// Confirms and posts a verb for the lead ("lead_approve", "lead_archive", …).
+    std::function<void(const kjson::Object &lead, const QString &verb)> act;
+    /// Opens the conversion sheet of the lead.
+    std::function<void(const kjson::Object &lead)> convert;
+    /// The filter chip was removed: status "all", no source.
+    std::function<void()> clearFilter;
+};
+
+/// One lead of the list: a card (narrow) or a table row (wide) that opens the lead when
+/// tapped ("lead_row_<id>"), ending with the lead's action buttons. Its lowered search text is
+/// computed once. Owned by its list; UI thread.
+class LeadRow final : public KTappable {
+    Q_OBJECT
+public:
+    LeadRow(const kjson::Object &lead, const kjson::Object &page, const QString &tab, bool wide,
+            const LeadListHooks &hooks, QWidget *parent = nullptr);
+    [[nodiscard]] const kjson::Object &lead() const { return m_lead; }
+    [[nodiscard]] bool passes(const QString &status, const QString &source,
+                              const QString &search) const;
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    kjson::Object m_lead;
+    QString m_status;
+    QString m_source;
+    QString m_search;
+    bool m_wide;
+};
+
+/// The list of one lead tab ("site", "leads" or "archived"): the results line with the active
+/// filter's chip, then the tab's leads as cards or as a table, or the tab's empty state. The
+/// rows are made once per page, tab and layout (`setContent`); the filters only show and hide
+/// them (`setFilter`), keeping the server's order. Owned by its screen; UI thread.
+class LeadList final : public QWidget {
+    Q_OBJECT
+public:
+    explicit LeadList(LeadListHooks hooks, QWidget *parent = nullptr);
+
+    /// Makes the rows of `tab` from `page` in the wide (table) or narrow (card) form.
+    void setContent(const kjson::Object &page, const QString &tab, bool wide);
+    /// Shows the rows that pass: `status` "all" or equal, `source` empty or equal, `search`
+    /// (trimmed and lowered here) empty or inside the row's search text.
+    void setFilter(const QString &status, const QString &source, const QString &search);
+
+    [[nodiscard]] QString tab() const { return m_tab; }
+    [[nodiscard]] bool isWide() const { return m_wide; }
+    [[nodiscard]] int rowCount() const { return int(m_rows.size()); }
+    /// The ids of the rows shown now, in order.
+    [[nodiscard]] QStringList shownIds() const;
+    /// The filter chip's label ("" when none shows).
+    [[nodiscard]] QString chipLabel() const;
+
+private:
+    void clearRows();
+
+    LeadListHooks m_hooks;
+    kjson::Object m_page;
+    QString m_tab;
+    bool m_wide = false;
+    QList<LeadRow *> m_rows;
+    QLabel *m_count = nullptr;
+    QHBoxLayout *m_resultsLine = nullptr;
+    QPointer<QWidget> m_chip;
+    QWidget *m_card = nullptr;
+    QVBoxLayout *m_rowsColumn = nullptr;
+    QWidget *m_header = nullptr;
+    KEmpty *m_empty = nullptr;
+};
