@@ -176,12 +176,10 @@ void tickerRepaint(benchmark::State &state)
             area += rect.width() * rect.height();
     });
     QCoreApplication::processEvents();
-    int seconds = 0;
     for (auto _ : state) {
         area = 0;
         board.clock.advance(1s);
         QCoreApplication::processEvents();
-        ++seconds;
         const double frame = 1920.0 * 1080.0;
         state.counters["repaint_pct"] = area / frame * 100;
         state.counters["builds"] = board.view->frame()->buildCount();

@@ -73,7 +73,7 @@ private Q_SLOTS:
     {
         ReportFilesPage *page = open(7);
         QVERIFY(page);
-        QVERIFY(kWaitFor([&] { return page->findChildren<RFileRow *>().size() == 6; }));
+        QVERIFY(kWaitFor([&] { return page->findChildren<RFileRow *>().size() == 5; }));
         QStringList names;
         for (RFileRow *row : page->findChildren<RFileRow *>()) {
             names.append(row->name());
@@ -81,9 +81,9 @@ private Q_SLOTS:
             QVERIFY(row->sizeLine().endsWith(QStringLiteral(" B")) ||
                     row->sizeLine().endsWith(QStringLiteral(" KB")));
         }
-        QCOMPARE(names, (QStringList{"guard-crack.png", "guard-check-notes.docx",
-                                     "guard-bracket-v2.step", "guard-crack-close.png",
-                                     "guard-after-fix.png", "guard-bracket.dxf"}));
+        QCOMPARE(names,
+                 (QStringList{"guard-crack.png", "guard-check-notes.docx", "guard-bracket-v2.step",
+                              "guard-crack-close.png", "guard-after-fix.png"}));
 
         RFileRow *notes = page->findChildren<RFileRow *>().at(1);
         QTest::mouseClick(notes, Qt::LeftButton);

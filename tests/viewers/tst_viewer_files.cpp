@@ -225,7 +225,7 @@ private Q_SLOTS:
             }
         };
         // Clear the UTF-8 flags (general purpose bit 11) so the names are read raw.
-        for (const QByteArray sig : {QByteArray("PK\x03\x04", 4), QByteArray("PK\x01\x02", 4)}) {
+        for (const QByteArray &sig : {QByteArray("PK\x03\x04", 4), QByteArray("PK\x01\x02", 4)}) {
             qsizetype at = 0;
             while ((at = archive.indexOf(sig, at)) >= 0) {
                 const qsizetype flags = at + (sig.at(2) == 3 ? 6 : 8);

@@ -782,7 +782,6 @@ QWidget *MfgDocsScreen::dnCard(const kjson::Object &row)
 QWidget *MfgDocsScreen::invCard(const kjson::Object &row, bool canEdit)
 {
     using namespace mdlist; // NOLINT: this function's own helpers
-    const qint64 id = mdkit::integer(row, "id");
     QVBoxLayout *column = nullptr;
     QWidget *card = cardFrame(row, "number", column);
     column->addWidget(plain(mdkit::text(row, "client"), 14, QFont::DemiBold, mdpal::kInk));
