@@ -4,13 +4,15 @@
 # BRISEL_UPDATE_PUBLIC_KEY set: that key, nothing else. Unset: only a development build
 # (BRISEL_UPDATE_OWN_KEY, on by default unless CMAKE_BUILD_TYPE is Release, RelWithDebInfo or
 # MinSizeRel) makes a pair of its own; a release build stops with an error, and so does one that
-# asks for its own pair while being of a release type.
+# asks for its own pair while being of a release type. A tree built only to measure
+# (BRISEL_MEASURE_ONLY, the bench preset) is optimised but never shipped: it makes its own pair.
 set(BRISEL_UPDATE_PUBLIC_KEY "" CACHE STRING "Minisign public key (base64) that update archives are checked against")
+option(BRISEL_MEASURE_ONLY "An optimised tree that is only measured, never shipped (benchmarks)" OFF)
 
 function(brisel_update_key key_var secret_var)
     set(release_types Release RelWithDebInfo MinSizeRel)
     set(is_release FALSE)
-    if(CMAKE_BUILD_TYPE IN_LIST release_types)
+    if(CMAKE_BUILD_TYPE IN_LIST release_types AND NOT BRISEL_MEASURE_ONLY)
         set(is_release TRUE)
     endif()
     if(is_release)
