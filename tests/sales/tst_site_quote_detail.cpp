@@ -191,6 +191,14 @@ private Q_SLOTS:
         QCOMPARE(find<QLabel>(QStringLiteral("site_quote_summary"))->textFormat(), Qt::PlainText);
         QCOMPARE(text(QStringLiteral("site_quote_contact_company")), QStringLiteral("-"));
         QVERIFY(find(QStringLiteral("site_quote_tap_email")));
+        QCOMPARE(find<QLabel>(QStringLiteral("site_quote_contact_email"))
+                     ->palette()
+                     .color(QPalette::WindowText),
+                 QColor(0x1E, 0x5D, 0xC8));
+        QCOMPARE(find<QLabel>(QStringLiteral("site_quote_contact_requester"))
+                     ->palette()
+                     .color(QPalette::WindowText),
+                 QColor(0x0F, 0x17, 0x2A));
         QVERIFY(find(QStringLiteral("site_quote_tap_phone")));
         // Only trusted attachments open.
         QVERIFY(!find<KTappable>(QStringLiteral("site_quote_file_2"))->isTappable());
