@@ -5,12 +5,18 @@
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/sales/leads_screen.h"
+#include "screens/sales/site_quote_detail_screen.h"
 
 void area::sales::registerArea(KAreaRegistry &registry)
 {
     registry.addScreen("LeadsScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new LeadsScreen(kjson::str(values, "pane"));
+                       });
+    registry.addScreen("SiteQuoteDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new SiteQuoteDetailScreen(kjson::integer(values, "id"),
+                                                            kjson::str(values, "title"));
                        });
     registry.addRouteRow("leads", "LeadsScreen", "pane=t:pane");
     // "lead" without a lead is the leads pane; with one, that lead's page.
@@ -64,5 +70,11 @@ void area::sales::registerArea(KAreaRegistry &registry)
         kjson::Object args;
         args["pane"] = kjson::jstr(p[1]);
         return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    // site_quote:<id>
+    registry.addQaEntry("site_quote", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        return KQaOpen::route(p[0], KQaOpen::number(p[1]));
     });
 }

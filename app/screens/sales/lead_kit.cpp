@@ -66,6 +66,17 @@ QColor statusTone(const QString &status)
     return kArchivedTone;
 }
 
+QColor quoteStatusTone(const QString &status)
+{
+    if (status == u"new")
+        return KTone::kChosen;
+    if (status == u"in_review")
+        return KTone::kAmber600;
+    if (status == u"converted")
+        return KTone::kGreen600;
+    return KTone::kSlate500;
+}
+
 QString searchText(const kjson::Object &lead)
 {
     QStringList parts;

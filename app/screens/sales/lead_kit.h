@@ -34,6 +34,9 @@ inline constexpr QColor kManualTone = KTone::kAmber600;
 [[nodiscard]] QString fmt(const QString &tmpl, const QString &value);
 /// A lead status's tone: new blue, approved green, anything else slate.
 [[nodiscard]] QColor statusTone(const QString &status);
+/// A website quote request status's tone: new blue, in review amber, converted green, anything
+/// else slate.
+[[nodiscard]] QColor quoteStatusTone(const QString &status);
 /// The lowered join, with single spaces, of the ten texts the lead search looks through.
 [[nodiscard]] QString searchText(const kjson::Object &lead);
 

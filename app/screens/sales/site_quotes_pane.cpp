@@ -31,17 +31,6 @@ constexpr int kActionsWidth = 100;
 
 const char *const kStatuses[] = {"new", "in_review", "converted", "archived"};
 
-QColor statusTone(const QString &status)
-{
-    if (status == u"new")
-        return KTone::kChosen;
-    if (status == u"in_review")
-        return KTone::kAmber600;
-    if (status == u"converted")
-        return KTone::kGreen600;
-    return KTone::kSlate500;
-}
-
 QString typeIcon(const QString &type)
 {
     if (type == u"project_development")
@@ -156,9 +145,9 @@ QWidget *titleBlock(const kjson::Object &item)
 QWidget *statusBlock(const kjson::Object &item)
 {
     QWidget *box = column();
-    columnOf(box)->addWidget(
-        new leadkit::Badge(textOf(item, "status_label"), statusTone(textOf(item, "status"))), 0,
-        Qt::AlignLeft);
+    columnOf(box)->addWidget(new leadkit::Badge(textOf(item, "status_label"),
+                                                leadkit::quoteStatusTone(textOf(item, "status"))),
+                             0, Qt::AlignLeft);
     if (const qint64 linked = kjson::integer(item, "linked_sales_record_id"); linked > 0)
         columnOf(box)->addWidget(new leadkit::MutedLine(
             QStringLiteral("link"), QStringLiteral("#") + QString::number(linked), 1));
@@ -250,7 +239,7 @@ QWidget *dropdown(const QString &icon, const QString &caption, QComboBox *combo)
 
 SiteQuoteRow::SiteQuoteRow(const kjson::Object &item, const kjson::Object &page, bool wide,
                            bool canDelete, const SiteQuotesHooks &hooks, QWidget *parent)
-    : KTappable(parent), m_tone(sitequotes::statusTone(sitequotes::textOf(item, "status"))),
+    : KTappable(parent), m_tone(leadkit::quoteStatusTone(sitequotes::textOf(item, "status"))),
       m_wide(wide)
 {
     const QString id = QString::number(kjson::integer(item, "id"));
@@ -466,7 +455,7 @@ void SiteQuotesPane::renderHero()
                 label = catalogLabel;
         }
         stats.append({label, QString::number(kjson::integer(counts, status)),
-                      sitequotes::statusTone(key), QIcon(), [this, key] { chooseStatus(key); },
+                      leadkit::quoteStatusTone(key), QIcon(), [this, key] { chooseStatus(key); },
                       m_status == key});
     }
     auto *chips = new KStatChips(std::move(stats));

@@ -4,8 +4,13 @@
 //   POST leads_page.php {"action":"lead_approve"|"lead_archive"|"lead_restore"|
 //        "lead_convert_client"|"lead_delete","id":"<id>"}   changes the lead in memory and
 //        answers {"message":…}; the lead "pre_locked" answers 403 "Sem permissão"
+//   GET  leads_page.php?quote=<id>      one website quote request in full: contact, form
+//        answers, 3D parts, materials, work scope, price preview and attachments
 //   POST leads_page.php {"action":"quote_delete","id":<integer>}   removes a website quote
 //        request in memory
+//   POST leads_page.php {"action":"quote_status","id":<integer>,"status":…}   changes its
+//        status; {"action":"quote_analysis","id":<integer>} links a new sales analysis and
+//        answers its "open_url"
 // Web addresses point at the asking host.
 #include "handlers/auth.h"
 #include "sample_server.h"
@@ -14,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <optional>
 
 namespace sampleleads {
 
@@ -121,6 +128,106 @@ QJsonObject leadsPage(KSampleServer &server, const KLocalHttpRequest &request)
     return page;
 }
 
+// The website quote requests: the stored ones once an action changed them.
+QJsonArray quoteItems(KSampleServer &server, const QJsonObject &page)
+{
+    const QVariant stored = server.state().value(kQuotesKey);
+    return stored.isValid() ? stored.toJsonArray()
+                            : page.value(QStringLiteral("site_quotes"))
+                                  .toObject()
+                                  .value(QStringLiteral("items"))
+                                  .toArray();
+}
+
+// One quote request's page: its list entry with the details of quote_details.json.
+std::optional<QJsonObject> quotePage(KSampleServer &server, const KLocalHttpRequest &request,
+                                     qint64 id)
+{
+    const QJsonObject page = pageData(server, request);
+    QJsonObject item;
+    for (const QJsonValue &entry : quoteItems(server, page)) {
+        if (entry.toObject().value(QStringLiteral("id")).toInteger() == id)
+            item = entry.toObject();
+    }
+    if (item.isEmpty())
+        return std::nullopt;
+    QFile file(server.dataDir() + QStringLiteral("/leads/quote_details.json"));
+    QJsonObject details;
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray bytes = file.readAll();
+        bytes.replace("{base}", hostBase(request).toUtf8());
+        details = QJsonDocument::fromJson(bytes).object().value(QString::number(id)).toObject();
+    }
+    QJsonObject quote = details.value(QStringLiteral("quote")).toObject();
+    for (auto it = item.constBegin(); it != item.constEnd(); ++it)
+        quote.insert(it.key(), it.value());
+    if (quote.value(QStringLiteral("linked_sales_record_id")).toInteger() > 0 &&
+        !quote.contains(QStringLiteral("linked_url")))
+        quote.insert(
+            QStringLiteral("linked_url"),
+            hostBase(request) + QStringLiteral("/modules/comercial_vendas/sales_record_view?id=") +
+                QString::number(quote.value(QStringLiteral("linked_sales_record_id")).toInteger()));
+    QJsonObject answer = details;
+    answer.insert(QStringLiteral("quote"), quote);
+    answer.insert(QStringLiteral("web_url"),
+                  hostBase(request) +
+                      QStringLiteral("/modules/comercial_vendas/site_quote_view?id=") +
+                      QString::number(id));
+    answer.insert(QStringLiteral("t"), page.value(QStringLiteral("t")));
+    return answer;
+}
+
+// Applies a quote request action to the stored list; the answer, or nothing when the request
+// is unknown.
+std::optional<QJsonObject> applyQuoteAction(KSampleServer &server, const KLocalHttpRequest &request,
+                                            const QJsonObject &body)
+{
+    const QString verb = body.value(QStringLiteral("action")).toString();
+    const qint64 id = body.value(QStringLiteral("id")).toInteger();
+    const QJsonObject page = pageData(server, request);
+    QJsonArray items = quoteItems(server, page);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QJsonObject item = items.at(i).toObject();
+        if (item.value(QStringLiteral("id")).toInteger() != id)
+            continue;
+        QJsonObject answer;
+        if (verb == u"quote_delete") {
+            items.removeAt(i);
+            answer.insert(QStringLiteral("message"), QStringLiteral("Pedido excluído"));
+        } else if (verb == u"quote_status") {
+            const QString status = body.value(QStringLiteral("status")).toString();
+            QString label;
+            for (const QJsonValue &entry : page.value(QStringLiteral("site_quotes"))
+                                               .toObject()
+                                               .value(QStringLiteral("status_catalog"))
+                                               .toArray()) {
+                if (entry.toObject().value(QStringLiteral("key")).toString() == status)
+                    label = entry.toObject().value(QStringLiteral("label")).toString();
+            }
+            if (label.isEmpty())
+                return std::nullopt;
+            item.insert(QStringLiteral("status"), status);
+            item.insert(QStringLiteral("status_label"), label);
+            items.replace(i, item);
+            answer.insert(QStringLiteral("message"), QStringLiteral("Status atualizado"));
+        } else if (verb == u"quote_analysis") {
+            const qint64 record = 200 + id;
+            item.insert(QStringLiteral("linked_sales_record_id"), record);
+            items.replace(i, item);
+            answer.insert(QStringLiteral("message"), QStringLiteral("Análise criada"));
+            answer.insert(QStringLiteral("open_url"),
+                          hostBase(request) +
+                              QStringLiteral("/modules/comercial_vendas/sales_record_view?id=") +
+                              QString::number(record));
+        } else {
+            return std::nullopt;
+        }
+        server.state().insert(kQuotesKey, items);
+        return answer;
+    }
+    return std::nullopt;
+}
+
 // Applies one action verb; the answer's message, or an empty text when the verb is unknown.
 QString applyAction(QJsonArray &all, const QString &id, const QString &verb)
 {
@@ -164,6 +271,17 @@ const KSampleRoute leadsRoute(
         if (!kSampleAuthorized(server, exchange))
             return;
         const KLocalHttpRequest &request = exchange->request();
+        if (request.method == "GET" && !request.queryValue(QStringLiteral("quote")).isNull()) {
+            const std::optional<QJsonObject> quote = quotePage(
+                server, request, request.queryValue(QStringLiteral("quote")).toLongLong());
+            if (!quote) {
+                kSampleJson(exchange, 404,
+                            R"({"error":"not_found","message":"Pedido não encontrado"})");
+                return;
+            }
+            kSampleJson(exchange, 200, QJsonDocument(*quote).toJson(QJsonDocument::Compact));
+            return;
+        }
         if (request.method == "GET") {
             kSampleJson(exchange, 200,
                         QJsonDocument(leadsPage(server, request)).toJson(QJsonDocument::Compact));
@@ -174,25 +292,14 @@ const KSampleRoute leadsRoute(
             return;
         }
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        if (body.value(QStringLiteral("action")).toString() == u"quote_delete") {
-            const qint64 quote = body.value(QStringLiteral("id")).toInteger();
-            const QJsonObject page = pageData(server, request);
-            const QVariant stored = server.state().value(kQuotesKey);
-            QJsonArray items = stored.isValid() ? stored.toJsonArray()
-                                                : page.value(QStringLiteral("site_quotes"))
-                                                      .toObject()
-                                                      .value(QStringLiteral("items"))
-                                                      .toArray();
-            for (qsizetype i = 0; i < items.size(); ++i) {
-                if (items.at(i).toObject().value(QStringLiteral("id")).toInteger() == quote) {
-                    items.removeAt(i);
-                    server.state().insert(kQuotesKey, items);
-                    kSampleJson(exchange, 200, R"({"message":"Pedido excluído"})");
-                    return;
-                }
+        if (body.value(QStringLiteral("action")).toString().startsWith(u"quote_")) {
+            const std::optional<QJsonObject> answer = applyQuoteAction(server, request, body);
+            if (!answer) {
+                kSampleJson(exchange, 404,
+                            R"({"error":"not_found","message":"Pedido não encontrado"})");
+                return;
             }
-            kSampleJson(exchange, 404,
-                        R"({"error":"not_found","message":"Pedido não encontrado"})");
+            kSampleJson(exchange, 200, QJsonDocument(*answer).toJson(QJsonDocument::Compact));
             return;
         }
         const QString id = body.value(QStringLiteral("id")).toString();

@@ -1,0 +1,738 @@
+#include "screens/sales/site_quote_detail_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "l10n/s.h"
+#include "screens/sales/lead_kit.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/confirm.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/format.h"
+#include "ui/kit/info.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcSiteQuote, "brisel.sales.site_quote")
+
+namespace sitequote {
+
+constexpr QColor kAccent = KTone::kIndigo600;
+constexpr QColor kLink = KTone::kChosen;
+constexpr QColor kInk = KTone::kSlate900;
+constexpr QColor kMuted = KTone::kSlate500;
+constexpr QColor kFaint = KTone::kSlate400;
+constexpr QColor kBoxFill = KTone::kSlate50;
+constexpr QColor kBoxLine = KTone::kSlate200;
+constexpr int kNarrowInset = 10;
+constexpr int kWideInset = 18;
+constexpr int kGap = 12;
+constexpr int kSectionInset = 16;
+constexpr int kNumberWidth = 28;
+
+QString number(const kjson::Value *value)
+{
+    const std::optional<double> n = kjson::number(value);
+    if (!n)
+        return {};
+    if (*n == std::trunc(*n) && std::abs(*n) < 1e15)
+        return QString::number(static_cast<qint64>(*n));
+    return QString::number(*n, 'f', 2);
+}
+
+QString duration(const kjson::Value *value)
+{
+    const double minutes = kjson::number(value).value_or(0);
+    if (!(minutes > 0))
+        return QStringLiteral("—");
+    const auto whole = static_cast<qint64>(minutes);
+    const qint64 hours = whole / 60;
+    const qint64 rest = whole % 60;
+    return (hours > 0 ? QString::number(hours) + QStringLiteral("h ") : QString()) +
+           QString::number(rest) + QStringLiteral("min");
+}
+
+QString size(const kjson::Value *value)
+{
+    double bytes = kjson::number(value).value_or(0);
+    if (value && value->is_string()) {
+        const QString text = kjson::str(value);
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        bytes = digits.match(text).hasMatch() ? text.toDouble() : 0;
+    }
+    return QString::number(bytes / 1024.0, 'f', 1) + QStringLiteral(" KB");
+}
+
+qint64 partsTotal(const QList<kjson::Object> &parts)
+{
+    qint64 total = 0;
+    for (const kjson::Object &part : parts)
+        total += kjson::integer(part, "qty");
+    return total;
+}
+
+namespace {
+
+QString textOf(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(kjson::at(object, key));
+}
+
+QLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
+{
+    QLabel *shown = leadkit::plain(text, px, weight, color);
+    shown->setWordWrap(true);
+    return shown;
+}
+
+QLabel *selectable(const QString &text)
+{
+    QLabel *shown = label(text, 13.5, QFont::Normal, kInk);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return shown;
+}
+
+QLabel *iconLabel(const QString &icon, const QColor &color, int px)
+{
+    auto *shown = new QLabel;
+    shown->setPixmap(KIcons::named(icon, color).pixmap(px, px));
+    shown->setFixedSize(px, px);
+    return shown;
+}
+
+// A light framed box around `child`.
+QWidget *box(QWidget *child, const QString &name)
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(name);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
+                                        "border-radius: 10px; }")
+                             .arg(name, kBoxFill.name(), kBoxLine.name()));
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->addWidget(child);
+    return frame;
+}
+
+QWidget *column(int spacing = 10)
+{
+    auto *host = new QWidget;
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return host;
+}
+
+void add(QWidget *host, QWidget *child)
+{
+    static_cast<QVBoxLayout *>(host->layout())->addWidget(child);
+}
+
+} // namespace
+
+} // namespace sitequote
+
+using namespace sitequote;
+
+SiteQuoteDetailScreen::SiteQuoteDetailScreen(qint64 id, const QString &title, QWidget *parent)
+    : KScreen(parent), m_id(id), m_title(title)
+{
+    setObjectName(QStringLiteral("SiteQuoteDetailScreen"));
+    setReloadFailure(KReloadFailure::Pane);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("site_quote"));
+    outer->addWidget(m_bar);
+    auto *bodyHost = new QWidget(this);
+    bodyHost->setObjectName(QStringLiteral("site_quote-body"));
+    m_body = new QStackedLayout(bodyHost);
+    m_loadingView = new KLoading;
+    m_loadingView->setObjectName(QStringLiteral("site_quote-loading"));
+    m_body->addWidget(m_loadingView);
+    m_scroll = kPageScroll(QStringLiteral("site_quote-scroll"));
+    m_body->addWidget(m_scroll);
+    outer->addWidget(bodyHost, 1);
+    setFailurePaneArea(bodyHost);
+    m_wide = width() >= kWideFrom;
+    render();
+}
+
+QString SiteQuoteDetailScreen::t(const QString &key) const
+{
+    return leadkit::text(m_page ? *m_page : kjson::Object(), key);
+}
+
+kjson::Object SiteQuoteDetailScreen::quote() const
+{
+    return m_page ? kjson::object(kjson::at(*m_page, "quote")) : kjson::Object();
+}
+
+QString SiteQuoteDetailScreen::titleText() const
+{
+    const QString own = textOf(quote(), "title");
+    return own.isEmpty() ? m_title : own;
+}
+
+QCoro::Task<void> SiteQuoteDetailScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    query["quote"] = kjson::jstr(QString::number(m_id));
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::leadsPage(), query);
+    kjson::Object page = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    m_page = std::move(page);
+    render();
+}
+
+void SiteQuoteDetailScreen::showEvent(QShowEvent *event)
+{
+    KScreen::showEvent(event);
+    if (m_backHandled)
+        return;
+    if (KNavigator *navigator = KNavigator::of(this)) {
+        m_backHandled = true;
+        QPointer<SiteQuoteDetailScreen> self(this);
+        navigator->setBackHandler(this, [self] {
+            if (!self)
+                return false;
+            // Popped from the event loop: the navigator is still running this handler.
+            QMetaObject::invokeMethod(
+                self, [self] { self->goBack(); }, Qt::QueuedConnection);
+            return true;
+        });
+    }
+}
+
+void SiteQuoteDetailScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    const bool wide = event->size().width() >= kWideFrom;
+    if (wide != m_wide) {
+        m_wide = wide;
+        render();
+    }
+}
+
+void SiteQuoteDetailScreen::goBack()
+{
+    closeWith(m_changed);
+}
+
+void SiteQuoteDetailScreen::closeWith(bool result)
+{
+    if (KNavigator *navigator = KNavigator::of(this))
+        navigator->pop(QVariant(result));
+}
+
+void SiteQuoteDetailScreen::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    // Rebuilt from the event loop: the button that started the post may be running this.
+    if (m_renderQueued)
+        return;
+    m_renderQueued = true;
+    QPointer<SiteQuoteDetailScreen> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            self->m_renderQueued = false;
+            self->render();
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- actions
+
+QCoro::Task<void> SiteQuoteDetailScreen::markStatus(QString status)
+{
+    if (m_busy)
+        co_return;
+    QPointer<SiteQuoteDetailScreen> guard(this);
+    setBusy(true);
+    kjson::Object body;
+    body["action"] = "quote_status";
+    body["id"] = m_id;
+    body["status"] = kjson::jstr(status);
+    QCoro::Task<std::optional<kjson::Object>> posting =
+        leadkit::post(QPointer<QWidget>(this), std::move(body));
+    const std::optional<kjson::Object> answer = co_await std::move(posting);
+    if (!guard)
+        co_return;
+    setBusy(false);
+    if (!answer)
+        co_return;
+    m_changed = true;
+    reload();
+}
+
+QCoro::Task<void> SiteQuoteDetailScreen::createAnalysis()
+{
+    if (m_busy)
+        co_return;
+    QPointer<SiteQuoteDetailScreen> guard(this);
+    const QString message =
+        t(QStringLiteral("commercial_sales_site_quote_confirm_create_analysis_title")) +
+        QStringLiteral("\n\n") +
+        t(QStringLiteral("commercial_sales_site_quote_confirm_create_analysis_body"));
+    QCoro::Task<bool> asking = mpConfirm(this, message, false);
+    const bool confirmed = co_await std::move(asking);
+    if (!guard || !confirmed || m_busy)
+        co_return;
+    setBusy(true);
+    kjson::Object body;
+    body["action"] = "quote_analysis";
+    body["id"] = m_id;
+    QCoro::Task<std::optional<kjson::Object>> posting =
+        leadkit::post(QPointer<QWidget>(this), std::move(body));
+    const std::optional<kjson::Object> answer = co_await std::move(posting);
+    if (!guard)
+        co_return;
+    setBusy(false);
+    if (!answer)
+        co_return;
+    m_changed = true;
+    const QString openUrl = textOf(*answer, "open_url");
+    if (kIsTrustedWebUrl(openUrl))
+        kOpenWeb(openUrl);
+    reload();
+}
+
+QCoro::Task<void> SiteQuoteDetailScreen::remove()
+{
+    if (m_busy)
+        co_return;
+    QPointer<SiteQuoteDetailScreen> guard(this);
+    const QString message = t(QStringLiteral("commercial_sales_site_quote_delete_title")) +
+                            QStringLiteral("\n\n") +
+                            t(QStringLiteral("commercial_sales_site_quote_delete_confirm"));
+    QCoro::Task<bool> asking = mpConfirm(this, message, true);
+    const bool confirmed = co_await std::move(asking);
+    if (!guard || !confirmed || m_busy)
+        co_return;
+    setBusy(true);
+    kjson::Object body;
+    body["action"] = "quote_delete";
+    body["id"] = m_id;
+    QCoro::Task<std::optional<kjson::Object>> posting =
+        leadkit::post(QPointer<QWidget>(this), std::move(body));
+    const std::optional<kjson::Object> answer = co_await std::move(posting);
+    if (!guard)
+        co_return;
+    setBusy(false);
+    if (answer)
+        closeWith(true);
+}
+
+// ---- the view
+
+void SiteQuoteDetailScreen::render()
+{
+    m_bar->setTitle(titleText());
+    if (!m_page) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("site_quote_content"));
+    auto *col = new QVBoxLayout(content);
+    const int inset = m_wide ? kWideInset : kNarrowInset;
+    col->setContentsMargins(inset, inset, inset, inset);
+    col->setSpacing(0);
+    col->addWidget(hero());
+    col->addSpacing(kGap);
+    if (m_wide) {
+        auto *pair = new QHBoxLayout;
+        pair->setSpacing(kGap);
+        pair->addWidget(contact(), 1, Qt::AlignTop);
+        pair->addWidget(request(), 1, Qt::AlignTop);
+        col->addLayout(pair);
+    } else {
+        col->addWidget(contact());
+        col->addWidget(request());
+    }
+    for (QWidget *part : {parts(), materials(), scope(), preview(), attachments()}) {
+        if (part)
+            col->addWidget(part);
+    }
+    auto *web = new KOpenWebButton(textOf(*m_page, "web_url"));
+    web->setObjectName(QStringLiteral("site_quote_web"));
+    col->addWidget(web);
+    col->addStretch(1);
+    const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
+    m_scroll->setWidget(content);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    m_content = content;
+    m_body->setCurrentWidget(m_scroll);
+}
+
+QWidget *SiteQuoteDetailScreen::hero()
+{
+    const kjson::Object q = quote();
+    const kjson::Object can = kjson::object(kjson::at(*m_page, "can"));
+    const QString status = textOf(q, "status");
+    const QString idText = QString::number(kjson::integer(q, "id", m_id));
+    const QString title = textOf(q, "title");
+    KPageHeroParams params;
+    params.icon = KIcons::named(QStringLiteral("public"), kAccent);
+    params.softIcon = true;
+    params.accent = kAccent;
+    params.eyebrow = QStringLiteral("#") + idText + QStringLiteral(" · ") + textOf(q, "type_label");
+    params.title = title.isEmpty() ? QStringLiteral("#") + idText : title;
+    params.subtitle = textOf(q, "created_at");
+    const QColor tone = leadkit::quoteStatusTone(status);
+    QList<KStat> stats;
+    stats.append({textOf(q, "status_label"), QString(), tone, QIcon(), {}, false});
+    auto *chips = new KStatChips(std::move(stats));
+    chips->setObjectName(QStringLiteral("site_quote_status"));
+    params.bottom = chips;
+
+    QPointer<SiteQuoteDetailScreen> self(this);
+    auto act = [&](const QString &key, const QString &icon, KActionKind kind, bool posts,
+                   std::function<void()> run) {
+        const QColor iconTone = kind == KActionKind::Outline ? KRole::kText : KRole::kOnAccent;
+        // A posting action has no callback (and so shows disabled) while a post runs.
+        if (posts && m_busy)
+            run = {};
+        params.actions.append({t(key), KIcons::named(icon, iconTone), std::move(run), kind});
+    };
+    const QString email = textOf(q, "email");
+    if (email.contains(QLatin1Char('@')))
+        act(QStringLiteral("email"), QStringLiteral("mail_outline"), KActionKind::Outline, false,
+            [email] { kMail(email); });
+    const qint64 linked = kjson::integer(q, "linked_sales_record_id");
+    const QString linkedUrl = textOf(q, "linked_url");
+    if (linked > 0 && kIsTrustedWebUrl(linkedUrl))
+        act(QStringLiteral("commercial_sales_site_quote_open_analysis"),
+            QStringLiteral("open_in_new"), KActionKind::Primary, false,
+            [linkedUrl] { kOpenWeb(linkedUrl); });
+    if (linked < 1 && kjson::isTrue(kjson::at(can, "create")))
+        act(QStringLiteral("commercial_sales_site_quote_create_analysis"),
+            QStringLiteral("note_add"), KActionKind::Primary, true, [self] {
+                if (self)
+                    self->createAnalysis();
+            });
+    const struct {
+        const char *status;
+        const char *key;
+        const char *icon;
+        KActionKind kind;
+    } marks[] = {
+        {"in_review", "commercial_sales_site_quote_mark_review", "manage_search",
+         KActionKind::Outline},
+        {"converted", "commercial_sales_site_quote_mark_converted", "check_circle",
+         KActionKind::Success},
+        {"archived", "commercial_sales_site_quote_mark_archived", "archive", KActionKind::Outline},
+    };
+    for (const auto &mark : marks) {
+        const QString target = QString::fromLatin1(mark.status);
+        if (status == target)
+            continue;
+        act(QString::fromLatin1(mark.key), QString::fromLatin1(mark.icon), mark.kind, true,
+            [self, target] {
+                if (self)
+                    self->markStatus(target);
+            });
+    }
+    if (kjson::isTrue(kjson::at(can, "delete")))
+        act(QStringLiteral("delete"), QStringLiteral("delete_outline"), KActionKind::Outline, true,
+            [self] {
+                if (self)
+                    self->remove();
+            });
+    auto *head = new KPageHero(std::move(params));
+    head->setObjectName(QStringLiteral("site_quote_hero"));
+    return head;
+}
+
+QWidget *SiteQuoteDetailScreen::section(const QString &name, const QString &icon,
+                                        const QString &title, QWidget *rows)
+{
+    QWidget *inner = column(kGap);
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(6);
+    heading->addWidget(iconLabel(icon, kMuted, 16));
+    QLabel *caption = label(title.toUpper(), 11.5, QFont::Bold, kMuted);
+    QFont font = caption->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    caption->setFont(font);
+    caption->setObjectName(name + QStringLiteral("_title"));
+    heading->addWidget(caption, 1);
+    static_cast<QVBoxLayout *>(inner->layout())->addLayout(heading);
+    add(inner, rows);
+    auto *card =
+        new KCard(inner, QMargins(kSectionInset, kSectionInset, kSectionInset, kSectionInset));
+    card->setObjectName(name);
+    QWidget *outer = column(0);
+    add(outer, card);
+    static_cast<QVBoxLayout *>(outer->layout())->addSpacing(kGap);
+    return outer;
+}
+
+QWidget *SiteQuoteDetailScreen::contact()
+{
+    const kjson::Object q = quote();
+    QWidget *rows = column(8);
+    struct Row {
+        const char *name;
+        const char *icon;
+        QString value;
+        std::function<void()> run;
+    };
+    const QString email = textOf(q, "email");
+    const QString phone = textOf(q, "phone");
+    std::function<void()> mail;
+    if (email.contains(QLatin1Char('@')))
+        mail = [email] { kMail(email); };
+    std::function<void()> call;
+    if (!phone.isEmpty())
+        call = [phone] { kCall(phone); };
+    const Row list[] = {
+        {"requester", "person_outline", textOf(q, "requester_name"), {}},
+        {"company", "apartment", textOf(q, "company_name"), {}},
+        {"email", "mail_outline", email, mail},
+        {"phone", "smartphone", phone, call},
+        {"language", "translate", textOf(q, "preferred_language"), {}},
+    };
+    for (const Row &row : list) {
+        auto *line = new QWidget;
+        auto *h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        h->addWidget(iconLabel(QString::fromLatin1(row.icon), kMuted, 16));
+        QLabel *value = label(row.value.isEmpty() ? QStringLiteral("-") : row.value, 13.5,
+                              QFont::Normal, row.run ? kLink : kInk);
+        value->setObjectName(QStringLiteral("site_quote_contact_") + QLatin1String(row.name));
+        h->addWidget(value, 1);
+        if (row.run) {
+            auto *tap = new KTapArea(line);
+            tap->setObjectName(QStringLiteral("site_quote_tap_") + QLatin1String(row.name));
+            QObject::connect(tap, &QAbstractButton::clicked, tap, row.run);
+            add(rows, tap);
+        } else {
+            add(rows, line);
+        }
+    }
+    const QString summary = textOf(q, "summary");
+    if (!summary.isEmpty()) {
+        QLabel *text = selectable(summary);
+        text->setObjectName(QStringLiteral("site_quote_summary"));
+        add(rows, box(text, QStringLiteral("site_quote_summary_box")));
+    }
+    return section(QStringLiteral("site_quote_contact"), QStringLiteral("contact_page"),
+                   t(QStringLiteral("commercial_sales_site_quote_contact")), rows);
+}
+
+QWidget *SiteQuoteDetailScreen::request()
+{
+    QWidget *rows = column(10);
+    const QList<kjson::Object> fields = kjson::objects(*m_page, "fields");
+    for (const kjson::Object &field : fields) {
+        QWidget *entry = column(2);
+        add(entry, label(textOf(field, "label"), 11.5, QFont::Bold, kMuted));
+        add(entry, selectable(textOf(field, "value")));
+        add(rows, entry);
+    }
+    if (fields.isEmpty()) {
+        QLabel *empty = label(t(QStringLiteral("commercial_sales_site_quotes_empty")), 13,
+                              QFont::Normal, kFaint);
+        empty->setObjectName(QStringLiteral("site_quote_request_empty"));
+        add(rows, empty);
+    }
+    return section(QStringLiteral("site_quote_request"), QStringLiteral("description"),
+                   t(QStringLiteral("commercial_sales_site_quote_request")), rows);
+}
+
+QWidget *SiteQuoteDetailScreen::parts()
+{
+    const QList<kjson::Object> list = kjson::objects(*m_page, "parts");
+    if (list.isEmpty())
+        return nullptr;
+    QWidget *rows = column(8);
+    for (const kjson::Object &part : list) {
+        auto *line = new QWidget;
+        auto *h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        QLabel *num = label(textOf(part, "num"), 13, QFont::Bold, kMuted);
+        num->setFixedWidth(kNumberWidth);
+        h->addWidget(num);
+        h->addWidget(label(textOf(part, "shape") + QStringLiteral("  ") + textOf(part, "dims"),
+                           13.5, QFont::DemiBold, kInk),
+                     1);
+        const QString linked = textOf(part, "linked");
+        if (!linked.isEmpty()) {
+            QLabel *note = leadkit::plain(linked, 12, QFont::Normal, kMuted);
+            note->setMaximumWidth(160);
+            h->addWidget(note);
+        }
+        h->addWidget(label(QStringLiteral("× ") + textOf(part, "qty"), 13.5, QFont::Bold, kInk));
+        add(rows, line);
+    }
+    return section(QStringLiteral("site_quote_parts"), QStringLiteral("view_in_ar"),
+                   QStringLiteral("3D — ") + QString::number(partsTotal(list)) + QLatin1Char(' ') +
+                       kjson::str(kjson::at(*m_page, "parts_material_type")),
+                   rows);
+}
+
+QWidget *SiteQuoteDetailScreen::materials()
+{
+    const QList<kjson::Object> list = kjson::objects(*m_page, "materials");
+    if (list.isEmpty())
+        return nullptr;
+    QWidget *rows = column(10);
+    for (const kjson::Object &material : list) {
+        auto *line = new QWidget;
+        auto *h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        QWidget *left = column(2);
+        add(left, label(textOf(material, "name"), 13.5, QFont::Bold, kInk));
+        QStringList details;
+        for (const char *key : {"sku", "family", "shape", "grade", "dims"}) {
+            const QString value = textOf(material, key);
+            if (!value.isEmpty())
+                details.append(value);
+        }
+        if (!details.isEmpty())
+            add(left, label(details.join(QStringLiteral(" · ")), 12, QFont::Normal, kMuted));
+        h->addWidget(left, 1);
+        QWidget *right = column(2);
+        QLabel *qty = label(QStringLiteral("× ") + number(kjson::at(material, "quantity")), 13.5,
+                            QFont::Bold, kInk);
+        qty->setAlignment(Qt::AlignRight);
+        add(right, qty);
+        if (const std::optional<double> price = kjson::number(kjson::at(material, "unit_price"))) {
+            QLabel *shown = label(kYen(*price), 12, QFont::Normal, kMuted);
+            shown->setAlignment(Qt::AlignRight);
+            add(right, shown);
+        }
+        h->addWidget(right, 0, Qt::AlignTop);
+        add(rows, line);
+    }
+    return section(QStringLiteral("site_quote_materials"), QStringLiteral("category"),
+                   t(QStringLiteral("commercial_sales_quote_public_materials_title")) +
+                       QStringLiteral(" (") + QString::number(list.size()) + QLatin1Char(')'),
+                   rows);
+}
+
+QWidget *SiteQuoteDetailScreen::scope()
+{
+    const QList<kjson::Object> list = kjson::objects(*m_page, "profiles");
+    if (list.isEmpty())
+        return nullptr;
+    QWidget *rows = column(8);
+    for (const kjson::Object &profile : list) {
+        auto *line = new QWidget;
+        auto *h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        h->addWidget(label(textOf(profile, "name"), 13.5, QFont::DemiBold, kInk), 1);
+        h->addWidget(label(QStringLiteral("× ") + number(kjson::at(profile, "quantity")) +
+                               QStringLiteral("  ·  ") + number(kjson::at(profile, "minutes")) +
+                               QStringLiteral(" min"),
+                           12.5, QFont::Normal, kMuted));
+        add(rows, line);
+    }
+    return section(QStringLiteral("site_quote_scope"), QStringLiteral("work_outline"),
+                   t(QStringLiteral("commercial_sales_quote_public_step_scope")), rows);
+}
+
+QWidget *SiteQuoteDetailScreen::preview()
+{
+    const kjson::Object data = kjson::object(kjson::at(*m_page, "preview"));
+    if (data.empty())
+        return nullptr;
+    const QString lead = textOf(data, "lead_days");
+    const struct {
+        const char *name;
+        const char *key;
+        QString value;
+    } tiles[] = {
+        {"minutes", "commercial_sales_time_estimate_label",
+         duration(kjson::at(data, "service_minutes"))},
+        {"lead", "commercial_sales_quote_public_summary_lead",
+         lead.isEmpty() ? QStringLiteral("—") : lead},
+        {"service", "commercial_sales_quote_public_summary_service_total",
+         kYen(kjson::number(kjson::at(data, "service_total")).value_or(0))},
+        {"total", "commercial_sales_quote_public_summary_total",
+         kYen(kjson::number(kjson::at(data, "grand_total")).value_or(0))},
+    };
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    for (const auto &tile : tiles) {
+        QWidget *cell = column(4);
+        add(cell, label(t(QString::fromLatin1(tile.key)), 11, QFont::Bold, kMuted));
+        QLabel *value = label(tile.value, 17, QFont::Bold, kInk);
+        value->setObjectName(QStringLiteral("site_quote_preview_") + QLatin1String(tile.name));
+        add(cell, value);
+        h->addWidget(cell, 1, Qt::AlignTop);
+    }
+    return section(QStringLiteral("site_quote_preview"), QStringLiteral("show_chart"),
+                   t(QStringLiteral("commercial_sales_quote_public_preview_title")),
+                   box(row, QStringLiteral("site_quote_preview_box")));
+}
+
+QWidget *SiteQuoteDetailScreen::attachments()
+{
+    const QList<kjson::Object> list = kjson::objects(*m_page, "attachments");
+    if (list.isEmpty())
+        return nullptr;
+    QWidget *rows = column(6);
+    int index = 0;
+    for (const kjson::Object &file : list) {
+        const QString mime = textOf(file, "mime");
+        const QString icon = mime.contains(QStringLiteral("pdf")) ? QStringLiteral("picture_as_pdf")
+                             : mime.startsWith(QStringLiteral("image/"))
+                                 ? QStringLiteral("image")
+                                 : QStringLiteral("description");
+        auto *line = new QWidget;
+        auto *h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 4, 0, 4);
+        h->setSpacing(10);
+        h->addWidget(iconLabel(icon, kMuted, 22));
+        QWidget *texts = column(2);
+        add(texts, label(textOf(file, "name"), 13.5, QFont::DemiBold, kInk));
+        QLabel *bytes = label(sitequote::size(kjson::at(file, "size")), 12, QFont::Normal, kMuted);
+        bytes->setObjectName(QStringLiteral("site_quote_file_size_%1").arg(index));
+        add(texts, bytes);
+        h->addWidget(texts, 1);
+        h->addWidget(iconLabel(QStringLiteral("open_in_new"), kMuted, 18));
+        const QString url = textOf(file, "url");
+        auto *tap = new KTapArea(line);
+        tap->setObjectName(QStringLiteral("site_quote_file_%1").arg(index));
+        tap->setTappable(kIsTrustedWebUrl(url));
+        if (tap->isTappable())
+            QObject::connect(tap, &QAbstractButton::clicked, tap, [url] { kOpenWeb(url); });
+        add(rows, tap);
+        ++index;
+    }
+    return section(QStringLiteral("site_quote_attachments"), QStringLiteral("attach_file"),
+                   t(QStringLiteral("commercial_sales_site_quote_attachments_title")), rows);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/runtime/screen.h"
+
+#include <QPointer>
+
+#include <optional>
+
+class KAppBar;
+class KLoading;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+/// The small formats of a quote request's page.
+namespace sitequote {
+/// A number without a fraction as a whole number ("3"), another with two decimals ("2.50");
+/// anything that is not a JSON number as nothing.
+[[nodiscard]] QString number(const kjson::Value *value);
+/// Service minutes as "2h 5min" ("59min" under an hour); 0, absent or not a number: "—".
+[[nodiscard]] QString duration(const kjson::Value *value);
+/// Bytes (a number or a text of digits; else 0) as kilobytes with one decimal: "2.0 KB".
+[[nodiscard]] QString size(const kjson::Value *value);
+/// The sum of the parts' `qty`, each read as a whole number (absent: 0).
+[[nodiscard]] qint64 partsTotal(const QList<kjson::Object> &parts);
+} // namespace sitequote
+
+/// One quote request sent from the company's website, in full: the header with its status and
+/// actions, the contact and the form answers, then the 3D parts, materials, work scope, price
+/// preview and attachments the request carries. From the header the user writes to the
+/// requester, marks the request in review, converted or archived, creates or opens its sales
+/// analysis and deletes it; every action posts through the leads page's poster.
+///
+/// Opened from the quote requests pane and by route "site_quote" with an id. It closes with a
+/// boolean: true when the request was deleted or changed while open (the opener then reloads).
+/// Loads are numbered by `KScreen`, so an older answer never replaces a newer page; a failed
+/// load shows the failed-load pane, also over a page shown before. Nothing is stored on the
+/// device. Owned by its navigator page; UI thread.
+class SiteQuoteDetailScreen final : public KScreen {
+    Q_OBJECT
+public:
+    /// The width from which the contact and request sections sit side by side.
+    static constexpr int kWideFrom = 900;
+
+    explicit SiteQuoteDetailScreen(qint64 id, const QString &title = {}, QWidget *parent = nullptr);
+
+    [[nodiscard]] qint64 quoteId() const { return m_id; }
+    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] bool changed() const { return m_changed; }
+    [[nodiscard]] bool busy() const { return m_busy; }
+    [[nodiscard]] QString titleText() const;
+    /// The page's text for `key` (the key itself when the page has none).
+    [[nodiscard]] QString t(const QString &key) const;
+
+    /// The header's actions, as the buttons run them.
+    QCoro::Task<void> markStatus(QString status);
+    QCoro::Task<void> createAnalysis();
+    QCoro::Task<void> remove();
+    /// Closes the page with the changed flag (what back does).
+    void goBack();
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    [[nodiscard]] kjson::Object quote() const;
+    void render();
+    void setBusy(bool busy);
+    void closeWith(bool result);
+    QWidget *hero();
+    QWidget *contact();
+    QWidget *request();
+    QWidget *parts();
+    QWidget *materials();
+    QWidget *scope();
+    QWidget *preview();
+    QWidget *attachments();
+    QWidget *section(const QString &name, const QString &icon, const QString &title, QWidget *rows);
+
+    qint64 m_id;
+    QString m_title;
+    std::optional<kjson::Object> m_page;
+    bool m_changed = false;
+    bool m_busy = false;
+    bool m_wide = false;
+    bool m_backHandled = false;
+    bool m_renderQueued = false;
+
+    KAppBar *m_bar = nullptr;
+    QStackedLayout *m_body = nullptr;
+    KLoading *m_loadingView = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QPointer<QWidget> m_content;
+};
