@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -119,14 +120,28 @@ QLabel *iconLabel(const QString &icon, const QColor &color, int px)
     return shown;
 }
 
+/// A light framed box, painted: a style sheet on it would reset the colours of the labels
+/// inside (their palettes).
+class BoxFrame final : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(kBoxLine, 1));
+        p.setBrush(kBoxFill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
 // A light framed box around `child`.
 QWidget *box(QWidget *child, const QString &name)
 {
-    auto *frame = new QFrame;
+    auto *frame = new BoxFrame;
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
-                                        "border-radius: 10px; }")
-                             .arg(name, kBoxFill.name(), kBoxLine.name()));
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(12, 10, 12, 10);
     column->addWidget(child);
