@@ -39,7 +39,7 @@
 namespace {
 
 /// Parts of a shop drawing side by side until the file holds 25 MiB: each an outline with a
-/// rounded corner, a slot of an old-style polyline with bulges, four holes with a centre mark
+/// rounded corner, a slot of an old-style polyline with bulges, two holes with a centre mark
 /// inserted on each (the mark block has its base point away from its origin), two arcs, a few
 /// lines and a title in TEXT and MTEXT.
 const QByteArray &bigDrawing()
@@ -63,8 +63,7 @@ const QByteArray &bigDrawing()
                         {ox + 107, oy + 70, 0},
                         {ox + 93, oy + 70, 1}},
                        true);
-            for (const auto &[x, y] :
-                 {std::pair{20.0, 20.0}, {180.0, 20.0}, {20.0, 80.0}, {160.0, 80.0}}) {
+            for (const auto &[x, y] : {std::pair{20.0, 20.0}, {160.0, 80.0}}) {
                 w.circle(ox + x, oy + y, 6.5 + (part % 7) * 0.25);
                 w.insert("MARK", ox + x, oy + y, 1.5, 1.5);
             }
@@ -72,7 +71,11 @@ const QByteArray &bigDrawing()
             w.line(ox + 40, oy + 10, ox + 160, oy + 10)
                 .line(ox + 40, oy + 90, ox + 150, oy + 90)
                 .line(ox + 10, oy + 35, ox + 10, oy + 65)
-                .line(ox + 190, oy + 35, ox + 190, oy + 65);
+                .line(ox + 190, oy + 35, ox + 190, oy + 65)
+                .line(ox + 30.25, oy + 12.75, ox + 70.125, oy + 12.75)
+                .line(ox + 130.25, oy + 87.5, ox + 170.125, oy + 87.5)
+                .line(ox + 12.5, oy + 30.25, ox + 12.5, oy + 70.75)
+                .line(ox + 187.5, oy + 30.25, ox + 187.5, oy + 70.75);
             w.text(ox, oy - 12, 6, "PART " + QByteArray::number(part) + "  CH 6,35 %%c13");
             w.mtext(ox + 100, oy - 22, 4, 2, "Furos {\\fArial|b1;4x %%c13} \\PA36 galvanizado");
         }
