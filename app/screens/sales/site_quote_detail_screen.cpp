@@ -283,23 +283,40 @@ void SiteQuoteDetailScreen::setBusy(bool busy)
 
 // ---- actions
 
-QCoro::Task<void> SiteQuoteDetailScreen::markStatus(QString status)
+QCoro::Task<std::optional<kjson::Object>>
+SiteQuoteDetailScreen::post(QString action, QString question, bool danger, QString status)
 {
     if (m_busy)
-        co_return;
+        co_return std::nullopt;
     QPointer<SiteQuoteDetailScreen> guard(this);
+    if (!question.isEmpty()) {
+        QCoro::Task<bool> asking = mpConfirm(this, question, danger);
+        const bool confirmed = co_await std::move(asking);
+        if (!guard || !confirmed || m_busy)
+            co_return std::nullopt;
+    }
     setBusy(true);
     kjson::Object body;
-    body["action"] = "quote_status";
+    body["action"] = kjson::jstr(action);
     body["id"] = m_id;
-    body["status"] = kjson::jstr(status);
+    if (!status.isEmpty())
+        body["status"] = kjson::jstr(status);
     QCoro::Task<std::optional<kjson::Object>> posting =
         leadkit::post(QPointer<QWidget>(this), std::move(body));
-    const std::optional<kjson::Object> answer = co_await std::move(posting);
+    std::optional<kjson::Object> answer = co_await std::move(posting);
     if (!guard)
-        co_return;
+        co_return std::nullopt;
     setBusy(false);
-    if (!answer)
+    co_return answer;
+}
+
+QCoro::Task<void> SiteQuoteDetailScreen::markStatus(QString status)
+{
+    QPointer<SiteQuoteDetailScreen> guard(this);
+    QCoro::Task<std::optional<kjson::Object>> posting =
+        post(QStringLiteral("quote_status"), {}, false, status);
+    const std::optional<kjson::Object> answer = co_await std::move(posting);
+    if (!guard || !answer)
         co_return;
     m_changed = true;
     reload();
@@ -307,28 +324,15 @@ QCoro::Task<void> SiteQuoteDetailScreen::markStatus(QString status)
 
 QCoro::Task<void> SiteQuoteDetailScreen::createAnalysis()
 {
-    if (m_busy)
-        co_return;
     QPointer<SiteQuoteDetailScreen> guard(this);
-    const QString message =
+    const QString question =
         t(QStringLiteral("commercial_sales_site_quote_confirm_create_analysis_title")) +
         QStringLiteral("\n\n") +
         t(QStringLiteral("commercial_sales_site_quote_confirm_create_analysis_body"));
-    QCoro::Task<bool> asking = mpConfirm(this, message, false);
-    const bool confirmed = co_await std::move(asking);
-    if (!guard || !confirmed || m_busy)
-        co_return;
-    setBusy(true);
-    kjson::Object body;
-    body["action"] = "quote_analysis";
-    body["id"] = m_id;
     QCoro::Task<std::optional<kjson::Object>> posting =
-        leadkit::post(QPointer<QWidget>(this), std::move(body));
+        post(QStringLiteral("quote_analysis"), question, false);
     const std::optional<kjson::Object> answer = co_await std::move(posting);
-    if (!guard)
-        co_return;
-    setBusy(false);
-    if (!answer)
+    if (!guard || !answer)
         co_return;
     m_changed = true;
     const QString openUrl = textOf(*answer, "open_url");
@@ -339,27 +343,14 @@ QCoro::Task<void> SiteQuoteDetailScreen::createAnalysis()
 
 QCoro::Task<void> SiteQuoteDetailScreen::remove()
 {
-    if (m_busy)
-        co_return;
     QPointer<SiteQuoteDetailScreen> guard(this);
-    const QString message = t(QStringLiteral("commercial_sales_site_quote_delete_title")) +
-                            QStringLiteral("\n\n") +
-                            t(QStringLiteral("commercial_sales_site_quote_delete_confirm"));
-    QCoro::Task<bool> asking = mpConfirm(this, message, true);
-    const bool confirmed = co_await std::move(asking);
-    if (!guard || !confirmed || m_busy)
-        co_return;
-    setBusy(true);
-    kjson::Object body;
-    body["action"] = "quote_delete";
-    body["id"] = m_id;
+    const QString question = t(QStringLiteral("commercial_sales_site_quote_delete_title")) +
+                             QStringLiteral("\n\n") +
+                             t(QStringLiteral("commercial_sales_site_quote_delete_confirm"));
     QCoro::Task<std::optional<kjson::Object>> posting =
-        leadkit::post(QPointer<QWidget>(this), std::move(body));
+        post(QStringLiteral("quote_delete"), question, true);
     const std::optional<kjson::Object> answer = co_await std::move(posting);
-    if (!guard)
-        co_return;
-    setBusy(false);
-    if (answer)
+    if (guard && answer)
         closeWith(true);
 }
 

@@ -54,6 +54,10 @@ public:
     [[nodiscard]] QString t(const QString &key) const;
 
     /// The header's actions, as the buttons run them.
+    /// Posts `action` on this request (asking `question` first when there is one), busy
+    /// meanwhile; the answer, or none when it was refused, failed or the screen went.
+    QCoro::Task<std::optional<kjson::Object>> post(QString action, QString question, bool danger,
+                                                   QString status = {});
     QCoro::Task<void> markStatus(QString status);
     QCoro::Task<void> createAnalysis();
     QCoro::Task<void> remove();
