@@ -705,7 +705,8 @@ void GenericChartView::redraw()
         scrolled = m_scroll->verticalScrollBar()->value();
     QWidget *body = buildBody();
     if (m_body) {
-        m_layout->replaceWidget(m_body, body);
+        // The layout hands back the old body's item: it is the caller's to delete.
+        delete m_layout->replaceWidget(m_body, body);
         // Out of the view at once (a tap inside it may still be running), deleted later.
         m_body->hide();
         m_body->setParent(nullptr);
