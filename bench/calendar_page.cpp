@@ -4,7 +4,7 @@
 // `make bench`.
 #include "screens/calendar/calendar_page.h"
 #include "bench_support.h"
-#include "kits/calendar/body.h"
+#include "kits/calendar/calendar.h"
 #include "screens/calendar/calendar_filters.h"
 #include "screens/calendar/filter_sheet.h"
 

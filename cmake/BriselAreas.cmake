@@ -14,7 +14,7 @@
 # Areas that still show their whole folder to the rest of app/ (none may be added; each one
 # leaves this list once its users include its face).
 set(BRISEL_OPEN_AREAS
-    kits/calendar kits/login kits/tv_presentation kits/whats_new
+    kits/tv_presentation
     screens/work_orders)
 
 # The name of an area (its last path part) or "" when `folder` is no area.

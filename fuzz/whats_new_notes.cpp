@@ -1,6 +1,6 @@
 // The what's-new notes file (packaged or from the notes server): parse, resolve every text,
 // merge with itself and write it back.
-#include "kits/whats_new/model.h"
+#include "kits/whats_new/whats_new.h"
 
 #include <cstddef>
 #include <cstdint>

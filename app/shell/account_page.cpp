@@ -10,7 +10,7 @@
 #include "foundation/push.h"
 #include "kits/notify/notify.h"
 #include "kits/settings/settings.h"
-#include "kits/whats_new/strings.h"
+#include "kits/whats_new/whats_new.h"
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "nav/screen_registry.h"

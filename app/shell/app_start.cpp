@@ -11,7 +11,7 @@
 #include "desktop/preferences_migration.h"
 #include "desktop/qa_shot.h"
 #include "kits/report/report.h"
-#include "kits/whats_new/controller.h"
+#include "kits/whats_new/whats_new.h"
 #include "shell/brisel_app.h"
 #include "shell/shell_log.h"
 #include "ui/runtime/runtime_input.h"

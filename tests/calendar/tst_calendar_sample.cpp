@@ -5,7 +5,7 @@
 #include "core/config.h"
 #include "handlers/calendar.h"
 #include "handlers/realtime_events.h"
-#include "kits/calendar/body.h"
+#include "kits/calendar/calendar.h"
 #include "screens/calendar/calendar_availability_screen.h"
 #include "screens/calendar/calendar_event_create_screen.h"
 #include "screens/calendar/calendar_live.h"

@@ -1,8 +1,7 @@
 #include "screen_test_env.h"
 
 #include "core/prefs.h"
-#include "kits/calendar/body.h"
-#include "kits/calendar/toolbar.h"
+#include "kits/calendar/calendar.h"
 #include "screens/calendar/calendar_event_create_screen.h"
 #include "screens/calendar/calendar_page.h"
 #include "screens/calendar/calendar_screen.h"

@@ -5,7 +5,7 @@
 #include "../support/url_recorder.h"
 
 #include "core/prefs.h"
-#include "kits/login/velmar_lang_picker.h"
+#include "kits/login/login.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_overlays/tv_overlays.h"
 #include "nav/area_registry.h"

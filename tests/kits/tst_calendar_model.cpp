@@ -1,7 +1,6 @@
 #include "test_support.h"
 
-#include "kits/calendar/labels.h"
-#include "kits/calendar/model.h"
+#include "kits/calendar/calendar.h"
 #include "kits/calendar/tokens.h"
 #include "kits/calendar/week_layout.h"
 

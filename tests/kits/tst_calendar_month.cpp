@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "kits/calendar/item_line.h"
+#include "kits/calendar/calendar.h"
 #include "kits/calendar/month_view.h"
 #include "kits/calendar/tokens.h"
 

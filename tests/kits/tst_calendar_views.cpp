@@ -1,11 +1,9 @@
 #include "test_support.h"
 
-#include "kits/calendar/body.h"
-#include "kits/calendar/item_line.h"
+#include "kits/calendar/calendar.h"
 #include "kits/calendar/list_view.h"
 #include "kits/calendar/month_view.h"
 #include "kits/calendar/tokens.h"
-#include "kits/calendar/toolbar.h"
 #include "kits/calendar/week_view.h"
 #include "kits/calendar/year_view.h"
 

@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "kits/calendar/item_line.h"
+#include "kits/calendar/calendar.h"
 #include "kits/calendar/tokens.h"
 #include "kits/calendar/week_view.h"
 #include "ui/kit/kit_label.h"

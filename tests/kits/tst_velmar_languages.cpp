@@ -1,8 +1,7 @@
 #include "test_support.h"
 
+#include "kits/login/login.h"
 #include "kits/login/velmar_flag.h"
-#include "kits/login/velmar_lang_picker.h"
-#include "kits/login/velmar_languages.h"
 
 #include <QDir>
 

@@ -1,8 +1,6 @@
 #include "test_support.h"
 
-#include "kits/login/velmar_login_texts.h"
-#include "kits/login/velmar_pkce.h"
-#include "kits/login/velmar_social_row.h"
+#include "kits/login/login.h"
 
 #include <QAccessible>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "loopback_server.h"
 #include "test_support.h"
 
-#include "kits/login/velmar_login_providers.h"
+#include "kits/login/login.h"
 
 using namespace std::chrono_literals;
 using P = VelmarLoginProvider;

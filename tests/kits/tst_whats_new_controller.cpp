@@ -2,7 +2,7 @@
 #include "test_support.h"
 
 #include "core/prefs.h"
-#include "kits/whats_new/controller.h"
+#include "kits/whats_new/whats_new.h"
 
 #include <QTemporaryDir>
 

@@ -2,7 +2,7 @@
 #include "loopback_server.h"
 #include "test_support.h"
 
-#include "kits/whats_new/image_cache.h"
+#include "kits/whats_new/whats_new.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,7 @@
 #include "test_support.h"
 
 #include "brisel_build_config.h"
-#include "kits/whats_new/model.h"
-#include "kits/whats_new/strings.h"
+#include "kits/whats_new/whats_new.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "core/http_transport.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
-#include "kits/whats_new/controller.h"
 #include "kits/whats_new/notes_dialog.h"
+#include "kits/whats_new/whats_new.h"
 #include "shell/services.h"
 #include "ui/theme/motion.h"
 

@@ -3,7 +3,7 @@
 #include "core/http_transport.h"
 #include "desktop/desktop_sso_loopback.h"
 #include "desktop/qa_shot.h"
-#include "kits/login/velmar_social_row.h"
+#include "kits/login/login.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>

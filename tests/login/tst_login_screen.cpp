@@ -1,9 +1,7 @@
 #include "login_test_env.h"
 
 #include "core/api.h"
-#include "kits/login/velmar_lang_picker.h"
-#include "kits/login/velmar_login_texts.h"
-#include "kits/login/velmar_social_row.h"
+#include "kits/login/login.h"
 #include "screens/login/login_screen.h"
 #include "ui/runtime/overlay_host.h"
 

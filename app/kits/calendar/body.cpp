@@ -1,4 +1,4 @@
-#include "kits/calendar/body.h"
+#include "kits/calendar/calendar.h"
 
 #include "kits/calendar/list_view.h"
 #include "kits/calendar/month_layout.h"

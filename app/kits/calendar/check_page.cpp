@@ -1,9 +1,6 @@
-#include "kits/calendar/check_page.h"
+#include "kits/calendar/calendar.h"
 
 #include "core/session.h"
-#include "kits/calendar/body.h"
-#include "kits/calendar/item_line.h"
-#include "kits/calendar/toolbar.h"
 #include "ui/theme/roles.h"
 
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "kits/calendar/item_line.h"
+#include "kits/calendar/calendar.h"
 
 #include "kits/calendar/tokens.h"
 #include "ui/kit/kit_label.h"

@@ -1,4 +1,4 @@
-#include "kits/calendar/labels.h"
+#include "kits/calendar/calendar.h"
 
 #include "core/json.h"
 

@@ -1,6 +1,6 @@
 #include "kits/calendar/list_view.h"
 
-#include "kits/calendar/item_line.h"
+#include "kits/calendar/calendar.h"
 #include "kits/calendar/tokens.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/roles.h"

@@ -1,4 +1,4 @@
-#include "kits/calendar/model.h"
+#include "kits/calendar/calendar.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/calendar/model.h"
+#include "kits/calendar/calendar.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "kits/calendar/toolbar.h"
+#include "kits/calendar/calendar.h"
 
 #include "kits/calendar/month_layout.h"
 #include "kits/calendar/tokens.h"

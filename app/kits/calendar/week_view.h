@@ -1,7 +1,6 @@
 #pragma once
 
-#include "kits/calendar/labels.h"
-#include "kits/calendar/model.h"
+#include "kits/calendar/calendar.h"
 #include "kits/calendar/week_layout.h"
 
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "kits/login/velmar_lang_picker.h"
+#include "kits/login/login.h"
 
 #include "core/lang.h"
 #include "kits/login/velmar_flag.h"

@@ -1,4 +1,4 @@
-#include "kits/login/velmar_languages.h"
+#include "kits/login/login.h"
 
 #include "core/json.h"
 

@@ -1,4 +1,4 @@
-#include "kits/login/velmar_login_providers.h"
+#include "kits/login/login.h"
 
 #include "brisel_build_config.h"
 #include "core/http_transport.h"

@@ -1,4 +1,4 @@
-#include "kits/login/velmar_login_texts.h"
+#include "kits/login/login.h"
 
 #include "core/json.h"
 #include "core/lang.h"

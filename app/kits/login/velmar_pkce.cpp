@@ -1,4 +1,4 @@
-#include "kits/login/velmar_pkce.h"
+#include "kits/login/login.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/login/velmar_login_providers.h"
+#include "kits/login/login.h"
 
 #include <QColor>
 #include <QSizeF>

@@ -1,6 +1,5 @@
-#include "kits/login/velmar_social_row.h"
+#include "kits/login/login.h"
 
-#include "kits/login/velmar_login_texts.h"
 #include "kits/login/velmar_provider_marks.h"
 #include "ui/theme/roles.h"
 

@@ -1,10 +1,9 @@
-#include "kits/whats_new/controller.h"
+#include "kits/whats_new/whats_new.h"
 
 #include "brisel_build_config.h"
 #include "core/error_hook.h"
 #include "core/http_transport.h"
 #include "core/prefs.h"
-#include "kits/whats_new/strings.h"
 #include "kits/whats_new/whats_new_log.h"
 
 #include <QFile>

@@ -1,7 +1,6 @@
-#include "kits/whats_new/gate.h"
+#include "kits/whats_new/whats_new.h"
 
 #include "core/error_hook.h"
-#include "kits/whats_new/controller.h"
 #include "kits/whats_new/whats_new_log.h"
 #include "kits/whats_new/whats_new_ui.h"
 #include "ui/runtime/navigator.h"

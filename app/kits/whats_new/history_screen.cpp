@@ -1,8 +1,6 @@
-#include "kits/whats_new/history_screen.h"
+#include "kits/whats_new/whats_new.h"
 
 #include "kits/whats_new/body_text.h"
-#include "kits/whats_new/controller.h"
-#include "kits/whats_new/image_cache.h"
 #include "kits/whats_new/note_image.h"
 #include "kits/whats_new/picture_viewer.h"
 #include "kits/whats_new/type_chip.h"

@@ -1,4 +1,4 @@
-#include "kits/whats_new/image_cache.h"
+#include "kits/whats_new/whats_new.h"
 
 #include "core/error_hook.h"
 #include "core/http_transport.h"

@@ -1,8 +1,8 @@
 #include "kits/whats_new/note_image.h"
 
 #include "core/error_hook.h"
-#include "kits/whats_new/image_cache.h"
 #include "kits/whats_new/type_chip.h"
+#include "kits/whats_new/whats_new.h"
 #include "ui/theme/theme.h"
 
 #include <QBuffer>

@@ -1,11 +1,11 @@
 #include "kits/whats_new/notes_dialog.h"
 
 #include "kits/whats_new/body_text.h"
-#include "kits/whats_new/controller.h"
 #include "kits/whats_new/note_image.h"
 #include "kits/whats_new/pager.h"
 #include "kits/whats_new/picture_viewer.h"
 #include "kits/whats_new/type_chip.h"
+#include "kits/whats_new/whats_new.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"

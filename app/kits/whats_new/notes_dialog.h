@@ -1,7 +1,6 @@
 #pragma once
 
-#include "kits/whats_new/model.h"
-#include "kits/whats_new/strings.h"
+#include "kits/whats_new/whats_new.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "kits/whats_new/strings.h"
+#include "kits/whats_new/whats_new.h"
 
 #include <QHash>
 #include <QRegularExpression>

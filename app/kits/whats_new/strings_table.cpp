@@ -1,5 +1,5 @@
 // The texts of the what's-new views. Every language carries the same keys.
-#include "kits/whats_new/strings.h"
+#include "kits/whats_new/whats_new.h"
 
 namespace velmar_whats_new_detail {
 

@@ -1,8 +1,8 @@
 #include "kits/whats_new/whats_new_ui.h"
 
 #include "core/error_hook.h"
-#include "kits/whats_new/history_screen.h"
 #include "kits/whats_new/notes_dialog.h"
+#include "kits/whats_new/whats_new.h"
 #include "kits/whats_new/whats_new_log.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"

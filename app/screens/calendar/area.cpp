@@ -1,6 +1,6 @@
 #include "screens/calendar/area.h"
 
-#include "kits/calendar/check_page.h"
+#include "kits/calendar/calendar.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"

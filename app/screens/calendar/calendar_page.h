@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "kits/calendar/model.h"
+#include "kits/calendar/calendar.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 #include "core/single_instance.h"
-#include "kits/calendar/model.h"
+#include "kits/calendar/calendar.h"
 #include "screens/calendar/calendar_filters.h"
 #include "ui/runtime/screen.h"
 

@@ -1,7 +1,7 @@
 #include "screens/dadi18/tv_board_chrome.h"
 
 #include "core/timers.h"
-#include "kits/login/velmar_lang_picker.h"
+#include "kits/login/login.h"
 #include "screens/dadi18/tv_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "kits/login/velmar_login_providers.h"
+#include "kits/login/login.h"
 
 #include <QPointer>
 #include <QWidget>
