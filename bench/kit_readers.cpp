@@ -9,7 +9,7 @@
 #include "kit_samples.h"
 
 #include "kits/tv_presentation/dxf_drawing.h"
-#include "kits/tv_presentation/glb_reader.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QCoreApplication>
 

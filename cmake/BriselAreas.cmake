@@ -14,7 +14,6 @@
 # Areas that still show their whole folder to the rest of app/ (none may be added; each one
 # leaves this list once its users include its face).
 set(BRISEL_OPEN_AREAS
-    kits/tv_presentation
     screens/work_orders)
 
 # The name of an area (its last path part) or "" when `folder` is no area.

@@ -7,7 +7,7 @@
 
 #include "kits/tv_presentation/dxf_drawing.h"
 #include "kits/tv_presentation/dxf_view.h"
-#include "kits/tv_presentation/glb_reader.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QFile>
 #include <QImage>

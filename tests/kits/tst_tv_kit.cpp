@@ -2,9 +2,8 @@
 // reader and rail sizing.
 #include "test_support.h"
 
-#include "kits/tv_presentation/fa.h"
-#include "kits/tv_presentation/source.h"
 #include "kits/tv_presentation/style.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/tv_rail.h"
 
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 #include "kit_samples.h"
 #include "test_support.h"
 
-#include "kits/tv_presentation/glb_reader.h"
 #include "kits/tv_presentation/meshopt_decode.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QTest>
 

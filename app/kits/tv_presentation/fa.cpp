@@ -1,4 +1,4 @@
-#include "kits/tv_presentation/fa.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include "ui/theme/fa_icons.h"
 #include "ui/theme/font_asset.h"

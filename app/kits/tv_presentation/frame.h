@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kits/tv_presentation/source.h"
 #include "kits/tv_presentation/style.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QGraphicsView>
 #include <QGraphicsWidget>

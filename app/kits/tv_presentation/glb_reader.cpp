@@ -1,4 +1,4 @@
-#include "kits/tv_presentation/glb_reader.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include "kits/tv_presentation/meshopt_decode.h"
 

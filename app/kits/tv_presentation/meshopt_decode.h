@@ -5,7 +5,7 @@
 // keep it away from its assertions and give named errors; the two filters are our own. Every
 // failure throws `Vadu3dError` with a code beginning "meshopt_". Pure functions; any thread.
 
-#include "kits/tv_presentation/model_error.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -2,9 +2,8 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/dxf_drawing.h"
-#include "kits/tv_presentation/fa.h"
-#include "kits/tv_presentation/source.h"
 #include "kits/tv_presentation/style.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QColor>
 #include <QGraphicsObject>

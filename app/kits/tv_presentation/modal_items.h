@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "kits/tv_presentation/fa.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QBrush>
 #include <QColor>

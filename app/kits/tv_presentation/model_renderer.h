@@ -6,7 +6,7 @@
 // colours across each triangle (painter's algorithm, no depth buffer). A blurred oval under the
 // model stands for its contact shadow. No graphics card is used; UI thread.
 
-#include "kits/tv_presentation/glb_reader.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QImage>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kits/tv_presentation/fa.h"
 #include "kits/tv_presentation/model_renderer.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QGraphicsObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/tv_presentation/source.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_view.h"
 
 #include <memory>

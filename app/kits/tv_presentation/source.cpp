@@ -1,4 +1,4 @@
-#include "kits/tv_presentation/source.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QApplication>
 #include <QGraphicsProxyWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/tv_presentation/fa.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/json.h"
-#include "kits/tv_presentation/fa.h"
 #include "kits/tv_presentation/modal.h"
-#include "kits/tv_presentation/source.h"
 #include "kits/tv_presentation/style.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_block.h"
 #include "kits/tv_presentation/v2_items.h"
 

@@ -4,8 +4,7 @@
 #include "core/prefs.h"
 #include "foundation/tv_lang.h"
 #include "kits/tv_overlays/tv_overlays.h"
-#include "kits/tv_presentation/model_view.h"
-#include "kits/tv_presentation/sales_design_view.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "l10n/s.h"
 #include "screens/dadi18/tv_board_chrome.h"
 #include "screens/dadi18/tv_sources.h"
@@ -164,10 +163,8 @@ DadiTvViewInput SalesDesignTvScreen::makeInput()
 bool SalesDesignTvScreen::langChanged()
 {
     // The board keeps its state and reloads its page in the new language.
-    if (auto *board = qobject_cast<SalesDesignTvView *>(view())) {
-        board->configure(lang(), board->host());
+    if (vaduSalesDesignRelang(view(), lang()))
         return false;
-    }
     return true;
 }
 

@@ -2,8 +2,7 @@
 
 #include "core/prefs.h"
 #include "kits/tv_boards/tv_boards.h"
-#include "kits/tv_presentation/model_view.h"
-#include "kits/tv_presentation/sales_design_view.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "nav/screen_registry.h"
 
 #include <QVBoxLayout>
@@ -19,7 +18,7 @@ struct Row {
 
 QWidget *salesDesign(const DadiTvViewInput &input, QWidget *parent)
 {
-    return new SalesDesignTvView(input.vadu, input.lang, input.host, parent);
+    return vaduSalesDesignView(input.vadu, input.lang, input.host, parent);
 }
 
 QWidget *tvBoard(const DadiTvViewInput &input, QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kits/tv_presentation/source.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QWidget>
 

@@ -1,11 +1,7 @@
 #include "screens/presentations/area.h"
 
 #include "core/lang.h"
-#include "kits/tv_presentation/check_page.h"
-#include "kits/tv_presentation/drawing_check_page.h"
-#include "kits/tv_presentation/modal_check_page.h"
-#include "kits/tv_presentation/model_check_page.h"
-#include "kits/tv_presentation/v2_check_page.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "screens/presentations/presentation_urls.h"
@@ -73,23 +69,7 @@ namespace presentations_area {
 /// the detail modal; tv_kit:v2[:<lang>] a V2 board of the sample orders.
 void openKitCheck(const QString &view, const QString &file)
 {
-    QWidget *page = nullptr;
-    if (view == QLatin1String("drawing") || view == QLatin1String("model")) {
-        if (view == QLatin1String("model"))
-            page =
-                new VaduModelCheckPage(QStringLiteral("/uploads/models/") +
-                                       (file.isEmpty() ? QStringLiteral("flange-dn80.glb") : file));
-        else
-            page = new VaduDrawingCheckPage(
-                QStringLiteral("/uploads/drawings/") +
-                (file.isEmpty() ? QStringLiteral("suporte-42b.dxf") : file));
-    } else if (view == QLatin1String("v2")) {
-        page = new V2CheckPage(file);
-    } else if (view == QLatin1String("modal")) {
-        page = new VaduModalCheckPage(file);
-    } else {
-        page = new VaduCheckPage;
-    }
+    QWidget *page = vaduKitCheckPage(view, file);
     QCoro::Task<QVariant> pushed = KNav::instance().push(page);
 }
 

@@ -1,6 +1,6 @@
 #include "viewers/cad3d/cad_mesh.h"
 
-#include "kits/tv_presentation/glb_reader.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <boost/json.hpp>
 
