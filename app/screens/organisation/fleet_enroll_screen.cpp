@@ -1,0 +1,1198 @@
+#include "screens/organisation/fleet_enroll_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "nav/nav.h"
+#include "screens/organisation/organisation_palette.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
+#include "ui/timers/screen_periodic.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace fleet {
+
+namespace {
+
+QString textOf(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(kjson::at(object, key));
+}
+
+bool flag(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(object, key);
+    return value && value->is_bool() && value->as_bool();
+}
+
+bool present(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(object, key);
+    return value && !value->is_null();
+}
+
+/// A number as the server sent it: the JSON number, or the number a text reads as, else 0.
+double numberOf(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(object, key);
+    if (!value)
+        return 0;
+    if (const std::optional<double> n = kjson::number(value))
+        return std::isfinite(*n) ? *n : 0;
+    bool ok = false;
+    const double n = kjson::str(value).trimmed().toDouble(&ok);
+    return ok && std::isfinite(n) ? n : 0;
+}
+
+/// A value's text form without a trailing ".0" for whole numbers.
+QString shown(const kjson::Value *value)
+{
+    if (!value || value->is_null())
+        return {};
+    if (const std::optional<double> n = kjson::number(value)) {
+        if (std::isfinite(*n) && *n == std::trunc(*n) && std::abs(*n) < 1e15)
+            return QString::number(static_cast<qint64>(*n));
+        return QString::number(*n);
+    }
+    return kjson::str(value);
+}
+
+} // namespace
+
+QString label(const kjson::Object &page, const QString &key)
+{
+    return kjson::str(kjson::at(kjson::object(kjson::at(page, "labels")), key.toStdString()));
+}
+
+QString what(const kjson::Object &info)
+{
+    const QString name = (textOf(info, "vendor") + u' ' + textOf(info, "model")).trimmed();
+    return name.isEmpty() ? QStringLiteral("PC") : name;
+}
+
+QString code(const QString &check)
+{
+    if (check.size() == 6)
+        return check.left(3) + u' ' + check.right(3);
+    return check;
+}
+
+QString duration(double seconds, const QString &hourLabel)
+{
+    const double s = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+    if (s < 3600)
+        return QString::number(std::max<qint64>(1, static_cast<qint64>(s / 60))) +
+               QStringLiteral(" min");
+    return QString::number(static_cast<qint64>(s / 3600)) + hourLabel;
+}
+
+QStringList hardware(const kjson::Object &info, const QString &diskLabel)
+{
+    QStringList lines;
+    const QString cpu = textOf(info, "cpu");
+    if (!cpu.isEmpty())
+        lines << (present(info, "cores")
+                      ? cpu + QStringLiteral(" ×") + shown(kjson::at(info, "cores"))
+                      : cpu);
+    if (const std::optional<double> ram = kjson::number(kjson::at(info, "ram_mb")))
+        lines << QStringLiteral("RAM ") + QString::number(*ram / 1024.0, 'f', 1) +
+                     QStringLiteral(" GB");
+    const QString diskModel = textOf(info, "disk_model");
+    const bool hasSize = present(info, "disk_gb");
+    if (!diskModel.isEmpty() || hasSize) {
+        QString line = diskLabel + u' ' + diskModel;
+        if (hasSize)
+            line += u' ' + shown(kjson::at(info, "disk_gb")) + QStringLiteral(" GB");
+        const QString kind = textOf(info, "disk_kind");
+        if (!kind.isEmpty())
+            line += u' ' + kind;
+        lines << line;
+    }
+    return lines;
+}
+
+QStringList warnings(const kjson::Object &request, const kjson::Object &page)
+{
+    QStringList out;
+    if (textOf(request, "status") != u"pending")
+        return out;
+    if (flag(request, "dup_uuid"))
+        out << label(page, QStringLiteral("dup"));
+    const QString fleetHost = textOf(request, "fleet_hostname");
+    if (!fleetHost.isEmpty())
+        out << label(page, QStringLiteral("already")) + u' ' + fleetHost + u' ' +
+                   label(page, QStringLiteral("reinstall"));
+    return out;
+}
+
+QString address(const kjson::Object &request)
+{
+    const QString own = textOf(kjson::object(kjson::at(request, "info")), "ip");
+    return own.isEmpty() ? textOf(request, "ip") : own;
+}
+
+QString errorText(std::exception_ptr error, const kjson::Object &page)
+{
+    QString codeText;
+    try {
+        std::rethrow_exception(error);
+    } catch (const KApiError &e) {
+        if (e.status() == 0) {
+            const QString net = label(page, QStringLiteral("net"));
+            return net.isEmpty() ? e.message() : net;
+        }
+        codeText = e.code();
+    } catch (...) {
+    }
+    if (!codeText.isEmpty()) {
+        const QString own = label(page, QStringLiteral("e_") + codeText);
+        if (!own.isEmpty())
+            return own;
+    }
+    const QString err = label(page, QStringLiteral("err"));
+    return codeText.isEmpty() ? err : err + QStringLiteral(": ") + codeText;
+}
+
+QColor statusColor(const QString &status)
+{
+    if (status == u"approved")
+        return orgpal::kApproved;
+    if (status == u"rejected")
+        return orgpal::kRejected;
+    if (status == u"installed")
+        return orgpal::kInstalled;
+    return orgpal::kOtherStatus;
+}
+
+QString shownStatus(const kjson::Object &request)
+{
+    return flag(request, "installed") ? QStringLiteral("installed") : textOf(request, "status");
+}
+
+} // namespace fleet
+
+namespace fleet_view {
+
+using fleet::textOf;
+
+/// A check code in equal cells (Qt has no tabular figures), as large as `px` allows within the
+/// width it gets, aligned left.
+class CodeView final : public QWidget {
+public:
+    CodeView(QString text, qreal px, qreal spacing, QWidget *parent = nullptr)
+        : QWidget(parent), m_text(std::move(text)), m_px(px), m_spacing(spacing)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setAccessibleName(m_text);
+        setFixedHeight(qCeil(QFontMetricsF(font(m_px)).height()));
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {qCeil(naturalWidth(m_px)), height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        qreal px = m_px;
+        const qreal natural = naturalWidth(px);
+        if (natural > width() && natural > 0)
+            px = std::max(8.0, px * width() / natural);
+        const QFont f = font(px);
+        const QFontMetricsF fm(f);
+        const qreal cell = cellWidth(fm);
+        const qreal spacing = m_spacing * px / m_px;
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(f);
+        p.setPen(orgpal::kInk);
+        const qreal base = (height() + fm.ascent() - fm.descent()) / 2.0;
+        qreal x = 0;
+        for (const QChar c : m_text) {
+            const qreal w = fm.horizontalAdvance(c);
+            if (c.isSpace()) {
+                x += w + spacing;
+                continue;
+            }
+            p.drawText(QPointF(x + (cell - w) / 2.0, base), QString(c));
+            x += cell + spacing;
+        }
+    }
+
+private:
+    static QFont font(qreal px) { return KKitStyle::font(px, QFont::ExtraBold); }
+    /// The cell of every character: the widest digit or character of the code.
+    [[nodiscard]] qreal cellWidth(const QFontMetricsF &fm) const
+    {
+        qreal cell = 0;
+        for (const QChar c : QStringLiteral("0123456789") + m_text) {
+            if (!c.isSpace())
+                cell = std::max(cell, fm.horizontalAdvance(c));
+        }
+        return cell;
+    }
+    [[nodiscard]] qreal naturalWidth(qreal px) const
+    {
+        const QFontMetricsF fm(font(px));
+        const qreal cell = cellWidth(fm);
+        const qreal spacing = m_spacing * px / m_px;
+        qreal width = 0;
+        for (const QChar c : m_text)
+            width += (c.isSpace() ? fm.horizontalAdvance(c) : cell) + spacing;
+        return m_text.isEmpty() ? 0 : width - spacing;
+    }
+
+    QString m_text;
+    qreal m_px;
+    qreal m_spacing;
+};
+
+/// A rounded box painted in one fill and border (a style sheet would reset the palettes of the
+/// labels inside).
+class Box final : public QFrame {
+public:
+    Box(QColor fill, QColor line, qreal lineWidth, qreal radius, QWidget *parent = nullptr)
+        : QFrame(parent), m_fill(fill), m_line(line), m_lineWidth(lineWidth), m_radius(radius)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal half = m_lineWidth / 2.0;
+        p.setPen(m_lineWidth > 0 ? QPen(m_line, m_lineWidth) : QPen(Qt::NoPen));
+        p.setBrush(m_fill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), m_radius, m_radius);
+    }
+
+private:
+    QColor m_fill;
+    QColor m_line;
+    qreal m_lineWidth;
+    qreal m_radius;
+};
+
+/// The online dot.
+class Dot final : public QWidget {
+public:
+    explicit Dot(QColor color, QWidget *parent = nullptr) : QWidget(parent), m_color(color)
+    {
+        setFixedSize(9, 9);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor m_color;
+};
+
+/// A decision button: filled in its colour with white ink, or outlined with ink in its colour;
+/// a small white ring replaces the icon while busy.
+class DecisionButton final : public QAbstractButton {
+public:
+    DecisionButton(const QString &text, const QString &icon, QColor color, bool filled,
+                   QWidget *parent = nullptr)
+        : QAbstractButton(parent), m_icon(icon), m_color(color), m_filled(filled)
+    {
+        setText(text);
+        setAccessibleName(text);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setMinimumHeight(46);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    void setBusy(bool busy)
+    {
+        if (busy == (m_ring != nullptr))
+            return;
+        if (busy) {
+            m_ring = new KLoading(16, Qt::white, this);
+            m_ring->setFixedSize(16, 16);
+            m_ring->show();
+            placeRing();
+        } else {
+            delete m_ring;
+            m_ring = nullptr;
+        }
+        update();
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics fm(KKitStyle::font(14, QFont::DemiBold));
+        return {fm.horizontalAdvance(text()) + 64, 46};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = m_filled ? QColor(Qt::white) : m_color;
+        if (!isEnabled())
+            p.setOpacity(0.45);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_filled) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(isDown() ? m_color.darker(115) : m_color);
+        } else {
+            p.setPen(QPen(m_color, 1.2));
+            p.setBrush(isDown() ? KKitStyle::withAlpha(m_color, 0.08) : QColor(Qt::white));
+        }
+        p.drawRoundedRect(r, KTheme::kRadiusControl, KTheme::kRadiusControl);
+        if (hasFocus()) {
+            p.setPen(QPen(KTheme::kPrimary, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), KTheme::kRadiusControl - 2,
+                              KTheme::kRadiusControl - 2);
+        }
+        const QFont f = KKitStyle::font(14, QFont::DemiBold);
+        const QFontMetricsF fm(f);
+        const qreal textW = fm.horizontalAdvance(text());
+        const qreal total = 18 + 8 + textW;
+        const qreal x = std::max(8.0, (width() - total) / 2.0);
+        const QRectF iconBox(x, (height() - 18) / 2.0, 18, 18);
+        if (!m_ring)
+            KKitStyle::paintIcon(p, iconBox, KIcons::named(m_icon, ink), ink);
+        p.setFont(f);
+        p.setPen(ink);
+        p.drawText(QRectF(x + 26, 0, width() - x - 26, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   fm.elidedText(text(), Qt::ElideRight, width() - x - 30));
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        placeRing();
+    }
+
+private:
+    void placeRing()
+    {
+        if (!m_ring)
+            return;
+        const QFontMetricsF fm(KKitStyle::font(14, QFont::DemiBold));
+        const qreal total = 18 + 8 + fm.horizontalAdvance(text());
+        const qreal x = std::max(8.0, (width() - total) / 2.0);
+        m_ring->move(qRound(x + 1), (height() - 16) / 2);
+    }
+
+    QString m_icon;
+    QColor m_color;
+    bool m_filled;
+    KLoading *m_ring = nullptr;
+};
+
+QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
+             bool wrap = true)
+{
+    auto *shown = new KKitLabel(value, px, weight, color);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(wrap);
+    return shown;
+}
+
+QLabel *iconLabel(const QString &icon, const QColor &color, int px)
+{
+    auto *shown = new QLabel;
+    shown->setPixmap(KIcons::named(icon, color).pixmap(px, px));
+    shown->setFixedSize(px, px);
+    return shown;
+}
+
+/// A note: an 18-pixel icon and the text in one colour on a rounded fill.
+QWidget *note(const QString &icon, const QString &value, const QColor &fill, const QColor &ink,
+              const QString &name)
+{
+    auto *box = new Box(fill, fill, 0, 10);
+    box->setObjectName(name);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    row->addWidget(iconLabel(icon, ink, 18), 0, Qt::AlignTop);
+    row->addWidget(text(value, 13, QFont::Medium, ink), 1);
+    return box;
+}
+
+/// A caption in a 118-pixel column and the value as selectable text; nothing for a blank value.
+QWidget *keyValue(const QString &key, const QString &value)
+{
+    if (value.trimmed().isEmpty())
+        return nullptr;
+    auto *host = new QWidget;
+    auto *row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    QLabel *caption = text(key, 12.5, QFont::Normal, orgpal::kMuted);
+    caption->setFixedWidth(118);
+    row->addWidget(caption, 0, Qt::AlignTop);
+    QLabel *shown = text(value, 13, QFont::Normal, orgpal::kInk);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    row->addWidget(shown, 1);
+    return host;
+}
+
+/// A line field with the character counter under it.
+QWidget *counted(QLineEdit *field, int max)
+{
+    auto *host = new QWidget;
+    auto *col = new QVBoxLayout(host);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(2);
+    field->setMaxLength(max);
+    col->addWidget(field);
+    QLabel *count = text(QStringLiteral("0/%1").arg(max), 11, QFont::Normal, orgpal::kMuted);
+    count->setAlignment(Qt::AlignRight);
+    count->setObjectName(field->objectName() + QStringLiteral("-count"));
+    QObject::connect(field, &QLineEdit::textChanged, count, [count, max](const QString &now) {
+        count->setText(QStringLiteral("%1/%2").arg(now.size()).arg(max));
+    });
+    col->addWidget(count);
+    return host;
+}
+
+/// A caption above a field.
+QWidget *captioned(const QString &caption, QWidget *field)
+{
+    auto *host = new QWidget;
+    auto *col = new QVBoxLayout(host);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    col->addWidget(text(caption, 12.5, QFont::DemiBold, orgpal::kMuted));
+    col->addWidget(field);
+    return host;
+}
+
+/// The reject dialog's content: closes with the reason's text (reject) or false (cancel).
+QWidget *rejectContent(const kjson::Object &request, const kjson::Object &page, QLineEdit *reason)
+{
+    const auto t = [&page](const char *key) { return fleet::label(page, QString::fromUtf8(key)); };
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("fleet-reject-dialog"));
+    content->setMinimumWidth(340);
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(22, 20, 22, 16);
+    col->setSpacing(10);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addWidget(iconLabel(QStringLiteral("block"), orgpal::kReject, 24));
+    head->addWidget(text(t("app_reject_title"), 17, QFont::Bold, orgpal::kInk), 1);
+    col->addLayout(head);
+    col->addWidget(text(t("r_confirm"), 13.5, QFont::Normal, orgpal::kInk));
+    const kjson::Object info = kjson::object(kjson::at(request, "info"));
+    col->addWidget(text(QStringLiteral("#") + fleet::shown(kjson::at(request, "id")) +
+                            QStringLiteral(" · ") + fleet::what(info),
+                        13.5, QFont::DemiBold, orgpal::kInk));
+    col->addWidget(new CodeView(fleet::code(textOf(request, "check")), 28, 4));
+    reason->setObjectName(QStringLiteral("fleet-reject-reason"));
+    reason->setPlaceholderText(t("r_reason"));
+    reason->setAccessibleName(t("r_reason"));
+    col->addWidget(captioned(t("r_reason"), counted(reason, FleetEnrollScreen::kReasonMax)));
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto *cancel = new QToolButton;
+    cancel->setObjectName(QStringLiteral("fleet-reject-cancel"));
+    cancel->setText(t("cancel"));
+    cancel->setAccessibleName(t("cancel"));
+    cancel->setAutoRaise(true);
+    cancel->setCursor(Qt::PointingHandCursor);
+    QObject::connect(cancel, &QToolButton::clicked, content,
+                     [content] { KOverlayHost::close(content, QVariant(false)); });
+    actions->addWidget(cancel);
+    auto *confirm = new DecisionButton(t("reject"), QStringLiteral("block"), orgpal::kReject, true);
+    confirm->setObjectName(QStringLiteral("fleet-reject-confirm"));
+    confirm->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QObject::connect(confirm, &QAbstractButton::clicked, content,
+                     [content, reason] { KOverlayHost::close(content, QVariant(reason->text())); });
+    actions->addWidget(confirm);
+    col->addLayout(actions);
+    return content;
+}
+
+} // namespace fleet_view
+
+using namespace fleet_view;
+
+// ---- the screen
+
+FleetEnrollScreen::FleetEnrollScreen(qint64 focusId, QWidget *parent)
+    : KScreen(parent), m_focusId(focusId)
+{
+    setObjectName(QStringLiteral("FleetEnrollScreen"));
+    setReloadFailure(KReloadFailure::Silent);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("fleet"));
+    m_webAction = new QToolButton;
+    m_webAction->setObjectName(QStringLiteral("fleet-open-web"));
+    m_webAction->setIcon(KIcons::named(QStringLiteral("open_in_new")));
+    m_webAction->setAutoRaise(true);
+    m_webAction->setCursor(Qt::PointingHandCursor);
+    m_webAction->hide();
+    connect(m_webAction, &QToolButton::clicked, this, [this] { openWebPage(); });
+    m_refresh = new QToolButton;
+    m_refresh->setObjectName(QStringLiteral("fleet-refresh"));
+    m_refresh->setIcon(KIcons::named(QStringLiteral("refresh")));
+    m_refresh->setAutoRaise(true);
+    m_refresh->setCursor(Qt::PointingHandCursor);
+    connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
+    m_bar->addTrailing(m_refresh);
+    m_bar->addTrailing(m_webAction);
+    outer->addWidget(m_bar);
+    m_scroll = kPageScroll(QStringLiteral("fleet-scroll"));
+    outer->addWidget(m_scroll, 1);
+    setFailurePaneArea(m_scroll);
+    KPullRefresh::onScreen(this, m_scroll);
+    QPointer<FleetEnrollScreen> self(this);
+    m_timer = screenPeriodic(this, std::chrono::milliseconds(kPeriodMs), [self](KScreenTimer *) {
+        if (self && !self->m_busy && !self->m_dialogOpen)
+            self->reload();
+    });
+    render();
+}
+
+bool FleetEnrollScreen::canDecide() const
+{
+    return m_page && fleet::flag(*m_page, "can_decide");
+}
+
+QString FleetEnrollScreen::t(const QString &key) const
+{
+    return m_page ? fleet::label(*m_page, key) : QString();
+}
+
+QList<kjson::Object> FleetEnrollScreen::requests() const
+{
+    return m_page ? kjson::objects(kjson::at(*m_page, "rows")) : QList<kjson::Object>();
+}
+
+QCoro::Task<void> FleetEnrollScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    if (m_focusId > 0)
+        query["focus"] = kjson::jstr(QString::number(m_focusId));
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::fleetEnrollPage(), query);
+    kjson::Object page = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    m_page = std::move(page);
+    render();
+    afterLoad();
+}
+
+void FleetEnrollScreen::afterLoad()
+{
+    if (m_focusId <= 0)
+        return;
+    std::optional<kjson::Object> found;
+    for (const kjson::Object &request : requests()) {
+        if (kjson::integer(request, "id") == m_focusId) {
+            found = request;
+            break;
+        }
+    }
+    if ((!found || textOf(*found, "status") != u"pending") && !m_goneShown) {
+        m_goneShown = true;
+        snack(t(QStringLiteral("app_gone")), orgpal::kFocus);
+    }
+    if (found && !m_scrollQueued) {
+        m_scrollQueued = true;
+        QPointer<FleetEnrollScreen> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self)
+                    self->scrollToFocus();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void FleetEnrollScreen::scrollToFocus()
+{
+    if (!m_focusCard || !m_scroll->widget())
+        return;
+    m_scroll->widget()->adjustSize();
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int top = m_focusCard->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
+    const int room = m_scroll->viewport()->height() - m_focusCard->height();
+    const int target = std::clamp(top - static_cast<int>(std::lround(0.05 * room)), bar->minimum(),
+                                  bar->maximum());
+    auto *slide = new QPropertyAnimation(bar, "value", bar);
+    slide->setDuration(KMotion::ms(350));
+    slide->setEasingCurve(QEasingCurve::InOutCubic);
+    slide->setStartValue(bar->value());
+    slide->setEndValue(target);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void FleetEnrollScreen::snack(const QString &value, const QColor &background)
+{
+    if (value.isEmpty() || !isVisible())
+        return;
+    KSnackBar::show(this, value, background);
+}
+
+void FleetEnrollScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_refresh->setEnabled(!busy);
+    for (const QPointer<QAbstractButton> &button : std::as_const(m_decisionButtons)) {
+        if (button)
+            button->setEnabled(!busy);
+    }
+}
+
+void FleetEnrollScreen::render()
+{
+    m_bar->setTitle(m_page ? textOf(*m_page, "title") : QString());
+    m_refresh->setToolTip(t(QStringLiteral("app_refresh")));
+    m_refresh->setAccessibleName(t(QStringLiteral("app_refresh")));
+    const kjson::Object web = kjson::object(kjson::at(m_page.value_or(kjson::Object()), "web"));
+    const QString webUrl = textOf(web, "url");
+    m_webAction->setVisible(!webUrl.isEmpty());
+    m_webAction->setToolTip(textOf(web, "label"));
+    m_webAction->setAccessibleName(textOf(web, "label"));
+    m_decisionButtons.clear();
+    m_focusCard = nullptr;
+    if (!m_page) {
+        auto *loading = new KLoading;
+        loading->setObjectName(QStringLiteral("fleet-loading"));
+        QWidget *old = m_scroll->takeWidget();
+        m_scroll->setWidget(loading);
+        if (old)
+            old->deleteLater();
+        return;
+    }
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("fleet-content"));
+    auto *centre = new QHBoxLayout(content);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QWidget;
+    column->setMaximumWidth(kMaxWidth);
+    // Extra room goes to the column until its widest, then to both sides equally.
+    centre->addStretch(1);
+    centre->addWidget(column, 1000);
+    centre->addStretch(1);
+    auto *col = new QVBoxLayout(column);
+    col->setContentsMargins(14, 14, 14, 24);
+    col->setSpacing(12);
+    const QString sub = textOf(*m_page, "sub");
+    if (!sub.isEmpty())
+        col->addWidget(text(sub, 13, QFont::Normal, orgpal::kMuted));
+    if (!canDecide())
+        col->addWidget(note(QStringLiteral("visibility"), t(QStringLiteral("app_read_only")),
+                            orgpal::kInfoFill, orgpal::kInfoInk,
+                            QStringLiteral("fleet-read-only")));
+    QList<kjson::Object> done;
+    int pending = 0;
+    for (const kjson::Object &request : requests()) {
+        if (textOf(request, "status") == u"pending") {
+            col->addWidget(pendingCard(request));
+            ++pending;
+        } else {
+            done << request;
+        }
+    }
+    if (pending == 0) {
+        auto *empty =
+            new KEmpty(t(QStringLiteral("app_empty")), KIcons::named(QStringLiteral("computer")));
+        empty->setObjectName(QStringLiteral("fleet-empty"));
+        col->addWidget(empty);
+    }
+    if (!done.isEmpty()) {
+        QLabel *heading = text(t(QStringLiteral("app_recent")), 15, QFont::Bold, orgpal::kInk);
+        heading->setObjectName(QStringLiteral("fleet-recent"));
+        col->addSpacing(6);
+        col->addWidget(heading);
+        for (const kjson::Object &request : std::as_const(done))
+            col->addWidget(doneCard(request));
+    }
+    if (!webUrl.isEmpty()) {
+        auto *button = new QToolButton;
+        button->setObjectName(QStringLiteral("fleet-web"));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(KIcons::named(QStringLiteral("open_in_new"), KTheme::kPrimary));
+        button->setText(textOf(web, "label"));
+        button->setAccessibleName(textOf(web, "label"));
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QToolButton::clicked, this, [this] { openWebPage(); });
+        col->addWidget(button, 0, Qt::AlignLeft);
+    }
+    col->addStretch(1);
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    QWidget *old = m_scroll->takeWidget();
+    m_scroll->setWidget(content);
+    if (old)
+        old->deleteLater();
+    kRestorePagePlace(m_scroll, content, {}, scrolled);
+    setBusy(m_busy);
+}
+
+QWidget *FleetEnrollScreen::pendingCard(const kjson::Object &request)
+{
+    const qint64 id = kjson::integer(request, "id");
+    const bool focused = m_focusId > 0 && id == m_focusId;
+    auto *card =
+        new Box(Qt::white, focused ? orgpal::kFocus : orgpal::kCardLine, focused ? 2 : 1, 14);
+    card->setObjectName(QStringLiteral("fleet-pending-%1").arg(id));
+    if (focused)
+        m_focusCard = card;
+    auto *col = new QVBoxLayout(card);
+    col->setContentsMargins(16, 14, 16, 16);
+    col->setSpacing(8);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(text(t(QStringLiteral("check")), 11.5, QFont::DemiBold, orgpal::kMuted), 1);
+    head->addWidget(new KStatusChip(t(QStringLiteral("pending")), orgpal::kFocus.name()));
+    col->addLayout(head);
+    auto *codeView = new CodeView(fleet::code(textOf(request, "check")), 46, 6);
+    codeView->setObjectName(QStringLiteral("fleet-code"));
+    col->addWidget(codeView);
+    const kjson::Object info = kjson::object(kjson::at(request, "info"));
+    col->addWidget(text(fleet::what(info), 16, QFont::Bold, orgpal::kInk));
+
+    const bool live = fleet::flag(request, "live");
+    auto *state = new QHBoxLayout;
+    state->setSpacing(8);
+    state->addWidget(new Dot(live ? orgpal::kLive : orgpal::kOffline), 0, Qt::AlignVCenter);
+    QLabel *stateText =
+        text(t(live ? QStringLiteral("live") : QStringLiteral("offline")) + QStringLiteral(" · ") +
+                 t(QStringLiteral("expires")) + u' ' +
+                 fleet::duration(fleet::numberOf(request, "ttl"), t(QStringLiteral("h"))),
+             13, QFont::Normal, orgpal::kMuted);
+    stateText->setObjectName(QStringLiteral("fleet-state"));
+    state->addWidget(stateText, 1);
+    col->addLayout(state);
+
+    const QList<QWidget *> rows{
+        keyValue(t(QStringLiteral("app_host")), textOf(info, "hostname")),
+        keyValue(QStringLiteral("IP"), fleet::address(request)),
+        keyValue(t(QStringLiteral("seen_ip")), textOf(request, "ip")),
+        keyValue(t(QStringLiteral("serial")), textOf(info, "serial")),
+        keyValue(t(QStringLiteral("er_hw")),
+                 fleet::hardware(info, t(QStringLiteral("disk"))).join(u'\n')),
+        keyValue(QStringLiteral("ISO"), textOf(info, "iso")),
+        keyValue(QStringLiteral("#"), QString::number(id)),
+    };
+    for (QWidget *row : rows) {
+        if (row)
+            col->addWidget(row);
+    }
+
+    QStringList warns;
+    static const QRegularExpression lead(QStringLiteral("^⚠\\s*"));
+    for (QString warn : fleet::warnings(request, *m_page))
+        warns << QStringLiteral("⚠ ") + warn.remove(lead);
+    if (!warns.isEmpty())
+        col->addWidget(note(QStringLiteral("warning"), warns.join(u'\n'), orgpal::kWarnFill,
+                            orgpal::kWarnInk, QStringLiteral("fleet-warnings")));
+
+    if (canDecide()) {
+        auto *actions = new QHBoxLayout;
+        actions->setSpacing(10);
+        auto *approve = new DecisionButton(t(QStringLiteral("approve")), QStringLiteral("check"),
+                                           orgpal::kApprove, true);
+        approve->setObjectName(QStringLiteral("fleet-approve-%1").arg(id));
+        auto *reject = new DecisionButton(t(QStringLiteral("reject")), QStringLiteral("block"),
+                                          orgpal::kReject, false);
+        reject->setObjectName(QStringLiteral("fleet-reject-%1").arg(id));
+        connect(approve, &QAbstractButton::clicked, this, [this, request] {
+            kDetach(this->approve(request), QStringLiteral("fleet approve"));
+        });
+        connect(reject, &QAbstractButton::clicked, this, [this, request] {
+            kDetach(this->reject(request), QStringLiteral("fleet reject"));
+        });
+        actions->addWidget(approve, 1);
+        actions->addWidget(reject, 1);
+        m_decisionButtons << approve << reject;
+        col->addLayout(actions);
+    }
+    return card;
+}
+
+QWidget *FleetEnrollScreen::doneCard(const kjson::Object &request)
+{
+    const qint64 id = kjson::integer(request, "id");
+    const bool focused = m_focusId > 0 && id == m_focusId;
+    auto *card = new Box(orgpal::kDoneFill, focused ? orgpal::kFocus : orgpal::kCardLine, 1, 12);
+    card->setObjectName(QStringLiteral("fleet-done-%1").arg(id));
+    if (focused)
+        m_focusCard = card;
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(10);
+    auto *col = new QVBoxLayout;
+    col->setSpacing(4);
+    const kjson::Object info = kjson::object(kjson::at(request, "info"));
+    col->addWidget(
+        text(fleet::code(textOf(request, "check")) + QStringLiteral(" · ") + fleet::what(info), 14,
+             QFont::Bold, orgpal::kInk));
+    QString when = textOf(request, "decided_at");
+    if (when.isEmpty())
+        when = textOf(request, "created_at");
+    QLabel *meta =
+        text(QStringLiteral("#%1 · IP %2 · %3").arg(id).arg(fleet::address(request), when), 12,
+             QFont::Normal, orgpal::kMuted);
+    meta->setObjectName(QStringLiteral("fleet-done-meta"));
+    col->addWidget(meta);
+    QStringList parts;
+    const QString by = textOf(request, "decided_by");
+    if (!by.isEmpty())
+        parts << t(QStringLiteral("by")) + u' ' + by;
+    const QString host = textOf(request, "want_hostname");
+    if (!host.isEmpty())
+        parts << host;
+    const QString mode = textOf(request, "want_mode");
+    if (!mode.isEmpty()) {
+        const QString modeName = t(QStringLiteral("mode_") + mode);
+        parts << t(QStringLiteral("app_mode")) + QStringLiteral(": ") +
+                     (modeName.isEmpty() ? mode : modeName);
+    }
+    const QString noteText = textOf(request, "note");
+    if (!noteText.isEmpty())
+        parts << noteText;
+    if (!parts.isEmpty())
+        col->addWidget(text(parts.join(QStringLiteral(" · ")), 12.5, QFont::Normal, orgpal::kInk));
+    const QString status = fleet::shownStatus(request);
+    const QString fleetHost = textOf(request, "fleet_hostname");
+    if (status == u"installed" && !fleetHost.isEmpty()) {
+        QLabel *installed =
+            text(QStringLiteral("→ ") + fleetHost, 12.5, QFont::DemiBold, orgpal::kInstalled);
+        installed->setObjectName(QStringLiteral("fleet-installed-host"));
+        col->addWidget(installed);
+    }
+    row->addLayout(col, 1);
+    const QString statusName = t(status);
+    auto *chip = new KStatusChip(statusName.isEmpty() ? status : statusName,
+                                 fleet::statusColor(status).name());
+    chip->setObjectName(QStringLiteral("fleet-status"));
+    row->addWidget(chip, 0, Qt::AlignTop);
+    return card;
+}
+
+void FleetEnrollScreen::openWebPage()
+{
+    const kjson::Object web = kjson::object(kjson::at(m_page.value_or(kjson::Object()), "web"));
+    const QString url = textOf(web, "url");
+    if (url.isEmpty())
+        return;
+    kDetach(
+        KNav::instance().open(QStringLiteral("web"), KOpenParams{0, textOf(web, "label"), url, {}}),
+        QStringLiteral("fleet web"));
+}
+
+// ---- decisions
+
+QCoro::Task<bool> FleetEnrollScreen::decide(kjson::Object fields, QString success)
+{
+    QPointer<FleetEnrollScreen> guard(this);
+    // A quiet load started before the decision must not bring back the rows it replaces.
+    KLoadTicket ticket = nextTicket();
+    setBusy(true);
+    kjson::Object body;
+    body["action"] = "decide";
+    for (const auto &field : fields)
+        body[field.key()] = field.value();
+    std::exception_ptr failure;
+    kjson::Object answer;
+    try {
+        QCoro::Task<kjson::Object> posting =
+            KApi::instance().post(KConfig::fleetEnrollPage(), kjson::Value(std::move(body)));
+        answer = co_await std::move(posting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return false;
+    setBusy(false);
+    if (failure) {
+        snack(fleet::errorText(failure, m_page.value_or(kjson::Object())), orgpal::kReject);
+        co_return false;
+    }
+    if (m_page && ticket) {
+        const kjson::Value *rows = kjson::at(answer, "rows");
+        if (rows && !rows->is_null())
+            (*m_page)["rows"] = *rows;
+        render();
+    }
+    snack(success, KTheme::kSnackPositive);
+    co_return true;
+}
+
+QCoro::Task<void> FleetEnrollScreen::reject(kjson::Object request)
+{
+    if (m_busy || m_dialogOpen || !m_page)
+        co_return;
+    QPointer<FleetEnrollScreen> guard(this);
+    m_dialogOpen = true;
+    auto *reason = new QLineEdit;
+    QWidget *content = rejectContent(request, *m_page, reason);
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("fleet-reject");
+    options.maxWidth = 440;
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(this)->showDialog(content, options);
+    const std::optional<QVariant> result = co_await std::move(showing);
+    if (!guard)
+        co_return;
+    m_dialogOpen = false;
+    // Rejected: the reason's text; cancelled: false; dismissed: nothing.
+    if (!result || result->typeId() != QMetaType::QString)
+        co_return;
+    kjson::Object fields;
+    fields["id"] = kjson::at(request, "id") ? *kjson::at(request, "id") : kjson::Value(nullptr);
+    fields["decision"] = "reject";
+    fields["reason"] = kjson::jstr(result->toString().trimmed());
+    QCoro::Task<bool> deciding = decide(std::move(fields), t(QStringLiteral("app_rejected_ok")));
+    co_await std::move(deciding);
+}
+
+QCoro::Task<void> FleetEnrollScreen::approve(kjson::Object request)
+{
+    if (m_busy || m_dialogOpen || !m_page)
+        co_return;
+    QPointer<FleetEnrollScreen> guard(this);
+    m_dialogOpen = true;
+    const kjson::Object page = *m_page;
+    FleetApproveDialog::Submit submit = [](kjson::Object fields) -> QCoro::Task<void> {
+        kjson::Object body;
+        body["action"] = "decide";
+        for (const auto &field : fields)
+            body[field.key()] = field.value();
+        QCoro::Task<kjson::Object> posting =
+            KApi::instance().post(KConfig::fleetEnrollPage(), kjson::Value(std::move(body)));
+        co_await std::move(posting);
+    };
+    auto *dialog =
+        new FleetApproveDialog(request, page, fleet::warnings(request, page), std::move(submit));
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("fleet-approve");
+    options.maxWidth = 460 + 44;
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(this)->showDialog(dialog, options);
+    co_await std::move(showing);
+    if (!guard)
+        co_return;
+    m_dialogOpen = false;
+    QCoro::Task<void> reloading = reloadAndWait();
+    co_await std::move(reloading);
+}
+
+// ---- the approval dialog
+
+FleetApproveDialog::FleetApproveDialog(kjson::Object request, kjson::Object page,
+                                       QStringList warnings, Submit submit, QWidget *parent)
+    : QWidget(parent), m_request(std::move(request)), m_page(std::move(page)),
+      m_submit(std::move(submit))
+{
+    setObjectName(QStringLiteral("fleet-approve-dialog"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(22, 20, 22, 16);
+    outer->setSpacing(12);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addWidget(iconLabel(QStringLiteral("check_circle"), orgpal::kApprove, 24));
+    head->addWidget(text(t(QStringLiteral("m_title")), 17, QFont::Bold, orgpal::kInk), 1);
+    outer->addLayout(head);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("fleet-approve-scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget;
+    body->setFixedWidth(460);
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+
+    const kjson::Object info = kjson::object(kjson::at(m_request, "info"));
+    QString header =
+        fleet::what(info) + QStringLiteral(" · #") + fleet::shown(kjson::at(m_request, "id"));
+    const QString serial = textOf(info, "serial");
+    if (!serial.isEmpty())
+        header += QStringLiteral(" · ") + serial;
+    header += QStringLiteral(" · ") + fleet::address(m_request);
+    QLabel *headerLabel = text(header, 13.5, QFont::DemiBold, orgpal::kInk);
+    headerLabel->setObjectName(QStringLiteral("fleet-approve-header"));
+    col->addWidget(headerLabel);
+    if (!warnings.isEmpty()) {
+        auto *box = new Box(orgpal::kWarnFill, orgpal::kWarnFill, 0, 10);
+        box->setObjectName(QStringLiteral("fleet-approve-warnings"));
+        auto *inner = new QVBoxLayout(box);
+        inner->setContentsMargins(12, 10, 12, 10);
+        inner->addWidget(text(warnings.join(u'\n'), 13, QFont::Medium, orgpal::kWarnInk));
+        col->addWidget(box);
+    }
+    col->addWidget(text(t(QStringLiteral("check")), 11.5, QFont::Normal, orgpal::kMuted));
+    col->addWidget(new CodeView(fleet::code(textOf(m_request, "check")), 44, 6));
+
+    m_confirm = new QCheckBox(t(QStringLiteral("m_confirm")));
+    m_confirm->setObjectName(QStringLiteral("fleet-approve-confirm"));
+    m_confirm->setFont(KKitStyle::font(13.5, QFont::DemiBold));
+    col->addWidget(m_confirm);
+
+    m_host = new QLineEdit;
+    m_host->setObjectName(QStringLiteral("fleet-approve-host"));
+    m_host->setPlaceholderText(t(QStringLiteral("m_name_ph")));
+    m_host->setAccessibleName(t(QStringLiteral("m_name")));
+    col->addWidget(captioned(t(QStringLiteral("m_name")), m_host));
+
+    m_modes = new QComboBox;
+    m_modes->setObjectName(QStringLiteral("fleet-approve-mode"));
+    m_modes->setAccessibleName(t(QStringLiteral("m_mode")));
+    for (const kjson::Object &mode : kjson::objects(kjson::at(m_page, "modes")))
+        m_modes->addItem(fleet::shown(kjson::at(mode, "label")),
+                         fleet::shown(kjson::at(mode, "value")));
+    m_modes->setCurrentIndex(m_modes->findData(m_mode));
+    connect(m_modes, &QComboBox::activated, this,
+            [this](int index) { m_mode = m_modes->itemData(index).toString(); });
+    col->addWidget(captioned(t(QStringLiteral("m_mode")), m_modes));
+
+    m_note = new QLineEdit;
+    m_note->setObjectName(QStringLiteral("fleet-approve-note"));
+    m_note->setPlaceholderText(t(QStringLiteral("m_note_ph")));
+    m_note->setAccessibleName(t(QStringLiteral("m_note")));
+    col->addWidget(
+        captioned(t(QStringLiteral("m_note")), counted(m_note, FleetEnrollScreen::kReasonMax)));
+
+    m_printer = new QLineEdit;
+    m_printer->setObjectName(QStringLiteral("fleet-approve-printer"));
+    m_printer->setPlaceholderText(t(QStringLiteral("m_printer_ph")));
+    m_printer->setAccessibleName(t(QStringLiteral("m_printer")));
+    m_printer->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    col->addWidget(captioned(t(QStringLiteral("m_printer")), m_printer));
+
+    m_errorLine = text({}, 13, QFont::DemiBold, orgpal::kReject);
+    m_errorLine->setObjectName(QStringLiteral("fleet-approve-error"));
+    m_errorLine->hide();
+    col->addWidget(m_errorLine);
+    scroll->setWidget(body);
+    scroll->setMinimumWidth(464);
+    outer->addWidget(scroll, 1);
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto *cancel = new QToolButton;
+    cancel->setObjectName(QStringLiteral("fleet-approve-cancel"));
+    cancel->setText(t(QStringLiteral("cancel")));
+    cancel->setAccessibleName(t(QStringLiteral("cancel")));
+    cancel->setAutoRaise(true);
+    cancel->setCursor(Qt::PointingHandCursor);
+    connect(cancel, &QToolButton::clicked, this, [this] { KOverlayHost::close(this, {}); });
+    m_cancel = cancel;
+    actions->addWidget(cancel);
+    auto *approve = new DecisionButton(t(QStringLiteral("approve")), QStringLiteral("check"),
+                                       orgpal::kApprove, true);
+    approve->setObjectName(QStringLiteral("fleet-approve-go"));
+    approve->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(approve, &QAbstractButton::clicked, this,
+            [this] { kDetach(go(), QStringLiteral("fleet approve dialog")); });
+    m_approve = approve;
+    actions->addWidget(approve);
+    outer->addLayout(actions);
+}
+
+QString FleetApproveDialog::t(const QString &key) const
+{
+    return fleet::label(m_page, key);
+}
+
+kjson::Object FleetApproveDialog::fields() const
+{
+    kjson::Object out;
+    const kjson::Value *id = kjson::at(m_request, "id");
+    out["id"] = id ? *id : kjson::Value(nullptr);
+    out["decision"] = "approve";
+    out["check"] = kjson::jstr(textOf(m_request, "check"));
+    out["hostname"] = kjson::jstr(m_host->text().trimmed());
+    out["mode"] = kjson::jstr(m_mode);
+    out["note"] = kjson::jstr(m_note->text().trimmed());
+    out["printer_ip"] = kjson::jstr(m_printer->text().trimmed());
+    return out;
+}
+
+void FleetApproveDialog::setError(const QString &error)
+{
+    m_error = error;
+    m_errorLine->setText(error);
+    m_errorLine->setVisible(!error.isEmpty());
+}
+
+void FleetApproveDialog::setSending(bool sending)
+{
+    m_sending = sending;
+    for (QWidget *part : std::initializer_list<QWidget *>{m_confirm, m_host, m_modes, m_note,
+                                                          m_printer, m_cancel, m_approve})
+        part->setEnabled(!sending);
+    static_cast<DecisionButton *>(m_approve)->setBusy(sending);
+}
+
+QCoro::Task<void> FleetApproveDialog::go()
+{
+    if (m_sending)
+        co_return;
+    if (!m_confirm->isChecked()) {
+        setError(t(QStringLiteral("m_need_confirm")));
+        co_return;
+    }
+    QPointer<FleetApproveDialog> guard(this);
+    setSending(true);
+    setError({});
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> submitting = m_submit(fields());
+        co_await std::move(submitting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    setSending(false);
+    if (failure) {
+        setError(fleet::errorText(failure, m_page));
+        co_return;
+    }
+    QPointer<QWidget> host = window();
+    const QString done = t(QStringLiteral("ok_approved"));
+    KOverlayHost::close(this, {});
+    if (host)
+        KSnackBar::show(host, done, KTheme::kSnackPositive);
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/runtime/screen.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class KAppBar;
+class KScreenTimer;
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+
+/// The small formats of the enrolment requests.
+namespace fleet {
+/// The text under `key` of a page's `labels` ("" when there is none).
+[[nodiscard]] QString label(const kjson::Object &page, const QString &key);
+/// The device's name: vendor and model, trimmed; "PC" when both are empty.
+[[nodiscard]] QString what(const kjson::Object &info);
+/// A check code of exactly six characters as "ABC 123"; any other unchanged.
+[[nodiscard]] QString code(const QString &check);
+/// Remaining time: under an hour whole minutes (at least 1) and " min", else whole hours
+/// followed by `hourLabel`. Negative counts as 0.
+[[nodiscard]] QString duration(double seconds, const QString &hourLabel);
+/// The hardware lines of a device's facts: CPU (with " ×" and the cores), memory (only for a
+/// number of megabytes), disk.
+[[nodiscard]] QStringList hardware(const kjson::Object &info, const QString &diskLabel);
+/// The warnings of a pending request (none for a decided one).
+[[nodiscard]] QStringList warnings(const kjson::Object &request, const kjson::Object &page);
+/// The device's own address, else the address the request came from.
+[[nodiscard]] QString address(const kjson::Object &request);
+/// The text of a failed post: `net` for no answer, the label "e_<code>", else `err` with
+/// ": <code>".
+[[nodiscard]] QString errorText(std::exception_ptr error, const kjson::Object &page);
+/// The chip colour of a decided request's status.
+[[nodiscard]] QColor statusColor(const QString &status);
+/// A request's status as shown: "installed" when `installed` is true, else its `status`.
+[[nodiscard]] QString shownStatus(const kjson::Object &request);
+} // namespace fleet
+
+/// The approvals of device enrolment: the PCs that ask to join the company's fleet, each as a
+/// large card with its check code, the device's facts and warnings; users whom the server lets
+/// decide approve a request through the approval dialog or reject it with a reason. The
+/// recently decided requests follow. Every text is the page's own `labels`.
+///
+/// Opened by route "fleet_enroll"; `focusId` (the route's id, 0 for none) is sent to the server,
+/// marks its card, scrolls it near the top and, when that request is missing or decided, says so
+/// once per opening. The page reloads quietly every 8 s while it is shown, except while a
+/// rejection is posted or a dialog is open. Loads are numbered by `KScreen`; a decision
+/// supersedes the load in flight, so a quiet load started before it never overwrites the rows
+/// it returned. A failed reload over a shown page changes nothing. Owned by its navigator page;
+/// UI thread.
+class FleetEnrollScreen final : public KScreen {
+    Q_OBJECT
+public:
+    static constexpr int kPeriodMs = 8000;
+    static constexpr int kReasonMax = 200;
+    /// The widest the list gets on wide windows.
+    static constexpr int kMaxWidth = 760;
+
+    explicit FleetEnrollScreen(qint64 focusId = 0, QWidget *parent = nullptr);
+
+    [[nodiscard]] qint64 focusId() const { return m_focusId; }
+    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] bool busy() const { return m_busy; }
+    [[nodiscard]] bool dialogOpen() const { return m_dialogOpen; }
+    [[nodiscard]] bool canDecide() const;
+    [[nodiscard]] QString t(const QString &key) const;
+    /// The requests of the page (its `rows` that are objects).
+    [[nodiscard]] QList<kjson::Object> requests() const;
+    /// The card of the focused request, when one is shown.
+    [[nodiscard]] QWidget *focusCard() const { return m_focusCard; }
+    [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
+
+    /// The card buttons' actions.
+    QCoro::Task<void> reject(kjson::Object request);
+    QCoro::Task<void> approve(kjson::Object request);
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+
+private:
+    void afterLoad();
+    void render();
+    void setBusy(bool busy);
+    void snack(const QString &text, const QColor &background);
+    void scrollToFocus();
+    void openWebPage();
+    QCoro::Task<bool> decide(kjson::Object fields, QString success);
+    QWidget *pendingCard(const kjson::Object &request);
+    QWidget *doneCard(const kjson::Object &request);
+
+    qint64 m_focusId;
+    std::optional<kjson::Object> m_page;
+    bool m_busy = false;
+    bool m_dialogOpen = false;
+    bool m_goneShown = false;
+    bool m_scrollQueued = false;
+
+    KAppBar *m_bar = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QToolButton *m_webAction = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    KScreenTimer *m_timer = nullptr;
+    QPointer<QWidget> m_focusCard;
+    QList<QPointer<QAbstractButton>> m_decisionButtons;
+};
+
+/// The dialog that approves one enrolment request: the device, its warnings and check code, an
+/// explicit confirmation, then host name, mode, note and printer address. `go` sends the
+/// approval through `submit`; a failure shows inside the dialog, which stays open with its
+/// entries. Owned by the overlay that shows it; UI thread.
+class FleetApproveDialog final : public QWidget {
+    Q_OBJECT
+public:
+    using Submit = std::function<QCoro::Task<void>(kjson::Object fields)>;
+
+    FleetApproveDialog(kjson::Object request, kjson::Object page, QStringList warnings,
+                       Submit submit, QWidget *parent = nullptr);
+
+    [[nodiscard]] QString mode() const { return m_mode; }
+    [[nodiscard]] bool sending() const { return m_sending; }
+    [[nodiscard]] QString error() const { return m_error; }
+    /// The fields `go` sends, in their order.
+    [[nodiscard]] kjson::Object fields() const;
+    QCoro::Task<void> go();
+
+private:
+    [[nodiscard]] QString t(const QString &key) const;
+    void setError(const QString &error);
+    void setSending(bool sending);
+
+    kjson::Object m_request;
+    kjson::Object m_page;
+    Submit m_submit;
+    QString m_mode = QStringLiteral("comercial");
+    QString m_error;
+    bool m_sending = false;
+
+    QCheckBox *m_confirm = nullptr;
+    QLineEdit *m_host = nullptr;
+    QComboBox *m_modes = nullptr;
+    QLineEdit *m_note = nullptr;
+    QLineEdit *m_printer = nullptr;
+    QLabel *m_errorLine = nullptr;
+    QAbstractButton *m_cancel = nullptr;
+    QAbstractButton *m_approve = nullptr;
+};
