@@ -105,14 +105,6 @@ void addSalesAndRecords(KAreaRegistry &r)
             return KRouteScreen::push(pendingScreen("DirectoryDetailScreen", values));
         });
     }
-    r.addScreenRoute("native_page", [](const KRouteRequest &q) {
-        const KRouteInput in = q.input();
-        if (in.text("page").isEmpty())
-            return KRouteScreen::done();
-        kjson::Object values = kRouteValues("page=t:page;title=label", in);
-        values["query"] = argsWithId(q.params.args, q.params.id);
-        return KRouteScreen::push(pendingScreen("NativePageScreen", values));
-    });
     r.addScreenRoute("native_form", [](const KRouteRequest &q) {
         kjson::Object values;
         values["endpoint"] = "/api/mobile/brisel/v1/form_view.php";

@@ -199,10 +199,4 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
                          [](const QUrl &, const KWebQuery &q, qint64) {
                              return std::optional(kWebRoute("media_studio", 0, q.asArgs()));
                          });
-    registry.addWebRoute("/modules/developer/servicos/clientes",
-                         [](const QUrl &, const KWebQuery &q, qint64) {
-                             kjson::Object args = q.asArgs();
-                             args["page"] = "developer/clients";
-                             return std::optional(kWebRoute("native_page", 0, std::move(args)));
-                         });
 }

@@ -20,6 +20,7 @@
 #include "screens/menus/area.h"
 #include "screens/mfg_docs/area.h"
 #include "screens/organisation/area.h"
+#include "screens/pages/area.h"
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
 #include "screens/reports/area.h"
@@ -59,6 +60,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::mfg_docs::registerArea(registry);
     area::sales::registerArea(registry);
     area::organisation::registerArea(registry);
+    area::pages::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
     for (const KAreaRegister add : extra)

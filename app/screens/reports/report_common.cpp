@@ -18,21 +18,6 @@ QColor reportColor(const kjson::Value *value, QColor fallback)
     return KTheme::fromCss(kjson::str(value), fallback);
 }
 
-QString fmtSize(double bytes)
-{
-    if (!std::isfinite(bytes) || bytes <= 0)
-        return {};
-    static const char *const units[] = {"B", "KB", "MB", "GB"};
-    int unit = 0;
-    while (bytes >= 1024 && unit < 3) {
-        bytes /= 1024;
-        ++unit;
-    }
-    if (unit == 0)
-        return QString::number(qint64(std::trunc(bytes))) + QStringLiteral(" B");
-    return QString::number(bytes, 'f', 1) + QLatin1Char(' ') + QLatin1String(units[unit]);
-}
-
 QString fmtSize(const kjson::Value *value)
 {
     if (value && value->is_number())

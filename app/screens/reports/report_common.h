@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/reports/report_card_actions.h"
+#include "ui/kit/file_size.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -32,12 +33,9 @@ inline constexpr QColor kReportSlate = KRole::kTextSecondary;
 /// an empty or unreadable one.
 [[nodiscard]] QColor reportColor(const kjson::Value *value, QColor fallback = kReportSlate);
 
-/// A byte count as a short label: "" for none, zero, negatives and non-finite values; whole
-/// bytes below 1024 ("1023 B"); then one decimal in KB, MB or GB, the unit chosen before
-/// rounding ("1024.0 KB"), GB at most ("5120.0 GB"). Numbers are used as they are; any other
+/// `fmtSize` (ui/kit/file_size.h) of a server value: numbers are used as they are; any other
 /// value is read as decimal text (unreadable: none).
 [[nodiscard]] QString fmtSize(const kjson::Value *value);
-[[nodiscard]] QString fmtSize(double bytes);
 
 /// "ReportAuthorKind." and the value's name.
 [[nodiscard]] QString reportAuthorKindText(ReportAuthorKind kind);

@@ -1,0 +1,381 @@
+#include "screens/pages/drive_log_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "screens/pages/drive_state.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/error_pane.h"
+#include "ui/kit/file_size.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/record_list.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/lucide.h"
+#include "ui/theme/theme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace drive_log_screen {
+
+constexpr int kIconSize = 20;
+constexpr int kCardGap = 6;
+
+QString textOf(const kjson::Value *value)
+{
+    return value && !value->is_null() ? kjson::str(value) : QString();
+}
+
+KMetaChipData chip(const QString &label)
+{
+    KMetaChipData data;
+    data.label = label;
+    return data;
+}
+
+QCoro::Task<kjson::Object> fetchDrive(kjson::Object query)
+{
+    const QString url = KConfig::drivePage();
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
+    kjson::Object answer = co_await std::move(pending);
+    co_return answer;
+}
+
+} // namespace drive_log_screen
+
+qint64 driveWholeNumber(const kjson::Value *value)
+{
+    bool ok = false;
+    const qint64 number = drive_log_screen::textOf(value).trimmed().toLongLong(&ok);
+    return ok ? number : 0;
+}
+
+QString driveStorageText(const kjson::Value *value)
+{
+    const qint64 bytes = driveWholeNumber(value);
+    return bytes < 1 ? QStringLiteral("—") : fmtSize(double(bytes));
+}
+
+// ---- file cards
+
+KRecordRowData DriveFileCard::fileRow(const kjson::Object &file, const kjson::Object &labels)
+{
+    using namespace drive_log_screen;
+    const QString reason = textOf(kjson::at(file, "review_reason"));
+    const QString status = textOf(kjson::at(file, "status")) == QLatin1String("needs_review")
+                               ? driveLabel(labels, QStringLiteral("reason_") + reason, reason)
+                               : driveLabel(labels, QStringLiteral("kpi_filed"));
+    QStringList pathParts;
+    for (const char *key : {"dest_rel_path", "final_name"}) {
+        const QString part = textOf(kjson::at(file, key));
+        if (!part.isEmpty())
+            pathParts.append(part);
+    }
+    const qint64 original = driveWholeNumber(kjson::at(file, "original_bytes"));
+    const qint64 stored = driveWholeNumber(kjson::at(file, "stored_bytes"));
+    const qint64 saving =
+        original < 1 ? 0 : qint64(std::round((1.0 - double(stored) / double(original)) * 100.0));
+
+    KRecordRowData row;
+    row.key = QStringLiteral("drive-log-file");
+    row.leadingIcon = KLucide::icon(QStringLiteral("file-text"), KTheme::kSlate, kIconSize);
+    row.leadingColor = KTheme::kSlate;
+    row.title = textOf(kjson::at(file, "original_name"));
+    row.subtitle = pathParts.join(QLatin1Char('/'));
+    const QString docClass = textOf(kjson::at(file, "ai_doc_class"));
+    if (!docClass.isEmpty())
+        row.chips.append(chip(docClass));
+    if (!status.isEmpty())
+        row.chips.append(chip(status));
+    if (original > 0) {
+        QString size = fmtSize(double(original)) + QStringLiteral(" → ") +
+                       (stored < 1 ? QStringLiteral("0 B") : fmtSize(double(stored)));
+        if (saving >= 1)
+            size += QStringLiteral(" (-%1%)").arg(saving);
+        row.chips.append(chip(size));
+    }
+    return row;
+}
+
+QList<KRecordRowData> DriveFileCard::linkRows(const kjson::Object &file,
+                                              const kjson::Object &labels)
+{
+    using namespace drive_log_screen;
+    QList<KRecordRowData> rows;
+    const QList<kjson::Object> links = kjson::objects(kjson::at(file, "links"));
+    for (int i = 0; i < links.size(); ++i) {
+        const kjson::Object &link = links.at(i);
+        KRecordRowData row;
+        row.key = QStringLiteral("drive-log-link-%1").arg(i);
+        row.leadingIcon = KIcons::named(QStringLiteral("link"), KTheme::kSlate);
+        row.leadingColor = KTheme::kSlate;
+        const QString target = textOf(kjson::at(link, "target_label"));
+        row.title = target.isEmpty() ? textOf(kjson::at(link, "tool_name")) : target;
+        row.subtitle = textOf(kjson::at(link, "target_type"));
+        if (const kjson::Value *id = kjson::at(link, "target_id"); id && !id->is_null())
+            row.subtitle += QStringLiteral(" #") + kjson::str(id);
+        const QString status = textOf(kjson::at(link, "status"));
+        row.chips.append(chip(driveLabel(labels, QStringLiteral("st_") + status, status)));
+        row.chips.append(chip(textOf(kjson::at(link, "decided_by")) == QLatin1String("human")
+                                  ? driveLabel(labels, QStringLiteral("by_human"))
+                                  : driveLabel(labels, QStringLiteral("by_ai"))));
+        row.chips.append(chip(textOf(kjson::at(link, "created_at"))));
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString DriveFileCard::linksTitle(const kjson::Object &file, const kjson::Object &labels)
+{
+    const qsizetype count = kjson::objects(kjson::at(file, "links")).size();
+    if (count == 0)
+        return {};
+    return driveLabel(labels, QStringLiteral("log_links")) + QStringLiteral(" (%1)").arg(count);
+}
+
+DriveFileCard::DriveFileCard(const kjson::Object &file, const kjson::Object &labels,
+                             QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("drive-log-card"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, drive_log_screen::kCardGap);
+    column->setSpacing(0);
+    m_file = new KRecordList({fileRow(file, labels)}, this);
+    column->addWidget(m_file);
+    const QList<KRecordRowData> links = linkRows(file, labels);
+    if (links.isEmpty())
+        return;
+    m_toggle = new QToolButton(this);
+    m_toggle->setObjectName(QStringLiteral("drive-log-links-toggle"));
+    m_toggle->setText(linksTitle(file, labels).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toggle->setAutoRaise(true);
+    m_toggle->setCheckable(true);
+    m_toggle->setIcon(KIcons::named(QStringLiteral("expand_more"), KTheme::kSlate));
+    column->addWidget(m_toggle, 0, Qt::AlignLeft);
+    m_links = new KRecordList(links, this);
+    m_links->setObjectName(QStringLiteral("drive-log-links"));
+    m_links->hide();
+    column->addWidget(m_links);
+    connect(m_toggle, &QToolButton::toggled, this, [this](bool open) {
+        m_links->setVisible(open);
+        m_toggle->setIcon(KIcons::named(
+            open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), KTheme::kSlate));
+    });
+}
+
+bool DriveFileCard::linksOpen() const
+{
+    return m_toggle && m_toggle->isChecked();
+}
+
+// ---- the screen
+
+DriveLogScreen::DriveLogScreen(kjson::Object labels, QString webUrl, QWidget *parent)
+    : KScreen(parent), m_labels(std::move(labels)), m_webUrl(std::move(webUrl))
+{
+    setObjectName(QStringLiteral("DriveLogScreen"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("drive-log"));
+    m_bar->setTitle(label(QStringLiteral("log_title")));
+    m_web = kOpenWebBarAction(m_bar, QStringLiteral("drive-log"), [this] { return m_webUrl; });
+    m_web->setVisible(kIsTrustedWebUrl(m_webUrl));
+    outer->addWidget(m_bar);
+
+    auto *bodyHost = new QWidget(this);
+    bodyHost->setObjectName(QStringLiteral("drive-log-body"));
+    auto *bodyColumn = new QVBoxLayout(bodyHost);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    QScrollArea *scroll = kPageScroll(QStringLiteral("drive-log-scroll"));
+    bodyColumn->addWidget(scroll);
+    outer->addWidget(bodyHost, 1);
+    setFailurePaneArea(bodyHost);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+    auto *pickRow = new QHBoxLayout;
+    pickRow->setSpacing(KTheme::kSpaceS);
+    auto *pickLabel =
+        new KKitLabel(label(QStringLiteral("log_pick")), 13, QFont::Medium, KTheme::kMuted);
+    pickLabel->setTextFormat(Qt::PlainText);
+    pickRow->addWidget(pickLabel);
+    m_pick = new QComboBox;
+    m_pick->setObjectName(QStringLiteral("drive-log-pick"));
+    m_pick->setMinimumWidth(220);
+    m_pick->setAccessibleName(label(QStringLiteral("log_pick")));
+    pickLabel->setBuddy(m_pick);
+    connect(m_pick, &QComboBox::activated, this,
+            [this](int index) { chooseFolder(m_pick->itemData(index).toString()); });
+    pickRow->addWidget(m_pick, 1);
+    column->addLayout(pickRow);
+    m_logHost = new QWidget;
+    m_logHost->setObjectName(QStringLiteral("drive-log-pane"));
+    m_logColumn = new QVBoxLayout(m_logHost);
+    m_logColumn->setContentsMargins(0, 0, 0, 0);
+    m_logColumn->setSpacing(0);
+    column->addWidget(m_logHost);
+    column->addStretch(1);
+    scroll->setWidget(content);
+}
+
+QString DriveLogScreen::label(const QString &key, const QString &fallback) const
+{
+    return driveLabel(m_labels, key, fallback);
+}
+
+QList<kjson::Object> DriveLogScreen::datedBatches(const kjson::Object &inbox)
+{
+    QList<kjson::Object> out;
+    for (const kjson::Object &batch : kjson::objects(kjson::at(inbox, "batches")))
+        if (!drive_log_screen::textOf(kjson::at(batch, "date")).isEmpty())
+            out.append(batch);
+    return out;
+}
+
+QList<DriveFileCard *> DriveLogScreen::cards() const
+{
+    return m_logContent ? m_logContent->findChildren<DriveFileCard *>() : QList<DriveFileCard *>();
+}
+
+QCoro::Task<void> DriveLogScreen::load(KLoadTicket ticket)
+{
+    QPointer<DriveLogScreen> guard(this);
+    kjson::Object query;
+    query["workspace"] = "drive";
+    query["action"] = "inbox";
+    QCoro::Task<kjson::Object> pending = drive_log_screen::fetchDrive(std::move(query));
+    const kjson::Object inbox = co_await std::move(pending);
+    if (!guard || !ticket)
+        co_return;
+    m_folders = datedBatches(inbox);
+    std::optional<QString> keep;
+    for (const kjson::Object &batch : m_folders)
+        if (m_selected && drive_log_screen::textOf(kjson::at(batch, "date")) == *m_selected)
+            keep = m_selected;
+    if (!keep && !m_folders.isEmpty())
+        keep = drive_log_screen::textOf(kjson::at(m_folders.first(), "date"));
+    m_selected = keep;
+    showFolders();
+    if (m_selected && m_logFolder != m_selected) {
+        QCoro::Task<void> log = loadLog(ticket);
+        co_await std::move(log);
+    } else if (!m_selected) {
+        m_logFolder.reset();
+        showLog({});
+    }
+}
+
+void DriveLogScreen::showFolders()
+{
+    const QSignalBlocker block(m_pick);
+    m_pick->clear();
+    const QString files = label(QStringLiteral("files"));
+    for (const kjson::Object &batch : m_folders) {
+        const QString date = drive_log_screen::textOf(kjson::at(batch, "date"));
+        QString text =
+            date + QStringLiteral(" · ") + drive_log_screen::textOf(kjson::at(batch, "files"));
+        if (!files.isEmpty())
+            text += QLatin1Char(' ') + files;
+        m_pick->addItem(text, date);
+    }
+    m_pick->setCurrentIndex(m_selected ? m_pick->findData(*m_selected) : -1);
+}
+
+void DriveLogScreen::chooseFolder(const QString &date)
+{
+    if (date.isEmpty() || (m_selected && *m_selected == date))
+        return;
+    m_selected = date;
+    const QSignalBlocker block(m_pick);
+    m_pick->setCurrentIndex(m_pick->findData(date));
+    m_logFolder.reset();
+    reloadWith([this](KLoadTicket t) { return loadLog(t); });
+}
+
+QCoro::Task<void> DriveLogScreen::loadLog(KLoadTicket ticket)
+{
+    QPointer<DriveLogScreen> guard(this);
+    if (!m_selected)
+        co_return;
+    const QString folder = *m_selected;
+    m_logFolder = folder;
+    showLogLoading();
+    kjson::Object query;
+    query["workspace"] = "drive";
+    query["action"] = "log";
+    query["folder"] = kjson::jstr(folder);
+    try {
+        QCoro::Task<kjson::Object> pending = drive_log_screen::fetchDrive(std::move(query));
+        const kjson::Object log = co_await std::move(pending);
+        if (!guard || !ticket)
+            co_return;
+        showLog(log);
+    } catch (...) {
+        if (!guard || !ticket)
+            co_return;
+        m_logFolder.reset();
+        showLogFailure(std::current_exception());
+    }
+}
+
+void DriveLogScreen::dropLogContent()
+{
+    if (!m_logContent)
+        return;
+    m_logColumn->removeWidget(m_logContent);
+    m_logContent->hide();
+    m_logContent->deleteLater();
+    m_logContent = nullptr;
+}
+
+void DriveLogScreen::showLogLoading()
+{
+    dropLogContent();
+    m_logContent = new KLoading;
+    m_logContent->setObjectName(QStringLiteral("drive-log-loading"));
+    m_logColumn->addWidget(m_logContent);
+}
+
+void DriveLogScreen::showLogFailure(std::exception_ptr error)
+{
+    dropLogContent();
+    auto *pane = new KErrorPane(error, [this] {
+        m_logFolder.reset();
+        reloadWith([this](KLoadTicket t) { return loadLog(t); });
+    });
+    pane->setObjectName(QStringLiteral("drive-log-error"));
+    m_logContent = pane;
+    m_logColumn->addWidget(m_logContent);
+}
+
+void DriveLogScreen::showLog(const kjson::Object &log)
+{
+    dropLogContent();
+    m_logContent = new QWidget;
+    m_logContent->setObjectName(QStringLiteral("drive-log-files"));
+    auto *column = new QVBoxLayout(m_logContent);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QList<kjson::Object> files = kjson::objects(kjson::at(log, "files"));
+    for (const kjson::Object &file : files)
+        column->addWidget(new DriveFileCard(file, m_labels));
+    if (files.isEmpty() && m_selected) {
+        auto *empty = new KEmpty(label(QStringLiteral("log_empty")),
+                                 KIcons::named(QStringLiteral("inbox"), KTheme::kIconMuted));
+        empty->setObjectName(QStringLiteral("drive-log-empty"));
+        column->addWidget(empty);
+    }
+    m_logColumn->addWidget(m_logContent);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+/// What the company drive shows between loads: the workspace ("drive" when empty), the page
+/// model, the entries of the shown folder or search, the folder, the search text, the last
+/// failure's message, the flags of loads and writes, the upload's progress, the load number
+/// and the sort. Owned by its screen (a child object); UI thread. The screen changes the fields
+/// and calls `notify()`, which emits `changed`.
+class DriveState final : public QObject {
+    Q_OBJECT
+public:
+    /// Sort keys of `sortBy`.
+    enum Sort { ByName = 0, BySize = 1, ByTime = 2 };
+
+    DriveState(QString workspace, QString startPath, QObject *parent = nullptr);
+
+    [[nodiscard]] const QString &workspace() const { return m_workspace; }
+
+    std::optional<kjson::Object> ui;
+    QList<kjson::Object> entries;
+    QString path;
+    QString searchText;
+    std::optional<QString> errorText;
+    bool loading = true;
+    bool limited = false;
+    bool writing = false;
+    bool confirmed = false;
+    int uploadTotal = 0;
+    int uploadDone = 0;
+    int sortBy = ByName;
+    bool ascending = true;
+
+    /// The drive's display labels (the page model's `labels`; empty without one).
+    [[nodiscard]] kjson::Object labels() const;
+    /// A load starts: its number (answers of older numbers are dropped).
+    int beginLoad();
+    [[nodiscard]] int seq() const { return m_seq; }
+    /// True while `seq` is the newest load and the state is open.
+    [[nodiscard]] bool current(int seq) const { return !m_closed && seq == m_seq; }
+    void notify() { Q_EMIT changed(); }
+    /// The screen closes: the load under way is dropped and `screen` stops taking dropped files.
+    void close(const QWidget *screen);
+    [[nodiscard]] bool closed() const { return m_closed; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_workspace;
+    int m_seq = 0;
+    bool m_closed = false;
+};
+
+/// The drive label "velmar_drive_<key>" of `labels` as plain text, or `fallback` when it is
+/// missing or empty.
+[[nodiscard]] QString driveLabel(const kjson::Object &labels, const QString &key,
+                                 const QString &fallback = {});

@@ -1,0 +1,176 @@
+#include "screens/pages/native_page_state.h"
+
+#include "core/api_error.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+NativePageState::NativePageState(QString page, const kjson::Object &routeQuery, QString label,
+                                 QObject *parent)
+    : QObject(parent), m_page(std::move(page)), m_label(std::move(label)), m_q(queryOf(routeQuery))
+{
+    m_searchText = textOf(kjson::at(m_q, "q"));
+}
+
+void NativePageState::removeKey(kjson::Object &map, std::string_view key)
+{
+    if (!map.contains(key))
+        return;
+    // A plain erase moves the last entry into the gap; the query's order is what is sent.
+    kjson::Object kept;
+    for (const auto &entry : map)
+        if (entry.key() != key)
+            kept[entry.key()] = entry.value();
+    map = std::move(kept);
+}
+
+kjson::Object NativePageState::queryOf(const kjson::Object &routeQuery)
+{
+    kjson::Object query = routeQuery;
+    removeKey(query, "page");
+    return query;
+}
+
+QList<kjson::Object> NativePageState::listOf(const kjson::Value *value)
+{
+    return kjson::objects(value);
+}
+
+QString NativePageState::textOf(const kjson::Value *value)
+{
+    if (!value || value->is_null())
+        return {};
+    if (value->is_double()) {
+        // Whole doubles read as their digits ("2024"), not as "2024.0".
+        const double number = value->get_double();
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9e15)
+            return QString::number(qint64(number));
+    }
+    return kjson::str(value);
+}
+
+const kjson::Object &NativePageState::modelOrEmpty() const
+{
+    static const kjson::Object kEmpty;
+    return m_model ? *m_model : kEmpty;
+}
+
+std::optional<bool> NativePageState::collapsed(const QString &section) const
+{
+    const auto it = m_collapsed.constFind(section);
+    if (it == m_collapsed.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString NativePageState::title() const
+{
+    const QString title = textOf(kjson::at(modelOrEmpty(), "title"));
+    return title.isEmpty() ? m_label : title;
+}
+
+QList<kjson::Object> NativePageState::actions() const
+{
+    return listOf(kjson::at(modelOrEmpty(), "actions"));
+}
+
+bool NativePageState::isPrimary(const kjson::Object &action)
+{
+    return kjson::isTrue(kjson::at(action, "primary"));
+}
+
+QString NativePageState::webUrl() const
+{
+    return textOf(kjson::at(modelOrEmpty(), "web_url"));
+}
+
+int NativePageState::beginLoad()
+{
+    ++m_seq;
+    m_loading = true;
+    Q_EMIT changed();
+    return m_seq;
+}
+
+void NativePageState::applyModel(kjson::Object model)
+{
+    if (m_closed)
+        return;
+    static const QRegularExpression kName(QStringLiteral("^[a-z][a-z0-9_]*$"));
+    for (const kjson::Object &filter : listOf(kjson::at(model, "filters"))) {
+        if (!kjson::isTrue(kjson::at(filter, "authoritative_value")))
+            continue;
+        const QString name = kjson::str(kjson::at(filter, "name"));
+        const kjson::Value *value = kjson::at(filter, "value");
+        if (name == QLatin1String("page") || !kName.match(name).hasMatch() || !value ||
+            !value->is_string())
+            continue;
+        m_q[kjson::jstr(name)] = *value;
+    }
+    m_model = std::move(model);
+    m_error = nullptr;
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+void NativePageState::applyFailure(std::exception_ptr error)
+{
+    if (m_closed)
+        return;
+    m_error = error;
+    m_loading = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const KApiError &apiError) {
+        const int status = apiError.status();
+        if (status == 401 || status == 403 || status == 404 || status == 410)
+            m_model.reset();
+    } catch (...) {
+    }
+    Q_EMIT changed();
+}
+
+void NativePageState::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT changed();
+}
+
+void NativePageState::setSearchText(const QString &text)
+{
+    if (m_searchText == text)
+        return;
+    m_searchText = text;
+    Q_EMIT changed();
+}
+
+void NativePageState::setRowFilter(const QString &filter)
+{
+    if (m_rowFilter == filter)
+        return;
+    m_rowFilter = filter;
+    Q_EMIT changed();
+}
+
+void NativePageState::setSort(std::optional<NativePageSort> sort)
+{
+    if (m_sort == sort)
+        return;
+    m_sort = std::move(sort);
+    Q_EMIT changed();
+}
+
+void NativePageState::setCollapsed(const QString &section, bool collapsed)
+{
+    m_collapsed.insert(section, collapsed);
+    Q_EMIT changed();
+}
+
+void NativePageState::close()
+{
+    m_closed = true;
+    ++m_seq;
+}

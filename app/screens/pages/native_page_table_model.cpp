@@ -1,0 +1,318 @@
+#include "screens/pages/native_page_table_model.h"
+
+#include "ui/theme/theme.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace npt {
+
+namespace {
+
+QString text(const kjson::Value *value)
+{
+    return NativePageState::textOf(value);
+}
+
+std::optional<double> numberOf(const QString &value)
+{
+    static const QRegularExpression kNotNumber(QStringLiteral("[^0-9.\\-]"));
+    QString stripped = value;
+    stripped.remove(kNotNumber);
+    bool ok = false;
+    const double number = stripped.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+QColor tone(const QString &name)
+{
+    static const QColor kBlue = KTone::kChosen;
+    if (name == u"blue" || name == u"primary" || name == u"info")
+        return kBlue;
+    if (name == u"green" || name == u"success")
+        return KTone::kGreen600;
+    if (name == u"amber" || name == u"warning")
+        return KTone::kAmber600;
+    if (name == u"red" || name == u"danger")
+        return KTone::kRed600;
+    if (name == u"purple")
+        return KTone::kViolet600;
+    if (name == u"teal")
+        return KTone::kTeal600;
+    if (name == u"orange")
+        return KTone::kOrange600;
+    if (name == u"slate" || name == u"secondary" || name == u"muted")
+        return KTone::kSlate600;
+    return KTheme::fromCss(name, kBlue);
+}
+
+std::optional<QColor> hexColor(const kjson::Value *value)
+{
+    QString hex = text(value);
+    if (hex.startsWith(QLatin1Char('#')))
+        hex.remove(0, 1);
+    if (hex.size() != 6 && hex.size() != 8)
+        return std::nullopt;
+    bool ok = false;
+    const quint32 number = hex.toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    if (hex.size() == 6)
+        return QColor::fromRgb(number);
+    return QColor::fromRgba(number);
+}
+
+bool hasLink(const kjson::Object &item)
+{
+    return !text(kjson::at(item, "route")).isEmpty() || !text(kjson::at(item, "web_url")).isEmpty();
+}
+
+const kjson::Value *cell(const kjson::Object &row, const QString &key)
+{
+    const kjson::Object *cells = kjson::obj(kjson::at(row, "cells"));
+    return cells ? kjson::at(*cells, key.toStdString()) : nullptr;
+}
+
+QString cellText(const kjson::Object &row, const QString &key)
+{
+    const kjson::Value *value = cell(row, key);
+    if (!value)
+        return {};
+    if (const kjson::Object *map = kjson::obj(value)) {
+        if (const kjson::Value *t = kjson::at(*map, "text"); t && !t->is_null())
+            return text(t);
+        return text(kjson::at(*map, "label"));
+    }
+    return text(value);
+}
+
+QString sortValue(const kjson::Object &row, const QString &key)
+{
+    if (const kjson::Object *map = kjson::obj(cell(row, key)))
+        if (const kjson::Value *sort = kjson::at(*map, "sort"); sort && !sort->is_null())
+            return text(sort);
+    return cellText(row, key);
+}
+
+std::optional<QColor> cellColor(const kjson::Object &row, const QString &key)
+{
+    if (const kjson::Object *map = kjson::obj(cell(row, key)))
+        if (const kjson::Value *color = kjson::at(*map, "color"); color && !color->is_null())
+            return tone(text(color));
+    return std::nullopt;
+}
+
+bool numericKind(const QString &kind)
+{
+    return kind == u"number" || kind == u"money";
+}
+
+Qt::Alignment alignment(const kjson::Object &column)
+{
+    QString align = text(kjson::at(column, "align"));
+    if (align.isEmpty() && numericKind(text(kjson::at(column, "kind"))))
+        align = QStringLiteral("right");
+    if (align == u"right")
+        return Qt::AlignRight;
+    if (align == u"center")
+        return Qt::AlignHCenter;
+    return Qt::AlignLeft;
+}
+
+bool less(const kjson::Object &a, const kjson::Object &b, const QString &key, const QString &kind)
+{
+    const QString sa = sortValue(a, key);
+    const QString sb = sortValue(b, key);
+    if (numericKind(kind)) {
+        const std::optional<double> na = numberOf(sa);
+        const std::optional<double> nb = numberOf(sb);
+        if (na && nb)
+            return *na < *nb;
+    }
+    return QString::compare(sa, sb, Qt::CaseSensitive) < 0;
+}
+
+void mergeSort(QList<kjson::Object> &rows,
+               const std::function<bool(const kjson::Object &, const kjson::Object &)> &before)
+{
+    const qsizetype n = rows.size();
+    if (n < 2)
+        return;
+    // Bottom-up: runs of `width` merged pairwise into a buffer. Every index stays inside its
+    // run whatever `before` answers, and a later row moves ahead only when it is strictly
+    // before, so equal rows keep their order.
+    QList<kjson::Object> buffer(n);
+    QList<kjson::Object> *from = &rows;
+    QList<kjson::Object> *to = &buffer;
+    for (qsizetype width = 1; width < n; width *= 2) {
+        for (qsizetype left = 0; left < n; left += 2 * width) {
+            const qsizetype mid = std::min(left + width, n);
+            const qsizetype right = std::min(left + 2 * width, n);
+            qsizetype i = left;
+            qsizetype j = mid;
+            qsizetype k = left;
+            while (i < mid && j < right) {
+                if (before((*from)[j], (*from)[i]))
+                    (*to)[k++] = std::move((*from)[j++]);
+                else
+                    (*to)[k++] = std::move((*from)[i++]);
+            }
+            while (i < mid)
+                (*to)[k++] = std::move((*from)[i++]);
+            while (j < right)
+                (*to)[k++] = std::move((*from)[j++]);
+        }
+        std::swap(from, to);
+    }
+    if (from != &rows)
+        rows = std::move(*from);
+}
+
+QList<kjson::Object> rows(qint64 block, const kjson::Object &table, const QString &search,
+                          const std::optional<NativePageSort> &sort)
+{
+    const QList<kjson::Object> columns = kjson::objects(kjson::at(table, "columns"));
+    QList<kjson::Object> out = kjson::objects(kjson::at(table, "rows"));
+    const QString needle = search.trimmed().toLower();
+    if (!needle.isEmpty()) {
+        QList<kjson::Object> kept;
+        for (const kjson::Object &row : out) {
+            for (const kjson::Object &column : columns) {
+                if (cellText(row, text(kjson::at(column, "key"))).toLower().contains(needle)) {
+                    kept.append(row);
+                    break;
+                }
+            }
+        }
+        out = std::move(kept);
+    }
+    if (!sort || sort->block != block)
+        return out;
+    QString kind;
+    for (const kjson::Object &column : columns)
+        if (text(kjson::at(column, "key")) == sort->column)
+            kind = text(kjson::at(column, "kind"));
+    const QString key = sort->column;
+    const bool ascending = sort->ascending;
+    mergeSort(out, [&](const kjson::Object &a, const kjson::Object &b) {
+        return ascending ? less(a, b, key, kind) : less(b, a, key, kind);
+    });
+    return out;
+}
+
+QString pageParam(const kjson::Object &page)
+{
+    if (const kjson::Object *pagination = kjson::obj(kjson::at(page, "pagination")))
+        if (const kjson::Value *param = kjson::at(*pagination, "param"); param && !param->is_null())
+            return text(param);
+    return QStringLiteral("p");
+}
+
+std::optional<ServerSort> serverSort(const kjson::Object &page, const QString &pagination)
+{
+    const kjson::Object *map = kjson::obj(kjson::at(page, "server_sort"));
+    if (!map)
+        return std::nullopt;
+    auto read = [map](const char *key, const char *fallback) {
+        const kjson::Value *value = kjson::at(*map, key);
+        return value && !value->is_null() ? text(value) : QString::fromLatin1(fallback);
+    };
+    ServerSort sort{read("param", "sort"), read("direction_param", "dir"), read("key", ""),
+                    read("direction", "asc")};
+    const QString reserved = QStringLiteral("page");
+    if (sort.param.isEmpty() || sort.directionParam.isEmpty() ||
+        sort.param == sort.directionParam || pagination == reserved || sort.param == reserved ||
+        sort.directionParam == reserved || sort.param == pagination ||
+        sort.directionParam == pagination)
+        return std::nullopt;
+    return sort;
+}
+
+QString sortMark(qint64 block, const kjson::Object &column, const std::optional<ServerSort> &server,
+                 const std::optional<NativePageSort> &sort)
+{
+    if (const kjson::Value *sortable = kjson::at(column, "sortable");
+        sortable && sortable->is_bool() && !sortable->get_bool())
+        return {};
+    const QString sortKey = text(kjson::at(column, "sort_key"));
+    static const QString kUp = QStringLiteral(" ▲");
+    static const QString kDown = QStringLiteral(" ▼");
+    if (server && !sortKey.isEmpty() && sortKey == server->key)
+        return server->direction == u"asc" ? kUp : kDown;
+    if (sort && sort->block == block && sort->column == text(kjson::at(column, "key")))
+        return sort->ascending ? kUp : kDown;
+    return {};
+}
+
+QString csvField(const QString &value)
+{
+    static const QRegularExpression kNumber(QString::fromUtf8(
+        "^[+-]?(?:[¥￥$€£₱₫₩]\\s*)?(?:(?:\\d{1,3}(?:,\\d{3})+|\\d+)(?:\\.\\d*)?|\\.\\d+)"
+        "(?:[eE][+-]?\\d+)?%?$"));
+    QString out = value;
+    qsizetype start = 0;
+    while (start < value.size() && value.at(start).isSpace())
+        ++start;
+    const QString lead = value.mid(start);
+    if (!kNumber.match(lead).hasMatch() && !lead.isEmpty() &&
+        QStringLiteral("=+@-").contains(lead.at(0)))
+        out.prepend(QLatin1Char('\''));
+    if (out.contains(QLatin1Char('"')) || out.contains(QLatin1Char(',')) ||
+        out.contains(QLatin1Char('\n')) || out.contains(QLatin1Char('\r'))) {
+        out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        out = QLatin1Char('"') + out + QLatin1Char('"');
+    }
+    return out;
+}
+
+QByteArray csv(const QList<kjson::Object> &columns, const QList<kjson::Object> &rows)
+{
+    QString body;
+    QStringList fields;
+    for (const kjson::Object &column : columns)
+        fields.append(csvField(text(kjson::at(column, "label"))));
+    body += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    for (const kjson::Object &row : rows) {
+        fields.clear();
+        for (const kjson::Object &column : columns)
+            fields.append(csvField(cellText(row, text(kjson::at(column, "key")))));
+        body += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return QByteArray("\xEF\xBB\xBF") + body.toUtf8();
+}
+
+QString csvFileName(const QString &title)
+{
+    QString name = title;
+    for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
+        name.replace(c, QLatin1Char(' '));
+    name = name.trimmed();
+    return name.isEmpty() ? QStringLiteral("BRISEL.csv") : name + QStringLiteral(".csv");
+}
+
+qint64 targetId(const kjson::Value *value)
+{
+    if (!value)
+        return 0;
+    if (value->is_int64())
+        return value->get_int64();
+    if (value->is_uint64())
+        return qint64(value->get_uint64());
+    if (value->is_double()) {
+        const double number = value->get_double();
+        return std::isfinite(number) && std::fabs(number) < 9e18 ? qint64(number) : 0;
+    }
+    if (value->is_string()) {
+        bool ok = false;
+        const qint64 number = kjson::str(value).trimmed().toLongLong(&ok);
+        return ok ? number : 0;
+    }
+    return 0;
+}
+
+} // namespace npt

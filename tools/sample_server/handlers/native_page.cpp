@@ -1,0 +1,452 @@
+// Server-described pages:
+//   GET  page_view.php?page=developer/clients[&tab=…&p=…&order=…&dir=…&q=…]
+//        the clients: a hero with avatar, badges and the "edit" action, a notice, tabs by
+//        status, a 60-client table (money, number, badge and rich columns, server sorting by
+//        order/dir, row actions of every kind, the total) on three pages of 20;
+//   GET  page_view.php?page=demo/blocks   every block kind: nested stack and grid, a weighted
+//        grid, collapsible panels, text, an unknown kind, a calendar month, the series chart,
+//        the schedule board and the thread (the files in data/pages/);
+//   GET  page_view.php?page=demo/old      a page of another schema (only its web address);
+//   POST page_view.php  {"page","action":"approve"|"overdraw",…}: approve answers a message
+//        and reloads; overdraw answers 422 {"message":"Sem saldo"};
+//   POST page_action.php {"action":"archive",…}: a message without a reload;
+//   GET  page_files/statement.pdf (a PDF) and page_files/clients.xlsx (an attachment).
+// Another page answers 404.
+#include "sample_server.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+
+namespace native_page_sample {
+
+QJsonObject readBlock(const KSampleServer &server, const char *name)
+{
+    QFile file(server.dataDir() + QStringLiteral("/pages/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject{{"type", "text"}, {"body", QLatin1String(name)}};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+struct Client {
+    QString name;
+    QString city;
+    QString owner;
+    QString status; // active, late, paused
+    int orders;
+    qint64 balance;
+    double progress;
+    QString since;
+};
+
+QList<Client> clients()
+{
+    static const char *const kNames[] = {
+        "Acme Ltda.",      "Norte Logística",  "Sul Metais",
+        "Ipê Construções", "Vale Têxtil",      "Rio Aço",
+        "Oeste Plásticos", "Litoral Pescados", "Serra Madeiras",
+        "Campo Verde",     "Alfa Usinagem",    "Beta Ferramentas",
+        "Gama Química",    "Delta Elétrica",   "Ômega Tintas",
+        "Pampa Couros",    "Cerrado Grãos",    "Mar Azul Navegação",
+        "Ponte Alta",      "Horizonte Vidros"};
+    static const char *const kCities[] = {"São Paulo", "Curitiba",  "Porto Alegre",
+                                          "Campinas",  "Joinville", "Santos"};
+    static const char *const kOwners[] = {"Ana Souza", "Bruno Lima", "Carla Dias", "Davi Rocha"};
+    static const char *const kStatus[] = {"active", "active", "late", "paused"};
+    QList<Client> out;
+    for (int i = 0; i < 60; ++i) {
+        Client c;
+        c.name = QString::fromUtf8(kNames[i % 20]) +
+                 (i >= 20 ? QStringLiteral(" %1").arg(QChar(u'A' + i / 20 - 1)) : QString());
+        c.city = QString::fromUtf8(kCities[i % 6]);
+        c.owner = QString::fromUtf8(kOwners[i % 4]);
+        c.status = QString::fromLatin1(kStatus[(i * 7) % 4]);
+        c.orders = (i * 37) % 90 + 1;
+        c.balance = qint64((i * 7919) % 250000) * 10 - 150000;
+        c.progress = double((i * 13) % 11) / 10.0;
+        c.since = QDate(2019, 1, 1).addDays(i * 41).toString(Qt::ISODate);
+        out.append(c);
+    }
+    return out;
+}
+
+QString yen(qint64 amount)
+{
+    QString digits = QString::number(qAbs(amount));
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return (amount < 0 ? QStringLiteral("-¥") : QStringLiteral("¥")) + digits;
+}
+
+QJsonObject statusBadge(const QString &status)
+{
+    if (status == u"late")
+        return QJsonObject{{"text", "Em atraso"}, {"tone", "danger"}};
+    if (status == u"paused")
+        return QJsonObject{{"text", "Pausado"}, {"color", "#64748B"}};
+    return QJsonObject{{"text", "Ativo"}, {"tone", "success"}};
+}
+
+QJsonArray clientActions(int id)
+{
+    return QJsonArray{
+        QJsonObject{{"kind", "route"}, {"label", "Abrir tarefas"}, {"route", "task"}, {"id", 7}},
+        QJsonObject{
+            {"kind", "web"},
+            {"label", "Ver no site"},
+            {"web_url", QStringLiteral("https://acme.brisel.test/modules/clientes/%1").arg(id)}},
+        QJsonObject{{"kind", "download"},
+                    {"label", "Extrato (PDF)"},
+                    {"url", "/api/mobile/brisel/v1/page_files/statement.pdf"},
+                    {"params", QJsonObject{{"client", id}}},
+                    {"filename", "Extrato.PDF"}},
+        QJsonObject{{"key", "approve"},
+                    {"label", "Aprovar crédito"},
+                    {"confirm", "Aprovar o crédito deste cliente?"},
+                    {"params", QJsonObject{{"id", id}}}},
+        QJsonObject{{"key", "archive"},
+                    {"label", "Arquivar"},
+                    {"tone", "red"},
+                    {"transport", "native_action"},
+                    {"params", QJsonObject{{"id", id}}}},
+        QJsonObject{
+            {"key", "overdraw"}, {"label", "Liberar saque"}, {"params", QJsonObject{{"id", id}}}},
+    };
+}
+
+QJsonObject clientsPage(const KLocalHttpRequest &request)
+{
+    QList<Client> all = clients();
+    const QString tab = request.queryValue(QStringLiteral("tab"));
+    const QString search = request.queryValue(QStringLiteral("q")).trimmed().toLower();
+    QList<std::pair<int, Client>> shown;
+    for (int i = 0; i < all.size(); ++i) {
+        const Client &c = all[i];
+        if (!tab.isEmpty() && tab != u"all" && c.status != tab)
+            continue;
+        if (!search.isEmpty() && !c.name.toLower().contains(search))
+            continue;
+        shown.append({i + 1, c});
+    }
+    const QString order = request.queryValue(QStringLiteral("order"));
+    const bool desc = request.queryValue(QStringLiteral("dir")) == u"desc";
+    if (order == u"name" || order == u"balance" || order == u"since") {
+        std::stable_sort(shown.begin(), shown.end(), [&](const auto &a, const auto &b) {
+            if (order == u"balance")
+                return desc ? a.second.balance > b.second.balance
+                            : a.second.balance < b.second.balance;
+            const QString &x = order == u"name" ? a.second.name : a.second.since;
+            const QString &y = order == u"name" ? b.second.name : b.second.since;
+            return desc ? x > y : x < y;
+        });
+    }
+    const int per = 20;
+    const int pages = std::max<int>(1, int((shown.size() + per - 1) / per));
+    const int page = std::clamp(request.queryValue(QStringLiteral("p")).toInt(), 1, pages);
+    QJsonArray rows;
+    for (int i = (page - 1) * per; i < std::min<int>(int(shown.size()), page * per); ++i) {
+        const int id = shown[i].first;
+        const Client &c = shown[i].second;
+        QJsonObject cells{
+            {"name", QJsonObject{{"text", c.name},
+                                 {"main_text", c.name},
+                                 {"avatar", true},
+                                 {"progress", c.progress},
+                                 {"tone", c.status == u"late" ? "danger" : "blue"},
+                                 {"lines", QJsonArray{QJsonObject{{"text", c.city}},
+                                                      QJsonObject{{"text", c.owner}}}}}},
+            {"status", statusBadge(c.status)},
+            {"orders",
+             QJsonObject{{"text", QString::number(c.orders)}, {"sort", QString::number(c.orders)}}},
+            {"balance",
+             QJsonObject{{"text", yen(c.balance)}, {"color", c.balance < 0 ? "red" : "green"}}},
+            {"since", c.since},
+            {"tasks", QJsonObject{{"text", "Tarefas"}, {"route", "task"}, {"id", 7}}},
+        };
+        rows.append(QJsonObject{{"id", id},
+                                {"key", QStringLiteral("c%1").arg(id)},
+                                {"route", "client"},
+                                {"cells", cells},
+                                {"actions", clientActions(id)}});
+    }
+    const QJsonArray columns{
+        QJsonObject{{"key", "name"},
+                    {"label", "Cliente"},
+                    {"kind", "rich_text"},
+                    {"primary", true},
+                    {"flex", 3},
+                    {"sort_key", "name"}},
+        QJsonObject{{"key", "status"}, {"label", "Situação"}, {"kind", "badge"}, {"width", 130}},
+        QJsonObject{{"key", "orders"}, {"label", "Pedidos"}, {"kind", "number"}, {"width", 100}},
+        QJsonObject{{"key", "balance"},
+                    {"label", "Saldo"},
+                    {"kind", "money"},
+                    {"width", 150},
+                    {"sort_key", "balance"}},
+        QJsonObject{
+            {"key", "since"}, {"label", "Cliente desde"}, {"width", 140}, {"sort_key", "since"}},
+        QJsonObject{{"key", "tasks"}, {"label", "Tarefas"}, {"sortable", false}, {"width", 100}},
+    };
+    int counts[3] = {0, 0, 0};
+    for (const Client &c : all)
+        ++counts[c.status == u"active" ? 0 : c.status == u"late" ? 1 : 2];
+    const auto tabEntry = [&](const char *key, const char *label, int count) {
+        return QJsonObject{{"key", key},
+                           {"label", label},
+                           {"count", count},
+                           {"active", tab == QLatin1String(key) ||
+                                          (tab.isEmpty() && QLatin1String(key) == u"all")}};
+    };
+    QJsonObject serverSort{{"param", "order"}, {"direction_param", "dir"}};
+    if (!order.isEmpty()) {
+        serverSort.insert("key", order);
+        serverSort.insert("direction", desc ? "desc" : "asc");
+    }
+    return QJsonObject{
+        {"schema", "brisel-page/1"},
+        {"title", "Clientes"},
+        {"subtitle", "Carteira de clientes da divisão"},
+        {"web_url", "https://acme.brisel.test/modules/developer/servicos/clientes"},
+        {"hero",
+         QJsonObject{
+             {"title", "Carteira de clientes"},
+             {"eyebrow", "Comercial"},
+             {"subtitle", "Ana Souza · responsável"},
+             {"avatar_url", "/media/uploads/people/ana.png"},
+             {"badges", QJsonArray{QJsonObject{{"text", "60 clientes"}, {"tone", "info"}},
+                                   QJsonObject{{"text", "12 em atraso"}, {"tone", "danger"}}}},
+             {"action_keys", QJsonArray{"edit"}}}},
+        {"notice",
+         QJsonObject{{"text", "Os saldos são atualizados toda noite."}, {"tone", "warning"}}},
+        {"tabs", QJsonArray{tabEntry("all", "Todos", int(all.size())),
+                            tabEntry("active", "Ativos", counts[0]),
+                            tabEntry("late", "Em atraso", counts[1]),
+                            tabEntry("paused", "Pausados", counts[2])}},
+        {"search", QJsonObject{{"placeholder", "Buscar cliente"}}},
+        {"server_sort", serverSort},
+        {"blocks", QJsonArray{QJsonObject{{"type", "table"},
+                                          {"title", "Clientes"},
+                                          {"icon", "fa-solid fa-address-book"},
+                                          {"columns", columns},
+                                          {"rows", rows},
+                                          {"total", int(shown.size())},
+                                          {"empty", "Nenhum cliente encontrado."}}}},
+        {"pagination", QJsonObject{{"page", page}, {"pages", pages}, {"param", "p"}}},
+        {"actions",
+         QJsonArray{QJsonObject{{"key", "edit"},
+                                {"label", "Editar carteira"},
+                                {"kind", "route"},
+                                {"route", "web"},
+                                {"web_url", "https://acme.brisel.test/modules/clientes/edit"},
+                                {"icon", "fa-solid fa-pen"},
+                                {"primary", true}},
+                    QJsonObject{{"key", "export"},
+                                {"label", "Planilha de clientes"},
+                                {"kind", "download"},
+                                {"attachment", true},
+                                {"url", "/api/mobile/brisel/v1/page_files/clients.xlsx"},
+                                {"filename", "clientes.xlsx"},
+                                {"icon", "fa-solid fa-file-excel"},
+                                {"primary", true}},
+                    QJsonObject{{"key", "approve"},
+                                {"label", "Aprovar todos"},
+                                {"confirm", "Aprovar o crédito de todos os clientes?"},
+                                {"icon", "fa-solid fa-check"}},
+                    QJsonObject{{"key", "archive"},
+                                {"label", "Arquivar pausados"},
+                                {"transport", "native_action"},
+                                {"icon", "fa-solid fa-box-archive"}},
+                    QJsonObject{{"key", "overdraw"}, {"label", "Liberar saque"}}}},
+    };
+}
+
+QJsonObject calendarMonth()
+{
+    QJsonArray days;
+    const QDate first(2024, 5, 1);
+    for (int i = 0; i < 31; ++i) {
+        const QDate day = first.addDays(i);
+        QJsonArray events;
+        if (i % 3 == 0)
+            events.append(QJsonObject{
+                {"id", 100 + i}, {"title", "Entrega"}, {"color", "#1e5dc8"}, {"route", "task"}});
+        if (i % 5 == 0)
+            events.append(
+                QJsonObject{{"id", 200 + i}, {"title", "Visita técnica"}, {"color", "red"}});
+        days.append(QJsonObject{{"date", day.toString(Qt::ISODate)},
+                                {"label", QString::number(day.day())},
+                                {"count", int(events.size())},
+                                {"events", events}});
+    }
+    return QJsonObject{{"type", "calendar_grid"},
+                       {"title", "Agenda de maio"},
+                       {"mode", "month"},
+                       {"focus", "2024-05-01"},
+                       {"from", "1 mai"},
+                       {"to", "31 mai"},
+                       {"labels", QJsonObject{{"weekdays", QJsonArray{"Dom", "Seg", "Ter", "Qua",
+                                                                      "Qui", "Sex", "Sáb"}},
+                                              {"event_count", "eventos"},
+                                              {"empty", "Sem eventos"}}},
+                       {"days", days}};
+}
+
+QJsonObject textBlock(const char *title, const char *body)
+{
+    return QJsonObject{{"type", "text"}, {"title", title}, {"body", body}};
+}
+
+QJsonObject goalsTable()
+{
+    QJsonArray rows;
+    const char *const goals[][2] = {{"Visitas", "10"}, {"Propostas", "9"}, {"Contratos", "2"}};
+    for (const auto &goal : goals)
+        rows.append(QJsonObject{{"cells", QJsonObject{{"goal", goal[0]}, {"done", goal[1]}}}});
+    QJsonArray columns;
+    columns.append(QJsonObject{{"key", "goal"}, {"label", "Meta"}});
+    columns.append(QJsonObject{{"key", "done"}, {"label", "Feito"}, {"kind", "number"}});
+    QJsonObject table;
+    table.insert("type", "table");
+    table.insert("title", "Metas da semana");
+    table.insert("columns", columns);
+    table.insert("rows", rows);
+    return table;
+}
+
+QJsonObject blocksPage(const KSampleServer &server)
+{
+    QJsonArray innerGrid;
+    innerGrid.append(goalsTable());
+    innerGrid.append(textBlock("Lembrete", "Revisar as metas na sexta-feira."));
+    QJsonArray stack;
+    stack.append(textBlock("Sobre esta página",
+                           "Cada bloco desta página vem do servidor.\nO texto pode ser "
+                           "selecionado e é mostrado como está: <b>sem formatação</b>."));
+    stack.append(QJsonObject{{"type", "grid"}, {"blocks", innerGrid}});
+    QJsonArray weighted;
+    weighted.append(readBlock(server, "series_chart.json"));
+    weighted.append(textBlock("Leitura", "Vendas acima dos custos desde março."));
+    QJsonObject collapsible = textBlock(
+        "Painel recolhível", "Abra e feche este painel: ele lembra a escolha ao recarregar.");
+    collapsible.insert("collapsible", true);
+    collapsible.insert("collapsed", true);
+    collapsible.insert("collapse_key", "help");
+
+    QJsonArray blocks;
+    blocks.append(QJsonObject{{"type", "stack"}, {"blocks", stack}});
+    blocks.append(
+        QJsonObject{{"type", "grid"}, {"weights", QJsonArray{2, 1}}, {"blocks", weighted}});
+    blocks.append(collapsible);
+    blocks.append(QJsonObject{{"type", "future_widget"}, {"title", "Tipo desconhecido"}});
+    blocks.append(calendarMonth());
+    blocks.append(readBlock(server, "schedule_board.json"));
+    blocks.append(readBlock(server, "correspondence.json"));
+
+    QJsonArray actions;
+    actions.append(QJsonObject{{"key", "refresh"},
+                               {"label", "Atualizar dados"},
+                               {"icon", "fa-solid fa-rotate"},
+                               {"primary", true}});
+    QJsonObject page;
+    page.insert("schema", "brisel-page/1");
+    page.insert("title", "Página de exemplo");
+    page.insert("subtitle", "Todos os tipos de bloco");
+    page.insert("web_url", "https://acme.brisel.test/modules/developer/native/demo_blocks.php");
+    page.insert("blocks", blocks);
+    page.insert("actions", actions);
+    return page;
+}
+
+QByteArray samplePdf()
+{
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&out);
+        writer.setTitle(QStringLiteral("Extrato"));
+        QPainter painter(&writer);
+        QFont font = painter.font();
+        font.setPointSize(14);
+        painter.setFont(font);
+        painter.drawText(400, 600, QStringLiteral("Extrato do cliente"));
+    }
+    return bytes;
+}
+
+void serveView(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const QString page = request.queryValue(QStringLiteral("page"));
+    QJsonObject answer;
+    if (page == u"developer/clients")
+        answer = clientsPage(request);
+    else if (page == u"demo/blocks")
+        answer = blocksPage(server);
+    else if (page == u"demo/old")
+        answer = QJsonObject{{"schema", "brisel-page/0"},
+                             {"title", "Página antiga"},
+                             {"web_url", "https://acme.brisel.test/modules/developer/old.php"}};
+    else {
+        kSampleJson(exchange, 404, R"({"message":"Página não encontrada."})");
+        return;
+    }
+    kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+void servePost(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+    const QString action = body.value("action").toString();
+    if (action == u"overdraw") {
+        kSampleJson(exchange, 422, R"({"message":"Sem saldo"})");
+        return;
+    }
+    if (action == u"approve") {
+        kSampleJson(exchange, 200, R"({"ok":true,"message":"Crédito aprovado."})");
+        return;
+    }
+    kSampleJson(exchange, 200, R"({"ok":true,"message":"Feito."})");
+}
+
+void serveAction(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    kSampleJson(exchange, 200, R"({"ok":true,"message":"Arquivado.","reload":false})");
+}
+
+void serveFile(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const QString path = exchange->request().path;
+    if (path.endsWith(QLatin1String("statement.pdf"))) {
+        exchange->respond(200, {{"Content-Type", "application/pdf"}}, samplePdf());
+        return;
+    }
+    // A small spreadsheet-shaped ZIP: the attachment's name is what matters here.
+    exchange->respond(
+        200,
+        {{"Content-Type", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+         {"Content-Disposition", "attachment; filename=\"clientes.xlsx\""}},
+        QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+}
+
+} // namespace native_page_sample
+
+namespace {
+const KSampleRoute kPageViewGet("GET", "/api/mobile/brisel/v1/page_view.php",
+                                native_page_sample::serveView);
+const KSampleRoute kPageViewPost("POST", "/api/mobile/brisel/v1/page_view.php",
+                                 native_page_sample::servePost);
+const KSampleRoute kPageActionPost("POST", "/api/mobile/brisel/v1/page_action.php",
+                                   native_page_sample::serveAction);
+const KSampleRoute kPageFilePdf("GET", "/api/mobile/brisel/v1/page_files/statement.pdf",
+                                native_page_sample::serveFile);
+const KSampleRoute kPageFileXlsx("GET", "/api/mobile/brisel/v1/page_files/clients.xlsx",
+                                 native_page_sample::serveFile);
+} // namespace
