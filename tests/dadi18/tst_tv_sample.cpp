@@ -6,6 +6,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/media_cache.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "nav/nav.h"
 #include "screens/dadi18/tv_screens.h"
@@ -122,6 +123,21 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([board] { return board->data() != nullptr; }));
         QCOMPARE(kjson::str(*board->data(), "kind"), QString("department"));
         QVERIFY(board->error().isEmpty());
+        QVERIFY(board->board());
+        QCOMPARE(board->board()->objectName(), QString("tv-board-department"));
+    }
+
+    void boardPicturesArePublic()
+    {
+        for (const char *path : {"/media/uploads/brand/logo.png", "/media/uploads/people/7.jpg",
+                                 "/media/uploads/records/pallet.jpg"}) {
+            // Boards send no credentials with their pictures.
+            const KCachedImage picture(KConfig::baseUrl() + QString::fromLatin1(path), {}, 82);
+            QCoro::Task<QImage> loading = picture.load();
+            const QImage image = kAwait(std::move(loading));
+            QVERIFY2(!image.isNull(), path);
+        }
+        QCOMPARE(status(KConfig::baseUrl() + "/media/uploads/records/nope.jpg", {}), 404);
     }
 };
 
