@@ -1,6 +1,7 @@
 #include "kits/tv_boards/tv_boards.h"
 
 #include "kits/tv_boards/department_board.h"
+#include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/pieces.h"
 
 #include "core/timers.h"
@@ -28,6 +29,10 @@ QHash<QString, TvBoardView::Builder> &builders()
         {QStringLiteral("DepartmentBoard"),
          [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
              return new DepartmentBoard(context, parent);
+         }},
+        {QStringLiteral("OperationsBoard"),
+         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
+             return new OperationsBoard(context, parent);
          }},
     };
     return table;
