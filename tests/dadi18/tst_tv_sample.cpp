@@ -74,6 +74,36 @@ private Q_SLOTS:
         QCOMPARE(status(KConfig::tvBoardPage(), {{"key", "nope"}, {"screen_lang", "en"}}), 404);
     }
 
+    void operationsFixture()
+    {
+        m_sample->state().insert(QStringLiteral("tv_boards/fixture"), QStringLiteral("operations"));
+        DadiBoardSource source;
+        const kjson::Object board = kAwait(
+            source.board(QStringLiteral("department_tasks_tv"), QStringLiteral("jp"), QString()));
+        QCOMPARE(kjson::str(board, "kind"), QString("operations"));
+        const kjson::Object data = kjson::object(board, "data");
+        QCOMPARE(kjson::str(data, "lang"), QString("jp"));
+        QVERIFY(!kjson::str(kjson::object(data, "labels"), "overview").isEmpty());
+        QVERIFY(!kjson::str(kjson::object(board, "copy"), "os_flash_title").isEmpty());
+        QStringList ids;
+        for (const kjson::Object &domain : kjson::objects(data, "domains"))
+            ids << kjson::str(domain, "id");
+        for (const char *id :
+             {"factory", "cleaning", "people", "agents", "ai-usage", "finance-month", "tasks",
+              "time-task", "zangyo-limit", "reports", "calendar", "announcements"})
+            QVERIFY2(ids.contains(QString::fromLatin1(id)), id);
+        // The first order is made at the current five-minute mark (Japan time).
+        const QList<kjson::Object> orders = kjson::objects(board, "os");
+        QCOMPARE(orders.size(), 5);
+        const QDateTime mark = QDateTime::fromSecsSinceEpoch(
+            (QDateTime::currentSecsSinceEpoch() + 9 * 3600) / 300 * 300, Qt::UTC);
+        const QString first = kjson::str(orders.first(), "created_at");
+        QVERIFY2(first == mark.toString("yyyy-MM-dd HH:mm:ss") ||
+                     first == mark.addSecs(-300).toString("yyyy-MM-dd HH:mm:ss"),
+                 qPrintable(first));
+        QVERIFY(first > kjson::str(orders[1], "created_at"));
+    }
+
     void teamLocationAndAiPages()
     {
         DadiTeamMapSource team;

@@ -10,8 +10,9 @@
 // taken under (none by default: pictures show their placeholders).
 //
 // A fixture of the sample server (tools/sample_server/data/tv_boards) is read as the server
-// answers it: `copy_by_lang` gives `copy` and `lang` in `--lang` (pt, jp, else en), and every
-// `<name>_offset_ms` becomes `<name>_ms`, that long after the clock (an offset of 0 stays 0).
+// answers it: every `<name>_by_lang` (`copy_by_lang`, `labels_by_lang`) gives `<name>` in
+// `--lang` (pt, jp, else en) and its object `lang`, and every `<name>_offset_ms` becomes
+// `<name>_ms`, that long after the clock (an offset of 0 stays 0).
 // Exit status 0 on success, 2 on bad arguments or an unreadable map.
 #include "core/json.h"
 #include "kits/tv_boards/tv_boards.h"
@@ -76,17 +77,42 @@ void placeTimes(kjson::Value &value, qint64 now)
     }
 }
 
+/// Every `<name>_by_lang` of an object becomes `<name>` in `lang`, and the object gets `lang`.
+void pickLanguage(kjson::Value &value, const QString &lang)
+{
+    if (value.is_array()) {
+        for (kjson::Value &item : value.as_array())
+            pickLanguage(item, lang);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    kjson::Object &object = value.as_object();
+    QList<std::string> chosen;
+    for (auto &entry : object) {
+        const std::string key(entry.key());
+        if (key.size() > 8 && key.ends_with("_by_lang"))
+            chosen.append(key);
+        else
+            pickLanguage(entry.value(), lang);
+    }
+    for (const std::string &key : chosen) {
+        const kjson::Object byLang = kjson::object(kjson::at(object, key));
+        object[key.substr(0, key.size() - 8)] =
+            kjson::object(kjson::at(byLang, lang.toStdString()));
+        object.erase(key);
+    }
+    if (!chosen.isEmpty())
+        object["lang"] = kjson::jstr(lang);
+}
+
 /// A sample-server fixture as the server answers it in `lang`.
 void serve(kjson::Object &map, QString lang, qint64 now)
 {
     if (lang != u"pt" && lang != u"jp")
         lang = QStringLiteral("en");
-    if (const kjson::Value *copies = kjson::at(map, "copy_by_lang")) {
-        map["copy"] = kjson::object(kjson::at(kjson::object(copies), lang.toStdString()));
-        map["lang"] = kjson::jstr(lang);
-        map.erase("copy_by_lang");
-    }
     kjson::Value whole = map;
+    pickLanguage(whole, lang);
     placeTimes(whole, now);
     map = whole.as_object();
 }

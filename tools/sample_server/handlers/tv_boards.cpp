@@ -3,7 +3,9 @@
 //       data/tv_boards/<name>.json ("department_tasks_tv" → department, "factory_capacity_tv" →
 //       factory_capacity) with the `copy` of L (pt, jp, else en) and `lang`; `sig` changes every
 //       five minutes and the current one answers {"same":true}. Task times in the data are
-//       offsets from now (`created_offset_ms`, `due_offset_ms`). An unknown key is 404.
+//       offsets from now (`created_offset_ms`, `due_offset_ms`). The operations board takes
+//       its `data.labels` in L too, and its first service order is made at the current
+//       five-minute mark. An unknown key is 404.
 //   brisel-sample-server --tv-board <name> answers every key from data/tv_boards/<name>.json.
 //   GET /media/uploads/people/<n>.jpg, /media/uploads/records/<file>   the boards' pictures as
 //       public links (no credentials, as boards load them); /media/uploads/brand/logo.png the
@@ -79,6 +81,31 @@ void placeTimes(QJsonObject &board)
         payload.insert("updated", QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString(
                                       "yyyy/MM/dd HH:mm"));
     board.insert("payload", payload);
+}
+
+/// The operations board: its labels in the language, its data time, and the first service
+/// order made at the current five-minute mark (a new order every five minutes flashes).
+void placeOperations(QJsonObject &board, const QString &lang)
+{
+    if (board.value("kind").toString() != u"operations")
+        return;
+    const QDateTime japan = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
+    QJsonObject data = board.value("data").toObject();
+    const QJsonObject labels = data.take("labels_by_lang").toObject();
+    data.insert("labels", labels.value(lang).toObject());
+    data.insert("lang", lang);
+    board.insert("data", data);
+    board.insert("updated", japan.toString("yyyy/MM/dd HH:mm"));
+    QJsonArray orders = board.value("os").toArray();
+    if (!orders.isEmpty()) {
+        const QDateTime mark =
+            QDateTime::fromSecsSinceEpoch(japan.toSecsSinceEpoch() / 300 * 300, Qt::UTC);
+        QJsonObject first = orders.at(0).toObject();
+        first.insert("created_at", mark.toString("yyyy-MM-dd HH:mm:ss"));
+        first.insert("time", mark.toString("HH:mm"));
+        orders.replace(0, first);
+        board.insert("os", orders);
+    }
 }
 
 /// The sample company's logo: a navy tile with a white chevron and a teal bar.
@@ -166,6 +193,7 @@ const KSampleRoute
                     board.insert("lang", lang);
                     board.insert("sig", sig);
                     placeTimes(board);
+                    placeOperations(board, lang);
                     kSampleJson(exchange, 200, QJsonDocument(board).toJson(QJsonDocument::Compact));
                 });
 
