@@ -1,7 +1,8 @@
 // The TV boards kit's department board at 1920 × 1080 with 40 tasks in its current department
 // (five departments, KPI chips, pictures that fail at once):
 // - a rebuild of the whole board (band, column, panel with a page of rows, footer) should take
-//   at most what the sales-and-design board's rebuild takes in the same run (`salesRebuild`);
+//   at most what the sales-and-design board's rebuild takes in the same run (`salesRebuild`),
+//   each followed by the scene's queued work as the event loop runs it;
 // - one second of its tickers (clock, progress bar, the rows' countdowns) should repaint at most
 //   3 % of the frame's pixels (counter `repaint_pct`) and build nothing.
 // Run with `make bench BENCH=tv_boards` (or build/dev/bench/tv_boards).
@@ -101,13 +102,24 @@ struct Department {
     std::unique_ptr<DepartmentBoard> board;
 };
 
+/// What the event loop does with a scene right after a rebuild, short of painting: it polishes
+/// the new items and takes in the changes (queued calls). Without it the scene's list of items
+/// waiting for their polish only grows over a benchmark's iterations, and every removal
+/// searches it.
+void settleScene()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
 void salesRebuild(benchmark::State &state)
 {
     sales_bench::Board board(0);
     for (auto _ : state) {
         board.view->rebuild();
         board.view->flush();
+        settleScene();
     }
+    state.counters["items"] = double(board.view->frame()->scene()->items().size());
 }
 BENCHMARK(salesRebuild)->Unit(benchmark::kMillisecond);
 
@@ -117,6 +129,7 @@ void departmentRebuild(benchmark::State &state)
     for (auto _ : state) {
         department.board->setContext(department.context);
         department.board->flush();
+        settleScene();
     }
     state.counters["items"] = double(department.board->frame()->scene()->items().size());
     state.counters["rows"] = department.board->rowsPerPage();
