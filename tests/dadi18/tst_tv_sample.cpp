@@ -6,6 +6,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/media_cache.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "nav/nav.h"
 #include "screens/dadi18/tv_screens.h"
@@ -73,6 +74,36 @@ private Q_SLOTS:
         QCOMPARE(status(KConfig::tvBoardPage(), {{"key", "nope"}, {"screen_lang", "en"}}), 404);
     }
 
+    void operationsFixture()
+    {
+        m_sample->state().insert(QStringLiteral("tv_boards/fixture"), QStringLiteral("operations"));
+        DadiBoardSource source;
+        const kjson::Object board = kAwait(
+            source.board(QStringLiteral("department_tasks_tv"), QStringLiteral("jp"), QString()));
+        QCOMPARE(kjson::str(board, "kind"), QString("operations"));
+        const kjson::Object data = kjson::object(board, "data");
+        QCOMPARE(kjson::str(data, "lang"), QString("jp"));
+        QVERIFY(!kjson::str(kjson::object(data, "labels"), "overview").isEmpty());
+        QVERIFY(!kjson::str(kjson::object(board, "copy"), "os_flash_title").isEmpty());
+        QStringList ids;
+        for (const kjson::Object &domain : kjson::objects(data, "domains"))
+            ids << kjson::str(domain, "id");
+        for (const char *id :
+             {"factory", "cleaning", "people", "agents", "ai-usage", "finance-month", "tasks",
+              "time-task", "zangyo-limit", "reports", "calendar", "announcements"})
+            QVERIFY2(ids.contains(QString::fromLatin1(id)), id);
+        // The first order is made at the current five-minute mark (Japan time).
+        const QList<kjson::Object> orders = kjson::objects(board, "os");
+        QCOMPARE(orders.size(), 5);
+        const QDateTime mark = QDateTime::fromSecsSinceEpoch(
+            (QDateTime::currentSecsSinceEpoch() + 9 * 3600) / 300 * 300, Qt::UTC);
+        const QString first = kjson::str(orders.first(), "created_at");
+        QVERIFY2(first == mark.toString("yyyy-MM-dd HH:mm:ss") ||
+                     first == mark.addSecs(-300).toString("yyyy-MM-dd HH:mm:ss"),
+                 qPrintable(first));
+        QVERIFY(first > kjson::str(orders[1], "created_at"));
+    }
+
     void teamLocationAndAiPages()
     {
         DadiTeamMapSource team;
@@ -122,6 +153,21 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([board] { return board->data() != nullptr; }));
         QCOMPARE(kjson::str(*board->data(), "kind"), QString("department"));
         QVERIFY(board->error().isEmpty());
+        QVERIFY(board->board());
+        QCOMPARE(board->board()->objectName(), QString("tv-board-department"));
+    }
+
+    void boardPicturesArePublic()
+    {
+        for (const char *path : {"/media/uploads/brand/logo.png", "/media/uploads/people/7.jpg",
+                                 "/media/uploads/records/pallet.jpg"}) {
+            // Boards send no credentials with their pictures.
+            const KCachedImage picture(KConfig::baseUrl() + QString::fromLatin1(path), {}, 82);
+            QCoro::Task<QImage> loading = picture.load();
+            const QImage image = kAwait(std::move(loading));
+            QVERIFY2(!image.isNull(), path);
+        }
+        QCOMPARE(status(KConfig::baseUrl() + "/media/uploads/records/nope.jpg", {}), 404);
     }
 };
 

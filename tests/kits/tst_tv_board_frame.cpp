@@ -58,8 +58,11 @@ private:
     }
     static QString shownClass(const TvBoardView *view)
     {
+        if (!view->board())
+            return {};
         auto *page = qobject_cast<KPlaceholderPage *>(view->board());
-        return page ? page->className() : QString();
+        return page ? page->className()
+                    : QString::fromLatin1(view->board()->metaObject()->className());
     }
     void pass(std::chrono::milliseconds by)
     {

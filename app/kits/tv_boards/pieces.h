@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QColor>
@@ -34,11 +35,6 @@ namespace tvb {
 /// `color` mixed with white: t = 0 white, t = 1 the colour.
 [[nodiscard]] QColor mixWhite(const QColor &color, double t);
 
-/// The kit clock in epoch milliseconds (the system's by default).
-using Clock = std::function<qint64()>;
-/// Sets the kit clock (tests); an empty function restores the system clock.
-void setClock(Clock clock);
-[[nodiscard]] qint64 nowMs();
 /// The current instant as UTC plus 9 hours: its fields read as the wall clock in Japan.
 [[nodiscard]] QDateTime jstNow();
 

@@ -1,5 +1,9 @@
 #include "kits/tv_boards/tv_boards.h"
 
+#include "kits/tv_boards/department_board.h"
+#include "kits/tv_boards/operations_board.h"
+#include "kits/tv_boards/pieces.h"
+
 #include "core/timers.h"
 #include "nav/screen_registry.h"
 #include "ui/theme/icons.h"
@@ -18,9 +22,19 @@ const QColor kRed{0xDC, 0x26, 0x26};
 const QColor kBadge{0xDC, 0x26, 0x26, 0xEE};
 const QColor kSlate{0x47, 0x55, 0x69};
 
+/// The board classes of this kit and the builders that others add (`setBuilder`).
 QHash<QString, TvBoardView::Builder> &builders()
 {
-    static QHash<QString, TvBoardView::Builder> table;
+    static QHash<QString, TvBoardView::Builder> table{
+        {QStringLiteral("DepartmentBoard"),
+         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
+             return new DepartmentBoard(context, parent);
+         }},
+        {QStringLiteral("OperationsBoard"),
+         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
+             return new OperationsBoard(context, parent);
+         }},
+    };
     return table;
 }
 
@@ -75,7 +89,7 @@ TvBoardView::TvBoardView(QString boardKey, BoardSource *source, QString lang, Bo
                          QHash<QString, QString> texts, QWidget *parent)
     : QWidget(parent), m_key(std::move(boardKey)), m_source(source), m_lang(std::move(lang)),
       m_host(std::move(host)), m_texts(std::move(texts)),
-      m_updated(QDateTime::fromMSecsSinceEpoch(KTimers::now())),
+      m_updated(QDateTime::fromMSecsSinceEpoch(tvb::nowMs())),
       m_nextAt(m_updated.addMSecs(kDefaultRefreshMs)), m_refresh(KTimers::make(this)),
       m_retry(KTimers::make(this)), m_ticker(KTimers::make(this)), m_badge(new tbf::Badge(this))
 {
@@ -191,7 +205,7 @@ QCoro::Task<void> TvBoardView::load()
                 QCoro::Task<void> run = load();
             co_return;
         }
-        m_updated = QDateTime::fromMSecsSinceEpoch(KTimers::now());
+        m_updated = QDateTime::fromMSecsSinceEpoch(tvb::nowMs());
         Q_EMIT updatedChanged(m_updated);
         const bool same = kjson::isTrue(kjson::at(answer, "same")) && m_data;
         const std::optional<qint64> period = refreshMs(same ? *m_data : answer);
@@ -201,7 +215,7 @@ QCoro::Task<void> TvBoardView::load()
         m_refresh->stop();
         if (m_running)
             m_refresh->start(std::chrono::milliseconds(m_period));
-        m_nextAt = QDateTime::fromMSecsSinceEpoch(KTimers::now() + m_period);
+        m_nextAt = QDateTime::fromMSecsSinceEpoch(tvb::nowMs() + m_period);
         if (same) {
             if (!m_error.isEmpty()) {
                 m_error.clear();
@@ -240,29 +254,36 @@ QCoro::Task<void> TvBoardView::load()
 
 void TvBoardView::rebuild()
 {
-    if (m_board) {
+    const QString name = m_data ? boardClass(kjson::str(kjson::at(*m_data, "kind"))) : QString();
+    auto *kept = qobject_cast<TvBoard *>(m_board.data());
+    if (m_board && !(kept && name == m_boardClass)) {
         m_board->hide();
         m_board->deleteLater();
         m_board = nullptr;
+        kept = nullptr;
     }
     if (m_data) {
-        const QString name = boardClass(kjson::str(kjson::at(*m_data, "kind")));
         TvBoardContext context{m_data, m_host, m_updated, m_tick, m_nextAt};
-        const auto found = tbf::builders().constFind(name);
-        QWidget *board = nullptr;
-        if (found != tbf::builders().constEnd()) {
-            board = (*found)(context, this);
+        if (kept) {
+            kept->setContext(context);
         } else {
-            kjson::Object values;
-            values["kind"] = kjson::jstr(kjson::str(kjson::at(*m_data, "kind")));
-            values["sig"] = kjson::jstr(m_sig);
-            values["tick"] = m_tick;
-            board = new KPlaceholderPage(name, values);
-            board->setParent(this);
+            const auto found = tbf::builders().constFind(name);
+            QWidget *board = nullptr;
+            if (found != tbf::builders().constEnd()) {
+                board = (*found)(context, this);
+            } else {
+                kjson::Object values;
+                values["kind"] = kjson::jstr(kjson::str(kjson::at(*m_data, "kind")));
+                values["sig"] = kjson::jstr(m_sig);
+                values["tick"] = m_tick;
+                board = new KPlaceholderPage(name, values);
+                board->setParent(this);
+            }
+            m_board = board;
+            m_boardClass = name;
+            m_board->setGeometry(rect());
+            m_board->show();
         }
-        m_board = board;
-        m_board->setGeometry(rect());
-        m_board->show();
         ++m_builds;
     }
     auto *badge = static_cast<tbf::Badge *>(m_badge);

@@ -13,6 +13,16 @@
 
 class KTimer;
 
+namespace tvb {
+/// The boards' wall clock in epoch milliseconds (the system's by default): the Japan clocks,
+/// countdowns and the frame's `updated` read it.
+using Clock = std::function<qint64()>;
+/// Sets the kit clock (tests, pictures of a given moment); an empty function restores the
+/// system clock.
+void setClock(Clock clock);
+[[nodiscard]] qint64 nowMs();
+} // namespace tvb
+
 /// What a board of the TV boards kit is built with: the board map (the same object for as
 /// long as the frame keeps it: a board tells new data from a new map object), the host, the
 /// time of the last answer, the page tick and when the next load is due.
@@ -24,12 +34,23 @@ struct TvBoardContext {
     QDateTime nextAt;
 };
 
+/// A board of the kit that keeps its own state (current page, timers) while the frame goes on
+/// showing the same kind: the frame hands it every new context (a new map, the page tick)
+/// instead of making it anew. Owned by the frame; UI thread.
+class TvBoard : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    virtual void setContext(const TvBoardContext &context) = 0;
+};
+
 /// The television board frame: loads a key's board map from a `BoardSource` in a language,
 /// sends back the signature of the map it shows (an unchanged answer, `same` true, keeps the
 /// map object), reloads after the map's `refresh_ms` (60 s when absent, 15 s to 10 min), retries
 /// 20 s after a failure, shows the loading and offline screens and the offline badge, advances
 /// its page tick every 8 s while it holds a map, and hands the map to the board its `kind`
-/// names (a kind without a board shows a placeholder naming the board class). Timers run
+/// names (a kind without a board shows a placeholder naming the board class). A board that
+/// keeps state (`TvBoard`) is made once per run of its kind and given each new context. Timers run
 /// through `KTimers` and pause while the frame is hidden; showing it again loads at once.
 /// Owned by its host screen; the source belongs to the host and outlives the frame. UI thread.
 class TvBoardView final : public QWidget {
@@ -112,5 +133,6 @@ private:
     KTimer *m_retry;
     KTimer *m_ticker;
     QPointer<QWidget> m_board;
+    QString m_boardClass;
     QWidget *m_badge;
 };

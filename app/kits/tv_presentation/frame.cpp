@@ -43,6 +43,12 @@ void VaduFrame::setBackground(const QColor &color)
     setBackgroundBrush(color);
 }
 
+void VaduFrame::setLayoutWidth(qreal width)
+{
+    m_layoutWidth = std::max<qreal>(0, width);
+    fitRoot();
+}
+
 VaduMetrics VaduFrame::metrics() const
 {
     const QSizeF size = m_root->size();
@@ -86,7 +92,13 @@ void VaduFrame::flush()
 void VaduFrame::fitRoot()
 {
     const QSizeF available = viewport()->size();
-    const QSizeF layout = VaduMetrics::layoutSize(available);
+    QSizeF layout = VaduMetrics::layoutSize(available);
+    if (m_layoutWidth > 0) {
+        const bool usable = available.width() > 0 && available.height() > 0;
+        layout = usable
+                     ? QSizeF(m_layoutWidth, available.height() * m_layoutWidth / available.width())
+                     : QSizeF();
+    }
     if (layout.width() <= 0 || layout.height() <= 0)
         return;
     const bool changed = m_root->size() != layout;

@@ -35,6 +35,10 @@ public:
     void setBeforeClear(std::function<void()> beforeClear);
     /// The colour behind the root.
     void setBackground(const QColor &color);
+    /// Fixed-width mode: with a width above 0 the root is laid out that wide at any size of
+    /// the frame (the height scaled alike) instead of only below 1280; a space without a
+    /// positive, finite size shows nothing. 0 returns to the usual metrics.
+    void setLayoutWidth(qreal width);
 
     /// Asks for one rebuild on the next turn of the event loop (several asks make one).
     void rebuild();
@@ -64,4 +68,5 @@ private:
     std::function<void()> m_beforeClear;
     bool m_pending = false;
     int m_builds = 0;
+    qreal m_layoutWidth = 0;
 };

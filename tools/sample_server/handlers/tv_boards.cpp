@@ -3,16 +3,26 @@
 //       data/tv_boards/<name>.json ("department_tasks_tv" → department, "factory_capacity_tv" →
 //       factory_capacity) with the `copy` of L (pt, jp, else en) and `lang`; `sig` changes every
 //       five minutes and the current one answers {"same":true}. Task times in the data are
-//       offsets from now (`created_offset_ms`, `due_offset_ms`). An unknown key is 404.
+//       offsets from now (`created_offset_ms`, `due_offset_ms`). The operations board takes
+//       its `data.labels` in L too, and its first service order is made at the current
+//       five-minute mark. An unknown key is 404.
 //   brisel-sample-server --tv-board <name> answers every key from data/tv_boards/<name>.json.
+//   GET /media/uploads/people/<n>.jpg, /media/uploads/records/<file>   the boards' pictures as
+//       public links (no credentials, as boards load them); /media/uploads/brand/logo.png the
+//       company logo, drawn on the fly.
 #include "handlers/auth.h"
 #include "sample_server.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
@@ -68,9 +78,93 @@ void placeTimes(QJsonObject &board)
     }
     payload.insert("departments", departments);
     if (payload.contains("updated"))
-        payload.insert("updated", QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm"));
+        payload.insert("updated", QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString(
+                                      "yyyy/MM/dd HH:mm"));
     board.insert("payload", payload);
 }
+
+/// The operations board: its labels in the language, its data time, and the first service
+/// order made at the current five-minute mark (a new order every five minutes flashes).
+void placeOperations(QJsonObject &board, const QString &lang)
+{
+    if (board.value("kind").toString() != u"operations")
+        return;
+    const QDateTime japan = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
+    QJsonObject data = board.value("data").toObject();
+    const QJsonObject labels = data.take("labels_by_lang").toObject();
+    data.insert("labels", labels.value(lang).toObject());
+    data.insert("lang", lang);
+    board.insert("data", data);
+    board.insert("updated", japan.toString("yyyy/MM/dd HH:mm"));
+    QJsonArray orders = board.value("os").toArray();
+    if (!orders.isEmpty()) {
+        const QDateTime mark =
+            QDateTime::fromSecsSinceEpoch(japan.toSecsSinceEpoch() / 300 * 300, Qt::UTC);
+        QJsonObject first = orders.at(0).toObject();
+        first.insert("created_at", mark.toString("yyyy-MM-dd HH:mm:ss"));
+        first.insert("time", mark.toString("HH:mm"));
+        orders.replace(0, first);
+        board.insert("os", orders);
+    }
+}
+
+/// The sample company's logo: a navy tile with a white chevron and a teal bar.
+QByteArray logoPng()
+{
+    QImage image(240, 144, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x10, 0x26, 0x4C));
+    painter.drawRoundedRect(QRectF(4, 4, 136, 136), 28, 28);
+    QPainterPath chevron;
+    chevron.moveTo(34, 40);
+    chevron.lineTo(72, 110);
+    chevron.lineTo(110, 40);
+    chevron.lineTo(90, 40);
+    chevron.lineTo(72, 76);
+    chevron.lineTo(54, 40);
+    chevron.closeSubpath();
+    painter.setBrush(Qt::white);
+    painter.drawPath(chevron);
+    painter.setBrush(QColor(0x0F, 0x76, 0x6E));
+    painter.drawRoundedRect(QRectF(156, 40, 76, 20), 10, 10);
+    painter.setBrush(QColor(0x18, 0x4B, 0x82));
+    painter.drawRoundedRect(QRectF(156, 84, 56, 20), 10, 10);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+/// The boards' pictures are public links: a gate answers them before any sign-in check.
+const KSampleGate boardPictures([](KSampleServer &server,
+                                   const std::shared_ptr<KLocalHttpExchange> &exchange) {
+    const KLocalHttpRequest &request = exchange->request();
+    if (request.method != "GET" || !request.path.startsWith(QLatin1String("/media/uploads/")))
+        return false;
+    if (request.path == u"/media/uploads/brand/logo.png") {
+        static const QByteArray logo = logoPng();
+        exchange->respond(200, {{"Content-Type", "image/png"}}, logo);
+        return true;
+    }
+    const QString folder = QFileInfo(request.path).path();
+    const QString name = QFileInfo(request.path).fileName();
+    if (folder != u"/media/uploads/people" && folder != u"/media/uploads/records")
+        return false;
+    QFile file(server.dataDir() + request.path);
+    if (name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('\\')) ||
+        !file.open(QIODevice::ReadOnly)) {
+        kSampleJson(exchange, 404, R"({"error":"not_found"})");
+        return true;
+    }
+    const QByteArray type = name.endsWith(QLatin1String(".png")) ? "image/png" : "image/jpeg";
+    exchange->respond(200, {{"Content-Type", type}}, file.readAll());
+    return true;
+});
 
 const KSampleRoute
     tvBoardPage("GET", "/api/mobile/brisel/v1/tv_board_page.php",
@@ -99,6 +193,7 @@ const KSampleRoute
                     board.insert("lang", lang);
                     board.insert("sig", sig);
                     placeTimes(board);
+                    placeOperations(board, lang);
                     kSampleJson(exchange, 200, QJsonDocument(board).toJson(QJsonDocument::Compact));
                 });
 

@@ -1,0 +1,612 @@
+#include "kits/tv_boards/items.h"
+
+#include "core/media_cache.h"
+#include "core/timers.h"
+#include "kits/tv_presentation/frame.h"
+#include "kits/tv_presentation/style.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace tvb_items {
+
+/// The widest digit of a font, cached per font (a handful of styles per board).
+qreal digitCell(const QFont &font)
+{
+    static QHash<QString, qreal> cells;
+    const QString key = font.key();
+    const auto found = cells.constFind(key);
+    if (found != cells.constEnd())
+        return *found;
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(c)));
+    cells.insert(key, widest);
+    return widest;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+QSet<QString> &failedPictures()
+{
+    static QSet<QString> failed;
+    return failed;
+}
+
+/// Soft shadow layers under a rounded box (a few widening, fading outlines).
+void paintShadow(QPainter &painter, const QRectF &box, qreal radius, const tvb::Shadow &shadow)
+{
+    if (shadow.color.alpha() == 0)
+        return;
+    constexpr int kLayers = 6;
+    QColor layer = shadow.color;
+    layer.setAlphaF(shadow.color.alphaF() / kLayers * 1.6f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(layer);
+    for (int i = 0; i < kLayers; ++i) {
+        const qreal grow = shadow.blur * (i + 1) / kLayers / 2;
+        const QRectF r = box.translated(shadow.offset).adjusted(-grow, -grow, grow, grow);
+        painter.drawRoundedRect(r, radius + grow, radius + grow);
+    }
+}
+
+/// The band of an edge box, over its content and under the box's clip.
+class Band final : public QGraphicsItem {
+public:
+    explicit Band(QGraphicsItem *parent) : QGraphicsItem(parent)
+    {
+        setZValue(100);
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+    void set(const QRectF &rect, const QColor &color)
+    {
+        prepareGeometryChange();
+        m_rect = rect;
+        m_color = color;
+    }
+    [[nodiscard]] QRectF boundingRect() const override { return m_rect; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        painter->fillRect(m_rect, m_color);
+    }
+
+private:
+    QRectF m_rect;
+    QColor m_color;
+};
+
+const QColor kPlaceholder{0xE2, 0xE8, 0xF0};
+const QColor kPlaceholderIcon{0x64, 0x74, 0x8B};
+const QColor kPlaceholderText{0x47, 0x55, 0x69};
+
+} // namespace tvb_items
+
+namespace tvi = tvb_items;
+
+QFont tvb::font(const Style &style)
+{
+    QFont result = vaduFont(style.size, style.weight);
+    if (style.letterSpacing != 0)
+        result.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
+    return result;
+}
+
+qreal tvb::lineHeight(const Style &style)
+{
+    if (style.lineHeight > 0)
+        return style.size * style.lineHeight;
+    return QFontMetricsF(font(style)).height();
+}
+
+qreal tvb::tabularWidth(const QFont &font, QStringView text)
+{
+    const QFontMetricsF metrics(font);
+    const qreal cell = tvi::digitCell(font);
+    qreal width = 0;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype end = start;
+        if (tvi::isDigit(text[start])) {
+            while (end < n && tvi::isDigit(text[end]))
+                ++end;
+            width += cell * qreal(end - start);
+        } else {
+            while (end < n && !tvi::isDigit(text[end]))
+                ++end;
+            width += metrics.horizontalAdvance(text.mid(start, end - start).toString());
+        }
+        start = end;
+    }
+    return width;
+}
+
+void tvb::drawTabular(QPainter &painter, const QFont &font, QPointF origin, QStringView text)
+{
+    const QFontMetricsF metrics(font);
+    const qreal cell = tvi::digitCell(font);
+    painter.setFont(font);
+    qreal x = origin.x();
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype end = start;
+        if (tvi::isDigit(text[start])) {
+            while (end < n && tvi::isDigit(text[end])) {
+                const QChar digit = text[end];
+                const qreal advance = metrics.horizontalAdvance(digit);
+                painter.drawText(QPointF(x + (cell - advance) / 2, origin.y()), QString(digit));
+                x += cell;
+                ++end;
+            }
+        } else {
+            while (end < n && !tvi::isDigit(text[end]))
+                ++end;
+            const QString run = text.mid(start, end - start).toString();
+            painter.drawText(QPointF(x, origin.y()), run);
+            x += metrics.horizontalAdvance(run);
+        }
+        start = end;
+    }
+}
+
+QString tvb::elided(const QFont &font, const QString &text, qreal width)
+{
+    if (tabularWidth(font, text) <= width + 0.01)
+        return text;
+    const QString dots = QStringLiteral("…");
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    QList<qsizetype> ends;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        ends.append(at);
+    // The longest start that fits with the ellipsis (binary search over character ends).
+    qsizetype lo = 0;
+    qsizetype hi = ends.size() - 1;
+    QString best = dots;
+    while (lo <= hi) {
+        const qsizetype mid = (lo + hi) / 2;
+        const QString candidate = text.left(ends[mid]).trimmed() + dots;
+        if (tabularWidth(font, candidate) <= width + 0.01) {
+            best = candidate;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
+// ---- texts
+
+tvb::Txt::Txt(QString text, Style style, int maxLines, Qt::Alignment align, QGraphicsItem *parent)
+    : V2Item(parent), m_text(std::move(text)), m_style(style), m_maxLines(std::max(1, maxLines)),
+      m_align(align), m_font(font(style)), m_line(lineHeight(style)),
+      m_natural(tabularWidth(m_font, m_text))
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    m_lines = {m_text};
+    setSize({m_natural, m_line});
+}
+
+void tvb::Txt::resize(QSizeF size)
+{
+    prepareGeometryChange();
+    layout(size.width());
+    setSize({size.width(), m_line * qreal(m_lines.size())});
+    update();
+}
+
+void tvb::Txt::layout(qreal width)
+{
+    m_lines.clear();
+    if (m_natural <= width + 0.01 || m_text.isEmpty()) {
+        m_lines.append(m_text);
+        return;
+    }
+    if (m_maxLines == 1) {
+        m_lines.append(elided(m_font, m_text, width));
+        return;
+    }
+    QTextLayout layout(m_text, m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (m_lines.size() < m_maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const bool last = m_lines.size() == m_maxLines - 1;
+        if (last) {
+            m_lines.append(elided(m_font, m_text.mid(line.textStart()).trimmed(), width));
+            break;
+        }
+        m_lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    if (m_lines.isEmpty())
+        m_lines.append(QString());
+}
+
+void tvb::Txt::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (m_text.isEmpty())
+        return;
+    const QFontMetricsF metrics(m_font);
+    // A forced line height: every line box is exactly m_line high, the glyphs centred in it.
+    const qreal baseline = (m_line - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
+    painter->setPen(m_style.color);
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QString &line = m_lines[i];
+        qreal x = 0;
+        if (m_align & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const qreal free = m_size.width() - tabularWidth(m_font, line);
+            x = m_align & Qt::AlignRight ? free : free / 2;
+        }
+        drawTabular(*painter, m_font, QPointF(x, m_line * qreal(i) + baseline), line);
+    }
+}
+
+// ---- edge box
+
+tvb::EdgeBox::EdgeBox(Config config, V2Item *child, QGraphicsItem *parent)
+    : V2Item(parent), m_config(std::move(config)), m_child(child), m_band(new tvi::Band(this))
+{
+    setFlag(ItemClipsChildrenToShape, true);
+    setAcceptedMouseButtons(Qt::NoButton);
+    if (m_child)
+        m_child->setParentItem(this);
+    QSizeF natural(m_config.inset.left() + m_config.inset.right(),
+                   m_config.inset.top() + m_config.inset.bottom());
+    const qreal extra = std::max<qreal>(0, m_config.edgeWidth - 1);
+    if (m_config.edge == Edge::Left)
+        natural.rwidth() += extra;
+    else
+        natural.rheight() += extra;
+    if (m_child)
+        natural += m_child->size();
+    if (m_config.height)
+        natural.setHeight(*m_config.height);
+    setSize(natural);
+    place();
+}
+
+QRectF tvb::EdgeBox::contentRect() const
+{
+    QMarginsF inset = m_config.inset;
+    const qreal extra = std::max<qreal>(0, m_config.edgeWidth - 1);
+    if (m_config.edge == Edge::Left)
+        inset.setLeft(inset.left() + extra);
+    else if (m_config.edge == Edge::Top)
+        inset.setTop(inset.top() + extra);
+    else
+        inset.setBottom(inset.bottom() + extra);
+    return QRectF(QPointF(), m_size).marginsRemoved(inset);
+}
+
+QRectF tvb::EdgeBox::edgeRect() const
+{
+    const qreal w = m_config.edgeWidth;
+    switch (m_config.edge) {
+    case Edge::Left:
+        return {-1, -1, w + 1, m_size.height() + 2};
+    case Edge::Top:
+        return {-1, -1, m_size.width() + 2, w + 1};
+    case Edge::Bottom:
+        return {-1, m_size.height() - w, m_size.width() + 2, w + 1};
+    }
+    return {};
+}
+
+void tvb::EdgeBox::resize(QSizeF size)
+{
+    if (m_config.height)
+        size.setHeight(*m_config.height);
+    prepareGeometryChange();
+    setSize(size);
+    if (m_child && m_child->flex > 0)
+        m_child->resize({contentRect().width(), m_child->size().height()});
+    place();
+}
+
+void tvb::EdgeBox::place()
+{
+    static_cast<tvi::Band *>(m_band)->set(edgeRect(), m_config.edgeColor);
+    if (!m_child)
+        return;
+    const QRectF inner = contentRect();
+    QPointF at = inner.topLeft();
+    if (m_config.alignment) {
+        const Qt::Alignment a = *m_config.alignment;
+        const QSizeF c = m_child->size();
+        if (a & Qt::AlignHCenter)
+            at.rx() += (inner.width() - c.width()) / 2;
+        else if (a & Qt::AlignRight)
+            at.rx() += inner.width() - c.width();
+        if (a & Qt::AlignVCenter)
+            at.ry() += (inner.height() - c.height()) / 2;
+        else if (a & Qt::AlignBottom)
+            at.ry() += inner.height() - c.height();
+    }
+    m_child->setPos(at);
+}
+
+QRectF tvb::EdgeBox::boundingRect() const
+{
+    QRectF bounds(QPointF(), m_size);
+    for (const Shadow &shadow : m_config.shadows) {
+        const qreal grow = shadow.blur / 2;
+        bounds |=
+            QRectF(QPointF(), m_size).translated(shadow.offset).adjusted(-grow, -grow, grow, grow);
+    }
+    return bounds;
+}
+
+void tvb::EdgeBox::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF box(QPointF(), m_size);
+    for (const Shadow &shadow : m_config.shadows)
+        tvi::paintShadow(*painter, box, m_config.radius, shadow);
+    painter->setBrush(m_config.fill);
+    if (m_config.borderColor.alpha() > 0) {
+        painter->setPen(QPen(m_config.borderColor, 1));
+        painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), m_config.radius - 0.5,
+                                 m_config.radius - 0.5);
+    } else {
+        painter->setPen(Qt::NoPen);
+        painter->drawRoundedRect(box, m_config.radius, m_config.radius);
+    }
+}
+
+// ---- avatar
+
+tvb::Avatar::Avatar(Config config, const BoardHost &host, QGraphicsItem *parent)
+    : V2Item(parent), m_config(std::move(config))
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    setSize({m_config.size, m_config.height.value_or(m_config.size)});
+    if (!m_config.photo.isEmpty())
+        m_url = host.abs(m_config.photo);
+    if (m_url.isEmpty() || tvi::failedPictures().contains(m_url))
+        return;
+    m_state = State::Loading;
+    QCoro::Task<void> run = load();
+}
+
+QCoro::Task<void> tvb::Avatar::load()
+{
+    QPointer<Avatar> guard(this);
+    // Board pictures are public links: no credentials go with them.
+    const int width =
+        m_config.decodeWidth > 0 ? m_config.decodeWidth : int(std::lround(m_config.size * 2));
+    const KCachedImage provider(m_url, {}, width);
+    const QString url = m_url;
+    try {
+        QCoro::Task<QImage> loading = provider.load();
+        QImage image = co_await std::move(loading);
+        if (!guard)
+            co_return;
+        if (image.isNull())
+            throw KImageError("empty");
+        m_image = std::move(image);
+        m_state = State::Photo;
+    } catch (...) {
+        tvi::failedPictures().insert(url);
+        if (!guard)
+            co_return;
+        m_state = State::Placeholder;
+    }
+    update();
+    Q_EMIT settled();
+}
+
+void tvb::Avatar::forgetFailures()
+{
+    tvi::failedPictures().clear();
+}
+
+QString tvb::Avatar::placeholderText() const
+{
+    if (m_config.icon)
+        return {};
+    return initial(m_config.name);
+}
+
+void tvb::Avatar::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal side = m_config.size;
+    const qreal tall = m_size.height();
+    const qreal radius = m_config.radius.value_or(side / 2);
+    const QRectF box(0, 0, side, tall);
+    QPainterPath outline;
+    outline.addRoundedRect(box, radius, radius);
+    if (m_state == State::Placeholder && m_config.placeholder) {
+        painter->fillPath(outline, tvi::kPlaceholder);
+        if (m_config.icon) {
+            m_config.icon->paint(*painter, box, side * 0.45, tvi::kPlaceholderIcon);
+        } else {
+            Style style;
+            style.size = side * 0.42;
+            style.weight = 900;
+            const QFont f = font(style);
+            painter->setFont(f);
+            painter->setPen(tvi::kPlaceholderText);
+            painter->drawText(box, Qt::AlignCenter, placeholderText());
+        }
+    } else if (m_state == State::Photo) {
+        painter->save();
+        painter->setClipPath(outline);
+        const QSizeF image = m_image.size();
+        const qreal scale = m_config.contain
+                                ? std::min(side / image.width(), tall / image.height())
+                                : std::max(side / image.width(), tall / image.height());
+        const QSizeF drawn = image * scale;
+        painter->drawImage(
+            QRectF(QPointF((side - drawn.width()) / 2, (tall - drawn.height()) / 2), drawn),
+            m_image);
+        painter->restore();
+    }
+    if (m_config.border) {
+        painter->setPen(QPen(*m_config.border, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    }
+}
+
+// ---- one-second redraws
+
+tvb::Seconds::Seconds(QObject *parent) : QObject(parent), m_timer(KTimers::make(this))
+{
+    m_timer->setInterval(std::chrono::milliseconds(1000));
+    connect(m_timer, &KTimer::timeout, this, &Seconds::second);
+}
+
+void tvb::Seconds::setRunning(bool running)
+{
+    if (running == m_timer->isActive())
+        return;
+    if (running)
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+bool tvb::Seconds::running() const
+{
+    return m_timer->isActive();
+}
+
+tvb::Ticker1s::Ticker1s(QSizeF size, Painter painter, Seconds *seconds, QGraphicsItem *parent)
+    : V2Item(parent), m_painter(std::move(painter))
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    setSize(size);
+    if (seconds)
+        connect(seconds, &Seconds::second, this, [this] { update(); });
+}
+
+void tvb::Ticker1s::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    ++m_draws;
+    if (m_painter)
+        m_painter(*painter, QRectF(QPointF(), m_size), jstNow());
+}
+
+// ---- canvas
+
+std::optional<QSizeF> tvb::canvasSize(const QSizeF &space)
+{
+    const qreal w = space.width();
+    const qreal h = space.height();
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
+        return std::nullopt;
+    return QSizeF(1280, h * 1280 / w);
+}
+
+VaduFrame *tvb::boardScale(QWidget *parent, const QColor &color)
+{
+    auto *frame = new VaduFrame(parent);
+    frame->setLayoutWidth(1280);
+    frame->setBackground(color);
+    frame->setFocusPolicy(Qt::NoFocus);
+    return frame;
+}
+
+std::pair<QColor, QColor> tvb::tone(const QString &name)
+{
+    static const QHash<QString, std::pair<QColor, QColor>> tones{
+        {"red", {QColor(0xFE, 0xE2, 0xE2), QColor(0xB9, 0x1C, 0x1C)}},
+        {"amber", {QColor(0xFE, 0xF3, 0xC7), QColor(0xB4, 0x53, 0x09)}},
+        {"green", {QColor(0xDC, 0xFC, 0xE7), QColor(0x04, 0x78, 0x57)}},
+        {"cyan", {QColor(0xCF, 0xFA, 0xFE), QColor(0x0E, 0x74, 0x90)}},
+        {"violet", {QColor(0xED, 0xE9, 0xFE), QColor(0x6D, 0x28, 0xD9)}},
+        {"teal", {QColor(0xCC, 0xFB, 0xF1), QColor(0x0F, 0x76, 0x6E)}},
+        {"slate", {QColor(0xE2, 0xE8, 0xF0), QColor(0x47, 0x55, 0x69)}},
+    };
+    return tones.value(name, {QColor(0xE8, 0xF1, 0xFF), QColor(0x1D, 0x4E, 0xD8)});
+}
+
+void tvb::paintIcon(QPainter &painter, const BoardIcon &icon, const QRectF &box, qreal side,
+                    const QColor &color)
+{
+    if (icon.glyph) {
+        icon.glyph->paint(painter, box, side, color);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF square(box.center() - QPointF(side, side) / 2, QSizeF(side, side));
+    if (icon.people) {
+        // Two heads and shoulders with a two-way arrow between them.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        const qreal u = side / 12;
+        for (const qreal cx : {square.left() + 2.5 * u, square.right() - 2.5 * u}) {
+            painter.drawEllipse(QPointF(cx, square.top() + 3 * u), 1.8 * u, 1.8 * u);
+            painter.drawRoundedRect(QRectF(cx - 2.3 * u, square.top() + 5.5 * u, 4.6 * u, 5 * u),
+                                    1.6 * u, 1.6 * u);
+        }
+        QPen pen(color, 1.1 * u);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        const qreal y = square.top() + 7.5 * u;
+        painter.drawLine(QPointF(square.center().x() - 1.6 * u, y),
+                         QPointF(square.center().x() + 1.6 * u, y));
+        painter.drawLine(QPointF(square.center().x() + 1.6 * u, y),
+                         QPointF(square.center().x() + 0.6 * u, y - u));
+        painter.drawLine(QPointF(square.center().x() - 1.6 * u, y),
+                         QPointF(square.center().x() - 0.6 * u, y + u));
+    } else {
+        painter.setPen(QPen(color, std::max<qreal>(1, side / 10)));
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = side * 0.12;
+        painter.drawEllipse(square.adjusted(inset, inset, -inset, -inset));
+    }
+    painter.restore();
+}
+
+tvb::IconItem::IconItem(BoardIcon icon, qreal side, QColor color, QGraphicsItem *parent)
+    : V2Item(parent), m_icon(icon), m_color(color)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    setSize({side, side});
+}
+
+void tvb::IconItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    paintIcon(*painter, m_icon, QRectF(QPointF(), m_size), m_size.width(), m_color);
+}
+
+V2Box *tvb::box(V2Item *child, QColor fill, qreal radius, QMarginsF padding, QColor border)
+{
+    auto *result = new V2Box;
+    result->fill = fill;
+    result->radius = radius;
+    result->padding = padding;
+    if (border.alpha() > 0) {
+        result->border = border;
+        result->borderWidth = 1;
+    }
+    result->setChild(child);
+    return result;
+}
+
+V2Box *tvb::pill(V2Item *child, QColor fill, QMarginsF padding)
+{
+    V2Box *result = box(child, fill, 0, padding);
+    result->radius = result->size().height() / 2;
+    return result;
+}

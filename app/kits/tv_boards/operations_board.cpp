@@ -1,0 +1,997 @@
+#include "kits/tv_boards/operations_board.h"
+
+#include "core/timers.h"
+#include "kits/tv_boards/operations_logic.h"
+#include "kits/tv_boards/pieces.h"
+#include "kits/tv_presentation/frame.h"
+#include "ui/timers/screen_visibility.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tvb_operations_board {
+
+const QColor kScreen{0xEE, 0xF3, 0xF8};
+const QColor kInk{0x0F, 0x17, 0x2A};
+const QColor kDark{0x17, 0x20, 0x33};
+const QColor kSlate{0x64, 0x74, 0x8B};
+const QColor kSlateDark{0x33, 0x41, 0x55};
+const QColor kBlue{0x25, 0x63, 0xEB};
+const QColor kGrey{0x94, 0xA3, 0xB8};
+const QColor kRule{0xE2, 0xE8, 0xF0};
+
+constexpr qint64 kFirstStepMs = 3'500;
+constexpr std::chrono::milliseconds kFlash{18'000};
+
+QColor alpha(QColor color, qreal share)
+{
+    color.setAlphaF(float(share));
+    return color;
+}
+
+tvb::Style st(qreal size, QColor color = kInk, int weight = 700, qreal letterSpacing = 0,
+              qreal lineHeight = 0)
+{
+    return tvb::Style{size, color, weight, letterSpacing, lineHeight};
+}
+
+/// An item that paints itself with a function (backdrops, bars, stripes).
+class Painted final : public V2Item {
+public:
+    using Paint = std::function<void(QPainter &, const QRectF &)>;
+    Painted(QSizeF size, Paint paint) : m_paint(std::move(paint))
+    {
+        setAcceptedMouseButtons(Qt::NoButton);
+        setSize(size);
+    }
+    void resize(QSizeF size) override
+    {
+        prepareGeometryChange();
+        setSize(size);
+    }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        painter->setRenderHint(QPainter::Antialiasing);
+        m_paint(*painter, QRectF(QPointF(), m_size));
+    }
+
+private:
+    Paint m_paint;
+};
+
+/// A rounded box with the usual fields, shadow and all.
+V2Box *card(V2Item *child, QColor fill, QColor border, qreal radius, QMarginsF padding,
+            std::optional<V2Box::Shadow> shadow = std::nullopt)
+{
+    V2Box *result = tvb::box(child, fill, radius, padding, border);
+    result->shadow = shadow;
+    return result;
+}
+
+/// The status bar of a feed card: a rounded bar in the status colour, glowing unless idle.
+V2Item *statusBar(const QString &status, bool factory, qreal height, qreal width)
+{
+    const QColor color = tvb::operations::statusColor(status, factory);
+    auto *bar = new V2Box;
+    bar->fill = color;
+    bar->radius = width / 2;
+    bar->minSize = {width, height};
+    if (tvb::operations::statusGlows(status))
+        bar->shadow = V2Box::Shadow{alpha(color, 0.32), {0, 0}, 12};
+    bar->fit();
+    bar->setObjectName(QStringLiteral("status-") + status);
+    return bar;
+}
+
+/// Title, meta and detail lines of a feed card.
+V2Item *texts(const QString &title, const QString &meta, const QString &detail, qreal width)
+{
+    auto *column = new V2Column;
+    auto *first = new tvb::Txt(title, st(12.5, kDark, 900), 1);
+    first->resize({width, 0});
+    column->add(first);
+    if (!meta.isEmpty()) {
+        auto *line = new tvb::Line(meta, st(10.5, kSlate, 700));
+        line->resize({width, 0});
+        column->add(line, 4);
+    }
+    if (!detail.isEmpty()) {
+        auto *line = new tvb::Line(detail, st(10.5, kSlateDark, 700));
+        line->resize({width, 0});
+        column->add(line, 4);
+    }
+    column->flex = 1;
+    return column;
+}
+
+/// The backdrop of the stage: a blue-grey radial light, darker at the sides.
+V2Item *backdrop(QSizeF size)
+{
+    return new Painted(size, [](QPainter &painter, const QRectF &box) {
+        QRadialGradient light(QPointF(box.center().x(), box.top() + box.height() * 0.42),
+                              std::max(box.width(), box.height()) * 0.62);
+        light.setColorAt(0, QColor(0xD7, 0xE4, 0xED));
+        light.setColorAt(0.43, QColor(0xAB, 0xC3, 0xD3));
+        light.setColorAt(1, QColor(0x70, 0x8F, 0xA4));
+        painter.fillRect(box, light);
+        QLinearGradient shade(box.topLeft(), box.topRight());
+        shade.setColorAt(0, QColor(0x0F, 0x17, 0x2A, 0x38));
+        shade.setColorAt(0.2, QColor(0x0F, 0x17, 0x2A, 0));
+        shade.setColorAt(0.75, QColor(0x0F, 0x17, 0x2A, 0));
+        shade.setColorAt(1, QColor(0x0F, 0x17, 0x2A, 0x30));
+        painter.fillRect(box, shade);
+    });
+}
+
+/// Places `item` under `parent` at `pos`.
+template <typename T>
+T *place(T *item, QGraphicsItem *parent, QPointF pos)
+{
+    item->setParentItem(parent);
+    item->setPos(pos);
+    return item;
+}
+
+} // namespace tvb_operations_board
+
+namespace tob = tvb_operations_board;
+namespace tvo = tvb::operations;
+
+OperationsBoard::OperationsBoard(const TvBoardContext &context, QWidget *parent)
+    : TvBoard(parent), m_frame(tvb::boardScale(this, tob::kScreen)),
+      m_seconds(new tvb::Seconds(this)), m_slideTimer(KTimers::make(this)),
+      m_flashTimer(KTimers::make(this)), m_slideEnds(tvb::nowMs()), m_period(7'000)
+{
+    setObjectName(QStringLiteral("tv-board-operations"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    m_context = context;
+    if (!m_context.data)
+        m_context.data = std::make_shared<const kjson::Object>();
+    m_slideTimer->setSingleShot(true);
+    m_flashTimer->setSingleShot(true);
+    connect(m_slideTimer, &KTimer::timeout, this,
+            [this] { step(m_index < slides() - 1 ? m_index + 1 : -1); });
+    connect(m_flashTimer, &KTimer::timeout, this, [this] {
+        m_flashOn = false;
+        m_frame->rebuild();
+    });
+    m_frame->setBuilder(
+        [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
+    KScreenVisibility *visibility = KScreenVisibility::of(this);
+    connect(visibility, &KScreenVisibility::visibilityChanged, this,
+            [this](bool visible) { setRunning(visible); });
+    if (visibility->isVisible())
+        setRunning(true);
+}
+
+OperationsBoard::~OperationsBoard()
+{
+    m_slideTimer->stop();
+    m_flashTimer->stop();
+    m_seconds->setRunning(false);
+}
+
+void OperationsBoard::setContext(const TvBoardContext &context)
+{
+    m_context = context;
+    if (!m_context.data)
+        m_context.data = std::make_shared<const kjson::Object>();
+    if (m_index >= slides())
+        m_index = -1;
+    checkOs();
+    m_frame->rebuild();
+}
+
+void OperationsBoard::flush()
+{
+    m_frame->flush();
+}
+
+int OperationsBoard::slides() const
+{
+    return int(tvo::slideDomains(tvb::maps(kjson::at(data(), "domains"))).size());
+}
+
+kjson::Object OperationsBoard::data() const
+{
+    return tvb::map(kjson::at(*m_context.data, "data"));
+}
+
+QString OperationsBoard::copy(const char *key) const
+{
+    return tvb::s(kjson::at(tvb::map(kjson::at(*m_context.data, "copy")), key));
+}
+
+QString OperationsBoard::label(const char *key) const
+{
+    return tvb::s(kjson::at(tvb::map(kjson::at(data(), "labels")), key));
+}
+
+void OperationsBoard::setRunning(bool running)
+{
+    if (running == m_running)
+        return;
+    m_running = running;
+    m_seconds->setRunning(running);
+    if (!running) {
+        m_slideTimer->stop();
+        m_flashTimer->stop();
+        return;
+    }
+    if (!m_started) {
+        m_started = true;
+        m_slideEnds = tvb::nowMs() + tob::kFirstStepMs;
+        m_period = tob::kFirstStepMs;
+        m_slideTimer->start(std::chrono::milliseconds(tob::kFirstStepMs));
+        checkOs();
+    } else {
+        // Shown again: the current slide starts a full period, a flash its 18 s.
+        m_period = tvo::slideMs(*m_context.data);
+        m_slideEnds = tvb::nowMs() + m_period;
+        m_slideTimer->start(std::chrono::milliseconds(m_period));
+        if (m_flashOn)
+            m_flashTimer->start(tob::kFlash);
+    }
+    m_frame->rebuild();
+}
+
+void OperationsBoard::step(int index)
+{
+    m_slideTimer->stop();
+    if (!m_running)
+        return;
+    m_index = index;
+    m_period = tvo::slideMs(*m_context.data);
+    m_slideEnds = tvb::nowMs() + m_period;
+    m_slideTimer->start(std::chrono::milliseconds(m_period));
+    m_frame->rebuild();
+}
+
+void OperationsBoard::checkOs()
+{
+    const QList<kjson::Object> orders = tvb::maps(kjson::at(*m_context.data, "os"));
+    const QString newest =
+        orders.isEmpty() ? QString() : tvb::s(kjson::at(orders.first(), "created_at"));
+    if (newest.isEmpty())
+        return;
+    if (!m_lastOs.isEmpty() && !(newest > m_lastOs))
+        return;
+    m_lastOs = newest;
+    m_flashOn = true;
+    m_flashTimer->stop();
+    if (m_running)
+        m_flashTimer->start(tob::kFlash);
+}
+
+QString OperationsBoard::positionText() const
+{
+    const QList<kjson::Object> domains = tvo::slideDomains(tvb::maps(kjson::at(data(), "domains")));
+    const int n = int(domains.size());
+    const QString name = m_index >= 0 && m_index < n ? tvb::s(kjson::at(domains[m_index], "label"))
+                                                     : label("overview");
+    return tvo::positionText(m_index >= 0 && m_index < n ? m_index : -1, n + 1, name);
+}
+
+void OperationsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
+{
+    const qreal width = metrics.w;
+    const qreal height = metrics.h;
+    if (!(width > 0) || !(height > 0))
+        return;
+    const QList<kjson::Object> domains = tvo::slideDomains(tvb::maps(kjson::at(data(), "domains")));
+    tob::place(header(width), root, {0, 0});
+    V2Item *foot = footer(width, domains);
+    tob::place(foot, root, {0, height - 46});
+    stage(root, QRectF(0, 50, width, std::max<qreal>(0, height - 50 - 46)), domains);
+}
+
+V2Item *OperationsBoard::header(qreal width)
+{
+    auto *bar = new tob::Painted({width, 50}, [](QPainter &painter, const QRectF &box) {
+        painter.fillRect(box, QColor(255, 255, 255, 245));
+        painter.fillRect(QRectF(0, box.height() - 1, box.width(), 1), tob::kRule);
+    });
+    // The slide strip, centred.
+    auto *cells = new V2Strip;
+    const QList<VaduIcon> icons = tvo::stripIcons();
+    for (int k = 0; k < icons.size(); ++k) {
+        const bool on = k == m_index + 1;
+        V2Box *cell = tvb::box(new V2Glyph(icons[k], 15, on ? Qt::white : tob::kSlate),
+                               on ? tob::kInk : QColor(Qt::transparent), 8, {});
+        cell->minSize = {32, 32};
+        cell->fit();
+        cell->setObjectName(on ? QStringLiteral("strip-on") : QStringLiteral("strip"));
+        cells->add(cell, k == 0 ? 0 : 3);
+    }
+    V2Box *tray = tvb::box(cells, QColor(0xF1, 0xF5, 0xF9), 11, QMarginsF(3, 3, 3, 3), tob::kRule);
+    tray->setParentItem(bar);
+    tray->setPos((width - tray->size().width()) / 2, (50 - tray->size().height()) / 2);
+
+    // Logo and titles in the left half of the free width.
+    const qreal side = std::max<qreal>(0, (width - tray->size().width()) / 2 - 28);
+    auto *left = new V2Strip;
+    const QString logo = tvb::s(kjson::at(tvb::map(kjson::at(data(), "center")), "logo"));
+    tvb::Avatar::Config picture;
+    picture.photo = logo;
+    picture.size = 30;
+    picture.radius = 7;
+    picture.contain = true;
+    picture.placeholder = false;
+    picture.decodeWidth = 76;
+    V2Box *logoBox = tvb::box(logo.isEmpty() ? nullptr : new tvb::Avatar(picture, m_context.host),
+                              Qt::white, 11, {}, tob::kRule);
+    logoBox->minSize = {38, 38};
+    logoBox->fit();
+    left->add(logoBox);
+    auto *titles = new V2Column;
+    titles->add(new tvb::Line(copy("page_title"), tob::st(15, tob::kInk, 900)));
+    titles->add(new tvb::Line(copy("subtitle"), tob::st(10.5, tob::kSlate, 700)));
+    titles->flex = 1;
+    left->add(titles, 10);
+    left->resize({side, 38});
+    tob::place(left, bar, {14, 6});
+    return bar;
+}
+
+V2Item *OperationsBoard::footer(qreal width, const QList<kjson::Object> &domains)
+{
+    auto *foot = new tob::Painted({width, 46}, [](QPainter &painter, const QRectF &box) {
+        painter.fillRect(box.adjusted(0, 3, 0, 0), Qt::white);
+        painter.fillRect(QRectF(0, 3, box.width(), 1), tob::kRule);
+    });
+    const qint64 ends = m_slideEnds;
+    const qint64 period = m_period;
+    auto *progress = new tvb::Ticker1s(
+        {width, 3},
+        [ends, period](QPainter &painter, const QRectF &box, const QDateTime &) {
+            const double share = tvo::progress(ends, tvb::nowMs(), period);
+            QLinearGradient fill(box.topLeft(), box.topRight());
+            fill.setColorAt(0, tob::kBlue);
+            fill.setColorAt(1, QColor(0x06, 0xB6, 0xD4));
+            painter.fillRect(QRectF(box.topLeft(), QSizeF(box.width() * share, box.height())),
+                             fill);
+        },
+        m_seconds);
+    progress->setObjectName(QStringLiteral("slide-progress"));
+    tob::place(progress, foot, {0, 0});
+
+    auto *row = new V2Strip;
+    auto *dot = new V2Box;
+    dot->fill = QColor(0x22, 0xC5, 0x5E);
+    dot->radius = 4.5;
+    dot->minSize = {9, 9};
+    dot->shadow = V2Box::Shadow{QColor(0x22, 0xC5, 0x5E, 0x50), {0, 0}, 8};
+    dot->fit();
+    auto *leftPart = new V2Strip;
+    leftPart->add(dot);
+    leftPart->add(new tvb::Line(copy("live"), tob::st(11, tob::kSlate, 800)), 7);
+    leftPart->flex = 1;
+    row->add(leftPart);
+    Q_UNUSED(domains);
+    auto *position = new tvb::Line(positionText(), tob::st(12, tob::kInk, 900), Qt::AlignHCenter);
+    position->setObjectName(QStringLiteral("position"));
+    row->add(position, 12);
+    auto *rightPart = new V2Strip;
+    auto *updated = new tvb::Line(copy("updated") + QLatin1Char(' ') +
+                                      tvb::s(kjson::at(*m_context.data, "updated")) +
+                                      QStringLiteral(" · ") + copy("auto"),
+                                  tob::st(11, tob::kSlate, 700), Qt::AlignRight);
+    updated->flex = 1;
+    rightPart->add(updated);
+    const tvb::Style countStyle = tob::st(11.5, QColor(0x1D, 0x4E, 0xD8), 900);
+    const QFont countFont = tvb::font(countStyle);
+    const qreal chipWidth = std::max<qreal>(
+        34, tvb::tabularWidth(countFont, QString::number(period / 1000) + "s") + 14);
+    auto *countdown = new tvb::Ticker1s(
+        {chipWidth, 22},
+        [ends, countFont](QPainter &painter, const QRectF &box, const QDateTime &) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0xE8, 0xF1, 0xFF));
+            painter.drawRoundedRect(box, 11, 11);
+            const QString text = QString::number(tvo::secondsLeft(ends, tvb::nowMs())) + "s";
+            const QFontMetricsF metrics(countFont);
+            painter.setPen(QColor(0x1D, 0x4E, 0xD8));
+            tvb::drawTabular(painter, countFont,
+                             QPointF((box.width() - tvb::tabularWidth(countFont, text)) / 2,
+                                     (box.height() - metrics.ascent() - metrics.descent()) / 2 +
+                                         metrics.ascent()),
+                             text);
+        },
+        m_seconds);
+    countdown->setObjectName(QStringLiteral("countdown"));
+    rightPart->add(countdown, 8);
+    rightPart->flex = 1;
+    row->add(rightPart, 12);
+    row->resize({width - 28, 43});
+    tob::place(row, foot, {14, 3});
+    return foot;
+}
+
+V2Item *OperationsBoard::sideClock()
+{
+    const QString lang = tvb::s(kjson::at(data(), "lang"));
+    auto *clock = new tvb::Ticker1s(
+        {170 - 64, 44},
+        [lang](QPainter &painter, const QRectF &box, const QDateTime &jst) {
+            const QFont timeFont = tvb::font(tob::st(21, QColor(0x92, 0x40, 0x0E), 900));
+            const QFont dateFont = tvb::font(tob::st(10.5, QColor(0xA1, 0x62, 0x07), 800));
+            painter.setPen(QColor(0x92, 0x40, 0x0E));
+            tvb::drawTabular(painter, timeFont, QPointF(0, 22), tvo::clockText(jst));
+            painter.setPen(QColor(0xA1, 0x62, 0x07));
+            painter.setFont(dateFont);
+            painter.drawText(QPointF(0, 39),
+                             tvb::elided(dateFont, tvo::dateLabel(jst, lang), box.width()));
+        },
+        m_seconds);
+    clock->setObjectName(QStringLiteral("side-clock"));
+    auto *row = new V2Strip;
+    V2Box *square =
+        tvb::box(new V2Glyph(VaduIcon{0xF017}, 18, Qt::white), QColor(0xFB, 0xBF, 0x24), 10, {});
+    square->minSize = {38, 38};
+    square->fit();
+    row->add(square);
+    row->add(clock, 10);
+    V2Box *box = tob::card(row, QColor(0xFF, 0xFB, 0xEB, 242), QColor(0xFA, 0xCC, 0x15), 14,
+                           QMarginsF(12, 0, 8, 0),
+                           V2Box::Shadow{QColor(0xF5, 0x9E, 0x0B, 0x30), {0, 8}, 20});
+    box->centre = false;
+    box->resize({170, 68});
+    return box;
+}
+
+void OperationsBoard::stage(QGraphicsItem *parent, const QRectF &box,
+                            const QList<kjson::Object> &domains)
+{
+    V2Item *back = tob::backdrop(box.size());
+    tob::place(back, parent, box.topLeft());
+    const int n = int(domains.size());
+    const std::optional<kjson::Object> current =
+        m_index >= 0 && m_index < n ? std::optional(domains[m_index]) : std::nullopt;
+    const QColor accent =
+        current ? tvb::hexColor(tvb::s(kjson::at(*current, "color"))) : tob::kBlue;
+
+    tob::place(sideClock(), back, {14, 14});
+    tob::place(rail(domains, {170, std::max<qreal>(0, box.height() - 94 - 14)}), back, {14, 94});
+    tob::place(titleBlock(current, n, accent), back, {202, 20});
+    V2Item *bar = route(domains);
+    tob::place(
+        bar, back,
+        {(box.width() - bar->size().width()) / 2, box.height() - 152 - bar->size().height()});
+    const qreal dockWidth = std::max<qreal>(0, box.width() - 202 - 474);
+    tob::place(newsDock({dockWidth, 132}), back, {202, box.height() - 12 - 132});
+    const QSizeF panel(450, std::max<qreal>(0, box.height() - 24));
+    tob::place(detail(current, domains, accent, panel), back, {box.width() - 12 - 450, 12});
+    if (m_flashOn) {
+        V2Item *panelItem = flash(std::max<qreal>(0, box.height() - 36));
+        tob::place(panelItem, back,
+                   {box.width() - 18 - 333, box.height() - 18 - panelItem->size().height()});
+    }
+}
+
+V2Item *OperationsBoard::pill(const QString &text, qreal size)
+{
+    V2Box *result =
+        tvb::pill(new tvb::Line(text, tob::st(size, QColor(0x1E, 0x3A, 0x5F), 900, 0.6)),
+                  QColor(0xE8, 0xF1, 0xFF), QMarginsF(9, 3, 9, 3));
+    result->border = QColor(0xCB, 0xD5, 0xE1);
+    result->borderWidth = 1;
+    return result;
+}
+
+V2Item *OperationsBoard::titleBlock(const std::optional<kjson::Object> &current, int slides,
+                                    QColor accent)
+{
+    const qreal width = 345.6;
+    auto *column = new V2Column;
+    column->stretch = false;
+    column->add(
+        new tvb::Line(QStringLiteral("BRISEL · LIVE SYSTEM"), tob::st(10.5, tob::kBlue, 900, 2.2)));
+    const QString name = current ? tvb::s(kjson::at(*current, "label")) : label("overview");
+    // The name over its white shadow, 2 below.
+    auto *nameBox = new V2Item;
+    auto *shadow = new tvb::Txt(name, tob::st(38, Qt::white, 900, -0.8, 1.02), 2);
+    shadow->resize({width, 0});
+    tob::place(shadow, nameBox, {0, 2});
+    auto *title = new tvb::Txt(name, tob::st(38, tob::kInk, 900, -0.8, 1.02), 2);
+    title->resize({width, 0});
+    title->setObjectName(QStringLiteral("slide-name"));
+    tob::place(title, nameBox, {0, 0});
+    nameBox->resize({width, title->size().height() + 2});
+    column->add(nameBox, 6);
+    const QString sub = current ? tvb::s(kjson::at(*current, "sub"))
+                                : tvb::s(kjson::at(tvb::map(kjson::at(data(), "center")), "sub"));
+    auto *subText = new tvb::Txt(sub, tob::st(13.5, QColor(0x53, 0x67, 0x7C), 700, 0, 1.3), 3);
+    subText->resize({width, 0});
+    column->add(subText, 6);
+    auto *figures = new V2Strip;
+    const QString figure = current ? tvb::s(kjson::at(*current, "value")) : QString::number(slides);
+    auto *value = new tvb::Line(figure, tob::st(44, accent, 900, -1, 1.0));
+    value->setObjectName(QStringLiteral("slide-figure"));
+    figures->add(value);
+    V2Item *metric = pill(current ? tvb::s(kjson::at(*current, "metric")).toUpper()
+                                  : QStringLiteral("LIVE DOMAINS"),
+                          10);
+    metric->setObjectName(QStringLiteral("slide-metric"));
+    figures->add(metric, 9);
+    if (figures->size().width() > width) {
+        metric->flex = 1;
+        figures->resize({width, figures->size().height()});
+    }
+    column->add(figures, 8);
+    column->resize({width, column->size().height()});
+    return column;
+}
+
+V2Item *OperationsBoard::rail(const QList<kjson::Object> &domains, QSizeF size)
+{
+    auto *clip = tvb::box(nullptr, Qt::transparent, 0, {});
+    clip->resize({size.width() + 30, size.height()});
+    clip->setClip(true);
+    const qsizetype n = domains.size();
+    const qreal cardHeight = 42;
+    const qreal gap = n > 1 ? std::max<qreal>(6, (size.height() - n * cardHeight) / (n - 1)) : 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const kjson::Object &domain = domains[i];
+        const QColor color = tvb::hexColor(tvb::s(kjson::at(domain, "color")));
+        const bool on = i == m_index;
+        auto *row = new V2Strip;
+        V2Box *tile =
+            tvb::box(new V2Glyph(tvo::domainIcon(tvb::s(kjson::at(domain, "icon"))), 14, color),
+                     tvb::mixWhite(color, 0.13), 8, {});
+        tile->minSize = {27, 27};
+        tile->fit();
+        row->add(tile);
+        auto *name = new tvb::Txt(tvb::s(kjson::at(domain, "label")),
+                                  tob::st(10.5, tob::kSlateDark, 900, 0, 1.1), 2);
+        name->flex = 1;
+        row->add(name, 7);
+        row->add(new tvb::Line(tvb::s(kjson::at(domain, "value")), tob::st(13, color, 900)), 5);
+        row->resize({170 - 18, 40});
+        name->resize({name->size().width(), 0});
+        row->resize({170 - 18, 40});
+        V2Box *box = on ? tob::card(row, Qt::white, color, 11, QMarginsF(8, 0, 8, 0),
+                                    V2Box::Shadow{tob::alpha(color, 0.16), {0, 14}, 30})
+                        : tob::card(row, QColor(255, 255, 255, 173), tob::alpha(tob::kGrey, 0.24),
+                                    11, QMarginsF(8, 0, 8, 0),
+                                    V2Box::Shadow{tob::alpha(tob::kInk, 0.04), {0, 8}, 20});
+        box->centre = false;
+        box->resize({170, cardHeight});
+        box->setObjectName(on ? QStringLiteral("rail-on") : QStringLiteral("rail"));
+        tob::place(box, clip, {on ? 7.0 : 0.0, qreal(i) * (cardHeight + gap)});
+    }
+    return clip;
+}
+
+V2Item *OperationsBoard::route(const QList<kjson::Object> &domains)
+{
+    auto *bars = new V2Strip;
+    for (qsizetype i = 0; i < domains.size(); ++i) {
+        const bool on = i == m_index;
+        auto *bar = new V2Box;
+        bar->fill =
+            on ? tvb::hexColor(tvb::s(kjson::at(domains[i], "color"))) : QColor(0xCB, 0xD5, 0xE1);
+        bar->radius = 2.5;
+        bar->minSize = {on ? 36.0 : 20.0, 5};
+        bar->fit();
+        bar->setObjectName(on ? QStringLiteral("route-on") : QStringLiteral("route"));
+        bars->add(bar, i == 0 ? 0 : 7);
+    }
+    V2Box *result = tvb::pill(bars, QColor(255, 255, 255, 194), QMarginsF(10, 7, 10, 7));
+    result->border = tob::alpha(tob::kGrey, 0.25);
+    result->borderWidth = 1;
+    result->minSize = {20, 19};
+    result->fit();
+    result->radius = result->size().height() / 2;
+    result->setObjectName(QStringLiteral("route-bar"));
+    return result;
+}
+
+V2Item *OperationsBoard::flash(qreal maxHeight)
+{
+    const QList<kjson::Object> orders = tvb::maps(kjson::at(*m_context.data, "os"));
+    const qreal inner = 333 - 28;
+    auto *column = new V2Column;
+    auto *head = new V2Strip;
+    head->add(new V2Glyph(VaduIcon{0xF15C}, 14, QColor(0x93, 0xC5, 0xFD)));
+    auto *title = new tvb::Line(copy("os_flash_title").toUpper(),
+                                tob::st(11, QColor(0x93, 0xC5, 0xFD), 900, 1.2));
+    title->flex = 1;
+    head->add(title, 8);
+    V2Box *count = tvb::pill(new tvb::Line(QString::number(orders.size()),
+                                           tob::st(11, Qt::white, 900), Qt::AlignHCenter),
+                             tob::kBlue, QMarginsF(8, 2, 8, 2));
+    count->setObjectName(QStringLiteral("flash-count"));
+    head->add(count, 8);
+    head->resize({inner, head->size().height()});
+    column->add(head);
+    qreal used = head->size().height() + 28;
+    bool first = true;
+    for (const kjson::Object &order : orders) {
+        auto *row = new V2Strip;
+        row->add(new tvb::Line(tvb::s(kjson::at(order, "ref")),
+                               tob::st(13, QColor(0xFB, 0xBF, 0x24), 900)));
+        auto *lines = new V2Column;
+        lines->add(new tvb::Line(tvb::s(kjson::at(order, "title")),
+                                 tob::st(12, QColor(0xE2, 0xE8, 0xF0), 700)));
+        lines->add(new tvb::Line(tvb::s(kjson::at(order, "dept")) + QStringLiteral(" · ") +
+                                     tvb::s(kjson::at(order, "time")),
+                                 tob::st(10, tob::kGrey, 700)));
+        lines->flex = 1;
+        row->add(lines, 8);
+        row->resize({inner, row->size().height()});
+        row->setObjectName(QStringLiteral("flash-row"));
+        auto *entry = new V2Column;
+        if (!first)
+            entry->add(new tob::Painted({inner, 1}, [](QPainter &painter, const QRectF &box) {
+                painter.fillRect(box, tob::alpha(tob::kGrey, 0.16));
+            }));
+        entry->add(row, first ? 0 : 6);
+        const qreal needed = entry->size().height() + 8;
+        // Rows that pass the panel's height are cut; the count keeps every order.
+        if (used + needed > maxHeight) {
+            delete entry;
+            break;
+        }
+        column->add(entry, 8);
+        used += needed;
+        first = false;
+    }
+    V2Box *panel =
+        tob::card(column, QColor(0x0C, 0x14, 0x26, 235), tob::alpha(QColor(0x60, 0xA5, 0xFA), 0.4),
+                  14, QMarginsF(14, 14, 14, 14), V2Box::Shadow{QColor(0, 0, 0, 0x55), {0, 12}, 34});
+    panel->centre = false;
+    panel->resize({333, std::min(maxHeight, panel->size().height())});
+    panel->setObjectName(QStringLiteral("flash"));
+    return panel;
+}
+
+V2Item *OperationsBoard::detail(const std::optional<kjson::Object> &current,
+                                const QList<kjson::Object> &domains, QColor accent, QSizeF size)
+{
+    V2Box *panel = tob::card(nullptr, QColor(255, 255, 255, 230), tob::alpha(tob::kGrey, 0.28), 0,
+                             {}, V2Box::Shadow{tob::alpha(tob::kInk, 0.08), {0, 10}, 28});
+    panel->resize(size);
+    panel->setClip(true);
+    panel->setObjectName(QStringLiteral("detail"));
+    const kjson::Object domain = current.value_or(kjson::Object());
+    const QList<kjson::Object> tiles = tvb::maps(kjson::at(domain, "summary"));
+    const qreal inner = size.width() - 28;
+
+    // Header: the accent dot, "LIVE FEED" over the name and the value chip.
+    auto *head = new V2Strip;
+    auto *dot = new V2Box;
+    dot->fill = accent;
+    dot->radius = 5;
+    dot->minSize = {10, 10};
+    dot->shadow = V2Box::Shadow{tob::alpha(accent, 0.3), {0, 0}, 10};
+    dot->fit();
+    head->add(dot);
+    auto *names = new V2Column;
+    names->add(new tvb::Line(QStringLiteral("LIVE FEED"), tob::st(9, tob::kSlate, 900, 1.4)));
+    auto *nameRow = new V2Strip;
+    auto *name =
+        new tvb::Line(current ? tvb::s(kjson::at(domain, "label"))
+                              : tvb::s(kjson::at(tvb::map(kjson::at(data(), "center")), "label")),
+                      tob::st(17, tob::kInk, 900));
+    name->flex = 1;
+    nameRow->add(name);
+    if (!tiles.isEmpty()) {
+        V2Box *chip =
+            tvb::box(new tvb::Line(tvb::s(kjson::at(domain, "value")), tob::st(13, accent, 900)),
+                     tvb::mixWhite(accent, 0.12), 6, QMarginsF(8, 0, 8, 0));
+        chip->minSize = {0, 24};
+        chip->fit();
+        chip->setObjectName(QStringLiteral("value-chip"));
+        nameRow->add(chip, 8);
+    }
+    nameRow->resize({inner - 20, std::max<qreal>(24, nameRow->size().height())});
+    names->add(nameRow, 2);
+    names->flex = 1;
+    head->add(names, 10);
+    head->resize({inner, head->size().height()});
+    V2Box *header = tvb::box(head, Qt::transparent, 0, QMarginsF(14, 10, 14, 10));
+    header->bottomRule = QColor(0xDB, 0xE4, 0xEE);
+    header->centre = false;
+    header->resize({size.width(), header->size().height()});
+    tob::place(header, panel, {0, 0});
+    qreal y = header->size().height() + 10;
+
+    if (tiles.isEmpty()) {
+        auto *figures = new V2Strip;
+        figures->add(new tvb::Line(current ? tvb::s(kjson::at(domain, "value"))
+                                           : QString::number(domains.size()),
+                                   tob::st(30, accent, 900, -0.5, 1.0)));
+        figures->add(pill(current ? tvb::s(kjson::at(domain, "metric")).toUpper()
+                                  : QStringLiteral("LIVE DOMAINS"),
+                          9),
+                     10);
+        tob::place(figures, panel, {14, y});
+        y += figures->size().height();
+    } else {
+        const qreal tileWidth = (inner - 5 * qreal(tiles.size() - 1)) / qreal(tiles.size());
+        for (qsizetype i = 0; i < tiles.size(); ++i) {
+            const auto [fill, ink] = tvo::summaryTone(tvb::s(kjson::at(tiles[i], "key")));
+            auto *content = new V2Column;
+            auto *value = new tvb::Line(tvb::s(kjson::at(tiles[i], "value")), tob::st(17, ink, 900),
+                                        Qt::AlignLeft);
+            value->resize({tileWidth - 16, 0});
+            content->add(value);
+            auto *caption =
+                new tvb::Line(tvb::s(kjson::at(tiles[i], "label")), tob::st(9, ink, 900));
+            caption->resize({tileWidth - 16, 0});
+            content->add(caption, 1);
+            V2Box *tile = tvb::box(content, fill, 7, QMarginsF(8, 6, 8, 6));
+            tile->centre = false;
+            tile->resize({tileWidth, tile->size().height()});
+            tile->setObjectName(QStringLiteral("tile"));
+            tob::place(tile, panel, {14 + qreal(i) * (tileWidth + 5), y});
+            if (i == tiles.size() - 1)
+                y += tile->size().height();
+        }
+    }
+    y += 6 + 4;
+    const QString id = current ? tvb::s(kjson::at(domain, "id")) : QStringLiteral("overview");
+    QList<kjson::Object> items;
+    if (current) {
+        items = tvb::maps(kjson::at(domain, "items"));
+    } else {
+        for (const kjson::Object &each : domains) {
+            kjson::Object item;
+            item["title"] = kjson::jstr(tvb::s(kjson::at(each, "label")));
+            item["meta"] = kjson::jstr(tvb::s(kjson::at(each, "value")) + QStringLiteral(" · ") +
+                                       tvb::s(kjson::at(each, "metric")));
+            item["status"] = kjson::jstr(tvo::overviewStatus(kjson::at(each, "value")));
+            item["_domain"] = each;
+            items.append(item);
+        }
+    }
+    V2Item *body =
+        list(id, items, domain, accent, {inner, std::max<qreal>(0, size.height() - y - 12)});
+    tob::place(body, panel, {14, y});
+    return panel;
+}
+
+V2Item *OperationsBoard::list(const QString &id, const QList<kjson::Object> &items,
+                              const kjson::Object &domain, QColor accent, QSizeF size)
+{
+    auto *clip = tvb::box(nullptr, Qt::transparent, 0, {});
+    clip->resize(size);
+    clip->setClip(true);
+    clip->setObjectName(QStringLiteral("list"));
+    const QList<kjson::Object> absent = tvb::maps(kjson::at(domain, "absent"));
+    const bool withAbsent = id == u"people" && !absent.isEmpty();
+    const tvo::ListLayout layout = tvo::listLayout(id);
+    const tvo::Shown shown = tvo::shown(id, items.size(), size.height(), withAbsent);
+    const bool chart = id == u"finance-month";
+    if (shown.items == 0 && !chart) {
+        auto *none = new tvb::Line(QStringLiteral("—"), tob::st(16, tob::kSlate, 900));
+        tob::place(none, clip,
+                   {(size.width() - none->size().width()) / 2,
+                    (size.height() - none->size().height()) / 2});
+        return clip;
+    }
+    qreal y = 0;
+    if (chart) {
+        // The month's flow chart holds its place above the cards.
+        auto *flowChart =
+            new tob::Painted({size.width(), 108}, [](QPainter &painter, const QRectF &box) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor(0xF8, 0xFA, 0xFC));
+                painter.drawRoundedRect(box, 10, 10);
+            });
+        flowChart->setObjectName(QStringLiteral("finance-chart"));
+        tob::place(flowChart, clip, {0, 0});
+        y = 108;
+    }
+    const qreal cardWidth = layout.perRow == 2 ? (size.width() - 6) / 2 : size.width();
+    for (int i = 0; i < shown.items; ++i) {
+        const int column = i % layout.perRow;
+        if (column == 0 && (y > 0))
+            y += layout.gap;
+        V2Item *card = feed(id, items[i], {cardWidth, layout.row});
+        tob::place(card, clip, {qreal(column) * (cardWidth + 6), y});
+        if (column == layout.perRow - 1 || i == shown.items - 1)
+            y += layout.row;
+    }
+    if (withAbsent) {
+        y += layout.gap;
+        tob::place(absence(absent, size.width()), clip, {0, y});
+        y += 40;
+    }
+    if (shown.more && shown.items < items.size()) {
+        y += layout.gap;
+        auto *row = new V2Strip;
+        auto *more =
+            new tvb::Line(QStringLiteral("+") + QString::number(items.size() - shown.items),
+                          tob::st(20, accent, 900));
+        more->setObjectName(QStringLiteral("more-count"));
+        row->add(more);
+        row->add(new tvb::Line(tvb::s(kjson::at(domain, "label")), tob::st(12, accent, 900)), 8);
+        V2Box *tile =
+            tvb::box(row, tvb::mixWhite(accent, 0.06), 10, {}, tvb::mixWhite(accent, 0.42));
+        tile->resize({size.width(), 44});
+        tile->setObjectName(QStringLiteral("more"));
+        tob::place(tile, clip, {0, y});
+    }
+    return clip;
+}
+
+V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSizeF size)
+{
+    const QString status = tvb::s(kjson::at(item, "status"));
+    const qreal inner = size.width() - 16;
+    auto *row = new V2Strip;
+    qreal used = 0;
+    if (id == u"overview") {
+        const kjson::Object domain = tvb::map(kjson::at(item, "_domain"));
+        const QColor color = tvb::hexColor(tvb::s(kjson::at(domain, "color")));
+        row->add(tob::statusBar(status, false, 40, 5));
+        V2Box *tile =
+            tvb::box(new V2Glyph(tvo::domainIcon(tvb::s(kjson::at(domain, "icon"))), 15, color),
+                     tvb::mixWhite(color, 0.13), 9, {});
+        tile->minSize = {31, 31};
+        tile->fit();
+        row->add(tile, 8);
+        used = 5 + 8 + 31 + 8;
+        row->add(tob::texts(tvb::s(kjson::at(item, "title")), tvb::s(kjson::at(item, "meta")), {},
+                            inner - used),
+                 8);
+    } else {
+        row->add(
+            tob::statusBar(status, id == u"factory", std::min<qreal>(44, size.height() - 14), 7));
+        tvb::Avatar::Config face;
+        face.photo = tvb::s(kjson::at(item, "avatar"));
+        face.name = tvb::s(kjson::at(item, "title"));
+        face.size = 36;
+        face.radius = 9;
+        row->add(new tvb::Avatar(face, m_context.host), 8);
+        used = 7 + 8 + 36 + 8;
+        row->add(tob::texts(tvb::s(kjson::at(item, "title")), tvb::s(kjson::at(item, "meta")),
+                            tvb::s(kjson::at(item, "detail")), inner - used),
+                 8);
+    }
+    row->resize({inner, size.height() - 14});
+    V2Box *frame =
+        tvb::box(row, QColor(0xF8, 0xFA, 0xFC, 235), 10, QMarginsF(8, 7, 8, 7), tob::kRule);
+    frame->centre = false;
+    frame->resize(size);
+    frame->setObjectName(QStringLiteral("feed-card"));
+    return frame;
+}
+
+V2Item *OperationsBoard::absence(const QList<kjson::Object> &people, qreal width)
+{
+    const QColor brown(0x92, 0x40, 0x0E);
+    auto *row = new V2Strip;
+    row->add(new V2Glyph(VaduIcon{0xF46D}, 13, brown));
+    row->add(new tvb::Line(label("absentToday"), tob::st(10.5, brown, 900)), 4);
+    auto *names = new V2Strip;
+    for (const kjson::Object &person : people) {
+        auto *entry = new V2Strip;
+        entry->add(new tob::Painted({1, 20}, [](QPainter &painter, const QRectF &box) {
+            painter.fillRect(box, QColor(0xFD, 0xE6, 0x8A));
+        }));
+        const QString photo = tvb::s(kjson::at(person, "avatar"));
+        const QString who = tvb::s(kjson::at(person, "name"));
+        if (!photo.isEmpty()) {
+            tvb::Avatar::Config face;
+            face.photo = photo;
+            face.name = who;
+            face.size = 21;
+            entry->add(new tvb::Avatar(face, m_context.host), 6);
+        }
+        const QString reason = tvb::s(kjson::at(person, "reason"));
+        auto *text = new tvb::Line(reason.isEmpty() ? who : who + QStringLiteral(" · ") + reason,
+                                   tob::st(9.5, QColor(0x78, 0x35, 0x0F), 700));
+        if (text->size().width() > 115)
+            text->resize({115, 0});
+        entry->add(text, 4);
+        names->add(entry, 8);
+    }
+    V2Box *clipped = tvb::box(names, Qt::transparent, 0, {});
+    clipped->centre = false;
+    clipped->setClip(true);
+    clipped->flex = 1;
+    row->add(clipped, 4);
+    row->resize({width - 20, 38});
+    V2Box *strip = tvb::box(row, QColor(0xFF, 0xFB, 0xEB), 11, QMarginsF(10, 0, 10, 0),
+                            QColor(0xFB, 0xBF, 0x24));
+    strip->centre = false;
+    strip->resize({width, 40});
+    strip->setObjectName(QStringLiteral("absence"));
+    return strip;
+}
+
+V2Item *OperationsBoard::newsDock(QSizeF size)
+{
+    const QList<kjson::Object> all = tvb::maps(kjson::at(data(), "domains"));
+    const auto source = [&all](const char *id) {
+        for (const kjson::Object &domain : all) {
+            if (tvb::s(kjson::at(domain, "id")) == QLatin1String(id))
+                return domain;
+        }
+        return kjson::Object();
+    };
+    V2Box *dock = tob::card(nullptr, QColor(255, 255, 255, 237), tob::alpha(tob::kGrey, 0.3), 13,
+                            {}, V2Box::Shadow{tob::alpha(tob::kInk, 0.08), {0, 8}, 24});
+    dock->resize(size);
+    dock->setClip(true);
+    dock->setObjectName(QStringLiteral("news-dock"));
+    const qreal half = (size.width() - 1) / 2;
+    const auto column = [&](VaduIcon icon, const QString &title, const char *id, qreal x) {
+        const bool events = QLatin1String(id) == u"calendar";
+        const qreal inner = half - 22;
+        auto *head = new V2Strip;
+        head->add(new V2Glyph(icon, 12, tob::kBlue));
+        head->add(new tvb::Line(title, tob::st(11.5, tob::kSlateDark, 900)), 8);
+        tob::place(head, dock, {x + 11, 9});
+        qreal y = 9 + 15 + 5;
+        const QList<kjson::Object> entries = tvb::maps(kjson::at(source(id), "items"));
+        if (entries.isEmpty()) {
+            auto *none = new tvb::Line(QStringLiteral("—"), tob::st(12, tob::kGrey, 900));
+            none->setObjectName(QStringLiteral("dock-empty"));
+            tob::place(none, dock, {x + 11 + 12, y + 12});
+            return;
+        }
+        for (qsizetype i = 0; i < std::min<qsizetype>(4, entries.size()); ++i) {
+            const kjson::Object &entry = entries[i];
+            auto *row = new V2Strip;
+            auto *lead =
+                new tvb::Line(events ? tvo::eventDay(entry) : tvb::two(i + 1),
+                              tob::st(10, events ? QColor(0x52, 0x64, 0x7B) : tob::kGrey, 900));
+            lead->resize({events ? 64.0 : 42.0, 0});
+            lead->setObjectName(QStringLiteral("dock-lead"));
+            row->add(lead);
+            QString text = tvb::s(kjson::at(entry, "title"));
+            auto *title = new tvb::Line(text.isEmpty() ? QStringLiteral("—") : text,
+                                        tob::st(11, QColor(0x17, 0x20, 0x33), 700));
+            title->flex = 1;
+            row->add(title, 7);
+            if (events) {
+                const QList<kjson::Object> people = tvb::maps(kjson::at(entry, "participants"));
+                auto *stack = new V2Item;
+                const qreal side = 22;
+                const qsizetype count = std::min<qsizetype>(4, people.size());
+                const qreal stackWidth = count > 0 ? qreal(count - 1) * (side - 6) + side : 0;
+                for (qsizetype p = 0; p < count; ++p) {
+                    tvb::Avatar::Config face;
+                    face.photo = tvb::s(kjson::at(people[p], "avatar"));
+                    face.name = tvb::s(kjson::at(people[p], "name"));
+                    face.size = side;
+                    face.border = Qt::white;
+                    tob::place(new tvb::Avatar(face, m_context.host), stack,
+                               {112 - stackWidth + qreal(p) * (side - 6), -1});
+                }
+                stack->resize({112, 20});
+                row->add(stack, 7);
+            } else {
+                tvb::Avatar::Config face;
+                face.photo = tvb::s(kjson::at(entry, "author_avatar"));
+                face.name = tvb::s(kjson::at(entry, "author"));
+                face.size = 20;
+                if (face.photo.isEmpty() && face.name.trimmed().isEmpty())
+                    face.icon = VaduIcon{0xF007};
+                auto *slot = new V2Item;
+                tob::place(new tvb::Avatar(face, m_context.host), slot, {2, 0});
+                slot->resize({24, 20});
+                row->add(slot, 7);
+            }
+            row->resize({inner, 20});
+            tob::place(row, dock, {x + 11, y});
+            y += 20 + 3;
+        }
+    };
+    column(*Fa::icon(u"bullhorn"), copy("announcements"), "announcements", 0);
+    tob::place(new tob::Painted(
+                   {1, size.height()},
+                   [](QPainter &painter, const QRectF &box) { painter.fillRect(box, tob::kRule); }),
+               dock, {half, 0});
+    column(*Fa::icon(u"calendar-days"), copy("calendar"), "calendar", half + 1);
+    return dock;
+}

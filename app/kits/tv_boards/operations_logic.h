@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/json.h"
+#include "kits/tv_presentation/tv_presentation.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+/// The operations board's rules without drawing: its slide period and slide domains, the side
+/// clock's date, the footer's position text and countdown, how many feed cards the detail
+/// panel shows, the tones of summary tiles and status bars, the diverging bar's fractions and
+/// the domain icons. Pure functions; UI thread.
+namespace tvb::operations {
+
+/// `slide_ms` truncated, 7000 when missing or not a number, clamped to 3000..60000.
+[[nodiscard]] qint64 slideMs(const kjson::Object &board);
+/// The domains shown on slides: every domain but "calendar" and "announcements", in order.
+[[nodiscard]] QList<kjson::Object> slideDomains(const QList<kjson::Object> &all);
+
+/// The side clock's date by language: jp "3月05日(水)", pt "qua., 05 de mar.", else
+/// "Wed, Mar 05".
+[[nodiscard]] QString dateLabel(const QDateTime &jst, const QString &lang);
+/// The side clock's time: hours, minutes and seconds, two digits each.
+[[nodiscard]] QString clockText(const QDateTime &jst);
+
+/// The footer's position: "1 / 4 · Overview" on the overview (index −1), "3 / 4 · Factory" on
+/// a domain slide.
+[[nodiscard]] QString positionText(int index, int slides, const QString &name);
+/// Whole seconds left until `endsMs`, never below 0 (a late step shows 0).
+[[nodiscard]] qint64 secondsLeft(qint64 endsMs, qint64 nowMs);
+/// The footer bar's share of the slide period gone, 0..1.
+[[nodiscard]] double progress(qint64 endsMs, qint64 nowMs, qint64 periodMs);
+
+/// An overview card's status: "active" for a number above 0, a text that reads as one, or a
+/// text holding a digit 1 to 9; "idle" otherwise.
+[[nodiscard]] QString overviewStatus(const kjson::Value *value);
+
+/// How the detail panel lays out the items of a domain id.
+struct ListLayout {
+    int most = 8;
+    qreal row = 62;
+    qreal gap = 6;
+    int perRow = 1;
+    bool moreTile = false;
+};
+[[nodiscard]] ListLayout listLayout(const QString &id);
+
+/// How many items the detail panel shows in `height`, and whether the more tile follows.
+struct Shown {
+    int items = 0;
+    bool more = false;
+    /// The height the rows may take (less the finance chart and the absence strip).
+    qreal room = 0;
+};
+[[nodiscard]] Shown shown(const QString &id, qsizetype count, qreal height, bool absentPeople);
+
+/// (background, text) of a summary tile's key.
+[[nodiscard]] std::pair<QColor, QColor> summaryTone(const QString &key);
+/// The colour of a status bar's word (the factory card's palette or the others').
+[[nodiscard]] QColor statusColor(const QString &status, bool factory = false);
+/// Whether a status bar glows (every status but "idle" and "ok").
+[[nodiscard]] bool statusGlows(const QString &status);
+
+/// The share of a diverging bar's half a value fills: 0 for values not above 0, else at least
+/// 3 % and at most all of it.
+[[nodiscard]] double divergingFraction(double value, double scale);
+
+/// The icon of a domain's `icon` key; the filled circle for unknown keys.
+[[nodiscard]] VaduIcon domainIcon(const QString &key);
+/// The slide strip's eleven icons: the overview's grid, then the domains' in their fixed order.
+[[nodiscard]] QList<VaduIcon> stripIcons();
+
+/// A news dock event's day: its `day_label`, else the MM/DD of its `start`.
+[[nodiscard]] QString eventDay(const kjson::Object &event);
+
+} // namespace tvb::operations

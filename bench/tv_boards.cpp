@@ -1,0 +1,166 @@
+// The TV boards kit's department board at 1920 × 1080 with 40 tasks in its current department
+// (five departments, KPI chips, pictures that fail at once):
+// - a rebuild of the whole board (band, column, panel with a page of rows, footer) should take
+//   at most what the sales-and-design board's rebuild takes in the same run (`salesRebuild`),
+//   each followed by the scene's queued work as the event loop runs it;
+// - one second of its tickers (clock, progress bar, the rows' countdowns) should repaint at most
+//   3 % of the frame's pixels (counter `repaint_pct`) and build nothing.
+// Run with `make bench BENCH=tv_boards` (or build/dev/bench/tv_boards).
+#include "bench_support.h"
+
+#include "sales_board.h"
+
+#include "kits/tv_boards/department_board.h"
+#include "kits/tv_boards/pieces.h"
+
+#include <QGraphicsScene>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kTasks = 40;
+
+std::shared_ptr<const kjson::Object> departmentMap()
+{
+    const qint64 now = tvb::nowMs();
+    kjson::Array departments;
+    for (int d = 0; d < 5; ++d) {
+        kjson::Array tasks;
+        const int count = d == 0 ? kTasks : 4;
+        for (int i = 0; i < count; ++i) {
+            static const char *priorities[] = {"urgent", "high", "normal", "low"};
+            kjson::Array thumbs;
+            for (int t = 0; t < i % 4; ++t)
+                thumbs.push_back("/media/uploads/records/pallet.jpg");
+            tasks.push_back(kjson::Object{
+                {"id", kjson::jstr(QStringLiteral("T-%1").arg(1000 + i))},
+                {"title", "Corte a laser das chapas da ordem de serviço"},
+                {"priority", priorities[i % 4]},
+                {"os", kjson::jstr(QStringLiteral("OS-%1").arg(2200 + i))},
+                {"person", i % 2 ? "Ana Souza" : "Kenji Ito"},
+                {"photo", kjson::jstr(QStringLiteral("/media/uploads/people/%1.jpg").arg(i % 12))},
+                {"section", "Corte"},
+                {"items", kjson::Object{{"count", i % 6}, {"qty", "12 pç"}, {"thumbs", thumbs}}},
+                {"tone", i % 3 ? "amber" : "green"},
+                {"situation", "Em andamento"},
+                {"created_ms", now - 3'600'000LL * (i + 1)},
+                {"due_ms", i % 5 == 0 ? 0 : now + 3'600'000LL * (i - 10)}});
+        }
+        kjson::Array kpis;
+        for (const char *tone : {"red", "amber", "green", "violet"})
+            kpis.push_back(kjson::Object{{"tone", tone},
+                                         {"icon", "fas fa-clock"},
+                                         {"label", "Hoje"},
+                                         {"count", 7},
+                                         {"items", 3},
+                                         {"overdue", 1}});
+        departments.push_back(
+            kjson::Object{{"key", kjson::jstr(QStringLiteral("d%1").arg(d))},
+                          {"label", kjson::jstr(QStringLiteral("Departamento %1").arg(d + 1))},
+                          {"count", count},
+                          {"overdue", 2},
+                          {"tasks", tasks},
+                          {"kpis", kpis}});
+    }
+    kjson::Object copy;
+    for (const char *key :
+         {"title",   "subtitle",  "open",    "overdue", "today", "departments", "empty",
+          "page",    "items",     "qty",     "created", "due",   "no_due",      "late",
+          "left",    "pr_urgent", "pr_high", "pr_low",  "live",  "updated",     "lg_due",
+          "lg_prio", "lg_late",   "lg_day",  "lg_soon", "lg_ok", "lg_none"})
+        copy[key] = kjson::jstr(QString::fromLatin1(key));
+    return std::make_shared<const kjson::Object>(kjson::Object{
+        {"kind", "department"},
+        {"lang", "pt"},
+        {"config", kjson::Object{{"pageMs", 120000}}},
+        {"copy", copy},
+        {"payload", kjson::Object{{"departments", departments},
+                                  {"totals", kjson::Object{{"count", 56}, {"overdue", 10}}},
+                                  {"updated", "2025/03/07 21:00"}}}});
+}
+
+struct Department {
+    Department()
+    {
+        KMotion::setFactor(0);
+        TvBoardContext context;
+        context.data = departmentMap();
+        board = std::make_unique<DepartmentBoard>(context);
+        board->resize(1920, 1080);
+        board->show();
+        QCoreApplication::processEvents();
+        board->flush();
+        // The pictures have no server: let their failures settle before measuring.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        board->flush();
+        this->context = context;
+    }
+    KManualClock clock;
+    TvBoardContext context;
+    std::unique_ptr<DepartmentBoard> board;
+};
+
+/// What the event loop does with a scene right after a rebuild, short of painting: it polishes
+/// the new items and takes in the changes (queued calls). Without it the scene's list of items
+/// waiting for their polish only grows over a benchmark's iterations, and every removal
+/// searches it.
+void settleScene()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+void salesRebuild(benchmark::State &state)
+{
+    sales_bench::Board board(0);
+    for (auto _ : state) {
+        board.view->rebuild();
+        board.view->flush();
+        settleScene();
+    }
+    state.counters["items"] = double(board.view->frame()->scene()->items().size());
+}
+BENCHMARK(salesRebuild)->Unit(benchmark::kMillisecond);
+
+void departmentRebuild(benchmark::State &state)
+{
+    Department department;
+    for (auto _ : state) {
+        department.board->setContext(department.context);
+        department.board->flush();
+        settleScene();
+    }
+    state.counters["items"] = double(department.board->frame()->scene()->items().size());
+    state.counters["rows"] = department.board->rowsPerPage();
+}
+BENCHMARK(departmentRebuild)->Unit(benchmark::kMillisecond);
+
+void departmentTicks(benchmark::State &state)
+{
+    Department department;
+    QGraphicsScene *scene = department.board->frame()->scene();
+    double area = 0;
+    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
+        for (const QRectF &rect : rects)
+            area += rect.width() * rect.height();
+    });
+    QCoreApplication::processEvents();
+    const QSizeF canvas = department.board->frame()->root()->size();
+    for (auto _ : state) {
+        area = 0;
+        const int builds = department.board->frame()->buildCount();
+        department.clock.advance(1s);
+        QCoreApplication::processEvents();
+        state.counters["repaint_pct"] = area / (canvas.width() * canvas.height()) * 100;
+        state.counters["builds"] = department.board->frame()->buildCount() - builds;
+    }
+}
+BENCHMARK(departmentTicks)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return kWidgetBenchMain(argc, argv, KBenchRoot::Services);
+}

@@ -1,0 +1,215 @@
+// The painted pieces of the TV boards kit: texts with forced line heights and tabular figures,
+// the edge box, the avatar (against the loopback server), the one-second ticker and the
+// fixed-width canvas.
+#include "../support/manual_clock.h"
+#include "../support/screen_test_env.h"
+
+#include "kits/tv_boards/items.h"
+#include "kits/tv_presentation/frame.h"
+
+#include <QBuffer>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class TstTvBoardItems : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void canvasSizes_data()
+    {
+        QTest::addColumn<QSizeF>("space");
+        QTest::addColumn<QSizeF>("canvas"); // empty: none
+        QTest::newRow("full hd") << QSizeF(1920, 1080) << QSizeF(1280, 720);
+        QTest::newRow("narrow") << QSizeF(640, 480) << QSizeF(1280, 960);
+        QTest::newRow("no width") << QSizeF(0, 1080) << QSizeF();
+        QTest::newRow("negative") << QSizeF(1920, -1) << QSizeF();
+        QTest::newRow("infinite") << QSizeF(qInf(), 1080) << QSizeF();
+    }
+    void canvasSizes()
+    {
+        QFETCH(QSizeF, space);
+        QFETCH(QSizeF, canvas);
+        const std::optional<QSizeF> got = tvb::canvasSize(space);
+        QCOMPARE(got.value_or(QSizeF()), canvas);
+    }
+
+    void boardScaleLaysOutAt1280()
+    {
+        KScreenTestEnv env(QSize(1920, 1080));
+        QWidget host;
+        VaduFrame *frame = tvb::boardScale(&host, Qt::white);
+        QSizeF built;
+        frame->setBuilder(
+            [&built](QGraphicsWidget *, const VaduMetrics &m) { built = QSizeF(m.w, m.h); });
+        frame->resize(1920, 1080);
+        host.show();
+        frame->flush();
+        QCOMPARE(built, QSizeF(1280, 720));
+        QCOMPARE(frame->root()->size(), QSizeF(1280, 720));
+        QCOMPARE(frame->scale(), 1.5);
+        // Wider than 1280 the usual frame keeps its size; the fixed mode does not.
+        frame->setLayoutWidth(0);
+        frame->flush();
+        QCOMPARE(frame->root()->size(), QSizeF(1920, 1080));
+    }
+
+    void tabularFigures()
+    {
+        const QFont font = tvb::font(tvb::Style{20, Qt::black, 900});
+        QCOMPARE(tvb::tabularWidth(font, u"11:11:11"), tvb::tabularWidth(font, u"00:00:00"));
+        QCOMPARE(tvb::tabularWidth(font, u"1"), tvb::tabularWidth(font, u"8"));
+    }
+
+    void textsCutAndWrap()
+    {
+        const tvb::Style style{10, Qt::black, 400, 0, 1.2};
+        tvb::Line line(QStringLiteral("A rather long department name"), style);
+        QVERIFY(line.naturalWidth() > 60);
+        line.resize({60, 0});
+        QCOMPARE(line.lines().size(), 1);
+        QVERIFY(line.lines().first().endsWith(QStringLiteral("…")));
+        QVERIFY(tvb::tabularWidth(tvb::font(style), line.lines().first()) <= 60.01);
+        QCOMPARE(line.size().height(), 12.0);
+
+        tvb::Txt two(QStringLiteral("A rather long department name that goes on and on"), style, 2);
+        two.resize({80, 0});
+        QCOMPARE(two.lines().size(), 2);
+        QVERIFY(two.lines().last().endsWith(QStringLiteral("…")));
+        QCOMPARE(two.size().height(), 24.0); // two lines of exactly 1.2 × 10
+
+        // Japanese text keeps the forced line height.
+        tvb::Txt japanese(QString::fromUtf8("生産管理部"), style, 2);
+        japanese.resize({400, 0});
+        QCOMPARE(japanese.lines().size(), 1);
+        QCOMPARE(japanese.size().height(), 12.0);
+
+        tvb::Line fits(QStringLiteral("ok"), style);
+        fits.resize({200, 0});
+        QCOMPARE(fits.lines(), QStringList{QStringLiteral("ok")});
+    }
+
+    void edgeBoxes_data()
+    {
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<QRectF>("band");
+        QTest::addColumn<QRectF>("content");
+        QTest::newRow("left") << int(tvb::Edge::Left) << QRectF(-1, -1, 5, 62)
+                              << QRectF(13, 10, 77, 40);
+        QTest::newRow("top") << int(tvb::Edge::Top) << QRectF(-1, -1, 102, 5)
+                             << QRectF(10, 13, 80, 37);
+        QTest::newRow("bottom") << int(tvb::Edge::Bottom) << QRectF(-1, 56, 102, 5)
+                                << QRectF(10, 10, 80, 37);
+    }
+    void edgeBoxes()
+    {
+        QFETCH(int, edge);
+        QFETCH(QRectF, band);
+        QFETCH(QRectF, content);
+        tvb::EdgeBox::Config config;
+        config.edgeColor = Qt::red;
+        config.edge = tvb::Edge(edge);
+        config.edgeWidth = 4;
+        config.inset = QMarginsF(10, 10, 10, 10);
+        config.height = 60;
+        auto *child = new V2Item;
+        tvb::EdgeBox box(config, child);
+        box.resize({100, 0});
+        QCOMPARE(box.size(), QSizeF(100, 60));
+        QCOMPARE(box.edgeRect(), band);
+        QCOMPARE(box.contentRect(), content);
+        QCOMPARE(child->pos(), content.topLeft());
+    }
+
+    void avatarPlaceholders()
+    {
+        KScreenTestEnv env(QSize(400, 400));
+        const BoardHost host{QStringLiteral("https://acme.brisel.test"), false};
+        tvb::Avatar blank({QString(), QStringLiteral("  ")}, host);
+        QCOMPARE(blank.state(), tvb::Avatar::State::Placeholder);
+        QCOMPARE(blank.placeholderText(), QString("?"));
+        tvb::Avatar team({QString(), QStringLiteral("blue team")}, host);
+        QCOMPARE(team.placeholderText(), QString("B"));
+        tvb::Avatar::Config boxed;
+        boxed.icon = VaduIcon{0xF466};
+        tvb::Avatar icon(boxed, host);
+        QCOMPARE(icon.placeholderText(), QString());
+
+        // A photo that cannot be loaded gives the placeholder; one that loads is shown.
+        env.server->on("GET", "/media/missing.jpg", KScript::json(404, "{}"));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        env.server->on("GET", "/media/face.png", KScript::raw(200, "image/png", png));
+        tvb::Avatar::forgetFailures();
+        tvb::Avatar failed({QStringLiteral("/media/missing.jpg"), QStringLiteral("Ana")}, host);
+        QCOMPARE(failed.url(), QString("https://acme.brisel.test/media/missing.jpg"));
+        QCOMPARE(failed.state(), tvb::Avatar::State::Loading);
+        QVERIFY(QTest::qWaitFor([&failed] { return failed.state() != tvb::Avatar::State::Loading; },
+                                5000));
+        QCOMPARE(failed.state(), tvb::Avatar::State::Placeholder);
+        QCOMPARE(failed.placeholderText(), QString("A"));
+        tvb::Avatar shown({QStringLiteral("media/face.png"), QStringLiteral("Ana")}, host);
+        QVERIFY(QTest::qWaitFor([&shown] { return shown.state() != tvb::Avatar::State::Loading; },
+                                5000));
+        QCOMPARE(shown.state(), tvb::Avatar::State::Photo);
+        // A picture that failed once is not asked for again in this run.
+        const qsizetype asked = env.server->requests().size();
+        tvb::Avatar again({QStringLiteral("/media/missing.jpg"), QStringLiteral("Ana")}, host);
+        QCOMPARE(again.state(), tvb::Avatar::State::Placeholder);
+        kDrainEvents();
+        QCOMPARE(env.server->requests().size(), asked);
+    }
+
+    void tickerRepaintsItsOwnArea()
+    {
+        KManualClock clock;
+        QGraphicsScene scene(0, 0, 400, 300);
+        tvb::Seconds seconds;
+        auto *ticker = new tvb::Ticker1s(
+            {80, 20},
+            [](QPainter &painter, const QRectF &box, const QDateTime &) {
+                painter.fillRect(box, Qt::black);
+            },
+            &seconds);
+        scene.addItem(ticker);
+        ticker->setPos(100, 50);
+        auto *still = new tvb::Line(QStringLiteral("still"), tvb::Style{});
+        scene.addItem(still);
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        scene.render(&painter);
+        kDrainEvents();
+        QList<QRectF> changed;
+        connect(&scene, &QGraphicsScene::changed, this,
+                [&changed](const QList<QRectF> &rects) { changed += rects; });
+        clock.advance(1000ms);
+        kDrainEvents();
+        QVERIFY(changed.isEmpty()); // not running yet
+        seconds.setRunning(true);
+        clock.advance(1000ms);
+        kDrainEvents();
+        QVERIFY(!changed.isEmpty());
+        for (const QRectF &rect : changed)
+            QVERIFY2(QRectF(100, 50, 80, 20).adjusted(-1, -1, 1, 1).contains(rect),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(rect.x())
+                                    .arg(rect.y())
+                                    .arg(rect.width())
+                                    .arg(rect.height())));
+        seconds.setRunning(false);
+        changed.clear();
+        clock.advance(5000ms);
+        kDrainEvents();
+        QVERIFY(changed.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstTvBoardItems)
+#include "tst_tv_board_items.moc"

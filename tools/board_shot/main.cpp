@@ -1,0 +1,189 @@
+// brisel-board-shot: paints a TV board map headlessly.
+//
+//     brisel-board-shot <map.json> <W>x<H> <out.png> [--at <ISO time>] [--base <URL>]
+//                       [--lang <pt|jp|en>]
+//
+// The map is shown by the boards kit's frame (the board its `kind` names) in a window of W × H
+// logical pixels on the offscreen platform, and the window is saved as a PNG. `--at` sets the
+// boards' clock to that moment (UTC unless the text names an offset), so clocks, countdowns and
+// due states are those of that time; `--base` is the address that relative picture paths are
+// taken under (none by default: pictures show their placeholders).
+//
+// A fixture of the sample server (tools/sample_server/data/tv_boards) is read as the server
+// answers it: every `<name>_by_lang` (`copy_by_lang`, `labels_by_lang`) gives `<name>` in
+// `--lang` (pt, jp, else en) and its object `lang`, and every `<name>_offset_ms` becomes
+// `<name>_ms`, that long after the clock (an offset of 0 stays 0).
+// Exit status 0 on success, 2 on bad arguments or an unreadable map.
+#include "core/json.h"
+#include "kits/tv_boards/tv_boards.h"
+#include "shell/services.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+class FileSource final : public BoardSource {
+public:
+    explicit FileSource(kjson::Object map) : m_map(std::move(map)) {}
+    QCoro::Task<kjson::Object> board(QString, QString, QString) override
+    {
+        kjson::Object map = m_map;
+        co_return map;
+    }
+
+private:
+    kjson::Object m_map;
+};
+
+int usage(const char *why)
+{
+    std::fprintf(stderr,
+                 "brisel-board-shot: %s\nusage: brisel-board-shot <map.json> <W>x<H> <out.png> "
+                 "[--at <ISO time>] [--base <URL>] [--lang <pt|jp|en>]\n",
+                 why);
+    return 2;
+}
+
+/// Times written as offsets from now, anywhere in the map, become epoch milliseconds.
+void placeTimes(kjson::Value &value, qint64 now)
+{
+    if (value.is_array()) {
+        for (kjson::Value &item : value.as_array())
+            placeTimes(item, now);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    kjson::Object &object = value.as_object();
+    QList<std::string> offsets;
+    for (auto &entry : object) {
+        const std::string key(entry.key());
+        if (key.size() > 10 && key.ends_with("_offset_ms"))
+            offsets.append(key);
+        else
+            placeTimes(entry.value(), now);
+    }
+    for (const std::string &key : offsets) {
+        const double offset = kjson::number(kjson::at(object, key)).value_or(0);
+        const std::string name = key.substr(0, key.size() - 10) + "_ms";
+        object.erase(key);
+        object[name] = offset == 0 ? qint64(0) : now + qint64(offset);
+    }
+}
+
+/// Every `<name>_by_lang` of an object becomes `<name>` in `lang`, and the object gets `lang`.
+void pickLanguage(kjson::Value &value, const QString &lang)
+{
+    if (value.is_array()) {
+        for (kjson::Value &item : value.as_array())
+            pickLanguage(item, lang);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    kjson::Object &object = value.as_object();
+    QList<std::string> chosen;
+    for (auto &entry : object) {
+        const std::string key(entry.key());
+        if (key.size() > 8 && key.ends_with("_by_lang"))
+            chosen.append(key);
+        else
+            pickLanguage(entry.value(), lang);
+    }
+    for (const std::string &key : chosen) {
+        const kjson::Object byLang = kjson::object(kjson::at(object, key));
+        object[key.substr(0, key.size() - 8)] =
+            kjson::object(kjson::at(byLang, lang.toStdString()));
+        object.erase(key);
+    }
+    if (!chosen.isEmpty())
+        object["lang"] = kjson::jstr(lang);
+}
+
+/// A sample-server fixture as the server answers it in `lang`.
+void serve(kjson::Object &map, QString lang, qint64 now)
+{
+    if (lang != u"pt" && lang != u"jp")
+        lang = QStringLiteral("en");
+    kjson::Value whole = map;
+    pickLanguage(whole, lang);
+    placeTimes(whole, now);
+    map = whole.as_object();
+}
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QStringList plain;
+    QString at;
+    QString base;
+    QString lang = QStringLiteral("en");
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--at" && i + 1 < args.size())
+            at = args[++i];
+        else if (args[i] == u"--base" && i + 1 < args.size())
+            base = args[++i];
+        else if (args[i] == u"--lang" && i + 1 < args.size())
+            lang = args[++i];
+        else
+            plain.append(args[i]);
+    }
+    if (plain.size() != 3)
+        return usage("three arguments needed");
+    static const QRegularExpression sizeText(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+    const QRegularExpressionMatch size = sizeText.match(plain[1]);
+    if (!size.hasMatch() || size.captured(1).toInt() < 1 || size.captured(2).toInt() < 1)
+        return usage("the size is W x H, such as 1920x1080");
+    QFile file(plain[0]);
+    if (!file.open(QIODevice::ReadOnly))
+        return usage("the map cannot be read");
+    std::optional<kjson::Value> parsed = kjson::parse(file.readAll());
+    if (!parsed || !parsed->is_object())
+        return usage("the map is not a JSON object");
+    if (!at.isEmpty()) {
+        QDateTime moment = QDateTime::fromString(at, Qt::ISODateWithMs);
+        if (!moment.isValid())
+            return usage("--at takes an ISO date and time, such as 2025-03-07T12:04:09Z");
+        if (moment.timeSpec() == Qt::LocalTime)
+            moment.setTimeSpec(Qt::UTC);
+        const qint64 ms = moment.toMSecsSinceEpoch();
+        tvb::setClock([ms] { return ms; });
+    }
+
+    QTemporaryDir profile;
+    const std::unique_ptr<KServices> services = KServices::forTests(profile.path());
+    kjson::Object map = parsed->as_object();
+    serve(map, lang, tvb::nowMs());
+    const QString mapLang = kjson::str(kjson::at(map, "lang"));
+    FileSource source(std::move(map));
+    TvBoardView view(QStringLiteral("board-shot"), &source, mapLang.isEmpty() ? lang : mapLang,
+                     BoardHost{base, false}, {});
+    view.resize(size.captured(1).toInt(), size.captured(2).toInt());
+    view.show();
+    // The first load, the board's coalesced build and the pictures' loads.
+    settle(base.isEmpty() ? 300 : 1500);
+    if (!view.grab().save(plain[2], "PNG")) {
+        std::fprintf(stderr, "brisel-board-shot: cannot write %s\n", qPrintable(plain[2]));
+        return 2;
+    }
+    return 0;
+}
