@@ -6,8 +6,7 @@
 #include "core/media_cache.h"
 #include "kits/tv_presentation/check_page.h"
 #include "kits/tv_presentation/chrome.h"
-#include "kits/tv_presentation/frame.h"
-#include "kits/tv_presentation/style.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/tv_rail.h"
 #include "ui/theme/motion.h"
 

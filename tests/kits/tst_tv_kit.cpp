@@ -2,7 +2,6 @@
 // reader and rail sizing.
 #include "test_support.h"
 
-#include "kits/tv_presentation/style.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/tv_rail.h"
 

@@ -7,11 +7,11 @@
 #include "test_support.h"
 
 #include "kits/tv_presentation/dxf_view.h"
-#include "kits/tv_presentation/frame.h"
 #include "kits/tv_presentation/modal.h"
 #include "kits/tv_presentation/modal_check_page.h"
 #include "kits/tv_presentation/modal_items.h"
 #include "kits/tv_presentation/model_view.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "ui/runtime/completion.h"
 #include "ui/theme/motion.h"
 

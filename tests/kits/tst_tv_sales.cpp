@@ -4,10 +4,10 @@
 #include "manual_clock.h"
 #include "test_support.h"
 
-#include "kits/tv_presentation/frame.h"
 #include "kits/tv_presentation/model_view.h"
 #include "kits/tv_presentation/page_loop.h"
 #include "kits/tv_presentation/sales_design_view.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "ui/theme/motion.h"
 
 #include <QGraphicsScene>

@@ -5,9 +5,9 @@
 
 #include "core/detach.h"
 #include "kits/tv_presentation/chrome.h"
-#include "kits/tv_presentation/frame.h"
 #include "kits/tv_presentation/model_view.h"
 #include "kits/tv_presentation/page_loop.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_cells.h"
 #include "kits/tv_presentation/v2_view.h"
 #include "ui/theme/motion.h"

@@ -2,8 +2,7 @@
 
 #include "core/media_cache.h"
 #include "core/timers.h"
-#include "kits/tv_presentation/frame.h"
-#include "kits/tv_presentation/style.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,7 +3,6 @@
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_boards/tv_boards.h"
 #include "kits/tv_presentation/tv_presentation.h"
-#include "kits/tv_presentation/v2_items.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "core/config.h"
 #include "core/session.h"
 #include "kits/tv_presentation/chrome.h"
-#include "kits/tv_presentation/frame.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/tv_rail.h"
 #include "ui/kit/panes.h"
 

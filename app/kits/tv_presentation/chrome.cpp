@@ -3,7 +3,7 @@
 #include "core/detach.h"
 #include "core/media_cache.h"
 #include "core/timers.h"
-#include "kits/tv_presentation/style.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>

@@ -5,8 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "kits/tv_presentation/dxf_view.h"
-#include "kits/tv_presentation/frame.h"
-#include "kits/tv_presentation/style.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "ui/kit/panes.h"
 
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "kits/tv_presentation/frame.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QGraphicsScene>
 #include <QKeyEvent>

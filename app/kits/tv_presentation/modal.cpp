@@ -3,9 +3,9 @@
 #include "core/detach.h"
 #include "core/timers.h"
 #include "kits/tv_presentation/chrome.h"
-#include "kits/tv_presentation/frame.h"
 #include "kits/tv_presentation/modal_items.h"
 #include "kits/tv_presentation/model_view.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsSceneEvent>

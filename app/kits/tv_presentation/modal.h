@@ -2,7 +2,6 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/dxf_drawing.h"
-#include "kits/tv_presentation/style.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QColor>

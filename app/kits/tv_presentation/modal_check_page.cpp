@@ -5,8 +5,8 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/session.h"
-#include "kits/tv_presentation/frame.h"
 #include "kits/tv_presentation/modal_items.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "ui/kit/panes.h"
 
 #include <QFile>

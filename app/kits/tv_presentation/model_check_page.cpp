@@ -2,8 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
-#include "kits/tv_presentation/frame.h"
-#include "kits/tv_presentation/style.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "ui/kit/panes.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "core/detach.h"
 #include "core/timers.h"
-#include "kits/tv_presentation/style.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QCursor>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "kits/tv_presentation/style.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include "brisel_build_config.h"
 

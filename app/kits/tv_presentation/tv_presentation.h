@@ -1,8 +1,9 @@
 #pragma once
 
 // The face of the television presentation kit: the data source and host of a board, the kit's
-// icon font, its GLB reader and model error, the sales design board and the kit's check pages.
-// Nothing else of this folder is seen outside it.
+// icon font, its GLB reader and model error, the sales design board and the kit's check pages,
+// and the drawing toolkit other board kits build on (style, frame and the V2 items). Nothing
+// else of this folder is seen outside it.
 
 #include "core/json.h"
 
@@ -10,12 +11,20 @@
 #include <QByteArrayView>
 #include <QColor>
 #include <QCoro/QCoroTask>
+#include <QFont>
 #include <QFuture>
+#include <QGraphicsObject>
+#include <QGraphicsView>
+#include <QGraphicsWidget>
 #include <QImage>
+#include <QList>
+#include <QMarginsF>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -26,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 /// Why a model file could not be read: one code word ("not_glb", "truncated", "meshopt_short",
@@ -388,3 +398,434 @@ bool vaduSalesDesignRelang(QWidget *view, const QString &lang);
 /// of the sample uploads when empty), "v2" a V2 board of the sample orders in the language
 /// `file`, "modal" the detail modal of kind `file`, anything else the kit's check page.
 [[nodiscard]] QWidget *vaduKitCheckPage(const QString &view, const QString &file);
+
+/// The television kit's colours, photo links, font and icons. Free functions for the UI thread;
+/// only the kit base URL is state.
+
+/// A value of the wrong kind where the kit needs a list; ends the load or build that met it.
+class VaduTypeError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A colour from six hexadecimal digits after the first "#" (wherever it stands) is removed;
+/// `fallback` for anything else.
+[[nodiscard]] QColor vaduHex(const QString &text, const QColor &fallback);
+/// (background, foreground) of a tone name: "red", "amber", "violet", "green", "cyan", exact;
+/// any other name gives slate.
+[[nodiscard]] std::pair<QColor, QColor> vaduTone(const QString &name);
+
+/// The kit base URL, set by every kit view from its host; the last one started wins.
+void vaduSetBaseUrl(const QString &baseUrl);
+[[nodiscard]] QString vaduBaseUrl();
+/// A photo or logo link: a server path ("/…") is put after the kit base URL; a plain-http URL on
+/// the maker's domain or any of its subdomains becomes https on the default port; every other
+/// text comes back unchanged.
+[[nodiscard]] QString vaduPhoto(const QString &text);
+/// The maker's web domain that `vaduPhoto` upgrades (a build setting).
+[[nodiscard]] QString vaduMakerDomain();
+
+/// The kit's text families, in order: Inter, then the Japanese fallbacks and "sans-serif".
+[[nodiscard]] const QStringList &vaduFontFamilies();
+/// The kit font at a pixel size and weight.
+[[nodiscard]] QFont vaduFont(qreal pixelSize, int weight = 400);
+
+/// The icon of a class text: `Fa::byName`, then a few class names the table lacks
+/// ("fa-file-circle-check" …), else the circle.
+[[nodiscard]] VaduIcon vaduIcon(QStringView classes);
+
+/// The frame size model of a television view: its width and height in logical pixels and every
+/// size derived from them, each a share of one side held between two bounds. Value type; the
+/// sizes are computed on each read.
+class VaduMetrics final {
+public:
+    constexpr VaduMetrics(double w, double h) : w(w), h(h) {}
+
+    double w;
+    double h;
+
+    /// `w` × p / 100.
+    [[nodiscard]] double vw(double p) const { return w * p / 100; }
+    /// min(hi, max(lo, v)): `hi` when the bounds cross.
+    [[nodiscard]] static double clamp(double lo, double v, double hi);
+
+    /// The layout size of a frame given `available` logical pixels: as it is from 1280 wide (or
+    /// when a side is not positive), else 1280 wide with the height scaled alike.
+    [[nodiscard]] static QSizeF layoutSize(const QSizeF &available);
+
+    [[nodiscard]] bool tall() const { return h > 800; }
+    [[nodiscard]] double fs() const { return clamp(13, vw(0.95), 19); }
+    [[nodiscard]] double fsS() const { return clamp(11, vw(0.74), 15); }
+    [[nodiscard]] double fsXs() const { return clamp(10, vw(0.64), 13); }
+    [[nodiscard]] double h1() const { return clamp(16.8, vw(1.55), 27.2); }
+    [[nodiscard]] double h2() const { return clamp(16, vw(1.25), 23.2); }
+    [[nodiscard]] double h3() const { return clamp(13.1, vw(0.98), 17.9); }
+    [[nodiscard]] double kpiLabel() const { return clamp(9, vw(0.56), 11); }
+    [[nodiscard]] double kpiValue() const { return clamp(17.6, vw(1.6), 30.4); }
+    [[nodiscard]] double kpiWide() const { return clamp(15.2, vw(1.25), 24); }
+    [[nodiscard]] double kpiMin() const { return clamp(62, vw(4.6), 92); }
+    [[nodiscard]] double clock() const { return clamp(18.4, vw(1.7), 28.8); }
+    [[nodiscard]] double count() const { return clamp(12.8, vw(0.95), 16.8); }
+    [[nodiscard]] double exec() const { return clamp(24, vw(1.7), 34); }
+    [[nodiscard]] double halfIcon() const { return clamp(30, vw(2.2), 40); }
+    [[nodiscard]] double rowMin() const { return clamp(40, h * 5.1 / 100, 58); }
+    [[nodiscard]] double av() const { return clamp(28, h * 2.9 / 100, 40); }
+    [[nodiscard]] double gap() const { return tall() ? 8 : 6; }
+    [[nodiscard]] double padX() const { return tall() ? 12 : 10; }
+    [[nodiscard]] double row() const;
+    [[nodiscard]] double rowMat2() const;
+};
+
+/// The painted surface of a television view: one scene whose root widget is laid out at the
+/// frame's metrics (1280 × h·1280/w when the space is narrower than 1280) and scaled by the
+/// view's transform to fill the space, so hover, tooltips, cursors and taps work at any scale.
+/// Kit elements are graphics items painted with QPainter; elements that tick (dot, clock)
+/// update only themselves. No scroll bars, antialiased.
+///
+/// The owner gives a builder that fills the root for given metrics; `rebuild` replaces the
+/// root's content, coalesced to one build per event-loop turn (also after a resize). Remote keys
+/// (see `vaduRemoteKeyPress`) go to `setRemoteKey`'s handler; other keys and keys met while a
+/// text field is edited go on to the scene. Owned by its parent widget; UI thread.
+class VaduFrame final : public QGraphicsView {
+    Q_OBJECT
+public:
+    using Builder = std::function<void(QGraphicsWidget *root, const VaduMetrics &metrics)>;
+
+    explicit VaduFrame(QWidget *parent = nullptr);
+    ~VaduFrame() override;
+
+    /// Sets the builder and asks for a build.
+    void setBuilder(Builder builder);
+    void setRemoteKey(std::function<bool(VaduKey)> remoteKey);
+    /// Runs at the start of every build, before the root's content goes: the owner may take
+    /// items it wants to place again out of it (moving them to an item of its own in the
+    /// scene).
+    void setBeforeClear(std::function<void()> beforeClear);
+    /// The colour behind the root.
+    void setBackground(const QColor &color);
+    /// Fixed-width mode: with a width above 0 the root is laid out that wide at any size of
+    /// the frame (the height scaled alike) instead of only below 1280; a space without a
+    /// positive, finite size shows nothing. 0 returns to the usual metrics.
+    void setLayoutWidth(qreal width);
+
+    /// Asks for one rebuild on the next turn of the event loop (several asks make one).
+    void rebuild();
+    /// Builds now when one is pending (tests, picture runs).
+    void flush();
+
+    [[nodiscard]] QGraphicsWidget *root() const { return m_root; }
+    [[nodiscard]] VaduMetrics metrics() const;
+    /// Scene units per frame pixel shown: 1 from 1280 wide, below 1 when narrower.
+    [[nodiscard]] qreal scale() const;
+    [[nodiscard]] int buildCount() const { return m_builds; }
+
+Q_SIGNALS:
+    void built();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void fitRoot();
+
+    QGraphicsScene *m_scene;
+    QGraphicsWidget *m_root;
+    Builder m_builder;
+    std::function<bool(VaduKey)> m_remoteKey;
+    std::function<void()> m_beforeClear;
+    bool m_pending = false;
+    int m_builds = 0;
+    qreal m_layoutWidth = 0;
+};
+
+class QVariantAnimation;
+
+/// The painted elements of the V2 television views: text, icons, boxes, a strip that lays
+/// elements out left to right, a column, and the selectable row. Every element is a graphics
+/// item whose box runs from (0, 0) to `size()`; layouts give flexible elements their width
+/// through `resize`. Texts are plain (never interpreted). UI thread.
+
+/// The base of the V2 elements: a box of `size()` that layouts may resize.
+class V2Item : public QGraphicsObject {
+    Q_OBJECT
+public:
+    explicit V2Item(QGraphicsItem *parent = nullptr);
+
+    [[nodiscard]] QSizeF size() const { return m_size; }
+    /// Lays the element out in a box of `size` (an element may keep a height of its own).
+    virtual void resize(QSizeF size);
+    void setWidth(qreal width) { resize({width, m_size.height()}); }
+
+    /// A share of the free width of a strip; 0 keeps the natural width.
+    qreal flex = 0;
+    /// With `flex`: takes at most its natural width of its share (the rest stays free).
+    bool loose = false;
+    /// The width the element would take unconstrained.
+    [[nodiscard]] virtual qreal naturalWidth() const { return m_size.width(); }
+
+    [[nodiscard]] QRectF boundingRect() const override { return {QPointF(), m_size}; }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+
+protected:
+    void setSize(QSizeF size);
+
+    QSizeF m_size{0, 0};
+};
+
+/// One piece of styled text; unset parts take the text element's style.
+struct V2Span {
+    QString text;
+    std::optional<QColor> color;
+    std::optional<int> weight;
+    std::optional<qreal> size;
+};
+
+/// The style of a text element.
+struct V2TextStyle {
+    QColor color = QColor(0xFF14213A);
+    qreal size = 13;
+    int weight = 400;
+    qreal lineHeight = 1.2;
+    qreal letterSpacing = 0;
+};
+
+/// One line of spans. Its natural width is the text's; narrower, it ends in an ellipsis, or
+/// with `shrink` it scales down to fit (never up).
+class V2Text final : public V2Item {
+    Q_OBJECT
+public:
+    V2Text(QList<V2Span> spans, V2TextStyle style, QGraphicsItem *parent = nullptr);
+    V2Text(const QString &text, V2TextStyle style, QGraphicsItem *parent = nullptr);
+
+    void resize(QSizeF size) override;
+    /// Restyles the spans that have no colour, weight or size of their own.
+    void setStyle(V2TextStyle style);
+    void setShrink(bool shrink);
+    void setAlignment(Qt::Alignment alignment);
+
+    [[nodiscard]] const V2TextStyle &style() const { return m_style; }
+    [[nodiscard]] const QList<V2Span> &spans() const { return m_spans; }
+    /// The whole text.
+    [[nodiscard]] QString text() const;
+    /// The width the whole text takes.
+    [[nodiscard]] qreal naturalWidth() const override { return m_natural; }
+    /// The scale the text is drawn at (below 1 when shrunk).
+    [[nodiscard]] qreal scale() const;
+    /// The colour and font of span `i` as drawn.
+    [[nodiscard]] QColor colorOf(int i) const;
+    [[nodiscard]] QFont fontOf(int i) const;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    void measure();
+
+    QList<V2Span> m_spans;
+    V2TextStyle m_style;
+    qreal m_natural = 0;
+    bool m_shrink = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};
+
+/// One icon of the solid font in a square of `side`.
+class V2Glyph final : public V2Item {
+    Q_OBJECT
+public:
+    V2Glyph(VaduIcon icon, qreal side, QColor color, QGraphicsItem *parent = nullptr);
+    [[nodiscard]] VaduIcon icon() const { return m_icon; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    /// Draws a slash over the icon (a Wi-Fi that is off).
+    void setStruck(bool struck) { m_struck = struck; }
+    void resize(QSizeF) override {}
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    VaduIcon m_icon;
+    QColor m_color;
+    bool m_struck = false;
+};
+
+/// A rounded box around one optional child: fill or a two-colour gradient, a border, a shadow,
+/// a ring outside the edge and a tap action (hand cursor). The child sits inside the padding;
+/// the box's natural size is the child's plus the padding, at least `minSize`.
+class V2Box : public V2Item {
+    Q_OBJECT
+public:
+    explicit V2Box(QGraphicsItem *parent = nullptr);
+
+    struct Gradient {
+        QColor from;
+        QColor to;
+        /// Alignments in [-1, 1] of the box (Flutter-style): (-1, -1) top left.
+        QPointF begin{-1, 0};
+        QPointF end{1, 0};
+    };
+    struct Shadow {
+        QColor color;
+        QPointF offset;
+        qreal blur = 0;
+    };
+
+    QColor fill = Qt::transparent;
+    std::optional<Gradient> gradient;
+    qreal radius = 0;
+    QColor border = Qt::transparent;
+    qreal borderWidth = 0;
+    std::optional<Shadow> shadow;
+    /// A 1-pixel line along the bottom edge.
+    std::optional<QColor> bottomRule;
+    /// A ring `ringSpread` pixels wide outside the edge.
+    std::optional<QColor> ring;
+    qreal ringSpread = 2;
+    QMarginsF padding;
+    QSizeF minSize;
+    /// Centres the child instead of placing it at the padding's corner.
+    bool centre = true;
+
+    /// Puts `child` in the box (reparented) and takes its natural size plus the padding.
+    void setChild(V2Item *child);
+    [[nodiscard]] V2Item *child() const { return m_child; }
+    /// Recomputes the natural size from the child (after the fields were set).
+    void fit();
+    void resize(QSizeF size) override;
+
+    void setOnTap(std::function<void()> onTap);
+    [[nodiscard]] bool tappable() const { return bool(m_onTap); }
+    void tap();
+
+    /// Sets or clears the ring and repaints.
+    void setRing(std::optional<QColor> color);
+    /// Clips the children to the rounded shape.
+    void setClip(bool clip) { setFlag(ItemClipsChildrenToShape, clip); }
+
+    [[nodiscard]] QRectF boundingRect() const override;
+    [[nodiscard]] QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void placeChild();
+
+    V2Item *m_child = nullptr;
+    std::function<void()> m_onTap;
+};
+
+/// Elements left to right, each after its own space, centred vertically. Elements with `flex`
+/// share the free width; the others keep their natural width. Its natural size is the sum of
+/// the widths and spaces by the tallest element.
+class V2Strip final : public V2Item {
+    Q_OBJECT
+public:
+    explicit V2Strip(QGraphicsItem *parent = nullptr);
+
+    /// Adds an element (reparented) `before` pixels after the previous one; none is skipped.
+    void add(V2Item *item, qreal before = 0);
+    /// Adds the elements with `gap` pixels between neighbours.
+    void addAll(const QList<V2Item *> &items, qreal gap);
+    /// Space before the next element.
+    void space(qreal width) { m_pending += width; }
+    [[nodiscard]] const QList<V2Item *> &items() const { return m_items; }
+    void resize(QSizeF size) override;
+
+private:
+    void layout();
+
+    QList<V2Item *> m_items;
+    QList<qreal> m_before;
+    qreal m_pending = 0;
+};
+
+/// Elements top to bottom, each after its own space, at the column's width (`stretch`) or
+/// their natural width (at most the column's) aligned left or centred; the block is centred
+/// vertically in the box.
+class V2Column final : public V2Item {
+    Q_OBJECT
+public:
+    explicit V2Column(QGraphicsItem *parent = nullptr);
+
+    void add(V2Item *item, qreal before = 0);
+    bool stretch = true;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    [[nodiscard]] const QList<V2Item *> &items() const { return m_items; }
+    void resize(QSizeF size) override;
+
+private:
+    void layout();
+
+    QList<V2Item *> m_items;
+    QList<qreal> m_before;
+};
+
+/// A selectable row of a V2 block's line: its content inside `padding`, a 4-pixel bar in
+/// `accent` on the left, a bottom divider, an optional right divider, the cursor's fill and
+/// 3-pixel frame when `selected`, else an optional 2-pixel `outline`. With `onTap` a tap runs
+/// it, the pointer shows a hand and hovering tints the fill.
+class V2Row final : public V2Item {
+    Q_OBJECT
+public:
+    struct Config {
+        V2Item *child = nullptr;
+        bool selected = false;
+        bool divider = false;
+        std::function<void()> onTap;
+        QColor accent = Qt::transparent;
+        QColor background = Qt::white;
+        /// Drawn over the background while neither selected nor hovered.
+        std::optional<V2Box::Gradient> gradient;
+        QMarginsF padding;
+        std::optional<QColor> outline;
+        /// Passed alike by every view; they change nothing in the drawing.
+        bool dense = false;
+        bool animated = true;
+    };
+
+    V2Row(Config config, QGraphicsItem *parent = nullptr);
+
+    [[nodiscard]] bool hovered() const { return m_hover; }
+    [[nodiscard]] bool selected() const { return m_config.selected; }
+    /// The fill as drawn now.
+    [[nodiscard]] QColor currentFill() const;
+    void tap();
+    void resize(QSizeF size) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+protected:
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    Config m_config;
+    bool m_hover = false;
+};
+
+/// Any graphics item as a V2 element: its box is the item's bounding box moved to (0, 0).
+class V2Wrap final : public V2Item {
+    Q_OBJECT
+public:
+    explicit V2Wrap(QGraphicsItem *item, QGraphicsItem *parent = nullptr);
+    [[nodiscard]] QGraphicsItem *item() const { return m_item; }
+    void resize(QSizeF) override {}
+
+private:
+    QGraphicsItem *m_item;
+};
+
+/// Blank width between elements of a strip.
+[[nodiscard]] V2Item *v2Gap(qreal width);
+
+/// A turning arc (the frame's first load).
+class V2Spinner final : public V2Item {
+    Q_OBJECT
+public:
+    V2Spinner(qreal side, QColor color, QGraphicsItem *parent = nullptr);
+    void resize(QSizeF) override {}
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    QColor m_color;
+    int m_step = 0;
+};

@@ -1,6 +1,6 @@
 #include "kits/tv_presentation/tv_rail.h"
 
-#include "kits/tv_presentation/style.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme.h"

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "kits/tv_presentation/style.h"
-#include "kits/tv_presentation/v2_items.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <optional>
 

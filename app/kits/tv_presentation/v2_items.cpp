@@ -1,7 +1,6 @@
-#include "kits/tv_presentation/v2_items.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include "core/timers.h"
-#include "kits/tv_presentation/style.h"
 
 #include <QCursor>
 #include <QFontMetricsF>

@@ -2,10 +2,10 @@
 
 #include "core/detach.h"
 #include "core/timers.h"
-#include "kits/tv_presentation/frame.h"
 #include "kits/tv_presentation/modal_check_page.h"
 #include "kits/tv_presentation/model_view.h"
 #include "kits/tv_presentation/page_loop.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "ui/runtime/navigator.h"
 
 #include <QEvent>

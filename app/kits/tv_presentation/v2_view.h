@@ -2,10 +2,8 @@
 
 #include "core/json.h"
 #include "kits/tv_presentation/modal.h"
-#include "kits/tv_presentation/style.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "kits/tv_presentation/v2_block.h"
-#include "kits/tv_presentation/v2_items.h"
 
 #include <QHash>
 #include <QMarginsF>
