@@ -14,6 +14,7 @@
 
 #include <meshoptimizer.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -61,6 +62,13 @@ const ksamples::Mesh &soup1500k()
 
 void analyse(benchmark::State &state, const ksamples::Mesh &mesh)
 {
+    // One untimed run first, so that every timed run finds the heap as the previous one left it.
+    {
+        const CadModel model =
+            analyzeCadMesh(mesh.positions, std::vector<float>(mesh.positions.size(), 0.0f),
+                           mesh.indices, 0, std::nullopt);
+        benchmark::DoNotOptimize(model.faces.data());
+    }
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<float> positions = mesh.positions;
@@ -132,6 +140,12 @@ BENCHMARK(BM_MeshoptRemap)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
+    // Large blocks stay in the heap when freed instead of going back to the system: otherwise
+    // every block above malloc's mapping threshold (at most 32 MiB) comes back as fresh pages
+    // on each run, which the kernel clears one fault at a time, while the small cases reuse
+    // theirs; the growth ratios would then compare page faults, not the analysis.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     QCoreApplication app(argc, argv);
     return kRunBenchmarks(argc, argv);
 }

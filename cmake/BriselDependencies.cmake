@@ -21,3 +21,5 @@ find_package(meshoptimizer CONFIG REQUIRED)
 # Other readers of the same file formats, for comparison in the kit readers' benchmark only.
 pkg_check_modules(DXFLIB QUIET IMPORTED_TARGET dxflib)
 find_package(TinyGLTF CONFIG QUIET)
+find_package(assimp CONFIG QUIET)
+find_package(tinyobjloader CONFIG QUIET)

@@ -275,7 +275,69 @@ std::optional<QRectF> Vadu3dRenderer::floor(QSizeF size, const Vadu3dCamera &cam
     return QRectF(middle.x() - w / 2, middle.y() - h / 2, w, h);
 }
 
-void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame)
+namespace {
+
+/// One triangle whose corners are not all opaque: colour and alpha blended across it, each
+/// pixel composed over the premultiplied image (source over).
+void fillBlended(std::uint32_t *bits, std::ptrdiff_t stride, int width, int y0, int y1,
+                 const double (&e)[3][3], double area, const std::uint32_t (&corners)[3])
+{
+    // Channels alpha, red, green, blue.
+    double dch[4] = {0, 0, 0, 0};
+    for (int ch = 0; ch < 4; ++ch) {
+        const int shift = 24 - 8 * ch;
+        for (int k = 0; k < 3; ++k)
+            dch[ch] += e[k][0] / area * double((corners[k] >> shift) & 0xFF);
+    }
+    const auto clampByte = [](double v) {
+        return std::uint32_t(v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5));
+    };
+    for (int y = y0; y < y1; ++y) {
+        const double py = y + 0.5;
+        double xl = 0, xr = width;
+        bool empty = false;
+        for (const auto &edge : e) {
+            const double rest = edge[1] * py + edge[2];
+            if (edge[0] > 0)
+                xl = std::max(xl, -rest / edge[0]);
+            else if (edge[0] < 0)
+                xr = std::min(xr, -rest / edge[0]);
+            else if (rest < 0)
+                empty = true;
+        }
+        if (empty)
+            continue;
+        const int x0 = std::max(0, int(std::ceil(xl - 0.5)));
+        const int x1 = std::min(width, int(std::ceil(xr - 0.5)));
+        if (x0 >= x1)
+            continue;
+        const double px = x0 + 0.5;
+        double ch[4] = {0, 0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const double weight = (e[k][0] * px + e[k][1] * py + e[k][2]) / area;
+            for (int c = 0; c < 4; ++c)
+                ch[c] += weight * double((corners[k] >> (24 - 8 * c)) & 0xFF);
+        }
+        std::uint32_t *row = bits + stride * y;
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t a = clampByte(ch[0]);
+            const std::uint32_t rest = 255 - a;
+            const std::uint32_t d = row[x];
+            const auto mix = [&](std::uint32_t source, int shift) {
+                return (source * a + ((d >> shift) & 0xFF) * rest + 127) / 255;
+            };
+            row[x] = (a + (((d >> 24) & 0xFF) * rest + 127) / 255) << 24 |
+                     mix(clampByte(ch[1]), 16) << 16 | mix(clampByte(ch[2]), 8) << 8 |
+                     mix(clampByte(ch[3]), 0);
+            for (int c = 0; c < 4; ++c)
+                ch[c] += dch[c];
+        }
+    }
+}
+
+} // namespace
+
+void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin, int rowEnd)
 {
     const int width = image.width();
     const int height = image.height();
@@ -296,8 +358,10 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame)
             std::swap(cb, cc);
             area = -area;
         }
-        const int y0 = std::max(0, int(std::ceil(std::min({ay, by, cy}) - 0.5)));
-        const int y1 = std::min(height, int(std::ceil(std::max({ay, by, cy}) - 0.5)));
+        const int y0 =
+            std::max(std::max(0, rowBegin), int(std::ceil(std::min({ay, by, cy}) - 0.5)));
+        const int y1 =
+            std::min(std::min(height, rowEnd), int(std::ceil(std::max({ay, by, cy}) - 0.5)));
         if (y0 >= y1)
             continue;
         // Edge functions E(x, y) = A·x + B·y + C, positive inside; the weight of a corner is
@@ -307,6 +371,10 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame)
             {-(ay - cy), ax - cx, (ay - cy) * cx - (ax - cx) * cy},  // c→a, weight of b
             {-(by - ay), bx - ax, (by - ay) * ax - (bx - ax) * ay}}; // a→b, weight of c
         const std::uint32_t corners[3] = {ca, cb, cc};
+        if ((ca & cb & cc) >> 24 != 0xFF) {
+            fillBlended(bits, stride, width, y0, y1, e, area, corners);
+            continue;
+        }
         double dch[3] = {0, 0, 0}; // channel change per pixel along x
         for (int ch = 0; ch < 3; ++ch) {
             const int shift = 16 - 8 * ch;

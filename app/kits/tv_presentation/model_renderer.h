@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -53,7 +54,7 @@ struct Vadu3dBasis {
 };
 
 /// The triangles of one frame in drawing order: x, y of three corners per triangle and one
-/// opaque ARGB colour per corner. Valid until the next `build`.
+/// ARGB colour per corner. Valid until the next `build`.
 struct Vadu3dFrame {
     std::span<const float> positions;
     std::span<const std::uint32_t> colors;
@@ -98,7 +99,11 @@ public:
 
     /// Fills `frame`'s triangles into `image` (ARGB32 premultiplied), corner colours blended
     /// across each triangle, later triangles over earlier ones. Positions are in image pixels.
-    static void fill(QImage &image, const Vadu3dFrame &frame);
+    /// A triangle whose corners are not all opaque is composed over the image by its
+    /// interpolated alpha (source over). Only rows `rowBegin` up to `rowEnd` are touched, so
+    /// that bands of one image may be filled on several threads.
+    static void fill(QImage &image, const Vadu3dFrame &frame, int rowBegin = 0,
+                     int rowEnd = std::numeric_limits<int>::max());
 
     /// Orders `count` keys far to near: triangle numbers by bucket 4095 − key, model order kept
     /// within a bucket. `hist` holds 4097 counters; `out` receives `order` rearranged.

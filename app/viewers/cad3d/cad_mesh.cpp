@@ -10,6 +10,7 @@
 #include <limits>
 #include <numbers>
 #include <numeric>
+#include <utility>
 
 namespace cad_mesh_impl {
 
@@ -54,6 +55,10 @@ public:
         m_slots[at] = Slot{key, value};
         return m_slots[at].value;
     }
+
+    /// Asks the processor to fetch the slot where a search for `key` starts: a loop that knows
+    /// its next keys hides most of the wait for memory this way.
+    void prefetch(uint64_t key) const { __builtin_prefetch(m_slots.data() + slotOf(key)); }
 
 private:
     static constexpr uint64_t kEmpty = ~uint64_t(0);
@@ -168,6 +173,53 @@ double det3(const std::array<double, 9> &m)
 {
     return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
            m[2] * (m[3] * m[7] - m[4] * m[6]);
+}
+
+/// For every slot (edge j of triangle t is slot 3t + j), the lowest slot on the same edge of the
+/// welded mesh (the edge key min · W + max), or -1 for an edge whose ends weld together. The
+/// slots are grouped by their lower end with a counting sort and each group is sorted by the
+/// higher end: neighbouring triangles have nearby numbers, so this walks memory almost in order
+/// where a table of all edges is probed at random.
+std::vector<int32_t> edgeFirstSlots(std::span<const int32_t> weldId,
+                                    std::span<const uint32_t> indices, int32_t weldCount)
+{
+    const std::size_t slotCount = indices.size() / 3 * 3;
+    std::vector<int32_t> first(slotCount, -1);
+    const auto ends = [&](std::size_t slot) {
+        const std::size_t t = slot / 3;
+        const std::size_t j = slot % 3;
+        const int32_t a = weldId[indices[t * 3 + j]];
+        const int32_t b = weldId[indices[t * 3 + (j + 1) % 3]];
+        return std::pair<int32_t, int32_t>{std::min(a, b), std::max(a, b)};
+    };
+    std::vector<uint32_t> start(std::size_t(weldCount) + 1, 0);
+    for (std::size_t slot = 0; slot < slotCount; ++slot) {
+        const auto [low, high] = ends(slot);
+        if (low != high)
+            ++start[std::size_t(low) + 1];
+    }
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    // Higher end and slot in one word, so that a sort orders by the first, then the second.
+    std::vector<uint64_t> grouped(start.back());
+    for (std::size_t slot = 0; slot < slotCount; ++slot) {
+        const auto [low, high] = ends(slot);
+        if (low != high)
+            grouped[start[std::size_t(low)]++] = (uint64_t(uint32_t(high)) << 32) | slot;
+    }
+    // The scatter moved every group's start to the next group's: group g now ends at start[g].
+    uint32_t begin = 0;
+    for (std::size_t low = 0; low < std::size_t(weldCount); ++low) {
+        const uint32_t end = start[low];
+        std::sort(grouped.begin() + begin, grouped.begin() + end);
+        for (uint32_t i = begin; i < end;) {
+            const uint32_t high = uint32_t(grouped[i] >> 32);
+            const int32_t lowest = int32_t(uint32_t(grouped[i]));
+            for (; i < end && uint32_t(grouped[i] >> 32) == high; ++i)
+                first[std::size_t(uint32_t(grouped[i]))] = lowest;
+        }
+        begin = end;
+    }
+    return first;
 }
 
 /// Fills `face` as a cylinder or hole when the face fits one; false leaves it curved.
@@ -492,16 +544,18 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
         extent = std::max(extent, (*max)[std::size_t(i)] - (*min)[std::size_t(i)]);
     const double cell = std::max(extent / 96, 1e-9);
 
-    cad_mesh_impl::KeyTable table(std::min<std::size_t>(vertices / 4, std::size_t(97) * 97 * 97));
+    // Sized for a few thousand clusters and grown as they come: a large mesh of one part fills only
+    // the cells its surface crosses, far fewer than the grid's 97³.
+    cad_mesh_impl::KeyTable table(std::min<std::size_t>(vertices / 4, 4096));
     std::vector<int32_t> cluster(vertices);
     std::vector<double> sums;
     std::vector<int32_t> counts;
     std::vector<int32_t> clusterPart;
     for (std::size_t v = 0; v < vertices; ++v) {
         uint64_t cells[3];
+        // Clamped to 0 … 96 first, the truncation is the floor (without a call per coordinate).
         for (int i = 0; i < 3; ++i) {
-            const double at =
-                std::floor((positions[v * 3 + std::size_t(i)] - (*min)[std::size_t(i)]) / cell);
+            const double at = (positions[v * 3 + std::size_t(i)] - (*min)[std::size_t(i)]) / cell;
             cells[i] = uint64_t(std::clamp(at, 0.0, 96.0));
         }
         const int32_t part = v < vertPart.size() ? vertPart[v] : 0;
@@ -588,16 +642,25 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     Weld out;
     out.ids.resize(vertices);
     cad_mesh_impl::KeyTable table(vertices / 4);
+    // Rounding halves upwards; every value is at least 0.5 and below 2^21 (the cell is a
+    // millionth of the diagonal, and non-finite input was refused before), so the conversion's
+    // truncation is the floor, without a call to floor() per coordinate.
+    const auto keyOf = [&](std::size_t v) {
+        const float *p = positions.data() + v * 3;
+        const uint64_t qx = uint64_t((p[0] - min[0]) * scale + 0.5) & 0x1FFFFF;
+        const uint64_t qy = uint64_t((p[1] - min[1]) * scale + 0.5) & 0x1FFFFF;
+        const uint64_t qz = uint64_t((p[2] - min[2]) * scale + 0.5) & 0x1FFFFF;
+        return (qx << 42) | (qy << 21) | qz;
+    };
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t v = 0; v < std::min(vertices, kAhead); ++v)
+        table.prefetch(keyOf(v));
     int32_t next = 0;
     for (std::size_t v = 0; v < vertices; ++v) {
-        const float *p = positions.data() + v * 3;
-        // Rounding halves upwards; every value is at least 0 and below 2^21 (the cell is a
-        // millionth of the diagonal, and non-finite input was refused before).
-        const uint64_t qx = uint64_t(std::floor((p[0] - min[0]) * scale + 0.5)) & 0x1FFFFF;
-        const uint64_t qy = uint64_t(std::floor((p[1] - min[1]) * scale + 0.5)) & 0x1FFFFF;
-        const uint64_t qz = uint64_t(std::floor((p[2] - min[2]) * scale + 0.5)) & 0x1FFFFF;
+        if (v + kAhead < vertices)
+            table.prefetch(keyOf(v + kAhead));
         bool inserted = false;
-        out.ids[v] = table.find((qx << 42) | (qy << 21) | qz, next, inserted);
+        out.ids[v] = table.find(keyOf(v), next, inserted);
         if (inserted)
             ++next;
     }
@@ -660,37 +723,29 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
     // that a third triangle shares leaves no neighbour on any of them.
     std::vector<int32_t> neighbour(static_cast<std::size_t>(T) * 3, -1);
     {
-        cad_mesh_impl::KeyTable edgeStates(std::size_t(T) * 3 / 2 + 1);
-        for (int32_t t = 0; t < T; ++t) {
-            for (int j = 0; j < 3; ++j) {
-                const int32_t a = weldId[corner(t, j)];
-                const int32_t b = weldId[corner(t, (j + 1) % 3)];
-                if (a == b)
-                    continue;
-                const uint64_t key =
-                    uint64_t(std::min(a, b)) * uint64_t(W) + uint64_t(std::max(a, b));
-                const int32_t slot = t * 3 + j;
-                bool inserted = false;
-                int32_t &state = edgeStates.find(key, slot, inserted);
-                if (inserted)
-                    continue;
-                if (state >= 0) {
-                    const int32_t first = state;
-                    neighbour[std::size_t(first)] = t;
-                    neighbour[std::size_t(slot)] = first / 3;
-                    state = -(first + 1);
-                    continue;
-                }
-                const int32_t first = -state - 1;
-                const int32_t u = neighbour[std::size_t(first)];
-                if (u >= 0) {
-                    for (int k = 0; k < 3; ++k) {
-                        if (neighbour[std::size_t(u) * 3 + std::size_t(k)] == first / 3)
-                            neighbour[std::size_t(u) * 3 + std::size_t(k)] = -1;
-                    }
-                }
-                neighbour[std::size_t(first)] = -1;
+        // The slots are visited in order; the first slot of an edge keeps the edge's state (its
+        // own number while alone, -(number + 1) once paired) in place of its own first slot.
+        std::vector<int32_t> first = cad_mesh_impl::edgeFirstSlots(weldId, indices, W);
+        for (int32_t slot = 0; slot < 3 * T; ++slot) {
+            const int32_t edge = first[std::size_t(slot)];
+            if (edge < 0 || edge == slot)
+                continue;
+            const int32_t t = slot / 3;
+            int32_t &state = first[std::size_t(edge)];
+            if (state >= 0) {
+                neighbour[std::size_t(edge)] = t;
+                neighbour[std::size_t(slot)] = edge / 3;
+                state = -(edge + 1);
+                continue;
             }
+            const int32_t u = neighbour[std::size_t(edge)];
+            if (u >= 0) {
+                for (int k = 0; k < 3; ++k) {
+                    if (neighbour[std::size_t(u) * 3 + std::size_t(k)] == edge / 3)
+                        neighbour[std::size_t(u) * 3 + std::size_t(k)] = -1;
+                }
+            }
+            neighbour[std::size_t(edge)] = -1;
         }
     }
 
@@ -841,6 +896,9 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
                         cad_mesh_impl::dotf(triNormal(u), seed) > cad_mesh_impl::kCos1) {
                         region[std::size_t(u)] = id;
                         stack.push_back(u);
+                        // Its turn comes soon: fetch what the loop reads of it meanwhile.
+                        __builtin_prefetch(neighbour.data() + std::size_t(u) * 3);
+                        __builtin_prefetch(geometry.areas.data() + std::size_t(u));
                     }
                 }
             }

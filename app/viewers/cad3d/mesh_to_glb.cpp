@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <variant>
 
 namespace mesh_to_glb_impl {
@@ -257,6 +258,14 @@ QString uriOf(const boost::json::object &buffer)
     if (uri->is_string())
         return QString::fromUtf8(uri->get_string().data(), qsizetype(uri->get_string().size()));
     return QString::fromStdString(boost::json::serialize(*uri));
+}
+
+/// Whether the buffer's URI is a string starting "data:" (an embedded buffer), read in place:
+/// such a URI can be tens of megabytes.
+bool isDataUri(const boost::json::object &buffer)
+{
+    const boost::json::value *uri = buffer.if_contains("uri");
+    return uri && uri->is_string() && uri->get_string().starts_with("data:");
 }
 
 } // namespace mesh_to_glb_impl
@@ -505,8 +514,10 @@ QStringList gltfExternalUris(const QByteArray &bytes)
         for (const boost::json::value &buffer : *buffers) {
             if (!buffer.is_object())
                 continue;
+            if (mesh_to_glb_impl::isDataUri(buffer.get_object()))
+                continue;
             const QString uri = mesh_to_glb_impl::uriOf(buffer.get_object());
-            if (!uri.isEmpty() && !uri.startsWith(QLatin1String("data:")))
+            if (!uri.isEmpty())
                 out.append(uri);
         }
     }
@@ -523,19 +534,26 @@ QByteArray gltfBuildGlb(const QByteArray &bytes)
         for (const boost::json::value &buffer : *buffers) {
             if (!buffer.is_object())
                 fail("bad_file");
-            const QString uri = mesh_to_glb_impl::uriOf(buffer.get_object());
-            if (!uri.startsWith(QLatin1String("data:")))
+            if (!mesh_to_glb_impl::isDataUri(buffer.get_object()))
                 fail("external_buffer");
-            const qsizetype comma = uri.indexOf(QLatin1Char(','));
-            if (comma < 0 || !uri.left(comma).endsWith(QLatin1String(";base64")))
+            // Read in place (UTF-8): the header up to the first comma must end ";base64", and
+            // the rest is decoded without a copy of the text.
+            const boost::json::string &uri = buffer.get_object().at("uri").get_string();
+            const std::string_view text(uri.data(), uri.size());
+            const std::size_t comma = text.find(',');
+            if (comma == std::string_view::npos || !text.substr(0, comma).ends_with(";base64"))
                 fail("bad_file");
-            const QByteArray encoded = uri.mid(comma + 1).toLatin1();
-            const auto decoded =
+            const QByteArray encoded = QByteArray::fromRawData(text.data() + comma + 1,
+                                                               qsizetype(text.size() - comma - 1));
+            auto decoded =
                 QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded)
                 fail("bad_file");
             starts.push_back(std::uint64_t(bin.size()));
-            bin.append(*decoded);
+            if (bin.isEmpty())
+                bin = std::move(*decoded);
+            else
+                bin.append(*decoded);
             while (bin.size() % 4 != 0)
                 bin.append('\0');
             if (bin.size() > kMeshMaxFileBytes)

@@ -1,0 +1,524 @@
+#include "viewers/cad3d/cad_renderer.h"
+
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace cad_renderer_impl {
+
+constexpr int kBuckets = 4096;
+// Half the vertical field of view (30°).
+constexpr double kHalfAngle = std::numbers::pi / 12;
+
+inline double dot(const CadVec3 &a, const CadVec3 &b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+inline bool finite3(float a, float b, float c)
+{
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
+
+} // namespace cad_renderer_impl
+
+CadCamera CadCamera::copyWith(const CadCameraChange &change) const
+{
+    CadCamera out = *this;
+    out.theta = change.theta.value_or(theta);
+    out.phi = std::clamp(change.phi.value_or(phi), 0.0, 180.0);
+    out.zoom = std::clamp(change.zoom.value_or(zoom), kMinZoom, kMaxZoom);
+    out.panX = change.panX.value_or(panX);
+    out.panY = change.panY.value_or(panY);
+    return out;
+}
+
+size_t qHash(const CadCamera &camera, size_t seed)
+{
+    return qHashMulti(seed, camera.theta, camera.phi, camera.zoom, camera.panX, camera.panY,
+                      camera.ortho, camera.orthoScale,
+                      reinterpret_cast<quintptr>(camera.target.get()));
+}
+
+CadRenderer::CadRenderer(std::shared_ptr<const CadModel> model) : m_model(std::move(model))
+{
+    const std::size_t vertices = std::size_t(m_model->vertexCount());
+    const std::size_t triangles = std::size_t(m_model->triangleCount());
+    for (std::vector<float> *array : {&m_wx, &m_wy, &m_wz, &m_sx, &m_sy, &m_sz, &m_k, &m_sd})
+        array->assign(vertices, 0.0f);
+    m_defaultShade.assign(vertices, 0);
+    m_vis.assign(triangles, 0);
+    m_facing.assign(triangles, 0);
+    const CadVec3 center = m_model->center();
+    const std::vector<CadPart> &parts = *m_model->parts;
+    m_partOff.resize(parts.size() * 3);
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        for (std::size_t i = 0; i < 3; ++i)
+            m_partOff[p * 3 + i] = float((parts[p].min[i] + parts[p].max[i]) / 2 - center[i]);
+    }
+    m_bucketCount.assign(cad_renderer_impl::kBuckets + 1, 0);
+}
+
+CadVec3 CadRenderer::partOffset(int part) const
+{
+    if (part < 0 || std::size_t(part) * 3 >= m_partOff.size())
+        return {0, 0, 0};
+    const float *o = m_partOff.data() + std::size_t(part) * 3;
+    return {o[0], o[1], o[2]};
+}
+
+std::size_t CadRenderer::bufferCapacity() const
+{
+    return m_order.capacity() * 4 + m_orderBucket.capacity() * 2 + m_extraPos.capacity() * 4 +
+           m_extraCol.capacity() * 4 + m_sorted.capacity() * 4 + m_outPos.capacity() * 4 +
+           m_outCol.capacity() * 4;
+}
+
+uint32_t CadRenderer::shade(uint32_t argb, double k)
+{
+    const auto channel = [k](uint32_t value) {
+        const double scaled = std::round(double(value) * k);
+        return uint32_t(std::clamp(scaled, 0.0, 255.0));
+    };
+    return (argb & 0xFF000000u) | channel((argb >> 16) & 0xFF) << 16 |
+           channel((argb >> 8) & 0xFF) << 8 | channel(argb & 0xFF);
+}
+
+CadBasis CadRenderer::basis(QSizeF size, const CadCamera &camera) const
+{
+    using namespace cad_renderer_impl;
+    const double width = size.width();
+    const double height = size.height();
+    const double r = m_model->radius();
+    const double aspect = width / std::max(height, 1.0);
+    const double fit =
+        std::max(r / std::sin(kHalfAngle), r / std::sin(std::atan(aspect * std::tan(kHalfAngle))));
+    CadBasis b;
+    b.dist = fit * 1.08 / camera.zoom;
+    const double phi = std::clamp(camera.phi, 0.05, 179.95) * std::numbers::pi / 180;
+    const double theta = camera.theta * std::numbers::pi / 180;
+    b.fwd = {-std::sin(phi) * std::sin(theta), -std::cos(phi), -std::sin(phi) * std::cos(theta)};
+    b.right = {std::cos(theta), 0, -std::sin(theta)};
+    b.up = {-b.right[2] * b.fwd[1], b.right[2] * b.fwd[0] - b.right[0] * b.fwd[2],
+            b.right[0] * b.fwd[1]};
+    const CadVec3 c = camera.target ? *camera.target : m_model->center();
+    for (std::size_t i = 0; i < 3; ++i) {
+        b.target[i] = c[i] + (b.right[i] * camera.panX + b.up[i] * camera.panY) * r;
+        b.eye[i] = b.target[i] - b.fwd[i] * b.dist;
+    }
+    b.focal = (height / 2) / std::tan(kHalfAngle);
+    b.scale = camera.orthoScale > 0 ? camera.orthoScale : b.focal / b.dist;
+    b.cx = width / 2;
+    b.cy = height / 2;
+    b.ortho = camera.ortho;
+    return b;
+}
+
+double CadRenderer::worldPerPixel(QSizeF size, const CadCamera &camera) const
+{
+    const CadBasis b = basis(size, camera);
+    return b.ortho ? 1 / b.scale : b.dist / b.focal;
+}
+
+std::optional<CadAxes> CadRenderer::axes() const
+{
+    if (!m_last)
+        return std::nullopt;
+    return CadAxes{{m_last->right[0], 0, m_last->right[2]}, m_last->up, m_last->fwd};
+}
+
+std::optional<std::array<double, 3>> CadRenderer::proj(const CadBasis &b, double px, double py,
+                                                       double pz) const
+{
+    const CadVec3 d{px - b.eye[0], py - b.eye[1], pz - b.eye[2]};
+    const double x = cad_renderer_impl::dot(d, b.right);
+    const double y = cad_renderer_impl::dot(d, b.up);
+    const double z = cad_renderer_impl::dot(d, b.fwd);
+    if (b.ortho)
+        return std::array<double, 3>{b.cx + x * b.scale, b.cy - y * b.scale, z};
+    if (!(z > 0.01 * b.dist))
+        return std::nullopt;
+    return std::array<double, 3>{b.cx + x / z * b.focal, b.cy - y / z * b.focal, z};
+}
+
+std::optional<QPointF> CadRenderer::project(const CadVec3 &point, double explode, int part) const
+{
+    if (!m_last)
+        return std::nullopt;
+    CadVec3 p = point;
+    if (part >= 0 && explode > 0) {
+        const CadVec3 offset = partOffset(part);
+        for (std::size_t i = 0; i < 3; ++i)
+            p[i] += offset[i] * explode;
+    }
+    const auto screen = proj(*m_last, p[0], p[1], p[2]);
+    if (!screen)
+        return std::nullopt;
+    return QPointF((*screen)[0], (*screen)[1]);
+}
+
+uint32_t CadRenderer::triColor(int t, const CadStyle &style) const
+{
+    if (style.mode == CadRenderMode::drawing)
+        return 0xFFFFFFFFu;
+    if (style.faceTint.isEmpty() && style.partTint.isEmpty())
+        return kDefaultColor;
+    if (const auto face = style.faceTint.constFind(m_model->triFace[std::size_t(t)]);
+        face != style.faceTint.cend())
+        return face.value();
+    if (const auto part = style.partTint.constFind(m_model->triPart[std::size_t(t)]);
+        part != style.partTint.cend())
+        return part.value();
+    return kDefaultColor;
+}
+
+int CadRenderer::bucketOf(double z) const
+{
+    const double at = (z - m_zBase) / m_zSpan * (cad_renderer_impl::kBuckets - 1);
+    return int(std::clamp(at, 0.0, double(cad_renderer_impl::kBuckets - 1)));
+}
+
+void CadRenderer::stage(uint32_t entry, int bucket)
+{
+    m_order[m_count] = entry;
+    m_orderBucket[m_count] = uint16_t(bucket);
+    ++m_count;
+}
+
+void CadRenderer::stageTri(const std::array<double, 6> &xy, const std::array<uint32_t, 3> &colors,
+                           int bucket)
+{
+    float *pos = m_extraPos.data() + m_extra * 6;
+    for (std::size_t i = 0; i < 6; ++i)
+        pos[i] = float(xy[i]);
+    std::copy(colors.begin(), colors.end(), m_extraCol.begin() + std::ptrdiff_t(m_extra * 3));
+    stage(uint32_t(m_model->triangleCount()) + uint32_t(m_extra), bucket);
+    ++m_extra;
+}
+
+void CadRenderer::clip(int t, uint32_t color, int bucket, const CadStyle &style)
+{
+    const uint32_t *corner = m_model->indices.data() + std::size_t(t) * 3;
+    std::array<Point, 3> in;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t v = corner[i];
+        in[i] = {m_wx[v], m_wy[v], m_wz[v], m_k[v], m_sd[v]};
+    }
+    std::array<Point, 4> out;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Point &a = in[i];
+        const Point &b = in[(i + 1) % 3];
+        if (!(a.sd > 0))
+            out[n++] = a;
+        if ((a.sd > 0) != (b.sd > 0) && n < out.size()) {
+            const double s = a.sd / (a.sd - b.sd);
+            out[n++] = {a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s, a.z + (b.z - a.z) * s,
+                        a.k + (b.k - a.k) * s, 0};
+        }
+    }
+    if (n < 3)
+        return;
+    std::array<std::array<double, 3>, 4> screen;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto projected = proj(*m_last, out[i].x, out[i].y, out[i].z);
+        if (!projected || !std::isfinite((*projected)[0]) || !std::isfinite((*projected)[1]))
+            return;
+        screen[i] = *projected;
+    }
+    const uint32_t alpha = style.mode == CadRenderMode::xray ? 0x55000000u : 0xFF000000u;
+    const uint32_t base = (color & 0xFFFFFFu) | alpha;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        stageTri({screen[0][0], screen[0][1], screen[i][0], screen[i][1], screen[i + 1][0],
+                  screen[i + 1][1]},
+                 {shade(base, out[0].k), shade(base, out[i].k), shade(base, out[i + 1].k)}, bucket);
+    }
+}
+
+Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadStyle &style)
+{
+    using namespace cad_renderer_impl;
+    const CadModel &model = *m_model;
+    const CadBasis b = basis(size, camera);
+    m_last = b;
+    const int T = model.triangleCount();
+    const int V = model.vertexCount();
+    const int E = model.edgeCount();
+    const bool section = style.sectionAxis >= 0 && style.sectionAxis <= 2;
+    const bool xray = style.mode == CadRenderMode::xray;
+    const bool lit = style.mode == CadRenderMode::shaded || xray;
+    m_near = 0.01 * b.dist;
+
+    // Light from the viewer's side, above and to the left.
+    CadVec3 light{};
+    for (std::size_t i = 0; i < 3; ++i)
+        light[i] = -0.8 * b.fwd[i] + 0.45 * b.up[i] - 0.3 * b.right[i];
+    const double lightLength = std::sqrt(dot(light, light));
+    for (double &c : light)
+        c /= lightLength;
+
+    // Vertices (with the default colour shaded once per vertex: most corners take it).
+    const uint32_t defaultBase = (kDefaultColor & 0xFFFFFFu) | (xray ? 0x55000000u : 0xFF000000u);
+    const bool exploded = style.explode > 0;
+    for (int i = 0; i < V; ++i) {
+        const std::size_t v = std::size_t(i);
+        const float *position = model.positions.data() + v * 3;
+        double p[3] = {position[0], position[1], position[2]};
+        if (exploded) {
+            const int part = v < model.vertPart.size() ? model.vertPart[v] : 0;
+            const float *offset = m_partOff.data() + std::size_t(part) * 3;
+            for (std::size_t k = 0; k < 3; ++k)
+                p[k] += double(offset[k]) * style.explode;
+        }
+        m_wx[v] = float(p[0]);
+        m_wy[v] = float(p[1]);
+        m_wz[v] = float(p[2]);
+        if (section) {
+            const double sd = double(position[style.sectionAxis]) - style.sectionAt;
+            m_sd[v] = float(style.sectionFlip ? -sd : sd);
+        }
+        const CadVec3 d{p[0] - b.eye[0], p[1] - b.eye[1], p[2] - b.eye[2]};
+        const double x = dot(d, b.right);
+        const double y = dot(d, b.up);
+        const double z = dot(d, b.fwd);
+        if (b.ortho) {
+            m_sx[v] = float(b.cx + x * b.scale);
+            m_sy[v] = float(b.cy - y * b.scale);
+        } else {
+            const double zc = std::max(z, m_near);
+            m_sx[v] = float(b.cx + x / zc * b.focal);
+            m_sy[v] = float(b.cy - y / zc * b.focal);
+        }
+        m_sz[v] = float(z);
+        if (lit) {
+            const float *nf = model.normals.data() + v * 3;
+            const CadVec3 n{nf[0], nf[1], nf[2]};
+            double c = dot(n, light);
+            if (dot(n, b.fwd) > 0)
+                c = -c;
+            if (!(c > 0))
+                c = 0;
+            // c^24 by squaring (c^16 · c^8), far cheaper than pow() per vertex.
+            const double c2 = c * c;
+            const double c8 = c2 * c2 * c2 * c2;
+            m_k[v] = float(0.5 + 0.55 * c + 0.22 * (c8 * c8 * c8));
+            m_defaultShade[v] = shade(defaultBase, m_k[v]);
+        } else {
+            m_k[v] = 1; // unlit: the section's fragments keep their colour
+        }
+    }
+
+    // Depth range: the target's depth ± 1.6 radii, widened by the explode reach.
+    const double r = model.radius();
+    double reach = 0;
+    if (exploded) {
+        for (std::size_t p = 0; p * 3 < m_partOff.size(); ++p) {
+            const float *o = m_partOff.data() + p * 3;
+            reach = std::max(
+                reach, std::sqrt(double(o[0]) * o[0] + double(o[1]) * o[1] + double(o[2]) * o[2]));
+        }
+        reach *= style.explode;
+    }
+    m_zBase = b.dist - 1.6 * r - reach;
+    m_zSpan = std::max(3.2 * r + 2 * reach, 1e-9);
+
+    // Room for everything this frame can stage.
+    const std::size_t entries =
+        std::size_t(T) + (section ? 2 * std::size_t(T) : 0) + 2 * std::size_t(E) + 8;
+    if (m_order.size() < entries) {
+        m_order.resize(entries);
+        m_orderBucket.resize(entries);
+    }
+    const std::size_t extras = (section ? 2 * std::size_t(T) : 0) + 2 * std::size_t(E) + 8;
+    if (m_extraCol.size() < extras * 3) {
+        m_extraPos.resize(extras * 6);
+        m_extraCol.resize(extras * 3);
+    }
+    m_count = 0;
+    m_extra = 0;
+
+    // Triangles.
+    const bool culling = !xray && !section;
+    const bool wire = style.mode == CadRenderMode::wire;
+    const auto hiddenPart = [&](int part) {
+        return std::size_t(part) < style.hidden.size() && style.hidden[std::size_t(part)] != 0;
+    };
+    for (int t = 0; t < T; ++t) {
+        const std::size_t ts = std::size_t(t);
+        m_vis[ts] = 0;
+        const uint32_t *corner = model.indices.data() + ts * 3;
+        const std::size_t a = corner[0], bb = corner[1], c = corner[2];
+        const double s = (double(m_sx[bb]) - m_sx[a]) * (double(m_sy[c]) - m_sy[a]) -
+                         (double(m_sy[bb]) - m_sy[a]) * (double(m_sx[c]) - m_sx[a]);
+        const bool front = s < 0;
+        m_facing[ts] = front ? 1 : 0;
+        if (!style.hidden.empty() && hiddenPart(model.triPart[ts]))
+            continue;
+        if (wire) {
+            m_vis[ts] = front ? 1 : 0;
+            continue;
+        }
+        if (!finite3(m_sx[a], m_sx[bb], m_sx[c]) || !finite3(m_sy[a], m_sy[bb], m_sy[c]) ||
+            !finite3(m_sz[a], m_sz[bb], m_sz[c]))
+            continue;
+        if (!b.ortho && m_sz[a] < m_near && m_sz[bb] < m_near && m_sz[c] < m_near)
+            continue;
+        if (culling && !front)
+            continue;
+        const int bucket = bucketOf((double(m_sz[a]) + m_sz[bb] + m_sz[c]) / 3);
+        if (section) {
+            const int above = (m_sd[a] > 0) + (m_sd[bb] > 0) + (m_sd[c] > 0);
+            if (above == 3)
+                continue;
+            if (above > 0) {
+                clip(t, front ? triColor(t, style) : shade(kCutColor, 0.85), bucket, style);
+                m_vis[ts] = 1;
+                continue;
+            }
+        }
+        m_vis[ts] = 1;
+        stage(uint32_t(t), bucket);
+        if (!front && !xray)
+            m_vis[ts] = 2;
+    }
+
+    // Edges: two triangles each, drawn after the faces they border.
+    for (int e = 0; e < E && !model.edges.empty(); ++e) {
+        const int32_t *edge = model.edges.data() + std::size_t(e) * 4;
+        const std::size_t a = std::size_t(edge[0]);
+        const std::size_t bv = std::size_t(edge[1]);
+        const int t1 = edge[2];
+        const int t2 = edge[3];
+        if (!style.hidden.empty() && hiddenPart(model.triPart[std::size_t(t1)]))
+            continue;
+        if (section && (m_sd[a] > 0 || m_sd[bv] > 0))
+            continue;
+        const bool boundary = t2 < 0;
+        const bool f1 = m_facing[std::size_t(t1)] != 0;
+        const bool f2 = !boundary && m_facing[std::size_t(t2)] != 0;
+        const bool soft = model.edgeKinds[std::size_t(e)] == 0;
+        if (!soft && culling && !wire && !f1 && !f2 && !boundary)
+            continue;
+        if (soft && (style.fast || boundary || f1 == f2))
+            continue;
+        if (!finite3(m_sx[a], m_sy[a], m_sz[a]) || !finite3(m_sx[bv], m_sy[bv], m_sz[bv]))
+            continue;
+        if (!b.ortho && (m_sz[a] < m_near || m_sz[bv] < m_near))
+            continue;
+        const double dx = double(m_sx[bv]) - m_sx[a];
+        const double dy = double(m_sy[bv]) - m_sy[a];
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (!(length >= 0.3))
+            continue;
+        const double nx = -dy / length * style.edgeWidth / 2;
+        const double ny = dx / length * style.edgeWidth / 2;
+        uint32_t color = style.mode == CadRenderMode::drawing ? 0xFF111827u
+                         : xray                               ? 0xCC1E293Bu
+                                                              : 0xFF1E293Bu;
+        if (soft && wire)
+            color = 0xFF334155u;
+        const auto meanDepth = [&](int t) {
+            const uint32_t *corner = model.indices.data() + std::size_t(t) * 3;
+            return (double(m_sz[corner[0]]) + m_sz[corner[1]] + m_sz[corner[2]]) / 3;
+        };
+        int bucket = std::min(bucketOf((double(m_sz[a]) + m_sz[bv]) / 2), bucketOf(meanDepth(t1)));
+        if (!boundary)
+            bucket = std::min(bucket, bucketOf(meanDepth(t2)));
+        bucket = std::max(0, bucket - 1);
+        const double ax = m_sx[a], ay = m_sy[a], bx = m_sx[bv], by = m_sy[bv];
+        stageTri({ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny}, {color, color, color},
+                 bucket);
+        stageTri({ax + nx, ay + ny, bx - nx, by - ny, ax - nx, ay - ny}, {color, color, color},
+                 bucket);
+    }
+
+    // Far to near; the staging order stands within a bucket.
+    if (m_sorted.size() < m_count)
+        m_sorted.resize(m_count + 1024);
+    Vadu3dRenderer::countingSort(m_orderBucket.data(), m_order.data(), m_count,
+                                 m_bucketCount.data(), m_sorted.data());
+
+    // Output.
+    if (m_outPos.size() < 6 * m_count) {
+        m_outPos.resize(6 * m_count + 600);
+        m_outCol.resize(3 * m_count + 300);
+    }
+    const bool plain = style.faceTint.isEmpty() && style.partTint.isEmpty();
+    const uint32_t alpha = xray ? 0x55000000u : 0xFF000000u;
+    const uint32_t flatAlpha = xray ? 0xCC000000u : 0xFF000000u;
+    for (std::size_t j = 0; j < m_count; ++j) {
+        const uint32_t entry = m_sorted[j];
+        float *pos = m_outPos.data() + j * 6;
+        uint32_t *col = m_outCol.data() + j * 3;
+        if (entry >= uint32_t(T)) {
+            const std::size_t e = entry - uint32_t(T);
+            std::copy_n(m_extraPos.data() + e * 6, 6, pos);
+            std::copy_n(m_extraCol.data() + e * 3, 3, col);
+            continue;
+        }
+        const uint32_t *corner = model.indices.data() + std::size_t(entry) * 3;
+        for (std::size_t i = 0; i < 3; ++i) {
+            pos[i * 2] = m_sx[corner[i]];
+            pos[i * 2 + 1] = m_sy[corner[i]];
+        }
+        if (style.mode == CadRenderMode::drawing) {
+            std::fill_n(col, 3, 0xFFFFFFFFu);
+            continue;
+        }
+        const bool cut = m_vis[entry] == 2;
+        const uint32_t base = cut ? kCutColor : triColor(int(entry), style);
+        if (!cut && base == kDefaultColor) {
+            for (std::size_t i = 0; i < 3; ++i)
+                col[i] = m_defaultShade[corner[i]];
+        } else if (cut || plain) {
+            for (std::size_t i = 0; i < 3; ++i)
+                col[i] = shade((base & 0xFFFFFFu) | alpha, m_k[corner[i]]);
+        } else {
+            std::fill_n(col, 3, (base & 0xFFFFFFu) | flatAlpha);
+        }
+    }
+    return {std::span<const float>(m_outPos.data(), 6 * m_count),
+            std::span<const uint32_t>(m_outCol.data(), 3 * m_count)};
+}
+
+int CadRenderer::hitTest(QPointF point, const CadStyle &style) const
+{
+    if (!m_last)
+        return -1;
+    const CadModel &model = *m_model;
+    const double x = point.x();
+    const double y = point.y();
+    const bool section = style.sectionAxis >= 0;
+    int best = -1;
+    double bestDepth = std::numeric_limits<double>::infinity();
+    const int T = model.triangleCount();
+    for (int t = 0; t < T; ++t) {
+        if (m_vis[std::size_t(t)] == 0)
+            continue;
+        const uint32_t *corner = model.indices.data() + std::size_t(t) * 3;
+        const std::size_t a = corner[0], b = corner[1], c = corner[2];
+        const double ax = m_sx[a], ay = m_sy[a], bx = m_sx[b], by = m_sy[b], cx = m_sx[c],
+                     cy = m_sy[c];
+        if (x < std::min({ax, bx, cx}) || x > std::max({ax, bx, cx}) ||
+            y < std::min({ay, by, cy}) || y > std::max({ay, by, cy}))
+            continue;
+        const double den = (by - cy) * (ax - cx) + (ay - cy) * (cx - bx);
+        if (den == 0 || std::abs(den) < 1e-12)
+            continue;
+        const double la = ((by - cy) * (x - cx) + (cx - bx) * (y - cy)) / den;
+        const double lb = ((cy - ay) * (x - cx) + (ax - cx) * (y - cy)) / den;
+        const double lc = 1 - la - lb;
+        if (!(la >= -1e-4 && lb >= -1e-4 && lc >= -1e-4))
+            continue;
+        if (section && la * m_sd[a] + lb * m_sd[b] + lc * m_sd[c] > 0)
+            continue;
+        const double depth = la * m_sz[a] + lb * m_sz[b] + lc * m_sz[c];
+        if (depth < bestDepth) {
+            bestDepth = depth;
+            best = t;
+        }
+    }
+    return best;
+}

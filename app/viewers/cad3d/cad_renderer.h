@@ -1,0 +1,188 @@
+#pragma once
+
+// The 3D model viewer's software renderer: a `CadModel` seen through a `CadCamera` and drawn in
+// a `CadStyle` becomes one list of screen triangles with a colour per corner, ordered far to
+// near (4096 depth buckets, a counting sort), which the painters fill with the television kit's
+// triangle filler in one pass. Surfaces, the section cut's fragments and the edges (two
+// triangles each) are all in that list. The same renderer answers for the frame it built last:
+// which triangle lies under a point, where a model point lands, how large a pixel is.
+//
+// UI thread. A renderer reads its model and never changes it; every buffer is kept from frame
+// to frame and only grows, so a frame of a size already seen allocates nothing.
+
+#include "kits/tv_presentation/model_renderer.h"
+#include "viewers/cad3d/cad_mesh.h"
+
+#include <QHash>
+#include <QPointF>
+#include <QSizeF>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+/// The fields `CadCamera::copyWith` replaces; the others are kept.
+struct CadCameraChange {
+    std::optional<double> theta;
+    std::optional<double> phi;
+    std::optional<double> zoom;
+    std::optional<double> panX;
+    std::optional<double> panY;
+};
+
+/// The orbit camera, a value. `theta` turns about +y (0: the eye on the +z side, 90 on the +x
+/// side); `phi` is the angle from +y (0 looks down, 90 level, 180 up); the fitting distance is
+/// divided by `zoom`; `panX` and `panY` shift the orbit centre along the screen's right and up,
+/// in model radii. Orthographic cameras (the 2D views) have a scale in pixels per model unit
+/// (0 or less: the perspective camera's at the target) and an orbit centre of their own (none:
+/// the model's centre).
+struct CadCamera {
+    static constexpr double kMinZoom = 0.2;
+    static constexpr double kMaxZoom = 40;
+
+    double theta = 0;
+    double phi = 90;
+    double zoom = 1;
+    double panX = 0;
+    double panY = 0;
+    bool ortho = false;
+    double orthoScale = 0;
+    std::shared_ptr<const CadVec3> target;
+
+    /// A copy with the given fields replaced; `phi` is limited to 0..180 and `zoom` to
+    /// 0.2..40, given or kept.
+    [[nodiscard]] CadCamera copyWith(const CadCameraChange &change) const;
+
+    /// Numbers by value (a NaN equals nothing), the orbit centre by identity.
+    friend bool operator==(const CadCamera &, const CadCamera &) = default;
+};
+
+[[nodiscard]] size_t qHash(const CadCamera &camera, size_t seed = 0);
+
+/// What one frame draws; the screen makes one per frame.
+struct CadStyle {
+    CadRenderMode mode = CadRenderMode::shaded;
+    /// 0, 1 or 2: a section plane normal to x, y or z; below 0 none.
+    int sectionAxis = -1;
+    double sectionAt = 0;
+    /// False cuts away the side above `sectionAt`, true the side below.
+    bool sectionFlip = false;
+    double explode = 0;
+    /// Non-zero hides that part; empty hides none.
+    std::vector<uint8_t> hidden;
+    QHash<int, uint32_t> faceTint;
+    QHash<int, uint32_t> partTint;
+    /// Drawn for speed while the view moves: no silhouettes (and, in the painters, the reduced
+    /// model).
+    bool fast = false;
+    double edgeWidth = 1;
+};
+
+/// The camera frame of one picture.
+struct CadBasis {
+    CadVec3 eye{};
+    CadVec3 fwd{};
+    CadVec3 right{};
+    CadVec3 up{};
+    double dist = 0;
+    double focal = 0;
+    bool ortho = false;
+    double scale = 0;
+    double cx = 0;
+    double cy = 0;
+    CadVec3 target{};
+};
+
+/// The screen axes of a frame: right, up and forward.
+struct CadAxes {
+    CadVec3 right{};
+    CadVec3 up{};
+    CadVec3 fwd{};
+};
+
+class CadRenderer final {
+public:
+    /// Colours of the frame (ARGB).
+    static constexpr uint32_t kDefaultColor = 0xFF9AA6B5;
+    static constexpr uint32_t kCutColor = 0xFFB8C2CF;
+
+    explicit CadRenderer(std::shared_ptr<const CadModel> model);
+
+    [[nodiscard]] const CadModel &model() const { return *m_model; }
+    [[nodiscard]] double radius() const { return m_model->radius(); }
+
+    /// The camera frame for a viewport of `size` pixels.
+    [[nodiscard]] CadBasis basis(QSizeF size, const CadCamera &camera) const;
+    /// Draws one frame: the triangles in drawing order, valid until the next `build`. Leaves
+    /// the screen positions and what was drawn for the queries below.
+    Vadu3dFrame build(QSizeF size, const CadCamera &camera, const CadStyle &style);
+
+    /// Where `point` (model coordinates, moved with `part`'s explode offset when both are given)
+    /// lands under the last frame's camera; none before the first `build` and, in perspective,
+    /// for a point not beyond the near distance.
+    [[nodiscard]] std::optional<QPointF> project(const CadVec3 &point, double explode = 0,
+                                                 int part = -1) const;
+    /// The nearest triangle that the last frame drew under `point` (pixels), or -1.
+    [[nodiscard]] int hitTest(QPointF point, const CadStyle &style) const;
+    /// Model units per pixel at the target's distance.
+    [[nodiscard]] double worldPerPixel(QSizeF size, const CadCamera &camera) const;
+    /// The last frame's screen axes; none before the first `build`.
+    [[nodiscard]] std::optional<CadAxes> axes() const;
+
+    /// What the last frame did with each triangle: 0 not drawn, 1 drawn (in wire mode: facing
+    /// the viewer), 2 drawn as the cut interior; and whether it faced the viewer.
+    [[nodiscard]] std::span<const uint8_t> visibility() const { return m_vis; }
+    [[nodiscard]] std::span<const uint8_t> facing() const { return m_facing; }
+    /// Screen positions of the last frame, per vertex.
+    [[nodiscard]] QPointF screenPoint(int vertex) const
+    {
+        return {m_sx[std::size_t(vertex)], m_sy[std::size_t(vertex)]};
+    }
+    /// A part's explode direction: its box centre minus the model's centre.
+    [[nodiscard]] CadVec3 partOffset(int part) const;
+    /// The capacity of every frame buffer together (grows, never shrinks).
+    [[nodiscard]] std::size_t bufferCapacity() const;
+
+    /// `argb` with red, green and blue multiplied by `k` (rounded, halves away from zero,
+    /// clamped), alpha kept.
+    [[nodiscard]] static uint32_t shade(uint32_t argb, double k);
+
+private:
+    struct Point {
+        double x, y, z, k, sd;
+    };
+
+    [[nodiscard]] std::optional<std::array<double, 3>> proj(const CadBasis &basis, double x,
+                                                            double y, double z) const;
+    [[nodiscard]] uint32_t triColor(int t, const CadStyle &style) const;
+    [[nodiscard]] int bucketOf(double z) const;
+    void stage(uint32_t entry, int bucket);
+    void stageTri(const std::array<double, 6> &xy, const std::array<uint32_t, 3> &colors,
+                  int bucket);
+    void clip(int t, uint32_t color, int bucket, const CadStyle &style);
+
+    std::shared_ptr<const CadModel> m_model;
+    std::vector<float> m_wx, m_wy, m_wz, m_sx, m_sy, m_sz, m_k, m_sd;
+    std::vector<uint32_t> m_defaultShade; ///< the default colour shaded, per vertex
+    std::vector<uint8_t> m_vis, m_facing;
+    std::vector<float> m_partOff;
+    std::optional<CadBasis> m_last;
+
+    // Per frame.
+    double m_near = 0;
+    double m_zBase = 0;
+    double m_zSpan = 1;
+    std::size_t m_count = 0;
+    std::size_t m_extra = 0;
+    std::vector<uint32_t> m_order;
+    std::vector<uint16_t> m_orderBucket;
+    std::vector<float> m_extraPos;
+    std::vector<uint32_t> m_extraCol;
+    std::vector<uint32_t> m_bucketCount;
+    std::vector<uint32_t> m_sorted;
+    std::vector<float> m_outPos;
+    std::vector<uint32_t> m_outCol;
+};

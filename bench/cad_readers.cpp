@@ -1,0 +1,284 @@
+// The 3D model viewer's file readers against other readers of the same formats, on generated
+// meshes, in one run:
+// - a binary STL of 1,000,000 triangles read at least twice as fast as assimp reads it from
+//   memory (no post-processing);
+// - an ASCII STL of 500,000 triangles at least as fast as assimp;
+// - an OBJ of 1,000,000 triangles at least as fast as tinyobjloader;
+// - a .gltf carrying 60 MB of data URIs packed into a GLB at least as fast as tinygltf loads it;
+// - the whole load of the binary STL (conversion, reading, analysis) beside assimp's import
+//   with joined vertices and normals (reported, no goal);
+// - a frame timer on the UI thread while a 100 MiB STL loads on its worker: its longest gap
+//   within 1.2× of the longest gap of an idle run as long.
+// Run with `make bench BENCH=cad_readers`.
+#include "bench_support.h"
+#include "kit_samples.h"
+
+#include "viewers/cad3d/mesh_to_glb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <string>
+
+#if __has_include(<assimp/Importer.hpp>)
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#define CAD_BENCH_ASSIMP 1
+#endif
+#if __has_include(<tiny_obj_loader.h>)
+#include <tiny_obj_loader.h>
+#define CAD_BENCH_TINYOBJ 1
+#endif
+#if __has_include(<tiny_gltf.h>)
+#include <tiny_gltf.h>
+#define CAD_BENCH_TINYGLTF 1
+#endif
+
+namespace {
+
+/// The first `triangles` triangles of a bored plate large enough for them.
+ksamples::Mesh plate(std::size_t triangles)
+{
+    ksamples::Mesh mesh = ksamples::boredPlate(89, 89);
+    mesh.indices.resize(triangles * 3);
+    return mesh;
+}
+
+const QByteArray &binaryStl()
+{
+    static const QByteArray bytes = ksamples::stlBinary(plate(1000000));
+    return bytes;
+}
+
+const QByteArray &asciiStl()
+{
+    static const QByteArray bytes = ksamples::stlAscii(plate(500000));
+    return bytes;
+}
+
+const QByteArray &objFile()
+{
+    static const QByteArray bytes = ksamples::objText(plate(1000000));
+    return bytes;
+}
+
+/// 937,500 separate triangles (positions and indices: 45 MB), whose Base64 is 60 MB.
+const QByteArray &gltfFile()
+{
+    static const QByteArray bytes = [] {
+        const ksamples::Mesh soup = plate(937500).unwelded();
+        return ksamples::gltfText(ksamples::meshNodes({soup}));
+    }();
+    return bytes;
+}
+
+/// An ASCII STL of about 100 MiB (some 600,000 triangles).
+const QByteArray &probeStl()
+{
+    static const QByteArray bytes = [] {
+        const qsizetype perTriangle = ksamples::stlAscii(plate(1000)).size() / 1000;
+        return ksamples::stlAscii(plate(std::size_t((100 << 20) / perTriangle + 1)));
+    }();
+    return bytes;
+}
+
+void BM_StlBinary(benchmark::State &state)
+{
+    const QByteArray &bytes = binaryStl();
+    for (auto _ : state) {
+        const std::vector<float> positions = parseStl(bytes);
+        benchmark::DoNotOptimize(positions.data());
+    }
+    state.counters["triangles"] = 1000000;
+}
+BENCHMARK(BM_StlBinary)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StlAscii(benchmark::State &state)
+{
+    const QByteArray &bytes = asciiStl();
+    for (auto _ : state) {
+        const std::vector<float> positions = parseStl(bytes);
+        benchmark::DoNotOptimize(positions.data());
+    }
+    state.counters["mb"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_StlAscii)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Obj(benchmark::State &state)
+{
+    const QByteArray &bytes = objFile();
+    for (auto _ : state) {
+        const ObjMesh mesh = parseObj(bytes);
+        benchmark::DoNotOptimize(mesh.indices.data());
+    }
+    state.counters["mb"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_Obj)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Gltf(benchmark::State &state)
+{
+    const QByteArray &bytes = gltfFile();
+    for (auto _ : state) {
+        const QByteArray glb = gltfBuildGlb(bytes);
+        benchmark::DoNotOptimize(glb.constData());
+    }
+    state.counters["mb"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_Gltf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadBinaryStl(benchmark::State &state)
+{
+    const QByteArray &bytes = binaryStl();
+    for (auto _ : state) {
+        const std::shared_ptr<const CadModel> model =
+            QCoro::waitFor(loadCadModel(QStringLiteral("part.stl"), bytes));
+        benchmark::DoNotOptimize(model.get());
+    }
+}
+BENCHMARK(BM_LoadBinaryStl)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef CAD_BENCH_ASSIMP
+void assimpRead(benchmark::State &state, const QByteArray &bytes, unsigned flags)
+{
+    for (auto _ : state) {
+        Assimp::Importer importer;
+        const aiScene *scene =
+            importer.ReadFileFromMemory(bytes.constData(), std::size_t(bytes.size()), flags, "stl");
+        if (!scene)
+            state.SkipWithError(importer.GetErrorString());
+        benchmark::DoNotOptimize(scene);
+    }
+}
+
+void BM_AssimpStlBinary(benchmark::State &state)
+{
+    assimpRead(state, binaryStl(), 0);
+}
+BENCHMARK(BM_AssimpStlBinary)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AssimpStlAscii(benchmark::State &state)
+{
+    assimpRead(state, asciiStl(), 0);
+}
+BENCHMARK(BM_AssimpStlAscii)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AssimpImportBinaryStl(benchmark::State &state)
+{
+    assimpRead(state, binaryStl(), aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals);
+}
+BENCHMARK(BM_AssimpImportBinaryStl)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+#ifdef CAD_BENCH_TINYOBJ
+void BM_TinyObj(benchmark::State &state)
+{
+    const std::string text = objFile().toStdString();
+    for (auto _ : state) {
+        tinyobj::ObjReader reader;
+        if (!reader.ParseFromString(text, std::string()))
+            state.SkipWithError("tinyobjloader failed");
+        benchmark::DoNotOptimize(reader.GetAttrib().vertices.data());
+    }
+}
+BENCHMARK(BM_TinyObj)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+#ifdef CAD_BENCH_TINYGLTF
+void BM_TinyGltf(benchmark::State &state)
+{
+    const QByteArray &bytes = gltfFile();
+    for (auto _ : state) {
+        tinygltf::TinyGLTF loader;
+        tinygltf::Model model;
+        std::string error;
+        std::string warning;
+        if (!loader.LoadASCIIFromString(&model, &error, &warning, bytes.constData(),
+                                        unsigned(bytes.size()), std::string()))
+            state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(model.buffers.data());
+    }
+}
+BENCHMARK(BM_TinyGltf)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+/// A frame timer on this (the UI) thread: the longest time between two of its ticks, from its
+/// start until `stop` returns true after a tick.
+class FrameProbe {
+public:
+    FrameProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(16);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+
+    /// The longest gap so far, counting the time since the last tick.
+    [[nodiscard]] double longestMs() const
+    {
+        return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6;
+    }
+    [[nodiscard]] double elapsedMs() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+/// How long the last probed load took, so that the idle run lasts as long.
+double g_loadMs = 1000;
+
+void BM_ProbeLoading(benchmark::State &state)
+{
+    const QByteArray &bytes = probeStl();
+    double longest = 0;
+    for (auto _ : state) {
+        FrameProbe probe;
+        const std::shared_ptr<const CadModel> model =
+            QCoro::waitFor(loadCadModel(QStringLiteral("probe.stl"), bytes));
+        benchmark::DoNotOptimize(model.get());
+        // Read before the model is let go: releasing it is no part of the load (a screen keeps
+        // it while it shows it).
+        g_loadMs = probe.elapsedMs();
+        longest = std::max(longest, probe.longestMs());
+    }
+    state.counters["gap_ms"] = longest;
+    state.counters["load_ms"] = g_loadMs;
+    state.counters["mib"] = double(bytes.size()) / double(1 << 20);
+}
+BENCHMARK(BM_ProbeLoading)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ProbeIdle(benchmark::State &state)
+{
+    double longest = 0;
+    for (auto _ : state) {
+        FrameProbe probe;
+        QEventLoop loop;
+        QTimer::singleShot(int(g_loadMs), &loop, &QEventLoop::quit);
+        loop.exec();
+        longest = std::max(longest, probe.longestMs());
+    }
+    state.counters["gap_ms"] = longest;
+}
+BENCHMARK(BM_ProbeIdle)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return kRunBenchmarks(argc, argv);
+}

@@ -1,0 +1,419 @@
+// The 3D model viewer's software renderer: the camera frame and its copies, the four modes on
+// generated models at 640 × 480, the section cut and the exploded view, which edges are drawn,
+// picking and projection, and the triangle filler's blending of translucent triangles.
+#include "kit_samples.h"
+
+#include "viewers/cad3d/cad_renderer.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+using ksamples::Mesh;
+
+const QSizeF kView(640, 480);
+
+std::shared_ptr<const CadModel> analysed(const Mesh &mesh,
+                                         std::optional<std::vector<CadPartRange>> ranges = {},
+                                         int rangeVertices = 0)
+{
+    return std::make_shared<const CadModel>(
+        analyzeCadMesh(mesh.positions, std::vector<float>(mesh.positions.size(), 0.0f),
+                       mesh.indices, rangeVertices, ranges));
+}
+
+/// A box from `min` to `max`, wound outwards.
+Mesh box(CadVec3 min, CadVec3 max)
+{
+    Mesh mesh;
+    const std::vector<float> &unit = ksamples::cubePositions();
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+        const std::size_t axis = i % 3;
+        mesh.positions.push_back(float(min[axis] + unit[i] * (max[axis] - min[axis])));
+    }
+    mesh.indices.assign(ksamples::cubeIndices().begin(), ksamples::cubeIndices().end());
+    return mesh;
+}
+
+/// The colours of the frame's triangles that stand for model triangle `t` (the first match of
+/// its three screen corners).
+std::optional<std::array<uint32_t, 3>> colorsOf(const CadRenderer &renderer,
+                                                const Vadu3dFrame &frame, int t)
+{
+    const uint32_t *corner = renderer.model().indices.data() + std::size_t(t) * 3;
+    for (std::size_t j = 0; j < frame.triangleCount(); ++j) {
+        bool same = true;
+        for (std::size_t i = 0; i < 3 && same; ++i) {
+            const QPointF p = renderer.screenPoint(int(corner[i]));
+            same = frame.positions[j * 6 + i * 2] == float(p.x()) &&
+                   frame.positions[j * 6 + i * 2 + 1] == float(p.y());
+        }
+        if (same)
+            return std::array<uint32_t, 3>{frame.colors[j * 3], frame.colors[j * 3 + 1],
+                                           frame.colors[j * 3 + 2]};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestCadRenderer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cameraAxes_data()
+    {
+        QTest::addColumn<double>("theta");
+        QTest::addColumn<double>("phi");
+        QTest::addColumn<CadVec3>("right");
+        QTest::addColumn<CadVec3>("up");
+        QTest::newRow("front") << 0.0 << 90.0 << CadVec3{1, 0, 0} << CadVec3{0, 1, 0};
+        QTest::newRow("right side") << 90.0 << 90.0 << CadVec3{0, 0, -1} << CadVec3{0, 1, 0};
+        QTest::newRow("top, drawn at 0.05") << 0.0 << 0.0 << CadVec3{1, 0, 0} << CadVec3{0, 0, -1};
+    }
+    void cameraAxes()
+    {
+        QFETCH(double, theta);
+        QFETCH(double, phi);
+        QFETCH(CadVec3, right);
+        QFETCH(CadVec3, up);
+        CadRenderer renderer(analysed(ksamples::cubeMesh()));
+        QVERIFY(!renderer.axes());
+        renderer.build(kView, CadCamera{.theta = theta, .phi = phi}, {});
+        const std::optional<CadAxes> axes = renderer.axes();
+        QVERIFY(axes);
+        for (std::size_t i = 0; i < 3; ++i) {
+            QVERIFY2(std::abs(axes->right[i] - right[i]) < 1e-3, qPrintable(QString::number(i)));
+            QVERIFY2(std::abs(axes->up[i] - up[i]) < 1e-3, qPrintable(QString::number(i)));
+        }
+        // Drawn at 0.05°, not 0: the view direction still leans a little.
+        if (phi == 0)
+            QCOMPARE_NE(axes->fwd[2], 0.0);
+    }
+
+    void copyWithLimits()
+    {
+        const CadCamera camera;
+        QCOMPARE(camera.copyWith({.phi = 200}).phi, 180.0);
+        QCOMPARE(camera.copyWith({.phi = -5}).phi, 0.0);
+        QCOMPARE(camera.copyWith({.zoom = 100}).zoom, 40.0);
+        QCOMPARE(camera.copyWith({.zoom = 0.1}).zoom, 0.2);
+        QCOMPARE(camera.copyWith({.theta = 400}).theta, 400.0);
+        const CadCamera panned = camera.copyWith({.panX = 7, .panY = -3});
+        QCOMPARE(panned.panX, 7.0);
+        QCOMPARE(panned.panY, -3.0);
+        QCOMPARE(panned.theta, camera.theta);
+        // A kept zoom is limited too.
+        CadCamera wild;
+        wild.zoom = 90;
+        QCOMPARE(wild.copyWith({.theta = 1}).zoom, 40.0);
+    }
+
+    void cameraEquality()
+    {
+        const auto target = std::make_shared<const CadVec3>(CadVec3{1, 2, 3});
+        CadCamera a;
+        a.target = target;
+        CadCamera b = a;
+        QVERIFY(a == b);
+        QCOMPARE(qHash(a), qHash(b));
+        b.target = std::make_shared<const CadVec3>(CadVec3{1, 2, 3});
+        QVERIFY(a != b); // the same numbers in another object
+        CadCamera nan;
+        nan.theta = std::nan("");
+        QVERIFY(!(nan == nan));
+    }
+
+    void zoomFitsTheSphere()
+    {
+        CadRenderer renderer(analysed(ksamples::cubeMesh()));
+        const double r = renderer.radius();
+        const CadBasis one = renderer.basis(QSizeF(500, 500), CadCamera{});
+        QVERIFY(std::abs(one.dist - r / std::sin(std::numbers::pi / 12) * 1.08) < 1e-9);
+        const CadBasis half = renderer.basis(QSizeF(500, 500), CadCamera{.zoom = 0.5});
+        QVERIFY(std::abs(half.dist - 2 * one.dist) < 1e-9);
+        // The sphere's silhouette stays inside the square view with the margin.
+        const double pixels = std::tan(std::asin(r / one.dist)) * one.focal;
+        QVERIFY(pixels < 250);
+        QVERIFY(pixels > 250 / 1.09);
+        QVERIFY(std::abs(renderer.worldPerPixel(QSizeF(500, 500), CadCamera{}) -
+                         one.dist / one.focal) < 1e-12);
+    }
+
+    void shadedCullsBackFaces()
+    {
+        CadRenderer renderer(analysed(ksamples::cubeMesh()));
+        const CadCamera iso{.theta = 30, .phi = 60};
+        const Vadu3dFrame frame = renderer.build(kView, iso, {});
+        int drawn = 0;
+        for (int t = 0; t < 12; ++t) {
+            QCOMPARE(renderer.visibility()[std::size_t(t)], renderer.facing()[std::size_t(t)]);
+            drawn += renderer.visibility()[std::size_t(t)];
+        }
+        QCOMPARE(drawn, 6); // three sides of two triangles
+        int triangles = 0;
+        for (std::size_t j = 0; j < frame.triangleCount(); ++j)
+            triangles += frame.colors[j * 3] >> 24 == 0xFF ? 1 : 0;
+        QVERIFY(triangles >= 6);
+        // The shaded colours are opaque and lit from the default.
+        for (int t = 0; t < 12; ++t) {
+            if (!renderer.visibility()[std::size_t(t)])
+                continue;
+            const auto colors = colorsOf(renderer, frame, t);
+            QVERIFY(colors);
+            QCOMPARE((*colors)[0] >> 24, 0xFFu);
+        }
+    }
+
+    void xrayAlphas()
+    {
+        const auto model = analysed(ksamples::cubeMesh());
+        CadRenderer renderer(model);
+        CadStyle style;
+        style.mode = CadRenderMode::xray;
+        Vadu3dFrame frame = renderer.build(kView, CadCamera{.theta = 30, .phi = 60}, style);
+        // Every triangle is drawn, both sides, translucent; the edges at 0xCC.
+        int drawn = 0;
+        for (int t = 0; t < 12; ++t)
+            drawn += renderer.visibility()[std::size_t(t)] ? 1 : 0;
+        QCOMPARE(drawn, 12);
+        QCOMPARE(int(frame.triangleCount()), 12 + 2 * model->edgeCount());
+        for (std::size_t j = 0; j < frame.triangleCount(); ++j) {
+            const uint32_t alpha = frame.colors[j * 3] >> 24;
+            QVERIFY(alpha == 0x55 || alpha == 0xCC);
+        }
+        QCOMPARE(frame.colors[frame.colors.size() - 1], 0xCC1E293Bu);
+        // A default corner at full light: 0x55 with the colour brightened.
+        QCOMPARE(CadRenderer::shade(0x559AA6B5, 1.27) >> 24, 0x55u);
+        // A tinted face: flat, 0xCC.
+        style.faceTint.insert(model->triFace[0], 0xFF2563EB);
+        frame = renderer.build(kView, CadCamera{.theta = 30, .phi = 60}, style);
+        const auto tinted = colorsOf(renderer, frame, 0);
+        QVERIFY(tinted);
+        QCOMPARE((*tinted)[0], 0xCC2563EBu);
+        QCOMPARE((*tinted)[2], 0xCC2563EBu);
+    }
+
+    void shadeRoundsAndClamps()
+    {
+        QCOMPARE(CadRenderer::shade(0xFF808080, 0.5), 0xFF404040u);
+        QCOMPARE(CadRenderer::shade(0x80FF0001, 1.27), 0x80FF0001u); // 1.27 rounds to 1
+        QCOMPARE(CadRenderer::shade(0xFF030303, 0.5), 0xFF020202u);  // 1.5 away from zero
+    }
+
+    void sectionCutsAndShowsTheInside()
+    {
+        // A closed box from y -1 to 1, cut at y 0 and seen from above: the top is gone, the
+        // walls are clipped, and the floor's inner side shows in the cut colour.
+        const auto model = analysed(box({-1, -1, -1}, {1, 1, 1}));
+        CadRenderer renderer(model);
+        CadStyle style;
+        style.sectionAxis = 1;
+        style.sectionAt = 0;
+        const Vadu3dFrame frame = renderer.build(kView, CadCamera{.theta = 20, .phi = 30}, style);
+        bool inside = false;
+        for (int t = 0; t < model->triangleCount(); ++t) {
+            const uint32_t *corner = model->indices.data() + std::size_t(t) * 3;
+            int above = 0;
+            for (int i = 0; i < 3; ++i)
+                above += model->positions[std::size_t(corner[i]) * 3 + 1] > 0 ? 1 : 0;
+            const uint8_t vis = renderer.visibility()[std::size_t(t)];
+            if (above == 3)
+                QCOMPARE(vis, uint8_t(0));
+            else if (above > 0)
+                QCOMPARE(vis, uint8_t(1));
+            if (vis == 2) {
+                inside = true;
+                const auto colors = colorsOf(renderer, frame, t);
+                QVERIFY(colors);
+                // 0xFFB8C2CF shaded per corner: opaque, its channels in the same proportions.
+                for (const uint32_t color : *colors) {
+                    QCOMPARE(color >> 24, 0xFFu);
+                    const double k = double((color >> 16) & 0xFF) / 0xB8;
+                    QVERIFY(std::abs(double((color >> 8) & 0xFF) - 0xC2 * k) <= 1.5);
+                    QVERIFY(std::abs(double(color & 0xFF) - 0xCF * k) <= 1.5);
+                }
+            }
+        }
+        QVERIFY(inside);
+        // The clipped walls became fragments with corners at y 0 at most.
+        QVERIFY(int(frame.triangleCount()) > 0);
+    }
+
+    void explodeMovesPartsAndKeepsTheCut()
+    {
+        // Two boxes side by side, one part each.
+        Mesh mesh = box({-3, -1, -1}, {-1, 1, 1});
+        mesh.append(box({1, -1, -1}, {3, 1, 1}));
+        const auto model = analysed(mesh);
+        QCOMPARE(int(model->parts->size()), 2);
+        CadRenderer renderer(model);
+        QCOMPARE(renderer.partOffset(0), (CadVec3{-2, 0, 0}));
+        QCOMPARE(renderer.partOffset(1), (CadVec3{2, 0, 0}));
+        CadStyle style;
+        const CadCamera front{};
+        renderer.build(kView, front, style);
+        const QPointF before = renderer.screenPoint(0);
+        style.explode = 0.5;
+        style.sectionAxis = 1;
+        style.sectionAt = 0.25;
+        renderer.build(kView, front, style);
+        const QPointF after = renderer.screenPoint(0);
+        // Part 0 moved by (-2, 0, 0) · 0.5 = one unit left; the projection of the moved point
+        // is where the renderer now draws the vertex.
+        const auto expected = renderer.project({-3, -1, -1}, 0.5, 0);
+        QVERIFY(expected);
+        QVERIFY(std::abs(expected->x() - after.x()) < 1e-3);
+        QVERIFY(after.x() < before.x());
+        // The cut stays at y 0.25 in both parts: a vertex at y 1 is cut away in each.
+        for (int t = 0; t < model->triangleCount(); ++t) {
+            const uint32_t *corner = model->indices.data() + std::size_t(t) * 3;
+            bool allAbove = true;
+            for (int i = 0; i < 3; ++i)
+                allAbove = allAbove && model->positions[std::size_t(corner[i]) * 3 + 1] > 0.25f;
+            if (allAbove)
+                QCOMPARE(renderer.visibility()[std::size_t(t)], uint8_t(0));
+        }
+    }
+
+    void edgeRules()
+    {
+        // A coarse 12-sided cylinder: its side edges are features (30°), its rims too.
+        const auto coarse = analysed(ksamples::cappedCylinder(12, 1, 2));
+        CadRenderer renderer(coarse);
+        const CadCamera view{.theta = 10, .phi = 70};
+        const auto edgeTriangles = [&](const CadStyle &style) {
+            const Vadu3dFrame frame = renderer.build(kView, view, style);
+            int staged = 0;
+            for (int t = 0; t < coarse->triangleCount(); ++t)
+                staged += renderer.visibility()[std::size_t(t)] ? 1 : 0;
+            return int(frame.triangleCount()) - (style.mode == CadRenderMode::wire ? 0 : staged);
+        };
+        CadStyle shaded;
+        CadStyle wire;
+        wire.mode = CadRenderMode::wire;
+        CadStyle xray;
+        xray.mode = CadRenderMode::xray;
+        CadStyle drawing;
+        drawing.mode = CadRenderMode::drawing;
+        // Every edge in xray (a faceted body in xray draws all triangles and edges).
+        QCOMPARE(edgeTriangles(xray), 2 * coarse->edgeCount());
+        QCOMPARE(edgeTriangles(wire), 2 * coarse->edgeCount());
+        // Edges between two back faces are left out when culling.
+        QVERIFY(edgeTriangles(shaded) < 2 * coarse->edgeCount());
+        QCOMPARE(edgeTriangles(drawing), edgeTriangles(shaded));
+        // A section below the body cuts nothing but turns culling off: all edges again.
+        CadStyle cut;
+        cut.sectionAxis = 2;
+        cut.sectionAt = 10;
+        QCOMPARE(edgeTriangles(cut), 2 * coarse->edgeCount());
+
+        // A smooth cylinder: soft side edges between two front faces are not drawn; only
+        // silhouettes, and none while moving.
+        const auto smooth = analysed(ksamples::cappedCylinder(32, 1, 2));
+        CadRenderer round(smooth);
+        int soft = 0;
+        for (int e = 0; e < smooth->edgeCount(); ++e)
+            soft += smooth->edgeKinds[std::size_t(e)] == 0 ? 1 : 0;
+        QVERIFY(soft > 0);
+        CadStyle still;
+        const int withSilhouettes = int(round.build(kView, view, still).triangleCount());
+        CadStyle moving;
+        moving.fast = true;
+        const int withoutSilhouettes = int(round.build(kView, view, moving).triangleCount());
+        QVERIFY(withSilhouettes > withoutSilhouettes);
+        QVERIFY(withSilhouettes - withoutSilhouettes < 2 * soft);
+
+        // Too short on the screen: the whole model 0.2 pixels wide draws no edge.
+        const Vadu3dFrame tiny = renderer.build(
+            QSizeF(640, 480),
+            CadCamera{.theta = 10, .phi = 70, .zoom = 0.2, .ortho = true, .orthoScale = 0.05},
+            xray);
+        QCOMPARE(int(tiny.triangleCount()), coarse->triangleCount());
+    }
+
+    void picking()
+    {
+        // Two triangles on top of each other at the same depth: the lower number wins.
+        Mesh twin;
+        for (int copy = 0; copy < 2; ++copy) {
+            const quint32 a = twin.vertex(-1, -1, 0);
+            const quint32 b = twin.vertex(1, -1, 0);
+            const quint32 c = twin.vertex(0, 1, 0);
+            twin.triangle(a, b, c);
+        }
+        CadRenderer renderer(analysed(twin));
+        CadStyle style;
+        QCOMPARE(renderer.hitTest(QPointF(320, 240), style), -1); // before any build
+        QVERIFY(!renderer.project({0, 0, 0}));
+        renderer.build(kView, CadCamera{}, style);
+        QCOMPARE(renderer.hitTest(QPointF(320, 240), style), 0);
+        QCOMPARE(renderer.hitTest(QPointF(2, 2), style), -1);
+
+        // A hidden part is never picked.
+        Mesh pair = box({-1, -1, -1}, {1, 1, 1});
+        pair.append(box({-1, -1, 3}, {1, 1, 5})); // nearer the eye, in front
+        const auto model = analysed(pair);
+        CadRenderer two(model);
+        two.build(kView, CadCamera{}, style);
+        const int front = two.hitTest(QPointF(320, 240), style);
+        QVERIFY(front >= 0);
+        QCOMPARE(model->triPart[std::size_t(front)], 1);
+        style.hidden = {0, 1};
+        two.build(kView, CadCamera{}, style);
+        const int behind = two.hitTest(QPointF(320, 240), style);
+        QVERIFY(behind >= 0);
+        QCOMPARE(model->triPart[std::size_t(behind)], 0);
+
+        // Wire mode picks the facing surface behind the wires.
+        CadStyle wire;
+        wire.mode = CadRenderMode::wire;
+        two.build(kView, CadCamera{}, wire);
+        const int wired = two.hitTest(QPointF(320, 240), wire);
+        QVERIFY(wired >= 0);
+        QCOMPARE(model->triPart[std::size_t(wired)], 1);
+        QVERIFY(two.facing()[std::size_t(wired)]);
+
+        // A point behind the near plane projects to nothing.
+        const CadBasis b = two.basis(kView, CadCamera{});
+        QVERIFY(!two.project(b.eye));
+        QVERIFY(two.project(b.target));
+    }
+
+    void bufferReuse()
+    {
+        CadRenderer renderer(analysed(ksamples::boredPlate(2, 2)));
+        CadStyle style;
+        style.sectionAxis = 1;
+        style.sectionAt = 2;
+        renderer.build(kView, CadCamera{.theta = 30, .phi = 60}, style);
+        const std::size_t grown = renderer.bufferCapacity();
+        for (int i = 0; i < 5; ++i)
+            renderer.build(kView, CadCamera{.theta = 30.0 + i * 40, .phi = 60}, style);
+        QCOMPARE(renderer.bufferCapacity(), grown);
+    }
+
+    void fillBlendsTranslucentTriangles()
+    {
+        QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0xFFFFFFFF);
+        const std::vector<float> positions{-10, -10, 30, -10, -10, 30};
+        const std::vector<uint32_t> colors{0x55000000, 0x55000000, 0x55000000};
+        Vadu3dRenderer::fill(image, {positions, colors});
+        // Black at 0x55 over white: 255 · (255 − 85) / 255 = 170.
+        QCOMPARE(image.pixel(0, 0), 0xFFAAAAAAu);
+        // Opaque triangles are filled as before, and only within the given rows.
+        QImage banded(4, 4, QImage::Format_ARGB32_Premultiplied);
+        banded.fill(0xFFFFFFFF);
+        const std::vector<uint32_t> opaque{0xFF102030, 0xFF102030, 0xFF102030};
+        Vadu3dRenderer::fill(banded, {positions, opaque}, 0, 2);
+        QCOMPARE(banded.pixel(0, 1), 0xFF102030u);
+        QCOMPARE(banded.pixel(0, 2), 0xFFFFFFFFu);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCadRenderer)
+#include "tst_cad_renderer.moc"
