@@ -6,8 +6,8 @@
 #include "test_support.h"
 
 #include "kits/tv_presentation/model_check_page.h"
-#include "kits/tv_presentation/model_renderer.h"
 #include "kits/tv_presentation/model_view.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneWheelEvent>

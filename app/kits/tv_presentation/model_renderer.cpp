@@ -1,4 +1,4 @@
-#include "kits/tv_presentation/model_renderer.h"
+#include "kits/tv_presentation/tv_presentation.h"
 
 #include <QPainter>
 

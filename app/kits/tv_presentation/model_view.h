@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kits/tv_presentation/model_renderer.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QGraphicsObject>

@@ -10,7 +10,7 @@
 // UI thread. A renderer reads its model and never changes it; every buffer is kept from frame
 // to frame and only grows, so a frame of a size already seen allocates nothing.
 
-#include "kits/tv_presentation/model_renderer.h"
+#include "kits/tv_presentation/tv_presentation.h"
 #include "viewers/cad3d/cad_mesh.h"
 
 #include <QHash>
