@@ -3,8 +3,7 @@
 // The face of the television presentation kit: the data source and host of a board, the kit's
 // icon font, its GLB reader and model error, the sales design board and the kit's check pages,
 // and the drawing toolkit other kits build on (style, frame, the V2 items and the software
-// renderer). Nothing
-// else of this folder is seen outside it.
+// renderer). Nothing else of this folder is seen outside it.
 
 #include "core/json.h"
 
