@@ -1,10 +1,15 @@
 #include "screens/charts/area.h"
 
 #include "nav/area_registry.h"
+#include "screens/charts/finance_chart.h"
 
 void area::charts::registerArea(KAreaRegistry &registry)
 {
-    // The comparison chart is a dialog or a page by the window's width, opened by its hosts'
-    // buttons through showGenericChart: no route, screen class or QA entry of its own.
-    Q_UNUSED(registry);
+    // The charts open from their hosts' buttons (showGenericChart, showFinanceChart) as a dialog
+    // or a page by the window's width; no route or QA entry of their own. The finance chart's
+    // page form is also a screen class, so `screen:FinanceChart` pictures it.
+    registry.addScreen("FinanceChart",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return financeChartPage(kjson::str(kjson::at(values, "title")));
+                       });
 }

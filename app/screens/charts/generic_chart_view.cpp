@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/session.h"
+#include "screens/charts/chart_period.h"
 #include "screens/charts/charts.h"
 #include "ui/charts/comparison_chart_painter.h"
 #include "ui/kit/date_picker.h"
@@ -39,26 +40,12 @@
 
 namespace generic_chart {
 
-GenericChartView::Clock &chartClock()
-{
-    static GenericChartView::Clock fn;
-    return fn;
-}
-
-QString pad(int n)
-{
-    return n < 10 && n >= 0 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
-}
-
-QString ymd(const QDate &d)
-{
-    return QString::number(d.year()) + QLatin1Char('-') + pad(d.month()) + QLatin1Char('-') +
-           pad(d.day());
-}
+using chart_period::pad;
+using chart_period::ymd;
 
 QString ym(const QDate &d)
 {
-    return QString::number(d.year()) + QLatin1Char('-') + pad(d.month());
+    return chart_period::month(d);
 }
 
 QDate firstOfMonth(const QDate &d)
@@ -433,12 +420,12 @@ using namespace generic_chart;
 
 void GenericChartView::setClock(Clock fn)
 {
-    chartClock() = std::move(fn);
+    chart_period::setClock(std::move(fn));
 }
 
 QDateTime GenericChartView::now()
 {
-    return chartClock() ? chartClock()() : QDateTime::currentDateTime();
+    return chart_period::now();
 }
 
 GenericChartView::GenericChartView(QString key, QString title, bool header, QWidget *parent)

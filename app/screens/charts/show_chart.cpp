@@ -2,6 +2,7 @@
 
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/charts/finance_chart.h"
 #include "screens/charts/generic_chart_view.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -29,5 +30,25 @@ QCoro::Task<void> showGenericChart(QWidget *context, QString key, QString title)
     }
     auto *page = new KTitledPage(title, new GenericChartView(key, title, false));
     QCoro::Task<QVariant> pushed = KNav::instance().push(page);
+    co_await std::move(pushed);
+}
+
+QCoro::Task<void> showFinanceChart(QWidget *context, QString title)
+{
+    QWidget *window = context ? context->window() : nullptr;
+    if (window && window->width() >= kDialogFrom) {
+        auto *view = new FinanceChart(title);
+        QObject::connect(view, &FinanceChart::closeRequested, view,
+                         [view] { KOverlayHost::close(view, std::nullopt); });
+        KOverlayOptions options;
+        options.maxWidth = 1080;
+        options.objectName = QStringLiteral("finance-chart-dialog");
+        options.scrimObjectName = QStringLiteral("finance-chart-scrim");
+        QCoro::Task<std::optional<QVariant>> shown =
+            KOverlayHost::of(context)->showDialog(view, options);
+        co_await std::move(shown);
+        co_return;
+    }
+    QCoro::Task<QVariant> pushed = KNav::instance().push(financeChartPage(title));
     co_await std::move(pushed);
 }

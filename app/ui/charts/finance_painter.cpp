@@ -1,0 +1,195 @@
+#include "ui/charts/finance_painter.h"
+
+#include "ui/theme/roles.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace finance_painter {
+
+constexpr double kTop = 8;
+constexpr double kBelow = 32;
+constexpr double kDash = 5;
+constexpr double kDashEvery = 9;
+constexpr double kDot = 2;
+
+/// Dashes of 5 px every 9 px along an open polyline, each cut at the polyline's end.
+QPainterPath dashesAlong(const QList<QPointF> &points)
+{
+    QPainterPath out;
+    if (points.size() < 2)
+        return out;
+    QList<double> at{0}; // the distance of every point from the start
+    for (qsizetype i = 1; i < points.size(); ++i)
+        at.append(at.back() + QLineF(points[i - 1], points[i]).length());
+    const double length = at.back();
+    const auto pointAt = [&](double d) {
+        const auto it = std::upper_bound(at.cbegin(), at.cend(), d);
+        const qsizetype i = std::clamp<qsizetype>(it - at.cbegin(), 1, points.size() - 1);
+        const double piece = at[i] - at[i - 1];
+        const double f = piece > 0 ? (d - at[i - 1]) / piece : 0;
+        return points[i - 1] + (points[i] - points[i - 1]) * f;
+    };
+    for (double start = 0; start < length; start += kDashEvery) {
+        const double end = std::min(start + kDash, length);
+        out.moveTo(pointAt(start));
+        // A dash that turns a corner follows it.
+        for (qsizetype i = 1; i < points.size(); ++i) {
+            if (at[i] > start && at[i] < end)
+                out.lineTo(points[i]);
+        }
+        out.lineTo(pointAt(end));
+    }
+    return out;
+}
+
+} // namespace finance_painter
+
+double kFinanceNumber(const kjson::Value *value)
+{
+    return kjson::finiteNum(value).value_or(0.0);
+}
+
+QColor kFinanceHex(const QString &text)
+{
+    QString digits = text;
+    const qsizetype hash = digits.indexOf(QLatin1Char('#'));
+    if (hash >= 0)
+        digits.replace(hash, 1, QStringLiteral("FF"));
+    bool ok = digits.size() <= 8 && !digits.isEmpty();
+    for (QChar c : digits) {
+        if (!ok)
+            break;
+        ok = c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f');
+    }
+    const uint argb = ok ? digits.toUInt(&ok, 16) : 0;
+    return ok ? QColor::fromRgba(argb) : QColor(KTone::kSlate500);
+}
+
+KFinancePainter::KFinancePainter(QStringList labels, QList<FinancePlotSeries> series, QFont style,
+                                 Format format)
+    : m_labels(std::move(labels)), m_series(std::move(series)), m_style(std::move(style)),
+      m_format(std::move(format))
+{
+    for (FinancePlotSeries &s : m_series) {
+        for (double &v : s.values) {
+            if (!std::isfinite(v))
+                v = 0;
+        }
+    }
+    if (!m_format)
+        m_format = [](double v) { return QString::number(v); };
+}
+
+QFont KFinancePainter::font() const
+{
+    QFont f = m_style;
+    f.setPixelSize(10);
+    return f;
+}
+
+int KFinancePainter::slotAt(double x, double width, int count)
+{
+    const double room = width - kLeft - kRight;
+    if (count <= 0 || !(room > 0))
+        return 0;
+    const double slot = std::floor((x - kLeft) / room * count);
+    return int(std::clamp(slot, 0.0, double(count - 1)));
+}
+
+KFinancePainter::Scene KFinancePainter::scene(QSizeF size) const
+{
+    Scene out;
+    double top = 0;
+    for (const FinancePlotSeries &s : m_series) {
+        for (double v : s.values)
+            top = std::max(top, v);
+    }
+    top = std::max(top, 1.0);
+    out.top = top;
+    const int slotCount = std::max(int(m_labels.size()), 1);
+    const double w = std::max(size.width() - kLeft - kRight, 1.0);
+    const double h = std::max(size.height() - finance_painter::kTop - finance_painter::kBelow, 1.0);
+    const double y0 = h + finance_painter::kTop;
+    const auto xOf = [&](int j) { return kLeft + (j + 0.5) * w / slotCount; };
+    const auto yOf = [&](double v) { return y0 - v * h / top; };
+
+    for (int i = 0; i <= 4; ++i) {
+        const double y = y0 - i * h / 4;
+        out.gridY.append(y);
+        out.axisLabels.append({m_format(i * top / 4), QPointF(0, y - 6)});
+    }
+    for (const FinancePlotSeries &s : m_series) {
+        Line line;
+        line.color = s.color;
+        line.dashed = s.dashed;
+        for (qsizetype j = 0; j < s.values.size(); ++j) {
+            const QPointF point(xOf(int(j)), yOf(s.values[j]));
+            if (j == 0)
+                line.path.moveTo(point);
+            else
+                line.path.lineTo(point);
+            line.dots.append(point);
+        }
+        if (s.dashed) {
+            line.dashes = finance_painter::dashesAlong(line.dots);
+        } else if (!s.values.isEmpty()) {
+            line.area = line.path;
+            line.area.lineTo(kLeft + (double(s.values.size()) - 0.5) * w / slotCount, y0);
+            line.area.lineTo(kLeft + 0.5 * w / slotCount, y0);
+            line.area.closeSubpath();
+        }
+        out.lines.append(std::move(line));
+    }
+    const int step = std::max(1, int(std::ceil(slotCount / 12.0)));
+    for (int j = 0; j < m_labels.size(); j += step) {
+        out.captionSlots.append(j);
+        out.captions.append({m_labels[j], QPointF(xOf(j) - 4, y0 + 8)});
+    }
+    return out;
+}
+
+void KFinancePainter::paint(QPainter &painter, QSizeF size) const
+{
+    const Scene s = scene(size);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFont f = font();
+    painter.setFont(f);
+    const double ascent = QFontMetricsF(f).ascent();
+    const auto text = [&](const Text &t) {
+        painter.setPen(KTone::kSlate500);
+        painter.drawText(t.at + QPointF(0, ascent), t.text);
+    };
+    for (qsizetype i = 0; i < s.gridY.size(); ++i) {
+        painter.setPen(QPen(KTone::kSlate200, 0));
+        painter.drawLine(QPointF(kLeft, s.gridY[i]), QPointF(size.width(), s.gridY[i]));
+        text(s.axisLabels[i]);
+    }
+    for (const Line &line : s.lines) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(line.color);
+        for (const QPointF &dot : line.dots)
+            painter.drawEllipse(dot, finance_painter::kDot, finance_painter::kDot);
+        painter.setBrush(Qt::NoBrush);
+        QPen pen(line.color, line.dashed ? 1.5 : 2.0);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        if (line.dashed) {
+            painter.drawPath(line.dashes);
+            continue;
+        }
+        painter.drawPath(line.path);
+        if (!line.area.isEmpty()) {
+            QColor fill = line.color;
+            fill.setAlphaF(0.1f);
+            painter.fillPath(line.area, fill);
+        }
+    }
+    for (const Text &caption : s.captions)
+        text(caption);
+    painter.restore();
+}
