@@ -19,6 +19,7 @@
 #include "screens/meetings/area.h"
 #include "screens/menus/area.h"
 #include "screens/mfg_docs/area.h"
+#include "screens/operations/area.h"
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
 #include "screens/reports/area.h"
@@ -56,6 +57,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::reports::registerArea(registry);
     area::charts::registerArea(registry);
     area::mfg_docs::registerArea(registry);
+    area::operations::registerArea(registry);
     area::sales::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
