@@ -37,3 +37,14 @@ inline constexpr QColor kLateRow = kCssColor("#FFF5F5");
 inline constexpr QColor kAvatarInk = kCssColor(KCSS_INDIGO_600);
 inline constexpr QColor kAvatarGround = kCssColor(KCSS_INDIGO_50);
 } // namespace ops
+
+// The operations cases: their teal, and the tones of a case's flow tag.
+namespace ops {
+inline constexpr QColor kCaseTeal = kCssColor(KCSS_TEAL_700);
+inline constexpr QColor kTonePrimary = kCssColor(KCSS_BLUE_600);
+inline constexpr QColor kToneInfo = kCssColor(KCSS_CYAN_600);
+inline constexpr QColor kToneSuccess = kCssColor(KCSS_FLOOR_GREEN);
+inline constexpr QColor kToneWarning = kCssColor(KCSS_AMBER_600);
+inline constexpr QColor kToneDanger = kCssColor(KCSS_FLOOR_RED);
+inline constexpr QColor kToneSecondary = kCssColor(KCSS_STEEL_GREY);
+} // namespace ops
