@@ -67,32 +67,6 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
                              return kWebOnlyTrimmed("quotations", q, {"q"});
                          });
     registry.addWebRoute(
-        "/modules/tickets/gyoumu/case_list",
-        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
-            if (!q.only({"scope", "case", "q", "fstate", "section", "show_internal", "status"}))
-                return std::nullopt;
-            return kWebRoute("tickets", 0, q.asArgs());
-        });
-    registry.addWebRoute(
-        "/modules/tickets/v2/view",
-        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
-            const QString idText = q.trimmed("id");
-            if (url.hasFragment() || !q.onlyOnce({"id", "stage"}) ||
-                !kWebMatches("^[1-9][0-9]{0,8}$", idText))
-                return std::nullopt;
-            static const QSet<QString> stages = {"summary", "visit",    "service",    "project",
-                                                 "obra",    "purchase", "production", "logistics"};
-            if (q.has("stage") && !stages.contains(q.value("stage")))
-                return std::nullopt;
-            const qint64 id = kDecimal(idText);
-            kjson::Object args;
-            args["id"] = id;
-            const QString stage = q.trimmed("stage");
-            if (q.has("stage") && stage != u"summary")
-                args["stage"] = kjson::jstr(stage);
-            return kWebRoute("ticket", id, std::move(args));
-        });
-    registry.addWebRoute(
         "/modules/cadastros/material_stock/view",
         [](const QUrl &, const KWebQuery &q, qint64 id) -> std::optional<WebNativeRoute> {
             if (!q.only({"id"}) || id < 1)

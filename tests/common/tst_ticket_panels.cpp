@@ -1,7 +1,6 @@
 #include "../work_orders/wo_test_env.h"
 
-#include "screens/common/feasibility_card.h"
-#include "screens/common/ticket_stages.h"
+#include "screens/common/common.h"
 #include "ui/kit/chips.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 #include "l10n/s.h"
 #include "l10n/text_tables.h"
 #include "screens/calendar/calendar_filters.h"
-#include "screens/common/feasibility_card.h"
+#include "screens/common/common.h"
 #include "screens/menus/company_plan_card.h"
 #include "screens/work_orders/gyoumu_case_files.h"
 #include "ui/clock/clock_modal_text.h"

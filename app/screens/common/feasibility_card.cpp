@@ -1,4 +1,4 @@
-#include "screens/common/feasibility_card.h"
+#include "screens/common/common.h"
 
 #include "core/api.h"
 #include "core/config.h"

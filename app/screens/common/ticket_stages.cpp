@@ -1,4 +1,4 @@
-#include "screens/common/ticket_stages.h"
+#include "screens/common/common.h"
 
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"

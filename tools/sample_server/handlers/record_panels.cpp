@@ -1,9 +1,9 @@
 // The record panels of the demo company (report 5's page is served with the other reports, in
 // report_view.cpp): the request panelRoadmap (tags, detail with its timeline,
-// sheet texts), work order 42's panelFeasibility analysis and stages, and the material panelCatalog
-// of stock item 12 narrowed by the filters sent.
+// sheet texts), work order 42's panelFeasibility analysis, and the material panelCatalog
+// of stock item 12 narrowed by the filters sent (the tickets themselves: tickets.cpp).
 //   GET  /api/mobile/v1/request_roadmap.php parte=tags&ids=…, parte=detail&id=…, parte=copy
-//   GET  factory_feasibility.php?ticket_id=42, tickets.php?id=42
+//   GET  factory_feasibility.php?ticket_id=42
 //   GET  stock_edit_page.php?id=12&action=catalog&source=…&symbol=…&spec=… (the rest of that
 //        endpoint is the stock edit form's, in stock_edit.cpp)
 #include "handlers/auth.h"
@@ -82,18 +82,6 @@ const KSampleRoute panelFeasibility(
         }
         panelAnswer(exchange, panelData(server, QStringLiteral("feasibility_42.json")));
     });
-
-const KSampleRoute
-    panelTicket("GET", "/api/mobile/brisel/v1/tickets.php",
-                [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                    if (!kSampleAuthorized(server, exchange))
-                        return;
-                    if (exchange->request().queryValue(QStringLiteral("id")).toInt() != 42) {
-                        kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
-                        return;
-                    }
-                    panelAnswer(exchange, panelData(server, QStringLiteral("ticket_42.json")));
-                });
 
 // The panelCatalog filters and the row member each one narrows.
 const QList<std::pair<QString, QString>> &panelFilterFields()

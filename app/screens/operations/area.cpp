@@ -1,0 +1,113 @@
+#include "screens/operations/area.h"
+
+#include "nav/area_registry.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "nav/route_values.h"
+#include "nav/screen_registry.h"
+#include "nav/web_native_route.h"
+#include "screens/operations/ticket_detail_screen.h"
+#include "screens/operations/tickets_screen.h"
+#include "ui/kit/links.h"
+
+#include <QPointer>
+#include <QSet>
+
+namespace operations_area {
+
+/// Waits for the hub's first load; false when the dispatcher went away meanwhile.
+QCoro::Task<bool> hubLoaded()
+{
+    QPointer<KNav> guard(&KNav::instance());
+    const bool loaded = co_await KHub::instance().ensureLoaded();
+    co_return loaded && !guard.isNull();
+}
+
+/// "ticket": a work order's detail by its id; a notification's link opens it natively only
+/// where the hub offers the tickets module (else in the browser); without an id the list.
+QCoro::Task<QVariant> openTicket(KRouteRequest request)
+{
+    const KRouteInput in = request.input();
+    QWidget *screen = nullptr;
+    if (!request.params.webUrl.isEmpty() && in.number("id") >= 1) {
+        const bool live = co_await hubLoaded();
+        if (!live)
+            co_return QVariant();
+        if (!KHub::instance().has(QStringLiteral("tickets"))) {
+            kOpenWeb(request.params.webUrl);
+            co_return QVariant();
+        }
+        screen = KScreenRegistry::make(QStringLiteral("TicketDetailScreen"),
+                                       kRouteValues("ticket=n:id;focusStage=t:stage", in));
+    } else if (request.params.id < 1) {
+        screen = KScreenRegistry::make(QStringLiteral("TicketsScreen"),
+                                       kRouteValues("initialFstate=c:all;initial=o:", in));
+    } else {
+        screen = KScreenRegistry::make(QStringLiteral("TicketDetailScreen"),
+                                       kRouteValues("ticket=id", in));
+    }
+    co_return co_await KNav::instance().pushRoute(screen, request.key);
+}
+
+} // namespace operations_area
+
+void area::operations::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen("TicketDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new TicketDetailScreen(kjson::integer(values, "ticket"),
+                                                         kjson::trimmed(values, "focusStage"),
+                                                         kjson::integer(values, "material"));
+                       });
+    registry.addScreen(
+        "TicketsScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            const kjson::Value *fstate = kjson::at(values, "initialFstate");
+            QString initialFstate = kjson::str(fstate);
+            if (!fstate)
+                initialFstate = QStringLiteral("all");
+            return new TicketsScreen(initialFstate, kjson::object(values, "initial"));
+        });
+    registry.addRoute("ticket", operations_area::openTicket);
+    registry.addRouteRow("tickets", "TicketsScreen", "initial=args");
+    registry.addModuleRow("tickets", "TicketsScreen", "initialFstate=c:all;initial=o:");
+
+    registry.addWebRoute(
+        "/modules/tickets/gyoumu/case_list",
+        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (!q.only({"scope", "case", "q", "fstate", "section", "show_internal", "status"}))
+                return std::nullopt;
+            return kWebRoute("tickets", 0, q.asArgs());
+        });
+    registry.addWebRoute(
+        "/modules/tickets/v2/view",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            const QString idText = q.trimmed("id");
+            if (url.hasFragment() || !q.onlyOnce({"id", "stage"}) ||
+                !kWebMatches("^[1-9][0-9]{0,8}$", idText))
+                return std::nullopt;
+            static const QSet<QString> stages = {"summary", "visit",    "service",    "project",
+                                                 "obra",    "purchase", "production", "logistics"};
+            if (q.has("stage") && !stages.contains(q.value("stage")))
+                return std::nullopt;
+            const qint64 id = kDecimal(idText);
+            kjson::Object args;
+            args["id"] = id;
+            const QString stage = q.trimmed("stage");
+            if (q.has("stage") && stage != u"summary")
+                args["stage"] = kjson::jstr(stage);
+            return kWebRoute("ticket", id, std::move(args));
+        });
+
+    // ticket:<work order>
+    registry.addQaEntry("ticket", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        return KQaOpen::route(p[0], KQaOpen::number(p[1]));
+    });
+    // tickets[:<scope>]
+    registry.addQaEntry("tickets", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        args["scope"] = kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("case"));
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
+}

@@ -1,0 +1,104 @@
+#include "screens/operations/operations_model.h"
+
+#include "screens/operations/ops_palette.h"
+
+#include <algorithm>
+
+namespace opsmodel {
+
+qint64 integer(const kjson::Value *value)
+{
+    bool ok = false;
+    const qint64 number = kjson::str(value).trimmed().toLongLong(&ok, 10);
+    return ok ? number : 0;
+}
+
+QColor color(const kjson::Value *value)
+{
+    QString text = kjson::str(value);
+    const qsizetype hash = text.indexOf(QLatin1Char('#'));
+    if (hash >= 0)
+        text.remove(hash, 1);
+    const bool hex = text.size() == 6 && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+                         return c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f');
+                     });
+    if (!hex)
+        return ops::kCaseTeal;
+    const uint rgb = text.toUInt(nullptr, 16);
+    return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF);
+}
+
+QColor flowTone(const QString &tone)
+{
+    if (tone == u"primary")
+        return ops::kTonePrimary;
+    if (tone == u"info")
+        return ops::kToneInfo;
+    if (tone == u"success")
+        return ops::kToneSuccess;
+    if (tone == u"warning")
+        return ops::kToneWarning;
+    if (tone == u"danger")
+        return ops::kToneDanger;
+    if (tone == u"secondary")
+        return ops::kToneSecondary;
+    return ops::kCaseTeal;
+}
+
+Query::Query(const kjson::Object &args)
+{
+    m_values["view"] = "list";
+    m_values["hide_closed"] = "0";
+    m_values["page"] = 1;
+    for (const auto &entry : args)
+        m_values[entry.key()] = entry.value();
+}
+
+QString Query::text(std::string_view key) const
+{
+    return kjson::str(kjson::at(m_values, key));
+}
+
+void Query::set(std::string_view key, kjson::Value value)
+{
+    m_values[key] = std::move(value);
+}
+
+void Query::merge(const kjson::Object &answer)
+{
+    if (const kjson::Object *filters = kjson::obj(kjson::at(answer, "filters"))) {
+        for (const auto &entry : *filters)
+            m_values[entry.key()] = entry.value();
+    }
+    for (const char *key : {"view", "page"}) {
+        if (const kjson::Value *value = kjson::at(answer, key); value && !value->is_null())
+            m_values[key] = *value;
+        else
+            m_values.erase(key);
+    }
+}
+
+void Query::reset()
+{
+    const QString view = text("view");
+    m_values.clear();
+    m_values["view"] = kjson::jstr(view);
+    m_values["hide_closed"] = "0";
+    m_values["page"] = 1;
+}
+
+int scheduleDays(const kjson::Object &month)
+{
+    // A hostile count would ask for a track millions of pixels wide: a month has 31 days at most.
+    return int(std::clamp<qint64>(integer(kjson::at(month, "days")), 0, 31));
+}
+
+std::optional<QRect> scheduleBar(qint64 first, qint64 last, int days)
+{
+    if (first <= 0 || last < first || first > days)
+        return std::nullopt;
+    const qint64 end = std::min<qint64>(last, days);
+    return QRect(int(first - 1) * kDayWidth, 4, int(end - first + 1) * kDayWidth, 26);
+}
+
+} // namespace opsmodel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+// The operations screens' colours: what the tickets and work orders mean by them.
+namespace ops {
+/// Chips of a ticket: stage grey, priority amber, due blue (late: deep red, today: amber).
+inline constexpr char kStageCss[] = KCSS_STEEL_GREY;
+inline constexpr char kPriorityCss[] = KCSS_AMBER_500;
+inline constexpr char kDueCss[] = KCSS_BRAND;
+inline constexpr char kLateCss[] = KCSS_RED_700;
+inline constexpr char kTodayCss[] = KCSS_AMBER_500;
+/// A grey for the stage, client and person lines of a ticket row.
+inline constexpr QColor kRowMuted = kCssColor(KCSS_STEEL_GREY);
+/// The ticket code of a row.
+inline constexpr QColor kCode = kCssColor(KCSS_BRAND);
+/// My comments are tinted blue.
+inline constexpr QColor kMineBubble = kCssColor(KCSS_BRAND_TINT);
+
+/// The tickets list: header accent, the "all" flow chip, server colours that are no colour.
+inline constexpr QColor kListAccent = kCssColor(KCSS_INDIGO_600);
+inline constexpr QColor kFlowAll = kCssColor("#3D5AFE");
+inline constexpr QColor kServerFallback = kCssColor(KCSS_SLATE_600);
+/// Key-figure tones: indigo, blue, violet, red; any other the chosen blue.
+inline constexpr QColor kKpiIndigo = kCssColor(KCSS_INDIGO_500);
+inline constexpr QColor kKpiBlue = kCssColor(KCSS_BLUE_500);
+inline constexpr QColor kKpiViolet = kCssColor("#A855F7");
+inline constexpr QColor kKpiRed = kCssColor("#E11D48");
+inline constexpr QColor kKpiOther = kCssColor(KCSS_CHOSEN);
+/// A late ticket: red due text, a red-tinted card border and a light red table row.
+inline constexpr QColor kLateText = kCssColor(KCSS_RED_600);
+inline constexpr QColor kLateBorder = kCssColor(KCSS_RED_300);
+inline constexpr QColor kLateRow = kCssColor("#FFF5F5");
+/// Person avatars of the list: indigo initials on light indigo.
+inline constexpr QColor kAvatarInk = kCssColor(KCSS_INDIGO_600);
+inline constexpr QColor kAvatarGround = kCssColor(KCSS_INDIGO_50);
+} // namespace ops
+
+// The operations cases: their teal, and the tones of a case's flow tag.
+namespace ops {
+inline constexpr QColor kCaseTeal = kCssColor(KCSS_TEAL_700);
+inline constexpr QColor kTonePrimary = kCssColor(KCSS_BLUE_600);
+inline constexpr QColor kToneInfo = kCssColor(KCSS_CYAN_600);
+inline constexpr QColor kToneSuccess = kCssColor(KCSS_FLOOR_GREEN);
+inline constexpr QColor kToneWarning = kCssColor(KCSS_AMBER_600);
+inline constexpr QColor kToneDanger = kCssColor(KCSS_FLOOR_RED);
+inline constexpr QColor kToneSecondary = kCssColor(KCSS_STEEL_GREY);
+} // namespace ops

@@ -1,0 +1,432 @@
+#include "screens/operations/ticket_detail_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/session.h"
+#include "l10n/s.h"
+#include "screens/common/common.h"
+#include "screens/operations/ops_palette.h"
+#include "screens/work_orders/gyoumu_case_files.h"
+#include "screens/work_orders/piece_detail.h"
+#include "screens/work_orders/piece_model.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace ticket_detail {
+
+QString text(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(object, key);
+}
+
+/// One comment: author and short time on top, the body as selectable plain text.
+class CommentBubble final : public QWidget {
+public:
+    explicit CommentBubble(const kjson::Object &comment, QWidget *parent = nullptr)
+        : QWidget(parent), m_mine(kjson::isTrue(kjson::at(comment, "mine")))
+    {
+        setObjectName(m_mine ? QStringLiteral("tk-comment-mine") : QStringLiteral("tk-comment"));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 10, 12, 10);
+        column->setSpacing(KTheme::kSpaceXs);
+        auto *top = new QHBoxLayout;
+        top->setContentsMargins(0, 0, 0, 0);
+        top->addWidget(new KKitLabel(text(comment, "author"), 13, QFont::DemiBold, KRole::kText),
+                       1);
+        top->addWidget(new KKitLabel(kShortDateTime(text(comment, "created_at")), 11, QFont::Normal,
+                                     KRole::kTextMuted));
+        column->addLayout(top);
+        auto *body = new KKitLabel(text(comment, "body"), 14, QFont::Normal, KRole::kTextBody);
+        body->setObjectName(QStringLiteral("tk-comment-body"));
+        body->setWordWrap(true);
+        body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        column->addWidget(body);
+    }
+    [[nodiscard]] bool mine() const { return m_mine; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(KRole::kBorder, 1));
+        p.setBrush(m_mine ? ops::kMineBubble : KRole::kSurface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+
+private:
+    bool m_mine;
+};
+
+QVBoxLayout *column(QWidget *host, int spacing = KTheme::kSpaceM)
+{
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+} // namespace ticket_detail
+
+TicketDetailScreen::TicketDetailScreen(qint64 id, QString focusStage, qint64 focusMaterialId,
+                                       QWidget *parent)
+    : KScreen(parent), m_id(id), m_focusStage(std::move(focusStage)),
+      m_focusMaterial(focusMaterialId)
+{
+    setObjectName(QStringLiteral("TicketDetailScreen"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("tk"));
+    m_bar->setTitle(titleText());
+    outer->addWidget(m_bar);
+
+    auto *bodyHost = new QWidget(this);
+    bodyHost->setObjectName(QStringLiteral("tk-body"));
+    m_body = new QStackedLayout(bodyHost);
+    m_loadingView = new KLoading;
+    m_loadingView->setObjectName(QStringLiteral("tk-loading"));
+    m_body->addWidget(m_loadingView);
+    m_scroll = kPageScroll(QStringLiteral("tk-scroll"));
+    m_body->addWidget(m_scroll);
+    outer->addWidget(bodyHost, 1);
+    setFailurePaneArea(bodyHost);
+
+    // The comment form lives as long as the screen; each render places it again.
+    m_form = new QWidget(this);
+    m_form->setObjectName(QStringLiteral("tk-comment-form"));
+    m_form->hide();
+    auto *row = new QHBoxLayout(m_form);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(KTheme::kSpaceS);
+    m_field = new QPlainTextEdit;
+    m_field->setObjectName(QStringLiteral("tk-comment-field"));
+    m_field->setPlaceholderText(S::t(QStringLiteral("tk_comment_hint")));
+    m_field->setTabChangesFocus(true);
+    m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const auto fitField = [this] {
+        // One to four lines, as the text grows; further lines scroll.
+        const int lines = std::clamp(int(m_field->document()->size().height()), 1, 4);
+        const QMargins margins = m_field->contentsMargins();
+        const int height = lines * m_field->fontMetrics().lineSpacing() +
+                           2 * int(m_field->document()->documentMargin()) + margins.top() +
+                           margins.bottom() + 26;
+        m_field->setFixedHeight(std::max(height, 52));
+        m_field->setVerticalScrollBarPolicy(lines >= 4 ? Qt::ScrollBarAsNeeded
+                                                       : Qt::ScrollBarAlwaysOff);
+    };
+    fitField();
+    row->addWidget(m_field, 1);
+    m_sendButton = new QToolButton;
+    m_sendButton->setObjectName(QStringLiteral("tk-comment-send"));
+    m_sendButton->setIcon(KIcons::of(QStringLiteral("send"), KRole::kAccent));
+    m_sendButton->setIconSize(QSize(22, 22));
+    m_sendButton->setAutoRaise(true);
+    m_sendButton->setToolTip(S::t(QStringLiteral("tk_comments")));
+    connect(m_sendButton, &QToolButton::clicked, this, &TicketDetailScreen::send);
+    row->addWidget(m_sendButton, 0, Qt::AlignBottom);
+    m_sendSpinner = new KLoading(20, KRole::kAccent);
+    m_sendSpinner->setObjectName(QStringLiteral("tk-comment-sending"));
+    m_sendSpinner->hide();
+    row->addWidget(m_sendSpinner, 0, Qt::AlignBottom);
+}
+
+TicketDetailScreen::~TicketDetailScreen()
+{
+    // Nothing still on its way may reach the form released below.
+    [[maybe_unused]] const KLoadTicket closing = nextTicket();
+}
+
+QString TicketDetailScreen::titleText() const
+{
+    const QString code = m_ticket ? ticket_detail::text(*m_ticket, "code") : QString();
+    return code.isEmpty() ? S::t(QStringLiteral("mod_tickets")) : code;
+}
+
+QString TicketDetailScreen::stageWebUrl(qint64 id, const QString &stage)
+{
+    return KConfig::baseUrl() + QStringLiteral("/modules/tickets/v2/view.php?id=") +
+           QString::number(id) + QStringLiteral("&stage=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(stage));
+}
+
+QString TicketDetailScreen::sectionTitle(const QString &key)
+{
+    static const QHash<QString, QString> titles = {{QStringLiteral("client"), "tk_sec_client"},
+                                                   {QStringLiteral("ident"), "tk_sec_ident"},
+                                                   {QStringLiteral("people"), "tk_sec_people"},
+                                                   {QStringLiteral("dates"), "tk_sec_dates"}};
+    const auto it = titles.constFind(key);
+    return it == titles.constEnd() ? QString() : S::t(*it);
+}
+
+// ---- loading
+
+QCoro::Task<void> TicketDetailScreen::load(KLoadTicket ticket)
+{
+    // Every load shows the loading view; its failure shows the failed-load pane.
+    setHasContent(false);
+    m_body->setCurrentWidget(m_loadingView);
+    kjson::Object query;
+    query["id"] = m_id;
+    const QString url = KConfig::tickets();
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
+    kjson::Object answer = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    const kjson::Object *data = kjson::obj(kjson::at(answer, "ticket"));
+    if (!data)
+        throw KApiError(S::t(QStringLiteral("common_error")), 200, QStringLiteral("bad_payload"));
+    m_ticket = *data;
+    m_webUrl = kjson::str(answer, "web_url");
+    m_mayComment = kjson::at(answer, "can_comment") &&
+                   kjson::at(answer, "can_comment")->is_bool() &&
+                   kjson::at(answer, "can_comment")->as_bool();
+    ++m_loadCount;
+    render();
+}
+
+// ---- building
+
+QWidget *TicketDetailScreen::header(const kjson::Object &ticket) const
+{
+    auto *content = new QWidget;
+    QVBoxLayout *layout = ticket_detail::column(content, KTheme::kSpaceS);
+    auto *title =
+        new KKitLabel(ticket_detail::text(ticket, "title"), 20, QFont::Bold, KRole::kText);
+    title->setObjectName(QStringLiteral("tk-title"));
+    title->setWordWrap(true);
+    layout->addWidget(title);
+
+    auto *chips = new QWidget;
+    chips->setObjectName(QStringLiteral("tk-chips"));
+    auto *flow = new KFlowLayout(chips, 6, 6);
+    const kjson::Object tone = kjson::object(ticket, "status_tone");
+    auto *status = new KToneChip(ticket_detail::text(ticket, "status_label"),
+                                 kjson::str(tone, "fg"), kjson::str(tone, "bg"));
+    status->setObjectName(QStringLiteral("tk-status"));
+    flow->addWidget(status);
+    const auto addChip = [flow](const QString &key, const QString &label, const char *css) {
+        auto *chip = new KStatusChip(label, QString::fromLatin1(css));
+        chip->setObjectName(key);
+        chip->setAccessibleName(label);
+        flow->addWidget(chip);
+    };
+    const QString stage = ticket_detail::text(ticket, "stage_label");
+    if (!stage.isEmpty())
+        addChip(QStringLiteral("tk-stage"), stage, ops::kStageCss);
+    const QString priority = ticket_detail::text(ticket, "priority_label");
+    if (!priority.isEmpty())
+        addChip(QStringLiteral("tk-priority"), priority, ops::kPriorityCss);
+    const QString due = ticket_detail::text(ticket, "due_date");
+    if (!due.isEmpty())
+        addChip(
+            QStringLiteral("tk-due"), S::t(QStringLiteral("f_due_date")) + QLatin1Char(' ') + due,
+            ticket_detail::text(ticket, "due_state") == u"overdue" ? ops::kLateCss : ops::kDueCss);
+    layout->addWidget(chips);
+
+    const std::optional<double> files = kjson::num(kjson::at(ticket, "file_count"));
+    if (files && *files >= 1) {
+        auto *line = new KKitLabel(QStringLiteral("📎 ") + QString::number(qint64(*files)) +
+                                       QLatin1Char(' ') + S::t(QStringLiteral("tk_files")),
+                                   13, QFont::Normal, KRole::kTextMuted);
+        line->setObjectName(QStringLiteral("tk-files"));
+        layout->addWidget(line);
+    }
+    auto *card = new KCard(content);
+    card->setObjectName(QStringLiteral("tk-header"));
+    return card;
+}
+
+QWidget *TicketDetailScreen::stageView(const kjson::Object &ticket) const
+{
+    const kjson::Object *stages = kjson::obj(kjson::at(ticket, "stages"));
+    const kjson::Array *items = stages ? kjson::arr(kjson::at(*stages, "items")) : nullptr;
+    if (items && !items->empty()) {
+        auto *view = new TicketStagesSection(*stages, m_focusStage);
+        view->setObjectName(QStringLiteral("tk-stages"));
+        return view;
+    }
+    if (!m_focusStage.isEmpty()) {
+        auto *button = new KOpenWebButton(stageWebUrl(m_id, m_focusStage));
+        button->setObjectName(QStringLiteral("tk-stage-web"));
+        return button;
+    }
+    return nullptr;
+}
+
+void TicketDetailScreen::render()
+{
+    m_bar->setTitle(titleText());
+    if (!m_ticket)
+        return;
+    const kjson::Object &ticket = *m_ticket;
+    const QString lang = KSession::instance().lang();
+
+    // The form outlives the content it is placed in.
+    m_form->setParent(this);
+    m_form->hide();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("tk-content"));
+    QVBoxLayout *layout = ticket_detail::column(content);
+    layout->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+
+    layout->addWidget(header(ticket));
+    QWidget *stages = stageView(ticket);
+    if (stages && !m_focusStage.isEmpty())
+        layout->addWidget(stages);
+
+    // A new card per load, so that it asks for its analysis again.
+    auto *feasibility = new FactoryFeasibilityCard(m_id, lang);
+    feasibility->setObjectName(QStringLiteral("tk-feasibility"));
+    layout->addWidget(feasibility);
+
+    auto *partsTitle = new KSectionTitle(PieceStrings(lang).t(QStringLiteral("title")));
+    auto *parts = new PieceDetailList(3, m_focusMaterial < 1, partsTitle, m_id, pieceApiLoader(),
+                                      lang, m_focusMaterial, true);
+    parts->setObjectName(QStringLiteral("tk-parts"));
+    layout->addWidget(parts);
+
+    auto *filesTitle = new KSectionTitle(GyoumuFilesStrings(lang).t(QStringLiteral("title")));
+    auto *files = new GyoumuCaseFilesSection(m_id, lang, filesTitle);
+    files->setObjectName(QStringLiteral("tk-case-files"));
+    layout->addWidget(files);
+
+    for (const kjson::Value &entry : kjson::arr(kjson::at(ticket, "sections"))
+                                         ? *kjson::arr(kjson::at(ticket, "sections"))
+                                         : kjson::Array()) {
+        const kjson::Object *section = entry.if_object();
+        if (!section)
+            continue;
+        QList<QWidget *> rows;
+        for (const kjson::Object &row : kjson::objects(*section, "rows")) {
+            const QString key = ticket_detail::text(row, "key");
+            rows.append(
+                new KInfoRow(S::t(QStringLiteral("f_") + key), ticket_detail::text(row, "value")));
+        }
+        const QString key = ticket_detail::text(*section, "key");
+        auto *info = new KInfoSection(sectionTitle(key), rows);
+        info->setObjectName(QStringLiteral("tk-section-") + key);
+        if (info->isShown())
+            layout->addWidget(info);
+        else
+            delete info;
+    }
+
+    if (stages && m_focusStage.isEmpty())
+        layout->addWidget(stages);
+
+    const QString description = ticket_detail::text(ticket, "description").trimmed();
+    if (!description.isEmpty()) {
+        auto *body = new KKitLabel(description, 14, QFont::Normal, KRole::kTextBody);
+        body->setObjectName(QStringLiteral("tk-description-text"));
+        body->setWordWrap(true);
+        body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        auto *section =
+            new KInfoSection(S::t(QStringLiteral("tk_description")), QList<QWidget *>{body});
+        section->setObjectName(QStringLiteral("tk-description"));
+        layout->addWidget(section);
+    }
+
+    const kjson::Array *comments = kjson::arr(kjson::at(ticket, "comments"));
+    const int count = comments ? int(comments->size()) : 0;
+    auto *commentsTitle =
+        new KSectionTitle(S::t(QStringLiteral("tk_comments")) + QStringLiteral(" (") +
+                          QString::number(count) + QLatin1Char(')'));
+    commentsTitle->setObjectName(QStringLiteral("tk-comments-title"));
+    commentsTitle->setAccessibleName(S::t(QStringLiteral("tk_comments")) + QStringLiteral(" (") +
+                                     QString::number(count) + QLatin1Char(')'));
+    layout->addWidget(commentsTitle);
+    if (comments) {
+        for (const kjson::Value &entry : *comments) {
+            if (const kjson::Object *comment = entry.if_object())
+                layout->addWidget(new ticket_detail::CommentBubble(*comment));
+        }
+    }
+    if (m_mayComment) {
+        layout->addWidget(m_form);
+        m_form->show();
+    }
+    auto *web = new KOpenWebButton(m_webUrl);
+    web->setObjectName(QStringLiteral("tk-open-web"));
+    layout->addWidget(web);
+    layout->addStretch(1);
+
+    QWidget *old = m_scroll->takeWidget();
+    m_scroll->setWidget(content);
+    m_content = content;
+    delete old;
+    renderSend();
+    m_body->setCurrentWidget(m_scroll);
+}
+
+void TicketDetailScreen::renderSend()
+{
+    m_sendButton->setVisible(!m_sending);
+    m_sendButton->setEnabled(!m_sending);
+    m_sendSpinner->setVisible(m_sending);
+}
+
+// ---- comments
+
+void TicketDetailScreen::send()
+{
+    const QString body = m_field->toPlainText().trimmed();
+    if (body.isEmpty() || m_sending)
+        return;
+    post(body);
+}
+
+QCoro::Task<void> TicketDetailScreen::post(QString body)
+{
+    QPointer<TicketDetailScreen> self(this);
+    m_sending = true;
+    renderSend();
+    kjson::Object payload;
+    payload["ticket_id"] = m_id;
+    payload["body"] = kjson::jstr(body);
+    try {
+        const QString url = KConfig::ticketComment();
+        QCoro::Task<kjson::Object> pending = KApi::instance().post(url, std::move(payload));
+        co_await std::move(pending);
+    } catch (const KApiError &error) {
+        if (!self)
+            co_return;
+        KSnackBar::show(this, error.message(), KSnackTone::Failure);
+        m_sending = false;
+        renderSend();
+        co_return;
+    } catch (...) {
+        if (!self)
+            co_return;
+        KSnackBar::show(this, S::t(QStringLiteral("common_error")), KSnackTone::Failure);
+        m_sending = false;
+        renderSend();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_field->clear();
+    m_sending = false;
+    renderSend();
+    reload();
+}

@@ -1,0 +1,114 @@
+#include "screens/operations/operations.h"
+
+#include "l10n/s.h"
+#include "nav/screen_registry.h"
+#include "screens/operations/ops_palette.h"
+#include "screens/operations/ops_widgets.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QString rowText(const kjson::Object &ticket, std::string_view key)
+{
+    return kjson::str(ticket, key);
+}
+
+} // namespace
+
+QList<TicketRow::Chip> TicketRow::chips(const kjson::Object &ticket)
+{
+    QList<Chip> out;
+    const QString stage = rowText(ticket, "stage_label");
+    if (!stage.isEmpty())
+        out.append({stage, QString::fromLatin1(ops::kStageCss)});
+    const QString due = rowText(ticket, "due_date");
+    if (!due.isEmpty()) {
+        const QString state = rowText(ticket, "due_state");
+        if (state == u"overdue")
+            out.append({S::t(QStringLiteral("tk_overdue")) + QStringLiteral(" · ") + due,
+                        QString::fromLatin1(ops::kLateCss)});
+        else if (state == u"today")
+            out.append({S::t(QStringLiteral("tk_today")), QString::fromLatin1(ops::kTodayCss)});
+        else
+            out.append({S::t(QStringLiteral("f_due_date")) + QLatin1Char(' ') + due,
+                        QString::fromLatin1(ops::kDueCss)});
+    }
+    const QString person = rowText(ticket, "responsible");
+    if (!person.isEmpty())
+        out.append({QStringLiteral("· ") + person, QString()});
+    return out;
+}
+
+TicketRow::TicketRow(const kjson::Object &ticket, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ticket-row"));
+    // The id is a number; anything else opens ticket 0, as the tickets list does.
+    const kjson::Value *id = kjson::at(ticket, "id");
+    m_id = id && id->is_number() ? kjson::integer(id) : 0;
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceXs);
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    auto *code = new KKitLabel(rowText(ticket, "code"), 14, QFont::Bold, ops::kCode);
+    code->setObjectName(QStringLiteral("ticket-row-code"));
+    top->addWidget(code, 1);
+    const kjson::Object tone = kjson::object(ticket, "status_tone");
+    auto *status = new KToneChip(rowText(ticket, "status_label"), kjson::str(tone, "fg"),
+                                 kjson::str(tone, "bg"));
+    status->setObjectName(QStringLiteral("ticket-row-status"));
+    top->addWidget(status, 0, Qt::AlignRight | Qt::AlignVCenter);
+    column->addLayout(top);
+
+    auto *title = new OpsClampLabel(rowText(ticket, "title"), 14, QFont::DemiBold, KRole::kText, 2);
+    title->setObjectName(QStringLiteral("ticket-row-title"));
+    column->addWidget(title);
+
+    const QString client = rowText(ticket, "client");
+    if (!client.isEmpty()) {
+        auto *line = new OpsClampLabel(client, 12, QFont::Normal, ops::kRowMuted, 1);
+        line->setObjectName(QStringLiteral("ticket-row-client"));
+        column->addWidget(line);
+    }
+
+    auto *chipHost = new QWidget;
+    chipHost->setObjectName(QStringLiteral("ticket-row-chips"));
+    auto *flow = new KFlowLayout(chipHost, 6, 4);
+    for (const Chip &chip : chips(ticket)) {
+        if (chip.css.isEmpty()) {
+            auto *person = new KKitLabel(chip.text, 12, QFont::Normal, ops::kRowMuted);
+            flow->addWidget(person);
+        } else {
+            flow->addWidget(new KStatusChip(chip.text, chip.css));
+        }
+    }
+    column->addWidget(chipHost);
+
+    m_card = new KCard(content, QMargins(14, 12, 14, 12), true, this);
+    m_card->setObjectName(QStringLiteral("ticket-row-card"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, KTheme::kSpaceS);
+    outer->addWidget(m_card);
+    connect(m_card, &KCard::clicked, this, &TicketRow::open);
+}
+
+void TicketRow::open()
+{
+    KNavigator *navigator = KNavigator::of(this);
+    if (!navigator)
+        return;
+    kjson::Object values;
+    values["ticket"] = m_id;
+    navigator->push(KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values));
+}

@@ -1,0 +1,496 @@
+#include "screens/operations/tickets_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/timers.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/operations/ops_palette.h"
+#include "screens/operations/ops_widgets.h"
+#include "screens/operations/tickets_list.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/search_field.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace tickets_screen {
+
+QString text(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(object, key);
+}
+
+/// A number as a whole count (0 when it is no number).
+qint64 count(const kjson::Value *value)
+{
+    const std::optional<double> number =
+        value && value->is_number() ? kjson::num(value) : std::nullopt;
+    return number ? qint64(*number) : 0;
+}
+
+/// A whole page number (`fallback` when absent or no number).
+qint64 pageNumber(const kjson::Object &page, std::string_view key, qint64 fallback)
+{
+    const kjson::Value *value = kjson::at(page, key);
+    return value && value->is_number() ? qint64(*kjson::num(value)) : fallback;
+}
+
+QVBoxLayout *slot(QVBoxLayout *column)
+{
+    auto *layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    column->addLayout(layout);
+    return layout;
+}
+
+void replace(QVBoxLayout *slot, QPointer<QWidget> &old, QWidget *fresh)
+{
+    if (old) {
+        slot->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    old = fresh;
+    if (fresh)
+        slot->addWidget(fresh);
+}
+
+} // namespace tickets_screen
+
+TicketsScreen::TicketsScreen(QString initialFstate, kjson::Object initial, QWidget *parent)
+    : KScreen(parent), m_initial(std::move(initial))
+{
+    setObjectName(QStringLiteral("TicketsScreen"));
+    setReloadFailure(KReloadFailure::Silent);
+    const kjson::Value *fstate = kjson::at(m_initial, "fstate");
+    m_fstate = fstate ? kjson::str(fstate) : initialFstate;
+    const kjson::Value *section = kjson::at(m_initial, "section");
+    m_section = section ? kjson::str(section) : QStringLiteral("all");
+    m_internal = tickets_screen::text(m_initial, "show_internal") == u"1";
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("tks"));
+    m_bar->setTitle(titleText());
+    outer->addWidget(m_bar);
+
+    auto *bodyHost = new QWidget(this);
+    bodyHost->setObjectName(QStringLiteral("tks-body"));
+    m_body = new QStackedLayout(bodyHost);
+    m_loadingView = new KLoading;
+    m_loadingView->setObjectName(QStringLiteral("tks-loading"));
+    m_body->addWidget(m_loadingView);
+    m_scroll = kPageScroll(QStringLiteral("tks-scroll"));
+    m_body->addWidget(m_scroll);
+    outer->addWidget(bodyHost, 1);
+    setFailurePaneArea(bodyHost);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+    m_headSlot = tickets_screen::slot(column);
+    m_kpiSlot = tickets_screen::slot(column);
+    m_flowSlot = tickets_screen::slot(column);
+
+    auto *filters = new QWidget;
+    auto *filterColumn = new QVBoxLayout(filters);
+    filterColumn->setContentsMargins(0, 0, 0, 0);
+    filterColumn->setSpacing(KTheme::kSpaceS);
+    m_search = new KSearchField;
+    m_search->setObjectName(QStringLiteral("tks-search"));
+    m_search->setText(tickets_screen::text(m_initial, "q"));
+    filterColumn->addWidget(m_search);
+    m_sectionSlot = tickets_screen::slot(filterColumn);
+    m_internalBox = new QCheckBox;
+    m_internalBox->setObjectName(QStringLiteral("tks-internal"));
+    m_internalBox->setChecked(m_internal);
+    connect(m_internalBox, &QCheckBox::toggled, this, &TicketsScreen::setInternal);
+    filterColumn->addWidget(m_internalBox);
+    auto *filterCard = new KCard(filters, QMargins(12, 12, 12, 12));
+    filterCard->setObjectName(QStringLiteral("tks-filters"));
+    column->addWidget(filterCard);
+
+    m_list = new TicketsListView;
+    m_list->setObjectName(QStringLiteral("tks-list"));
+    connect(m_list, &TicketsListView::activated, this, &TicketsScreen::openTicket);
+    column->addWidget(m_list);
+    m_empty = new KCard(new QWidget);
+    m_empty->setObjectName(QStringLiteral("tks-empty"));
+    m_empty->hide();
+    column->addWidget(m_empty);
+    m_moreSlot = tickets_screen::slot(column);
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+
+    m_searchTimer = KTimers::make(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(std::chrono::milliseconds(kSearchDelayMs));
+    connect(m_searchTimer, &KTimer::timeout, this, [this] { reload(); });
+    connect(m_search, &KSearchField::changed, this, [this] { m_searchTimer->start(); });
+    connect(m_search, &KSearchField::submitted, this, [this] {
+        m_searchTimer->stop();
+        reload();
+    });
+    render();
+}
+
+TicketsScreen::~TicketsScreen()
+{
+    m_searchTimer->stop();
+    [[maybe_unused]] const KLoadTicket closing = nextTicket();
+}
+
+kjson::Object TicketsScreen::query(const kjson::Object &initial, const QString &fstate,
+                                   const QString &section, bool internal, const QString &search,
+                                   int page)
+{
+    kjson::Object q;
+    const bool product = tickets_screen::text(initial, "scope") == u"product";
+    q["scope"] = product ? "product" : "case";
+    if (product && kjson::at(initial, "case"))
+        q["case"] = kjson::jstr(tickets_screen::text(initial, "case"));
+    if (kjson::at(initial, "status"))
+        q["status"] = kjson::jstr(tickets_screen::text(initial, "status"));
+    const kjson::Value *qaRows = kjson::at(initial, "qa_rows");
+    if (qaRows && qaRows->is_string() && kjson::str(qaRows) == u"1")
+        q["qa_rows"] = "1";
+    q["fstate"] = kjson::jstr(fstate);
+    q["section"] = kjson::jstr(section);
+    if (internal)
+        q["show_internal"] = "1";
+    const QString trimmed = search.trimmed();
+    if (!trimmed.isEmpty())
+        q["q"] = kjson::jstr(trimmed);
+    q["page"] = page;
+    return q;
+}
+
+QString TicketsScreen::positionText(const kjson::Object &page)
+{
+    const kjson::Value *total = kjson::at(page, "total");
+    return (total ? kjson::str(total) : QStringLiteral("0")) + QStringLiteral(" · ") +
+           QString::number(tickets_screen::pageNumber(page, "page", 1)) + QLatin1Char('/') +
+           QString::number(tickets_screen::pageNumber(page, "total_pages", 1));
+}
+
+QColor TicketsScreen::toneColor(const QString &tone)
+{
+    if (tone == u"indigo")
+        return ops::kKpiIndigo;
+    if (tone == u"blue")
+        return ops::kKpiBlue;
+    if (tone == u"violet")
+        return ops::kKpiViolet;
+    if (tone == u"red")
+        return ops::kKpiRed;
+    return ops::kKpiOther;
+}
+
+QString TicketsScreen::kpiIcon(const QString &key)
+{
+    if (key == u"total")
+        return QStringLiteral("layers");
+    if (key == u"active")
+        return QStringLiteral("settings_suggest");
+    if (key == u"month")
+        return QStringLiteral("event_available");
+    if (key == u"overdue")
+        return QStringLiteral("warning");
+    return QStringLiteral("circle");
+}
+
+QString TicketsScreen::label(std::string_view key) const
+{
+    if (!m_page)
+        return {};
+    return kjson::str(kjson::object(*m_page, "labels"), key);
+}
+
+QString TicketsScreen::titleText() const
+{
+    const QString own = m_page ? tickets_screen::text(*m_page, "title") : QString();
+    return own.isEmpty() ? S::t(QStringLiteral("mod_tickets")) : own;
+}
+
+bool TicketsScreen::wide() const
+{
+    return width() >= kWideFrom;
+}
+
+// ---- loading
+
+QCoro::Task<void> TicketsScreen::load(KLoadTicket ticket)
+{
+    // A reload keeps the shown list until its answer; it drops a next page on its way.
+    m_searchTimer->stop();
+    m_loading = !m_page;
+    m_loadingMore = false;
+    render();
+    QCoro::Task<void> fetched = fetch(std::move(ticket), 1, false);
+    co_await std::move(fetched);
+}
+
+void TicketsScreen::loadMore()
+{
+    if (!m_page || m_loadingMore)
+        return;
+    reloadWith([this](KLoadTicket ticket) { return runLoadMore(ticket); });
+}
+
+QCoro::Task<void> TicketsScreen::runLoadMore(KLoadTicket ticket)
+{
+    m_loadingMore = true;
+    renderMore();
+    QCoro::Task<void> fetched = fetch(std::move(ticket), m_loadedPage + 1, true);
+    co_await std::move(fetched);
+}
+
+QCoro::Task<void> TicketsScreen::fetch(KLoadTicket ticket, int page, bool append)
+{
+    kjson::Object q = query(m_initial, m_fstate, m_section, m_internal, m_search->text(), page);
+    kjson::Object answer;
+    try {
+        const QString url = KConfig::casesPage();
+        QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(q));
+        answer = co_await std::move(request);
+    } catch (...) {
+        if (!ticket)
+            co_return;
+        m_loading = false;
+        m_loadingMore = false;
+        render();
+        throw;
+    }
+    if (!ticket)
+        co_return;
+    QList<TicketListItem> items;
+    for (const kjson::Object &item : kjson::objects(answer, "items"))
+        items.append(TicketListItem::from(item));
+    m_page = std::move(answer);
+    m_loadedPage = page;
+    m_loading = false;
+    m_loadingMore = false;
+    m_list->setLabels(kjson::object(*m_page, "labels"));
+    m_list->setDrawingTexts(kjson::object(*m_page, "drawing_texts"));
+    if (append)
+        m_list->appendItems(std::move(items));
+    else
+        m_list->setItems(std::move(items));
+    render();
+}
+
+// ---- building
+
+void TicketsScreen::render()
+{
+    m_bar->setTitle(titleText());
+    if (m_loading || !m_page) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    m_body->setCurrentWidget(m_scroll);
+    m_shownWide = wide();
+    renderHead();
+    renderKpis();
+    renderFlow();
+    renderSections();
+    m_search->setPlaceholderText(label("search"));
+    m_internalBox->setText(label("internal"));
+    {
+        const QSignalBlocker block(m_internalBox);
+        m_internalBox->setChecked(m_internal);
+    }
+    m_list->setWide(wide());
+    m_list->setVisible(m_list->count() > 0);
+    if (m_list->count() == 0) {
+        auto *emptyText = new KKitLabel(label("empty"), 14, QFont::Normal, KRole::kTextMuted);
+        emptyText->setAlignment(Qt::AlignCenter);
+        emptyText->setWordWrap(true);
+        m_empty->setChild(emptyText);
+    }
+    m_empty->setVisible(m_list->count() == 0);
+    renderMore();
+}
+
+void TicketsScreen::renderHead()
+{
+    const kjson::Object &page = *m_page;
+    KPageHeroParams params;
+    params.icon = KIcons::of(QStringLiteral("content_paste"), ops::kListAccent);
+    params.title = tickets_screen::text(page, "title");
+    params.subtitle = tickets_screen::text(page, "subtitle");
+    params.accent = ops::kListAccent;
+    auto *chip = new KMetaChip({positionText(page),
+                                KIcons::of(QStringLiteral("local_offer"), ops::kListAccent),
+                                ops::kListAccent});
+    chip->setObjectName(QStringLiteral("tks-position"));
+    auto *bottom = new QWidget;
+    auto *row = new QHBoxLayout(bottom);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(chip);
+    row->addStretch(1);
+    params.bottom = bottom;
+    auto *hero = new KPageHero(params);
+    hero->setObjectName(QStringLiteral("tks-hero"));
+    tickets_screen::replace(m_headSlot, m_head, hero);
+}
+
+void TicketsScreen::renderKpis()
+{
+    const QList<kjson::Object> kpis = kjson::objects(*m_page, "kpis");
+    if (kpis.isEmpty()) {
+        tickets_screen::replace(m_kpiSlot, m_kpis, nullptr);
+        return;
+    }
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("tks-kpis"));
+    QBoxLayout *layout = wide() ? static_cast<QBoxLayout *>(new QHBoxLayout(host))
+                                : static_cast<QBoxLayout *>(new QVBoxLayout(host));
+    layout->setContentsMargins(0, 0, 0, wide() ? KTheme::kSpaceS : 0);
+    layout->setSpacing(wide() ? 10 : 8);
+    for (const kjson::Object &kpi : kpis) {
+        const QColor tone = toneColor(tickets_screen::text(kpi, "tone"));
+        auto *content = new QWidget;
+        auto *row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(KTheme::kSpaceM);
+        row->addWidget(new OpsIconTile(kpiIcon(tickets_screen::text(kpi, "key")), tone, 44));
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        const kjson::Value *value = kjson::at(kpi, "value");
+        auto *figure = new KKitLabel(value ? kjson::str(value) : QStringLiteral("0"), 24,
+                                     QFont::Black, KRole::kText);
+        figure->setObjectName(QStringLiteral("tks-kpi-value"));
+        texts->addWidget(figure);
+        texts->addWidget(new KKitLabel(tickets_screen::text(kpi, "label"), 13, QFont::Normal,
+                                       KRole::kTextMuted));
+        row->addLayout(texts, 1);
+        auto *card = new KAccentCard(content, tone, QMargins(12, 12, 12, 12));
+        card->setObjectName(QStringLiteral("tks-kpi-") + tickets_screen::text(kpi, "key"));
+        layout->addWidget(card, 1);
+    }
+    tickets_screen::replace(m_kpiSlot, m_kpis, host);
+}
+
+void TicketsScreen::renderFlow()
+{
+    const QList<kjson::Object> flow = kjson::objects(*m_page, "flow");
+    if (flow.isEmpty()) {
+        tickets_screen::replace(m_flowSlot, m_flow, nullptr);
+        return;
+    }
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("tks-flow"));
+    auto *wrap = new KFlowLayout(host, 6, 6);
+    const auto add = [this, wrap](const QString &key, const QString &label, qint64 count,
+                                  const QColor &color, const QString &icon) {
+        auto *chip = new OpsFlowChip(key, label, count, color, icon, key == m_fstate);
+        connect(chip, &OpsFlowChip::clicked, this, [this, key] { tapFlow(key); });
+        wrap->addWidget(chip);
+    };
+    add(QStringLiteral("all"), tickets_screen::text(*m_page, "all_label"),
+        tickets_screen::count(kjson::at(*m_page, "flow_total")), ops::kFlowAll,
+        QStringLiteral("layers"));
+    for (const kjson::Object &chip : flow)
+        add(tickets_screen::text(chip, "key"), tickets_screen::text(chip, "label"),
+            tickets_screen::count(kjson::at(chip, "count")),
+            KTheme::fromCss(tickets_screen::text(chip, "color"), ops::kServerFallback),
+            tickets_screen::text(chip, "icon"));
+    tickets_screen::replace(m_flowSlot, m_flow, host);
+}
+
+void TicketsScreen::renderSections()
+{
+    QList<KSegmented::Segment> segments;
+    for (const kjson::Object &section : kjson::objects(*m_page, "sections"))
+        segments.append(
+            {tickets_screen::text(section, "value"), tickets_screen::text(section, "label")});
+    if (segments.isEmpty()) {
+        tickets_screen::replace(m_sectionSlot, m_sections, nullptr);
+        return;
+    }
+    auto *choice = new KSegmented(segments, m_section);
+    choice->setObjectName(QStringLiteral("tks-sections"));
+    connect(choice, &KSegmented::changed, this, &TicketsScreen::chooseSection);
+    tickets_screen::replace(m_sectionSlot, m_sections, choice);
+}
+
+void TicketsScreen::renderMore()
+{
+    if (!m_page) {
+        tickets_screen::replace(m_moreSlot, m_more, nullptr);
+        return;
+    }
+    const bool more = tickets_screen::pageNumber(*m_page, "page", 1) <
+                      tickets_screen::pageNumber(*m_page, "total_pages", 1);
+    if (!more) {
+        tickets_screen::replace(m_moreSlot, m_more, nullptr);
+        return;
+    }
+    QWidget *view = nullptr;
+    if (m_loadingMore) {
+        auto *spinner = new KLoading(20, KRole::kAccent);
+        spinner->setObjectName(QStringLiteral("tks-more-loading"));
+        view = spinner;
+    } else {
+        auto *button = new KOutlineButton(QIcon(), S::t(QStringLiteral("common_load_more")), false);
+        button->setObjectName(QStringLiteral("tks-more"));
+        connect(button, &KOutlineButton::clicked, this, &TicketsScreen::loadMore);
+        view = button;
+    }
+    tickets_screen::replace(m_moreSlot, m_more, view);
+}
+
+void TicketsScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (m_page && !m_loading && m_shownWide != wide())
+        render();
+}
+
+// ---- actions
+
+void TicketsScreen::tapFlow(const QString &key)
+{
+    m_fstate = key == m_fstate ? QStringLiteral("all") : key;
+    reload();
+}
+
+void TicketsScreen::chooseSection(const QString &value)
+{
+    m_section = value;
+    reload();
+}
+
+void TicketsScreen::setInternal(bool internal)
+{
+    m_internal = internal;
+    reload();
+}
+
+void TicketsScreen::openTicket(int index)
+{
+    if (index < 0 || index >= m_list->count())
+        return;
+    kjson::Object values;
+    values["ticket"] = m_list->item(index).id;
+    KNav::instance().push(KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values));
+}
