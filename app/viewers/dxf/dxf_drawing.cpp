@@ -1032,20 +1032,133 @@ QString plainCodes(const QString &in)
     return out;
 }
 
+/// What the steps may find in a text: a step without its trigger would give the text back
+/// unchanged, so it is skipped (no copy); after a step that ran, the text is looked at again,
+/// as a step may join what the next one looks for.
+struct Triggers {
+    bool unicode = false;   // "\U+"
+    bool paragraph = false; // "\P", "\p"
+    bool space = false;     // "\~"
+    bool stack = false;     // "\S"
+    bool separator = false; // '^', '/' or '#'
+    bool format = false;    // "\" and one of "ACcFfHhQTtWw"
+    bool toggle = false;    // "\" and one of "LlOoKk"
+    bool brace = false;     // '{', '}'
+    bool plain = false;     // "%%", U+2205, U+2300
+
+    static Triggers of(const QString &s)
+    {
+        Triggers t;
+        const qsizetype n = s.size();
+        const QChar *d = s.constData();
+        for (qsizetype k = 0; k < n; ++k) {
+            const char16_t c = d[k].unicode();
+            if (c > u'~') {
+                t.plain = t.plain || c == 0x2205 || c == 0x2300;
+                continue;
+            }
+            switch (c) {
+            case u'\\': {
+                const char16_t next = k + 1 < n ? d[k + 1].unicode() : 0;
+                switch (next) {
+                case u'U':
+                    t.unicode = t.unicode || (k + 2 < n && d[k + 2] == u'+');
+                    break;
+                case u'P':
+                case u'p':
+                    t.paragraph = true;
+                    break;
+                case u'~':
+                    t.space = true;
+                    break;
+                case u'S':
+                    t.stack = true;
+                    break;
+                case u'A':
+                case u'C':
+                case u'c':
+                case u'F':
+                case u'f':
+                case u'H':
+                case u'h':
+                case u'Q':
+                case u'T':
+                case u't':
+                case u'W':
+                case u'w':
+                    t.format = true;
+                    break;
+                case u'L':
+                case u'l':
+                case u'O':
+                case u'o':
+                case u'K':
+                case u'k':
+                    t.toggle = true;
+                    break;
+                default:
+                    break;
+                }
+                break;
+            }
+            case u'^':
+            case u'/':
+            case u'#':
+                t.separator = true;
+                break;
+            case u'{':
+            case u'}':
+                t.brace = true;
+                break;
+            case u'%':
+                t.plain = t.plain || (k + 1 < n && d[k + 1] == u'%');
+                break;
+            default:
+                break;
+            }
+        }
+        return t;
+    }
+};
+
 } // namespace dxftext
 
 QString dxfCleanText(const QString &text)
 {
     using namespace dxftext;
-    QString s = unicodeEscapes(text);
-    s = switches(s, QLatin1String("Pp"), u"\n");
-    s.replace(QLatin1String("\\~"), QLatin1String(" "));
-    s = stacks(s);
-    s = formatCodes(s);
-    s = switches(s, QLatin1String("LlOoKk"), u"");
-    s.remove(u'{');
-    s.remove(u'}');
-    return plainCodes(s);
+    QString s = text;
+    Triggers t = Triggers::of(s);
+    if (t.unicode) {
+        s = unicodeEscapes(s);
+        t = Triggers::of(s);
+    }
+    if (t.paragraph) {
+        s = switches(s, QLatin1String("Pp"), u"\n");
+        t = Triggers::of(s);
+    }
+    if (t.space) {
+        s.replace(QLatin1String("\\~"), QLatin1String(" "));
+        t = Triggers::of(s);
+    }
+    // A stacked fraction needs a separator other than ';' after its "\S".
+    if (t.stack && t.separator) {
+        s = stacks(s);
+        t = Triggers::of(s);
+    }
+    if (t.format) {
+        s = formatCodes(s);
+        t = Triggers::of(s);
+    }
+    if (t.toggle) {
+        s = switches(s, QLatin1String("LlOoKk"), u"");
+        t = Triggers::of(s);
+    }
+    if (t.brace) {
+        s.remove(u'{');
+        s.remove(u'}');
+        t = Triggers::of(s);
+    }
+    return t.plain ? plainCodes(s) : s;
 }
 
 QString dxfFormatNumber(double value)
