@@ -195,6 +195,53 @@ private Q_SLOTS:
         QCOMPARE(ofKind(e, DxfDimKind::radius).first().text, QStringLiteral("2-R5"));
     }
 
+    void slotPartners_data()
+    {
+        QTest::addColumn<bool>("upperFirst");
+        QTest::addColumn<QPointF>("centre");
+        QTest::newRow("upper drawn first") << true << QPointF(25, 30.25);
+        QTest::newRow("lower drawn first") << false << QPointF(25, 29.75);
+    }
+
+    void slotPartners()
+    {
+        // A half arc open to the right pairs with the nearest one open to the left; of two
+        // equally near, with the one drawn first. The farther one is left alone.
+        QFETCH(bool, upperFirst);
+        QFETCH(QPointF, centre);
+        DxfWriter w;
+        rect(w, 0, 0, 100, 60);
+        w.arc(20, 30, 2, 90, 270);
+        const QPointF upper(30, 30.5);
+        const QPointF lower(30, 29.5);
+        for (const QPointF c : upperFirst ? QList{upper, lower} : QList{lower, upper})
+            w.arc(c.x(), c.y(), 2, 270, 90);
+        w.arc(40, 30, 2, 270, 90);
+        const QList<DxfDim> marks = ofKind(computeDxfDims(drawingOf(w)), DxfDimKind::slot);
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks.first().p1, centre);
+    }
+
+    void manyEqualSlots()
+    {
+        // 400 slots of one size: every half arc pairs with its own slot's other end, not with a
+        // neighbour's, and the search grows with the arcs, not with their pairs.
+        DxfWriter w;
+        rect(w, 0, 0, 300, 260);
+        for (int i = 0; i < 20; ++i) {
+            for (int j = 0; j < 20; ++j)
+                slot(w, 20 + 12 * i, 20 + 11 * j, 6, 2, 0);
+        }
+        const DxfDimsResult result = computeDxfDimsCounted(drawingOf(w));
+        QVERIFY(!result.overBudget);
+        QVERIFY2(result.pairTests < 100'000, qPrintable(QString::number(result.pairTests)));
+        QCOMPARE(ofKind(result.dims, DxfDimKind::slot).size(), 400);
+        QCOMPARE(ofKind(result.dims, DxfDimKind::slotLen).first().text, QStringLiteral("400-10"));
+        QCOMPARE(ofKind(result.dims, DxfDimKind::slotWid).first().text, QStringLiteral("4"));
+        for (const DxfDim &d : ofKind(result.dims, DxfDimKind::slot))
+            QCOMPARE(d.box.width(), 10.0);
+    }
+
     void radiiAndChamfers()
     {
         DxfWriter many;
@@ -354,16 +401,22 @@ private Q_SLOTS:
         QVERIFY(concentric.pairTests < 10'000'000);
         QCOMPARE(ofKind(concentric.dims, DxfDimKind::radius).size(), 8);
 
-        // Equal half arcs all facing one way: past the budget, no dimensions at all.
+        // Equal half arcs all facing one way close no slot, and none is even compared with
+        // another for one; past a budget smaller than that, no dimensions at all.
         DxfWriter halves;
         rect(halves, 0, 0, 100000, 100);
         for (int k = 0; k < 20000; ++k)
             halves.arc(5 + k * 4.0, 50, 1, 90, 270);
         const DxfDrawing facing = drawingOf(halves);
-        const DxfDimsResult capped = computeDxfDimsCounted(facing, 1'000'000);
+        const DxfDimsResult oneWay = computeDxfDimsCounted(facing);
+        QVERIFY(!oneWay.overBudget);
+        QVERIFY2(oneWay.pairTests < 100'000, qPrintable(QString::number(oneWay.pairTests)));
+        QVERIFY(ofKind(oneWay.dims, DxfDimKind::slot).isEmpty());
+        QCOMPARE(ofKind(oneWay.dims, DxfDimKind::width).size(), 1);
+        const DxfDimsResult capped = computeDxfDimsCounted(facing, 1'000);
         QVERIFY(capped.overBudget);
         QVERIFY(capped.dims.isEmpty());
-        QVERIFY(capped.pairTests > 1'000'000);
+        QVERIFY(capped.pairTests > 1'000);
 
         // 200,000 lines through one point: every joint test ends at its second end, so the
         // tests grow with the lines (a few per end), not with their square.

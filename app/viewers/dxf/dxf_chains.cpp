@@ -60,13 +60,28 @@ bool endFinite(QPointF p)
 /// Segment and arc ends by cell, for the joint test.
 class EndGrid {
 public:
-    explicit EndGrid(Work &w) : m_w(w), m_side(w.jointTol) {}
-
-    void add(QPointF p)
+    EndGrid(Work &w, const std::vector<bool> &usable) : m_w(w), m_side(w.jointTol)
     {
-        if (endFinite(p))
-            m_cells[key(p)].push_back(p);
+        const QList<DxfSegment> &segments = w.drawing.segments();
+        const QList<DxfArc> &arcs = w.drawing.arcs();
+        m_cells.build(2 * std::size_t(segments.size() + arcs.size()), [&](const auto &add) {
+            const auto end = [&](QPointF p) {
+                if (endFinite(p))
+                    add(key(p), p);
+            };
+            for (const DxfSegment &s : segments) {
+                end(s.p);
+                end(s.q);
+            }
+            for (int i = 0; i < arcs.size(); ++i) {
+                if (!usable[std::size_t(i)])
+                    continue;
+                end(arcs[i].start);
+                end(arcs[i].end);
+            }
+        });
     }
+
     /// Ends within the joint distance of p (p itself included), counted up to 2: only
     /// "at least 2" is ever asked.
     [[nodiscard]] int touches(QPointF p)
@@ -77,10 +92,7 @@ public:
         int n = 0;
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
-                const auto cell = m_cells.find({home.x + dx, home.y + dy, 0});
-                if (cell == m_cells.end())
-                    continue;
-                for (const QPointF &q : cell->second) {
+                for (const QPointF &q : m_cells.at({home.x + dx, home.y + dy, 0})) {
                     m_w.count();
                     if (std::hypot(q.x() - p.x(), q.y() - p.y()) <= m_w.jointTol && ++n >= 2)
                         return n;
@@ -97,37 +109,102 @@ private:
     }
     Work &m_w;
     double m_side;
-    std::unordered_map<Cell, std::vector<QPointF>, CellHash> m_cells;
+    CellTable<QPointF> m_cells;
+};
+
+/// The slots' boxes widened by the tolerance, by cell: which box holds both ends of a segment.
+class SlotZones {
+public:
+    explicit SlotZones(Work &w) : m_w(w)
+    {
+        m_zones.reserve(w.found.size());
+        std::vector<double> sizes;
+        sizes.reserve(w.found.size());
+        for (const Slot &s : w.found) {
+            m_zones.push_back(s.box().adjusted(-w.tol, -w.tol, w.tol, w.tol));
+            sizes.push_back(std::max(m_zones.back().width(), m_zones.back().height()));
+        }
+        if (m_zones.empty())
+            return;
+        // Cells the size of a middling box: most boxes lie in at most four; one that would
+        // cover many more is asked of every point instead.
+        std::nth_element(sizes.begin(), sizes.begin() + std::ptrdiff_t(sizes.size() / 2),
+                         sizes.end());
+        m_side = sizes[sizes.size() / 2];
+        if (!(m_side > 0) || !std::isfinite(m_side))
+            m_side = 1;
+        std::size_t count = 0;
+        for (int k = 0; k < int(m_zones.size()); ++k) {
+            const QRectF &z = m_zones[std::size_t(k)];
+            const Cell lo = key(z.topLeft());
+            const Cell hi = key(z.bottomRight());
+            const double cells =
+                (double(hi.x) - double(lo.x) + 1) * (double(hi.y) - double(lo.y) + 1);
+            if (cells > 16)
+                m_big.push_back(k);
+            else
+                count += std::size_t(cells);
+        }
+        m_cells.build(count, [&](const auto &add) {
+            std::size_t big = 0;
+            for (int k = 0; k < int(m_zones.size()); ++k) {
+                if (big < m_big.size() && m_big[big] == k) {
+                    ++big;
+                    continue;
+                }
+                const QRectF &z = m_zones[std::size_t(k)];
+                const Cell lo = key(z.topLeft());
+                const Cell hi = key(z.bottomRight());
+                for (std::int64_t x = lo.x; x <= hi.x; ++x) {
+                    for (std::int64_t y = lo.y; y <= hi.y; ++y)
+                        add({x, y, 0}, k);
+                }
+            }
+        });
+    }
+
+    /// Whether one box holds both a and b.
+    [[nodiscard]] bool holds(QPointF a, QPointF b)
+    {
+        if (m_zones.empty())
+            return false;
+        const auto both = [&](int k) {
+            const QRectF &z = m_zones[std::size_t(k)];
+            return inside(z, a) && inside(z, b);
+        };
+        m_w.count(qint64(m_big.size()) + 1);
+        if (std::any_of(m_big.cbegin(), m_big.cend(), both))
+            return true;
+        if (!endFinite(a))
+            return false;
+        const std::span<const int> cell = m_cells.at(key(a));
+        m_w.count(qint64(cell.size()));
+        return std::any_of(cell.begin(), cell.end(), both);
+    }
+
+private:
+    static bool inside(const QRectF &r, QPointF p)
+    {
+        return p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom();
+    }
+    [[nodiscard]] Cell key(QPointF p) const
+    {
+        return {cellOf(p.x(), m_side), cellOf(p.y(), m_side), 0};
+    }
+    Work &m_w;
+    std::vector<QRectF> m_zones;
+    std::vector<int> m_big;
+    double m_side = 1;
+    CellTable<int> m_cells;
 };
 
 } // namespace
 
 void outlineChains(Work &w, const std::vector<bool> &usable)
 {
-    std::vector<QRectF> zones;
-    zones.reserve(w.found.size());
-    for (const Slot &s : w.found)
-        zones.push_back(s.box().adjusted(-w.tol, -w.tol, w.tol, w.tol));
-    const auto contains = [](const QRectF &r, QPointF p) {
-        return p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom();
-    };
-    const auto inSlot = [&](QPointF a, QPointF b) {
-        return std::any_of(zones.cbegin(), zones.cend(),
-                           [&](const QRectF &z) { return contains(z, a) && contains(z, b); });
-    };
-    EndGrid grid(w);
+    SlotZones zones(w);
+    EndGrid grid(w, usable);
     const QList<DxfSegment> &segments = w.drawing.segments();
-    for (const DxfSegment &s : segments) {
-        grid.add(s.p);
-        grid.add(s.q);
-    }
-    const QList<DxfArc> &arcs = w.drawing.arcs();
-    for (int i = 0; i < arcs.size(); ++i) {
-        if (!usable[std::size_t(i)])
-            continue;
-        grid.add(arcs[i].start);
-        grid.add(arcs[i].end);
-    }
     std::vector<double> xs;
     std::vector<double> ys;
     for (const DxfSegment &s : segments) {
@@ -135,9 +212,7 @@ void outlineChains(Work &w, const std::vector<bool> &usable)
         const QPointF b = s.q;
         if (!(std::hypot(a.x() - b.x(), a.y() - b.y()) > w.tol))
             continue;
-        if (!zones.empty())
-            w.count(qint64(zones.size()));
-        if (inSlot(a, b) || grid.touches(a) < 2 || grid.touches(b) < 2)
+        if (zones.holds(a, b) || grid.touches(a) < 2 || grid.touches(b) < 2)
             continue;
         if (std::abs(a.x() - b.x()) <= 0.1 * w.tol)
             xs.push_back((a.x() + b.x()) / 2);

@@ -136,6 +136,291 @@ struct Groups {
     }
 };
 
+/// Whether half arc `j` closes a slot with half arc `m`: equal radii, apart, and each opening
+/// towards the other (its middle point away from the other, its ends across the line of the
+/// centres).
+bool facing(const Work &w, const DxfArc &am, const DxfArc &aj, double d)
+{
+    if (!(d > w.arcTol))
+        return false;
+    const QPointF u = (aj.center - am.center) / d;
+    return !(dot(am.mid - am.center, u) > -0.9 * am.radius ||
+             dot(aj.mid - aj.center, u) < 0.9 * aj.radius ||
+             std::abs(dot(am.start - am.center, u)) > 0.1 * am.radius ||
+             std::abs(dot(aj.start - aj.center, u)) > 0.1 * aj.radius);
+}
+
+/// The half arcs that may close slots, for the search of each one's partner: the nearest free
+/// half arc of a radius within `arcTol` that faces it; of equally near ones, the one of the
+/// smallest radius cell, then the first in the drawing.
+///
+/// Arcs are grouped by radius cell and by the direction of their middle point from their centre
+/// (a partner's must point nearly the opposite way, within the two arcs' cones), and each group
+/// is a grid of centre cells searched ring by ring outwards, until no ring left can hold a
+/// nearer partner. Arcs of one radius that all face one way are thus never compared at all,
+/// and a partner next to its arc is found in the first rings.
+class HalfArcIndex {
+    struct Group;
+
+public:
+    HalfArcIndex(Work &w, const QList<DxfArc> &arcs)
+        : m_w(w), m_arcs(arcs), m_entries(std::size_t(arcs.size()))
+    {
+    }
+
+    void add(int i)
+    {
+        const DxfArc &a = m_arcs[i];
+        const QPointF v = a.mid - a.center;
+        const double len = std::hypot(v.x(), v.y());
+        Entry &e = m_entries[std::size_t(i)];
+        e.radiusCell = cellOf(a.radius, 4 * m_w.arcTol);
+        if (len > 0 && std::isfinite(len) && a.radius >= 0) {
+            e.angle = std::atan2(v.y(), v.x());
+            e.cone = std::acos(std::min(1.0, 0.9 * a.radius / len));
+            e.sector = sectorOf(e.angle);
+            m_widest = std::max(m_widest, e.cone);
+        }
+        if (e.sector < 0)
+            m_wild.push_back(i);
+        else {
+            m_groups[groupKey(e.radiusCell, e.sector)].members.push_back(i);
+            m_sectors[e.radiusCell] |= std::uint32_t(1) << e.sector;
+        }
+    }
+
+    /// Sizes a group's grid and fills its cells, when it is first searched.
+    void prepare(Group &group)
+    {
+        group.prepared = true;
+        std::vector<double> xs;
+        std::vector<double> ys;
+        xs.reserve(group.members.size());
+        ys.reserve(group.members.size());
+        for (int i : group.members) {
+            xs.push_back(m_arcs[i].center.x());
+            ys.push_back(m_arcs[i].center.y());
+        }
+        // Cells of about one arc each over the bulk of the group, far arcs apart.
+        const auto spread = [](std::vector<double> &v) {
+            const std::size_t lo = v.size() / 20;
+            const std::size_t hi = v.size() - 1 - v.size() / 20;
+            std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(lo), v.end());
+            const double low = v[lo];
+            std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(hi), v.end());
+            return v[hi] - low;
+        };
+        const double extent = std::max(spread(xs), spread(ys));
+        group.side = extent / std::ceil(std::sqrt(double(group.members.size())));
+        if (!(group.side >= 4 * m_w.arcTol))
+            group.side = 4 * m_w.arcTol;
+        if (!std::isfinite(group.side))
+            group.side = std::numeric_limits<double>::max();
+        group.lo = group.hi = cellAt(m_arcs[group.members.front()].center, group.side);
+        for (int i : group.members) {
+            const Cell cell = cellAt(m_arcs[i].center, group.side);
+            group.lo = {std::min(group.lo.x, cell.x), std::min(group.lo.y, cell.y), 0};
+            group.hi = {std::max(group.hi.x, cell.x), std::max(group.hi.y, cell.y), 0};
+        }
+        group.cells.build(group.members.size(), [&](const auto &add) {
+            for (int i : group.members)
+                add(cellAt(m_arcs[i].center, group.side), i);
+        });
+    }
+
+    /// The partner of half arc `m`, or -1; `isFree` tells the arcs not yet taken.
+    template <typename Free>
+    int partner(int m, const Free &isFree)
+    {
+        const Entry &em = m_entries[std::size_t(m)];
+        Best best;
+        const auto test = [&](int j) {
+            if (j == m || !isFree(j))
+                return;
+            const DxfArc &am = m_arcs[m];
+            const DxfArc &aj = m_arcs[j];
+            if (std::abs(am.radius - aj.radius) > m_w.arcTol)
+                return;
+            const double d = dist(am.center, aj.center);
+            if (!facing(m_w, am, aj, d))
+                return;
+            best.offer(d, m_entries[std::size_t(j)].radiusCell, j);
+        };
+        if (!m_wild.empty()) {
+            m_w.count(qint64(m_wild.size()));
+            for (int j : m_wild)
+                test(j);
+        }
+        // The directions a partner's middle may point to: within both cones of the opposite of
+        // this arc's (a small margin for rounding).
+        constexpr int kAll = kSectors;
+        int first = 0;
+        int count = kAll;
+        if (em.sector >= 0) {
+            const double reach = em.cone + m_widest + 1e-3;
+            if (reach < kPi) {
+                const double opposite = em.angle + kPi;
+                const auto at = [](double a) {
+                    return std::int64_t(std::floor((a + kPi) / (2 * kPi) * kSectors));
+                };
+                const std::int64_t from = at(opposite - reach);
+                const std::int64_t to = at(opposite + reach);
+                if (to - from + 1 < kAll) {
+                    first = int(((from % kAll) + kAll) % kAll);
+                    count = int(to - from + 1);
+                }
+            }
+        }
+        const QPointF c = m_arcs[m].center;
+        m_rings.clear();
+        for (std::int64_t dr : {-1, 0, 1}) {
+            const auto sectors = m_sectors.find(em.radiusCell + dr);
+            if (sectors == m_sectors.end())
+                continue;
+            for (int k = 0; k < count; ++k) {
+                const int sector = (first + k) % kAll;
+                if (!(sectors->second & (std::uint32_t(1) << sector)))
+                    continue;
+                const auto group = m_groups.find(groupKey(em.radiusCell + dr, sector));
+                if (group == m_groups.end())
+                    continue;
+                Group &g = group->second;
+                if (!g.prepared)
+                    prepare(g);
+                Rings rings{&g, cellAt(c, g.side)};
+                rings.reach = std::max({rings.home.x - g.lo.x, g.hi.x - rings.home.x,
+                                        rings.home.y - g.lo.y, g.hi.y - rings.home.y});
+                m_rings.push_back(rings);
+            }
+        }
+        // Rings of cells around the arc's centre, the nearest of all groups first, while one may
+        // hold a partner nearer than the best so far.
+        while (!m_rings.empty()) {
+            const auto next = std::min_element(
+                m_rings.begin(), m_rings.end(),
+                [](const Rings &a, const Rings &b) { return a.bound() < b.bound(); });
+            if (best.index >= 0 && next->bound() > best.d)
+                break;
+            if (!visitRing(*next, test)) {
+                *next = m_rings.back();
+                m_rings.pop_back();
+            }
+        }
+        return best.index;
+    }
+
+private:
+    static constexpr double kPi = 3.14159265358979323846;
+    static constexpr int kSectors = 32;
+
+    struct Entry {
+        std::int64_t radiusCell = 0;
+        int sector = -1; ///< -1: no direction (a degenerate arc), compared with every arc
+        double angle = 0;
+        double cone = 0; ///< how far from the middle's direction the line to a partner may turn
+    };
+
+    struct Group {
+        std::vector<int> members;
+        double side = 1;
+        Cell lo;
+        Cell hi;
+        bool prepared = false;
+        dxfdims::CellTable<int> cells;
+    };
+
+    /// The nearest so far, and ties resolved as the search in order of radius cells and arcs.
+    struct Best {
+        int index = -1;
+        double d = 0;
+        std::int64_t radiusCell = 0;
+        void offer(double dj, std::int64_t cell, int j)
+        {
+            if (index < 0 || dj < d ||
+                (dj == d && (cell < radiusCell || (cell == radiusCell && j < index)))) {
+                index = j;
+                d = dj;
+                radiusCell = cell;
+            }
+        }
+    };
+
+    /// The sector of a direction in [-π, π]: both ends of the range fall in sector 0, as the
+    /// search's sector ranges wrap.
+    static int sectorOf(double angle)
+    {
+        const int sector = int(std::floor((angle + kPi) / (2 * kPi) * kSectors));
+        return ((sector % kSectors) + kSectors) % kSectors;
+    }
+    static Cell groupKey(std::int64_t radiusCell, int sector) { return {radiusCell, sector, 0}; }
+    static Cell cellAt(QPointF p, double side)
+    {
+        return {cellOf(p.x(), side), cellOf(p.y(), side), 0};
+    }
+
+    /// The search of one group's cells, ring by ring outwards from a centre.
+    struct Rings {
+        const Group *group = nullptr;
+        Cell home;
+        std::int64_t reach = 0; ///< the last ring that holds a cell of the group
+        std::int64_t ring = 0;  ///< the next ring to visit
+        qint64 cellsSeen = 0;
+        /// No centre in the next ring is nearer than this (a cell less for rounding).
+        [[nodiscard]] double bound() const { return double(ring - 2) * group->side; }
+    };
+
+    /// Visits the next ring of `r`; false when the group is done. A group whose rings would
+    /// cost more than its members is read whole instead.
+    template <typename Test>
+    bool visitRing(Rings &r, const Test &test)
+    {
+        const Group &g = *r.group;
+        if (r.ring > r.reach)
+            return false;
+        const qint64 members = qint64(g.members.size());
+        const qint64 ringCells = r.ring == 0 ? 1 : 8 * r.ring;
+        if (r.cellsSeen + ringCells > 4 * members + 64) {
+            m_w.count(members);
+            for (int j : g.members)
+                test(j);
+            return false;
+        }
+        r.cellsSeen += ringCells;
+        m_w.count(ringCells);
+        const auto visit = [&](std::int64_t x, std::int64_t y) {
+            const std::span<const int> cell = g.cells.at({x, y, 0});
+            m_w.count(qint64(cell.size()));
+            for (int j : cell)
+                test(j);
+        };
+        const std::int64_t k = r.ring++;
+        const Cell &h = r.home;
+        if (k == 0) {
+            visit(h.x, h.y);
+            return true;
+        }
+        for (std::int64_t x = h.x - k; x <= h.x + k; ++x) {
+            visit(x, h.y - k);
+            visit(x, h.y + k);
+        }
+        for (std::int64_t y = h.y - k + 1; y <= h.y + k - 1; ++y) {
+            visit(h.x - k, y);
+            visit(h.x + k, y);
+        }
+        return true;
+    }
+
+    Work &m_w;
+    const QList<DxfArc> &m_arcs;
+    std::vector<Entry> m_entries;
+    std::unordered_map<Cell, Group, CellHash> m_groups;
+    /// Per radius cell, the sectors that hold a group (bit k for sector k).
+    std::unordered_map<std::int64_t, std::uint32_t> m_sectors;
+    std::vector<int> m_wild;
+    std::vector<Rings> m_rings;
+    double m_widest = 0;
+};
+
 DxfDim pointDim(DxfDimKind kind, const QString &text, QPointF p1, double r = 0)
 {
     DxfDim dim;
@@ -221,38 +506,58 @@ void compute(Work &w)
     // radii are never compared.
     {
         const double side = 4 * w.arcTol;
-        std::unordered_map<Cell, std::vector<int>, CellHash> grid;
-        for (int i = 0; i < arcCount; ++i) {
-            if (!usable[std::size_t(i)])
-                continue;
-            const DxfArc &a = arcs[i];
-            grid[{cellOf(a.center.x(), side), cellOf(a.center.y(), side), cellOf(a.radius, side)}]
-                .push_back(i);
-        }
-        // The circles known so far, by the same cells.
-        std::unordered_map<Cell, std::vector<int>, CellHash> known;
+        dxfdims::CellTable<int> grid;
+        grid.build(std::size_t(arcCount), [&](const auto &add) {
+            for (int i = 0; i < arcCount; ++i) {
+                if (!usable[std::size_t(i)])
+                    continue;
+                const DxfArc &a = arcs[i];
+                add({cellOf(a.center.x(), side), cellOf(a.center.y(), side),
+                     cellOf(a.radius, side)},
+                    i);
+            }
+        });
+        // The circles known so far, by the same cells: the drawing's own (indexed when first
+        // asked) and those found here.
+        dxfdims::CellTable<int> known;
+        bool knownBuilt = false;
+        std::unordered_map<Cell, std::vector<int>, CellHash> found;
         const auto circleCell = [&](const DxfCircle &c) {
             return Cell{cellOf(c.center.x(), side), cellOf(c.center.y(), side),
                         cellOf(c.radius, side)};
         };
-        for (int k = 0; k < circles.size(); ++k)
-            known[circleCell(circles[k])].push_back(k);
+        const auto isCircle = [&](int k, const DxfArc &a) {
+            return dist(circles[k].center, a.center) <= w.arcTol &&
+                   std::abs(circles[k].radius - a.radius) <= w.arcTol;
+        };
+        std::vector<int> group;
         for (int i = 0; i < arcCount; ++i) {
             if (!isFree(i))
                 continue;
             const DxfArc &a = arcs[i];
             const Cell home{cellOf(a.center.x(), side), cellOf(a.center.y(), side),
                             cellOf(a.radius, side)};
-            std::vector<int> group{i};
+            // Only the neighbour cells within twice the tolerance of the arc (most often its own
+            // cell alone), in the order of all of them.
+            const auto reach = [&](double v, std::int64_t at) {
+                return std::pair{
+                    int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1)),
+                    int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1))};
+            };
+            const auto [x0, x1] = reach(a.center.x(), home.x);
+            const auto [y0, y1] = reach(a.center.y(), home.y);
+            const auto [r0, r1] = reach(a.radius, home.z);
+            group.assign(1, i);
             double sweep = a.sweep;
-            for (int dx = -1; dx <= 1; ++dx) {
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dr = -1; dr <= 1; ++dr) {
-                        const auto cell = grid.find({home.x + dx, home.y + dy, home.z + dr});
-                        if (cell == grid.end())
+            for (int dx = x0; dx <= x1; ++dx) {
+                for (int dy = y0; dy <= y1; ++dy) {
+                    for (int dr = r0; dr <= r1; ++dr) {
+                        const std::span<const int> cell =
+                            grid.at({home.x + dx, home.y + dy, home.z + dr});
+                        if (cell.empty())
                             continue;
-                        w.count(qint64(cell->second.size()));
-                        for (int j : cell->second) {
+                        w.count(qint64(cell.size()));
+                        for (int j : cell) {
                             if (j <= i || !isFree(j))
                                 continue;
                             const DxfArc &b = arcs[j];
@@ -269,73 +574,54 @@ void compute(Work &w)
                 continue;
             for (int j : group)
                 taken[std::size_t(j)] = true;
+            if (!knownBuilt) {
+                known.build(std::size_t(circles.size()), [&](const auto &add) {
+                    for (int k = 0; k < circles.size(); ++k)
+                        add(circleCell(circles[k]), k);
+                });
+                knownBuilt = true;
+            }
             bool there = false;
-            for (int dx = -1; dx <= 1 && !there; ++dx) {
-                for (int dy = -1; dy <= 1 && !there; ++dy) {
-                    for (int dr = -1; dr <= 1 && !there; ++dr) {
-                        const auto cell = known.find({home.x + dx, home.y + dy, home.z + dr});
-                        if (cell == known.end())
+            for (int dx = x0; dx <= x1 && !there; ++dx) {
+                for (int dy = y0; dy <= y1 && !there; ++dy) {
+                    for (int dr = r0; dr <= r1 && !there; ++dr) {
+                        const Cell key{home.x + dx, home.y + dy, home.z + dr};
+                        const std::span<const int> cell = known.at(key);
+                        w.count(qint64(cell.size()));
+                        there = std::any_of(cell.begin(), cell.end(),
+                                            [&](int k) { return isCircle(k, a); });
+                        const auto more = found.find(key);
+                        if (more == found.end() || there)
                             continue;
-                        w.count(qint64(cell->second.size()));
-                        there = std::any_of(cell->second.cbegin(), cell->second.cend(), [&](int k) {
-                            return dist(circles[k].center, a.center) <= w.arcTol &&
-                                   std::abs(circles[k].radius - a.radius) <= w.arcTol;
-                        });
+                        w.count(qint64(more->second.size()));
+                        there = std::any_of(more->second.cbegin(), more->second.cend(),
+                                            [&](int k) { return isCircle(k, a); });
                     }
                 }
             }
             if (!there) {
                 circles.append({a.center, a.radius});
-                known[home].push_back(int(circles.size() - 1));
+                found[home].push_back(int(circles.size() - 1));
             }
         }
     }
 
-    // Slots: two facing half arcs.
+    // Slots: two facing half arcs, each paired with the nearest free one that faces it.
     {
-        const double side = 4 * w.arcTol;
         const auto half = [&](int i) { return arcs[i].sweep >= 170 && arcs[i].sweep <= 190; };
-        std::unordered_map<std::int64_t, std::vector<int>> buckets;
+        HalfArcIndex index(w, arcs);
         for (int i = 0; i < arcCount; ++i) {
             if (isFree(i) && half(i))
-                buckets[cellOf(arcs[i].radius, side)].push_back(i);
+                index.add(i);
         }
         const QRectF inner = outline.adjusted(w.tol, w.tol, -w.tol, -w.tol);
         for (int m = 0; m < arcCount; ++m) {
             if (!isFree(m) || !half(m))
                 continue;
-            const DxfArc &am = arcs[m];
-            const std::int64_t k = cellOf(am.radius, side);
-            int best = -1;
-            double bestD = 0;
-            for (std::int64_t key : {k - 1, k, k + 1}) {
-                const auto bucket = buckets.find(key);
-                if (bucket == buckets.end())
-                    continue;
-                w.count(qint64(bucket->second.size()));
-                for (int j : bucket->second) {
-                    if (j == m || !isFree(j))
-                        continue;
-                    const DxfArc &aj = arcs[j];
-                    if (std::abs(am.radius - aj.radius) > w.arcTol)
-                        continue;
-                    const double d = dist(am.center, aj.center);
-                    if (!(d > w.arcTol))
-                        continue;
-                    const QPointF u = (aj.center - am.center) / d;
-                    if (dot(am.mid - am.center, u) > -0.9 * am.radius ||
-                        dot(aj.mid - aj.center, u) < 0.9 * aj.radius ||
-                        std::abs(dot(am.start - am.center, u)) > 0.1 * am.radius ||
-                        std::abs(dot(aj.start - aj.center, u)) > 0.1 * aj.radius)
-                        continue;
-                    if (best < 0 || d < bestD) {
-                        best = j;
-                        bestD = d;
-                    }
-                }
-            }
+            const int best = index.partner(m, isFree);
             if (best < 0)
                 continue;
+            const DxfArc &am = arcs[m];
             const Slot slot{am.center, arcs[best].center, (am.radius + arcs[best].radius) / 2};
             const QRectF box = slot.box();
             if (box.left() > inner.left() && box.top() > inner.top() &&
@@ -555,6 +841,7 @@ void compute(Work &w)
     }
 
     // Marks.
+    w.out.reserve(w.out.size() + holes.size() + qsizetype(w.found.size()));
     for (const DxfCircle &h : holes)
         w.out.append(pointDim(DxfDimKind::center, {}, h.center, h.radius));
     for (const Slot &s : w.found) {

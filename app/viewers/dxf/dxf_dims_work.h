@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,75 @@ struct CellHash {
 
 /// floor(v / side) as a clamped 64-bit integer (v finite).
 std::int64_t cellOf(double v, double side);
+
+/// Items by grid cell in two flat arrays (no allocation per cell, little memory): built once by
+/// `build`, then asked with `at`. Within a cell the items keep the order they were given in.
+template <typename T>
+class CellTable {
+public:
+    /// `each(add)` calls `add(cell, item)` for every item, in order, the same each time (it is
+    /// called twice); `count` bounds the number of items.
+    template <typename Each>
+    void build(std::size_t count, const Each &each)
+    {
+        m_slots.assign(count + count / 2 + 16, Slot{});
+        std::size_t total = 0;
+        each([&](const Cell &cell, const T &) {
+            ++slotFor(cell).size;
+            ++total;
+        });
+        std::uint32_t begin = 0;
+        for (Slot &slot : m_slots) {
+            slot.begin = begin;
+            begin += slot.size;
+        }
+        // Each slot's `begin` runs over its items as they are placed, then steps back.
+        m_items.resize(total);
+        each([&](const Cell &cell, const T &item) { m_items[slotFor(cell).begin++] = item; });
+        for (Slot &slot : m_slots)
+            slot.begin -= slot.size;
+    }
+
+    /// The items of `cell`, in the order given (none before `build`).
+    [[nodiscard]] std::span<const T> at(const Cell &cell) const
+    {
+        if (m_slots.empty())
+            return {};
+        for (std::size_t s = home(cell);; s = s + 1 == m_slots.size() ? 0 : s + 1) {
+            const Slot &slot = m_slots[s];
+            if (slot.size == 0)
+                return {};
+            if (slot.cell == cell)
+                return {m_items.data() + slot.begin, slot.size};
+        }
+    }
+
+private:
+    struct Slot {
+        Cell cell;
+        std::uint32_t begin = 0;
+        std::uint32_t size = 0; ///< 0: a free slot
+    };
+    [[nodiscard]] std::size_t home(const Cell &cell) const
+    {
+        std::uint64_t h = CellHash()(cell);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        return std::size_t(((h >> 32) * std::uint64_t(m_slots.size())) >> 32);
+    }
+    /// The slot of `cell`, taken when it has none (open addressing, at most two thirds full).
+    Slot &slotFor(const Cell &cell)
+    {
+        std::size_t s = home(cell);
+        while (m_slots[s].size != 0 && !(m_slots[s].cell == cell))
+            s = s + 1 == m_slots.size() ? 0 : s + 1;
+        m_slots[s].cell = cell;
+        return m_slots[s];
+    }
+    std::vector<Slot> m_slots;
+    std::vector<T> m_items;
+};
 
 /// A slot closed by two facing half arcs.
 struct Slot {

@@ -15,10 +15,13 @@ namespace dxfread {
 
 constexpr double kPi = 3.14159265358979323846;
 
-/// One group code and its value, a view into the file's text.
+/// One group code and its value, a view into the file's text (16 bytes: a file holds millions).
 struct Pair {
+    Pair(int c, QStringView v) : code(c), size(std::uint32_t(v.size())), data(v.data()) {}
     int code = 0;
-    QStringView value;
+    std::uint32_t size = 0;
+    const QChar *data = nullptr;
+    [[nodiscard]] QStringView value() const { return {data, qsizetype(size)}; }
 };
 
 /// A number in the usual decimal notation (optional sign, point and exponent), or nothing.
@@ -27,21 +30,21 @@ std::optional<double> toDouble(QStringView text)
     const qsizetype n = text.size();
     if (n == 0 || n > 400)
         return std::nullopt;
-    std::array<char, 401> buffer{};
+    char buffer[401];
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c > 0x7F)
             return std::nullopt;
-        buffer[std::size_t(i)] = char(c);
+        buffer[i] = char(c);
     }
     if (buffer[0] == '+')
         start = 1;
     if (start == n)
         return std::nullopt;
     double value = 0;
-    const char *first = buffer.data() + start;
-    const char *last = buffer.data() + n;
+    const char *first = buffer + start;
+    const char *last = buffer + n;
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last)
         return std::nullopt;
@@ -54,15 +57,15 @@ std::optional<int> toInt(QStringView text)
     const qsizetype n = text.size();
     if (n == 0 || n > 20)
         return std::nullopt;
-    std::array<char, 21> buffer{};
+    char buffer[21];
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c > 0x7F)
             return std::nullopt;
-        buffer[std::size_t(i)] = char(c);
+        buffer[i] = char(c);
     }
-    const char *first = buffer.data() + (buffer[0] == '+' ? 1 : 0);
-    const char *last = buffer.data() + n;
+    const char *first = buffer + (buffer[0] == '+' ? 1 : 0);
+    const char *last = buffer + n;
     if (first == last)
         return std::nullopt;
     int value = 0;
@@ -145,14 +148,14 @@ public:
     [[nodiscard]] QStringView s(int code) const
     {
         const Pair *pair = first(code);
-        return pair ? pair->value : QStringView();
+        return pair ? pair->value() : QStringView();
     }
     [[nodiscard]] double d(int code, double fallback = 0) const
     {
         const Pair *pair = first(code);
         if (!pair)
             return fallback;
-        return toDouble(pair->value.trimmed()).value_or(fallback);
+        return toDouble(pair->value().trimmed()).value_or(fallback);
     }
     /// An angle, bulge or curve parameter: a value that is not finite reads as missing.
     [[nodiscard]] double angle(int code, double fallback = 0) const
@@ -163,14 +166,14 @@ public:
     [[nodiscard]] int i(int code) const
     {
         const Pair *pair = first(code);
-        return pair ? toInt(pair->value.trimmed()).value_or(0) : 0;
+        return pair ? toInt(pair->value().trimmed()).value_or(0) : 0;
     }
     [[nodiscard]] std::vector<double> all(int code) const
     {
         std::vector<double> out;
         for (std::uint32_t k = m_ent.begin; k < m_ent.end; ++k) {
             if (m_pairs[k].code == code)
-                out.push_back(toDouble(m_pairs[k].value.trimmed()).value_or(0));
+                out.push_back(toDouble(m_pairs[k].value().trimmed()).value_or(0));
         }
         return out;
     }
@@ -181,7 +184,7 @@ public:
         QString out;
         for (std::uint32_t k = m_ent.begin; k < m_ent.end; ++k) {
             if (m_pairs[k].code == 3)
-                out += m_pairs[k].value;
+                out += m_pairs[k].value();
         }
         out += s(1);
         return out;
@@ -193,12 +196,12 @@ public:
         for (std::uint32_t k = m_ent.begin; k < m_ent.end; ++k) {
             const Pair &pair = m_pairs[k];
             if (pair.code == 10) {
-                pts.emplace_back(toDouble(pair.value).value_or(0), 0.0);
+                pts.emplace_back(toDouble(pair.value()).value_or(0), 0.0);
                 bulges.push_back(0);
             } else if (pair.code == 20 && !pts.empty()) {
-                pts.back().setY(toDouble(pair.value).value_or(0));
+                pts.back().setY(toDouble(pair.value()).value_or(0));
             } else if (pair.code == 42 && !bulges.empty()) {
-                const double bulge = toDouble(pair.value).value_or(0);
+                const double bulge = toDouble(pair.value()).value_or(0);
                 bulges.back() = std::isfinite(bulge) ? bulge : 0;
             }
         }
@@ -394,22 +397,23 @@ private:
     {
         if (sweep < 0)
             sweep = dxfread::sweepDegrees(a0, a1);
-        const int n = std::max(int(std::ceil(sweep / 6)), 8);
-        std::vector<double> angles;
-        angles.reserve(std::size_t(n) + 5);
+        // Sweeps are at most 360°: at most 61 steps' ends and 4 quadrant angles, on the stack.
+        const int n = std::clamp(int(std::ceil(sweep / 6)), 8, 60);
+        std::array<double, 66> angles;
+        std::size_t count = 0;
         for (int k = 0; k <= n; ++k)
-            angles.push_back(a0 + k * sweep / n);
+            angles[count++] = a0 + k * sweep / n;
         const double end = a0 + sweep;
         double quadrant = std::floor(a0 / 90) * 90 + 90;
         for (int k = 0; k < 4 && quadrant < end; ++k, quadrant += 90) {
             if (quadrant > a0)
-                angles.push_back(quadrant);
+                angles[count++] = quadrant;
         }
-        std::sort(angles.begin(), angles.end());
+        std::sort(angles.begin(), angles.begin() + count);
         QPolygonF points;
-        points.reserve(qsizetype(angles.size()));
-        for (double angle : angles)
-            points.append(polar(c, r, angle));
+        points.reserve(qsizetype(count));
+        for (std::size_t k = 0; k < count; ++k)
+            points.append(polar(c, r, angles[k]));
         return points;
     }
 
@@ -422,19 +426,27 @@ private:
                              t.apply(polar(c, r, start + sweep)), t.scale() * r, sweep});
     }
 
-    /// One polyline edge from p to q, bent by `bulge`: its points, the edge recorded.
-    QPolygonF bulgeSeg(QPointF p, QPointF q, const Xf &t, double bulge)
+    /// One polyline edge from p to q, bent by `bulge`: its points appended to `out` (its first
+    /// one only when `withStart`), the edge recorded.
+    void bulgeSeg(QPolygonF &out, bool withStart, QPointF p, QPointF q, const Xf &t, double bulge)
     {
         if (std::abs(bulge) < 1e-9) {
             addSeg(p, q, t);
-            return {p, q};
+            if (withStart)
+                out.append(p);
+            out.append(q);
+            return;
         }
         const double theta = 4 * std::atan(bulge);
         const double dx = q.x() - p.x();
         const double dy = q.y() - p.y();
         const double chord = std::hypot(dx, dy);
-        if (!(chord >= 1e-12))
-            return {p, q};
+        if (!(chord >= 1e-12)) {
+            if (withStart)
+                out.append(p);
+            out.append(q);
+            return;
+        }
         const double r = chord / (2 * std::sin(theta / 2));
         const QPointF m(-dy / chord, dx / chord);
         const double along = std::cos(theta / 2) * r;
@@ -443,17 +455,13 @@ private:
         // A half circle is 30 steps, not 31 by a rounding error of the division.
         const int n = std::max(int(std::ceil(std::abs(theta) / (kPi / 30) - 1e-9)), 6);
         const double radius = std::abs(r);
-        QPolygonF points;
-        points.reserve(n + 1);
-        for (int k = 0; k <= n; ++k) {
+        for (int k = withStart ? 0 : 1; k <= n; ++k) {
             const double angle = alpha + k * theta / n;
-            points.append(
-                QPointF(c.x() + radius * std::cos(angle), c.y() + radius * std::sin(angle)));
+            out.append(QPointF(c.x() + radius * std::cos(angle), c.y() + radius * std::sin(angle)));
         }
         const double alphaDeg = alpha * 180 / kPi;
         const double sweepDeg = std::abs(theta) * 180 / kPi;
         addArc(c, t, radius, theta > 0 ? alphaDeg : alphaDeg - sweepDeg, sweepDeg);
-        return points;
     }
 
     void polyline(const std::vector<QPointF> &pts, const std::vector<double> &bulges, bool closed,
@@ -467,10 +475,8 @@ private:
         points.reserve(qsizetype(edges) + 1);
         for (std::size_t k = 0; k < edges; ++k) {
             const double bulge = k < bulges.size() ? bulges[k] : 0.0;
-            const QPolygonF edge = bulgeSeg(pts[k], pts[(k + 1) % n], t, bulge);
             // Every edge after the first starts at the vertex the previous one ended on.
-            for (qsizetype j = k == 0 ? 0 : 1; j < edge.size(); ++j)
-                points.append(edge[j]);
+            bulgeSeg(points, k == 0, pts[k], pts[(k + 1) % n], t, bulge);
             if (points.size() > DxfDrawing::kMaxPoints) {
                 m_stop = true;
                 return;
@@ -730,61 +736,64 @@ DxfDrawing DxfDrawing::parse(const QString &text)
 {
     using dxfread::Ent;
     using dxfread::Pair;
-    // Lines without carriage returns; group codes and values paired, a line that is no code
-    // shifting the pairing by one.
-    std::vector<QStringView> lines;
-    {
-        const QStringView all(text);
-        qsizetype start = 0;
-        const qsizetype n = all.size();
-        for (qsizetype k = 0; k <= n; ++k) {
-            if (k == n || all[k] == u'\n') {
-                QStringView line = all.mid(start, k - start);
-                if (k == n && line.isEmpty())
-                    break;
-                lines.push_back(line);
-                start = k + 1;
-            }
-        }
+    // Group codes and values paired line by line, a line that is no code shifting the pairing
+    // by one. Line ends are "\n", one carriage return before it dropped; the rare line holding a
+    // carriage return elsewhere is copied without it into `stripped`, reserved once for the
+    // whole text so that views into it never move.
+    const QStringView all(text);
+    const qsizetype n = all.size();
+    qsizetype lineCount = 1;
+    bool innerCr = false;
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = all[k].unicode();
+        if (c == u'\n')
+            ++lineCount;
+        else if (c == u'\r' && k + 1 < n && all[k + 1] != u'\n')
+            innerCr = true;
     }
-    // Carriage returns are dropped: a line ending in one is cut short; the rare line holding one
-    // elsewhere is copied without it into `stripped`, reserved once so that views never move.
     QString stripped;
-    qsizetype innerCr = 0;
-    for (QStringView &line : lines) {
+    if (innerCr)
+        stripped.reserve(n + 1);
+    qsizetype at = 0;
+    // The next line, or nothing at the end (a last line that is empty is no line).
+    const auto nextLine = [&]() -> std::optional<QStringView> {
+        if (at >= n)
+            return std::nullopt;
+        const qsizetype from = at;
+        qsizetype to = all.indexOf(u'\n', from);
+        if (to < 0)
+            to = n;
+        at = to + 1;
+        QStringView line = all.mid(from, to - from);
         if (line.endsWith(u'\r'))
             line.chop(1);
-        if (line.contains(u'\r'))
-            innerCr += line.size();
-    }
-    stripped.reserve(innerCr + 1);
-    if (innerCr > 0) {
-        for (QStringView &line : lines) {
-            if (!line.contains(u'\r'))
-                continue;
+        if (innerCr && line.contains(u'\r')) {
             QString copy = line.toString();
             copy.remove(u'\r');
-            const qsizetype at = stripped.size();
+            const qsizetype offset = stripped.size();
             stripped += copy;
-            line = QStringView(stripped).mid(at, copy.size());
+            line = QStringView(stripped).mid(offset, copy.size());
         }
-    }
+        return line;
+    };
     std::vector<Pair> pairs;
-    pairs.reserve(lines.size() / 2);
-    for (std::size_t k = 0; k + 1 < lines.size();) {
-        const std::optional<int> code = dxfread::toInt(lines[k].trimmed());
+    pairs.reserve(std::size_t(lineCount / 2 + 1));
+    std::optional<QStringView> line = nextLine();
+    while (line) {
+        const std::optional<QStringView> valueLine = nextLine();
+        if (!valueLine)
+            break;
+        const std::optional<int> code = dxfread::toInt(line->trimmed());
         if (!code) {
-            ++k;
+            line = valueLine;
             continue;
         }
-        QStringView value = lines[k + 1];
+        QStringView value = *valueLine;
         if (*code != 1 && *code != 3)
             value = value.trimmed();
-        pairs.push_back({*code, value});
-        k += 2;
+        pairs.emplace_back(*code, value);
+        line = nextLine();
     }
-    lines.clear();
-    lines.shrink_to_fit();
 
     // Sections, blocks and entities.
     QHash<QStringView, std::vector<Ent>> blocks;
@@ -810,10 +819,10 @@ DxfDrawing DxfDrawing::parse(const QString &text)
         const Pair &pair = pairs[k];
         if (pair.code == 0) {
             flush();
-            const QStringView type = pair.value;
+            const QStringView type = pair.value();
             if (type == u"SECTION") {
                 if (k + 1 < pairs.size() && pairs[k + 1].code == 2)
-                    section = pairs[k + 1].value;
+                    section = pairs[k + 1].value();
             } else if (type == u"ENDSEC") {
                 section = QStringView();
             } else if (type == u"BLOCK" && section == u"BLOCKS") {
@@ -834,11 +843,11 @@ DxfDrawing DxfDrawing::parse(const QString &text)
         }
         if (current && current->type == u"BLOCK") {
             if (pair.code == 2)
-                blockName = pair.value;
+                blockName = pair.value();
             else if (pair.code == 10)
-                base.setX(dxfread::toDouble(pair.value).value_or(0));
+                base.setX(dxfread::toDouble(pair.value()).value_or(0));
             else if (pair.code == 20)
-                base.setY(dxfread::toDouble(pair.value).value_or(0));
+                base.setY(dxfread::toDouble(pair.value()).value_or(0));
             continue;
         }
         // Pairs of one entity follow one another: its range simply grows.
@@ -1023,20 +1032,133 @@ QString plainCodes(const QString &in)
     return out;
 }
 
+/// What the steps may find in a text: a step without its trigger would give the text back
+/// unchanged, so it is skipped (no copy); after a step that ran, the text is looked at again,
+/// as a step may join what the next one looks for.
+struct Triggers {
+    bool unicode = false;   // "\U+"
+    bool paragraph = false; // "\P", "\p"
+    bool space = false;     // "\~"
+    bool stack = false;     // "\S"
+    bool separator = false; // '^', '/' or '#'
+    bool format = false;    // "\" and one of "ACcFfHhQTtWw"
+    bool toggle = false;    // "\" and one of "LlOoKk"
+    bool brace = false;     // '{', '}'
+    bool plain = false;     // "%%", U+2205, U+2300
+
+    static Triggers of(const QString &s)
+    {
+        Triggers t;
+        const qsizetype n = s.size();
+        const QChar *d = s.constData();
+        for (qsizetype k = 0; k < n; ++k) {
+            const char16_t c = d[k].unicode();
+            if (c > u'~') {
+                t.plain = t.plain || c == 0x2205 || c == 0x2300;
+                continue;
+            }
+            switch (c) {
+            case u'\\': {
+                const char16_t next = k + 1 < n ? d[k + 1].unicode() : 0;
+                switch (next) {
+                case u'U':
+                    t.unicode = t.unicode || (k + 2 < n && d[k + 2] == u'+');
+                    break;
+                case u'P':
+                case u'p':
+                    t.paragraph = true;
+                    break;
+                case u'~':
+                    t.space = true;
+                    break;
+                case u'S':
+                    t.stack = true;
+                    break;
+                case u'A':
+                case u'C':
+                case u'c':
+                case u'F':
+                case u'f':
+                case u'H':
+                case u'h':
+                case u'Q':
+                case u'T':
+                case u't':
+                case u'W':
+                case u'w':
+                    t.format = true;
+                    break;
+                case u'L':
+                case u'l':
+                case u'O':
+                case u'o':
+                case u'K':
+                case u'k':
+                    t.toggle = true;
+                    break;
+                default:
+                    break;
+                }
+                break;
+            }
+            case u'^':
+            case u'/':
+            case u'#':
+                t.separator = true;
+                break;
+            case u'{':
+            case u'}':
+                t.brace = true;
+                break;
+            case u'%':
+                t.plain = t.plain || (k + 1 < n && d[k + 1] == u'%');
+                break;
+            default:
+                break;
+            }
+        }
+        return t;
+    }
+};
+
 } // namespace dxftext
 
 QString dxfCleanText(const QString &text)
 {
     using namespace dxftext;
-    QString s = unicodeEscapes(text);
-    s = switches(s, QLatin1String("Pp"), u"\n");
-    s.replace(QLatin1String("\\~"), QLatin1String(" "));
-    s = stacks(s);
-    s = formatCodes(s);
-    s = switches(s, QLatin1String("LlOoKk"), u"");
-    s.remove(u'{');
-    s.remove(u'}');
-    return plainCodes(s);
+    QString s = text;
+    Triggers t = Triggers::of(s);
+    if (t.unicode) {
+        s = unicodeEscapes(s);
+        t = Triggers::of(s);
+    }
+    if (t.paragraph) {
+        s = switches(s, QLatin1String("Pp"), u"\n");
+        t = Triggers::of(s);
+    }
+    if (t.space) {
+        s.replace(QLatin1String("\\~"), QLatin1String(" "));
+        t = Triggers::of(s);
+    }
+    // A stacked fraction needs a separator other than ';' after its "\S".
+    if (t.stack && t.separator) {
+        s = stacks(s);
+        t = Triggers::of(s);
+    }
+    if (t.format) {
+        s = formatCodes(s);
+        t = Triggers::of(s);
+    }
+    if (t.toggle) {
+        s = switches(s, QLatin1String("LlOoKk"), u"");
+        t = Triggers::of(s);
+    }
+    if (t.brace) {
+        s.remove(u'{');
+        s.remove(u'}');
+        t = Triggers::of(s);
+    }
+    return t.plain ? plainCodes(s) : s;
 }
 
 QString dxfFormatNumber(double value)
