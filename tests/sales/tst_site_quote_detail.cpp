@@ -11,10 +11,13 @@
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -271,6 +274,53 @@ private Q_SLOTS:
         QCOMPARE(empty->palette().color(QPalette::WindowText), QColor(0x94, 0xA3, 0xB8));
         QVERIFY(labelsIn(QStringLiteral("site_quote_hero")).contains(QStringLiteral("#12")));
         QCOMPARE(screen->titleText(), QString());
+    }
+
+    void sectionLabelsDrawInTheirColours()
+    {
+        // The program's style is in place (the environment applies it): captions are muted and
+        // the e-mail is a link, also inside the section cards.
+        open();
+        QVERIFY(kSettle());
+        const struct {
+            const char *name;
+            QColor ink;
+        } cases[] = {{"site_quote_contact_title", KTone::kSlate500},
+                     {"site_quote_contact_email", KTone::kChosen},
+                     {"site_quote_contact_requester", KTone::kSlate900}};
+        for (const auto &c : cases) {
+            const QImage picture = find(QString::fromLatin1(c.name))->grab().toImage();
+            int inked = 0;
+            int charcoal = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QRgb pixel = picture.pixel(x, y) & 0xFFFFFF;
+                    inked += pixel == (c.ink.rgb() & 0xFFFFFF) ? 1 : 0;
+                    charcoal += pixel == (KTheme::kText.rgb() & 0xFFFFFF) ? 1 : 0;
+                }
+            }
+            QVERIFY2(inked > 0, c.name);
+            QVERIFY2(charcoal == 0, c.name);
+        }
+    }
+
+    void pullPastTheTopReloads()
+    {
+        SiteQuoteDetailScreen *screen = open();
+        QVERIFY(kSettle());
+        auto *scroll = find<QScrollArea>(QStringLiteral("site_quote-scroll"));
+        QCOMPARE(screen->findChild<KPullRefresh *>()->area(), scroll);
+        const QPointF at(scroll->viewport()->width() / 2.0, 20);
+        for (int notch = 0; notch < 3; ++notch) {
+            QCOMPARE(requests("GET"), 1);
+            QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(scroll->viewport(), &wheel);
+        }
+        QVERIFY(kWaitFor([this] { return requests("GET") == 2; }));
+        QVERIFY(kSettle());
+        QVERIFY(!screen->showsFailure());
+        QVERIFY(screen->page().has_value());
     }
 
     void markingPostsOnceThenReloadsAndBackReportsIt()

@@ -4,6 +4,7 @@
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/sales/lead_detail_screen.h"
 #include "screens/sales/leads_screen.h"
 #include "screens/sales/site_quote_detail_screen.h"
 
@@ -13,6 +14,11 @@ void area::sales::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new LeadsScreen(kjson::str(values, "pane"));
                        });
+    registry.addScreen(
+        "LeadDetailScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            return new LeadDetailScreen(kjson::str(values, "lead"), kjson::str(values, "title"),
+                                        kjson::str(values, "initialTab"));
+        });
     registry.addScreen("SiteQuoteDetailScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new SiteQuoteDetailScreen(kjson::integer(values, "id"),
@@ -69,6 +75,16 @@ void area::sales::registerArea(KAreaRegistry &registry)
             return std::nullopt;
         kjson::Object args;
         args["pane"] = kjson::jstr(p[1]);
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    // lead:<id>[:tasks]
+    registry.addQaEntry("lead", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2 || p.size() > 3 || p[1].isEmpty())
+            return std::nullopt;
+        kjson::Object args;
+        args["lead"] = kjson::jstr(p[1]);
+        if (p.size() == 3 && p[2] == u"tasks")
+            args["tab"] = "tasks";
         return KQaOpen::route(p[0], 0, std::move(args));
     });
     // site_quote:<id>

@@ -35,14 +35,22 @@ constexpr int kBadgePadY = 3;
 
 int mutedLineHeight()
 {
-    return qRound(QFontMetricsF(KKitStyle::font(kMutedPx)).height() * kMutedLineHeight);
+    // Asked by every line on every layout pass: measured once per text scale.
+    static qreal measuredScale = -1;
+    static int height = 0;
+    if (KKitStyle::textScale() != measuredScale) {
+        measuredScale = KKitStyle::textScale();
+        height = qRound(QFontMetricsF(KKitStyle::font(kMutedPx)).height() * kMutedLineHeight);
+    }
+    return height;
 }
 } // namespace
 
 QString text(const kjson::Object &page, const QString &key)
 {
-    const kjson::Object texts = kjson::object(kjson::at(page, "t"));
-    const QString own = kjson::str(kjson::at(texts, key.toStdString()));
+    // Read in place: pages carry every list besides the texts, and labels are looked up per row.
+    const kjson::Object *texts = kjson::obj(kjson::at(page, "t"));
+    const QString own = texts ? kjson::str(kjson::at(*texts, key.toStdString())) : QString();
     return own.isEmpty() ? key : own;
 }
 
@@ -126,7 +134,17 @@ MutedLine::MutedLine(const QString &icon, const QString &text, int maxLines, QWi
     setSizePolicy(policy);
     setAccessibleName(text);
     setToolTip(m_text.toHtmlEscaped());
-    KKitStyle::followTextScale(this, [this] { m_linesWidth = -1; });
+    KKitStyle::followTextScale(this, [this] {
+        m_linesWidth = -1;
+        m_advance = -1;
+    });
+}
+
+int MutedLine::textAdvance() const
+{
+    if (m_advance < 0)
+        m_advance = QFontMetrics(KKitStyle::font(kMutedPx)).horizontalAdvance(m_text);
+    return m_advance;
 }
 
 QStringList MutedLine::linesFor(int textWidth) const
@@ -172,9 +190,7 @@ QStringList MutedLine::wrap(int textWidth) const
 
 QSize MutedLine::sizeHint() const
 {
-    const QFontMetrics metrics(KKitStyle::font(kMutedPx));
-    return {kMutedIcon + kMutedGap + metrics.horizontalAdvance(m_text),
-            kMutedTop + mutedLineHeight()};
+    return {kMutedIcon + kMutedGap + textAdvance(), kMutedTop + mutedLineHeight()};
 }
 
 QSize MutedLine::minimumSizeHint() const
@@ -184,7 +200,11 @@ QSize MutedLine::minimumSizeHint() const
 
 int MutedLine::heightForWidth(int width) const
 {
-    const int lines = int(linesFor(width - kMutedIcon - kMutedGap).size());
+    // Layouts ask many widths while they settle: only the line count matters here, and a
+    // one-line label or a text that fits needs no wrapping to know it.
+    const int textWidth = width - kMutedIcon - kMutedGap;
+    const int lines =
+        m_maxLines == 1 || textAdvance() <= textWidth ? 1 : int(linesFor(textWidth).size());
     return kMutedTop + lines * mutedLineHeight();
 }
 

@@ -66,6 +66,7 @@ protected:
 private:
     [[nodiscard]] QStringList linesFor(int textWidth) const;
     [[nodiscard]] QStringList wrap(int textWidth) const;
+    [[nodiscard]] int textAdvance() const;
 
     QIcon m_icon;
     QString m_text;
@@ -73,6 +74,8 @@ private:
     // The lines of the last width asked: layouts ask the same width many times.
     mutable int m_linesWidth = -1;
     mutable QStringList m_lines;
+    // The text's width on one line (-1: not measured at the current text scale).
+    mutable int m_advance = -1;
 };
 
 /// A pill in one colour: fill at 10 %, an optional 12-pixel icon, the text bold at 11.5 px on

@@ -181,8 +181,9 @@ QWidget *actions(const kjson::Object &lead, const kjson::Object &page, const QSt
     flow->setRightAligned(true);
     const QString id = textOf(lead, "id");
     const QString status = textOf(lead, "status");
-    const bool allowed =
-        kjson::isTrue(kjson::at(kjson::object(kjson::at(page, "leads")), "can_manage"));
+    // The leads block holds every lead of the page: read in place, never copied per row.
+    const kjson::Object *block = kjson::obj(kjson::at(page, "leads"));
+    const bool allowed = block && kjson::isTrue(kjson::at(*block, "can_manage"));
     const auto add = [&](const char *name, const char *icon, const QColor &color,
                          const char *labelKey, bool enabled, std::function<void()> press) {
         auto *button =
@@ -442,7 +443,7 @@ void LeadList::setContent(const kjson::Object &page, const QString &tab, bool wi
     m_tab = tab;
     m_wide = wide;
     const char *listKey = tab == u"site" ? "site" : tab == u"archived" ? "archived" : "leads";
-    const kjson::Object block = kjson::object(kjson::at(page, "leads"));
+    const kjson::Object *block = kjson::obj(kjson::at(page, "leads"));
 
     auto *content = new QWidget;
     m_rowsColumn = new QVBoxLayout(content);
@@ -452,7 +453,7 @@ void LeadList::setContent(const kjson::Object &page, const QString &tab, bool wi
         m_header = leadlist::tableHeader(page, tab);
         m_rowsColumn->addWidget(m_header);
     }
-    const QList<kjson::Object> leads = kjson::objects(kjson::at(block, listKey));
+    const QList<kjson::Object> leads = kjson::objects(block ? kjson::at(*block, listKey) : nullptr);
     m_rows.reserve(leads.size());
     for (const kjson::Object &lead : leads) {
         auto *row = new LeadRow(lead, page, tab, wide, m_hooks, content);
@@ -507,8 +508,9 @@ void LeadList::setFilter(const QString &status, const QString &source, const QSt
     QStringList parts;
     if (status != u"all") {
         QString label = status;
-        for (const kjson::Object &entry : kjson::objects(
-                 kjson::at(kjson::object(kjson::at(m_page, "leads")), "status_catalog"))) {
+        const kjson::Object *block = kjson::obj(kjson::at(m_page, "leads"));
+        for (const kjson::Object &entry :
+             kjson::objects(block ? kjson::at(*block, "status_catalog") : nullptr)) {
             if (kjson::str(kjson::at(entry, "key")) == status)
                 label = kjson::str(kjson::at(entry, "label"));
         }

@@ -16,6 +16,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -186,6 +187,7 @@ SiteQuoteDetailScreen::SiteQuoteDetailScreen(qint64 id, const QString &title, QW
     m_body->addWidget(m_loadingView);
     m_scroll = kPageScroll(QStringLiteral("site_quote-scroll"));
     m_body->addWidget(m_scroll);
+    KPullRefresh::onScreen(this, m_scroll);
     outer->addWidget(bodyHost, 1);
     setFailurePaneArea(bodyHost);
     m_wide = width() >= kWideFrom;

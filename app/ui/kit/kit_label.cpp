@@ -9,6 +9,8 @@ KKitLabel::KKitLabel(const QString &text, qreal px, QFont::Weight weight, const 
                      QWidget *parent)
     : QLabel(parent), m_px(px), m_weight(weight)
 {
+    // Its own role: inside a button the inherited one would be the button's text role.
+    setForegroundRole(QPalette::WindowText);
     setTextFormat(Qt::PlainText);
     setText(text);
     setColor(color);

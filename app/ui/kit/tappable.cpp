@@ -8,6 +8,11 @@
 
 KTappable::KTappable(QWidget *parent) : QAbstractButton(parent)
 {
+    // A button takes the Button/ButtonText roles, and views inside it inherit them: a label
+    // there would draw in the palette's button ink whatever text colour it was given. Tappables
+    // paint themselves, so they keep the roles of any other container.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     setTappable(true);
     setAttribute(Qt::WA_Hover);
 }

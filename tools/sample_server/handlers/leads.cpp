@@ -11,6 +11,11 @@
 //   POST leads_page.php {"action":"quote_status","id":<integer>,"status":…}   changes its
 //        status; {"action":"quote_analysis","id":<integer>} links a new sales analysis and
 //        answers its "open_url"
+//   GET  leads_page.php?lead=<id>       one lead in full (pre_ana_01 carries every section;
+//        other leads their record and empty sections)
+//   POST leads_page.php {"action":"lead_comment","id":…,"body":…[,"correction":1]} adds a
+//        comment ("falha" answers 500); {"action":"lead_comment_resolve","comment_id":<n>}
+//        marks a correction resolved
 // Web addresses point at the asking host.
 #include "handlers/auth.h"
 #include "sample_server.h"
@@ -20,12 +25,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace sampleleads {
 
 const QString kStateKey = QStringLiteral("leads.all");
 const QString kQuotesKey = QStringLiteral("leads.quotes");
+const QString kCommentsKey = QStringLiteral("leads.comments.");
 
 QString hostBase(const KLocalHttpRequest &request)
 {
@@ -228,6 +236,111 @@ std::optional<QJsonObject> applyQuoteAction(KSampleServer &server, const KLocalH
     return std::nullopt;
 }
 
+// The comments of a lead: the stored ones once a post changed them.
+QJsonArray leadComments(KSampleServer &server, const QString &id, const QJsonObject &details)
+{
+    const QVariant stored = server.state().value(kCommentsKey + id);
+    if (stored.isValid())
+        return stored.toJsonArray();
+    return id == u"pre_ana_01" ? details.value(QStringLiteral("comments")).toArray() : QJsonArray();
+}
+
+// One lead's page: its record as the list has it, the texts, and the sections of
+// lead_details.json for the demo lead.
+std::optional<QJsonObject> leadPage(KSampleServer &server, const KLocalHttpRequest &request,
+                                    const QString &id)
+{
+    const QJsonObject page = pageData(server, request);
+    QJsonObject record;
+    for (const QJsonValue &entry : allLeads(server, page)) {
+        if (idOf(entry.toObject()) == id)
+            record = entry.toObject();
+    }
+    if (record.isEmpty())
+        return std::nullopt;
+    record.remove(QStringLiteral("bucket"));
+    const QString status = record.value(QStringLiteral("status")).toString();
+    record.insert(QStringLiteral("status_label"), statusLabel(status));
+    const bool fromSite = record.value(QStringLiteral("source")).toString() == u"site";
+    record.insert(QStringLiteral("source_label"),
+                  fromSite ? QStringLiteral("Site") : QStringLiteral("Cadastro manual"));
+    if (id == u"pre_ana_01") {
+        record.insert(QStringLiteral("needs_summary"),
+                      QStringLiteral("Mezanino metálico para estoque"));
+        record.insert(QStringLiteral("idea_notes"), QStringLiteral("Ampliar a área de picking"));
+        record.insert(QStringLiteral("pain_points"), QStringLiteral("Falta de espaço no galpão"));
+        record.insert(QStringLiteral("expected_delivery"), QStringLiteral("Março de 2027"));
+        record.insert(QStringLiteral("visit_mode"), QStringLiteral("with_address"));
+        record.insert(QStringLiteral("visit_address"), QStringLiteral("Rua A 10"));
+        record.insert(QStringLiteral("visit_notes"), QStringLiteral("Portão lateral"));
+        record.insert(QStringLiteral("pre_visit_assigned_user_name"), QStringLiteral("Ana Lima"));
+        record.insert(QStringLiteral("pre_visit_department_name"), QStringLiteral("Comercial"));
+    }
+    QFile file(server.dataDir() + QStringLiteral("/leads/lead_details.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    bytes.replace("{base}", hostBase(request).toUtf8());
+    const QJsonObject details = QJsonDocument::fromJson(bytes).object();
+    QJsonObject answer;
+    if (id == u"pre_ana_01") {
+        answer = details;
+    } else {
+        answer.insert(QStringLiteral("t"), details.value(QStringLiteral("t")));
+        answer.insert(QStringLiteral("can_manage"), true);
+        answer.insert(QStringLiteral("web_url"),
+                      hostBase(request) +
+                          QStringLiteral("/modules/comercial_vendas/pre_registration_view?id=") +
+                          id);
+    }
+    answer.insert(QStringLiteral("lead"), record);
+    answer.insert(QStringLiteral("comments"), leadComments(server, id, details));
+    return answer;
+}
+
+// A comment post; the answer, or an error status with its message.
+std::pair<int, QJsonObject> applyComment(KSampleServer &server, const KLocalHttpRequest &request,
+                                         const QJsonObject &body)
+{
+    const QString id = body.value(QStringLiteral("id")).toString();
+    const std::optional<QJsonObject> page = leadPage(server, request, id);
+    if (!page)
+        return {404, QJsonObject{{"message", "Lead não encontrado"}}};
+    QJsonArray comments = page->value(QStringLiteral("comments")).toArray();
+    if (body.value(QStringLiteral("action")).toString() == u"lead_comment") {
+        const QString text = body.value(QStringLiteral("body")).toString().trimmed();
+        if (text == u"falha")
+            return {500, QJsonObject{{"message", "Não foi possível salvar"}}};
+        qint64 next = 1;
+        for (const QJsonValue &entry : comments)
+            next = std::max(next, entry.toObject().value(QStringLiteral("id")).toInteger() + 1);
+        const bool correction = body.value(QStringLiteral("correction")).toInt() == 1;
+        comments.prepend(QJsonObject{{"id", next},
+                                     {"user_name", "Ana Lima"},
+                                     {"created_at", "agora"},
+                                     {"body", text},
+                                     {"is_correction", correction},
+                                     {"is_resolved", false},
+                                     {"resolved_by_name", ""},
+                                     {"resolved_at", ""}});
+        server.state().insert(kCommentsKey + id, comments);
+        return {200, QJsonObject{{"message", "Comentário enviado"}}};
+    }
+    const qint64 commentId = body.value(QStringLiteral("comment_id")).toInteger();
+    for (qsizetype i = 0; i < comments.size(); ++i) {
+        QJsonObject comment = comments.at(i).toObject();
+        if (comment.value(QStringLiteral("id")).toInteger() != commentId)
+            continue;
+        comment.insert(QStringLiteral("is_resolved"), true);
+        comment.insert(QStringLiteral("resolved_by_name"), QStringLiteral("Ana Lima"));
+        comment.insert(QStringLiteral("resolved_at"), QStringLiteral("agora"));
+        comments.replace(i, comment);
+        server.state().insert(kCommentsKey + id, comments);
+        return {200, QJsonObject{{"message", "Correção resolvida"}}};
+    }
+    return {404, QJsonObject{{"message", "Comentário não encontrado"}}};
+}
+
 // Applies one action verb; the answer's message, or an empty text when the verb is unknown.
 QString applyAction(QJsonArray &all, const QString &id, const QString &verb)
 {
@@ -282,6 +395,17 @@ const KSampleRoute leadsRoute(
             kSampleJson(exchange, 200, QJsonDocument(*quote).toJson(QJsonDocument::Compact));
             return;
         }
+        if (request.method == "GET" && !request.queryValue(QStringLiteral("lead")).isNull()) {
+            const std::optional<QJsonObject> lead =
+                leadPage(server, request, request.queryValue(QStringLiteral("lead")));
+            if (!lead) {
+                kSampleJson(exchange, 404,
+                            R"({"error":"not_found","message":"Lead não encontrado"})");
+                return;
+            }
+            kSampleJson(exchange, 200, QJsonDocument(*lead).toJson(QJsonDocument::Compact));
+            return;
+        }
         if (request.method == "GET") {
             kSampleJson(exchange, 200,
                         QJsonDocument(leadsPage(server, request)).toJson(QJsonDocument::Compact));
@@ -300,6 +424,11 @@ const KSampleRoute leadsRoute(
                 return;
             }
             kSampleJson(exchange, 200, QJsonDocument(*answer).toJson(QJsonDocument::Compact));
+            return;
+        }
+        if (body.value(QStringLiteral("action")).toString().startsWith(u"lead_comment")) {
+            const auto [status, answer] = applyComment(server, request, body);
+            kSampleJson(exchange, status, QJsonDocument(answer).toJson(QJsonDocument::Compact));
             return;
         }
         const QString id = body.value(QStringLiteral("id")).toString();

@@ -1,0 +1,1380 @@
+#include "screens/sales/lead_detail_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/sales/lead_kit.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/confirm.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/links.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/navigator.h"
+#include "ui/runtime/pull_refresh.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcLeadDetail, "brisel.sales.lead_detail")
+
+namespace leaddetail {
+
+constexpr int kNarrowInset = 10;
+constexpr int kWideInset = 18;
+constexpr int kGap = 12;
+constexpr int kTileGap = 8;
+constexpr QColor kInk = KTone::kSlate900;
+constexpr QColor kMuted = KTone::kSlate500;
+constexpr QColor kLine = KTone::kSlate200;
+constexpr QColor kPale = KTone::kSlate50;
+constexpr QColor kOnDark = KRole::kOnAccent;
+constexpr QColor kHeroKicker = KTone::kBlue200;
+constexpr QColor kDone = KTone::kGreen600;
+constexpr QColor kDoneLine = KTone::kGreen300;
+
+QString avatarLetter(const QString &actor)
+{
+    if (actor.isEmpty())
+        return QStringLiteral("?");
+    const int length =
+        actor.size() > 1 && actor.at(0).isHighSurrogate() && actor.at(1).isLowSurrogate() ? 2 : 1;
+    return actor.left(length);
+}
+
+QString taskCountText(qint64 count, const QString &one, const QString &many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}
+
+QString owners(const kjson::Value *value, const QString &notSet)
+{
+    QStringList names;
+    if (const kjson::Array *list = kjson::arr(value)) {
+        for (const kjson::Value &entry : *list) {
+            const QString name = kjson::str(&entry);
+            if (!name.isEmpty())
+                names.append(name);
+        }
+    }
+    return names.isEmpty() ? notSet : names.join(QStringLiteral(", "));
+}
+
+namespace {
+
+QString textOf(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(kjson::at(object, key));
+}
+
+QString orDash(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QStringLiteral("-") : text;
+}
+
+QLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
+{
+    QLabel *shown = leadkit::plain(text, px, weight, color);
+    shown->setWordWrap(true);
+    return shown;
+}
+
+QLabel *selectable(const QString &text)
+{
+    QLabel *shown = label(text, 13.5, QFont::Normal, kInk);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return shown;
+}
+
+QWidget *column(int spacing = 6)
+{
+    auto *host = new QWidget;
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return host;
+}
+
+void add(QWidget *host, QWidget *child, Qt::Alignment align = {})
+{
+    static_cast<QVBoxLayout *>(host->layout())->addWidget(child, 0, align);
+}
+
+// A labelled value: the label small, bold and grey above the value as selectable text.
+QWidget *kv(const QString &name, const QString &value)
+{
+    QWidget *pair = column(2);
+    add(pair, label(name, 12, QFont::Bold, kMuted));
+    QLabel *shown = selectable(orDash(value.trimmed()));
+    add(pair, shown);
+    return pair;
+}
+
+/// The hero's card, painted: a horizontal navy gradient with rounded corners.
+class HeroFrame final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fill(0, 0, width(), 0);
+        fill.setColorAt(0, KTone::kNavy);
+        fill.setColorAt(1, KTone::kNavyText);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()), 16, 16);
+    }
+};
+
+/// A box painted in one fill and border (radius `radius`), with an optional stripe on the left.
+class ToneBox final : public QWidget {
+public:
+    ToneBox(const QColor &fill, const QColor &line, int radius, std::optional<QColor> stripe = {})
+        : m_fill(fill), m_line(line), m_radius(radius), m_stripe(stripe)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(m_line, 1));
+        p.setBrush(m_fill);
+        p.drawRoundedRect(r, m_radius, m_radius);
+        if (m_stripe) {
+            QPainterPath clip;
+            clip.addRoundedRect(r, m_radius, m_radius);
+            p.setClipPath(clip);
+            p.fillRect(QRectF(0, 0, 4, height()), *m_stripe);
+        }
+    }
+
+private:
+    QColor m_fill;
+    QColor m_line;
+    int m_radius;
+    std::optional<QColor> m_stripe;
+};
+
+QWidget *boxed(QWidget *box, QWidget *child, QMargins margins = QMargins(12, 10, 12, 10))
+{
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(margins);
+    layout->addWidget(child);
+    return box;
+}
+
+/// One button of the actions panel: full width, outlined in its colour (border at 50 %), an
+/// 18-pixel icon and the label left-aligned; disabled it draws faded.
+class PanelButton final : public KTappable {
+public:
+    PanelButton(const QString &icon, const QString &text, const QColor &color)
+        : m_icon(KIcons::named(icon, color)), m_text(text), m_color(color)
+    {
+        setAccessibleName(text);
+        setMinimumHeight(44);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] QString text() const { return m_text; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(KKitStyle::font(14, QFont::Bold));
+        return {18 + 10 + 28 + metrics.horizontalAdvance(m_text), 44};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(isEnabled() ? 1.0 : 0.45);
+        QColor border = m_color;
+        border.setAlphaF(0.5);
+        p.setPen(QPen(border, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        KKitStyle::paintIcon(p, QRectF(14, (height() - 18) / 2.0, 18, 18), m_icon, m_color);
+        p.setFont(KKitStyle::font(14, QFont::Bold));
+        p.setPen(m_color);
+        const QRect textRect(42, 0, width() - 54, height());
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width()));
+        p.setOpacity(1.0);
+        paintFeedback(p);
+    }
+
+private:
+    QIcon m_icon;
+    QString m_text;
+    QColor m_color;
+};
+
+QPushButton *textButton(const QString &icon, const QString &text, const QColor &color)
+{
+    auto *button = new QPushButton(KIcons::named(icon, color), kPlainButtonText(text));
+    button->setProperty("kind", "text");
+    button->setIconSize(QSize(15, 15));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QColor taskTone(const QString &status)
+{
+    if (status == u"done")
+        return KTone::kGreen600;
+    if (status == u"doing")
+        return KTone::kSky600;
+    if (status == u"blocked" || status == u"cancelled")
+        return KTone::kRed600;
+    return KTone::kAmber600;
+}
+
+} // namespace
+
+} // namespace leaddetail
+
+LeadDetailScreen::LeadDetailScreen(QString id, QString title, QString initialTab, QWidget *parent)
+    : KScreen(parent), m_id(std::move(id)), m_title(std::move(title)),
+      m_initialTab(std::move(initialTab))
+{
+    setObjectName(QStringLiteral("LeadDetailScreen"));
+    setReloadFailure(KReloadFailure::Pane);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("lead"));
+    outer->addWidget(m_bar);
+    auto *bodyHost = new QWidget(this);
+    bodyHost->setObjectName(QStringLiteral("lead-body"));
+    m_body = new QStackedLayout(bodyHost);
+    m_loadingView = new KLoading;
+    m_body->addWidget(m_loadingView);
+    m_scroll = kPageScroll(QStringLiteral("lead-scroll"));
+    m_body->addWidget(m_scroll);
+    KPullRefresh::onScreen(this, m_scroll);
+    outer->addWidget(bodyHost, 1);
+    setFailurePaneArea(bodyHost);
+    m_wide = width() >= kWideFrom;
+    m_fourTiles = width() >= kFourTilesFrom;
+    render();
+}
+
+QString LeadDetailScreen::t(const QString &key) const
+{
+    return leadkit::text(m_page ? *m_page : kjson::Object(), key);
+}
+
+kjson::Object LeadDetailScreen::lead() const
+{
+    return m_page ? kjson::object(kjson::at(*m_page, "lead")) : kjson::Object();
+}
+
+bool LeadDetailScreen::canManage() const
+{
+    return m_page && kjson::isTrue(kjson::at(*m_page, "can_manage"));
+}
+
+QString LeadDetailScreen::titleText() const
+{
+    const QString name = leaddetail::textOf(lead(), "name");
+    return name.isEmpty() ? m_title : name;
+}
+
+QCoro::Task<void> LeadDetailScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    query["lead"] = kjson::jstr(m_id);
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::leadsPage(), query);
+    kjson::Object page = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    m_page = std::move(page);
+    render();
+}
+
+void LeadDetailScreen::showEvent(QShowEvent *event)
+{
+    KScreen::showEvent(event);
+    if (m_backHandled)
+        return;
+    if (KNavigator *navigator = KNavigator::of(this)) {
+        m_backHandled = true;
+        QPointer<LeadDetailScreen> self(this);
+        navigator->setBackHandler(this, [self] {
+            if (!self)
+                return false;
+            // Popped from the event loop: the navigator is still running this handler.
+            QMetaObject::invokeMethod(
+                self, [self] { self->goBack(); }, Qt::QueuedConnection);
+            return true;
+        });
+    }
+}
+
+void LeadDetailScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    const bool wide = event->size().width() >= kWideFrom;
+    const bool four = event->size().width() >= kFourTilesFrom;
+    if (wide != m_wide || four != m_fourTiles) {
+        m_wide = wide;
+        m_fourTiles = four;
+        render();
+    }
+}
+
+void LeadDetailScreen::goBack()
+{
+    if (KNavigator *navigator = KNavigator::of(this))
+        navigator->pop(QVariant(m_changed));
+}
+
+void LeadDetailScreen::queueRender()
+{
+    // Rebuilt from the event loop: the button that started this may be running it.
+    if (m_renderQueued)
+        return;
+    m_renderQueued = true;
+    QPointer<LeadDetailScreen> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            self->m_renderQueued = false;
+            self->render();
+        },
+        Qt::QueuedConnection);
+}
+
+void LeadDetailScreen::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    queueRender();
+}
+
+void LeadDetailScreen::syncSend()
+{
+    if (m_send)
+        m_send->setEnabled(!m_busy && !m_comment.trimmed().isEmpty());
+}
+
+// ---- posting
+
+QCoro::Task<bool> LeadDetailScreen::post(kjson::Object body)
+{
+    if (m_busy)
+        co_return false;
+    QPointer<LeadDetailScreen> guard(this);
+    setBusy(true);
+    body["id"] = kjson::jstr(m_id);
+    QCoro::Task<std::optional<kjson::Object>> posting =
+        leadkit::post(QPointer<QWidget>(this), std::move(body));
+    const std::optional<kjson::Object> answer = co_await std::move(posting);
+    if (!guard)
+        co_return false;
+    setBusy(false);
+    if (!answer)
+        co_return false;
+    m_changed = true;
+    reload();
+    co_return true;
+}
+
+QCoro::Task<void> LeadDetailScreen::act(QString action)
+{
+    QPointer<LeadDetailScreen> guard(this);
+    QString title = QStringLiteral("preview_pre_registration_action_convert_client");
+    QString body = QStringLiteral("preview_pre_registration_convert_client_hint");
+    if (action == u"lead_approve") {
+        title = QStringLiteral("preview_pre_registration_action_approve");
+        body = QStringLiteral("preview_pre_registration_action_modal_approve_body");
+    } else if (action == u"lead_archive") {
+        title = QStringLiteral("archive");
+        body = QStringLiteral("preview_pre_registration_action_modal_archive_body");
+    } else if (action == u"lead_restore") {
+        title = QStringLiteral("preview_pre_registration_action_restore");
+        body = QStringLiteral("preview_pre_registration_action_modal_restore_body");
+    }
+    const QString message = t(title) + QStringLiteral("\n\n") + leaddetail::textOf(lead(), "name") +
+                            QLatin1Char('\n') + t(body);
+    QCoro::Task<bool> asking = mpConfirm(this, message, false);
+    const bool confirmed = co_await std::move(asking);
+    if (!guard || !confirmed)
+        co_return;
+    kjson::Object request;
+    request["action"] = kjson::jstr(action);
+    QCoro::Task<bool> posting = post(std::move(request));
+    co_await std::move(posting);
+}
+
+QCoro::Task<void> LeadDetailScreen::sendComment()
+{
+    const QString text = m_comment.trimmed();
+    if (text.isEmpty() || m_busy)
+        co_return;
+    QPointer<LeadDetailScreen> guard(this);
+    kjson::Object request;
+    request["action"] = "lead_comment";
+    request["body"] = kjson::jstr(text);
+    if (m_correction)
+        request["correction"] = 1;
+    QCoro::Task<bool> posting = post(std::move(request));
+    const bool sent = co_await std::move(posting);
+    if (!guard || !sent)
+        co_return;
+    m_comment.clear();
+    m_correction = false;
+    queueRender();
+}
+
+QCoro::Task<void> LeadDetailScreen::resolveComment(qint64 commentId)
+{
+    kjson::Object request;
+    request["action"] = "lead_comment_resolve";
+    request["comment_id"] = commentId;
+    QCoro::Task<bool> posting = post(std::move(request));
+    co_await std::move(posting);
+}
+
+QCoro::Task<void> LeadDetailScreen::openTask(qint64 taskId)
+{
+    QPointer<LeadDetailScreen> guard(this);
+    try {
+        kjson::Object values;
+        values["id"] = taskId;
+        QWidget *detail = KScreenRegistry::make(QStringLiteral("TaskDetailScreen"), values);
+        QCoro::Task<QVariant> pushed = KNav::instance().push(detail);
+        co_await std::move(pushed);
+        if (guard)
+            reload();
+    } catch (const std::exception &error) {
+        qCWarning(lcLeadDetail) << "[lead] opening a task failed:" << error.what();
+    } catch (...) {
+        qCWarning(lcLeadDetail) << "[lead] opening a task failed";
+    }
+}
+
+// ---- the page
+
+void LeadDetailScreen::render()
+{
+    m_bar->setTitle(titleText());
+    if (!m_page) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("lead_content"));
+    auto *col = new QVBoxLayout(content);
+    const int inset = m_wide ? leaddetail::kWideInset : leaddetail::kNarrowInset;
+    col->setContentsMargins(inset, inset, inset, inset);
+    col->setSpacing(0);
+    col->addWidget(hero());
+    col->addSpacing(leaddetail::kGap);
+    col->addWidget(stages());
+    col->addSpacing(leaddetail::kGap);
+    const bool tasksFirst =
+        m_initialTab == u"tasks" && kjson::arr(kjson::at(*m_page, "linked_task_list"));
+    if (tasksFirst) {
+        if (QWidget *first = tasks())
+            col->addWidget(first);
+    }
+    const auto present = [](std::initializer_list<QWidget *> list) {
+        QList<QWidget *> out;
+        for (QWidget *w : list) {
+            if (w)
+                out.append(w);
+        }
+        return out;
+    };
+    if (m_wide) {
+        QWidget *left = leaddetail::column(0);
+        for (QWidget *w : present({overview(), need(), visit(), attachments(), analysis()}))
+            leaddetail::add(left, w);
+        static_cast<QVBoxLayout *>(left->layout())->addStretch(1);
+        QWidget *right = leaddetail::column(0);
+        for (QWidget *w :
+             present({actions(), tasksFirst ? nullptr : tasks(), visits(), history(), comments()}))
+            leaddetail::add(right, w);
+        static_cast<QVBoxLayout *>(right->layout())->addStretch(1);
+        auto *pair = new QHBoxLayout;
+        pair->setSpacing(14);
+        pair->addWidget(left, 3, Qt::AlignTop);
+        pair->addWidget(right, 2, Qt::AlignTop);
+        col->addLayout(pair);
+    } else {
+        for (QWidget *w :
+             present({actions(), overview(), need(), visit(), attachments(), analysis(),
+                      tasksFirst ? nullptr : tasks(), visits(), history(), comments()}))
+            col->addWidget(w);
+    }
+    auto *web = new KOpenWebButton(leaddetail::textOf(*m_page, "web_url"));
+    web->setObjectName(QStringLiteral("lead_web"));
+    col->addWidget(web);
+    col->addStretch(1);
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    m_scroll->setWidget(content);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    m_body->setCurrentWidget(m_scroll);
+}
+
+QWidget *LeadDetailScreen::section(const QString &name, const QString &icon, const QString &title,
+                                   const QColor &color, QWidget *body, QWidget *trailing)
+{
+    QWidget *inner = leaddetail::column(0);
+    auto *header = new QWidget;
+    header->setAutoFillBackground(true);
+    QPalette tint = header->palette();
+    tint.setColor(QPalette::Window, KKitStyle::withAlpha(color, 0.08));
+    header->setPalette(tint);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(8);
+    auto *iconView = new KIconView(KIcons::named(icon), 17, color);
+    row->addWidget(iconView);
+    QLabel *caption = leaddetail::label(title, 14, QFont::ExtraBold, color);
+    caption->setObjectName(name + QStringLiteral("_title"));
+    row->addWidget(caption, 1);
+    if (trailing)
+        row->addWidget(trailing);
+    leaddetail::add(inner, header);
+    auto *bodyHost = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(bodyHost);
+    bodyLayout->setContentsMargins(14, 12, 14, 12);
+    bodyLayout->addWidget(body);
+    leaddetail::add(inner, bodyHost);
+    auto *card = new KCard(inner, QMargins(0, 0, 0, 0));
+    card->setObjectName(name);
+    QWidget *outer = leaddetail::column(0);
+    leaddetail::add(outer, card);
+    static_cast<QVBoxLayout *>(outer->layout())->addSpacing(leaddetail::kGap);
+    return outer;
+}
+
+QAbstractButton *LeadDetailScreen::webLink(const QString &text, const char *key)
+{
+    const QString url =
+        kjson::str(kjson::at(kjson::object(kjson::at(*m_page, "web_tab_url")), key));
+    if (!kIsTrustedWebUrl(url))
+        return nullptr;
+    QPushButton *button =
+        leaddetail::textButton(QStringLiteral("open_in_new"), text, KTone::kChosen);
+    button->setObjectName(QStringLiteral("lead_web_") + QLatin1String(key));
+    button->setEnabled(!m_busy);
+    QObject::connect(button, &QAbstractButton::clicked, button, [url] { kOpenWeb(url); });
+    return button;
+}
+
+QWidget *LeadDetailScreen::files(const QList<kjson::Object> &list, const QString &name)
+{
+    auto *host = new QWidget;
+    host->setObjectName(name);
+    auto *flow = new KFlowLayout(host, 8, 8);
+    int index = 0;
+    for (const kjson::Object &file : list) {
+        const QString mime = leaddetail::textOf(file, "mime");
+        const QString url = leaddetail::textOf(file, "url");
+        const bool trusted = kIsTrustedWebUrl(url);
+        QPushButton *chip = leaddetail::textButton(
+            mime.contains(QStringLiteral("pdf")) ? QStringLiteral("picture_as_pdf")
+            : mime.startsWith(QStringLiteral("image/")) && trusted ? QStringLiteral("image")
+                                                                   : QStringLiteral("attach_file"),
+            leaddetail::textOf(file, "name"), leaddetail::kMuted);
+        chip->setObjectName(name + QLatin1Char('_') + QString::number(index++));
+        chip->setMaximumWidth(260);
+        chip->setEnabled(trusted);
+        if (trusted)
+            QObject::connect(chip, &QAbstractButton::clicked, chip, [url] { kOpenWeb(url); });
+        chip->show();
+        flow->addWidget(chip);
+    }
+    return host;
+}
+
+QWidget *LeadDetailScreen::hero()
+{
+    const kjson::Object l = lead();
+    auto *frame = new leaddetail::HeroFrame;
+    frame->setObjectName(QStringLiteral("lead_hero"));
+    auto *col = new QVBoxLayout(frame);
+    col->setContentsMargins(20, 18, 20, 18);
+    col->setSpacing(8);
+    QLabel *kicker =
+        leaddetail::label(t(QStringLiteral("preview_pre_registration_hub_kicker")).toUpper(), 11,
+                          QFont::ExtraBold, leaddetail::kHeroKicker);
+    col->addWidget(kicker);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(10);
+    QLabel *name = leaddetail::label(leaddetail::orDash(leaddetail::textOf(l, "name")), 22,
+                                     QFont::ExtraBold, leaddetail::kOnDark);
+    name->setObjectName(QStringLiteral("lead_hero_name"));
+    nameRow->addWidget(name, 1);
+    const QString status = leaddetail::textOf(l, "status");
+    const QColor statusFill = KKitStyle::withAlpha(leadkit::statusTone(status), 0.9);
+    auto *pill = new leaddetail::ToneBox(statusFill, statusFill, 12);
+    auto *pillLayout = new QHBoxLayout(pill);
+    pillLayout->setContentsMargins(10, 3, 10, 3);
+    QLabel *pillText =
+        leadkit::plain(leaddetail::textOf(l, "status_label"), 12, QFont::Bold, leaddetail::kOnDark);
+    pillText->setObjectName(QStringLiteral("lead_hero_status"));
+    pillLayout->addWidget(pillText);
+    nameRow->addWidget(pill, 0, Qt::AlignVCenter);
+    col->addLayout(nameRow);
+    QLabel *company =
+        leaddetail::label(leaddetail::orDash(leaddetail::textOf(l, "company_name")) +
+                              QStringLiteral("  ·  ") + leaddetail::textOf(l, "company_type_label"),
+                          13.5, QFont::Medium, leaddetail::kOnDark);
+    company->setObjectName(QStringLiteral("lead_hero_company"));
+    col->addWidget(company);
+
+    auto *chips = new QWidget;
+    auto *flow = new KFlowLayout(chips, 6, 6);
+    const QString email = leaddetail::textOf(l, "email");
+    const QString phone = leaddetail::textOf(l, "phone");
+    struct Chip {
+        const char *name;
+        QString icon;
+        QString text;
+        std::function<void()> run;
+    };
+    const Chip list[] = {
+        {"email", QStringLiteral("mail_outline"), leaddetail::orDash(email),
+         email.contains(QLatin1Char('@')) ? std::function<void()>([email] { kMail(email); })
+                                          : std::function<void()>()},
+        {"phone", QStringLiteral("phone"), leaddetail::orDash(phone),
+         !phone.isEmpty() ? std::function<void()>([phone] { kCall(phone); })
+                          : std::function<void()>()},
+        {"source",
+         leaddetail::textOf(l, "source") == u"site" ? QStringLiteral("public")
+                                                    : QStringLiteral("edit"),
+         leaddetail::textOf(l, "source_label"),
+         {}},
+        {"id", QStringLiteral("fingerprint"), leaddetail::textOf(l, "id"), {}},
+    };
+    for (const Chip &c : list) {
+        auto *pillBox =
+            new leaddetail::ToneBox(KKitStyle::withAlpha(leaddetail::kOnDark, 0.14),
+                                    KKitStyle::withAlpha(leaddetail::kOnDark, 0.22), 14);
+        auto *h = new QHBoxLayout(pillBox);
+        h->setContentsMargins(10, 5, 12, 5);
+        h->setSpacing(6);
+        h->addWidget(new KIconView(KIcons::named(c.icon), 14, leaddetail::kOnDark));
+        QLabel *text = leadkit::plain(c.text, 12.5, QFont::Medium, leaddetail::kOnDark);
+        text->setObjectName(QStringLiteral("lead_chip_text_") + QLatin1String(c.name));
+        text->setMaximumWidth(260);
+        h->addWidget(text);
+        auto *tap = new KTapArea(pillBox);
+        tap->setObjectName(QStringLiteral("lead_chip_") + QLatin1String(c.name));
+        tap->setTappable(bool(c.run));
+        if (c.run)
+            QObject::connect(tap, &QAbstractButton::clicked, tap, c.run);
+        tap->show();
+        flow->addWidget(tap);
+    }
+    col->addWidget(chips);
+    const QString portal = leaddetail::textOf(*m_page, "portal_url");
+    if (!portal.isEmpty()) {
+        QPushButton *open = leaddetail::textButton(
+            QStringLiteral("qr_code"),
+            t(QStringLiteral("preview_pre_registration_public_portal_open_button")),
+            KTone::kChosen);
+        open->setProperty("kind", "outlined");
+        open->setObjectName(QStringLiteral("lead_portal"));
+        // The button shows for any address; only a trusted one opens.
+        QObject::connect(open, &QAbstractButton::clicked, open, [portal] {
+            if (kIsTrustedWebUrl(portal))
+                kOpenWeb(portal);
+        });
+        col->addWidget(open, 0, Qt::AlignLeft);
+    }
+    return frame;
+}
+
+QWidget *LeadDetailScreen::stages()
+{
+    const kjson::Object l = lead();
+    const kjson::Object done = kjson::object(kjson::at(*m_page, "stages"));
+    const kjson::Object counts = kjson::object(kjson::at(*m_page, "counts"));
+    const bool analysisDone = kjson::isTrue(kjson::at(done, "analysis"));
+    const int visitCount = int(kjson::objects(kjson::at(*m_page, "visits")).size());
+    const bool meeting = kjson::isTrue(kjson::at(counts, "meeting"));
+    const qint64 linked = kjson::integer(counts, "linked_tasks");
+    struct Step {
+        const char *number;
+        const char *key;
+        QString value;
+        bool done;
+    };
+    const Step steps[] = {
+        {"01", "preview_pre_registration_stage_registration", leaddetail::textOf(l, "status_label"),
+         true},
+        {"02", "preview_pre_registration_stage_preparation",
+         t(analysisDone ? QStringLiteral("preview_pre_registration_stage_ready")
+                        : QStringLiteral("preview_pre_registration_stage_pending")),
+         analysisDone},
+        {"03", "preview_pre_registration_stage_relationship",
+         QString::number(visitCount) + QLatin1Char(' ') +
+             t(QStringLiteral("preview_pre_registration_tab_visits")).toLower() +
+             QStringLiteral(" · ") + (meeting ? QStringLiteral("1") : QStringLiteral("0")) +
+             QLatin1Char(' ') + t(QStringLiteral("preview_pre_registration_tab_meeting")).toLower(),
+         kjson::isTrue(kjson::at(done, "visit"))},
+        {"04", "preview_pre_registration_stage_conversion",
+         leaddetail::taskCountText(linked,
+                                   t(QStringLiteral("preview_pre_registration_stage_task_one")),
+                                   t(QStringLiteral("preview_pre_registration_stage_task_many"))),
+         kjson::isTrue(kjson::at(done, "convert"))},
+    };
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("lead_stages"));
+    auto *grid = new QGridLayout(host);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(leaddetail::kTileGap);
+    const int perRow = m_fourTiles ? 4 : 2;
+    int index = 0;
+    for (const Step &step : steps) {
+        auto *tile = new leaddetail::ToneBox(
+            KRole::kSurface, step.done ? leaddetail::kDoneLine : leaddetail::kLine, 12);
+        tile->setObjectName(QStringLiteral("lead_stage_") + QLatin1String(step.number));
+        auto *row = new QHBoxLayout(tile);
+        row->setContentsMargins(10, 10, 10, 10);
+        row->setSpacing(10);
+        auto *badge = new leaddetail::ToneBox(step.done ? leaddetail::kDone : leaddetail::kLine,
+                                              step.done ? leaddetail::kDone : leaddetail::kLine, 8);
+        badge->setFixedSize(30, 30);
+        auto *badgeLayout = new QVBoxLayout(badge);
+        badgeLayout->setContentsMargins(0, 0, 0, 0);
+        QLabel *number = leaddetail::label(QString::fromLatin1(step.number), 12, QFont::ExtraBold,
+                                           step.done ? leaddetail::kOnDark : KTone::kSlate600);
+        number->setAlignment(Qt::AlignCenter);
+        badgeLayout->addWidget(number);
+        row->addWidget(badge, 0, Qt::AlignVCenter);
+        QWidget *texts = leaddetail::column(2);
+        QLabel *caption =
+            leadkit::plain(t(QString::fromLatin1(step.key)), 11.5, QFont::Bold, leaddetail::kMuted);
+        leaddetail::add(texts, caption);
+        QLabel *value = leadkit::plain(step.value, 13.5, QFont::ExtraBold, leaddetail::kInk);
+        value->setObjectName(QStringLiteral("lead_stage_value_") + QLatin1String(step.number));
+        leaddetail::add(texts, value);
+        row->addWidget(texts, 1);
+        grid->addWidget(tile, index / perRow, index % perRow);
+        ++index;
+    }
+    for (int c = 0; c < perRow; ++c)
+        grid->setColumnStretch(c, 1);
+    return host;
+}
+
+QWidget *LeadDetailScreen::actions()
+{
+    const kjson::Object l = lead();
+    const kjson::Object convert = kjson::object(kjson::at(*m_page, "convert"));
+    const kjson::Object counts = kjson::object(kjson::at(*m_page, "counts"));
+    const bool manage = canManage();
+    const QString status = leaddetail::textOf(l, "status");
+    QWidget *body = leaddetail::column(8);
+    QPointer<LeadDetailScreen> self(this);
+    const auto btn = [&](const QString &key, const QString &icon, const QString &text,
+                         const QColor &color, std::function<void()> run) {
+        auto *button = new leaddetail::PanelButton(icon, text, color);
+        button->setObjectName(QStringLiteral("lead_detail_") + key);
+        button->setEnabled(bool(run) && !m_busy);
+        if (run)
+            QObject::connect(button, &QAbstractButton::clicked, button, std::move(run));
+        leaddetail::add(body, button);
+    };
+    const auto runAct = [self](const char *verb) {
+        return std::function<void()>([self, verb] {
+            if (self)
+                self->act(QString::fromLatin1(verb));
+        });
+    };
+    const auto step = [&](const char *key) {
+        leaddetail::add(body, leaddetail::label(t(QString::fromLatin1(key)), 12, QFont::ExtraBold,
+                                                leaddetail::kMuted));
+    };
+    step("preview_pre_registration_actions_step_management");
+    if (status == u"new")
+        btn(QStringLiteral("approve"), QStringLiteral("check"),
+            t(QStringLiteral("preview_pre_registration_action_approve")), KTone::kGreen600,
+            manage ? runAct("lead_approve") : std::function<void()>());
+    if (status != u"archived")
+        btn(QStringLiteral("archive"), QStringLiteral("archive"), t(QStringLiteral("archive")),
+            KTone::kSlate500, manage ? runAct("lead_archive") : std::function<void()>());
+    else
+        btn(QStringLiteral("restore"), QStringLiteral("restore"),
+            t(QStringLiteral("preview_pre_registration_action_restore")), KTone::kSlate500,
+            manage ? runAct("lead_restore") : std::function<void()>());
+
+    step("preview_pre_registration_actions_step_convert");
+    for (const kjson::Object &budget : kjson::objects(kjson::at(convert, "budget"))) {
+        const QString url = leaddetail::textOf(budget, "url");
+        if (!kIsTrustedWebUrl(url))
+            continue;
+        btn(QStringLiteral("budget_") + leaddetail::textOf(budget, "tone"),
+            QStringLiteral("open_in_new"), leaddetail::textOf(budget, "label"), KTone::kChosen,
+            [url] { kOpenWeb(url); });
+    }
+    const QString demand = leaddetail::textOf(convert, "demand_url");
+    if (kIsTrustedWebUrl(demand))
+        btn(QStringLiteral("demand"), QStringLiteral("account_tree"),
+            t(QStringLiteral("preview_pre_registration_convert_demand")), KTone::kChosen,
+            [demand] { kOpenWeb(demand); });
+    const qint64 client = kjson::integer(l, "converted_client_id");
+    const bool canConvert = kjson::isTrue(kjson::at(convert, "can_convert_client"));
+    QString clientText = t(QStringLiteral("preview_pre_registration_action_convert_client"));
+    if (client > 0)
+        clientText += QStringLiteral(" #") + QString::number(client);
+    btn(QStringLiteral("client"), QStringLiteral("apartment"), clientText, KTone::kFloorCharcoal,
+        manage && canConvert ? runAct("lead_convert_client") : std::function<void()>());
+    const QString hint =
+        client > 0   ? QStringLiteral("preview_pre_registration_convert_client_done_hint")
+        : canConvert ? QStringLiteral("preview_pre_registration_convert_client_hint")
+                     : QStringLiteral("preview_pre_registration_convert_client_locked_hint");
+    QLabel *hintLabel = leaddetail::label(t(hint), 12, QFont::Normal, leaddetail::kMuted);
+    hintLabel->setObjectName(QStringLiteral("lead_convert_hint"));
+    leaddetail::add(body, hintLabel);
+
+    auto *divider = new QFrame;
+    divider->setProperty("kRole", "divider");
+    leaddetail::add(body, divider);
+    auto *links = new QWidget;
+    auto *flow = new KFlowLayout(links, 4, 4);
+    const auto count = [&](const char *key) {
+        return QString::number(kjson::integer(counts, key));
+    };
+    const auto link = [&](const QString &text, const char *key) {
+        if (QAbstractButton *button = webLink(text, key)) {
+            button->show();
+            flow->addWidget(button);
+        }
+    };
+    const bool meeting = kjson::isTrue(kjson::at(counts, "meeting"));
+    link(t(QStringLiteral("preview_pre_registration_tab_meeting")) + QStringLiteral(" (") +
+             (meeting ? QStringLiteral("1") : QStringLiteral("0")) + QLatin1Char(')'),
+         "meeting");
+    if (kjson::arr(kjson::at(*m_page, "linked_task_list"))) {
+        const qint64 legacy = kjson::integer(*m_page, "legacy_task_count");
+        if (legacy > 0)
+            link(t(QStringLiteral("preview_pre_registration_tasks_legacy_title")) +
+                     QStringLiteral(" (") + QString::number(legacy) + QLatin1Char(')'),
+                 "tasks");
+    } else {
+        link(t(QStringLiteral("preview_pre_registration_tab_tasks")) + QStringLiteral(" (") +
+                 count("tasks") + QLatin1Char(')'),
+             "tasks");
+    }
+    link(t(QStringLiteral("preview_pre_registration_tab_documents")) + QStringLiteral(" (") +
+             count("documents") + QLatin1Char(')'),
+         "documents");
+    link(t(QStringLiteral("preview_pre_registration_preview_list_title")) + QStringLiteral(" (") +
+             count("previews") + QLatin1Char(')'),
+         "previews");
+    leaddetail::add(body, links);
+    return section(QStringLiteral("lead_actions"), QStringLiteral("tune"),
+                   t(QStringLiteral("actions")), KTone::kNavy, body);
+}
+
+QWidget *LeadDetailScreen::overview()
+{
+    QWidget *body = leaddetail::column(8);
+    for (const kjson::Object &row : kjson::objects(kjson::at(*m_page, "detail_rows")))
+        leaddetail::add(body, leaddetail::kv(leaddetail::textOf(row, "label"),
+                                             leaddetail::textOf(row, "value")));
+    QWidget *trailing = nullptr;
+    const QString web = leaddetail::textOf(*m_page, "web_url");
+    if (canManage() && kIsTrustedWebUrl(web)) {
+        QPushButton *edit = leaddetail::textButton(
+            QStringLiteral("edit"), t(QStringLiteral("preview_pre_registration_edit_btn")),
+            KTone::kTeal600);
+        edit->setObjectName(QStringLiteral("lead_edit"));
+        QObject::connect(edit, &QAbstractButton::clicked, edit, [web] { kOpenWeb(web); });
+        trailing = edit;
+    }
+    return section(QStringLiteral("lead_overview"), QStringLiteral("badge"),
+                   t(QStringLiteral("preview_pre_registration_detail_title")), KTone::kTeal600,
+                   body, trailing);
+}
+
+QWidget *LeadDetailScreen::need()
+{
+    const kjson::Object l = lead();
+    QWidget *body = leaddetail::column(8);
+    const std::pair<const char *, const char *> rows[] = {
+        {"preview_pre_registration_needs_label", "needs_summary"},
+        {"preview_pre_registration_idea_label", "idea_notes"},
+        {"preview_pre_registration_pain_label", "pain_points"},
+        {"preview_pre_registration_expected_delivery_label", "expected_delivery"},
+    };
+    for (const auto &[key, field] : rows)
+        leaddetail::add(body,
+                        leaddetail::kv(t(QString::fromLatin1(key)), leaddetail::textOf(l, field)));
+    return section(QStringLiteral("lead_need"), QStringLiteral("assignment"),
+                   t(QStringLiteral("preview_pre_registration_need_snapshot")), KTone::kChosen,
+                   body);
+}
+
+QWidget *LeadDetailScreen::visit()
+{
+    const kjson::Object l = lead();
+    QWidget *body = leaddetail::column(8);
+    const QString mode = leaddetail::textOf(l, "visit_mode");
+    leaddetail::add(
+        body,
+        leaddetail::kv(t(QStringLiteral("preview_pre_registration_visit_mode_label")),
+                       t(mode == u"with_address"
+                             ? QStringLiteral("preview_pre_registration_visit_with_address")
+                         : mode == u"without_address"
+                             ? QStringLiteral("preview_pre_registration_visit_without_address")
+                             : QStringLiteral("preview_pre_registration_visit_mode_not_defined"))));
+    const QString address = leaddetail::textOf(l, "visit_address");
+    QWidget *addressRow =
+        leaddetail::kv(t(QStringLiteral("preview_pre_registration_visit_address_label")), address);
+    if (!address.trimmed().isEmpty()) {
+        auto *tap = new KTapArea(addressRow);
+        tap->setObjectName(QStringLiteral("lead_visit_address"));
+        QObject::connect(tap, &QAbstractButton::clicked, tap, [address] { kMap(address); });
+        leaddetail::add(body, tap);
+    } else {
+        addressRow->setObjectName(QStringLiteral("lead_visit_address"));
+        leaddetail::add(body, addressRow);
+    }
+    leaddetail::add(body,
+                    leaddetail::kv(t(QStringLiteral("preview_pre_registration_visit_notes_label")),
+                                   leaddetail::textOf(l, "visit_notes")));
+    if (const QString who = leaddetail::textOf(l, "pre_visit_assigned_user_name"); !who.isEmpty())
+        leaddetail::add(
+            body, leaddetail::kv(
+                      t(QStringLiteral("preview_pre_registration_pre_visit_assignee_label")), who));
+    if (const QString dept = leaddetail::textOf(l, "pre_visit_department_name"); !dept.isEmpty())
+        leaddetail::add(
+            body,
+            leaddetail::kv(t(QStringLiteral("preview_pre_registration_pre_visit_department_label")),
+                           dept));
+    return section(QStringLiteral("lead_visit"), QStringLiteral("map"),
+                   t(QStringLiteral("preview_pre_registration_visit_snapshot")), KTone::kCyan600,
+                   body);
+}
+
+QWidget *LeadDetailScreen::attachments()
+{
+    const QList<kjson::Object> project = kjson::objects(kjson::at(*m_page, "project_photos"));
+    const QList<kjson::Object> visitPhotos = kjson::objects(kjson::at(*m_page, "visit_photos"));
+    if (project.isEmpty() && visitPhotos.isEmpty())
+        return nullptr;
+    QWidget *body = leaddetail::column(8);
+    if (!project.isEmpty()) {
+        leaddetail::add(
+            body,
+            leaddetail::label(t(QStringLiteral("preview_pre_registration_project_photos_label")),
+                              13, QFont::Bold, leaddetail::kInk));
+        leaddetail::add(body, files(project, QStringLiteral("lead_project_file")));
+    }
+    if (!visitPhotos.isEmpty()) {
+        leaddetail::add(body, leaddetail::label(
+                                  t(QStringLiteral("preview_pre_registration_visit_photos_label")),
+                                  13, QFont::Bold, leaddetail::kInk));
+        leaddetail::add(body, files(visitPhotos, QStringLiteral("lead_visit_file")));
+    }
+    return section(QStringLiteral("lead_attachments"), QStringLiteral("photo_library"),
+                   t(QStringLiteral("preview_pre_registration_attachments_title")),
+                   KTone::kViolet600, body);
+}
+
+QWidget *LeadDetailScreen::analysis()
+{
+    QWidget *body = leaddetail::column(8);
+    const QList<kjson::Object> blocks = kjson::objects(kjson::at(*m_page, "analysis_blocks"));
+    const QList<kjson::Object> list = kjson::objects(kjson::at(*m_page, "analysis_files"));
+    int index = 0;
+    for (const kjson::Object &block : blocks) {
+        QWidget *inner = leaddetail::column(4);
+        leaddetail::add(inner, leaddetail::label(leaddetail::textOf(block, "title"), 13.5,
+                                                 QFont::ExtraBold, leaddetail::kInk));
+        QLabel *content =
+            leaddetail::selectable(leaddetail::textOf(block, "content").remove(QLatin1Char('\r')));
+        content->setObjectName(QStringLiteral("lead_analysis_") + QString::number(index++));
+        leaddetail::add(inner, content);
+        leaddetail::add(
+            body, leaddetail::boxed(
+                      new leaddetail::ToneBox(leaddetail::kPale, leaddetail::kLine, 8), inner));
+    }
+    if (!list.isEmpty()) {
+        leaddetail::add(
+            body,
+            leaddetail::label(t(QStringLiteral("preview_pre_registration_analysis_files_title")),
+                              13, QFont::Bold, leaddetail::kInk));
+        leaddetail::add(body, files(list, QStringLiteral("lead_analysis_file")));
+    }
+    if (blocks.isEmpty() && list.isEmpty())
+        leaddetail::add(
+            body, leaddetail::label(QStringLiteral("-"), 13, QFont::Normal, leaddetail::kMuted));
+    if (QAbstractButton *link =
+            webLink(t(QStringLiteral("preview_pre_registration_tab_analysis")), "analysis"))
+        leaddetail::add(body, link, Qt::AlignRight);
+    return section(QStringLiteral("lead_analysis"), QStringLiteral("description"),
+                   t(QStringLiteral("preview_pre_registration_tab_analysis")), KTone::kSlate600,
+                   body);
+}
+
+QWidget *LeadDetailScreen::tasks()
+{
+    const kjson::Array *raw = kjson::arr(kjson::at(*m_page, "linked_task_list"));
+    if (!raw)
+        return nullptr;
+    const QList<kjson::Object> list = kjson::objects(kjson::at(*m_page, "linked_task_list"));
+    const kjson::Object labels = kjson::object(kjson::at(*m_page, "task_labels"));
+    const auto l = [&labels](const char *key, const QString &fallback) {
+        const QString own = leaddetail::textOf(labels, key);
+        return own.isEmpty() ? fallback : own;
+    };
+    QWidget *body = leaddetail::column(8);
+    const kjson::Object texts = kjson::object(kjson::at(*m_page, "t"));
+    if (const QString hint =
+            leaddetail::textOf(texts, "preview_pre_registration_tasks_module_hint");
+        !hint.isEmpty())
+        leaddetail::add(body, leaddetail::label(hint, 12, QFont::Normal, leaddetail::kMuted));
+    int done = 0;
+    for (const kjson::Object &task : list)
+        done += leaddetail::textOf(task, "status") == u"done" ? 1 : 0;
+    auto *badges = new QWidget;
+    auto *badgeFlow = new KFlowLayout(badges, 6, 6);
+    const struct {
+        const char *name;
+        QString text;
+        QColor tone;
+    } counts[] = {
+        {"total",
+         l("total", QStringLiteral("Total")) + QLatin1Char(' ') + QString::number(list.size()),
+         KTone::kSlate500},
+        {"open",
+         l("open", QStringLiteral("Open")) + QLatin1Char(' ') + QString::number(list.size() - done),
+         KTone::kSky600},
+        {"done", l("done", QStringLiteral("Done")) + QLatin1Char(' ') + QString::number(done),
+         KTone::kGreen600},
+    };
+    for (const auto &c : counts) {
+        auto *badge = new leadkit::Badge(c.text, c.tone);
+        badge->setObjectName(QStringLiteral("lead_tasks_") + QLatin1String(c.name));
+        badge->show();
+        badgeFlow->addWidget(badge);
+    }
+    leaddetail::add(body, badges);
+    if (list.isEmpty())
+        leaddetail::add(body,
+                        leaddetail::label(t(QStringLiteral("preview_pre_registration_tasks_empty")),
+                                          13, QFont::Normal, leaddetail::kMuted));
+    const QString notSet = l("not_set", QStringLiteral("-"));
+    QPointer<LeadDetailScreen> self(this);
+    for (const kjson::Object &task : list) {
+        const qint64 id = kjson::integer(task, "id");
+        const QString status = leaddetail::textOf(task, "status");
+        const QColor tone = leaddetail::taskTone(status);
+        QWidget *inner = leaddetail::column(6);
+        auto *top = new QHBoxLayout;
+        top->setSpacing(6);
+        top->addWidget(
+            leaddetail::label(QStringLiteral("#") + QString::number(id) + QLatin1Char(' '), 12.5,
+                              QFont::Bold, leaddetail::kMuted));
+        top->addWidget(leaddetail::label(leaddetail::textOf(task, "title"), 13.5, QFont::ExtraBold,
+                                         leaddetail::kInk),
+                       1);
+        top->addWidget(new leadkit::Badge(leaddetail::textOf(task, "status_label"), tone), 0,
+                       Qt::AlignTop);
+        static_cast<QVBoxLayout *>(inner->layout())->addLayout(top);
+        if (const QString summary = leaddetail::textOf(task, "summary"); !summary.isEmpty())
+            leaddetail::add(inner, new leadkit::MutedLine(QStringLiteral("notes"), summary, 2));
+        auto *facts = new QWidget;
+        auto *factFlow = new KFlowLayout(facts, 10, 4);
+        const auto fact = [&](const char *icon, const QString &text, const char *name) {
+            auto *line = new leadkit::MutedLine(QString::fromLatin1(icon), text, 1);
+            line->setObjectName(
+                QStringLiteral("lead_task_%1_%2").arg(QString::fromLatin1(name)).arg(id));
+            line->show();
+            factFlow->addWidget(line);
+        };
+        fact("flag", leaddetail::textOf(task, "priority_label"), "priority");
+        fact("group", leaddetail::owners(kjson::at(task, "owners"), notSet), "owners");
+        const bool isDone = status == u"done";
+        const QString date = leaddetail::textOf(task, isDone ? "completed_at" : "due_at");
+        fact(isDone ? "check_circle" : "event",
+             (leaddetail::textOf(labels, isDone ? "completed" : "due") + QLatin1Char(' ') +
+              (date.isEmpty() ? notSet : date))
+                 .trimmed(),
+             "date");
+        if (const QString department = leaddetail::textOf(task, "department");
+            !department.isEmpty())
+            fact("apartment", department, "department");
+        leaddetail::add(inner, facts);
+        auto *card = new KCard(inner, QMargins(12, 10, 12, 10), id > 0);
+        card->setObjectName(QStringLiteral("lead_task_") + QString::number(id));
+        if (id > 0)
+            QObject::connect(card, &QAbstractButton::clicked, card, [self, id] {
+                if (self)
+                    self->openTask(id);
+            });
+        leaddetail::add(body, card);
+    }
+    const QString create = leaddetail::textOf(*m_page, "task_create_url");
+    if (kIsTrustedWebUrl(create)) {
+        QPushButton *button =
+            leaddetail::textButton(QStringLiteral("open_in_new"),
+                                   t(QStringLiteral("tasks_open_full_form")), KTone::kAmber600);
+        button->setObjectName(QStringLiteral("lead_task_create_web"));
+        QObject::connect(button, &QAbstractButton::clicked, button, [create] { kOpenWeb(create); });
+        leaddetail::add(body, button, Qt::AlignLeft);
+    }
+    QWidget *shown =
+        section(QStringLiteral("lead_tasks_section"), QStringLiteral("checklist"),
+                t(QStringLiteral("preview_pre_registration_tab_tasks")) + QStringLiteral(" (") +
+                    QString::number(list.size()) + QLatin1Char(')'),
+                KTone::kAmber600, body);
+    return shown;
+}
+
+QWidget *LeadDetailScreen::visits()
+{
+    QWidget *body = leaddetail::column(8);
+    const QList<kjson::Object> list = kjson::objects(kjson::at(*m_page, "visits"));
+    if (list.isEmpty())
+        leaddetail::add(
+            body, leaddetail::label(QStringLiteral("-"), 13, QFont::Normal, leaddetail::kMuted));
+    int index = 0;
+    for (const kjson::Object &entry : list) {
+        QWidget *inner = leaddetail::column(4);
+        leaddetail::add(inner,
+                        leaddetail::label(leaddetail::orDash(leaddetail::textOf(entry, "address")),
+                                          13.5, QFont::ExtraBold, leaddetail::kInk));
+        leaddetail::add(inner,
+                        new leadkit::MutedLine(QStringLiteral("schedule"),
+                                               leaddetail::textOf(entry, "scheduled_at"), 1));
+        QStringList people;
+        if (const kjson::Array *attendees = kjson::arr(kjson::at(entry, "attendees"))) {
+            for (const kjson::Value &person : *attendees)
+                people.append(kjson::str(&person));
+        }
+        if (!people.isEmpty()) {
+            auto *line =
+                new leadkit::MutedLine(QStringLiteral("group"), people.join(QStringLiteral("、")));
+            line->setObjectName(QStringLiteral("lead_visit_attendees_") + QString::number(index));
+            leaddetail::add(inner, line);
+        }
+        if (const QString summary = leaddetail::textOf(entry, "summary"); !summary.isEmpty())
+            leaddetail::add(inner, leaddetail::label(summary, 13, QFont::Normal, KTone::kSlate700));
+        const QList<kjson::Object> photos = kjson::objects(kjson::at(entry, "photos"));
+        if (!photos.isEmpty())
+            leaddetail::add(
+                inner, files(photos, QStringLiteral("lead_visit_photo_") + QString::number(index)));
+        QWidget *card = leaddetail::boxed(
+            new leaddetail::ToneBox(leaddetail::kPale, leaddetail::kLine, 8), inner);
+        card->setObjectName(QStringLiteral("lead_visit_") + QString::number(index++));
+        leaddetail::add(body, card);
+    }
+    if (QAbstractButton *link =
+            webLink(t(QStringLiteral("preview_pre_registration_tab_visits")), "visits"))
+        leaddetail::add(body, link, Qt::AlignRight);
+    return section(QStringLiteral("lead_visits"), QStringLiteral("photo_camera"),
+                   t(QStringLiteral("preview_pre_registration_tab_visits")), KTone::kOrange600,
+                   body);
+}
+
+QWidget *LeadDetailScreen::history()
+{
+    QWidget *body = leaddetail::column(10);
+    const QList<kjson::Object> list = kjson::objects(kjson::at(*m_page, "history"));
+    if (list.isEmpty())
+        leaddetail::add(
+            body, leaddetail::label(t(QStringLiteral("preview_pre_registration_history_empty")), 13,
+                                    QFont::Normal, leaddetail::kMuted));
+    int index = 0;
+    for (const kjson::Object &entry : list) {
+        auto *row = new QWidget;
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(10);
+        auto *avatar = new leaddetail::ToneBox(KTone::kSlate200, KTone::kSlate200, 15);
+        avatar->setFixedSize(30, 30);
+        QLabel *letter =
+            leaddetail::label(leaddetail::avatarLetter(leaddetail::textOf(entry, "actor")), 13,
+                              QFont::Bold, KTone::kSlate600);
+        letter->setAlignment(Qt::AlignCenter);
+        letter->setObjectName(QStringLiteral("lead_history_avatar_") + QString::number(index++));
+        auto *avatarLayout = new QVBoxLayout(avatar);
+        avatarLayout->setContentsMargins(0, 0, 0, 0);
+        avatarLayout->addWidget(letter);
+        h->addWidget(avatar, 0, Qt::AlignTop);
+        QWidget *texts = leaddetail::column(2);
+        leaddetail::add(texts, leaddetail::label(leaddetail::textOf(entry, "title"), 13.5,
+                                                 QFont::Bold, leaddetail::kInk));
+        leaddetail::add(texts, leaddetail::label(leaddetail::textOf(entry, "meta"), 12,
+                                                 QFont::Normal, leaddetail::kMuted));
+        leaddetail::add(texts, leaddetail::label(leaddetail::textOf(entry, "at"), 11, QFont::Normal,
+                                                 KTone::kSlate400));
+        h->addWidget(texts, 1);
+        leaddetail::add(body, row);
+    }
+    return section(QStringLiteral("lead_history"), QStringLiteral("history"),
+                   t(QStringLiteral("preview_pre_registration_tab_history")), KTone::kSlate600,
+                   body);
+}
+
+QWidget *LeadDetailScreen::comments()
+{
+    QWidget *body = leaddetail::column(10);
+    leaddetail::add(body,
+                    leaddetail::label(t(QStringLiteral("preview_pre_registration_comments_hint")),
+                                      12, QFont::Normal, leaddetail::kMuted));
+    const QList<kjson::Object> list = kjson::objects(kjson::at(*m_page, "comments"));
+    if (list.isEmpty())
+        leaddetail::add(
+            body, leaddetail::label(t(QStringLiteral("preview_pre_registration_comments_empty")),
+                                    13, QFont::Normal, leaddetail::kMuted));
+    const bool manage = canManage();
+    QPointer<LeadDetailScreen> self(this);
+    for (const kjson::Object &comment : list) {
+        const qint64 id = kjson::integer(comment, "id");
+        const bool resolved = kjson::isTrue(kjson::at(comment, "is_resolved"));
+        const bool correction = kjson::isTrue(kjson::at(comment, "is_correction"));
+        QColor fill = KRole::kSurface;
+        QColor stripe = leaddetail::kLine;
+        if (resolved) {
+            fill = KTone::kGreen50;
+            stripe = KTone::kGreen500;
+        } else if (correction) {
+            fill = KTone::kAmber50;
+            stripe = KTone::kAmber500;
+        }
+        QWidget *inner = leaddetail::column(6);
+        auto *head = new QWidget;
+        auto *headFlow = new KFlowLayout(head, 8, 4);
+        QLabel *who = leadkit::plain(leaddetail::textOf(comment, "user_name"), 13, QFont::Bold,
+                                     leaddetail::kInk);
+        who->show();
+        headFlow->addWidget(who);
+        QLabel *when = leadkit::plain(leaddetail::textOf(comment, "created_at"), 11.5,
+                                      QFont::Normal, leaddetail::kMuted);
+        when->show();
+        headFlow->addWidget(when);
+        if (correction) {
+            auto *badge = new leadkit::Badge(
+                t(QStringLiteral("preview_pre_registration_comments_correction_badge")),
+                KTone::kAmber800);
+            badge->setObjectName(QStringLiteral("lead_comment_correction_") + QString::number(id));
+            badge->show();
+            headFlow->addWidget(badge);
+        }
+        if (resolved) {
+            auto *badge = new leadkit::Badge(
+                t(QStringLiteral("preview_pre_registration_comments_resolved_badge")),
+                KTone::kGreen800);
+            badge->setObjectName(QStringLiteral("lead_comment_resolved_") + QString::number(id));
+            badge->show();
+            headFlow->addWidget(badge);
+        }
+        leaddetail::add(inner, head);
+        QLabel *text = leaddetail::selectable(leaddetail::textOf(comment, "body"));
+        text->setObjectName(QStringLiteral("lead_comment_body_") + QString::number(id));
+        leaddetail::add(inner, text);
+        if (resolved) {
+            if (const QString by = leaddetail::textOf(comment, "resolved_by_name"); !by.isEmpty())
+                leaddetail::add(
+                    inner,
+                    leaddetail::label(
+                        leadkit::fmt(
+                            t(QStringLiteral("preview_pre_registration_comments_resolved_by")),
+                            by) +
+                            QStringLiteral(" · ") + leaddetail::textOf(comment, "resolved_at"),
+                        11.5, QFont::Normal, leaddetail::kMuted));
+        } else if (correction && manage) {
+            auto *resolve = new leaddetail::PanelButton(
+                QStringLiteral("check"),
+                t(QStringLiteral("preview_pre_registration_comments_resolve")), KTone::kGreen600);
+            resolve->setObjectName(QStringLiteral("lead_comment_resolve_") + QString::number(id));
+            resolve->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+            resolve->setEnabled(!m_busy);
+            QObject::connect(resolve, &QAbstractButton::clicked, resolve, [self, id] {
+                if (self)
+                    self->resolveComment(id);
+            });
+            leaddetail::add(inner, resolve, Qt::AlignLeft);
+        }
+        QWidget *card =
+            leaddetail::boxed(new leaddetail::ToneBox(fill, leaddetail::kLine, 10, stripe), inner,
+                              QMargins(16, 10, 12, 10));
+        card->setObjectName(QStringLiteral("lead_comment_") + QString::number(id));
+        leaddetail::add(body, card);
+    }
+    if (manage) {
+        QWidget *composer = leaddetail::column(8);
+        auto *edit = new QPlainTextEdit;
+        edit->setObjectName(QStringLiteral("lead_comment_body"));
+        edit->setPlaceholderText(
+            t(QStringLiteral("preview_pre_registration_comments_placeholder")));
+        edit->setPlainText(m_comment);
+        const int line = edit->fontMetrics().lineSpacing();
+        edit->setMinimumHeight(line * 3 + 18);
+        edit->setMaximumHeight(line * 8 + 18);
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [self, edit] {
+            if (!self)
+                return;
+            self->m_comment = edit->toPlainText();
+            self->syncSend();
+        });
+        leaddetail::add(composer, edit);
+        auto *box = new QCheckBox(kPlainButtonText(
+            t(QStringLiteral("preview_pre_registration_comments_request_correction"))));
+        box->setObjectName(QStringLiteral("lead_comment_correction"));
+        box->setChecked(m_correction);
+        QObject::connect(box, &QCheckBox::toggled, box, [self](bool on) {
+            if (self)
+                self->m_correction = on;
+        });
+        leaddetail::add(composer, box);
+        auto *send = new QPushButton(
+            KIcons::named(QStringLiteral("send"), KRole::kOnAccent),
+            kPlainButtonText(t(QStringLiteral("preview_pre_registration_comments_submit"))));
+        send->setObjectName(QStringLiteral("lead_comment_send"));
+        QObject::connect(send, &QAbstractButton::clicked, send, [self] {
+            if (self)
+                self->sendComment();
+        });
+        m_send = send;
+        syncSend();
+        leaddetail::add(composer, send, Qt::AlignRight);
+        leaddetail::add(
+            body, leaddetail::boxed(
+                      new leaddetail::ToneBox(KTone::kPurple50, KTone::kPurple100, 10), composer));
+    }
+    return section(QStringLiteral("lead_comments"), QStringLiteral("forum"),
+                   t(QStringLiteral("preview_pre_registration_comments_title")), KTone::kViolet600,
+                   body);
+}

@@ -1,0 +1,371 @@
+#include "screen_test_env.h"
+#include "url_recorder.h"
+
+#include "core/detach.h"
+#include "nav/nav.h"
+#include "screens/sales/lead_detail_screen.h"
+#include "screens/sales/lead_kit.h"
+#include "ui/kit/tappable.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kPath = QStringLiteral("/api/mobile/brisel/v1/leads_page.php");
+
+QByteArray page(const std::function<void(boost::json::object &)> &edit = {})
+{
+    boost::json::value value = kFixtureJson(QStringLiteral("sales/lead_page.json"));
+    if (edit)
+        edit(value.as_object());
+    return kjson::serialize(value);
+}
+
+QCoro::Task<void> ldAwaitPush(KNavigator *navigator, QWidget *page,
+                              std::shared_ptr<std::optional<QVariant>> out)
+{
+    QCoro::Task<QVariant> pushed = navigator->push(page);
+    const QVariant result = co_await std::move(pushed);
+    *out = result;
+}
+
+} // namespace
+
+class TstLeadDetail : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<KScreenTestEnv> m_env;
+    std::shared_ptr<std::optional<QVariant>> m_closed;
+
+    LeadDetailScreen *open(const QByteArray &body = page(), const QString &id = "pre_ana_01",
+                           const QString &initialTab = {})
+    {
+        m_env->server->on("GET", kPath, KScript::json(200, body));
+        auto *screen = new LeadDetailScreen(id, QStringLiteral("Título"), initialTab);
+        m_closed = std::make_shared<std::optional<QVariant>>();
+        kDetach(ldAwaitPush(m_env->navigator, screen, m_closed), "test");
+        kWaitFor([screen] { return screen->page().has_value(); });
+        kSettle();
+        return screen;
+    }
+    [[nodiscard]] int requests(const QByteArray &method) const
+    {
+        int n = 0;
+        for (const KLocalHttpRequest &request : m_env->server->requestsTo(kPath))
+            n += request.method == method ? 1 : 0;
+        return n;
+    }
+    [[nodiscard]] QList<QByteArray> posts() const
+    {
+        QList<QByteArray> out;
+        for (const KLocalHttpRequest &request : m_env->server->requestsTo(kPath)) {
+            if (request.method == "POST")
+                out << kBodyOf(request);
+        }
+        return out;
+    }
+    template <typename T = QWidget>
+    T *find(const QString &name) const
+    {
+        return m_env->window->findChild<T *>(name);
+    }
+    [[nodiscard]] QString text(const QString &name) const { return find<QLabel>(name)->text(); }
+    bool answerConfirm(const char *button, QString *message = nullptr)
+    {
+        if (!kWaitFor([this, button] { return find<QPushButton>(button) != nullptr; }))
+            return false;
+        if (message)
+            *message = find<QLabel>(QStringLiteral("confirm-message"))->text();
+        find<QPushButton>(QString::fromLatin1(button))->click();
+        return kWaitFor([this] { return m_env->overlays()->count() == 0; });
+    }
+    void typeComment(const QString &value)
+    {
+        auto *edit = find<QPlainTextEdit>(QStringLiteral("lead_comment_body"));
+        edit->setPlainText(value);
+    }
+    bool back()
+    {
+        return m_env->navigator->back() && kWaitFor([this] { return m_closed->has_value(); });
+    }
+
+private Q_SLOTS:
+    void init() { m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860)); }
+    void cleanup() { m_env.reset(); }
+
+    void readings()
+    {
+        QCOMPARE(leaddetail::avatarLetter(QStringLiteral("𝒜na")), QStringLiteral("𝒜"));
+        QCOMPARE(leaddetail::avatarLetter(QStringLiteral("bia")), QStringLiteral("b"));
+        QCOMPARE(leaddetail::avatarLetter(QString()), QStringLiteral("?"));
+        QCOMPARE(leaddetail::taskCountText(1, "one", "many"), QStringLiteral("1 one"));
+        QCOMPARE(leaddetail::taskCountText(0, "one", "many"), QStringLiteral("0 many"));
+        QCOMPARE(leaddetail::taskCountText(2, "one", "many"), QStringLiteral("2 many"));
+        const kjson::Value empty = kjson::parse(R"(["", ""])").value();
+        QCOMPARE(leaddetail::owners(&empty, "-"), QStringLiteral("-"));
+        const kjson::Value two = kjson::parse(R"(["Ana", "", "Bia"])").value();
+        QCOMPARE(leaddetail::owners(&two, "-"), QStringLiteral("Ana, Bia"));
+        const kjson::Value text = kjson::parse(R"("Ana")").value();
+        QCOMPARE(leaddetail::owners(&text, "x"), QStringLiteral("x"));
+    }
+
+    void loadsTheLeadAndShowsItsSections()
+    {
+        LeadDetailScreen *screen = open(page(), QStringLiteral("a&b=c"));
+        const KLocalHttpRequest get = *m_env->server->lastTo(kPath);
+        QCOMPARE(get.queryValue(QStringLiteral("lead")), QStringLiteral("a&b=c"));
+        QCOMPARE(screen->titleText(), QStringLiteral("Ana Souza"));
+        QCOMPARE(text(QStringLiteral("lead_hero_status")), QStringLiteral("Novo"));
+        // Pipeline: two visits and a meeting, three linked tasks.
+        QCOMPARE(text(QStringLiteral("lead_stage_value_03")),
+                 QStringLiteral("2 visitas · 1 reunião"));
+        QCOMPARE(text(QStringLiteral("lead_stage_value_04")), QStringLiteral("3 tarefas"));
+        // Tasks: done, blocked, doing.
+        QCOMPARE(find<leadkit::Badge>(QStringLiteral("lead_tasks_total"))->text(),
+                 QStringLiteral("Total 3"));
+        QCOMPARE(find<leadkit::Badge>(QStringLiteral("lead_tasks_open"))->text(),
+                 QStringLiteral("Abertas 2"));
+        QCOMPARE(find<leadkit::Badge>(QStringLiteral("lead_tasks_done"))->text(),
+                 QStringLiteral("Concluídas 1"));
+        QCOMPARE(find<leadkit::MutedLine>(QStringLiteral("lead_task_owners_15"))->text(),
+                 QStringLiteral("Não definido"));
+        QCOMPARE(find<leadkit::MutedLine>(QStringLiteral("lead_task_date_14"))->text(),
+                 QStringLiteral("Concluída em 09/12/2026"));
+        // A visit whose attendees are a text has no attendees line; the history avatar keeps
+        // a character outside the basic plane whole.
+        QVERIFY(find(QStringLiteral("lead_visit_attendees_0")));
+        QVERIFY(!find(QStringLiteral("lead_visit_attendees_1")));
+        QCOMPARE(text(QStringLiteral("lead_history_avatar_0")), QStringLiteral("𝒜"));
+        QCOMPARE(text(QStringLiteral("lead_history_avatar_2")), QStringLiteral("?"));
+        // Analysis contents lose their carriage returns and are selectable plain text.
+        auto *analysis = find<QLabel>(QStringLiteral("lead_analysis_0"));
+        QVERIFY(!analysis->text().contains(QLatin1Char('\r')));
+        QCOMPARE(analysis->textFormat(), Qt::PlainText);
+        QVERIFY(analysis->textInteractionFlags() & Qt::TextSelectableByMouse);
+        // A picture on another host is a disabled chip; the untrusted web page is no link.
+        QVERIFY(find<QPushButton>(QStringLiteral("lead_project_file_0"))->isEnabled());
+        QVERIFY(!find<QPushButton>(QStringLiteral("lead_project_file_1"))->isEnabled());
+        QVERIFY(find(QStringLiteral("lead_web_meeting")));
+        QVERIFY(!find(QStringLiteral("lead_web_tasks")));
+        QVERIFY(!find(QStringLiteral("lead_detail_budget_other")));
+        QVERIFY(find(QStringLiteral("lead_detail_budget_primary")));
+        // Resolved comments have no resolve button; the open correction has one.
+        QVERIFY(find(QStringLiteral("lead_comment_resolve_9")));
+        QVERIFY(!find(QStringLiteral("lead_comment_resolve_8")));
+        QVERIFY(find(QStringLiteral("lead_comment_correction_8")));
+        QVERIFY(find(QStringLiteral("lead_comment_resolved_8")));
+    }
+
+    void tasksGoFirstOnlyWhenAskedAndListed_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("tasks tab") << "tasks" << true << true;
+        QTest::newRow("no tab") << "" << true << false;
+        QTest::newRow("tasks tab, no list") << "tasks" << false << false;
+    }
+    void tasksGoFirstOnlyWhenAskedAndListed()
+    {
+        QFETCH(QString, tab);
+        QFETCH(bool, listed);
+        QFETCH(bool, first);
+        open(page([listed](boost::json::object &root) {
+                 if (!listed)
+                     root.erase("linked_task_list");
+             }),
+             QStringLiteral("pre_ana_01"), tab);
+        QWidget *tasks = find(QStringLiteral("lead_tasks_section"));
+        QCOMPARE(tasks != nullptr, listed);
+        if (!listed)
+            return;
+        QWidget *stages = find(QStringLiteral("lead_stages"));
+        QWidget *actions = find(QStringLiteral("lead_actions"));
+        const int tasksY = tasks->mapTo(m_env->window.get(), QPoint()).y();
+        const int stagesY = stages->mapTo(m_env->window.get(), QPoint()).y();
+        const int actionsY = actions->mapTo(m_env->window.get(), QPoint()).y();
+        QVERIFY(tasksY > stagesY);
+        QCOMPARE(tasksY < actionsY, first);
+    }
+
+    void widthsChooseColumnsAndTiles_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("twoColumns");
+        QTest::addColumn<int>("tilesPerRow");
+        QTest::newRow("699") << 699 << false << 2;
+        QTest::newRow("700") << 700 << false << 4;
+        QTest::newRow("899") << 899 << false << 4;
+        QTest::newRow("900") << 900 << true << 4;
+    }
+    void widthsChooseColumnsAndTiles()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, twoColumns);
+        QFETCH(int, tilesPerRow);
+        m_env.reset();
+        m_env = std::make_unique<KScreenTestEnv>(QSize(width, 860));
+        LeadDetailScreen *screen = open();
+        QCOMPARE(screen->width(), width);
+        auto *grid = qobject_cast<QGridLayout *>(find(QStringLiteral("lead_stages"))->layout());
+        QCOMPARE(grid->columnCount(), tilesPerRow);
+        const QPoint actions = find(QStringLiteral("lead_actions"))->mapTo(screen, QPoint());
+        const QPoint overview = find(QStringLiteral("lead_overview"))->mapTo(screen, QPoint());
+        // Two columns: actions to the right of the overview; one: actions first, above it.
+        QCOMPARE(actions.x() > overview.x(), twoColumns);
+        QCOMPARE(actions.y() < overview.y(), !twoColumns);
+    }
+
+    void actionsFollowStatusAndPermission_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("manage");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("new") << "new" << true << QStringList{"approve", "archive"} << true;
+        QTest::newRow("approved") << "approved" << true << QStringList{"archive"} << true;
+        QTest::newRow("archived") << "archived" << true << QStringList{"restore"} << true;
+        QTest::newRow("no manage") << "new" << false << QStringList{"approve", "archive"} << false;
+    }
+    void actionsFollowStatusAndPermission()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, manage);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, enabled);
+        open(page([&](boost::json::object &root) {
+            root["lead"].as_object()["status"] = kjson::jstr(status);
+            root["can_manage"] = manage;
+        }));
+        for (const char *key : {"approve", "archive", "restore"}) {
+            auto *button = find<QAbstractButton>(QStringLiteral("lead_detail_") + key);
+            QCOMPARE(button != nullptr, shown.contains(QString::fromLatin1(key)));
+            if (button)
+                QCOMPARE(button->isEnabled(), enabled);
+        }
+        QCOMPARE(find<QAbstractButton>(QStringLiteral("lead_detail_client"))->isEnabled(), manage);
+        // Links work whatever the permission.
+        QVERIFY(find<QAbstractButton>(QStringLiteral("lead_detail_demand"))->isEnabled());
+        QCOMPARE(find(QStringLiteral("lead_comment_body")) != nullptr, manage);
+        QCOMPARE(find(QStringLiteral("lead_comment_resolve_9")) != nullptr, manage);
+    }
+
+    void aPageWithoutALead()
+    {
+        LeadDetailScreen *screen =
+            open(page([](boost::json::object &root) { root.erase("lead"); }));
+        QCOMPARE(screen->titleText(), QStringLiteral("Título"));
+        QCOMPARE(text(QStringLiteral("lead_hero_name")), QStringLiteral("-"));
+        QVERIFY(text(QStringLiteral("lead_hero_company")).startsWith(QStringLiteral("-  ·  ")));
+        QVERIFY(!find<KTappable>(QStringLiteral("lead_chip_email"))->isTappable());
+        QVERIFY(!find<KTappable>(QStringLiteral("lead_chip_phone"))->isTappable());
+        QCOMPARE(text(QStringLiteral("lead_chip_text_email")), QStringLiteral("-"));
+    }
+
+    void archiveAsksPostsAndReloads()
+    {
+        LeadDetailScreen *screen = open();
+        m_env->server->on("POST", kPath, KScript::json(200, R"({"message":"Lead arquivado"})"));
+        find<QAbstractButton>(QStringLiteral("lead_detail_archive"))->click();
+        QString message;
+        QVERIFY(answerConfirm("confirm-ok", &message));
+        QCOMPARE(message, QStringLiteral("Arquivar\n\nAna Souza\nO lead vai para o arquivo."));
+        QVERIFY(kWaitFor([this] { return requests("GET") == 2; }));
+        QCOMPARE(posts(), (QList<QByteArray>{R"({"action":"lead_archive","id":"pre_ana_01"})"}));
+        QCOMPARE(m_env->snack(), QStringLiteral("Lead arquivado"));
+        QVERIFY(screen->changed());
+        QVERIFY(back());
+        QCOMPARE(**m_closed, QVariant(true));
+    }
+
+    void decliningPostsNothing()
+    {
+        open();
+        find<QAbstractButton>(QStringLiteral("lead_detail_archive"))->click();
+        QVERIFY(answerConfirm("confirm-cancel"));
+        kDrainEvents();
+        QVERIFY(posts().isEmpty());
+        QVERIFY(back());
+        QCOMPARE(**m_closed, QVariant(false));
+    }
+
+    void commentsSendTrimmedWithTheCorrectionFlag()
+    {
+        LeadDetailScreen *screen = open();
+        m_env->server->on("POST", kPath, KScript::json(200, R"({"message":"ok"})"));
+        auto *send = find<QPushButton>(QStringLiteral("lead_comment_send"));
+        typeComment(QStringLiteral("   "));
+        QVERIFY(!send->isEnabled());
+        typeComment(QStringLiteral("  Ver preço  "));
+        QVERIFY(send->isEnabled());
+        find<QCheckBox>(QStringLiteral("lead_comment_correction"))->setChecked(true);
+        send->click();
+        QVERIFY(kWaitFor([this] { return requests("GET") == 2; }));
+        QVERIFY(kSettle());
+        QCOMPARE(posts(), (QList<QByteArray>{R"({"action":"lead_comment","body":"Ver preço",)"
+                                             R"("correction":1,"id":"pre_ana_01"})"}));
+        QCOMPARE(screen->commentText(), QString());
+        QVERIFY(!screen->correctionAsked());
+        QVERIFY(!find<QCheckBox>(QStringLiteral("lead_comment_correction"))->isChecked());
+        // Without the box, no correction key.
+        typeComment(QStringLiteral("Outro"));
+        find<QPushButton>(QStringLiteral("lead_comment_send"))->click();
+        QVERIFY(kWaitFor([this] { return posts().size() == 2; }));
+        QCOMPARE(posts().last(),
+                 QByteArray(R"({"action":"lead_comment","body":"Outro","id":"pre_ana_01"})"));
+    }
+
+    void aFailedCommentKeepsTextAndBox()
+    {
+        LeadDetailScreen *screen = open();
+        m_env->server->on("POST", kPath,
+                          KScript::json(500, R"({"message":"Não foi possível salvar"})"));
+        typeComment(QStringLiteral("falha"));
+        find<QCheckBox>(QStringLiteral("lead_comment_correction"))->setChecked(true);
+        find<QPushButton>(QStringLiteral("lead_comment_send"))->click();
+        QVERIFY(kWaitFor([this] { return m_env->snack() == u"Não foi possível salvar"; }));
+        QVERIFY(kSettle());
+        QCOMPARE(requests("GET"), 1);
+        QCOMPARE(screen->commentText(), QStringLiteral("falha"));
+        QVERIFY(screen->correctionAsked());
+        QCOMPARE(find<QPlainTextEdit>(QStringLiteral("lead_comment_body"))->toPlainText(),
+                 QStringLiteral("falha"));
+        QVERIFY(!screen->changed());
+        QVERIFY(back());
+        QCOMPARE(**m_closed, QVariant(false));
+    }
+
+    void resolvePostsWithoutAsking()
+    {
+        open();
+        m_env->server->on("POST", kPath, KScript::json(200, R"({"message":"ok"})"));
+        find<QAbstractButton>(QStringLiteral("lead_comment_resolve_9"))->click();
+        QVERIFY(kWaitFor([this] { return requests("GET") == 2; }));
+        QCOMPARE(posts(), (QList<QByteArray>{R"({"action":"lead_comment_resolve","comment_id":9,)"
+                                             R"("id":"pre_ana_01"})"}));
+    }
+
+    void closingWhileAPostIsHeldChangesNothing()
+    {
+        open();
+        std::shared_ptr<KLocalHttpExchange> held;
+        m_env->server->onRaw("POST", kPath, [&held](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held = std::move(exchange);
+        });
+        find<QAbstractButton>(QStringLiteral("lead_comment_resolve_9"))->click();
+        QVERIFY(kWaitFor([&held] { return held != nullptr; }));
+        QVERIFY(back());
+        held->respondJson(200, R"({"message":"Correção resolvida"})");
+        QVERIFY(kSettle());
+        QCOMPARE(requests("GET"), 1);
+        QCOMPARE(m_env->snack(), QString());
+    }
+};
+
+QTEST_MAIN(TstLeadDetail)
+#include "tst_lead_detail.moc"
