@@ -379,7 +379,10 @@ private Q_SLOTS:
         QCOMPARE(m_env->made.first().className, QStringLiteral("MdDetailPage"));
         QCOMPARE(kjson::integer(m_env->made.first().values, "id"), 42);
         QCOMPARE(kjson::str(m_env->made.first().values, "kind"), QStringLiteral("inv"));
-        m_env->navigator->pop();
+        // Wide: the document opened as a side panel.
+        QCOMPARE(m_env->overlays()->count(), 1);
+        QVERIFY(kjson::isTrue(kjson::at(m_env->made.first().values, "panel")));
+        m_env->overlays()->dismissTop();
         QVERIFY(kSettle());
 
         find<MdButton>(QStringLiteral("md-delete-7"))->click();

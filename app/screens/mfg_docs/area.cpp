@@ -4,6 +4,7 @@
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/mfg_docs/md_detail_page.h"
 #include "screens/mfg_docs/mfg_docs_screen.h"
 
 namespace {
@@ -41,8 +42,11 @@ void area::mfg_docs::registerArea(KAreaRegistry &registry)
             args.access = kjson::str(values, "access");
             return new MfgDocsScreen(std::move(args));
         });
-    // The document page is built with the document workflow; until then it is a placeholder.
-    registry.addPendingScreen(QStringLiteral("MdDetailPage"));
+    registry.addScreen(
+        "MdDetailPage", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            return new MdDetailPage(kjson::str(values, "kind"), kjson::integer(values, "id"),
+                                    kjson::isTrue(kjson::at(values, "panel")));
+        });
     registry.addScreenRoute("mfg_docs", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
         kjson::Object values =

@@ -92,3 +92,8 @@ private:
     std::function<void()> m_onTap;
     bool m_card;
 };
+
+/// A white card with a light border and rounded corners: a header line (an icon, the bold
+/// title), a thin rule, then `body`. Named `key`; owned by its parent; UI thread.
+[[nodiscard]] QWidget *mdSectionCard(const QString &title, const QString &icon, QWidget *body,
+                                     const QString &key);

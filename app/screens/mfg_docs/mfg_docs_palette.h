@@ -67,4 +67,27 @@ inline constexpr QColor kMuted = KTone::kSlate500;
 inline constexpr QColor kInk = KTone::kFloorCharcoal;
 inline constexpr QColor kSurface = KTone::kWhite;
 
+// The document page.
+inline constexpr QColor kPanelScrim = KTone::kSlate900;
+inline constexpr QColor kRule = KTone::kSlate900;
+inline constexpr QColor kSlate = KTone::kSlate500;
+inline constexpr QColor kCaption = KTone::kSlate500;
+inline constexpr QColor kSubstatus = KTone::kAmber800;
+inline constexpr QColor kLineHead{0xF6, 0xF8, 0xFC};
+inline constexpr QColor kHistoryRule = KTone::kSlate200;
+inline constexpr QColor kReturnFill{0xFF, 0xF8, 0xE1};
+inline constexpr QColor kReturnLine{0xF0, 0xC3, 0x6D};
+inline constexpr QColor kReturnTitle = KTone::kAmber800;
+inline constexpr QColor kReturnMeta{0x8D, 0x6E, 0x63};
+inline constexpr QColor kReasonSubmit = KTone::kAmber600;
+inline constexpr QColor kReasonError = KTone::kRed700;
+inline constexpr QColor kSealDoneLine{0xB8, 0xE3, 0xCB};
+inline constexpr QColor kSealYou = KTone::kRed600;
+inline constexpr QColor kSealWaitLine{0xCF, 0xD5, 0xDF};
+inline constexpr QColor kSealWaitFill{0xFB, 0xFC, 0xFE};
+inline constexpr QColor kSealInk{0xD1, 0x24, 0x2F};
+inline constexpr QColor kSealEmptyRing = KTone::kSlate300;
+inline constexpr QColor kSealBand = KTone::kSlate50;
+inline constexpr QColor kSealYourTurn{0xB0, 0x2A, 0x37};
+
 } // namespace mdpal

@@ -5,11 +5,13 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/s.h"
+#include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/mfg_docs/md_detail_opener.h"
 #include "screens/mfg_docs/md_generate_pane.h"
 #include "screens/mfg_docs/md_kit.h"
 #include "screens/mfg_docs/md_list_parts.h"
+#include "screens/mfg_docs/md_template_dialog.h"
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
 #include "ui/kit/content_scroll.h"
@@ -18,12 +20,14 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/lucide.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -469,9 +473,9 @@ QWidget *MfgDocsScreen::buildHero()
         controls->addWidget(sync);
     }
     if (isDn()) {
-        auto *templ =
-            new MdButton(S::t(QStringLiteral("md_template")), QStringLiteral("table_chart"), {},
-                         QStringLiteral("secondary"), true, false);
+        auto *templ = new MdButton(
+            S::t(QStringLiteral("md_template")), QStringLiteral("table_chart"),
+            [this] { runTask(openTemplates()); }, QStringLiteral("secondary"), true, false);
         templ->setObjectName(QStringLiteral("md-template"));
         // The sync button's label may wrap; this one keeps its one word whole.
         templ->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -531,9 +535,91 @@ QWidget *MfgDocsScreen::buildGeneratePane()
 
 QWidget *MfgDocsScreen::buildSettings()
 {
-    auto *line =
-        new KKitLabel(S::t(QStringLiteral("md_settings_soon")), 14, QFont::Normal, mdpal::kMuted);
-    line->setObjectName(QStringLiteral("md-settings"));
-    line->setWordWrap(true);
-    return line;
+    const kjson::Object &page = *m_page;
+    auto *settings = new QWidget;
+    settings->setObjectName(QStringLiteral("md-settings"));
+    auto *column = new QVBoxLayout(settings);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceM);
+
+    auto *billing = new QWidget;
+    auto *billingColumn = new QVBoxLayout(billing);
+    billingColumn->setContentsMargins(0, 0, 0, 0);
+    billingColumn->setSpacing(10);
+    auto *text = new KKitLabel(S::t(QStringLiteral("md_set_billing_text")), 13.5, QFont::Normal,
+                               mdpal::kInk);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    billingColumn->addWidget(text);
+    auto *clients = new MdButton(
+        S::t(QStringLiteral("md_set_clients")), QStringLiteral("business"),
+        [] { kDetach(KNav::instance().open(QStringLiteral("client")), QStringLiteral("clients")); },
+        QStringLiteral("primary"), true, false);
+    clients->setObjectName(QStringLiteral("md-set-clients"));
+    billingColumn->addWidget(clients, 0, Qt::AlignLeft);
+    column->addWidget(mdSectionCard(S::t(QStringLiteral("md_set_billing")),
+                                    QStringLiteral("settings"), billing,
+                                    QStringLiteral("md-set-billing")));
+
+    auto *tpl = new QWidget;
+    auto *tplColumn = new QVBoxLayout(tpl);
+    tplColumn->setContentsMargins(0, 0, 0, 0);
+    tplColumn->setSpacing(10);
+    const kjson::Object active = mdkit::map(page, "template");
+    auto *state = new KKitLabel(active.empty()
+                                    ? S::t(QStringLiteral("md_tpl_none"))
+                                    : S::f(QStringLiteral("md_tpl_active"),
+                                           {{QStringLiteral("name"), mdkit::text(active, "name")}}),
+                                13.5, QFont::DemiBold, mdpal::kInk);
+    state->setObjectName(QStringLiteral("md-set-tpl-state"));
+    state->setTextFormat(Qt::PlainText);
+    state->setWordWrap(true);
+    tplColumn->addWidget(state);
+    const bool manager = templateManager();
+    if (!manager) {
+        auto *web =
+            new KKitLabel(S::t(QStringLiteral("md_tpl_web")), 12.5, QFont::Normal, mdpal::kMuted);
+        web->setObjectName(QStringLiteral("md-set-tpl-web"));
+        web->setTextFormat(Qt::PlainText);
+        web->setWordWrap(true);
+        tplColumn->addWidget(web);
+    }
+    auto *open = new QPushButton(
+        KLucide::icon(manager ? QStringLiteral("table") : QStringLiteral("external-link"),
+                      mdpal::kPrimary, 18),
+        S::t(manager ? QStringLiteral("md_template") : QStringLiteral("gw_open_web")));
+    open->setObjectName(QStringLiteral("mfg-invoice-templates"));
+    open->setIconSize(QSize(18, 18));
+    connect(open, &QPushButton::clicked, this, [this] { runTask(openTemplates()); });
+    tplColumn->addWidget(open, 0, Qt::AlignLeft);
+    column->addWidget(mdSectionCard(S::t(QStringLiteral("md_set_tpl")),
+                                    QStringLiteral("table_view"), tpl,
+                                    QStringLiteral("md-set-tpl")));
+    return settings;
+}
+
+bool MfgDocsScreen::templateManager() const
+{
+    if (!m_page)
+        return false;
+    const kjson::Value *value = kjson::at(*m_page, "template_manager");
+    return value && value->is_bool() && value->get_bool();
+}
+
+QCoro::Task<void> MfgDocsScreen::openTemplates()
+{
+    if (!m_page)
+        co_return;
+    QPointer<MfgDocsScreen> guard(this);
+    const QString url = mdTemplateWebUrl(m_args.kind, *m_page);
+    if (!templateManager()) {
+        kOpenWeb(url);
+        co_return;
+    }
+    QCoro::Task<bool> showing = MdTemplateDialog::show(this, m_args.kind, url);
+    const bool changed = co_await std::move(showing);
+    if (!guard || !changed)
+        co_return;
+    QCoro::Task<void> reloading = reloadAndWait();
+    co_await std::move(reloading);
 }

@@ -93,6 +93,11 @@ public:
     QCoro::Task<void> cancelInvoice(qint64 id);
     /// What the generation pane calls after a creation: back to the list, reload, open `id`.
     QCoro::Task<void> generated(qint64 id);
+    /// The template manager of this kind: the in-app dialog when the page says so (the list
+    /// reloads after it when something was saved), else the manager's web page.
+    QCoro::Task<void> openTemplates();
+    /// Whether the page's `template_manager` is the boolean true.
+    [[nodiscard]] bool templateManager() const;
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;

@@ -123,6 +123,9 @@ public:
     {
         setGeometry(host->rect());
         setObjectName(m_options.scrimObjectName);
+        setAccessibleName(m_options.scrimAccessibleName);
+        if (m_options.enterMs >= 0)
+            enterMs = m_options.enterMs;
         m_surface = new KOverlaySurface(kind, m_options, this);
         m_surface->installEventFilter(this);
         setContent(content);
@@ -185,6 +188,7 @@ public:
             m_share = openingShare(options);
         m_options = std::move(options);
         setObjectName(m_options.scrimObjectName);
+        setAccessibleName(m_options.scrimAccessibleName);
         m_surface->setOptions(m_options);
         relayout();
         update();
@@ -307,7 +311,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QColor scrim = KTheme::kShade;
+        QColor scrim = m_options.scrimColor.isValid() ? m_options.scrimColor : KTheme::kShade;
         scrim.setAlphaF(
             static_cast<float>(std::clamp(m_options.scrimOpacity * m_progress, 0.0, 1.0)));
         painter.fillRect(rect(), scrim);

@@ -52,8 +52,15 @@ struct KOverlayOptions {
     /// Dialog: the least room kept free at the window's left and right, and top and bottom.
     int sideGap = 18;
     int edgeGap = 24;
-    /// Darkness of the scrim (black at this opacity).
+    /// Darkness of the scrim (`scrimColor` at this opacity).
     double scrimOpacity = KTheme::kScrim.alphaF();
+    /// Colour of the scrim, its own alpha ignored (invalid: black).
+    QColor scrimColor;
+    /// Accessible name of the scrim (what a screen reader says of a click outside).
+    QString scrimAccessibleName;
+    /// How long the surface takes to come in, in milliseconds before `KMotion` (-1: the
+    /// theme's entering duration).
+    int enterMs = -1;
     /// Colour of the surface.
     QColor surface = KTheme::kSurface;
     /// Corner radius of the surface (-1: 16).

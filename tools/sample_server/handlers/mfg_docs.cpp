@@ -4,9 +4,17 @@
 //   GET  mfg_docs_page.php?doc=inv&op=generate&gen_period=YYYY-MM[&man_q][&man_client]
 //        three candidates for the current month, none for other months; clients found by the
 //        search; a picked client's three delivery notes
-//   POST mfg_docs_page.php {"doc":…,"action":"sync_drafts"|"regenerate"|"delete_invoice"|
-//        "transition",…}   changes kept in memory; bruno@velmar.test may not edit (403)
+//   GET  mfg_docs_page.php?doc=…&op=detail|xlsx&id=…       one document (mfg_docs_detail.cpp)
+//   GET  mfg_docs_page.php?doc=inv&op=pdf_preview&client_id=…&dn_ids=…   a small PDF
+//   GET  mfg_docs_page.php?doc=…&op=templates|template_file   the templates
+//   (mfg_docs_templates.cpp) POST mfg_docs_page.php
+//   {"doc":…,"action":"sync_drafts"|"regenerate"|"delete_invoice"|
+//        "transition"|"generate"|"generate_all"|"generate_manual",…} and the document page's
+//        actions; changes kept in memory; bruno@velmar.test may not edit (403); creations for
+//        client 99 are refused (422)
 #include "handlers/auth.h"
+#include "handlers/mfg_docs_detail.h"
+#include "handlers/mfg_docs_templates.h"
 #include "sample_server.h"
 
 #include <QDate>
@@ -56,45 +64,48 @@ void addId(KSampleServer &server, const QString &key, int id)
 
 // ---- delivery notes
 
-QJsonArray deliveryNotes(KSampleServer &server)
+QJsonObject noteRow(KSampleServer &server, int i)
 {
     static const char *kStatuses[] = {"pre",       "editing",  "review",   "approved", "published",
                                       "published", "returned", "canceled", "deleted",  "editing"};
     static const char *kTitles[] = {"Eixo de transmissão usinado", "ブラケット 溶接組立",
                                     "Flange de aço inox", "シャフト 精密研削",
                                     "Suporte de motor pintado"};
+    const QDate base(2026, 12, 18);
+    QString status = i > 40 ? QStringLiteral("pre") : QString::fromLatin1(kStatuses[i % 10]);
+    if (const QString changed = detailStatus(server, true, i); !changed.isEmpty())
+        status = changed;
+    QString group = QStringLiteral("creating");
+    if (status == u"review" || status == u"approved")
+        group = QStringLiteral("created");
+    else if (status == u"published")
+        group = QStringLiteral("sent");
+    else if (status == u"canceled" || status == u"deleted")
+        group = status;
+    const Client &client = kClients[i % 5];
+    const QDate delivery = base.addDays(-i * 9);
+    return QJsonObject{
+        {"id", i},
+        {"code", QStringLiteral("DN-%1-%2").arg(delivery.year()).arg(i, 4, 10, QLatin1Char('0'))},
+        {"group", group},
+        {"status", status},
+        {"client", QString::fromUtf8(client.name)},
+        {"client_code", QString::fromLatin1(client.code)},
+        {"title", QString::fromUtf8(kTitles[i % 5])},
+        {"product_no", i % 7 == 0 ? QString() : QStringLiteral("P-%1").arg(100 + i)},
+        {"ticket_id", i % 4 == 0 ? 1040 + i : 0},
+        {"order_number", QStringLiteral("PO-%1").arg(8800 + i * 3)},
+        {"delivery_date", delivery.toString(Qt::ISODate)},
+        {"total", 12000 * (i % 9 + 1) + 500 * (i % 3)},
+    };
+}
+
+QJsonArray deliveryNotes(KSampleServer &server)
+{
     const int extra = server.state().value(QStringLiteral("mfg.dn.synced")).toInt();
     QJsonArray rows;
-    const QDate base(2026, 12, 18);
-    for (int i = 1; i <= 40 + extra; ++i) {
-        const QString status =
-            i > 40 ? QStringLiteral("pre") : QString::fromLatin1(kStatuses[i % 10]);
-        QString group = QStringLiteral("creating");
-        if (status == u"review" || status == u"approved")
-            group = QStringLiteral("created");
-        else if (status == u"published")
-            group = QStringLiteral("sent");
-        else if (status == u"canceled" || status == u"deleted")
-            group = status;
-        const Client &client = kClients[i % 5];
-        const QDate delivery = base.addDays(-i * 9);
-        QJsonObject row{
-            {"id", i},
-            {"code",
-             QStringLiteral("DN-%1-%2").arg(delivery.year()).arg(i, 4, 10, QLatin1Char('0'))},
-            {"group", group},
-            {"status", status},
-            {"client", QString::fromUtf8(client.name)},
-            {"client_code", QString::fromLatin1(client.code)},
-            {"title", QString::fromUtf8(kTitles[i % 5])},
-            {"product_no", i % 7 == 0 ? QString() : QStringLiteral("P-%1").arg(100 + i)},
-            {"ticket_id", i % 4 == 0 ? 1040 + i : 0},
-            {"order_number", QStringLiteral("PO-%1").arg(8800 + i * 3)},
-            {"delivery_date", delivery.toString(Qt::ISODate)},
-            {"total", 12000 * (i % 9 + 1) + 500 * (i % 3)},
-        };
-        rows.append(row);
-    }
+    for (int i = 1; i <= 40 + extra; ++i)
+        rows.append(noteRow(server, i));
     return rows;
 }
 
@@ -141,6 +152,8 @@ QJsonArray invoices(KSampleServer &server)
         const bool made = id > 1000;
         const int i = made ? id - 1000 : id;
         QString status = made ? QStringLiteral("draft") : QString::fromLatin1(kStatuses[i % 8]);
+        if (const QString changed = detailStatus(server, false, id); !changed.isEmpty())
+            status = changed;
         if (canceled.contains(id))
             status = QStringLiteral("canceled");
         QString group = QStringLiteral("creating");
@@ -289,12 +302,14 @@ QJsonObject listPage(KSampleServer &server, const KLocalHttpRequest &request, bo
     };
     if (dn) {
         page.insert(QStringLiteral("years"), QJsonArray{2026, 2025, 2024});
-        page.insert(QStringLiteral("template"),
-                    QJsonObject{{"id", 3}, {"name", "forms/DeliveryNote.final.xlsx"}});
+        page.insert(QStringLiteral("template"), listTemplate(server, true));
         page.insert(QStringLiteral("pending_source"),
                     server.state().value(QStringLiteral("mfg.dn.synced")).toInt() > 0 ? 0 : 3);
     } else {
         page.insert(QStringLiteral("periods"), QJsonArray::fromStringList(periodList));
+        page.insert(QStringLiteral("template"), listTemplate(server, false));
+        page.insert(QStringLiteral("settings_url"),
+                    hostBase(request) + QStringLiteral("/modules/fabricacao/invoice_settings"));
         page.insert(QStringLiteral("canceled_count"), canceled);
         page.insert(QStringLiteral("access_summary"),
                     QJsonObject{{"pending", pending}, {"overdue", overdue}});
@@ -359,6 +374,7 @@ QJsonObject generatePage(const KLocalHttpRequest &request)
     if (!search.isEmpty()) {
         results.append(QJsonObject{{"id", 7}, {"name", "佐藤製作所"}, {"code", ""}});
         results.append(QJsonObject{{"id", 12}, {"name", "山田精工株式会社"}, {"code", "C-1001"}});
+        results.append(QJsonObject{{"id", 99}, {"name", "Cliente sem permissão"}, {"code", "C-9"}});
     }
     const int client = request.queryValue(QStringLiteral("man_client")).toInt();
     QJsonObject picked;
@@ -387,6 +403,8 @@ void answerPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     const QString action = body.value(QStringLiteral("action")).toString();
     const int id = body.value(QStringLiteral("id")).toInt();
+    if (answerDetailPost(server, exchange, body) || answerTemplatePost(server, exchange, body))
+        return;
     if (action == u"sync_drafts") {
         server.state().insert(QStringLiteral("mfg.dn.synced"), 3);
         kSampleJson(exchange, 200, R"({"message":""})");
@@ -397,6 +415,18 @@ void answerPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
         kSampleJson(exchange, 200,
                     QJsonDocument(QJsonObject{{"message", "請求書を作成しました（納品書3件）"},
                                               {"open", made}})
+                        .toJson(QJsonDocument::Compact));
+    } else if (action == u"generate" || action == u"generate_all" || action == u"generate_manual") {
+        if (body.value(QStringLiteral("client_id")).toInt() == 99) {
+            kSampleJson(exchange, 422, R"({"error":"forbidden","message":"権限がありません"})");
+            return;
+        }
+        const int n = server.state().value(QStringLiteral("mfg.inv.generated")).toInt() + 1;
+        server.state().insert(QStringLiteral("mfg.inv.generated"), n);
+        addId(server, QStringLiteral("mfg.inv.remade"), 1100 + n);
+        kSampleJson(exchange, 200,
+                    QJsonDocument(QJsonObject{{"message", "請求書を作成しました（納品書3件）"},
+                                              {"open", 1100 + n}})
                         .toJson(QJsonDocument::Compact));
     } else if (action == u"delete_invoice" && id > 0) {
         addId(server, QStringLiteral("mfg.inv.deleted"), id);
@@ -417,11 +447,36 @@ const KSampleRoute mfgDocsRoute(
             return;
         const KLocalHttpRequest &request = exchange->request();
         if (request.method == "POST") {
+            if (request.header("Content-Type").startsWith("multipart/")) {
+                if (!canEdit(server, request)) {
+                    kSampleJson(exchange, 403,
+                                R"({"error":"forbidden","message":"権限がありません"})");
+                    return;
+                }
+                answerTemplateUpload(server, exchange);
+                return;
+            }
             answerPost(server, exchange);
             return;
         }
         const bool dn = request.queryValue(QStringLiteral("doc")) != u"inv";
         const QString op = request.queryValue(QStringLiteral("op"));
+        if (op == u"templates") {
+            kSampleJson(exchange, 200,
+                        QJsonDocument(templatesPage(server, request, dn, canEdit(server, request)))
+                            .toJson(QJsonDocument::Compact));
+            return;
+        }
+        if (op == u"template_file") {
+            answerTemplateFile(server, exchange, documentPdf(QStringLiteral("TEMPLATE PREVIEW")));
+            return;
+        }
+        if (op == u"pdf_preview") {
+            exchange->respond(200, {{"Content-Type", "application/pdf"}},
+                              documentPdf(QStringLiteral("PREVIEW ") +
+                                          request.queryValue(QStringLiteral("dn_ids"))));
+            return;
+        }
         if (op == u"pdf") {
             const int id = request.queryValue(QStringLiteral("id")).toInt();
             if (id < 1) {
@@ -430,6 +485,34 @@ const KSampleRoute mfgDocsRoute(
             }
             exchange->respond(200, {{"Content-Type", "application/pdf"}},
                               documentPdf(QStringLiteral("%1 %2").arg(dn ? "DN" : "INV").arg(id)));
+            return;
+        }
+        if (op == u"detail") {
+            const int id = request.queryValue(QStringLiteral("id")).toInt();
+            QJsonObject row;
+            if (dn && id > 40 && id <= 60) {
+                row = noteRow(server, id);
+            } else {
+                for (const QJsonValue &value : dn ? deliveryNotes(server) : invoices(server)) {
+                    if (value.toObject().value(QStringLiteral("id")).toInt() == id)
+                        row = value.toObject();
+                }
+            }
+            const std::optional<QJsonObject> page = detailPage(server, request, dn, id, row);
+            if (!page) {
+                kSampleJson(exchange, 404, R"({"message":"見つかりません"})");
+                return;
+            }
+            kSampleJson(exchange, 200, QJsonDocument(*page).toJson(QJsonDocument::Compact));
+            return;
+        }
+        if (op == u"xlsx") {
+            exchange->respond(
+                200,
+                {{"Content-Type",
+                  "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+                 {"Content-Disposition", "attachment; filename=\"invoice.xlsx\""}},
+                invoiceWorkbook(server));
             return;
         }
         if (op == u"generate") {

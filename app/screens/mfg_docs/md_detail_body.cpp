@@ -1,0 +1,620 @@
+// The invoice's body of the document page, and the blocks of both bodies that need the page
+// (heading, date cells, the action bar).
+#include "l10n/s.h"
+#include "screens/mfg_docs/md_detail_blocks.h"
+#include "screens/mfg_docs/md_detail_page.h"
+#include "screens/mfg_docs/md_kit.h"
+#include "screens/mfg_docs/md_views.h"
+#include "screens/mfg_docs/mfg_docs_palette.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/theme/icons.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mdbody {
+
+constexpr int kItemsMinWidth = 560;
+
+/// A tappable outlined box that shows a date and a calendar icon.
+class DateCell final : public QAbstractButton {
+public:
+    explicit DateCell(const QString &shown)
+    {
+        setCursor(Qt::PointingHandCursor);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 8, 10, 8);
+        QLabel *text = mdblocks::label(shown, 14, QFont::Medium, mdpal::kInk, false);
+        text->setObjectName(QStringLiteral("md-date-text"));
+        row->addWidget(text, 1);
+        row->addWidget(new KIconView(KIcons::named(QStringLiteral("calendar_today"), mdpal::kMuted),
+                                     18, mdpal::kMuted));
+    }
+    [[nodiscard]] QSize sizeHint() const override { return layout()->sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(hasFocus() ? mdpal::kIndigo : mdpal::kCardLine, 1));
+        p.setBrush(mdpal::kSurface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+};
+
+QLabel *link(const QString &text)
+{
+    QLabel *shown = mdblocks::label(text, 13, QFont::Medium, mdpal::kLink, false);
+    QFont font = shown->font();
+    font.setUnderline(true);
+    shown->setFont(font);
+    shown->setCursor(Qt::PointingHandCursor);
+    return shown;
+}
+
+/// A label that runs `onTap` when clicked.
+class TapLabel final : public QWidget {
+public:
+    TapLabel(QLabel *label, std::function<void()> onTap) : m_onTap(std::move(onTap))
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(label);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void tap()
+    {
+        if (m_onTap)
+            m_onTap();
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()) && event->button() == Qt::LeftButton)
+            tap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+} // namespace mdbody
+
+QWidget *MdDetailPage::head(const kjson::Object &data, const QString &title,
+                            const QString &subtitle)
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("md-head"));
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(10);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(2);
+    QLabel *titleLabel = mdblocks::label(title, 18, QFont::ExtraBold, mdpal::kInk);
+    titleLabel->setObjectName(QStringLiteral("md-head-title"));
+    titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    left->addWidget(titleLabel);
+    QLabel *sub = mdblocks::label(subtitle, 13, QFont::Normal, mdpal::kSlate);
+    sub->setObjectName(QStringLiteral("md-head-subtitle"));
+    left->addWidget(sub);
+    h->addLayout(left, 1);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(0);
+    const QString group = mdkit::text(data, "group");
+    const QString label =
+        (group == QLatin1String("canceled") || group == QLatin1String("deleted"))
+            ? mddetail::statusText(m_kind, mdkit::text(data, "status"))
+            : S::t(QStringLiteral("md_") + m_kind + QStringLiteral("_g_") + group);
+    auto *badge = new MdBadge(m_kind, group, label);
+    badge->setObjectName(QStringLiteral("md-head-badge"));
+    right->addWidget(badge, 0, Qt::AlignRight);
+    const QString substatus = mdkit::text(data, "substatus");
+    if (!substatus.isEmpty()) {
+        right->addSpacing(4);
+        QLabel *shown = mdblocks::label(mddetail::statusText(m_kind, substatus), 12, QFont::Normal,
+                                        mdpal::kSubstatus);
+        shown->setObjectName(QStringLiteral("md-head-substatus"));
+        right->addWidget(shown, 0, Qt::AlignRight);
+    }
+    const QString sendDue = mdkit::text(data, "send_due");
+    if (!sendDue.isEmpty()) {
+        right->addSpacing(2);
+        QLabel *shown =
+            mdblocks::label(S::f(QStringLiteral("md_send_due"), {{QStringLiteral("d"), sendDue}}),
+                            12, QFont::Normal, mdpal::kSubstatus);
+        shown->setObjectName(QStringLiteral("md-head-send-due"));
+        right->addWidget(shown, 0, Qt::AlignRight);
+    }
+    right->addStretch(1);
+    h->addLayout(right);
+    return row;
+}
+
+QWidget *MdDetailPage::dateInput(const QString &key)
+{
+    auto *cell = new mdbody::DateCell(mddetail::shownDate(date(key)));
+    cell->setObjectName(QStringLiteral("md-date-") + key);
+    connect(cell, &QAbstractButton::clicked, this,
+            [this, key] { runTask(pickDate(key), "picking a document date"); });
+    m_dateCells.insert(key, cell);
+    return cell;
+}
+
+QWidget *MdDetailPage::actionsBar(const QList<QWidget *> &buttons)
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("md-actions"));
+    auto *flow = new KFlowLayout(bar, 8, 8);
+    flow->setContentsMargins(0, 14, 0, 4);
+    for (QWidget *button : buttons)
+        flow->addWidget(button);
+    return bar;
+}
+
+QList<QWidget *> MdDetailPage::commonActions(const kjson::Object &data, const QString &number)
+{
+    QList<QWidget *> buttons;
+    auto *pdf = new MdButton(
+        S::t(QStringLiteral("md_pdf")), QStringLiteral("picture_as_pdf"),
+        [this, number] {
+            kjson::Object query;
+            query["doc"] = kjson::jstr(m_kind);
+            query["op"] = "pdf";
+            query["id"] = kjson::jstr(QString::number(m_id));
+            runTask(mdkit::openFile(this, number + QStringLiteral(".pdf"), query, number),
+                    "showing a document's PDF");
+        },
+        QStringLiteral("secondary"), true, true);
+    pdf->setObjectName(QStringLiteral("md-detail-pdf"));
+    buttons << pdf;
+    if (isInvoice()) {
+        auto *excel = new MdButton(
+            S::t(QStringLiteral("md_excel")), QStringLiteral("grid_on"),
+            [this, number] {
+                kjson::Object query;
+                query["doc"] = "inv";
+                query["op"] = "xlsx";
+                query["id"] = kjson::jstr(QString::number(m_id));
+                runTask(mdkit::openFile(this, mddetail::excelName(number), query, number),
+                        "saving an invoice's workbook");
+            },
+            QStringLiteral("secondary"), true, true);
+        excel->setObjectName(QStringLiteral("md-detail-excel"));
+        buttons << excel;
+    }
+    for (const kjson::Object &action : mdkit::list(data, "actions")) {
+        const QString to = mdkit::text(action, "to");
+        static const QHash<QString, QString> icons{
+            {QStringLiteral("editing"), QStringLiteral("edit")},
+            {QStringLiteral("draft"), QStringLiteral("edit")},
+            {QStringLiteral("review"), QStringLiteral("arrow_forward")},
+            {QStringLiteral("office_review"), QStringLiteral("arrow_forward")},
+            {QStringLiteral("director_review"), QStringLiteral("person_outline")},
+            {QStringLiteral("approved"), QStringLiteral("check")},
+            {QStringLiteral("published"), QStringLiteral("share")},
+            {QStringLiteral("sent"), QStringLiteral("send")},
+            {QStringLiteral("returned"), QStringLiteral("undo")},
+            {QStringLiteral("canceled"), QStringLiteral("block")},
+            {QStringLiteral("deleted"), QStringLiteral("delete_outline")},
+        };
+        auto *button = new MdButton(
+            S::t(QStringLiteral("md_") + m_kind + QStringLiteral("_to_") + to),
+            icons.value(to, QStringLiteral("radio_button_unchecked")),
+            [this, action] { runTask(transition(action), "changing a document's status"); },
+            mdkit::text(action, "tone"), false, true);
+        button->setObjectName(QStringLiteral("md-to-") + to);
+        const bool director = mdkit::flag(action, "needs_director");
+        const bool section1 = mdkit::flag(action, "needs_section1");
+        if (director || section1) {
+            const QString icon =
+                director ? QStringLiteral("admin_panel_settings") : QStringLiteral("approval");
+            const QColor tone = mdButtonTone(mdkit::text(action, "tone"), false).foreground;
+            button->setTrailing(new KIconView(KIcons::named(icon, tone), 14, tone));
+            button->setToolTip(S::t(director ? QStringLiteral("md_needs_director")
+                                             : QStringLiteral("md_needs_section1"))
+                                   .toHtmlEscaped());
+        }
+        buttons << busyButton(button);
+    }
+    return buttons;
+}
+
+QWidget *MdDetailPage::sendMethodCell(bool editable, const kjson::Object &fields)
+{
+    static const QList<std::pair<QString, QString>> methods{
+        {QStringLiteral("portal"), QStringLiteral("md_sm_portal")},
+        {QStringLiteral("email"), QStringLiteral("md_sm_email")},
+        {QStringLiteral("fax"), QStringLiteral("md_sm_fax")},
+        {QStringLiteral("mail"), QStringLiteral("md_sm_mail")},
+    };
+    if (!editable) {
+        const QString held = mdkit::text(fields, "send_method");
+        QString shown = held;
+        for (const auto &[value, key] : methods) {
+            if (value == held)
+                shown = S::t(key);
+        }
+        QLabel *label = mdblocks::value(shown);
+        label->setObjectName(QStringLiteral("md-send-method-text"));
+        return label;
+    }
+    auto *box = new QComboBox;
+    box->setObjectName(QStringLiteral("md-send-method"));
+    bool known = false;
+    for (const auto &[value, key] : methods)
+        known = known || value == m_sendMethod;
+    // A method the four do not name stays what is shown (and saved) until another is chosen.
+    if (!known)
+        box->addItem(m_sendMethod, m_sendMethod);
+    for (const auto &[value, key] : methods)
+        box->addItem(S::t(key), value);
+    box->setCurrentIndex(box->findData(m_sendMethod));
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box](int index) {
+        setSendMethod(index < 0 ? QString() : box->itemData(index).toString());
+    });
+    return box;
+}
+
+QWidget *MdDetailPage::invoiceNotes(const QList<kjson::Object> &dns, bool editable)
+{
+    QList<int> flex{5, 4, 3};
+    if (editable)
+        flex << -44;
+    const auto headCell = [](const QString &key, bool right = false) {
+        QLabel *shown = mdblocks::label(S::t(key), 12, QFont::DemiBold, mdpal::kCaption, false);
+        if (right)
+            shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return shown;
+    };
+    QList<QWidget *> headCells{headCell(QStringLiteral("md_c_dn_no")),
+                               headCell(QStringLiteral("md_c_delivery")),
+                               headCell(QStringLiteral("md_c_total"), true)};
+    if (editable)
+        headCells << new QWidget;
+    QWidget *headLine = mdblocks::tableLine(headCells, flex, true);
+    headLine->setObjectName(QStringLiteral("md-dns-head"));
+    QList<QWidget *> lines{headLine};
+    for (const kjson::Object &dn : dns) {
+        const qint64 dnId = mdkit::integer(dn, "id");
+        auto *number = new mdbody::TapLabel(mdbody::link(mdkit::text(dn, "number")), [this, dnId] {
+            runTask(openDn(dnId), "opening a delivery note of an invoice");
+        });
+        number->setObjectName(QStringLiteral("md-dn-open-%1").arg(dnId));
+        QLabel *total = mdblocks::label(mdkit::yen(kjson::at(dn, "total")), 13, QFont::Normal,
+                                        mdpal::kInk, false);
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QList<QWidget *> cells{number,
+                               mdblocks::label(mddetail::shownDate(mdkit::text(dn, "date")), 13,
+                                               QFont::Normal, mdpal::kInk, false),
+                               total};
+        if (editable) {
+            auto *remove = new MdButton(
+                QString(), QStringLiteral("close"),
+                [this, dnId] { runTask(unlinkDn(dnId), "taking a note off an invoice"); },
+                QStringLiteral("danger"), true, true);
+            remove->setObjectName(QStringLiteral("md-dn-unlink-%1").arg(dnId));
+            remove->setToolTip(S::t(QStringLiteral("md_unlink_title")).toHtmlEscaped());
+            auto *holder = new QWidget;
+            auto *right = new QHBoxLayout(holder);
+            right->setContentsMargins(0, 0, 0, 0);
+            right->addStretch(1);
+            right->addWidget(remove);
+            cells << holder;
+        }
+        lines << mdblocks::tableLine(cells, flex, false);
+    }
+    if (dns.isEmpty()) {
+        QLabel *none =
+            mdblocks::label(S::t(QStringLiteral("md_no_dns")), 13, QFont::Normal, mdpal::kMuted);
+        none->setAlignment(Qt::AlignCenter);
+        none->setContentsMargins(0, 12, 0, 12);
+        lines << none;
+    }
+    return mdblocks::tableBox(lines, QStringLiteral("md-dns"));
+}
+
+QWidget *MdDetailPage::invoiceItems(const QList<kjson::Object> &items)
+{
+    const QList<int> flex{3, 4, 6, 2, 3, 3};
+    const auto cell = [](const QString &text, bool right, qreal px, const QColor &color,
+                         QFont::Weight weight = QFont::Normal) {
+        QLabel *shown = mdblocks::label(text, px, weight, color, false);
+        shown->setContentsMargins(0, 0, 6, 0);
+        if (right)
+            shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return shown;
+    };
+    QList<QWidget *> headCells;
+    const QStringList heads{"md_c_delivery", "md_c_dn_no", "md_i_name",
+                            "md_i_qty",      "md_i_price", "md_i_amount"};
+    for (int i = 0; i < heads.size(); ++i)
+        headCells << cell(S::t(heads[i]), i >= 3, 12, mdpal::kCaption, QFont::DemiBold);
+    QList<QWidget *> lines{mdblocks::tableLine(headCells, flex, true)};
+    for (const kjson::Object &item : items) {
+        lines << mdblocks::tableLine(
+            {cell(mddetail::shownDate(mdkit::text(item, "date")), false, 12, mdpal::kMuted),
+             cell(mdkit::text(item, "note_number"), false, 12, mdpal::kInk),
+             cell(mdkit::text(item, "name"), false, 13, mdpal::kInk),
+             cell(mdkit::text(item, "qty"), true, 13, mdpal::kInk),
+             cell(mdkit::yen(kjson::at(item, "price")), true, 13, mdpal::kInk),
+             cell(mdkit::yen(kjson::at(item, "amount")), true, 13, mdpal::kInk)},
+            flex, false);
+    }
+    if (items.isEmpty()) {
+        QLabel *none = mdblocks::label(S::t(QStringLiteral("md_items_empty")), 13, QFont::Normal,
+                                       mdpal::kMuted);
+        none->setAlignment(Qt::AlignCenter);
+        none->setContentsMargins(0, 12, 0, 12);
+        lines << none;
+    }
+    QWidget *table = mdblocks::tableBox(lines, QStringLiteral("md-items-table"));
+    auto *scroll = new mdblocks::SideScroll(table, mdbody::kItemsMinWidth);
+    scroll->setObjectName(QStringLiteral("md-items"));
+    return scroll;
+}
+
+QWidget *MdDetailPage::addRow(const QList<kjson::Object> &addable)
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("md-add-row"));
+    auto *flow = new KFlowLayout(row, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    auto *pick = new QComboBox;
+    pick->setObjectName(QStringLiteral("md-add-dn-pick"));
+    pick->setMinimumWidth(220);
+    pick->setMaximumWidth(460);
+    pick->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const kjson::Object &dn : addable) {
+        QString when = mdkit::date(mdkit::text(dn, "date"), S::lang());
+        if (when.isEmpty())
+            when = QStringLiteral("—");
+        QString label = mdkit::text(dn, "number") + QStringLiteral("（") + when +
+                        QStringLiteral(" / ") + mdkit::yen(kjson::at(dn, "total")) +
+                        QStringLiteral("）");
+        const QString from = mdkit::text(dn, "from_invoice");
+        if (!from.isEmpty())
+            label += u' ' + S::f(QStringLiteral("md_moved_from"), {{QStringLiteral("n"), from}});
+        pick->addItem(label, mdkit::integer(dn, "id"));
+    }
+    pick->setCurrentIndex(pick->findData(m_chosenDn));
+    connect(pick, &QComboBox::currentIndexChanged, this, [this, pick](int index) {
+        setChosenDn(index < 0 ? 0 : pick->itemData(index).toLongLong());
+    });
+    flow->addWidget(pick);
+    auto *add = new MdButton(
+        S::t(QStringLiteral("md_add_dn")), QStringLiteral("add"),
+        [this] { runTask(addDn(), "adding a delivery note to an invoice"); },
+        QStringLiteral("primary"), true, true);
+    add->setObjectName(QStringLiteral("md-add-dn"));
+    flow->addWidget(busyButton(add));
+    return row;
+}
+
+void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
+{
+    auto *column = static_cast<QVBoxLayout *>(host->layout());
+    const bool editable = mdkit::flag(data, "editable");
+    const QString number = mdkit::text(data, "number");
+    const kjson::Object fields = mdkit::map(data, "fields");
+    const kjson::Object totalsMap = mdkit::map(data, "totals");
+    const QList<kjson::Object> actions = mdkit::list(data, "actions");
+
+    column->addWidget(head(data, number, mddetail::customerLine(data, S::lang())));
+    if (QWidget *note = mdblocks::returnNote(data))
+        column->addWidget(note);
+    const kjson::Value *access = kjson::at(data, "customer_access");
+    if (access && access->is_object() && !access->as_object().empty()) {
+        column->addWidget(mdblocks::section(S::t(QStringLiteral("mia_title"))));
+        auto *view = new MdInvoiceAccess(*access, true);
+        view->setObjectName(QStringLiteral("md-access"));
+        column->addWidget(view);
+    }
+    if (mdkit::text(data, "status") != QLatin1String("draft")) {
+        if (QWidget *seals = mdblocks::sealChain(data)) {
+            column->addWidget(mdblocks::section(S::t(QStringLiteral("md_approval"))));
+            column->addWidget(seals);
+        }
+    }
+
+    QList<QWidget *> buttons = commonActions(data, number);
+    const kjson::Object restoreTo = mdkit::map(data, "restore");
+    if (!restoreTo.empty()) {
+        const QString block = mdkit::text(restoreTo, "block");
+        if (!block.isEmpty()) {
+            auto *blocked =
+                new MdButton(S::t(QStringLiteral("md_restore_blocked_inv")), QStringLiteral("lock"),
+                             {}, QStringLiteral("secondary"), true, true);
+            blocked->setObjectName(QStringLiteral("md-restore-blocked"));
+            blocked->setToolTip(block.toHtmlEscaped());
+            buttons << blocked;
+        } else {
+            auto *restoring = new MdButton(
+                S::f(QStringLiteral("md_restore"),
+                     {{QStringLiteral("st"),
+                       mddetail::statusText(m_kind, mdkit::text(restoreTo, "to"))}}),
+                QStringLiteral("restore"),
+                [this, restoreTo] { runTask(restore(restoreTo), "restoring a document"); },
+                QStringLiteral("success"), true, true);
+            restoring->setObjectName(QStringLiteral("md-restore"));
+            buttons << busyButton(restoring);
+        }
+    }
+    if (mdkit::flag(data, "canceled_tools")) {
+        auto *regen = new MdButton(
+            S::t(QStringLiteral("md_regen")), QStringLiteral("refresh"),
+            [this] { runTask(regenerate(), "recreating an invoice"); }, QStringLiteral("primary"),
+            false, true);
+        regen->setObjectName(QStringLiteral("md-detail-regen"));
+        buttons << busyButton(regen);
+        auto *remove = new MdButton(
+            S::t(QStringLiteral("md_delete")), QStringLiteral("delete"),
+            [this] { runTask(deleteInvoice(), "deleting an invoice"); }, QStringLiteral("danger"),
+            true, true);
+        remove->setObjectName(QStringLiteral("md-detail-delete"));
+        buttons << busyButton(remove);
+    }
+    column->addWidget(actionsBar(buttons));
+
+    bool director = false;
+    bool section1 = false;
+    for (const kjson::Object &action : actions) {
+        director = director || mdkit::flag(action, "needs_director");
+        section1 = section1 || mdkit::flag(action, "needs_section1");
+    }
+    if (director || section1) {
+        auto *hints = new QWidget;
+        hints->setObjectName(QStringLiteral("md-approval-hints"));
+        auto *flow = new KFlowLayout(hints, 12, 4);
+        flow->setContentsMargins(0, 0, 0, 0);
+        const auto hint = [flow](const QString &icon, const QString &key) {
+            auto *pair = new QWidget;
+            auto *h = new QHBoxLayout(pair);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(4);
+            h->addWidget(new KIconView(KIcons::named(icon, mdpal::kMuted), 14, mdpal::kMuted));
+            h->addWidget(mdblocks::label(S::t(key), 12, QFont::Normal, mdpal::kMuted, false));
+            flow->addWidget(pair);
+        };
+        if (director)
+            hint(QStringLiteral("admin_panel_settings"), QStringLiteral("md_needs_director"));
+        if (section1)
+            hint(QStringLiteral("approval"), QStringLiteral("md_needs_section1"));
+        column->addWidget(hints);
+    }
+    column->addWidget(mdblocks::gap(8));
+
+    column->addWidget(mdblocks::grid(
+        {mdblocks::field(S::t(QStringLiteral("md_l_cust_code")),
+                         mdblocks::value(mdkit::text(fields, "customer_code"))),
+         mdblocks::field(S::t(QStringLiteral("md_l_reg")),
+                         mdblocks::value(mdkit::text(fields, "registration_number"))),
+         mdblocks::field(S::t(QStringLiteral("md_l_period")),
+                         mdblocks::value(mdkit::text(fields, "period_start") +
+                                         QStringLiteral(" 〜 ") +
+                                         mdkit::text(fields, "period_end"))),
+         mdblocks::field(
+             S::t(QStringLiteral("md_l_dn_count")),
+             mdblocks::value(S::f(QStringLiteral("md_count_unit"),
+                                  {{QStringLiteral("n"), mdkit::integer(fields, "dn_count")}})))},
+        3, {}, QStringLiteral("md-inv-fields")));
+    column->addWidget(mdblocks::gap(12));
+    const auto dateOrValue = [&](const char *key) -> QWidget * {
+        if (editable)
+            return dateInput(QString::fromLatin1(key));
+        return mdblocks::value(mdkit::date(mdkit::text(fields, key), S::lang()));
+    };
+    column->addWidget(mdblocks::grid(
+        {mdblocks::field(S::t(QStringLiteral("md_l_inv_issue")), dateOrValue("issue_date")),
+         mdblocks::field(S::t(QStringLiteral("md_l_due")), dateOrValue("due_date")),
+         mdblocks::field(S::t(QStringLiteral("md_l_send_method")),
+                         sendMethodCell(editable, fields))},
+        3, {}, QStringLiteral("md-inv-dates")));
+    if (editable && !actions.isEmpty()) {
+        column->addWidget(mdblocks::gap(6));
+        column->addWidget(mdblocks::label(S::t(QStringLiteral("md_unsaved_note")), 12,
+                                          QFont::Normal, mdpal::kMuted));
+    }
+
+    const QList<kjson::Object> dns = mdkit::list(data, "dns");
+    column->addWidget(mdblocks::section(
+        S::f(QStringLiteral("md_target_dns"), {{QStringLiteral("n"), dns.size()}})));
+    column->addWidget(invoiceNotes(dns, editable));
+    const QList<kjson::Object> addable = mdkit::list(data, "addable_dns");
+    if (!addable.isEmpty()) {
+        column->addWidget(mdblocks::gap(8));
+        column->addWidget(addRow(addable));
+    }
+
+    column->addWidget(mdblocks::section(S::t(QStringLiteral("md_inv_items"))));
+    column->addWidget(invoiceItems(mdkit::list(data, "items")));
+    column->addWidget(mdblocks::gap(10));
+
+    QList<std::tuple<QString, QString, bool>> rows;
+    rows.append(
+        {S::t(QStringLiteral("md_subtotal")), mdkit::yen(kjson::at(totalsMap, "subtotal")), false});
+    rows.append({S::f(QStringLiteral("md_tax"),
+                      {{QStringLiteral("r"), mdkit::text(totalsMap, "tax_rate")}}),
+                 mdkit::yen(kjson::at(totalsMap, "tax")), false});
+    const double adjustment = mdkit::number(kjson::at(totalsMap, "adjustment"));
+    if (!editable && adjustment != 0) {
+        QString caption = S::t(QStringLiteral("md_adjust"));
+        const QString why = mdkit::text(totalsMap, "adjustment_note");
+        if (!why.isEmpty())
+            caption += QStringLiteral("（") + why + QStringLiteral("）");
+        rows.append({caption, mdkit::yen(adjustment), false});
+    }
+    rows.append(
+        {S::t(QStringLiteral("md_grand")), mdkit::yen(kjson::at(totalsMap, "total")), true});
+    column->addWidget(mdblocks::totals(rows));
+
+    if (editable) {
+        auto *outer = new QWidget;
+        outer->setObjectName(QStringLiteral("md-adjust"));
+        auto *align = new QHBoxLayout(outer);
+        align->setContentsMargins(0, 8, 0, 0);
+        align->addStretch(1);
+        auto *box = new QWidget;
+        box->setMaximumWidth(360);
+        auto *h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        h->addWidget(mdblocks::label(S::t(QStringLiteral("md_adjust")), 13, QFont::DemiBold,
+                                     mdpal::kInk, false));
+        auto *why = new QLineEdit(text(QStringLiteral("adjustment_note")));
+        why->setObjectName(QStringLiteral("md-adjust-note"));
+        why->setPlaceholderText(S::t(QStringLiteral("md_adjust_reason")));
+        connect(why, &QLineEdit::textEdited, this,
+                [this](const QString &t) { setText(QStringLiteral("adjustment_note"), t); });
+        h->addWidget(why, 1);
+        auto *amount = new QLineEdit(text(QStringLiteral("adjustment_amount")));
+        amount->setObjectName(QStringLiteral("md-adjust-amount"));
+        amount->setFixedWidth(100);
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        connect(amount, &QLineEdit::textEdited, this,
+                [this](const QString &t) { setText(QStringLiteral("adjustment_amount"), t); });
+        h->addWidget(amount);
+        align->addWidget(box, 1);
+        column->addWidget(outer);
+    }
+
+    column->addWidget(mdblocks::section(S::t(QStringLiteral("md_remarks"))));
+    if (editable) {
+        auto *remarks = new QPlainTextEdit(text(QStringLiteral("remarks")));
+        remarks->setObjectName(QStringLiteral("md-remarks"));
+        const QFontMetrics fm(remarks->font());
+        remarks->setMinimumHeight(fm.lineSpacing() * 2 + 14);
+        remarks->setMaximumHeight(fm.lineSpacing() * 5 + 14);
+        connect(remarks, &QPlainTextEdit::textChanged, this,
+                [this, remarks] { setText(QStringLiteral("remarks"), remarks->toPlainText()); });
+        column->addWidget(remarks);
+        column->addWidget(mdblocks::gap(8));
+        auto *saving = new MdButton(
+            S::t(QStringLiteral("md_save_inv")), QStringLiteral("save"),
+            [this] { runTask(save(), "saving an invoice"); }, QStringLiteral("primary"), false,
+            false);
+        saving->setObjectName(QStringLiteral("md-save"));
+        auto *left = new QHBoxLayout;
+        left->addWidget(busyButton(saving));
+        left->addStretch(1);
+        column->addLayout(left);
+    } else {
+        const QString remarks = mdkit::text(data, "remarks");
+        QLabel *shown = mdblocks::label(remarks.isEmpty() ? QStringLiteral("—") : remarks, 13.5,
+                                        QFont::Normal, mdpal::kMuted);
+        shown->setObjectName(QStringLiteral("md-remarks-text"));
+        column->addWidget(shown);
+    }
+    column->addWidget(mdblocks::section(S::t(QStringLiteral("md_history"))));
+    column->addWidget(mdblocks::history(data));
+}

@@ -1,0 +1,497 @@
+// The view of the generate tab: the candidates card, the manual card and the month dialog.
+#include "l10n/s.h"
+#include "screens/mfg_docs/md_generate_pane.h"
+#include "screens/mfg_docs/md_kit.h"
+#include "screens/mfg_docs/md_list_parts.h"
+#include "screens/mfg_docs/md_views.h"
+#include "screens/mfg_docs/mfg_docs_palette.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace mdgen {
+
+constexpr int kTableFrom = 760;
+const QList<int> kCandidateFlex{5, 3, 2, 5, 2, 3, 2};
+
+QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+              bool wrap = true)
+{
+    auto *shown = new KKitLabel(text, px, weight, color);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(wrap);
+    return shown;
+}
+
+/// A white box with a light border and rounded corners, painted.
+class Box final : public QFrame {
+public:
+    explicit Box(QColor fill = mdpal::kSurface) : m_fill(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(mdpal::kCardLine, 1));
+        p.setBrush(m_fill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+
+private:
+    QColor m_fill;
+};
+
+/// A line of a table, with a light fill for the header.
+class Line final : public QWidget {
+public:
+    explicit Line(bool head) : m_head(head) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_head)
+            return;
+        QPainter p(this);
+        p.fillRect(rect(), mdpal::kLineHead);
+    }
+
+private:
+    bool m_head;
+};
+
+QWidget *rule()
+{
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, mdpal::kCardLine);
+    line->setPalette(pal);
+    return line;
+}
+
+QWidget *row(const QList<QWidget *> &cells, const QList<int> &flex, bool head, int endFrom)
+{
+    auto *line = new Line(head);
+    auto *h = new QHBoxLayout(line);
+    h->setContentsMargins(10, 8, 10, 8);
+    h->setSpacing(8);
+    for (int i = 0; i < cells.size(); ++i) {
+        QWidget *cell = cells[i];
+        QSizePolicy policy = cell->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        cell->setSizePolicy(policy);
+        if (auto *label = qobject_cast<QLabel *>(cell); label && i >= endFrom)
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        h->addWidget(cell, flex.value(i, 1), i >= endFrom ? Qt::AlignRight : Qt::Alignment());
+    }
+    return line;
+}
+
+QWidget *boxOf(const QList<QWidget *> &lines, const QString &key)
+{
+    auto *box = new Box;
+    box->setObjectName(key);
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(1, 1, 1, 1);
+    v->setSpacing(0);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            v->addWidget(rule());
+        v->addWidget(lines[i]);
+    }
+    return box;
+}
+
+/// The candidates: a table from 760 pixels of its own width, else cards; it switches on resize.
+class CandidatesBody final : public QWidget {
+public:
+    CandidatesBody(QWidget *table, QWidget *cards)
+    {
+        setObjectName(QStringLiteral("md-gen-candidates"));
+        m_stack = new QStackedLayout(this);
+        m_stack->setContentsMargins(0, 0, 0, 0);
+        m_stack->addWidget(table);
+        m_stack->addWidget(cards);
+        m_stack->setCurrentIndex(1);
+    }
+    [[nodiscard]] bool showsTable() const { return m_stack->currentIndex() == 0; }
+    [[nodiscard]] QSize sizeHint() const override { return m_stack->currentWidget()->sizeHint(); }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {0, m_stack->currentWidget()->minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const int index = event->size().width() >= kTableFrom ? 0 : 1;
+        if (index != m_stack->currentIndex()) {
+            m_stack->setCurrentIndex(index);
+            updateGeometry();
+        }
+    }
+
+private:
+    QStackedLayout *m_stack;
+};
+
+} // namespace mdgen
+
+bool MdGeneratePane::showsTable() const
+{
+    auto *body = dynamic_cast<mdgen::CandidatesBody *>(m_candidatesBody.data());
+    return body && body->showsTable();
+}
+
+QWidget *MdGeneratePane::card(const QString &title, const QString &icon, QWidget *body,
+                              const QString &key)
+{
+    return mdSectionCard(title, icon, body, key);
+}
+
+QWidget *mdSectionCard(const QString &title, const QString &icon, QWidget *body, const QString &key)
+{
+    auto *box = new mdgen::Box;
+    box->setObjectName(key);
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto *head = new QWidget;
+    auto *h = new QHBoxLayout(head);
+    h->setContentsMargins(14, 12, 14, 10);
+    h->setSpacing(8);
+    h->addWidget(new KIconView(KIcons::named(icon, mdpal::kIndigo), 18, mdpal::kIndigo));
+    h->addWidget(mdgen::plain(title, 15, QFont::Bold, mdpal::kInk), 1);
+    v->addWidget(head);
+    v->addWidget(mdgen::rule());
+    auto *inner = new QWidget;
+    auto *iv = new QVBoxLayout(inner);
+    iv->setContentsMargins(14, 12, 14, 14);
+    iv->addWidget(body);
+    v->addWidget(inner);
+    return box;
+}
+
+QWidget *MdGeneratePane::candidates(const kjson::Object &model)
+{
+    const QList<kjson::Object> list = mdkit::list(model, "candidates");
+    auto *body = new QWidget;
+    auto *v = new QVBoxLayout(body);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(10);
+
+    auto *tools = new QWidget;
+    auto *flow = new KFlowLayout(tools, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    auto *monthField =
+        new QPushButton(KIcons::named(QStringLiteral("calendar_month"), mdpal::kMuted),
+                        S::t(QStringLiteral("md_gen_month")) + QStringLiteral(": ") + m_period);
+    monthField->setObjectName(QStringLiteral("md-gen-month"));
+    connect(monthField, &QPushButton::clicked, this,
+            [this] { runTask(pickMonth(), "choosing the billing month"); });
+    flow->addWidget(monthField);
+    auto *show = new MdButton(
+        S::t(QStringLiteral("md_gen_show")), QStringLiteral("search"), [this] { reload(); },
+        QStringLiteral("primary"), false, false);
+    show->setObjectName(QStringLiteral("md-gen-show"));
+    flow->addWidget(show);
+    if (!list.isEmpty()) {
+        auto *all = new MdButton(
+            S::f(QStringLiteral("md_gen_all"), {{QStringLiteral("n"), qint64(list.size())}}),
+            QStringLiteral("done_all"), [this] { runTask(createAll(), "creating every invoice"); },
+            QStringLiteral("success"), false, false);
+        all->setObjectName(QStringLiteral("md-gen-all"));
+        all->setBusy(m_busy);
+        m_busyButtons.append(all);
+        flow->addWidget(all);
+    }
+    v->addWidget(tools);
+
+    if (list.isEmpty()) {
+        QLabel *empty =
+            mdgen::plain(S::t(QStringLiteral("md_gen_empty")), 13, QFont::Normal, mdpal::kMuted);
+        empty->setObjectName(QStringLiteral("md-gen-empty"));
+        empty->setAlignment(Qt::AlignCenter);
+        v->addWidget(empty);
+        m_candidatesBody.clear();
+    } else {
+        const auto createButton = [this](qint64 clientId) {
+            auto *create = new MdButton(
+                S::t(QStringLiteral("md_g_create")), QStringLiteral("note_add"),
+                [this, clientId] { runTask(createFor(clientId), "creating an invoice"); },
+                QStringLiteral("primary"), false, true);
+            create->setObjectName(QStringLiteral("md-gen-create-%1").arg(clientId));
+            create->setBusy(m_busy);
+            m_busyButtons.append(create);
+            return create;
+        };
+        QList<QWidget *> lines;
+        QList<QWidget *> heads;
+        for (const char *key :
+             {"md_g_client", "md_g_code", "md_g_closing", "md_l_period", "md_c_dns", "md_g_total"})
+            heads << mdgen::plain(S::t(QString::fromLatin1(key)), 12, QFont::DemiBold,
+                                  mdpal::kCaption, false);
+        heads << new QWidget;
+        QWidget *headLine = mdgen::row(heads, mdgen::kCandidateFlex, true, 5);
+        headLine->setObjectName(QStringLiteral("md-gen-head"));
+        lines << headLine;
+        auto *cards = new QWidget;
+        auto *cardColumn = new QVBoxLayout(cards);
+        cardColumn->setContentsMargins(0, 0, 0, 0);
+        cardColumn->setSpacing(8);
+        for (const kjson::Object &candidate : list) {
+            const qint64 clientId = mdkit::integer(candidate, "client_id");
+            const QString day = mdkit::text(candidate, "closing_day");
+            const bool monthEnd = day == QStringLiteral("末日");
+            const QString period = mdkit::text(candidate, "period_start") + QStringLiteral(" 〜 ") +
+                                   mdkit::text(candidate, "period_end");
+            QLabel *closing =
+                mdgen::plain(monthEnd ? S::t(QStringLiteral("md_closing_end_short")) : day, 13,
+                             QFont::Normal, mdpal::kInk, false);
+            closing->setObjectName(QStringLiteral("md-gen-closing-%1").arg(clientId));
+            lines << mdgen::row(
+                {mdgen::plain(mdkit::text(candidate, "client_name"), 13, QFont::Bold, mdpal::kInk,
+                              false),
+                 mdgen::plain(mdkit::text(candidate, "customer_code"), 13, QFont::Normal,
+                              mdpal::kInk, false),
+                 closing, mdgen::plain(period, 12, QFont::Normal, mdpal::kInk, false),
+                 mdgen::plain(QString::number(mdkit::integer(candidate, "dn_count")), 13,
+                              QFont::Normal, mdpal::kInk, false),
+                 mdgen::plain(mdkit::yen(kjson::at(candidate, "total")), 13, QFont::Bold,
+                              mdpal::kInk, false),
+                 createButton(clientId)},
+                mdgen::kCandidateFlex, false, 5);
+
+            auto *one = new mdgen::Box;
+            one->setObjectName(QStringLiteral("md-gen-card-%1").arg(clientId));
+            auto *h = new QHBoxLayout(one);
+            h->setContentsMargins(12, 10, 12, 10);
+            auto *left = new QVBoxLayout;
+            left->setSpacing(2);
+            left->addWidget(
+                mdgen::plain(mdkit::text(candidate, "client_name"), 14, QFont::Bold, mdpal::kInk));
+            QLabel *codeLine = mdgen::plain(
+                mdkit::text(candidate, "customer_code") + QStringLiteral(" · ") +
+                    (monthEnd ? S::t(QStringLiteral("md_closing_end"))
+                              : S::f(QStringLiteral("md_closing"), {{QStringLiteral("d"), day}})),
+                12.5, QFont::Normal, mdpal::kMuted);
+            codeLine->setObjectName(QStringLiteral("md-gen-card-closing-%1").arg(clientId));
+            left->addWidget(codeLine);
+            left->addWidget(mdgen::plain(period + QStringLiteral(" · ") +
+                                             S::t(QStringLiteral("md_c_dns")) + u' ' +
+                                             QString::number(mdkit::integer(candidate, "dn_count")),
+                                         12.5, QFont::Normal, mdpal::kMuted));
+            left->addWidget(mdgen::plain(mdkit::yen(kjson::at(candidate, "total")), 15,
+                                         QFont::ExtraBold, mdpal::kInk));
+            h->addLayout(left, 1);
+            h->addWidget(createButton(clientId), 0, Qt::AlignVCenter);
+            cardColumn->addWidget(one);
+        }
+        auto *bodyView =
+            new mdgen::CandidatesBody(mdgen::boxOf(lines, QStringLiteral("md-gen-table")), cards);
+        m_candidatesBody = bodyView;
+        v->addWidget(bodyView);
+    }
+    v->addWidget(
+        mdgen::plain(S::t(QStringLiteral("md_gen_note")), 12, QFont::Normal, mdpal::kMuted));
+    return body;
+}
+
+QWidget *MdGeneratePane::manual(const kjson::Object &model)
+{
+    auto *body = new QWidget;
+    auto *v = new QVBoxLayout(body);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(10);
+
+    v->addWidget(mdgen::plain(S::t(QStringLiteral("md_man_search_label")), 12, QFont::DemiBold,
+                              mdpal::kCaption));
+    auto *searchLine = new QHBoxLayout;
+    auto *field = new QLineEdit(m_search);
+    field->setObjectName(QStringLiteral("md-man-q"));
+    field->setPlaceholderText(S::t(QStringLiteral("md_man_ph")));
+    connect(field, &QLineEdit::textEdited, this, [this](const QString &t) { m_search = t; });
+    connect(field, &QLineEdit::returnPressed, this, [this] { search(); });
+    searchLine->addWidget(field, 1);
+    auto *go = new MdButton(
+        S::t(QStringLiteral("md_man_search")), QStringLiteral("search"), [this] { search(); },
+        QStringLiteral("primary"), false, false);
+    go->setObjectName(QStringLiteral("md-man-search"));
+    searchLine->addWidget(go);
+    v->addLayout(searchLine);
+
+    const QList<kjson::Object> results = mdkit::list(model, "man_results");
+    if (!mdkit::text(model, "man_q").isEmpty() && results.isEmpty()) {
+        QLabel *none =
+            mdgen::plain(S::t(QStringLiteral("md_man_none")), 13, QFont::Normal, mdpal::kMuted);
+        none->setObjectName(QStringLiteral("md-man-none"));
+        v->addWidget(none);
+    } else if (!results.isEmpty()) {
+        QList<QWidget *> lines;
+        for (const kjson::Object &client : results) {
+            const qint64 id = mdkit::integer(client, "id");
+            const QString code = mdkit::text(client, "code");
+            QWidget *codeCell = nullptr;
+            if (code.isEmpty()) {
+                auto *warn = new QWidget;
+                warn->setObjectName(QStringLiteral("md-man-code-missing-%1").arg(id));
+                auto *h = new QHBoxLayout(warn);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->setSpacing(4);
+                h->addWidget(new KIconView(
+                    KIcons::named(QStringLiteral("warning_amber"), mdpal::kToastError), 16,
+                    mdpal::kToastError));
+                QLabel *text = mdgen::plain(S::t(QStringLiteral("md_man_code_missing")), 12.5,
+                                            QFont::DemiBold, mdpal::kToastError, false);
+                h->addWidget(text, 1);
+                warn->setToolTip(S::t(QStringLiteral("md_man_code_missing_tip")).toHtmlEscaped());
+                codeCell = warn;
+            } else {
+                codeCell = mdgen::plain(code, 13, QFont::Normal, mdpal::kInk, false);
+            }
+            auto *pick = new MdButton(
+                S::t(QStringLiteral("md_man_pick")), QStringLiteral("arrow_forward"),
+                [this, id] { pickClient(id); }, QStringLiteral("primary"), true, true);
+            pick->setObjectName(QStringLiteral("md-man-pick-%1").arg(id));
+            lines << mdgen::row(
+                {mdgen::plain(mdkit::text(client, "name"), 13, QFont::Normal, mdpal::kInk, false),
+                 codeCell, pick},
+                {5, 3, 2}, false, 2);
+        }
+        v->addWidget(mdgen::boxOf(lines, QStringLiteral("md-man-results")));
+        v->addWidget(mdgen::plain(S::t(QStringLiteral("md_man_code_note")), 12, QFont::Normal,
+                                  mdpal::kMuted));
+    }
+
+    const kjson::Object picked = mdkit::map(model, "man_client");
+    if (!picked.empty()) {
+        auto *who = new QWidget;
+        who->setObjectName(QStringLiteral("md-man-client"));
+        auto *h = new QHBoxLayout(who);
+        h->setContentsMargins(0, 4, 0, 0);
+        h->setSpacing(6);
+        h->addWidget(
+            new KIconView(KIcons::named(QStringLiteral("business"), mdpal::kInk), 18, mdpal::kInk));
+        const QString name = mdkit::text(picked, "name");
+        h->addWidget(mdgen::plain(name.isEmpty() ? S::t(QStringLiteral("md_man_noname")) : name, 14,
+                                  QFont::Bold, mdpal::kInk, false));
+        const QString code = mdkit::text(picked, "customer_code");
+        if (!code.isEmpty())
+            h->addWidget(mdgen::plain(QStringLiteral("（") + code + QStringLiteral("）"), 12,
+                                      QFont::Normal, mdpal::kMuted, false));
+        h->addStretch(1);
+        v->addWidget(who);
+
+        const QList<kjson::Object> dns = mdkit::list(model, "man_dns");
+        if (dns.isEmpty()) {
+            QLabel *none = mdgen::plain(S::t(QStringLiteral("md_man_no_dns")), 13, QFont::Normal,
+                                        mdpal::kMuted);
+            none->setObjectName(QStringLiteral("md-man-no-dns"));
+            v->addWidget(none);
+        } else {
+            QList<QWidget *> lines;
+            auto *all = new QCheckBox(S::t(QStringLiteral("md_man_select_all")));
+            all->setObjectName(QStringLiteral("md-man-all"));
+            all->setChecked(m_selection.size() == dns.size());
+            connect(all, &QCheckBox::clicked, this, [this](bool on) { tickAll(on); });
+            lines << mdgen::row({all}, {1}, true, 1);
+            for (const kjson::Object &dn : dns) {
+                const qint64 id = mdkit::integer(dn, "id");
+                auto *check = new QCheckBox(mdkit::text(dn, "number"));
+                check->setObjectName(QStringLiteral("md-man-dn-%1").arg(id));
+                check->setChecked(m_selection.contains(id));
+                connect(check, &QCheckBox::clicked, this, [this, id](bool on) { tick(id, on); });
+                QString date = mdkit::date(mdkit::text(dn, "date"), S::lang());
+                lines << mdgen::row({check,
+                                     mdgen::plain(date, 13, QFont::Normal, mdpal::kInk, false),
+                                     mdgen::plain(mdkit::yen(kjson::at(dn, "total")), 13,
+                                                  QFont::Normal, mdpal::kInk, false)},
+                                    {5, 4, 3}, false, 2);
+            }
+            v->addWidget(mdgen::boxOf(lines, QStringLiteral("md-man-dns")));
+            auto *buttons = new QHBoxLayout;
+            auto *create = new MdButton(
+                S::t(QStringLiteral("md_man_create")), QStringLiteral("note_add"),
+                [this] { runTask(createManual(), "creating an invoice by hand"); },
+                QStringLiteral("success"), false, false);
+            create->setObjectName(QStringLiteral("md-man-create"));
+            create->setBusy(m_busy);
+            m_busyButtons.append(create);
+            buttons->addWidget(create);
+            auto *previewing = new MdButton(
+                S::t(QStringLiteral("md_man_preview")), QStringLiteral("picture_as_pdf"),
+                [this] { runTask(preview(), "previewing an invoice"); },
+                QStringLiteral("secondary"), true, false);
+            previewing->setObjectName(QStringLiteral("md-man-preview"));
+            buttons->addWidget(previewing);
+            buttons->addStretch(1);
+            v->addLayout(buttons);
+        }
+    }
+    v->addWidget(
+        mdgen::plain(S::t(QStringLiteral("md_man_note")), 12, QFont::Normal, mdpal::kMuted));
+    return body;
+}
+
+QCoro::Task<void> MdGeneratePane::pickMonth()
+{
+    QPointer<MdGeneratePane> guard(this);
+    KOverlayHost *host = KOverlayHost::of(this);
+    auto *dialog = new QWidget;
+    dialog->setObjectName(QStringLiteral("md-gen-month-dialog"));
+    auto *v = new QVBoxLayout(dialog);
+    v->setContentsMargins(18, 16, 18, 12);
+    v->addWidget(mdgen::plain(S::t(QStringLiteral("md_gen_month")), 16, QFont::Bold, mdpal::kInk));
+    auto *list = new QWidget;
+    auto *lv = new QVBoxLayout(list);
+    lv->setContentsMargins(0, 0, 0, 0);
+    lv->setSpacing(2);
+    QPointer<QWidget> dialogGuard(dialog);
+    for (const QString &month : monthChoices(m_period)) {
+        auto *choice = new QPushButton(month);
+        choice->setObjectName(QStringLiteral("md-gen-month-") + month);
+        choice->setFlat(true);
+        choice->setCheckable(true);
+        choice->setChecked(month == m_period);
+        if (month == m_period) {
+            QFont font = choice->font();
+            font.setBold(true);
+            choice->setFont(font);
+        }
+        connect(choice, &QPushButton::clicked, dialog,
+                [dialogGuard, month] { KOverlayHost::close(dialogGuard.data(), QVariant(month)); });
+        lv->addWidget(choice);
+    }
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(list);
+    scroll->setMinimumHeight(320);
+    v->addWidget(scroll, 1);
+    KOverlayOptions options;
+    options.maxWidth = 320;
+    options.objectName = QStringLiteral("md-gen-month-surface");
+    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(dialog, options);
+    const std::optional<QVariant> chosen = co_await std::move(shown);
+    if (!guard || !chosen || chosen->toString().isEmpty())
+        co_return;
+    m_period = chosen->toString();
+    render();
+    reload();
+}

@@ -1,0 +1,339 @@
+// The delivery note's body of the document page: header fields, the line editor with its
+// totals, remarks, and the reopen and restore buttons.
+#include "l10n/s.h"
+#include "screens/mfg_docs/md_detail_blocks.h"
+#include "screens/mfg_docs/md_detail_page.h"
+#include "screens/mfg_docs/md_kit.h"
+#include "screens/mfg_docs/md_views.h"
+#include "screens/mfg_docs/mfg_docs_palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace mdnote {
+
+constexpr int kEditableMinWidth = 640;
+constexpr int kReadOnlyMinWidth = 520;
+const QList<int> kFlex{1, 6, 3, 2, 2, 3, 3};
+
+QString *cellOf(MdItemRow &row, const QString &field)
+{
+    if (field == QLatin1String("name"))
+        return &row.name;
+    if (field == QLatin1String("pn"))
+        return &row.pn;
+    if (field == QLatin1String("qty"))
+        return &row.qty;
+    if (field == QLatin1String("unit"))
+        return &row.unit;
+    if (field == QLatin1String("price"))
+        return &row.price;
+    return nullptr;
+}
+
+QLabel *cell(const QString &text, bool end, qreal px = 13, const QColor &color = mdpal::kInk,
+             QFont::Weight weight = QFont::Normal)
+{
+    QLabel *shown = mdblocks::label(text, px, weight, color, false);
+    shown->setContentsMargins(0, 0, 6, 0);
+    if (end)
+        shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return shown;
+}
+
+} // namespace mdnote
+
+void MdDetailPage::addItemRow()
+{
+    m_rows.append(MdItemRow{});
+    render();
+}
+
+double MdDetailPage::itemsSubtotal() const
+{
+    double sum = 0;
+    for (const MdItemRow &row : m_rows)
+        sum += row.amount();
+    return sum;
+}
+
+void MdDetailPage::setItemText(int row, const QString &field, const QString &text)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    QString *held = mdnote::cellOf(m_rows[row], field);
+    if (!held)
+        return;
+    *held = text;
+    if (field != QLatin1String("qty") && field != QLatin1String("price"))
+        return;
+    if (QLabel *amount = m_amountLabels.value(row))
+        amount->setText(mdkit::yen(m_rows[row].amount()));
+    if (m_subtotalLabel)
+        m_subtotalLabel->setText(mdkit::yen(itemsSubtotal()));
+}
+
+QWidget *MdDetailPage::textInput(const QString &name)
+{
+    auto *input = new QLineEdit(text(name));
+    input->setObjectName(QStringLiteral("md-input-") + name);
+    connect(input, &QLineEdit::textEdited, this,
+            [this, name](const QString &typed) { setText(name, typed); });
+    return input;
+}
+
+QList<QWidget *> MdDetailPage::noteButtons(const kjson::Object &data)
+{
+    QList<QWidget *> buttons;
+    const kjson::Object reopenMap = mdkit::map(data, "reopen");
+    if (!reopenMap.empty()) {
+        const QString block = mdkit::text(reopenMap, "block");
+        if (!block.isEmpty()) {
+            auto *blocked =
+                new MdButton(S::t(QStringLiteral("md_reopen_blocked")), QStringLiteral("lock"), {},
+                             QStringLiteral("secondary"), true, true);
+            blocked->setObjectName(QStringLiteral("md-reopen-blocked"));
+            blocked->setToolTip(block.toHtmlEscaped());
+            buttons << blocked;
+        } else {
+            const bool canceled = mdkit::text(data, "status") == QLatin1String("canceled");
+            auto *reopening = new MdButton(
+                S::t(canceled ? QStringLiteral("md_reopen_canceled") : QStringLiteral("md_reopen")),
+                QStringLiteral("edit_note"),
+                [this] { runTask(reopen(), "reopening a delivery note"); },
+                QStringLiteral("primary"), true, true);
+            reopening->setObjectName(QStringLiteral("md-reopen"));
+            buttons << busyButton(reopening);
+        }
+    }
+    const kjson::Object restoreTo = mdkit::map(data, "restore");
+    if (!restoreTo.empty()) {
+        const QString block = mdkit::text(restoreTo, "block");
+        if (!block.isEmpty()) {
+            auto *blocked =
+                new MdButton(S::t(QStringLiteral("md_restore_blocked_dn")), QStringLiteral("lock"),
+                             {}, QStringLiteral("secondary"), true, true);
+            blocked->setObjectName(QStringLiteral("md-restore-blocked"));
+            blocked->setToolTip(block.toHtmlEscaped());
+            buttons << blocked;
+        } else {
+            auto *restoring = new MdButton(
+                S::f(QStringLiteral("md_restore"),
+                     {{QStringLiteral("st"),
+                       mddetail::statusText(m_kind, mdkit::text(restoreTo, "to"))}}),
+                QStringLiteral("restore"),
+                [this, restoreTo] { runTask(restore(restoreTo), "restoring a document"); },
+                QStringLiteral("success"), true, true);
+            restoring->setObjectName(QStringLiteral("md-restore"));
+            buttons << busyButton(restoring);
+        }
+    }
+    return buttons;
+}
+
+QWidget *MdDetailPage::noteItems(bool editable, const kjson::Object &data)
+{
+    using mdnote::cell;
+    QList<QWidget *> headCells{
+        cell(QStringLiteral("No"), false, 12, mdpal::kCaption, QFont::DemiBold)};
+    const QStringList heads{"md_i_name", "md_i_pn",    "md_i_qty",
+                            "md_i_unit", "md_i_price", "md_i_amount"};
+    for (int i = 0; i < heads.size(); ++i) {
+        const bool end = i == 2 || i == 4 || i == 5;
+        headCells << cell(S::t(heads[i]), end, 12, mdpal::kCaption, QFont::DemiBold);
+    }
+    QWidget *head = mdblocks::tableLine(headCells, mdnote::kFlex, true);
+    head->setObjectName(QStringLiteral("md-items-head"));
+    QList<QWidget *> lines{head};
+    if (editable) {
+        for (int i = 0; i < m_rows.size(); ++i) {
+            const MdItemRow &row = m_rows[i];
+            QList<QWidget *> cells{
+                cell(i < m_savedRows ? QString::number(i + 1) : QStringLiteral("+"), false)};
+            cells.last()->setObjectName(QStringLiteral("md-item-no-%1").arg(i));
+            const auto input = [this, i](const QString &field, const QString &value, bool num) {
+                auto *edit = new QLineEdit(value);
+                edit->setObjectName(QStringLiteral("md-item-%1-%2").arg(field).arg(i));
+                if (num) {
+                    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+                }
+                connect(edit, &QLineEdit::textEdited, this,
+                        [this, i, field](const QString &typed) { setItemText(i, field, typed); });
+                auto *holder = new QWidget;
+                auto *h = new QHBoxLayout(holder);
+                h->setContentsMargins(0, 0, 6, 0);
+                h->addWidget(edit);
+                return holder;
+            };
+            cells << input(QStringLiteral("name"), row.name, false)
+                  << input(QStringLiteral("pn"), row.pn, false)
+                  << input(QStringLiteral("qty"), row.qty, true)
+                  << input(QStringLiteral("unit"), row.unit, false)
+                  << input(QStringLiteral("price"), row.price, true);
+            QLabel *amount = cell(mdkit::yen(row.amount()), true);
+            amount->setObjectName(QStringLiteral("md-item-amount-%1").arg(i));
+            m_amountLabels.append(amount);
+            cells << amount;
+            lines << mdblocks::tableLine(cells, mdnote::kFlex, false);
+        }
+    } else {
+        int n = 0;
+        for (const kjson::Object &item : mdkit::list(data, "items")) {
+            ++n;
+            lines << mdblocks::tableLine(
+                {cell(QString::number(n), false), cell(mdkit::text(item, "name"), false),
+                 cell(mdkit::text(item, "pn"), false), cell(mdkit::text(item, "qty"), true),
+                 cell(mdkit::text(item, "unit"), false),
+                 cell(mdkit::yen(kjson::at(item, "price")), true),
+                 cell(mdkit::yen(kjson::at(item, "amount")), true)},
+                mdnote::kFlex, false);
+        }
+    }
+    if (lines.size() == 1) {
+        QLabel *none = mdblocks::label(S::t(QStringLiteral("md_items_empty")), 13, QFont::Normal,
+                                       mdpal::kMuted);
+        none->setObjectName(QStringLiteral("md-items-empty"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setContentsMargins(0, 12, 0, 12);
+        lines << none;
+    }
+    QWidget *table = mdblocks::tableBox(lines, QStringLiteral("md-items-table"));
+    auto *scroll = new mdblocks::SideScroll(table, editable ? mdnote::kEditableMinWidth
+                                                            : mdnote::kReadOnlyMinWidth);
+    scroll->setObjectName(QStringLiteral("md-items"));
+    return scroll;
+}
+
+void MdDetailPage::buildNoteBody(QWidget *host, const kjson::Object &data)
+{
+    auto *column = static_cast<QVBoxLayout *>(host->layout());
+    const bool editable = mdkit::flag(data, "editable");
+    const QString status = mdkit::text(data, "status");
+    const QString code = mdkit::text(data, "code");
+    const kjson::Object fields = mdkit::map(data, "fields");
+    const kjson::Object totalsMap = mdkit::map(data, "totals");
+
+    column->addWidget(head(data, code, mdkit::text(data, "client")));
+    if (QWidget *note = mdblocks::returnNote(data))
+        column->addWidget(note);
+    if (status != QLatin1String("pre")) {
+        if (QWidget *seals = mdblocks::sealChain(data)) {
+            column->addWidget(mdblocks::section(S::t(QStringLiteral("md_approval"))));
+            column->addWidget(seals);
+        }
+    }
+    if (status == QLatin1String("editing") || status == QLatin1String("review")) {
+        QLabel *hint = mdblocks::label(
+            S::f(status == QLatin1String("review") ? QStringLiteral("md_hint_review")
+                                                   : QStringLiteral("md_hint_editing"),
+                 {{QStringLiteral("names"), mdkit::text(data, "section1_names")}}),
+            12, QFont::Normal, mdpal::kMuted);
+        hint->setObjectName(QStringLiteral("md-hint"));
+        column->addWidget(mdblocks::gap(8));
+        column->addWidget(hint);
+    }
+    column->addWidget(actionsBar(commonActions(data, code) + noteButtons(data)));
+    column->addWidget(mdblocks::gap(8));
+
+    const auto shown = [&](const char *key) -> QWidget * {
+        return mdblocks::value(mdkit::text(fields, key));
+    };
+    QWidget *title = nullptr;
+    {
+        auto *box = new QWidget;
+        auto *v = new QVBoxLayout(box);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(2);
+        QLabel *now = mdblocks::value(mdkit::text(fields, "title"));
+        now->setObjectName(QStringLiteral("md-title"));
+        v->addWidget(now);
+        const QString old = mdkit::text(fields, "title_old");
+        if (!old.isEmpty()) {
+            QLabel *changed = mdblocks::label(
+                S::f(QStringLiteral("md_l_title_changed"), {{QStringLiteral("old"), old}}), 11.5,
+                QFont::Normal, mdpal::kSubstatus);
+            changed->setObjectName(QStringLiteral("md-title-old"));
+            v->addWidget(changed);
+        }
+        title = box;
+    }
+    const auto dateCell = [&](const char *key) -> QWidget * {
+        if (editable)
+            return dateInput(QString::fromLatin1(key));
+        return mdblocks::value(mddetail::shownDate(mdkit::text(fields, key)));
+    };
+    column->addWidget(mdblocks::grid(
+        {mdblocks::field(S::t(QStringLiteral("md_l_dn_no")), shown("code")),
+         mdblocks::field(S::t(QStringLiteral("md_l_order")),
+                         editable ? textInput(QStringLiteral("order_number"))
+                                  : shown("order_number")),
+         mdblocks::field(S::t(QStringLiteral("md_l_product")),
+                         editable ? textInput(QStringLiteral("product_number"))
+                                  : shown("product_number")),
+         mdblocks::field(S::t(QStringLiteral("md_l_cust_code")),
+                         editable ? textInput(QStringLiteral("customer_code"))
+                                  : shown("customer_code")),
+         mdblocks::field(S::t(QStringLiteral("md_l_title")), title),
+         mdblocks::field(S::t(QStringLiteral("md_l_issue")), dateCell("issue_date")),
+         mdblocks::field(S::t(QStringLiteral("md_l_delivery")), dateCell("delivery_date"))},
+        2, {4}, QStringLiteral("md-dn-fields")));
+
+    column->addWidget(mdblocks::section(S::t(QStringLiteral("md_items"))));
+    column->addWidget(noteItems(editable, data));
+    if (editable) {
+        column->addWidget(mdblocks::gap(8));
+        auto *adding = new MdButton(
+            S::t(QStringLiteral("md_add_row")), QStringLiteral("add"), [this] { addItemRow(); },
+            QStringLiteral("secondary"), true, true);
+        adding->setObjectName(QStringLiteral("md-add-row"));
+        auto *left = new QHBoxLayout;
+        left->addWidget(adding);
+        left->addStretch(1);
+        column->addLayout(left);
+    }
+    column->addWidget(mdblocks::gap(10));
+    const QString subtotal =
+        editable ? mdkit::yen(itemsSubtotal()) : mdkit::yen(kjson::at(totalsMap, "subtotal"));
+    QWidget *totalsView = mdblocks::totals(
+        {{S::t(QStringLiteral("md_subtotal")), subtotal, false},
+         {S::f(QStringLiteral("md_tax"),
+               {{QStringLiteral("r"), mdkit::text(totalsMap, "tax_rate")}}),
+          mdkit::yen(kjson::at(totalsMap, "tax")), false},
+         {S::t(QStringLiteral("md_grand")), mdkit::yen(kjson::at(totalsMap, "total")), true}});
+    m_subtotalLabel = totalsView->findChild<QLabel *>(QStringLiteral("md-totals-value-0"));
+    column->addWidget(totalsView);
+
+    column->addWidget(mdblocks::section(S::t(QStringLiteral("md_remarks"))));
+    if (editable) {
+        auto *remarks = new QPlainTextEdit(text(QStringLiteral("remarks")));
+        remarks->setObjectName(QStringLiteral("md-remarks"));
+        const QFontMetrics fm(remarks->font());
+        remarks->setMinimumHeight(fm.lineSpacing() * 2 + 14);
+        remarks->setMaximumHeight(fm.lineSpacing() * 5 + 14);
+        connect(remarks, &QPlainTextEdit::textChanged, this,
+                [this, remarks] { setText(QStringLiteral("remarks"), remarks->toPlainText()); });
+        column->addWidget(remarks);
+        column->addWidget(mdblocks::gap(8));
+        auto *saving = new MdButton(
+            S::t(QStringLiteral("md_save_dn")), QStringLiteral("save"),
+            [this] { runTask(save(), "saving a delivery note"); }, QStringLiteral("primary"), false,
+            false);
+        saving->setObjectName(QStringLiteral("md-save"));
+        auto *left = new QHBoxLayout;
+        left->addWidget(busyButton(saving));
+        left->addStretch(1);
+        column->addLayout(left);
+    } else {
+        const QString remarks = mdkit::text(data, "remarks");
+        QLabel *shownRemarks = mdblocks::label(remarks.isEmpty() ? QStringLiteral("—") : remarks,
+                                               13.5, QFont::Normal, mdpal::kMuted);
+        shownRemarks->setObjectName(QStringLiteral("md-remarks-text"));
+        column->addWidget(shownRemarks);
+    }
+    column->addWidget(mdblocks::section(S::t(QStringLiteral("md_history"))));
+    column->addWidget(mdblocks::history(data));
+}
