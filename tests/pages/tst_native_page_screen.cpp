@@ -296,6 +296,59 @@ private Q_SLOTS:
         QVERIFY(!table.findChild<QToolButton *>(QStringLiteral("np_sort_v"))->isHidden());
     }
 
+    void tableMeasuresOnlyWhatItShows()
+    {
+        // Row 150 wraps into many lines: until it is measured its height is a guess from its
+        // length.
+        QList<kjson::Object> rows;
+        for (int i = 0; i < 200; ++i) {
+            kjson::Object cells;
+            cells["v"] = kjson::jstr(i == 150 ? QStringLiteral("long ").repeated(300)
+                                              : QStringLiteral("r%1").arg(i));
+            kjson::Object row;
+            row["id"] = i;
+            row["cells"] = cells;
+            if (i == 199) {
+                row["route"] = "task";
+                row["actions"] = kjson::Array{obj(R"({"key":"a","label":"A"})")};
+            }
+            rows.append(row);
+        }
+        kjson::Object opened;
+        NativePageTable::Hooks hooks;
+        hooks.open = [&](const kjson::Object &target) { opened = target; };
+        NativePageTable table({obj(R"({"key":"v","label":"V","wrap":true})")}, rows, {""}, hooks);
+        const int guessed = table.heightForWidth(1000);
+        table.resize(1000, guessed);
+        const QRect tall = table.keyRect(QStringLiteral("np_cell_150_v"));
+        QVERIFY(tall.height() > 100);
+        const int measured = table.heightForWidth(1000);
+        QVERIFY(measured > 200 * 30);
+        // The rows below moved with it; the ones around it touch it.
+        const QRect before = table.keyRect(QStringLiteral("np_cell_149_v"));
+        const QRect after = table.keyRect(QStringLiteral("np_cell_151_v"));
+        QVERIFY(before.bottom() < tall.top() && after.top() > tall.bottom());
+        QVERIFY(qAbs((after.top() - tall.bottom()) - (tall.top() - before.bottom())) <= 1);
+        // Another width keeps its own heights; going back measures nothing again.
+        QVERIFY(table.heightForWidth(600) > 0);
+        QCOMPARE(table.heightForWidth(1000), measured);
+        // A tap far down the table finds its row; the menu key names the last row.
+        table.resize(1000, measured);
+        const QRect last = table.keyRect(QStringLiteral("np_cell_199_v"));
+        QVERIFY(!last.isEmpty());
+        QVERIFY(!table.keyRect(QStringLiteral("np_row_menu_199")).isEmpty());
+        QVERIFY(table.keyRect(QStringLiteral("np_row_menu_198")).isEmpty());
+        QVERIFY(table.keyRect(QStringLiteral("np_cell_200_v")).isEmpty());
+        QTest::mouseClick(&table, Qt::LeftButton, {}, last.center());
+        QCOMPARE(kjson::integer(opened, "id"), qint64(199));
+        // Painting the whole table measures every row: the height is then exact and stays.
+        QImage image(table.size(), QImage::Format_ARGB32_Premultiplied);
+        table.render(&image);
+        const int painted = table.heightForWidth(1000);
+        table.render(&image);
+        QCOMPARE(table.heightForWidth(1000), painted);
+    }
+
     void rowsFooterInPortuguese()
     {
         m_env.reset();

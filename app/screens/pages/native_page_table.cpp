@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace native_page_table {
@@ -114,6 +115,20 @@ NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Obje
             break;
         }
     }
+    makeFaces();
+    for (const kjson::Object &column : m_columns)
+        m_columnKeys.append(columnKey(column));
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const kjson::Object &row = m_rows[r];
+        QString menuId = tableText(kjson::at(row, "id"));
+        if (menuId.isEmpty())
+            menuId = QString::number(r);
+        QString id = tableText(kjson::at(row, "key"));
+        m_ids.append(id.isEmpty() ? menuId : id);
+        m_menuIds.append(menuId);
+        m_hasActions.append(!kjson::objects(kjson::at(row, "actions")).isEmpty());
+        m_actionsSlot = m_actionsSlot || m_hasActions.last();
+    }
     const QFont bold = sized(font(), 13, QFont::Bold);
     for (int i = 0; i < m_columns.size(); ++i) {
         const kjson::Object &column = m_columns[i];
@@ -132,14 +147,6 @@ NativePageTable::NativePageTable(QList<kjson::Object> columns, QList<kjson::Obje
         header->hide();
         m_headers.append(header);
     }
-}
-
-bool NativePageTable::actionsSlot() const
-{
-    for (const kjson::Object &row : m_rows)
-        if (!kjson::objects(kjson::at(row, "actions")).isEmpty())
-            return true;
-    return false;
 }
 
 QList<double> NativePageTable::columnWidths(const QList<kjson::Object> &columns, double width,
@@ -172,178 +179,269 @@ QList<double> NativePageTable::columnWidths(const QList<kjson::Object> &columns,
     return out;
 }
 
-double NativePageTable::cellHeight(const kjson::Object &row, int column, double width) const
+void NativePageTable::makeFaces()
+{
+    auto face = [this](qreal px, QFont::Weight weight) {
+        Face out;
+        out.font = sized(font(), px, weight);
+        const QFontMetricsF metrics(out.font);
+        out.line = metrics.lineSpacing();
+        out.glyph = std::max(1.0, metrics.averageCharWidth());
+        return out;
+    };
+    m_faces.text = face(13, QFont::Normal);
+    m_faces.bold = face(13, QFont::Bold);
+    m_faces.main = face(14, QFont::Bold);
+    m_faces.small = face(12, QFont::Normal);
+    m_faces.label = face(12, QFont::Normal);
+    m_faces.value = face(13, QFont::DemiBold);
+    m_faces.badge = face(12, QFont::Bold);
+}
+
+void NativePageTable::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        makeFaces();
+        m_geometry.clear();
+        updateGeometry();
+        update();
+    }
+}
+
+namespace native_page_table {
+
+/// The lines `text` takes at `width`: shaped when `exact`, else guessed from its length.
+double lineCount(const QString &text, const QFont &font, double glyph, double width, int maxLines,
+                 bool exact)
+{
+    if (text.isEmpty())
+        return 0;
+    if (exact)
+        return double(wrapped(text, font, width, maxLines).size());
+    double lines = std::max(1.0, std::ceil(double(text.size()) * glyph / std::max(1.0, width)));
+    if (maxLines > 0)
+        lines = std::min(lines, double(maxLines));
+    return lines;
+}
+
+} // namespace native_page_table
+
+double NativePageTable::cellHeight(const kjson::Object &row, int column, double width,
+                                   bool exact) const
 {
     const kjson::Object &col = m_columns.at(column);
-    const QString key = columnKey(col);
+    const QString &key = m_columnKeys.at(column);
     const kjson::Value *cell = npt::cell(row, key);
     const kjson::Object *map = kjson::obj(cell);
     const int maxLines = flag(col, "wrap") ? 0 : 2;
     const QString kind = kindOf(col);
     if (kind == u"rich_text" && map) {
-        const QFont main = sized(font(), 14, QFont::Bold);
-        const QFont small = sized(font(), 12, QFont::Normal);
+        const Face &main = m_faces.main;
+        const Face &small = m_faces.small;
         QString mainText = tableText(kjson::at(*map, "main_text"));
         if (mainText.isEmpty())
             mainText = tableText(kjson::at(*map, "text"));
-        double h = std::max(1, int(wrapped(mainText, main, width, maxLines).size())) *
-                   QFontMetricsF(main).lineSpacing();
+        double h =
+            std::max(1.0, lineCount(mainText, main.font, main.glyph, width, maxLines, exact)) *
+            main.line;
         if (kjson::number(kjson::at(*map, "progress")))
             h += kProgress + 6;
         for (const kjson::Object &line : kjson::objects(kjson::at(*map, "lines")))
-            if (!tableText(kjson::at(line, "text")).isEmpty())
-                h += wrapped(tableText(kjson::at(line, "text")), small, width, maxLines).size() *
-                     QFontMetricsF(small).lineSpacing();
+            h += lineCount(tableText(kjson::at(line, "text")), small.font, small.glyph, width,
+                           maxLines, exact) *
+                 small.line;
         return h;
     }
     if (map && (kind == u"badge" || (!npt::numericKind(kind) && kjson::at(*map, "color"))))
         return kBadgeHeight;
-    const QFont f = sized(font(), 13, flag(col, "bold") ? QFont::Bold : QFont::Normal);
-    const qsizetype lines = wrapped(npt::cellText(row, key), f, width, maxLines).size();
-    return std::max<qsizetype>(1, lines) * QFontMetricsF(f).lineSpacing();
+    const Face &f = flag(col, "bold") ? m_faces.bold : m_faces.text;
+    return std::max(1.0,
+                    lineCount(npt::cellText(row, key), f.font, f.glyph, width, maxLines, exact)) *
+           f.line;
 }
 
-int NativePageTable::arrangeWide(int width, QList<RowBox> *boxes) const
+NativePageTable::RowBox NativePageTable::layWide(int r, int width, bool exact) const
 {
-    const bool slot = actionsSlot();
-    const QList<double> widths = columnWidths(m_columns, width, slot);
-    double y = m_headerHeight;
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const kjson::Object &row = m_rows[r];
-        RowBox box;
-        double x = 0;
-        double h = 0;
-        for (int c = 0; c < m_columns.size(); ++c) {
-            const double inner = std::max(1.0, widths[c] - 2 * kPad);
-            const double ch = cellHeight(row, c, inner);
-            box.cells.append({c, QRectF(x + kPad, y + kRowPad, inner, ch)});
-            h = std::max(h, ch);
-            x += widths[c];
-        }
-        h += 2 * kRowPad;
-        for (CellBox &cell : box.cells)
-            cell.rect.setHeight(h - 2 * kRowPad);
-        if (slot && !kjson::objects(kjson::at(row, "actions")).isEmpty())
-            box.menu = QRectF(width - kSlot + (kSlot - kMenuSide) / 2.0, y + (h - kMenuSide) / 2.0,
-                              kMenuSide, kMenuSide);
-        box.rect = QRectF(0, y, width, h);
-        boxes->append(box);
-        y += h;
+    const QList<double> widths = columnWidths(m_columns, width, m_actionsSlot);
+    const kjson::Object &row = m_rows[r];
+    RowBox box;
+    double x = 0;
+    double h = 0;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const double inner = std::max(1.0, widths[c] - 2 * kPad);
+        const double ch = cellHeight(row, c, inner, exact);
+        box.cells.append({c, QRectF(x + kPad, kRowPad, inner, ch)});
+        h = std::max(h, ch);
+        x += widths[c];
     }
-    return int(std::ceil(y));
+    h += 2 * kRowPad;
+    for (CellBox &cell : box.cells)
+        cell.rect.setHeight(h - 2 * kRowPad);
+    if (m_hasActions[r])
+        box.menu = QRectF(width - kSlot + (kSlot - kMenuSide) / 2.0, (h - kMenuSide) / 2.0,
+                          kMenuSide, kMenuSide);
+    box.rect = QRectF(0, 0, width, h);
+    return box;
 }
 
-int NativePageTable::arrangeCards(int width, QList<RowBox> *boxes) const
+NativePageTable::RowBox NativePageTable::layCard(int r, int width, bool exact) const
 {
-    const QFont label = sized(font(), 12, QFont::Normal);
-    const QFont value = sized(font(), 13, QFont::DemiBold);
-    double y = 0;
+    const Face &label = m_faces.label;
+    const Face &value = m_faces.value;
+    auto advance = [exact](const QString &text, const Face &face) {
+        return exact ? QFontMetricsF(face.font).horizontalAdvance(text)
+                     : double(text.size()) * face.glyph;
+    };
     const double inner = std::max(1.0, double(width) - 2 * kCardPad);
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const kjson::Object &row = m_rows[r];
-        RowBox box;
-        const bool menu = !kjson::objects(kjson::at(row, "actions")).isEmpty();
-        const bool badge = m_badgeColumn >= 0 && m_badgeColumn != m_titleColumn;
-        double badgeWidth = 0;
-        if (badge) {
-            const QString t = npt::cellText(row, columnKey(m_columns[m_badgeColumn]));
-            badgeWidth =
-                t.isEmpty()
-                    ? 0
-                    : QFontMetricsF(sized(font(), 12, QFont::Bold)).horizontalAdvance(t) + 20;
-        }
-        const double titleWidth =
-            std::max(40.0, inner - badgeWidth - (menu ? kMenuSide + 4 : 0) - (badgeWidth ? 8 : 0));
-        const double top = y + kCardPad;
-        double lineH = std::max<double>(kBadgeHeight, cellHeight(row, m_titleColumn, titleWidth));
-        if (m_columns.isEmpty())
-            lineH = kBadgeHeight;
-        else
-            box.cells.append({m_titleColumn, QRectF(kCardPad, top, titleWidth, lineH)});
-        if (badge && badgeWidth > 0)
-            box.cells.append(
-                {m_badgeColumn, QRectF(kCardPad + inner - badgeWidth - (menu ? kMenuSide + 4 : 0),
-                                       top, badgeWidth, kBadgeHeight)});
-        if (menu)
-            box.menu = QRectF(kCardPad + inner - kMenuSide, top - 4, kMenuSide, kMenuSide);
-        double cy = top + lineH + 8;
-        double cx = 0;
-        double rowH = 0;
-        bool any = false;
-        for (int c = 0; c < m_columns.size(); ++c) {
-            if (c == m_titleColumn || c == m_badgeColumn)
-                continue;
-            const QString key = columnKey(m_columns[c]);
-            const QString t = npt::cellText(row, key);
-            const bool rich =
-                kindOf(m_columns[c]) == u"rich_text" && kjson::obj(npt::cell(row, key));
-            if (t.isEmpty() && !rich)
-                continue;
-            double w;
-            double h;
-            if (rich) {
-                w = std::min<double>(kRichBlock, inner);
-                h = QFontMetricsF(label).lineSpacing() + cellHeight(row, c, w);
-            } else {
-                const QString l = tableText(kjson::at(m_columns[c], "label"));
-                w = std::min(inner,
-                             QFontMetricsF(label).horizontalAdvance(l + QStringLiteral("  ")) +
-                                 QFontMetricsF(value).horizontalAdvance(t) + 2);
-                h = QFontMetricsF(value).lineSpacing();
-            }
-            if (cx > 0 && cx + w > inner) {
-                cy += rowH + 6;
-                cx = 0;
-                rowH = 0;
-            }
-            box.cells.append({c, QRectF(kCardPad + cx, cy, w, h), true});
-            cx += w + 12;
-            rowH = std::max(rowH, h);
-            any = true;
-        }
-        const double bottom = (any ? cy + rowH : top + lineH) + kCardPad;
-        box.rect = QRectF(0, y, width, bottom - y);
-        boxes->append(box);
-        y = bottom + kCardGap;
+    const kjson::Object &row = m_rows[r];
+    RowBox box;
+    const bool menu = m_hasActions[r];
+    const bool badge = m_badgeColumn >= 0 && m_badgeColumn != m_titleColumn;
+    double badgeWidth = 0;
+    if (badge) {
+        const QString t = npt::cellText(row, m_columnKeys[m_badgeColumn]);
+        badgeWidth = t.isEmpty() ? 0 : advance(t, m_faces.badge) + 20;
     }
-    return int(std::ceil(std::max(0.0, y - kCardGap)));
+    const double titleWidth =
+        std::max(40.0, inner - badgeWidth - (menu ? kMenuSide + 4 : 0) - (badgeWidth ? 8 : 0));
+    const double top = kCardPad;
+    double lineH = kBadgeHeight;
+    if (!m_columns.isEmpty()) {
+        lineH = std::max<double>(kBadgeHeight, cellHeight(row, m_titleColumn, titleWidth, exact));
+        box.cells.append({m_titleColumn, QRectF(kCardPad, top, titleWidth, lineH)});
+    }
+    if (badge && badgeWidth > 0)
+        box.cells.append(
+            {m_badgeColumn, QRectF(kCardPad + inner - badgeWidth - (menu ? kMenuSide + 4 : 0), top,
+                                   badgeWidth, kBadgeHeight)});
+    if (menu)
+        box.menu = QRectF(kCardPad + inner - kMenuSide, top - 4, kMenuSide, kMenuSide);
+    double cy = top + lineH + 8;
+    double cx = 0;
+    double rowH = 0;
+    bool any = false;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (c == m_titleColumn || c == m_badgeColumn)
+            continue;
+        const QString &key = m_columnKeys[c];
+        const QString t = npt::cellText(row, key);
+        const bool rich = kindOf(m_columns[c]) == u"rich_text" && kjson::obj(npt::cell(row, key));
+        if (t.isEmpty() && !rich)
+            continue;
+        double w;
+        double h;
+        if (rich) {
+            w = std::min<double>(kRichBlock, inner);
+            h = label.line + cellHeight(row, c, w, exact);
+        } else {
+            const QString l = tableText(kjson::at(m_columns[c], "label"));
+            w = std::min(inner, advance(l + QStringLiteral("  "), label) + advance(t, value) + 2);
+            h = value.line;
+        }
+        if (cx > 0 && cx + w > inner) {
+            cy += rowH + 6;
+            cx = 0;
+            rowH = 0;
+        }
+        box.cells.append({c, QRectF(kCardPad + cx, cy, w, h), true});
+        cx += w + 12;
+        rowH = std::max(rowH, h);
+        any = true;
+    }
+    const double bottom = (any ? cy + rowH : top + lineH) + kCardPad;
+    box.rect = QRectF(0, 0, width, bottom);
+    return box;
 }
 
-int NativePageTable::arrange(int width, QList<RowBox> *boxes, QHash<QString, QRect> *keys) const
+NativePageTable::RowBox NativePageTable::layRow(int r, int width, bool exact) const
 {
-    const bool isWide = width >= kWideFrom;
-    const int height = isWide ? arrangeWide(width, boxes) : arrangeCards(width, boxes);
-    if (keys) {
-        for (int r = 0; r < boxes->size(); ++r) {
-            RowBox &box = (*boxes)[r];
-            const kjson::Object &row = m_rows[r];
-            QString id = tableText(kjson::at(row, "key"));
-            if (id.isEmpty())
-                id = tableText(kjson::at(row, "id"));
-            if (id.isEmpty())
-                id = QString::number(r);
-            box.id = id;
-            for (const CellBox &cell : box.cells) {
-                const QString col = columnKey(m_columns[cell.column]);
-                keys->insert(QStringLiteral("np_cell_%1_%2").arg(id, col), cell.rect.toRect());
-                if (kindOf(m_columns[cell.column]) == u"rich_text")
-                    keys->insert(QStringLiteral("np_rich_%1_%2").arg(id, col), cell.rect.toRect());
-            }
-            if (!box.menu.isEmpty()) {
-                QString menuId = tableText(kjson::at(row, "id"));
-                if (menuId.isEmpty())
-                    menuId = QString::number(r);
-                keys->insert(QStringLiteral("np_row_menu_") + menuId, box.menu.toRect());
-            }
+    RowBox out = width >= kWideFrom ? layWide(r, width, exact) : layCard(r, width, exact);
+    out.id = m_ids[r];
+    return out;
+}
+
+NativePageTable::Geometry &NativePageTable::geometry(int width) const
+{
+    auto found = m_geometry.find(width);
+    if (found != m_geometry.end())
+        return *found;
+    // A resize asks for a few widths in turn; the current one is kept, older ones go.
+    if (m_geometry.size() >= 4) {
+        for (auto it = m_geometry.begin(); it != m_geometry.end();) {
+            if (it.key() != this->width())
+                it = m_geometry.erase(it);
+            else
+                ++it;
         }
     }
-    return height;
+    Geometry g;
+    g.start = width >= kWideFrom ? m_headerHeight : 0;
+    g.gap = width >= kWideFrom ? 0 : kCardGap;
+    g.heights.reserve(m_rows.size());
+    for (int r = 0; r < m_rows.size(); ++r)
+        g.heights.append(layRow(r, width, false).rect.height());
+    return *m_geometry.insert(width, std::move(g));
+}
+
+namespace native_page_table {
+
+/// Adds up the tops of rows with `heights` from `start`, each `gap` apart; the last entry is
+/// where the rows end.
+void addUp(QList<double> &tops, const QList<double> &heights, double start, double gap)
+{
+    tops.resize(heights.size() + 1);
+    double y = start;
+    for (qsizetype r = 0; r < heights.size(); ++r) {
+        tops[r] = y;
+        y += heights[r] + gap;
+    }
+    tops[heights.size()] = heights.isEmpty() ? start : y - gap;
+}
+
+} // namespace native_page_table
+
+const QList<double> &NativePageTable::tops(Geometry &g) const
+{
+    if (g.stale) {
+        addUp(g.tops, g.heights, g.start, g.gap);
+        g.stale = false;
+    }
+    return g.tops;
+}
+
+NativePageTable::RowBox NativePageTable::box(int r, int width) const
+{
+    Geometry &g = geometry(width);
+    auto found = g.measured.find(r);
+    if (found == g.measured.end()) {
+        found = g.measured.insert(r, layRow(r, width, true));
+        if (found->rect.height() != g.heights[r]) {
+            g.heights[r] = found->rect.height();
+            g.stale = true;
+        }
+    }
+    RowBox out = *found;
+    const double top = tops(g)[r];
+    out.rect.translate(0, top);
+    out.menu.translate(0, top);
+    for (CellBox &cell : out.cells)
+        cell.rect.translate(0, top);
+    return out;
+}
+
+int NativePageTable::rowAt(Geometry &g, double y) const
+{
+    const QList<double> &t = tops(g);
+    // The first row whose bottom (the next row's top, or the end) lies below `y`.
+    const auto it = std::upper_bound(t.begin() + 1, t.end(), y);
+    return int(it - t.begin()) - 1;
 }
 
 int NativePageTable::heightForWidth(int width) const
 {
-    QList<RowBox> boxes;
-    return arrange(width, &boxes, nullptr);
+    Geometry &g = geometry(width);
+    return int(std::ceil(tops(g).last()));
 }
 
 QSize NativePageTable::sizeHint() const
@@ -354,11 +452,8 @@ QSize NativePageTable::sizeHint() const
 
 void NativePageTable::relayout()
 {
-    m_boxes.clear();
-    m_keys.clear();
-    arrange(width(), &m_boxes, &m_keys);
     const bool isWide = wide();
-    const QList<double> widths = columnWidths(m_columns, width(), actionsSlot());
+    const QList<double> widths = columnWidths(m_columns, width(), m_actionsSlot);
     double x = 0;
     for (int c = 0; c < m_headers.size(); ++c) {
         QToolButton *header = m_headers[c];
@@ -387,13 +482,75 @@ void NativePageTable::relayout()
 void NativePageTable::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    relayout();
+    if (event->oldSize().width() != width())
+        relayout();
     updateGeometry();
+}
+
+int NativePageTable::rowOfKey(const QString &key, int *column, bool *menu) const
+{
+    static const QString kMenu = QStringLiteral("np_row_menu_");
+    if (key.startsWith(kMenu)) {
+        *menu = true;
+        *column = -1;
+        const int r = int(m_menuIds.indexOf(key.mid(kMenu.size())));
+        return r >= 0 && m_hasActions[r] ? r : -1;
+    }
+    *menu = false;
+    QString rest;
+    bool rich = false;
+    if (key.startsWith(QStringLiteral("np_cell_")))
+        rest = key.mid(8);
+    else if (key.startsWith(QStringLiteral("np_rich_")))
+        rest = key.mid(8), rich = true;
+    else
+        return -1;
+    for (int c = 0; c < m_columnKeys.size(); ++c) {
+        const QString tail = QLatin1Char('_') + m_columnKeys[c];
+        if (!rest.endsWith(tail) || (rich && kindOf(m_columns[c]) != u"rich_text"))
+            continue;
+        const int r = int(m_ids.indexOf(rest.left(rest.size() - tail.size())));
+        if (r >= 0) {
+            *column = c;
+            return r;
+        }
+    }
+    return -1;
 }
 
 QRect NativePageTable::keyRect(const QString &key) const
 {
-    return m_keys.value(key);
+    int column = -1;
+    bool menu = false;
+    const int r = rowOfKey(key, &column, &menu);
+    if (r < 0 || width() <= 0)
+        return {};
+    const RowBox found = box(r, width());
+    if (menu)
+        return found.menu.toRect();
+    for (const CellBox &cell : found.cells)
+        if (cell.column == column)
+            return cell.rect.toRect();
+    return {};
+}
+
+QStringList NativePageTable::keys() const
+{
+    QStringList out;
+    if (width() <= 0)
+        return out;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        for (int c = 0; c < m_columns.size(); ++c) {
+            out.append(QStringLiteral("np_cell_%1_%2").arg(m_ids[r], m_columnKeys[c]));
+            if (kindOf(m_columns[c]) == u"rich_text")
+                out.append(QStringLiteral("np_rich_%1_%2").arg(m_ids[r], m_columnKeys[c]));
+        }
+        if (m_hasActions[r])
+            out.append(QStringLiteral("np_row_menu_") + m_menuIds[r]);
+    }
+    // Card pairs without a value are not drawn and have no key.
+    out.removeIf([this](const QString &key) { return keyRect(key).isEmpty(); });
+    return out;
 }
 
 void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int column,
@@ -494,22 +651,42 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
               rect.left(), rect.width());
 }
 
-void NativePageTable::paintEvent(QPaintEvent *)
+void NativePageTable::paintEvent(QPaintEvent *event)
 {
+    if (m_rows.isEmpty() || width() <= 0)
+        return;
+    const int w = width();
+    // Measure the rows the event reaches first: exact heights move the rows below them, so a
+    // newly measured row can pull more rows into the event's rectangle.
+    Geometry &g = geometry(w);
+    const QRect area = event->rect();
+    const double before = tops(g).last();
+    QList<RowBox> boxes;
+    const int first = rowAt(g, area.top());
+    for (int r = first; r < m_rows.size(); ++r) {
+        RowBox found = box(r, w);
+        if (found.rect.top() > area.bottom())
+            break;
+        boxes.append(std::move(found));
+    }
+    if (tops(g).last() != before)
+        updateGeometry();
+
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QIcon more = KIcons::named(QStringLiteral("more_vert"), KTheme::kSlate);
-    if (wide()) {
+    const bool isWide = wide();
+    if (isWide) {
         p.setPen(QPen(KTheme::kCardBorder, 1));
-        for (const RowBox &box : m_boxes)
-            p.drawLine(QPointF(0, box.rect.top() + 0.5), QPointF(width(), box.rect.top() + 0.5));
+        for (const RowBox &box : boxes)
+            p.drawLine(QPointF(0, box.rect.top() + 0.5), QPointF(w, box.rect.top() + 0.5));
     }
-    const QFont label = sized(font(), 12, QFont::Normal);
-    const QFont value = sized(font(), 13, QFont::DemiBold);
-    for (int r = 0; r < m_boxes.size(); ++r) {
-        const RowBox &box = m_boxes[r];
-        const kjson::Object &row = m_rows[r];
-        if (!wide()) {
+    const QFont &label = m_faces.label.font;
+    const QFont &value = m_faces.value.font;
+    for (int i = 0; i < boxes.size(); ++i) {
+        const RowBox &box = boxes[i];
+        const kjson::Object &row = m_rows[first + i];
+        if (!isWide) {
             p.setPen(QPen(KTheme::kCardBorder, 1));
             p.setBrush(KTheme::kSurface);
             p.drawRoundedRect(box.rect.adjusted(0.5, 0.5, -0.5, -0.5), KTheme::kRadiusSmall,
@@ -518,12 +695,11 @@ void NativePageTable::paintEvent(QPaintEvent *)
         for (const CellBox &cell : box.cells) {
             const kjson::Object &col = m_columns[cell.column];
             if (!cell.pair) {
-                if (!wide() && cell.column == m_titleColumn && kindOf(col) != u"rich_text") {
-                    const QFont bold = sized(font(), 14, QFont::Bold);
-                    p.setFont(bold);
+                if (!isWide && cell.column == m_titleColumn && kindOf(col) != u"rich_text") {
+                    p.setFont(m_faces.main.font);
                     p.setPen(KTone::kSlate900);
                     p.drawText(cell.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                               npt::cellText(row, columnKey(col)));
+                               npt::cellText(row, m_columnKeys[cell.column]));
                     continue;
                 }
                 paintCell(p, row, cell.column, cell.rect);
@@ -533,7 +709,7 @@ void NativePageTable::paintEvent(QPaintEvent *)
             if (kindOf(col) == u"rich_text") {
                 p.setFont(label);
                 p.setPen(KTheme::kMuted);
-                const double ls = QFontMetricsF(label).lineSpacing();
+                const double ls = m_faces.label.line;
                 p.drawText(QRectF(cell.rect.left(), cell.rect.top(), cell.rect.width(), ls),
                            Qt::AlignLeft | Qt::AlignVCenter, l);
                 paintCell(p, row, cell.column, cell.rect.adjusted(0, ls, 0, 0));
@@ -545,12 +721,13 @@ void NativePageTable::paintEvent(QPaintEvent *)
             p.drawText(cell.rect, Qt::AlignLeft | Qt::AlignVCenter, lead);
             const double lw = QFontMetricsF(label).horizontalAdvance(lead);
             p.setFont(value);
-            const std::optional<QColor> c = npt::cellColor(row, columnKey(col));
+            const std::optional<QColor> c = npt::cellColor(row, m_columnKeys[cell.column]);
             p.setPen(c ? *c : QColor(KTone::kSlate900));
             const QRectF rest = cell.rect.adjusted(lw, 0, 0, 0);
-            p.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
-                       QFontMetricsF(value).elidedText(npt::cellText(row, columnKey(col)),
-                                                       Qt::ElideRight, rest.width()));
+            p.drawText(
+                rest, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetricsF(value).elidedText(npt::cellText(row, m_columnKeys[cell.column]),
+                                                Qt::ElideRight, rest.width()));
         }
         if (!box.menu.isEmpty())
             more.paint(&p, box.menu.toRect().adjusted(6, 6, -6, -6));
@@ -567,42 +744,42 @@ void NativePageTable::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
     if (event->button() != Qt::LeftButton ||
-        (at.toPoint() - m_pressAt).manhattanLength() > QApplication::startDragDistance())
+        (at.toPoint() - m_pressAt).manhattanLength() > QApplication::startDragDistance() ||
+        m_rows.isEmpty() || width() <= 0)
         return;
-    for (int r = 0; r < m_boxes.size(); ++r) {
-        const RowBox &box = m_boxes[r];
-        if (!box.rect.contains(at))
-            continue;
-        if (box.menu.contains(at)) {
-            popMenu(r);
-            return;
-        }
-        const kjson::Object &row = m_rows[r];
-        for (const CellBox &cell : box.cells) {
-            if (!cell.rect.contains(at))
-                continue;
-            const kjson::Object *map =
-                kjson::obj(npt::cell(row, columnKey(m_columns[cell.column])));
-            if (map && npt::hasLink(*map)) {
-                if (m_hooks.open)
-                    m_hooks.open(*map);
-                return;
-            }
-        }
-        if (npt::hasLink(row) && m_hooks.open)
-            m_hooks.open(row);
+    Geometry &g = geometry(width());
+    const int r = rowAt(g, at.y());
+    if (r < 0 || r >= m_rows.size())
+        return;
+    const RowBox found = box(r, width());
+    if (!found.rect.contains(at))
+        return;
+    if (found.menu.contains(at)) {
+        popMenu(r);
         return;
     }
+    const kjson::Object &row = m_rows[r];
+    for (const CellBox &cell : found.cells) {
+        if (!cell.rect.contains(at))
+            continue;
+        const kjson::Object *map = kjson::obj(npt::cell(row, m_columnKeys[cell.column]));
+        if (map && npt::hasLink(*map)) {
+            if (m_hooks.open)
+                m_hooks.open(*map);
+            return;
+        }
+    }
+    if (npt::hasLink(row) && m_hooks.open)
+        m_hooks.open(row);
 }
 
 void NativePageTable::openMenu(const QString &key)
 {
-    for (int r = 0; r < m_boxes.size(); ++r) {
-        if (!m_boxes[r].menu.isEmpty() && m_keys.value(key) == m_boxes[r].menu.toRect()) {
-            popMenu(r);
-            return;
-        }
-    }
+    int column = -1;
+    bool menu = false;
+    const int r = rowOfKey(key, &column, &menu);
+    if (menu && r >= 0 && width() > 0)
+        popMenu(r);
 }
 
 void NativePageTable::popMenu(int row)
@@ -624,5 +801,5 @@ void NativePageTable::popMenu(int row)
                 m_hooks.act(action);
         });
     }
-    menu->popup(mapToGlobal(m_boxes[row].menu.bottomLeft().toPoint()));
+    menu->popup(mapToGlobal(box(row, width()).menu.bottomLeft().toPoint()));
 }

@@ -22,7 +22,10 @@ class QToolButton;
 /// actions get a menu button. Painted cells have view keys that `keyRect` finds:
 /// "np_cell_<row>_<col>", "np_rich_<row>_<col>" and "np_row_menu_<id>" (a row is named by its
 /// `key`, else its `id`, else its position). A tap on a link cell opens the cell, elsewhere on
-/// a row with a link the row. Owned by its block; UI thread.
+/// a row with a link the row. Lazy like a list view: each width keeps its row heights, rows start
+/// with an estimate from their text lengths (no text shaping) and are measured exactly when they
+/// are painted, hit or asked for by a view key; only the measured rows move the ones below them.
+/// Owned by its block; UI thread.
 class NativePageTable final : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +45,7 @@ public:
     [[nodiscard]] int rowCount() const { return int(m_rows.size()); }
     /// The rectangle of a painted view key, or an empty one.
     [[nodiscard]] QRect keyRect(const QString &key) const;
-    [[nodiscard]] QStringList keys() const { return m_keys.keys(); }
+    [[nodiscard]] QStringList keys() const;
     /// Opens the row menu of `key` at its button, as a click does (tests and keyboard).
     void openMenu(const QString &key);
     /// The widths of the columns at a table width (`width`, else a share `flex` of the rest).
@@ -59,8 +62,19 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    /// A font of the table with the two figures the estimates need.
+    struct Face {
+        QFont font;
+        double line = 0;  ///< line spacing
+        double glyph = 0; ///< average character width
+    };
+    struct Faces {
+        Face text, bold, main, small, label, value, badge;
+    };
+    void makeFaces();
     struct CellBox {
         int column = 0;
         QRectF rect;
@@ -72,23 +86,46 @@ private:
         QRectF menu;
         QString id;
     };
-    /// Lays out at `width`: the row boxes and the view keys; returns the height.
-    int arrange(int width, QList<RowBox> *boxes, QHash<QString, QRect> *keys) const;
-    int arrangeWide(int width, QList<RowBox> *boxes) const;
-    int arrangeCards(int width, QList<RowBox> *boxes) const;
-    [[nodiscard]] double cellHeight(const kjson::Object &row, int column, double width) const;
+    /// The rows at one width: each row's height (estimated until measured), the tops they add up
+    /// to and the boxes of the measured rows (at a top of 0).
+    struct Geometry {
+        QList<double> heights;
+        QList<double> tops; ///< one more than rows: the last is the end of the rows
+        QHash<int, RowBox> measured;
+        double start = 0;  ///< the first row's top
+        double gap = 0;    ///< between rows
+        bool stale = true; ///< `tops` needs adding up again
+    };
+    /// Lays out row `r` at `width` with its top at 0: exactly, or estimated from text lengths.
+    [[nodiscard]] RowBox layRow(int r, int width, bool exact) const;
+    [[nodiscard]] RowBox layWide(int r, int width, bool exact) const;
+    [[nodiscard]] RowBox layCard(int r, int width, bool exact) const;
+    [[nodiscard]] double cellHeight(const kjson::Object &row, int column, double width,
+                                    bool exact) const;
+    /// The geometry at `width`, made with estimates on first use; a few widths are kept.
+    Geometry &geometry(int width) const;
+    const QList<double> &tops(Geometry &g) const;
+    /// Measures row `r` at `width` (once) and returns its box at its place.
+    RowBox box(int r, int width) const;
+    /// The first row whose box reaches below `y`.
+    [[nodiscard]] int rowAt(Geometry &g, double y) const;
+    [[nodiscard]] int rowOfKey(const QString &key, int *column, bool *menu) const;
     void paintCell(QPainter &p, const kjson::Object &row, int column, const QRectF &rect) const;
     void relayout();
     void popMenu(int row);
-    [[nodiscard]] bool actionsSlot() const;
 
     QList<kjson::Object> m_columns;
     QList<kjson::Object> m_rows;
     QStringList m_marks;
     Hooks m_hooks;
     QList<QToolButton *> m_headers;
-    QList<RowBox> m_boxes;
-    QHash<QString, QRect> m_keys;
+    QStringList m_columnKeys;
+    QStringList m_ids;     ///< a row's view key name: its `key`, else its `id`, else its position
+    QStringList m_menuIds; ///< a row's menu key name: its `id`, else its position
+    QList<bool> m_hasActions;
+    bool m_actionsSlot = false;
+    mutable QHash<int, Geometry> m_geometry;
+    Faces m_faces;
     int m_titleColumn = 0;
     int m_badgeColumn = -1;
     QPoint m_pressAt;

@@ -177,19 +177,26 @@ QList<kjson::Object> rows(qint64 block, const kjson::Object &table, const QStrin
                           const std::optional<NativePageSort> &sort)
 {
     const QList<kjson::Object> columns = kjson::objects(kjson::at(table, "columns"));
-    QList<kjson::Object> out = kjson::objects(kjson::at(table, "rows"));
-    const QString needle = search.trimmed().toLower();
-    if (!needle.isEmpty()) {
-        QList<kjson::Object> kept;
-        for (const kjson::Object &row : out) {
-            for (const kjson::Object &column : columns) {
-                if (cellText(row, text(kjson::at(column, "key"))).toLower().contains(needle)) {
-                    kept.append(row);
+    const QString needle = search.trimmed();
+    QList<kjson::Object> out;
+    if (needle.isEmpty()) {
+        out = kjson::objects(kjson::at(table, "rows"));
+    } else if (const kjson::Array *all = kjson::arr(kjson::at(table, "rows"))) {
+        // Only the kept rows are copied: a keystroke over thousands of rows stays cheap.
+        QStringList keys;
+        for (const kjson::Object &column : columns)
+            keys.append(text(kjson::at(column, "key")));
+        for (const kjson::Value &entry : *all) {
+            const kjson::Object *row = entry.if_object();
+            if (!row)
+                continue;
+            for (const QString &key : keys) {
+                if (cellText(*row, key).contains(needle, Qt::CaseInsensitive)) {
+                    out.append(*row);
                     break;
                 }
             }
         }
-        out = std::move(kept);
     }
     if (!sort || sort->block != block)
         return out;
