@@ -226,7 +226,8 @@ void operationsStep(benchmark::State &state)
 {
     Operations operations;
     for (auto _ : state) {
-        operations.clock.advance(60s);
+        // Past the overview's 3.5 s, each 7 s ends one slide.
+        operations.clock.advance(7s);
         QCoreApplication::processEvents();
         operations.board->flush();
         settleScene();
