@@ -5,12 +5,18 @@
 //   each followed by the scene's queued work as the event loop runs it;
 // - one second of its tickers (clock, progress bar, the rows' countdowns) should repaint at most
 //   3 % of the frame's pixels (counter `repaint_pct`) and build nothing.
+// The operations board at 1920 × 1080 with ten slide domains of ten items each:
+// - a slide step (stage, rail of ten, detail panel of about eight feed cards) should take at
+//   most `salesRebuild` too (`operationsStep`);
+// - one second of its tickers (side clock, footer progress and countdown) should repaint at
+//   most 2 % of the frame's pixels (`operationsTicks`, counter `repaint_pct`).
 // Run with `make bench BENCH=tv_boards` (or build/dev/bench/tv_boards).
 #include "bench_support.h"
 
 #include "sales_board.h"
 
 #include "kits/tv_boards/department_board.h"
+#include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/pieces.h"
 
 #include <QGraphicsScene>
@@ -157,6 +163,101 @@ void departmentTicks(benchmark::State &state)
     }
 }
 BENCHMARK(departmentTicks)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+std::shared_ptr<const kjson::Object> operationsMap()
+{
+    static const char *ids[] = {"factory", "cleaning",      "people", "agents",       "ai-usage",
+                                "reports", "finance-month", "tasks",  "zangyo-limit", "time-task"};
+    kjson::Array domains;
+    for (const char *id : ids) {
+        kjson::Array items;
+        for (int i = 0; i < 10; ++i)
+            items.push_back(kjson::Object{
+                {"title", kjson::jstr(QStringLiteral("Item %1 da área").arg(i))},
+                {"meta", "Ana Souza · Corte"},
+                {"detail", "Em andamento"},
+                {"status", i % 3 ? "active" : "idle"},
+                {"state_key", "in_progress"},
+                {"remaining", kjson::Array{"corte", "solda", "pintura"}},
+                {"remaining_count", 5},
+                {"rank", i + 1},
+                {"outflow_value", 1000 * i},
+                {"inflow_value", 800 * i},
+                {"daily", kjson::Array{kjson::Object{{"date", "2025-03-14"}, {"minutes", 90}}}},
+                {"participants",
+                 kjson::Array{kjson::Object{{"name", "Ana"}}, kjson::Object{{"name", "Bo"}}}}});
+        domains.push_back(kjson::Object{{"id", id},
+                                        {"label", kjson::jstr(QString::fromLatin1(id))},
+                                        {"sub", "Agora"},
+                                        {"value", 10},
+                                        {"metric", "itens"},
+                                        {"color", "#2563EB"},
+                                        {"icon", id},
+                                        {"items", items}});
+    }
+    return std::make_shared<const kjson::Object>(
+        kjson::Object{{"kind", "operations"},
+                      {"slide_ms", 7000},
+                      {"data", kjson::Object{{"domains", domains},
+                                             {"labels", kjson::Object{{"overview", "Visão geral"}}},
+                                             {"lang", "pt"}}}});
+}
+
+struct Operations {
+    Operations()
+    {
+        KMotion::setFactor(0);
+        TvBoardContext context;
+        context.data = operationsMap();
+        board = std::make_unique<OperationsBoard>(context);
+        board->resize(1920, 1080);
+        board->show();
+        QCoreApplication::processEvents();
+        board->flush();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        board->flush();
+    }
+    KManualClock clock;
+    std::unique_ptr<OperationsBoard> board;
+};
+
+void operationsStep(benchmark::State &state)
+{
+    Operations operations;
+    for (auto _ : state) {
+        // Past the overview's 3.5 s, each 7 s ends one slide.
+        operations.clock.advance(7s);
+        QCoreApplication::processEvents();
+        operations.board->flush();
+        settleScene();
+    }
+    state.counters["items"] = double(operations.board->frame()->scene()->items().size());
+}
+BENCHMARK(operationsStep)->Unit(benchmark::kMillisecond);
+
+void operationsTicks(benchmark::State &state)
+{
+    Operations operations;
+    QGraphicsScene *scene = operations.board->frame()->scene();
+    double area = 0;
+    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
+        for (const QRectF &rect : rects)
+            area += rect.width() * rect.height();
+    });
+    QCoreApplication::processEvents();
+    const QSizeF canvas = operations.board->frame()->root()->size();
+    for (auto _ : state) {
+        area = 0;
+        const int builds = operations.board->frame()->buildCount();
+        // A second that ends no slide: the first slide runs 3.5 s, the others 7 s.
+        operations.clock.advance(1s);
+        QCoreApplication::processEvents();
+        state.counters["repaint_pct"] = area / (canvas.width() * canvas.height()) * 100;
+        state.counters["builds"] = operations.board->frame()->buildCount() - builds;
+    }
+}
+BENCHMARK(operationsTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -392,6 +392,242 @@ private Q_SLOTS:
         QCOMPARE(itemsOf<tvb::Line>(board, QStringLiteral("dock-lead")).size(), 4);
     }
 
+    void overtimeRules_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<double>("minutes");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("duration");
+        QTest::newRow("half rounds up") << "2025-03-14" << 59.5 << "03/14"
+                                        << "1h00";
+        QTest::newRow("negative") << "2025-12-01" << -30.0 << "12/01"
+                                  << "0h00";
+        QTest::newRow("hours") << "2025-01-09" << 125.0 << "01/09"
+                               << "2h05";
+        QTest::newRow("short date") << "2025-3" << 0.4 << "3    "
+                                    << "0h00";
+        QTest::newRow("no date") << "" << 60.0 << "     "
+                                 << "1h00";
+    }
+    void overtimeRules()
+    {
+        QFETCH(QString, date);
+        QFETCH(double, minutes);
+        QFETCH(QString, day);
+        QFETCH(QString, duration);
+        QCOMPARE(tvo::overtimeDay(date), day);
+        QCOMPARE(tvo::overtimeDuration(minutes), duration);
+    }
+
+    void feedRules()
+    {
+        kjson::Array daily;
+        kjson::Array pending;
+        for (int i = 1; i <= 6; ++i)
+            daily.push_back(kjson::Object{
+                {"date", kjson::jstr(QStringLiteral("2025-03-0%1").arg(i))}, {"minutes", 30}});
+        for (int i = 1; i <= 5; ++i)
+            pending.push_back(kjson::Object{{"date", "2025-03-20"}, {"minutes", "90"}});
+        const QList<tvo::DayTag> tags =
+            tvo::overtimeTags(kjson::Object{{"daily", daily}, {"pending", pending}});
+        QCOMPARE(tags.size(), 8);
+        QCOMPARE(tags[0].text, QStringLiteral("\u2713 03/03 0h30"));
+        QCOMPARE(tags[3].text, QStringLiteral("\u2713 03/06 0h30"));
+        QCOMPARE(tags[4].text, QStringLiteral("! 03/20 1h30"));
+        QCOMPARE(tags[6].kind, tvo::DayTag::Kind::Pending);
+        QCOMPARE(tags[7].text, QStringLiteral("+4"));
+        QCOMPARE(tags[7].kind, tvo::DayTag::Kind::More);
+        QVERIFY(tvo::overtimeTags(kjson::Object{{"daily", "x"}}).isEmpty());
+        QCOMPARE(QString(tvo::overtimePendingLabel(1)), QString("zangyoPending"));
+        QCOMPARE(QString(tvo::overtimePendingLabel(2)), QString("zangyoPendingPlural"));
+
+        const kjson::Array five{"a", "b", "c", "d", "e"};
+        QCOMPARE(tvo::remainingSurplus({{"remaining", five}, {"remaining_count", 9}}), 4);
+        QCOMPARE(tvo::remainingSurplus({{"remaining", five}, {"remaining_count", "3"}}), 0);
+        QCOMPARE(tvo::remainingSurplus({{"remaining_count", 2.9}}), 2);
+
+        QCOMPARE(tvo::rankTone(2), std::make_pair(QColor(0x64, 0x74, 0x8B), QColor(Qt::white)));
+        QCOMPARE(tvo::rankTone(4),
+                 std::make_pair(QColor(0xE2, 0xE8, 0xF0), QColor(0x64, 0x74, 0x8B)));
+        QCOMPARE(tvo::rankTone(1).first, QColor(0xD9, 0x77, 0x06));
+        QCOMPARE(tvo::factoryStateTone("paused").second, QColor(0xB4, 0x53, 0x09));
+        QCOMPARE(tvo::factoryStateTone("Paused").second, QColor(0x47, 0x55, 0x69));
+        QCOMPARE(tvo::reportTone("awaiting_confirmation").second, QColor(0x6D, 0x28, 0xD9));
+
+        // The department scale: the finance domain's, at least 1; 1 without one.
+        QCOMPARE(tvo::departmentScale({domain("factory")}), 1.0);
+        kjson::Object finance = domain("finance-month");
+        finance["chart"] = kjson::Object{{"department_scale", 0.2}};
+        QCOMPARE(tvo::departmentScale({finance}), 1.0);
+        finance["chart"] = kjson::Object{{"department_scale", "5000"}};
+        QCOMPARE(tvo::departmentScale({domain("factory"), finance}), 5000.0);
+    }
+
+    void factoryCards()
+    {
+        const kjson::Array five{"cut", "weld", "paint", "pack", "ship"};
+        const kjson::Array items{
+            kjson::Object{{"title", "WO-1"},
+                          {"state_key", "paused"},
+                          {"remaining", five},
+                          {"remaining_count", 9},
+                          {"overdue", "true"}},
+            kjson::Object{
+                {"title", "WO-2"}, {"remaining", five}, {"remaining_count", 3}, {"overdue", 1}},
+            kjson::Object{{"title", "WO-3"}, {"overdue", true}}};
+        OperationsBoard *board = make(boardMap({domain("factory", "#2563EB", items)}));
+        pass(board, 3500ms);
+        const QList<V2Box *> cards = itemsOf<V2Box>(board, QStringLiteral("feed-card"));
+        QCOMPARE(cards.size(), 3);
+        const QList<V2Box *> all = itemsOf<V2Box>(board, QStringLiteral("feed-chip"));
+        const auto chips = [&all](V2Box *card) {
+            QStringList words;
+            for (V2Box *chip : all)
+                if (card->isAncestorOf(chip))
+                    words.append(qobject_cast<tvb::Line *>(chip->child())->text());
+            return words;
+        };
+        // A text or a 1 is no overdue flag; five steps and the surplus of the count.
+        QCOMPARE(chips(cards[0]).size(), 7);
+        QVERIFY(chips(cards[0]).contains(QStringLiteral("+4")));
+        QCOMPARE(cards[0]->border, QColor(0xE2, 0xE8, 0xF0));
+        QCOMPARE(chips(cards[1]).size(), 6);
+        QVERIFY(!chips(cards[1]).contains(QStringLiteral("+4")));
+        QCOMPARE(cards[1]->border, QColor(0xE2, 0xE8, 0xF0));
+        // The overdue one: the state "—", the overdue chip and the red border.
+        QCOMPARE(chips(cards[2]).size(), 2);
+        QCOMPARE(chips(cards[2]).first(), QStringLiteral("—"));
+        QCOMPARE(cards[2]->border, QColor(0xFE, 0xCA, 0xCA));
+        // "alert" is amber on factory cards.
+        QCOMPARE(tvo::statusColor("alert", true), QColor(0xF5, 0x9E, 0x0B));
+    }
+
+    void domainCards()
+    {
+        kjson::Array daily;
+        kjson::Array pending;
+        for (int i = 0; i < 6; ++i)
+            daily.push_back(kjson::Object{{"date", "2025-03-14"}, {"minutes", 59.5}});
+        for (int i = 0; i < 5; ++i)
+            pending.push_back(kjson::Object{{"date", "2025-03-15"}, {"minutes", -30}});
+        kjson::Array seven;
+        for (int i = 0; i < 7; ++i)
+            seven.push_back(kjson::Object{{"name", kjson::jstr(QStringLiteral("P%1").arg(i))}});
+        kjson::Object finance =
+            domain("finance-month", "#047857",
+                   {kjson::Object{{"title", "Sales"}, {"net_value", -1}, {"outflow_value", 10}},
+                    kjson::Object{{"title", "Works"}, {"net_value", 5}}});
+        std::shared_ptr<const kjson::Object> map = boardMap(
+            {domain("zangyo-limit", "#DC2626",
+                    {kjson::Object{{"title", "Aki"},
+                                   {"daily", daily},
+                                   {"pending", pending},
+                                   {"pending_count", 2}}}),
+             domain("ai-usage", "#4F46E5", {kjson::Object{{"title", "Bo"}, {"rank", "2"}}}),
+             finance,
+             domain("cleaning", "#0F766E",
+                    {kjson::Object{{"title", "Hall"}, {"participants", seven}}})});
+        auto labelled = std::make_shared<kjson::Object>(*map);
+        kjson::Object data = tvb::map(kjson::at(*labelled, "data"));
+        data["labels"] = kjson::Object{{"overview", "Overview"},
+                                       {"zangyoPending", "request"},
+                                       {"zangyoPendingPlural", "requests"}};
+        (*labelled)["data"] = data;
+        OperationsBoard *board = make(labelled);
+        pass(board, 3500ms);
+        QCOMPARE(board->index(), 0);
+        QStringList days;
+        for (V2Box *day : itemsOf<V2Box>(board, QStringLiteral("feed-day")))
+            days.append(qobject_cast<tvb::Line *>(day->child())->text());
+        QCOMPARE(days.size(), 8);
+        QCOMPARE(days.first(), QStringLiteral("\u2713 03/14 1h00"));
+        QCOMPARE(days[4], QStringLiteral("! 03/15 0h00"));
+        QCOMPARE(days.last(), QStringLiteral("+4"));
+        const QList<V2Box *> badge = itemsOf<V2Box>(board, QStringLiteral("feed-pending"));
+        QCOMPARE(badge.size(), 1);
+        QCOMPARE(qobject_cast<tvb::Line *>(badge.first()->child())->text(),
+                 QStringLiteral("! 2 REQUESTS"));
+
+        pass(board, 7000ms);
+        const QList<V2Box *> rank = itemsOf<V2Box>(board, QStringLiteral("feed-rank"));
+        QCOMPARE(rank.size(), 1);
+        QCOMPARE(rank.first()->fill, QColor(0x64, 0x74, 0x8B));
+
+        pass(board, 7000ms);
+        QCOMPARE(itemsOf<V2Box>(board, QStringLiteral("feed-net-loss")).size(), 1);
+        QCOMPARE(itemsOf<V2Box>(board, QStringLiteral("feed-net")).size(), 1);
+        QCOMPARE(itemsOf<V2Item>(board, QStringLiteral("feed-diverging")).size(), 2);
+        // Without a chart map the month's panel is drawn empty, with the green net box.
+        QCOMPARE(itemsOf<V2Box>(board, QStringLiteral("finance-net")).size(), 1);
+
+        pass(board, 7000ms);
+        const QList<V2Item *> stack = itemsOf<V2Item>(board, QStringLiteral("feed-people"));
+        QCOMPARE(stack.size(), 1);
+        QCOMPARE(stack.first()->childItems().size(), 4);
+        QCOMPARE(stack.first()->size().width(), 90.0);
+        QCOMPARE(itemsOf<V2Item>(board, QStringLiteral("feed-stripe")).size(), 1);
+    }
+
+    void financeChart()
+    {
+        kjson::Object finance = domain("finance-month", "#047857",
+                                       {kjson::Object{{"title", "Sales"}, {"net_value", 1}}});
+        finance["chart"] =
+            kjson::Object{{"net_value", -1}, {"net", "-¥1"}, {"outflow_value", 2}, {"scale", 100}};
+        OperationsBoard *board = make(boardMap({finance}));
+        pass(board, 3500ms);
+        const QList<V2Box *> panel = itemsOf<V2Box>(board, QStringLiteral("finance-chart"));
+        QCOMPARE(panel.size(), 1);
+        QCOMPARE(panel.first()->size().height(), 108.0);
+        QCOMPARE(itemsOf<V2Box>(board, QStringLiteral("finance-net-loss")).size(), 1);
+        QCOMPARE(itemsOf<V2Item>(board, QStringLiteral("finance-diverging")).size(), 1);
+        QCOMPARE(itemsOf<V2Box>(board, QStringLiteral("feed-net")).size(), 1);
+        QCOMPARE(tvo::divergingFraction(2, 100), 0.03);
+    }
+
+    void taskBoard()
+    {
+        QCOMPARE(tvo::taskEntries(400), 4);
+        QCOMPARE(tvo::taskEntries(100), 1);
+        QCOMPARE(tvo::taskEntries(0), 1);
+        kjson::Array nine;
+        for (int i = 0; i < 9; ++i)
+            nine.push_back(
+                kjson::Object{{"title", kjson::jstr(QStringLiteral("P%1").arg(i))}, {"open", 2}});
+        kjson::Object tasks = domain("tasks", "#EA580C", {kjson::Object{{"title", "t"}}});
+        tasks["task_groups"] = kjson::Array{
+            kjson::Object{{"label", "Works"}, {"icon", "fa-building"}, {"items", nine}},
+            kjson::Object{{"label", "Nobody"}, {"items", "none"}},
+            kjson::Object{{"label", "Late"},
+                          {"items", kjson::Array{kjson::Object{{"title", "L"}, {"overdue", 0.5}}}}},
+            "not a map"};
+        OperationsBoard *board = make(boardMap({tasks}));
+        pass(board, 3500ms);
+        QCOMPARE(itemsOf<V2Item>(board, QStringLiteral("feed-card")).size(), 0);
+        const QList<V2Box *> columns = itemsOf<V2Box>(board, QStringLiteral("task-column"));
+        QCOMPARE(columns.size(), 3);
+        QCOMPARE(columns[0]->size().width(), columns[2]->size().width());
+        QStringList badges;
+        for (V2Box *badge : itemsOf<V2Box>(board, QStringLiteral("task-badge")))
+            badges.append(qobject_cast<tvb::Txt *>(badge->child())->text());
+        QCOMPARE(badges, QStringList({"9", "0", "1"}));
+        QCOMPARE(itemsOf<tvb::Line>(board, QStringLiteral("task-empty")).size(), 1);
+        const QList<V2Item *> list = itemsOf<V2Item>(board, QStringLiteral("task-board"));
+        QCOMPARE(list.size(), 1);
+        const int rows = tvo::taskEntries(list.first()->size().height());
+        QCOMPARE(itemsOf<V2Item>(board, QStringLiteral("task-entry")).size(),
+                 std::min(rows, 9) + 1);
+        // Overdue 0.5: the red mark, while its cell shows 0.
+        const QList<V2Item *> marks = itemsOf<V2Item>(board, QStringLiteral("task-overdue"));
+        QCOMPARE(marks.size(), 1);
+        QVERIFY(columns[2]->isAncestorOf(marks.first()));
+        QStringList late;
+        for (tvb::Line *cell : itemsOf<tvb::Line>(board, QStringLiteral("task-count")))
+            if (columns[2]->isAncestorOf(cell))
+                late.append(cell->text());
+        QCOMPARE(late, QStringList({"0", "0", "0"}));
+    }
+
     void frameShowsTheOperationsBoard()
     {
         QCOMPARE(TvBoardView::boardClass("operations"), QString("OperationsBoard"));

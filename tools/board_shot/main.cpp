@@ -1,13 +1,14 @@
 // brisel-board-shot: paints a TV board map headlessly.
 //
 //     brisel-board-shot <map.json> <W>x<H> <out.png> [--at <ISO time>] [--base <URL>]
-//                       [--lang <pt|jp|en>]
+//                       [--lang <pt|jp|en>] [--wait <ms>]
 //
 // The map is shown by the boards kit's frame (the board its `kind` names) in a window of W × H
 // logical pixels on the offscreen platform, and the window is saved as a PNG. `--at` sets the
 // boards' clock to that moment (UTC unless the text names an offset), so clocks, countdowns and
 // due states are those of that time; `--base` is the address that relative picture paths are
-// taken under (none by default: pictures show their placeholders).
+// taken under (none by default: pictures show their placeholders); `--wait` lets the board run
+// that many more milliseconds of real time before the picture (a board's later slides).
 //
 // A fixture of the sample server (tools/sample_server/data/tv_boards) is read as the server
 // answers it: every `<name>_by_lang` (`copy_by_lang`, `labels_by_lang`) gives `<name>` in
@@ -45,7 +46,7 @@ int usage(const char *why)
 {
     std::fprintf(stderr,
                  "brisel-board-shot: %s\nusage: brisel-board-shot <map.json> <W>x<H> <out.png> "
-                 "[--at <ISO time>] [--base <URL>] [--lang <pt|jp|en>]\n",
+                 "[--at <ISO time>] [--base <URL>] [--lang <pt|jp|en>] [--wait <ms>]\n",
                  why);
     return 2;
 }
@@ -137,6 +138,7 @@ int main(int argc, char **argv)
     QString at;
     QString base;
     QString lang = QStringLiteral("en");
+    int wait = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == u"--at" && i + 1 < args.size())
             at = args[++i];
@@ -144,6 +146,8 @@ int main(int argc, char **argv)
             base = args[++i];
         else if (args[i] == u"--lang" && i + 1 < args.size())
             lang = args[++i];
+        else if (args[i] == u"--wait" && i + 1 < args.size())
+            wait = std::clamp(args[++i].toInt(), 0, 600'000);
         else
             plain.append(args[i]);
     }
@@ -181,6 +185,8 @@ int main(int argc, char **argv)
     view.show();
     // The first load, the board's coalesced build and the pictures' loads.
     settle(base.isEmpty() ? 300 : 1500);
+    if (wait > 0)
+        settle(wait);
     if (!view.grab().save(plain[2], "PNG")) {
         std::fprintf(stderr, "brisel-board-shot: cannot write %s\n", qPrintable(plain[2]));
         return 2;

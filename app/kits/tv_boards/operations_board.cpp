@@ -2,6 +2,7 @@
 
 #include "core/timers.h"
 #include "kits/tv_boards/operations_logic.h"
+#include "kits/tv_boards/operations_parts.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "ui/timers/screen_visibility.h"
@@ -13,99 +14,6 @@
 #include <cmath>
 
 namespace tvb_operations_board {
-
-const QColor kScreen{0xEE, 0xF3, 0xF8};
-const QColor kInk{0x0F, 0x17, 0x2A};
-const QColor kDark{0x17, 0x20, 0x33};
-const QColor kSlate{0x64, 0x74, 0x8B};
-const QColor kSlateDark{0x33, 0x41, 0x55};
-const QColor kBlue{0x25, 0x63, 0xEB};
-const QColor kGrey{0x94, 0xA3, 0xB8};
-const QColor kRule{0xE2, 0xE8, 0xF0};
-
-constexpr qint64 kFirstStepMs = 3'500;
-constexpr std::chrono::milliseconds kFlash{18'000};
-
-QColor alpha(QColor color, qreal share)
-{
-    color.setAlphaF(float(share));
-    return color;
-}
-
-tvb::Style st(qreal size, QColor color = kInk, int weight = 700, qreal letterSpacing = 0,
-              qreal lineHeight = 0)
-{
-    return tvb::Style{size, color, weight, letterSpacing, lineHeight};
-}
-
-/// An item that paints itself with a function (backdrops, bars, stripes).
-class Painted final : public V2Item {
-public:
-    using Paint = std::function<void(QPainter &, const QRectF &)>;
-    Painted(QSizeF size, Paint paint) : m_paint(std::move(paint))
-    {
-        setAcceptedMouseButtons(Qt::NoButton);
-        setSize(size);
-    }
-    void resize(QSizeF size) override
-    {
-        prepareGeometryChange();
-        setSize(size);
-    }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
-    {
-        painter->setRenderHint(QPainter::Antialiasing);
-        m_paint(*painter, QRectF(QPointF(), m_size));
-    }
-
-private:
-    Paint m_paint;
-};
-
-/// A rounded box with the usual fields, shadow and all.
-V2Box *card(V2Item *child, QColor fill, QColor border, qreal radius, QMarginsF padding,
-            std::optional<V2Box::Shadow> shadow = std::nullopt)
-{
-    V2Box *result = tvb::box(child, fill, radius, padding, border);
-    result->shadow = shadow;
-    return result;
-}
-
-/// The status bar of a feed card: a rounded bar in the status colour, glowing unless idle.
-V2Item *statusBar(const QString &status, bool factory, qreal height, qreal width)
-{
-    const QColor color = tvb::operations::statusColor(status, factory);
-    auto *bar = new V2Box;
-    bar->fill = color;
-    bar->radius = width / 2;
-    bar->minSize = {width, height};
-    if (tvb::operations::statusGlows(status))
-        bar->shadow = V2Box::Shadow{alpha(color, 0.32), {0, 0}, 12};
-    bar->fit();
-    bar->setObjectName(QStringLiteral("status-") + status);
-    return bar;
-}
-
-/// Title, meta and detail lines of a feed card.
-V2Item *texts(const QString &title, const QString &meta, const QString &detail, qreal width)
-{
-    auto *column = new V2Column;
-    auto *first = new tvb::Txt(title, st(12.5, kDark, 900), 1);
-    first->resize({width, 0});
-    column->add(first);
-    if (!meta.isEmpty()) {
-        auto *line = new tvb::Line(meta, st(10.5, kSlate, 700));
-        line->resize({width, 0});
-        column->add(line, 4);
-    }
-    if (!detail.isEmpty()) {
-        auto *line = new tvb::Line(detail, st(10.5, kSlateDark, 700));
-        line->resize({width, 0});
-        column->add(line, 4);
-    }
-    column->flex = 1;
-    return column;
-}
 
 /// The backdrop of the stage: a blue-grey radial light, darker at the sides.
 V2Item *backdrop(QSizeF size)
@@ -124,15 +32,6 @@ V2Item *backdrop(QSizeF size)
         shade.setColorAt(1, QColor(0x0F, 0x17, 0x2A, 0x30));
         painter.fillRect(box, shade);
     });
-}
-
-/// Places `item` under `parent` at `pos`.
-template <typename T>
-T *place(T *item, QGraphicsItem *parent, QPointF pos)
-{
-    item->setParentItem(parent);
-    item->setPos(pos);
-    return item;
 }
 
 } // namespace tvb_operations_board
@@ -760,6 +659,8 @@ V2Item *OperationsBoard::detail(const std::optional<kjson::Object> &current,
 V2Item *OperationsBoard::list(const QString &id, const QList<kjson::Object> &items,
                               const kjson::Object &domain, QColor accent, QSizeF size)
 {
+    if (id == u"tasks" && !tvb::maps(kjson::at(domain, "task_groups")).isEmpty())
+        return taskBoard(domain, accent, size);
     auto *clip = tvb::box(nullptr, Qt::transparent, 0, {});
     clip->resize(size);
     clip->setClip(true);
@@ -778,14 +679,7 @@ V2Item *OperationsBoard::list(const QString &id, const QList<kjson::Object> &ite
     }
     qreal y = 0;
     if (chart) {
-        // The month's flow chart holds its place above the cards.
-        auto *flowChart =
-            new tob::Painted({size.width(), 108}, [](QPainter &painter, const QRectF &box) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(QColor(0xF8, 0xFA, 0xFC));
-                painter.drawRoundedRect(box, 10, 10);
-            });
-        flowChart->setObjectName(QStringLiteral("finance-chart"));
+        V2Item *flowChart = financeChart(domain, size.width());
         tob::place(flowChart, clip, {0, 0});
         y = 108;
     }
@@ -820,49 +714,6 @@ V2Item *OperationsBoard::list(const QString &id, const QList<kjson::Object> &ite
         tob::place(tile, clip, {0, y});
     }
     return clip;
-}
-
-V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSizeF size)
-{
-    const QString status = tvb::s(kjson::at(item, "status"));
-    const qreal inner = size.width() - 16;
-    auto *row = new V2Strip;
-    qreal used = 0;
-    if (id == u"overview") {
-        const kjson::Object domain = tvb::map(kjson::at(item, "_domain"));
-        const QColor color = tvb::hexColor(tvb::s(kjson::at(domain, "color")));
-        row->add(tob::statusBar(status, false, 40, 5));
-        V2Box *tile =
-            tvb::box(new V2Glyph(tvo::domainIcon(tvb::s(kjson::at(domain, "icon"))), 15, color),
-                     tvb::mixWhite(color, 0.13), 9, {});
-        tile->minSize = {31, 31};
-        tile->fit();
-        row->add(tile, 8);
-        used = 5 + 8 + 31 + 8;
-        row->add(tob::texts(tvb::s(kjson::at(item, "title")), tvb::s(kjson::at(item, "meta")), {},
-                            inner - used),
-                 8);
-    } else {
-        row->add(
-            tob::statusBar(status, id == u"factory", std::min<qreal>(44, size.height() - 14), 7));
-        tvb::Avatar::Config face;
-        face.photo = tvb::s(kjson::at(item, "avatar"));
-        face.name = tvb::s(kjson::at(item, "title"));
-        face.size = 36;
-        face.radius = 9;
-        row->add(new tvb::Avatar(face, m_context.host), 8);
-        used = 7 + 8 + 36 + 8;
-        row->add(tob::texts(tvb::s(kjson::at(item, "title")), tvb::s(kjson::at(item, "meta")),
-                            tvb::s(kjson::at(item, "detail")), inner - used),
-                 8);
-    }
-    row->resize({inner, size.height() - 14});
-    V2Box *frame =
-        tvb::box(row, QColor(0xF8, 0xFA, 0xFC, 235), 10, QMarginsF(8, 7, 8, 7), tob::kRule);
-    frame->centre = false;
-    frame->resize(size);
-    frame->setObjectName(QStringLiteral("feed-card"));
-    return frame;
 }
 
 V2Item *OperationsBoard::absence(const QList<kjson::Object> &people, qreal width)

@@ -61,6 +61,10 @@ private:
     V2Item *list(const QString &id, const QList<kjson::Object> &items, const kjson::Object &domain,
                  QColor accent, QSizeF size);
     V2Item *feed(const QString &id, const kjson::Object &item, QSizeF size);
+    /// The month's cash flow of the finance domain, 108 high, above its department cards.
+    V2Item *financeChart(const kjson::Object &domain, qreal width);
+    /// The tasks domain's groups side by side, each listing its entries' task counts.
+    V2Item *taskBoard(const kjson::Object &domain, QColor accent, QSizeF size);
     V2Item *absence(const QList<kjson::Object> &people, qreal width);
     V2Item *newsDock(QSizeF size);
     V2Item *pill(const QString &text, qreal size);

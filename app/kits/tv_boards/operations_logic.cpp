@@ -235,3 +235,105 @@ QString tvb::operations::eventDay(const kjson::Object &event)
     const QString start = tvb::s(kjson::at(event, "start")).leftJustified(10, QLatin1Char(' '));
     return start.mid(5, 5).replace(QLatin1Char('-'), QLatin1Char('/'));
 }
+
+QString tvb::operations::overtimeDay(const QString &date)
+{
+    return date.leftJustified(10, QLatin1Char(' '))
+        .mid(5, 5)
+        .replace(QLatin1Char('-'), QLatin1Char('/'));
+}
+
+QString tvb::operations::overtimeDuration(double minutes)
+{
+    const qint64 whole = std::isfinite(minutes) ? std::max<qint64>(0, std::llround(minutes)) : 0;
+    return QString::number(whole / 60) + QLatin1Char('h') + tvb::two(whole % 60);
+}
+
+QList<tvb::operations::DayTag> tvb::operations::overtimeTags(const kjson::Object &item)
+{
+    QList<DayTag> tags;
+    qsizetype dropped = 0;
+    const auto add = [&](const char *key, qsizetype keep, DayTag::Kind kind, const char *mark) {
+        const QList<kjson::Object> entries = tvb::maps(kjson::at(item, key));
+        const qsizetype from = std::max<qsizetype>(0, entries.size() - keep);
+        dropped += from;
+        for (qsizetype i = from; i < entries.size(); ++i)
+            tags.append({QString::fromUtf8(mark) +
+                             overtimeDay(tvb::s(kjson::at(entries[i], "date"))) + QLatin1Char(' ') +
+                             overtimeDuration(tvb::num0(kjson::at(entries[i], "minutes"))),
+                         kind});
+    };
+    add("daily", 4, DayTag::Kind::Done, "\u2713 ");
+    add("pending", 3, DayTag::Kind::Pending, "! ");
+    if (dropped > 0)
+        tags.append({QLatin1Char('+') + QString::number(dropped), DayTag::Kind::More});
+    return tags;
+}
+
+const char *tvb::operations::overtimePendingLabel(qint64 count)
+{
+    return count == 1 ? "zangyoPending" : "zangyoPendingPlural";
+}
+
+qint64 tvb::operations::remainingSurplus(const kjson::Object &item)
+{
+    const kjson::Value *list = kjson::at(item, "remaining");
+    const qint64 listed = list && list->is_array() ? qint64(list->as_array().size()) : 0;
+    const qint64 total = qint64(std::trunc(tvb::num0(kjson::at(item, "remaining_count"))));
+    return std::max<qint64>(0, total - listed);
+}
+
+std::pair<QColor, QColor> tvb::operations::rankTone(qint64 rank)
+{
+    const QColor white(0xFF, 0xFF, 0xFF);
+    switch (rank) {
+    case 1:
+        return {QColor(0xD9, 0x77, 0x06), white};
+    case 2:
+        return {QColor(0x64, 0x74, 0x8B), white};
+    case 3:
+        return {QColor(0x9A, 0x58, 0x35), white};
+    default:
+        return {QColor(0xE2, 0xE8, 0xF0), QColor(0x64, 0x74, 0x8B)};
+    }
+}
+
+std::pair<QColor, QColor> tvb::operations::factoryStateTone(const QString &key)
+{
+    if (key == u"in_progress")
+        return {QColor(0xDB, 0xEA, 0xFE), QColor(0x1D, 0x4E, 0xD8)};
+    if (key == u"paused")
+        return {QColor(0xFE, 0xF3, 0xC7), QColor(0xB4, 0x53, 0x09)};
+    if (key == u"done")
+        return {QColor(0xDC, 0xFC, 0xE7), QColor(0x15, 0x80, 0x3D)};
+    return {QColor(0xE2, 0xE8, 0xF0), QColor(0x47, 0x55, 0x69)};
+}
+
+std::pair<QColor, QColor> tvb::operations::reportTone(const QString &key)
+{
+    if (key == u"new")
+        return {QColor(0xFE, 0xE2, 0xE2), QColor(0xB9, 0x1C, 0x1C)};
+    if (key == u"in_progress")
+        return {QColor(0xDB, 0xEA, 0xFE), QColor(0x1D, 0x4E, 0xD8)};
+    if (key == u"triaged")
+        return {QColor(0xFE, 0xF3, 0xC7), QColor(0xA1, 0x62, 0x07)};
+    if (key == u"awaiting_confirmation")
+        return {QColor(0xED, 0xE9, 0xFE), QColor(0x6D, 0x28, 0xD9)};
+    return {QColor(0xF1, 0xF5, 0xF9), QColor(0x47, 0x55, 0x69)};
+}
+
+double tvb::operations::departmentScale(const QList<kjson::Object> &domains)
+{
+    for (const kjson::Object &domain : domains) {
+        if (tvb::s(kjson::at(domain, "id")) != u"finance-month")
+            continue;
+        const kjson::Object chart = tvb::map(kjson::at(domain, "chart"));
+        return std::max(1.0, tvb::num0(kjson::at(chart, "department_scale")));
+    }
+    return 1;
+}
+
+int tvb::operations::taskEntries(qreal height)
+{
+    return std::max(1, int(std::floor((height - 36) / 76)));
+}

@@ -67,6 +67,39 @@ struct Shown {
 /// 3 % and at most all of it.
 [[nodiscard]] double divergingFraction(double value, double scale);
 
+/// An overtime day tag of a feed card: its text and whether it is a pending request (amber),
+/// a day done (green) or the count of dropped entries (grey).
+struct DayTag {
+    enum class Kind { Done, Pending, More };
+    QString text;
+    Kind kind = Kind::Done;
+};
+/// The MM/DD of a YYYY-MM-DD day: the text padded to 10, its characters 6 to 10, "-" as "/".
+[[nodiscard]] QString overtimeDay(const QString &date);
+/// Minutes rounded (halves away from zero), negatives as 0, as "1h05".
+[[nodiscard]] QString overtimeDuration(double minutes);
+/// The day tags of an overtime item: the last 4 of `daily`, the last 3 of `pending`, then
+/// "+N" for the entries dropped.
+[[nodiscard]] QList<DayTag> overtimeTags(const kjson::Object &item);
+/// The pending tag's label key: "zangyoPending" for exactly one request, else the plural.
+[[nodiscard]] const char *overtimePendingLabel(qint64 count);
+/// The "+N" of a factory card's remaining steps: `remaining_count` above the listed entries,
+/// else 0.
+[[nodiscard]] qint64 remainingSurplus(const kjson::Object &item);
+/// (badge, number) colours of an AI usage rank: gold, silver, bronze, then light grey.
+[[nodiscard]] std::pair<QColor, QColor> rankTone(qint64 rank);
+/// (background, text) of a factory state chip's `state_key`.
+[[nodiscard]] std::pair<QColor, QColor> factoryStateTone(const QString &key);
+/// (background, text) of a report pill's `status_key`.
+[[nodiscard]] std::pair<QColor, QColor> reportTone(const QString &key);
+/// The finance department cards' shared scale: `chart.department_scale` of the domain
+/// "finance-month", at least 1.
+[[nodiscard]] double departmentScale(const QList<kjson::Object> &domains);
+
+/// The entries each task board column shows in `height`: 36 for the header, 76 per entry,
+/// at least 1.
+[[nodiscard]] int taskEntries(qreal height);
+
 /// The icon of a domain's `icon` key; the filled circle for unknown keys.
 [[nodiscard]] VaduIcon domainIcon(const QString &key);
 /// The slide strip's eleven icons: the overview's grid, then the domains' in their fixed order.

@@ -1,0 +1,672 @@
+// The operations board's feed cards: one arrangement of status bar, avatar or icon tile, texts,
+// tags and small charts per domain id, read tolerantly from the item map.
+#include "kits/tv_boards/operations_board.h"
+#include "kits/tv_boards/operations_logic.h"
+#include "kits/tv_boards/operations_parts.h"
+#include "kits/tv_boards/pieces.h"
+
+#include <cmath>
+
+namespace tob = tvb_operations_board;
+namespace tvo = tvb::operations;
+
+namespace tvb_operations_feed {
+
+QString text(const kjson::Object &item, const char *key)
+{
+    return tvb::s(kjson::at(item, key));
+}
+
+/// A fully rounded tag 15 high, as wide as its heavy text.
+V2Box *tag(const QString &words, QColor bg, QColor fg, qreal height = 15, int weight = 900)
+{
+    auto *line = new tvb::Line(words, tob::st(9, fg, weight));
+    V2Box *box = tvb::box(line, bg, height / 2, QMarginsF(5, 0, 5, 0));
+    box->minSize = {0, height};
+    box->fit();
+    return box;
+}
+
+/// A chip of the factory card: 6 across and 3 up and down, an optional 1-wide border.
+V2Box *chip(const QString &words, QColor bg, QColor fg, QColor border = Qt::transparent,
+            qreal radius = 999)
+{
+    auto *line = new tvb::Line(words, tob::st(9, fg, 900));
+    V2Box *box = tvb::box(line, bg, 0, QMarginsF(6, 2, 6, 2), border);
+    box->fit();
+    box->radius = std::min(radius, box->size().height() / 2);
+    box->setObjectName(QStringLiteral("feed-chip"));
+    return box;
+}
+
+/// A time tag: the label smaller and fainter, then the value, both heavy.
+V2Box *timeTag(const QString &label, const QString &value, QColor bg, QColor fg)
+{
+    auto *row = new V2Strip;
+    row->add(new tvb::Line(label + QLatin1Char(' '), tob::st(8, tob::alpha(fg, 0.72), 900)));
+    row->add(new tvb::Line(value, tob::st(10, fg, 900)));
+    V2Box *box = tvb::box(row, bg, 0, QMarginsF(6, 3, 6, 3));
+    box->fit();
+    box->radius = box->size().height() / 2;
+    return box;
+}
+
+/// Children in one row at their natural widths, 4 apart, cut at the box's right edge.
+V2Box *clipRow(const QList<V2Item *> &children, qreal height, qreal width)
+{
+    auto *row = new V2Strip;
+    for (V2Item *child : children)
+        row->add(child, row->items().isEmpty() ? 0 : 4);
+    V2Box *box = tvb::box(row, Qt::transparent, 0, {});
+    box->centre = false;
+    box->setClip(true);
+    box->minSize = {width, height};
+    box->resize({width, height});
+    row->setPos(0, (height - row->size().height()) / 2);
+    box->setObjectName(QStringLiteral("feed-clip-row"));
+    return box;
+}
+
+/// The avatar stack: neighbours overlap by 6, later persons on top, each with a white ring.
+V2Item *people(const QList<kjson::Object> &persons, qreal size, const BoardHost &host)
+{
+    const qreal step = size - 6;
+    const qreal width = persons.isEmpty() ? 0 : (persons.size() - 1) * step + size;
+    auto *stack = new tob::Painted({width, size}, [](QPainter &, const QRectF &) {});
+    for (qsizetype i = 0; i < persons.size(); ++i) {
+        tvb::Avatar::Config face;
+        face.photo = text(persons[i], "avatar");
+        face.name = text(persons[i], "name");
+        face.size = size;
+        face.border = QColor(0xFF, 0xFF, 0xFF);
+        auto *avatar = new tvb::Avatar(face, host);
+        avatar->setParentItem(stack);
+        avatar->setPos(qreal(i) * step, 0);
+        avatar->setZValue(qreal(i));
+    }
+    stack->setObjectName(QStringLiteral("feed-people"));
+    return stack;
+}
+
+/// The diverging bar: the left value grows left of the divider, the right value right of it.
+V2Item *diverging(QColor track, QColor rightFill, QColor leftFill, double left, double right,
+                  double scale, qreal height, qreal divider)
+{
+    const double l = tvo::divergingFraction(left, scale);
+    const double r = tvo::divergingFraction(right, scale);
+    auto *bar = new tob::Painted({0, height + 3}, [=](QPainter &painter, const QRectF &box) {
+        const qreal half = (box.width() - divider) / 2;
+        const qreal top = box.top() + 1.5;
+        const QRectF leftHalf(box.left(), top, half, height);
+        const QRectF rightHalf(box.left() + half + divider, top, half, height);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(track);
+        painter.drawRoundedRect(leftHalf, height / 2, height / 2);
+        painter.drawRoundedRect(rightHalf, height / 2, height / 2);
+        painter.setBrush(leftFill);
+        painter.drawRect(QRectF(leftHalf.right() - half * l, top, half * l, height));
+        painter.setBrush(rightFill);
+        painter.drawRect(QRectF(rightHalf.left(), top, half * r, height));
+        painter.fillRect(QRectF(box.left() + half, box.top(), divider, height + 3), tob::kSlate);
+    });
+    bar->flex = 1;
+    bar->setObjectName(QStringLiteral("feed-diverging"));
+    return bar;
+}
+
+/// A rounded icon tile with a glyph centred.
+V2Box *iconTile(VaduIcon icon, qreal side, qreal glyph, QColor fg, QColor bg)
+{
+    V2Box *tile = tvb::box(new V2Glyph(icon, glyph, fg), bg, side > 28 ? 9 : 8, {});
+    tile->minSize = {side, side};
+    tile->fit();
+    return tile;
+}
+
+VaduIcon fa(const char *name)
+{
+    return Fa::icon(QString::fromLatin1(name)).value_or(VaduIcon{0xF111});
+}
+
+} // namespace tvb_operations_feed
+
+V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSizeF size)
+{
+    using namespace tvb_operations_feed;
+    const QString status = text(item, "status");
+    const qreal inner = size.width() - 16;
+    const qreal high = size.height() - 14;
+    auto *row = new V2Strip;
+    QColor frameFill(0xF8, 0xFA, 0xFC, 235);
+    QColor frameBorder = tob::kRule;
+    std::optional<QColor> stripe;
+    const auto avatar = [&](const QString &photo, const QString &name, qreal side,
+                            std::optional<qreal> radius) {
+        tvb::Avatar::Config face;
+        face.photo = photo;
+        face.name = name;
+        face.size = side;
+        face.radius = radius;
+        return new tvb::Avatar(face, m_context.host);
+    };
+    const auto column = [] {
+        auto *c = new V2Column;
+        c->flex = 1;
+        return c;
+    };
+
+    if (id == u"overview") {
+        const kjson::Object domain = tvb::map(kjson::at(item, "_domain"));
+        const QColor color = tvb::hexColor(text(domain, "color"));
+        row->add(tob::statusBar(status, false, 40, 5));
+        row->add(iconTile(tvo::domainIcon(text(domain, "icon")), 31, 15, color,
+                          tvb::mixWhite(color, 0.13)),
+                 8);
+        row->add(tob::texts(text(item, "title"), text(item, "meta"), {}, inner - 52), 8);
+    } else if (id == u"factory") {
+        const bool overdue = kjson::isTrue(kjson::at(item, "overdue"));
+        row->add(tob::statusBar(status, true, std::min<qreal>(44, high), 7));
+        auto *c = column();
+        const qreal w = inner - 15;
+        auto *title = new tvb::Line(text(item, "title"), tob::st(12, tob::kDark, 900));
+        title->resize({w, 0});
+        c->add(title);
+        QString state = text(item, "state_label");
+        const auto [stateBg, stateFg] = tvo::factoryStateTone(text(item, "state_key"));
+        QList<V2Item *> states{
+            chip(state.isEmpty() ? QStringLiteral("—") : state, stateBg, stateFg)};
+        if (overdue)
+            states.append(
+                chip(label("overdue"), QColor(0xFE, 0xE2, 0xE2), QColor(0xB9, 0x1C, 0x1C)));
+        c->add(clipRow(states, 16, w), 2);
+        const QString meta = text(item, "meta");
+        if (!meta.isEmpty()) {
+            auto *line = new tvb::Line(meta, tob::st(10, tob::kSlate, 700));
+            line->resize({w, 0});
+            c->add(line, 2);
+        }
+        QList<V2Item *> steps;
+        const kjson::Value *remaining = kjson::at(item, "remaining");
+        if (const kjson::Array *list = kjson::arr(remaining))
+            for (const kjson::Value &entry : *list)
+                steps.append(chip(tvb::s(&entry), QColor(0xFF, 0xF7, 0xED),
+                                  QColor(0x9A, 0x34, 0x12), QColor(0xFE, 0xD7, 0xAA), 6));
+        if (const qint64 more = tvo::remainingSurplus(item); more > 0)
+            steps.append(chip(QLatin1Char('+') + QString::number(more), QColor(0xF1, 0xF5, 0xF9),
+                              QColor(0x47, 0x55, 0x69), tob::kRule, 6));
+        if (!steps.isEmpty())
+            c->add(clipRow(steps, 18, w), 2);
+        row->add(c, 8);
+        if (overdue)
+            frameBorder = QColor(0xFE, 0xCA, 0xCA);
+    } else if (id == u"people") {
+        row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
+        row->add(avatar(text(item, "avatar"), text(item, "title"), 36, 9), 8);
+        auto *c = column();
+        const qreal w = inner - 59;
+        auto *title = new tvb::Line(text(item, "title"), tob::st(12.5, tob::kDark, 900));
+        title->resize({w, 0});
+        c->add(title);
+        auto *times = new V2Strip;
+        const QString in = text(item, "in_time");
+        times->add(timeTag(QStringLiteral("IN"), in.isEmpty() ? QStringLiteral("—") : in,
+                           QColor(0xDC, 0xFC, 0xE7), QColor(0x15, 0x80, 0x3D)));
+        if (const QString out = text(item, "out_time"); !out.isEmpty())
+            times->add(timeTag(QStringLiteral("OUT"), out, QColor(0xFF, 0xED, 0xD5),
+                               QColor(0xC2, 0x41, 0x0C)),
+                       5);
+        times->setObjectName(QStringLiteral("feed-times"));
+        c->add(times, 3);
+        if (const QString detail = text(item, "detail"); !detail.isEmpty()) {
+            auto *line = new tvb::Line(detail, tob::st(10, tob::kSlateDark, 700));
+            line->resize({w, 0});
+            c->add(line, 3);
+        }
+        row->add(c, 8);
+    } else if (id == u"ai-usage") {
+        const qint64 rank = qint64(std::trunc(tvb::num0(kjson::at(item, "rank"))));
+        const auto [badgeBg, badgeFg] = tvo::rankTone(rank);
+        auto *number =
+            new tvb::Txt(QString::number(rank), tob::st(10.5, badgeFg, 900), 1, Qt::AlignHCenter);
+        V2Box *badge = tvb::box(number, badgeBg, 7, {});
+        badge->minSize = {22, 22};
+        badge->fit();
+        badge->setObjectName(QStringLiteral("feed-rank"));
+        row->add(badge);
+        row->add(avatar(text(item, "avatar"), text(item, "title"), 32, 16), 8);
+        auto *c = column();
+        const qreal w = inner - 70;
+        auto *head = new V2Strip;
+        auto *title = new tvb::Line(text(item, "title"), tob::st(12, tob::kDark, 900));
+        title->flex = 1;
+        head->add(title);
+        if (const QString share = text(item, "share"); !share.isEmpty())
+            head->add(tag(share, QColor(0xEE, 0xEC, 0xFF), QColor(0x4F, 0x46, 0xE5)), 6);
+        head->resize({w, 16});
+        c->add(head);
+        auto *dept = new tvb::Line(text(item, "department"), tob::st(9.5, tob::kSlate, 700));
+        dept->resize({w, 0});
+        c->add(dept, 2);
+        auto *figures = new V2Strip;
+        const auto third = [&](const QString &words, QColor color, int weight,
+                               Qt::Alignment align = Qt::AlignLeft) {
+            auto *t = new tvb::Txt(words, tob::st(10, color, weight), 1, align);
+            t->resize({w / 3, 0});
+            figures->add(t);
+        };
+        third(text(item, "calls") + QLatin1Char(' ') + label("aiCalls"), tob::kSlateDark, 800);
+        third(text(item, "tokens") + QLatin1Char(' ') + label("aiTokens"), tob::kSlateDark, 800);
+        third(text(item, "cost"), QColor(0xBE, 0x12, 0x3C), 900, Qt::AlignRight);
+        c->add(figures, 3);
+        row->add(c, 8);
+    } else if (id == u"reports") {
+        const auto [pillBg, pillFg] = tvo::reportTone(text(item, "status_key"));
+        row->add(tob::statusBar(status, false, std::min<qreal>(32, high), 5));
+        row->add(avatar(text(item, "avatar"), text(item, "meta"), 32, 16), 8);
+        auto *c = column();
+        c->add(tob::texts(text(item, "title"), text(item, "meta"), {}, inner - 190));
+        row->add(c, 8);
+        if (const QString detail = text(item, "detail"); !detail.isEmpty()) {
+            V2Box *pill = tag(detail, pillBg, pillFg, 20);
+            if (pill->size().width() > 128)
+                pill->resize({128, pill->size().height()});
+            pill->setObjectName(QStringLiteral("feed-report-pill"));
+            row->add(pill, 8);
+        }
+    } else if (id == u"zangyo-limit") {
+        row->add(tob::statusBar(status, false, std::min<qreal>(38, high), 5));
+        row->add(avatar(text(item, "avatar"), text(item, "title"), 32, 16), 8);
+        auto *c = column();
+        const qreal w = inner - 53;
+        auto *head = new V2Strip;
+        auto *title = new tvb::Line(text(item, "title"), tob::st(12, tob::kDark, 900));
+        head->add(title);
+        const qint64 pending = qint64(std::trunc(tvb::num0(kjson::at(item, "pending_count"))));
+        if (pending > 0) {
+            V2Box *badge = tag(QStringLiteral("! ") + QString::number(pending) + QLatin1Char(' ') +
+                                   label(tvo::overtimePendingLabel(pending)).toUpper(),
+                               QColor(0xFE, 0xF3, 0xC7), QColor(0xA1, 0x62, 0x07));
+            badge->setObjectName(QStringLiteral("feed-pending"));
+            head->add(badge, 6);
+        }
+        head->resize({w, 16});
+        c->add(head);
+        auto *lines = new V2Strip;
+        auto *meta = new tvb::Line(text(item, "meta"), tob::st(9.5, tob::kSlate, 700));
+        meta->flex = 1;
+        lines->add(meta);
+        auto *detail = new tvb::Line(text(item, "detail"), tob::st(9.5, tob::kSlateDark, 700));
+        detail->flex = 1;
+        lines->add(detail, 8);
+        lines->resize({w, 13});
+        c->add(lines, 2);
+        QList<V2Item *> days;
+        for (const tvo::DayTag &day : tvo::overtimeTags(item)) {
+            const bool done = day.kind == tvo::DayTag::Kind::Done;
+            const bool more = day.kind == tvo::DayTag::Kind::More;
+            V2Box *t = tag(day.text,
+                           done   ? QColor(0xDC, 0xFC, 0xE7)
+                           : more ? tob::kRule
+                                  : QColor(0xFE, 0xF3, 0xC7),
+                           done   ? QColor(0x15, 0x80, 0x3D)
+                           : more ? QColor(0x47, 0x55, 0x69)
+                                  : QColor(0xA1, 0x62, 0x07),
+                           17, 800);
+            t->setObjectName(QStringLiteral("feed-day"));
+            days.append(t);
+        }
+        if (!days.isEmpty())
+            c->add(clipRow(days, 17, w), 4);
+        row->add(c, 8);
+    } else if (id == u"finance-month") {
+        const double scale =
+            tvo::departmentScale(tvo::slideDomains(tvb::maps(kjson::at(data(), "domains"))));
+        row->add(tob::statusBar(status, false, std::min<qreal>(40, high), 5));
+        row->add(
+            iconTile(fa("building"), 25, 12, QColor(0x04, 0x78, 0x57), QColor(0xD1, 0xFA, 0xE5)),
+            8);
+        const qreal free = inner - 5 - 8 - 25 - 8 * 3;
+        auto *name = new V2Column;
+        auto *title = new tvb::Line(text(item, "title"), tob::st(11.5, tob::kDark, 900));
+        title->resize({free * 65 / 248, 0});
+        name->add(title);
+        auto *pending = new tvb::Line(text(item, "pending"), tob::st(9, tob::kSlate, 700));
+        pending->resize({free * 65 / 248, 0});
+        name->add(pending, 2);
+        name->resize({free * 65 / 248, high});
+        row->add(name, 8);
+        auto *flow = new V2Column;
+        const qreal flowWidth = free * 125 / 248;
+        auto *amounts = new V2Strip;
+        auto *out = new tvb::Line(QStringLiteral("↑ ") + text(item, "outflow"),
+                                  tob::st(10, QColor(0xBE, 0x12, 0x3C), 800));
+        out->flex = 1;
+        amounts->add(out);
+        auto *in = new tvb::Txt(QStringLiteral("↓ ") + text(item, "inflow"),
+                                tob::st(10, QColor(0x04, 0x78, 0x57), 800), 1, Qt::AlignRight);
+        in->flex = 1;
+        amounts->add(in);
+        amounts->resize({flowWidth, 14});
+        flow->add(amounts);
+        V2Item *bar =
+            diverging(QColor(0xE9, 0xEE, 0xF4), QColor(0x10, 0xB9, 0x81), QColor(0xF4, 0x3F, 0x5E),
+                      tvb::num0(kjson::at(item, "outflow_value")),
+                      tvb::num0(kjson::at(item, "inflow_value")), scale, 9, 2);
+        bar->resize({flowWidth, 12});
+        flow->add(bar, 3);
+        flow->resize({flowWidth, high});
+        row->add(flow, 8);
+        const bool loss = tvb::num0(kjson::at(item, "net_value")) < 0;
+        const QColor netBg = loss ? QColor(0xFE, 0xE2, 0xE2) : QColor(0xDC, 0xFC, 0xE7);
+        const QColor netFg = loss ? QColor(0xB9, 0x1C, 0x1C) : QColor(0x15, 0x80, 0x3D);
+        auto *net = new V2Column;
+        const qreal netWidth = free * 58 / 248 - 12;
+        auto *caption = new tvb::Txt(text(item, "net_label").toUpper(), tob::st(8, netFg, 900), 1,
+                                     Qt::AlignRight);
+        caption->resize({netWidth, 0});
+        net->add(caption);
+        auto *amount = new tvb::Txt(text(item, "net"), tob::st(11, netFg, 900), 1, Qt::AlignRight);
+        amount->resize({netWidth, 0});
+        net->add(amount, 1);
+        V2Box *box = tvb::box(net, netBg, 8, QMarginsF(6, 3, 6, 3));
+        box->fit();
+        box->setObjectName(loss ? QStringLiteral("feed-net-loss") : QStringLiteral("feed-net"));
+        row->add(box, 8);
+    } else if (id == u"cleaning") {
+        const QColor dept = tvb::hexColor(text(item, "department_color"), QColor(0x0F, 0x76, 0x6E));
+        const bool municipal = kjson::isTrue(kjson::at(item, "is_municipal"));
+        const QColor violet(0x6D, 0x28, 0xD9);
+        const QColor lilac(0xED, 0xE9, 0xFE);
+        row->add(tob::statusBar(status, false, std::min<qreal>(36, high), 5));
+        row->add(municipal ? iconTile(fa("landmark"), 30, 14, violet, lilac)
+                           : iconTile(fa("broom"), 30, 14, dept, tvb::mixWhite(dept, 0.13)),
+                 8);
+        const QList<kjson::Object> all = tvb::maps(kjson::at(item, "participants"));
+        const QList<kjson::Object> shown = all.mid(0, 4);
+        const qreal stackBox = shown.isEmpty() ? 0 : qreal(shown.size()) * 20 + 7;
+        const qreal w = inner - 5 - 8 - 30 - 8 - (stackBox > 0 ? stackBox + 8 : 0);
+        auto *c = column();
+        auto *title = new tvb::Line(text(item, "title"), tob::st(12, tob::kDark, 900));
+        title->resize({w, 0});
+        c->add(title);
+        auto *tags = new V2Strip;
+        const QString department = text(item, "department");
+        tags->add(tag(department.isEmpty() ? QStringLiteral("—") : department,
+                      municipal ? lilac : tvb::mixWhite(dept, 0.12), municipal ? violet : dept));
+        if (const QString origin = text(item, "origin"); !origin.isEmpty())
+            tags->add(tag(origin, lilac, violet), 4);
+        auto *meta = new tvb::Line(text(item, "meta"), tob::st(9.5, tob::kSlate, 700));
+        meta->flex = 1;
+        tags->add(meta, 6);
+        tags->resize({w, 15});
+        c->add(tags, 3);
+        if (const QString detail = text(item, "detail"); !detail.isEmpty()) {
+            auto *line = new tvb::Line(detail, tob::st(9.5, tob::kSlateDark, 700));
+            line->resize({w, 0});
+            c->add(line, 3);
+        }
+        row->add(c, 8);
+        if (!shown.isEmpty()) {
+            V2Item *stack = people(shown, 27, m_context.host);
+            auto *slot = tvb::box(stack, Qt::transparent, 0, {});
+            slot->minSize = {stackBox, 27};
+            slot->fit();
+            row->add(slot, 8);
+        }
+        if (municipal) {
+            frameFill = QColor(0xFA, 0xF5, 0xFF);
+            frameBorder = QColor(0xD8, 0xB4, 0xFE);
+            stripe = QColor(0x7C, 0x3A, 0xED);
+        } else {
+            stripe = dept;
+        }
+    } else if (id == u"agents") {
+        row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
+        row->add(avatar(text(item, "avatar"), text(item, "title"), 36, 9), 8);
+        auto *c = column();
+        const qreal w = inner - 59;
+        c->add(tob::texts(text(item, "title"), text(item, "meta"), text(item, "detail"), w));
+        auto *foot = new V2Strip;
+        tvb::Avatar::Config face;
+        face.photo = text(item, "requester_avatar");
+        face.name = text(item, "requester");
+        face.size = 18;
+        face.icon = fa("user");
+        foot->add(new tvb::Avatar(face, m_context.host));
+        const auto orDash = [](const QString &v) { return v.isEmpty() ? QStringLiteral("—") : v; };
+        auto *who = new tvb::Line(label("requester") + QStringLiteral(": ") +
+                                      orDash(text(item, "requester")),
+                                  tob::st(9.5, tob::kSlateDark, 700));
+        who->flex = 1;
+        foot->add(who, 5);
+        foot->add(new V2Glyph(fa("hourglass-half"), 10, tob::kSlate), 8);
+        auto *when =
+            new tvb::Line(label("forecast") + QStringLiteral(": ") + orDash(text(item, "forecast")),
+                          tob::st(9.5, tob::kSlateDark, 700));
+        when->flex = 1;
+        foot->add(when, 4);
+        foot->resize({w, 18});
+        V2Box *rule = tvb::box(foot, Qt::transparent, 0, QMarginsF(0, 5, 0, 0));
+        rule->centre = false;
+        rule->resize({w, 24});
+        rule->setObjectName(QStringLiteral("feed-requester"));
+        c->add(rule, 6);
+        row->add(c, 8);
+    } else {
+        row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
+        row->add(avatar(text(item, "avatar"), text(item, "title"), 36, 9), 8);
+        row->add(
+            tob::texts(text(item, "title"), text(item, "meta"), text(item, "detail"), inner - 59),
+            8);
+    }
+    row->resize({inner, high});
+    V2Box *frame = tvb::box(row, frameFill, 10, QMarginsF(8, 7, 8, 7), frameBorder);
+    frame->centre = false;
+    frame->resize(size);
+    if (stripe) {
+        auto *edge =
+            new tob::Painted(size, [color = *stripe](QPainter &painter, const QRectF &box) {
+                QPainterPath clip;
+                clip.addRoundedRect(box, 10, 10);
+                painter.setClipPath(clip);
+                painter.fillRect(QRectF(box.left(), box.top(), 3, box.height()), color);
+            });
+        edge->setParentItem(frame);
+        edge->setObjectName(QStringLiteral("feed-stripe"));
+    }
+    frame->setObjectName(QStringLiteral("feed-card"));
+    frame->setProperty("feedKind", id);
+    return frame;
+}
+
+V2Item *OperationsBoard::financeChart(const kjson::Object &domain, qreal width)
+{
+    using namespace tvb_operations_feed;
+    const kjson::Object chart = tvb::map(kjson::at(domain, "chart"));
+    const QColor rose(0xBE, 0x12, 0x3C);
+    const QColor green(0x04, 0x78, 0x57);
+    const bool loss = tvb::num0(kjson::at(chart, "net_value")) < 0;
+    const QColor netBg = loss ? QColor(0xFE, 0xE2, 0xE2) : QColor(0xDC, 0xFC, 0xE7);
+    const QColor netFg = loss ? QColor(0xB9, 0x1C, 0x1C) : QColor(0x15, 0x80, 0x3D);
+    const qreal inner = width - 24;
+    auto *column = new V2Column;
+
+    auto *head = new V2Strip;
+    head->add(new V2Glyph(fa("chart-column"), 13, QColor(0x47, 0x55, 0x69)));
+    auto *title = new tvb::Line(label("financeFlow").toUpper(), tob::st(11, tob::kDark, 900, 0.6));
+    title->flex = 1;
+    head->add(title, 7);
+    auto *net = new V2Strip;
+    net->add(new tvb::Line(text(chart, "net_label").toUpper() + QLatin1Char(' '),
+                           tob::st(8.5, netFg, 900)));
+    net->add(new tvb::Line(text(chart, "net"), tob::st(14, netFg, 900)));
+    V2Box *netBox = tvb::box(net, netBg, 8, QMarginsF(8, 2, 8, 2));
+    netBox->fit();
+    netBox->setObjectName(loss ? QStringLiteral("finance-net-loss")
+                               : QStringLiteral("finance-net"));
+    head->add(netBox, 8);
+    head->resize({inner, netBox->size().height()});
+    column->add(head);
+
+    const qreal half = (inner - 22) / 2;
+    auto *totals = new V2Strip;
+    const auto side = [&](const char *caption, const char *amount, QColor color) {
+        auto *part = new V2Strip;
+        auto *left = new tvb::Line(text(chart, caption).toUpper(), tob::st(8.5, color, 900));
+        left->flex = 1;
+        part->add(left);
+        part->add(new tvb::Line(text(chart, amount), tob::st(12, color, 800)), 6);
+        part->resize({half, 16});
+        return part;
+    };
+    totals->add(side("outflow_label", "outflow", rose));
+    totals->add(side("inflow_label", "inflow", green), 22);
+    column->add(totals, 7);
+
+    V2Item *bar = diverging(QColor(0xF1, 0xF5, 0xF9), QColor(0x16, 0xA3, 0x4A),
+                            QColor(0xDC, 0x26, 0x26), tvb::num0(kjson::at(chart, "outflow_value")),
+                            tvb::num0(kjson::at(chart, "inflow_value")),
+                            std::max(1.0, tvb::num0(kjson::at(chart, "scale"))), 15, 1);
+    bar->resize({inner, 18});
+    bar->setObjectName(QStringLiteral("finance-diverging"));
+    column->add(bar, 6);
+
+    auto *legend = new V2Strip;
+    auto *out = new tvb::Line(QStringLiteral("● ") + text(chart, "outflow_label"),
+                              tob::st(8.5, tob::kSlate, 800));
+    out->flex = 1;
+    legend->add(out);
+    auto *middle = new tvb::Txt(label("financeByDepartment").toUpper(),
+                                tob::st(8.5, tob::kSlate, 900), 1, Qt::AlignHCenter);
+    middle->flex = 1;
+    legend->add(middle);
+    auto *in = new tvb::Txt(text(chart, "inflow_label") + QStringLiteral(" ●"),
+                            tob::st(8.5, tob::kSlate, 800), 1, Qt::AlignRight);
+    in->flex = 1;
+    legend->add(in);
+    legend->resize({inner, 12});
+    column->add(legend, 4);
+    column->resize({inner, 108 - 14});
+
+    V2Box *panel =
+        tvb::box(column, Qt::white, 11, QMarginsF(12, 7, 12, 7), QColor(0xCB, 0xD5, 0xE1));
+    panel->gradient = V2Box::Gradient{Qt::white, QColor(0xF8, 0xFA, 0xFC), {0, -1}, {0, 1}};
+    panel->centre = false;
+    panel->resize({width, 108});
+    panel->setObjectName(QStringLiteral("finance-chart"));
+    return panel;
+}
+
+V2Item *OperationsBoard::taskBoard(const kjson::Object &domain, QColor accent, QSizeF size)
+{
+    using namespace tvb_operations_feed;
+    const QList<kjson::Object> groups = tvb::maps(kjson::at(domain, "task_groups"));
+    const int rows = tvo::taskEntries(size.height());
+    const QColor line(0xDB, 0xE4, 0xEE);
+    const qreal width = groups.isEmpty()
+                            ? size.width()
+                            : (size.width() - 8 * qreal(groups.size() - 1)) / qreal(groups.size());
+    auto *board = tvb::box(nullptr, Qt::transparent, 0, {});
+    board->resize(size);
+    board->setClip(true);
+    board->setObjectName(QStringLiteral("task-board"));
+
+    const auto count = [&](const kjson::Value *value, const char *key, QColor color, bool first,
+                           qreal cell) {
+        auto *column = new V2Column;
+        column->alignment = Qt::AlignHCenter;
+        column->stretch = false;
+        auto *number = new tvb::Line(QString::number(qint64(std::trunc(tvb::num0(value)))),
+                                     tob::st(15, color, 900));
+        number->setObjectName(QStringLiteral("task-count"));
+        column->add(number);
+        auto *caption =
+            new tvb::Txt(label(key).toUpper(), tob::st(7.5, tob::kSlate, 900), 1, Qt::AlignHCenter);
+        caption->resize({cell - 4, 0});
+        column->add(caption, 3);
+        column->resize({cell, 32});
+        auto *painted = new tob::Painted({cell, 32}, [first](QPainter &painter, const QRectF &box) {
+            if (!first)
+                painter.fillRect(QRectF(box.left(), box.top() + 2, 1, box.height() - 4),
+                                 tob::kRule);
+        });
+        column->setParentItem(painted);
+        return painted;
+    };
+
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const kjson::Object &group = groups[g];
+        const bool building = tvb::s(kjson::at(group, "icon")) == u"fa-building";
+        const QList<kjson::Object> entries = tvb::maps(kjson::at(group, "items"));
+        auto *column = tvb::box(nullptr, QColor(0xFF, 0xFF, 0xFF, 209), 12, {}, line);
+        column->resize({width, size.height()});
+        column->setClip(true);
+        column->setObjectName(QStringLiteral("task-column"));
+        tob::place(column, board, {qreal(g) * (width + 8), 0});
+
+        auto *head = new V2Strip;
+        auto *icon = new tvb::IconItem(tvb::faIcon(tvb::s(kjson::at(group, "icon"))), 13, accent);
+        head->add(icon);
+        auto *name =
+            new tvb::Line(tvb::s(kjson::at(group, "label")), tob::st(11.5, tob::kDark, 900));
+        name->flex = 1;
+        head->add(name, 6);
+        auto *number = new tvb::Txt(QString::number(entries.size()), tob::st(10.5, tob::kDark, 900),
+                                    1, Qt::AlignHCenter);
+        V2Box *badge = tvb::box(number, tob::kRule, 8, QMarginsF(5, 0, 5, 0));
+        badge->minSize = {24, 22};
+        badge->fit();
+        badge->setObjectName(QStringLiteral("task-badge"));
+        head->add(badge, 6);
+        head->resize({width - 20, 22});
+        V2Box *header = tvb::box(head, QColor(0xF8, 0xFA, 0xFC), 0, QMarginsF(10, 0, 10, 0));
+        header->bottomRule = line;
+        header->resize({width - 2, 34});
+        tob::place(header, column, {1, 1});
+
+        if (entries.isEmpty()) {
+            auto *none = new tvb::Line(QStringLiteral("—"), tob::st(14, tob::kSlate, 900));
+            none->setObjectName(QStringLiteral("task-empty"));
+            tob::place(none, column, {(width - none->size().width()) / 2, 35 + 24});
+            continue;
+        }
+        for (int i = 0; i < std::min<int>(rows, int(entries.size())); ++i) {
+            const kjson::Object &entry = entries[i];
+            auto *row = new tob::Painted({width - 2, 76}, [](QPainter &painter, const QRectF &box) {
+                painter.fillRect(box, Qt::white);
+                painter.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1),
+                                 QColor(0xED, 0xF2, 0xF7));
+            });
+            row->setObjectName(QStringLiteral("task-entry"));
+            tob::place(row, column, {1, 35 + qreal(i) * 76});
+            if (tvb::num0(kjson::at(entry, "overdue")) > 0) {
+                auto *mark = new tob::Painted({4, 76}, [](QPainter &painter, const QRectF &box) {
+                    painter.fillRect(box, QColor(0xEF, 0x44, 0x44));
+                });
+                mark->setObjectName(QStringLiteral("task-overdue"));
+                tob::place(mark, row, {0, 0});
+            }
+            tvb::Avatar::Config face;
+            face.photo = tvb::s(kjson::at(entry, "avatar"));
+            face.name = tvb::s(kjson::at(entry, "title"));
+            face.size = 30;
+            face.icon = fa(building ? "building" : "user");
+            tob::place(new tvb::Avatar(face, m_context.host), row, {10, 8});
+            auto *title =
+                new tvb::Line(tvb::s(kjson::at(entry, "title")), tob::st(11.5, tob::kDark, 900));
+            title->resize({width - 2 - 47 - 10, 0});
+            tob::place(title, row, {47, 8 + (30 - title->size().height()) / 2});
+            const qreal cell = (width - 2 - 47 - 10) / 3;
+            tob::place(
+                count(kjson::at(entry, "open"), "tasksOpen", QColor(0x1D, 0x4E, 0xD8), true, cell),
+                row, {47, 40});
+            tob::place(count(kjson::at(entry, "today"), "tasksToday", QColor(0xD9, 0x77, 0x06),
+                             false, cell),
+                       row, {47 + cell, 40});
+            tob::place(count(kjson::at(entry, "overdue"), "tasksOverdue", QColor(0xDC, 0x26, 0x26),
+                             false, cell),
+                       row, {47 + 2 * cell, 40});
+        }
+    }
+    return board;
+}
