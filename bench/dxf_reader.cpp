@@ -130,7 +130,7 @@ void BM_DxfReaderOurs(benchmark::State &state)
     bool tooBig = false;
     for (auto _ : state) {
         HeapPeak heap;
-        const DxfDrawing drawing = DxfDrawing::parse(QString::fromUtf8(bytes));
+        const DxfDrawing drawing = DxfDrawing::parse(QByteArrayView(bytes));
         peakMb = std::max(peakMb, heap.stop() / (1024.0 * 1024.0));
         paths = drawing.paths().size();
         points = 0;

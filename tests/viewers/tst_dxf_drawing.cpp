@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTest>
 
 #include <cmath>
@@ -438,6 +439,79 @@ private Q_SLOTS:
         QCOMPARE(nan.paths().size(), 2);
         QVERIFY(std::isnan(nan.paths().first().first().x()));
         QCOMPARE(nan.bounds(), QRectF(QPointF(0, 0), QPointF(10, 5)));
+    }
+
+    // The bytes of a file read as the text a UTF-8 decoder makes of the whole file: the same
+    // drawing, with what each case shows.
+    void bytesReadAsText_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<int>("paths");
+        const QByteArray head = "0\nSECTION\n2\nENTITIES\n0\nTEXT\n10\n1\n20\n2\n1\n";
+        const QPointF at(1, 2);
+        QTest::newRow("byte order mark")
+            << QByteArray("\xEF\xBB\xBF" + head + "A\n0\nENDSEC\n") << QStringList{"A"} << at << 0;
+        QTest::newRow("character cut short at the end")
+            << QByteArray(head + "B\xE2\x82") << QStringList{"B"} << at << 0;
+        QTest::newRow("four-byte character cut short at the end")
+            << QByteArray(head + "B\xF0\x9F\x98") << QStringList{"B"} << at << 0;
+        QTest::newRow("whole character at the end")
+            << QByteArray(head + "B\xE2\x82\xAC") << QStringList{QString::fromUtf16(u"B\u20AC")}
+            << at << 0;
+        QTest::newRow("no UTF-8 inside a value")
+            << QByteArray(head + "C\xE2\x82\n0\nTEXT\n10\n1\n20\n2\n1\n\xFF"
+                                 "D\xC0\xAF\n")
+            << QStringList{QString::fromUtf16(u"C\uFFFD\uFFFD"),
+                           QString::fromUtf16(u"\uFFFDD\uFFFD\uFFFD")}
+            << at << 0;
+        QTest::newRow("carriage return inside a character")
+            << QByteArray(head + "D\xE2\r\x80\x80\n0\nENDSEC\n")
+            << QStringList{QString::fromUtf16(u"D\uFFFD\uFFFD\uFFFD")} << at << 0;
+        QTest::newRow("unicode spaces trimmed")
+            << QByteArray("0\nSECTION\n2\nENTITIES\n0\nTEXT\n\xE2\x80\x8A"
+                          "10\xC2\xA0\n \xC2\xA0"
+                          "7.5\xE3\x80\x80\n20\n2\n1\n\xC2\xA0"
+                          "E\n0\nENDSEC\n")
+            << QStringList{QString::fromUtf16(u"\u00A0E")} << QPointF(7.5, 2) << 0;
+        QTest::newRow("block names as text")
+            << QByteArray(
+                   "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n\xFF\n10\n0\n20\n0\n"
+                   "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n"
+                   "0\nBLOCK\n2\nP\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n2\n21\n2\n"
+                   "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                   "0\nINSERT\n2\n\xFE\n10\n0\n20\n0\n0\nINSERT\n2\nP\xC2\xA0\n10\n0\n20\n0\n"
+                   "0\nENDSEC\n")
+            << QStringList{} << QPointF() << 2;
+    }
+
+    void bytesReadAsText()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, texts);
+        QFETCH(QPointF, at);
+        QFETCH(int, paths);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString decoded = decoder.decode(file);
+        const DxfDrawing fromText = DxfDrawing::parse(decoded);
+        const DxfDrawing fromBytes = DxfDrawing::parse(QByteArrayView(file));
+        QStringList read;
+        for (const DxfText &text : fromBytes.texts())
+            read.append(text.text);
+        QCOMPARE(read, texts);
+        if (!texts.isEmpty())
+            QCOMPARE(fromBytes.texts().first().pos, at);
+        QCOMPARE(fromBytes.paths().size(), paths);
+        QCOMPARE(fromBytes.paths(), fromText.paths());
+        QCOMPARE(fromBytes.bounds(), fromText.bounds());
+        QCOMPARE(fromBytes.texts().size(), fromText.texts().size());
+        for (qsizetype k = 0; k < fromText.texts().size(); ++k) {
+            QCOMPARE(fromBytes.texts()[k].text, fromText.texts()[k].text);
+            QCOMPARE(fromBytes.texts()[k].pos, fromText.texts()[k].pos);
+        }
+        // The worker reads the file's bytes the same way.
+        QCOMPARE(dxfLoad(file).drawing->paths(), fromBytes.paths());
     }
 
     void samples()

@@ -1,5 +1,6 @@
 #include "viewers/dxf/dxf_drawing.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QStringView>
 
@@ -7,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -15,36 +17,62 @@ namespace dxfread {
 
 constexpr double kPi = 3.14159265358979323846;
 
-/// One group code and its value, a view into the file's text (16 bytes: a file holds millions).
+/// One group code and its value, a view into the file's UTF-8 bytes (16 bytes: a file holds
+/// millions). Only the values that become text are ever decoded.
 struct Pair {
-    Pair(int c, QStringView v) : code(c), size(std::uint32_t(v.size())), data(v.data()) {}
+    Pair(int c, QByteArrayView v) : code(c), size(std::uint32_t(v.size())), data(v.data()) {}
     int code = 0;
     std::uint32_t size = 0;
-    const QChar *data = nullptr;
-    [[nodiscard]] QStringView value() const { return {data, qsizetype(size)}; }
+    const char *data = nullptr;
+    [[nodiscard]] QByteArrayView value() const { return {data, qsizetype(size)}; }
 };
 
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+/// The UTF-8 text `v` without the white space at its ends, as QString::trimmed() takes it off
+/// the decoded text (Unicode spaces such as U+00A0 or U+3000 included).
+QByteArrayView trimmed(QByteArrayView v)
+{
+    qsizetype from = 0;
+    qsizetype to = v.size();
+    while (from < to && isAsciiSpace(v[from]))
+        ++from;
+    while (to > from && isAsciiSpace(v[to - 1]))
+        --to;
+    if (from == to)
+        return {};
+    if (static_cast<unsigned char>(v[from]) < 0x80 && static_cast<unsigned char>(v[to - 1]) < 0x80)
+        return v.sliced(from, to - from);
+    // Rare: an end that is not ASCII. The spaces cut off are whole characters, so their UTF-8
+    // length is the number of bytes they took.
+    const QByteArrayView rest = v.sliced(from, to - from);
+    const QString text = QString::fromUtf8(rest);
+    const QStringView kept = QStringView(text).trimmed();
+    if (kept.isEmpty())
+        return {};
+    const qsizetype leadChars = kept.data() - text.constData();
+    const qsizetype trailChars = text.size() - leadChars - kept.size();
+    const qsizetype lead = QStringView(text).first(leadChars).toUtf8().size();
+    const qsizetype trail = QStringView(text).last(trailChars).toUtf8().size();
+    return rest.sliced(lead, rest.size() - lead - trail);
+}
+
 /// A number in the usual decimal notation (optional sign, point and exponent), or nothing.
-std::optional<double> toDouble(QStringView text)
+std::optional<double> toDouble(QByteArrayView text)
 {
     const qsizetype n = text.size();
     if (n == 0 || n > 400)
         return std::nullopt;
-    char buffer[401];
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c > 0x7F)
-            return std::nullopt;
-        buffer[i] = char(c);
-    }
-    if (buffer[0] == '+')
-        start = 1;
+    const qsizetype start = text[0] == '+' ? 1 : 0;
     if (start == n)
         return std::nullopt;
+    // A byte that is not ASCII stops the conversion before the end: no number.
     double value = 0;
-    const char *first = buffer + start;
-    const char *last = buffer + n;
+    const char *first = text.data() + start;
+    const char *last = text.data() + n;
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last)
         return std::nullopt;
@@ -52,20 +80,13 @@ std::optional<double> toDouble(QStringView text)
 }
 
 /// A decimal integer with an optional sign, or nothing.
-std::optional<int> toInt(QStringView text)
+std::optional<int> toInt(QByteArrayView text)
 {
     const qsizetype n = text.size();
     if (n == 0 || n > 20)
         return std::nullopt;
-    char buffer[21];
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c > 0x7F)
-            return std::nullopt;
-        buffer[i] = char(c);
-    }
-    const char *first = buffer + (buffer[0] == '+' ? 1 : 0);
-    const char *last = buffer + n;
+    const char *first = text.data() + (text[0] == '+' ? 1 : 0);
+    const char *last = text.data() + n;
     if (first == last)
         return std::nullopt;
     int value = 0;
@@ -77,7 +98,7 @@ std::optional<int> toInt(QStringView text)
 
 /// One raw entity: its type and its pairs [begin, end) in the reader's pair list.
 struct Ent {
-    QStringView type;
+    QByteArrayView type;
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
 };
@@ -145,17 +166,19 @@ public:
         return nullptr;
     }
     [[nodiscard]] bool has(int code) const { return first(code) != nullptr; }
-    [[nodiscard]] QStringView s(int code) const
+    [[nodiscard]] QByteArrayView s(int code) const
     {
         const Pair *pair = first(code);
-        return pair ? pair->value() : QStringView();
+        return pair ? pair->value() : QByteArrayView();
     }
+    /// The value of `code` decoded, or an empty text.
+    [[nodiscard]] QString text(int code) const { return QString::fromUtf8(s(code)); }
     [[nodiscard]] double d(int code, double fallback = 0) const
     {
         const Pair *pair = first(code);
         if (!pair)
             return fallback;
-        return toDouble(pair->value().trimmed()).value_or(fallback);
+        return toDouble(trimmed(pair->value())).value_or(fallback);
     }
     /// An angle, bulge or curve parameter: a value that is not finite reads as missing.
     [[nodiscard]] double angle(int code, double fallback = 0) const
@@ -166,14 +189,14 @@ public:
     [[nodiscard]] int i(int code) const
     {
         const Pair *pair = first(code);
-        return pair ? toInt(pair->value().trimmed()).value_or(0) : 0;
+        return pair ? toInt(trimmed(pair->value())).value_or(0) : 0;
     }
     [[nodiscard]] std::vector<double> all(int code) const
     {
         std::vector<double> out;
         for (std::uint32_t k = m_ent.begin; k < m_ent.end; ++k) {
             if (m_pairs[k].code == code)
-                out.push_back(toDouble(m_pairs[k].value().trimmed()).value_or(0));
+                out.push_back(toDouble(trimmed(m_pairs[k].value())).value_or(0));
         }
         return out;
     }
@@ -184,9 +207,9 @@ public:
         QString out;
         for (std::uint32_t k = m_ent.begin; k < m_ent.end; ++k) {
             if (m_pairs[k].code == 3)
-                out += m_pairs[k].value();
+                out += QString::fromUtf8(m_pairs[k].value());
         }
-        out += s(1);
+        out += text(1);
         return out;
     }
     /// The vertices of an LWPOLYLINE as its pairs give them: code 10 starts a point, 20 sets its
@@ -224,8 +247,8 @@ class DxfBuilder {
     static constexpr double kPi = dxfread::kPi;
 
 public:
-    DxfBuilder(const std::vector<Pair> &pairs, const QHash<QStringView, std::vector<Ent>> &blocks,
-               const QHash<QStringView, QPointF> &bases)
+    DxfBuilder(const std::vector<Pair> &pairs, const QHash<QString, std::vector<Ent>> &blocks,
+               const QHash<QString, QPointF> &bases)
         : m_pairs(pairs), m_blocks(blocks), m_bases(bases)
     {
     }
@@ -237,15 +260,15 @@ public:
         Joined *current = nullptr;
         std::size_t currentIndex = 0;
         for (const Ent &ent : ents) {
-            if (ent.type == u"POLYLINE") {
+            if (ent.type == "POLYLINE") {
                 out.push_back(Joined{&ent, {}, {}, true});
                 currentIndex = out.size() - 1;
                 current = &out.back();
-            } else if (ent.type == u"VERTEX" && current) {
+            } else if (ent.type == "VERTEX" && current) {
                 const DxfEntView v(m_pairs, ent);
                 out[currentIndex].pts.emplace_back(v.d(10), v.d(20));
                 out[currentIndex].bulges.push_back(v.angle(42));
-            } else if (ent.type == u"SEQEND") {
+            } else if (ent.type == "SEQEND") {
                 current = nullptr;
             } else {
                 current = nullptr;
@@ -256,7 +279,7 @@ public:
     }
 
     /// A block's entities joined, once per block however often it is inserted.
-    const std::vector<Joined> *joinedBlock(QStringView name)
+    const std::vector<Joined> *joinedBlock(const QString &name)
     {
         const auto found = m_joined.find(name);
         if (found != m_joined.end())
@@ -278,13 +301,13 @@ public:
             return;
         }
         const DxfEntView v(m_pairs, *e.ent);
-        const QStringView type = e.ent->type;
-        if (type == u"LINE") {
+        const QByteArrayView type = e.ent->type;
+        if (type == "LINE") {
             const QPointF p(v.d(10), v.d(20));
             const QPointF q(v.d(11), v.d(21));
             path({p, q}, t);
             addSeg(p, q, t);
-        } else if (type == u"CIRCLE") {
+        } else if (type == "CIRCLE") {
             const QPointF c(v.d(10), v.d(20));
             const double r = v.d(40);
             path(arc(c, r, 0, 360), t);
@@ -292,7 +315,7 @@ public:
             const QPointF center = t.apply(c);
             if (!m_inDim && std::isfinite(radius) && radius > 0 && dxfread::finite(center))
                 m_out.m_circles.append({center, radius});
-        } else if (type == u"ARC") {
+        } else if (type == "ARC") {
             const QPointF c(v.d(10), v.d(20));
             const double r = v.d(40);
             const double a0 = v.angle(50);
@@ -300,15 +323,15 @@ public:
             const double sweep = dxfread::sweepDegrees(a0, a1);
             path(arc(c, r, a0, a0 + sweep, sweep), t);
             addArc(c, t, r, a0, sweep);
-        } else if (type == u"LWPOLYLINE" || type == u"POLYLINE") {
+        } else if (type == "LWPOLYLINE" || type == "POLYLINE") {
             std::vector<QPointF> lwPts;
             std::vector<double> lwBulges;
-            if (type == u"LWPOLYLINE")
+            if (type == "LWPOLYLINE")
                 v.lwPoints(lwPts, lwBulges);
             const std::vector<QPointF> &pts = e.hasPoints ? e.pts : lwPts;
             const std::vector<double> &bulges = e.hasPoints ? e.bulges : lwBulges;
             polyline(pts, bulges, v.closed(), t);
-        } else if (type == u"SPLINE") {
+        } else if (type == "SPLINE") {
             std::vector<double> xs = v.all(11);
             std::vector<double> ys;
             if (xs.size() >= 2) {
@@ -323,14 +346,14 @@ public:
             for (std::size_t k = 0; k < n; ++k)
                 points.append(QPointF(xs[k], ys[k]));
             path(std::move(points), t);
-        } else if (type == u"ELLIPSE") {
+        } else if (type == "ELLIPSE") {
             ellipse(v, t);
-        } else if (type == u"TEXT" || type == u"MTEXT") {
-            text(v, e.ent, type == u"MTEXT", t);
-        } else if (type == u"DIMENSION") {
+        } else if (type == "TEXT" || type == "MTEXT") {
+            text(v, e.ent, type == "MTEXT", t);
+        } else if (type == "DIMENSION") {
             if (!m_inDim)
                 dimension(v, t, depth);
-        } else if (type == u"INSERT") {
+        } else if (type == "INSERT") {
             insert(v, t, depth);
         }
     }
@@ -539,7 +562,7 @@ private:
         if (mtext) {
             int m = 1;
             if (v.has(71))
-                m = dxfread::toInt(v.s(71).trimmed()).value_or(1);
+                m = dxfread::toInt(dxfread::trimmed(v.s(71))).value_or(1);
             m = std::clamp(m, 1, 9);
             const int k = m - 1;
             alignX = (k % 3) / 2.0;
@@ -570,7 +593,8 @@ private:
     {
         if (depth >= 7)
             return;
-        const QStringView name = v.s(2);
+        // Block names match as decoded text: bytes that are no UTF-8 read as U+FFFD alike.
+        const QString name = v.text(2);
         const std::vector<Joined> *block = joinedBlock(name);
         if (!block)
             return;
@@ -646,13 +670,13 @@ private:
         if (o > 0)
             dim.value = (y == 2 || y == 5) ? o * 180 / kPi : o;
 
-        const QStringView blockName = v.s(2);
+        const QString blockName = v.text(2);
         const auto block = m_blocks.find(blockName);
         const bool hasBlock = block != m_blocks.end();
         QString blockText;
         if (hasBlock && depth < 6) {
             for (const Ent &ent : *block) {
-                if (ent.type != u"TEXT" && ent.type != u"MTEXT")
+                if (ent.type != "TEXT" && ent.type != "MTEXT")
                     continue;
                 blockText = dxfCleanText(DxfEntView(m_pairs, ent).rawText()).trimmed();
                 if (!blockText.isEmpty())
@@ -669,12 +693,12 @@ private:
             else if (y == 4)
                 number.prepend(QLatin1Char('R'));
         }
-        const QStringView user = v.s(1);
-        const QStringView userTrimmed = user.trimmed();
+        const QString user = v.text(1);
+        const QStringView userTrimmed = QStringView(user).trimmed();
         if (!user.isEmpty() && userTrimmed.isEmpty()) {
             dim.label.clear();
         } else if (!user.isEmpty() && userTrimmed != u"<>") {
-            dim.label = dxfCleanText(user.toString()).trimmed();
+            dim.label = dxfCleanText(user).trimmed();
             if (dim.label.contains(QLatin1String("<>"))) {
                 if (number.isEmpty())
                     dim.label = blockText;
@@ -717,9 +741,9 @@ private:
     }
 
     const std::vector<Pair> &m_pairs;
-    const QHash<QStringView, std::vector<Ent>> &m_blocks;
-    const QHash<QStringView, QPointF> &m_bases;
-    QHash<QStringView, std::shared_ptr<std::vector<Joined>>> m_joined;
+    const QHash<QString, std::vector<Ent>> &m_blocks;
+    const QHash<QString, QPointF> &m_bases;
+    QHash<QString, std::shared_ptr<std::vector<Joined>>> m_joined;
     QHash<const Ent *, QString> m_cleaned;
     DxfDrawing m_out;
     bool m_inDim = false;
@@ -734,83 +758,110 @@ private:
 
 DxfDrawing DxfDrawing::parse(const QString &text)
 {
+    const QByteArray utf8 = text.toUtf8();
+    return read(utf8);
+}
+
+DxfDrawing DxfDrawing::parse(QByteArrayView file)
+{
+    // Read as a UTF-8 decoder reads the file: a byte order mark is no text, and a character cut
+    // short by the end of the file is dropped (its lead byte, then fewer continuation bytes than
+    // it announces).
+    if (file.startsWith("\xEF\xBB\xBF"))
+        file = file.sliced(3);
+    const qsizetype n = file.size();
+    for (qsizetype k = n - 1; k >= 0 && k >= n - 3; --k) {
+        const auto c = static_cast<unsigned char>(file[k]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const qsizetype needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        if (c >= 0xC2 && c <= 0xF4 && n - k < needed)
+            file.truncate(k);
+        break;
+    }
+    return read(file);
+}
+
+DxfDrawing DxfDrawing::read(QByteArrayView utf8)
+{
     using dxfread::Ent;
     using dxfread::Pair;
     // Group codes and values paired line by line, a line that is no code shifting the pairing
     // by one. Line ends are "\n", one carriage return before it dropped; the rare line holding a
-    // carriage return elsewhere is copied without it into `stripped`, reserved once for the
-    // whole text so that views into it never move.
-    const QStringView all(text);
+    // carriage return elsewhere is copied without it into `stripped`, whose copies never
+    // move (a QByteArray keeps its bytes where they are when the vector grows). The bytes stay
+    // UTF-8: "\n" and "\r" never occur inside a character, and a value decoded alone reads as it
+    // does in the whole text.
+    const QByteArrayView all = utf8;
     const qsizetype n = all.size();
+    const char *const bytes = all.data();
     qsizetype lineCount = 1;
     bool innerCr = false;
     for (qsizetype k = 0; k < n; ++k) {
-        const char16_t c = all[k].unicode();
-        if (c == u'\n')
+        const char c = bytes[k];
+        if (c == '\n')
             ++lineCount;
-        else if (c == u'\r' && k + 1 < n && all[k + 1] != u'\n')
+        else if (c == '\r' && k + 1 < n && bytes[k + 1] != '\n')
             innerCr = true;
     }
-    QString stripped;
-    if (innerCr)
-        stripped.reserve(n + 1);
+    std::vector<QByteArray> stripped;
     qsizetype at = 0;
     // The next line, or nothing at the end (a last line that is empty is no line).
-    const auto nextLine = [&]() -> std::optional<QStringView> {
+    const auto nextLine = [&]() -> std::optional<QByteArrayView> {
         if (at >= n)
             return std::nullopt;
         const qsizetype from = at;
-        qsizetype to = all.indexOf(u'\n', from);
-        if (to < 0)
-            to = n;
+        const void *found = std::memchr(bytes + from, '\n', std::size_t(n - from));
+        const qsizetype to = found ? static_cast<const char *>(found) - bytes : n;
         at = to + 1;
-        QStringView line = all.mid(from, to - from);
-        if (line.endsWith(u'\r'))
+        QByteArrayView line = all.sliced(from, to - from);
+        if (line.endsWith('\r'))
             line.chop(1);
-        if (innerCr && line.contains(u'\r')) {
-            QString copy = line.toString();
-            copy.remove(u'\r');
-            const qsizetype offset = stripped.size();
-            stripped += copy;
-            line = QStringView(stripped).mid(offset, copy.size());
+        if (innerCr && line.contains('\r')) {
+            // Removed from the decoded text, so that a carriage return inside a character's
+            // bytes still splits it as it splits the text; re-encoded, it reads the same.
+            QString decoded = QString::fromUtf8(line);
+            decoded.remove(u'\r');
+            stripped.push_back(decoded.toUtf8());
+            line = QByteArrayView(stripped.back());
         }
         return line;
     };
     std::vector<Pair> pairs;
     pairs.reserve(std::size_t(lineCount / 2 + 1));
-    std::optional<QStringView> line = nextLine();
+    std::optional<QByteArrayView> line = nextLine();
     while (line) {
-        const std::optional<QStringView> valueLine = nextLine();
+        const std::optional<QByteArrayView> valueLine = nextLine();
         if (!valueLine)
             break;
-        const std::optional<int> code = dxfread::toInt(line->trimmed());
+        const std::optional<int> code = dxfread::toInt(dxfread::trimmed(*line));
         if (!code) {
             line = valueLine;
             continue;
         }
-        QStringView value = *valueLine;
+        QByteArrayView value = *valueLine;
         if (*code != 1 && *code != 3)
-            value = value.trimmed();
+            value = dxfread::trimmed(value);
         pairs.emplace_back(*code, value);
         line = nextLine();
     }
 
     // Sections, blocks and entities.
-    QHash<QStringView, std::vector<Ent>> blocks;
-    QHash<QStringView, QPointF> bases;
+    QHash<QString, std::vector<Ent>> blocks;
+    QHash<QString, QPointF> bases;
     std::vector<Ent> entities;
-    QStringView section;
+    QByteArrayView section;
     std::optional<Ent> current;
     std::optional<std::vector<Ent>> open;
-    std::optional<QStringView> blockName;
+    std::optional<QByteArrayView> blockName;
     QPointF base;
     const auto flush = [&] {
         if (!current)
             return;
-        if (section == u"BLOCKS" && open) {
-            if (current->type != u"BLOCK")
+        if (section == "BLOCKS" && open) {
+            if (current->type != "BLOCK")
                 open->push_back(*current);
-        } else if (section == u"ENTITIES") {
+        } else if (section == "ENTITIES") {
             entities.push_back(*current);
         }
         current.reset();
@@ -819,21 +870,22 @@ DxfDrawing DxfDrawing::parse(const QString &text)
         const Pair &pair = pairs[k];
         if (pair.code == 0) {
             flush();
-            const QStringView type = pair.value();
-            if (type == u"SECTION") {
+            const QByteArrayView type = pair.value();
+            if (type == "SECTION") {
                 if (k + 1 < pairs.size() && pairs[k + 1].code == 2)
                     section = pairs[k + 1].value();
-            } else if (type == u"ENDSEC") {
-                section = QStringView();
-            } else if (type == u"BLOCK" && section == u"BLOCKS") {
+            } else if (type == "ENDSEC") {
+                section = QByteArrayView();
+            } else if (type == "BLOCK" && section == "BLOCKS") {
                 open.emplace();
                 blockName.reset();
                 base = QPointF();
                 current = Ent{type, std::uint32_t(k + 1), std::uint32_t(k + 1)};
-            } else if (type == u"ENDBLK" && section == u"BLOCKS") {
+            } else if (type == "ENDBLK" && section == "BLOCKS") {
                 if (blockName && open) {
-                    blocks.insert(*blockName, std::move(*open));
-                    bases.insert(*blockName, base);
+                    const QString name = QString::fromUtf8(*blockName);
+                    blocks.insert(name, std::move(*open));
+                    bases.insert(name, base);
                 }
                 open.reset();
             } else {
@@ -841,7 +893,7 @@ DxfDrawing DxfDrawing::parse(const QString &text)
             }
             continue;
         }
-        if (current && current->type == u"BLOCK") {
+        if (current && current->type == "BLOCK") {
             if (pair.code == 2)
                 blockName = pair.value();
             else if (pair.code == 10)

@@ -5,6 +5,7 @@
 // records that measuring and dimensioning need, the file's own dimensions and the bounds of it
 // all. Widget-free and pure: a drawing is read once, in a worker, and only read afterwards.
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
@@ -75,6 +76,10 @@ public:
 
     /// Reads the whole text of a DXF file. Never fails: whatever can be read is drawn.
     [[nodiscard]] static DxfDrawing parse(const QString &text);
+    /// Reads the bytes of a DXF file, UTF-8, as they are read into text (a leading byte order
+    /// mark and a character cut short at the very end dropped, bytes that are no UTF-8 read as
+    /// U+FFFD), without decoding more than the values that become text.
+    [[nodiscard]] static DxfDrawing parse(QByteArrayView file);
 
     [[nodiscard]] const QList<QPolygonF> &paths() const { return m_paths; }
     [[nodiscard]] const QList<DxfText> &texts() const { return m_texts; }
@@ -96,6 +101,7 @@ public:
 
 private:
     friend class DxfBuilder;
+    [[nodiscard]] static DxfDrawing read(QByteArrayView utf8);
     QList<QPolygonF> m_paths;
     QList<DxfText> m_texts;
     QRectF m_bounds;

@@ -1,6 +1,5 @@
 #include "viewers/dxf/dxf_worker.h"
 
-#include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -9,10 +8,8 @@
 
 KDxfLoaded dxfLoad(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
     KDxfLoaded loaded;
-    loaded.drawing = std::make_shared<const DxfDrawing>(DxfDrawing::parse(text));
+    loaded.drawing = std::make_shared<const DxfDrawing>(DxfDrawing::parse(QByteArrayView(bytes)));
     if (!loaded.drawing->isEmpty()) {
         loaded.dims = computeDxfDims(*loaded.drawing);
         loaded.outline = dxfOutlineBounds(*loaded.drawing);
