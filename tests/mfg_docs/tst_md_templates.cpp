@@ -215,6 +215,10 @@ private Q_SLOTS:
                  QStringLiteral("No template — the built-in VELMAR layout is used."));
         QCOMPARE(find<QPushButton>(QStringLiteral("mfg-invoice-templates"))->text(),
                  QStringLiteral("Templates"));
+        // Outlined: on the style sheet's filled blue button the blue icon would not show.
+        QCOMPARE(
+            find<QPushButton>(QStringLiteral("mfg-invoice-templates"))->property("kind").toString(),
+            QStringLiteral("outlined"));
         QVERIFY(!find<QLabel>(QStringLiteral("md-set-tpl-web")));
         find<MdButton>(QStringLiteral("md-set-clients"))->click();
         QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));

@@ -98,7 +98,10 @@ QPushButton *lineButton(const QString &icon, const QString &text, bool filled)
     auto *button = new QPushButton(
         KLucide::icon(icon, filled ? mdpal::kSurface : mdpal::kPrimary, kIcon), text);
     button->setIconSize(QSize(kIcon, kIcon));
-    button->setProperty("kRole", filled ? QStringLiteral("primary") : QStringLiteral("outlined"));
+    // The application style sheet fills every push button blue; the outlined kind keeps the
+    // blue icon of the lighter buttons visible.
+    if (!filled)
+        button->setProperty("kind", QStringLiteral("outlined"));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

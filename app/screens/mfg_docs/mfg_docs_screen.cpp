@@ -590,6 +590,9 @@ QWidget *MfgDocsScreen::buildSettings()
         S::t(manager ? QStringLiteral("md_template") : QStringLiteral("gw_open_web")));
     open->setObjectName(QStringLiteral("mfg-invoice-templates"));
     open->setIconSize(QSize(18, 18));
+    // Outlined, so that the blue icon stands out instead of vanishing on a filled blue button.
+    open->setProperty("kind", QStringLiteral("outlined"));
+    open->setCursor(Qt::PointingHandCursor);
     connect(open, &QPushButton::clicked, this, [this] { runTask(openTemplates()); });
     tplColumn->addWidget(open, 0, Qt::AlignLeft);
     column->addWidget(mdSectionCard(S::t(QStringLiteral("md_set_tpl")),
