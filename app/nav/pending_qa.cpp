@@ -82,13 +82,6 @@ std::optional<KQaOpen> dxFinance(const Parts &p)
     return KQaOpen::route(p[0], 0, std::move(args));
 }
 
-std::optional<KQaOpen> operations(const Parts &p)
-{
-    kjson::Object args;
-    putText(args, "view", p.size() >= 2 ? p[1] : QStringLiteral("list"));
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
 std::optional<KQaOpen> worklist(const Parts &p)
 {
     if (p.size() < 2)
@@ -193,7 +186,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
         {"monthly_report", monthlyReport},
         {"monthly_report_list", monthlyReportList},
         {"dx_finance", dxFinance},
-        {"operations", operations},
         {"gyoumu_worklist", worklist},
         {"quotation_history", quotationHistory},
         {"mfg_payments", mfgPayments},

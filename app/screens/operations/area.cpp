@@ -6,6 +6,7 @@
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/operations/operations_screen.h"
 #include "screens/operations/ticket_detail_screen.h"
 #include "screens/operations/tickets_screen.h"
 #include "ui/kit/links.h"
@@ -67,6 +68,11 @@ void area::operations::registerArea(KAreaRegistry &registry)
                 initialFstate = QStringLiteral("all");
             return new TicketsScreen(initialFstate, kjson::object(values, "initial"));
         });
+    registry.addScreen("OperationsScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new OperationsScreen(kjson::object(kjson::at(values, "args")));
+                       });
+    registry.addRouteRow("operations", "OperationsScreen", "args=args");
     registry.addRoute("ticket", operations_area::openTicket);
     registry.addRouteRow("tickets", "TicketsScreen", "initial=args");
     registry.addModuleRow("tickets", "TicketsScreen", "initialFstate=c:all;initial=o:");
@@ -108,6 +114,12 @@ void area::operations::registerArea(KAreaRegistry &registry)
     registry.addQaEntry("tickets", [](const QStringList &p) -> std::optional<KQaOpen> {
         kjson::Object args;
         args["scope"] = kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("case"));
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    // operations[:<view>]
+    registry.addQaEntry("operations", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        args["view"] = kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("list"));
         return KQaOpen::route(p[0], 0, std::move(args));
     });
 }

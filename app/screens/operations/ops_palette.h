@@ -41,6 +41,11 @@ inline constexpr QColor kAvatarGround = kCssColor(KCSS_INDIGO_50);
 // The operations cases: their teal, and the tones of a case's flow tag.
 namespace ops {
 inline constexpr QColor kCaseTeal = kCssColor(KCSS_TEAL_700);
+/// A case card: its code, grey lines, an overdue due date, the fixed tag and a due date in time.
+inline constexpr QColor kCaseCode = kCssColor(KCSS_CHOSEN);
+inline constexpr QColor kCaseMuted = kCssColor(KCSS_SLATE_500);
+inline constexpr QColor kCaseOverdue = kCssColor(KCSS_RED_600);
+inline constexpr QColor kCaseFixed = kCssColor(KCSS_TEAL_600);
 inline constexpr QColor kTonePrimary = kCssColor(KCSS_BLUE_600);
 inline constexpr QColor kToneInfo = kCssColor(KCSS_CYAN_600);
 inline constexpr QColor kToneSuccess = kCssColor(KCSS_FLOOR_GREEN);

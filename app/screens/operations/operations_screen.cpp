@@ -1,0 +1,793 @@
+#include "screens/operations/operations_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/operations/ops_palette.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/error_pane.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace operations_screen {
+
+/// A value "as it comes": its plain text, `absent` when there is none.
+QString asItComes(const kjson::Value *value, const QString &absent = QStringLiteral("null"))
+{
+    return value ? kjson::str(value) : absent;
+}
+
+/// The `_m` reading: the member as a map, empty when it is none.
+kjson::Object map(const kjson::Object &object, std::string_view key)
+{
+    return kjson::object(kjson::at(object, key));
+}
+
+/// A small tag: the text in bold in `color`, on the colour at 9 % with a border at 25 %,
+/// corner radius 6; tappable only when asked.
+class Pill final : public KTappable {
+public:
+    Pill(QString text, QColor color, bool tappable, QWidget *parent = nullptr)
+        : KTappable(parent), m_text(std::move(text)), m_color(color)
+    {
+        setTappable(tappable);
+        setAccessibleName(m_text);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(KKitStyle::font(12, QFont::Bold));
+        return {metrics.horizontalAdvance(m_text) + 16, metrics.height() + 8};
+    }
+    [[nodiscard]] QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(KKitStyle::withAlpha(m_color, 0.25));
+        p.setBrush(KKitStyle::withAlpha(m_color, 0.09));
+        p.drawRoundedRect(r, 6, 6);
+        p.setFont(KKitStyle::font(12, QFont::Bold));
+        p.setPen(m_color);
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+        paintFeedback(p);
+    }
+
+private:
+    QString m_text;
+    QColor m_color;
+};
+
+/// The progress bar of a case: 4 high, filled by `share` (0 to 1).
+class ProgressBar final : public QWidget {
+public:
+    explicit ProgressBar(qreal share, QWidget *parent = nullptr) : QWidget(parent), m_share(share)
+    {
+        setFixedHeight(4);
+    }
+    [[nodiscard]] qreal share() const { return m_share; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(KTheme::kCardBorder);
+        p.drawRoundedRect(rect(), 2, 2);
+        if (m_share > 0) {
+            p.setBrush(ops::kCaseTeal);
+            p.drawRoundedRect(QRectF(0, 0, width() * m_share, height()), 2, 2);
+        }
+    }
+
+private:
+    qreal m_share;
+};
+
+QWidget *row(QWidget *parent = nullptr)
+{
+    auto *host = new QWidget(parent);
+    auto *flow = new KFlowLayout(host, KTheme::kSpaceS, KTheme::kSpaceS);
+    flow->setContentsMargins(0, 0, 0, 0);
+    return host;
+}
+
+KOutlineButton *button(const QString &caption, const QString &icon, bool external = false)
+{
+    auto *b = new KOutlineButton(KIcons::named(icon),
+                                 external ? caption + QStringLiteral(" \u2197") : caption, false);
+    return b;
+}
+
+KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
+{
+    auto *label = new KKitLabel(value, px, weight, color);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace operations_screen
+
+using namespace operations_screen;
+
+OperationsScreen::OperationsScreen(kjson::Object args, QWidget *parent)
+    : KScreen(parent), m_args(std::move(args)), m_query(m_args)
+{
+    setObjectName(QStringLiteral("OperationsScreen"));
+    // A failed reload keeps the page and shows the error pane above the view itself.
+    setReloadFailure(KReloadFailure::Silent);
+    for (const auto &entry : m_args) {
+        if (entry.key() != "view" && entry.key() != "month")
+            m_filtersOpen = true;
+    }
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("operations"));
+    m_refresh = new QToolButton(m_bar);
+    m_refresh->setObjectName(QStringLiteral("operations-refresh"));
+    m_refresh->setAutoRaise(true);
+    m_refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
+    m_refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
+    m_refresh->setAccessibleName(m_refresh->toolTip());
+    connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
+    m_bar->addTrailing(m_refresh);
+    outer->addWidget(m_bar);
+
+    auto *bodyHost = new QWidget(this);
+    m_body = new QStackedLayout(bodyHost);
+    m_loadingView = new KLoading;
+    m_body->addWidget(m_loadingView);
+    m_scroll = kPageScroll(QStringLiteral("operations-scroll"));
+    m_body->addWidget(m_scroll);
+    outer->addWidget(bodyHost, 1);
+    setFailurePaneArea(bodyHost);
+
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        auto *field = new QLineEdit(this);
+        field->setObjectName(QStringLiteral("filter-") + QLatin1String(kFields[i]));
+        field->setText(m_query.text(kFields[i]));
+        field->hide();
+        connect(field, &QLineEdit::returnPressed, this, &OperationsScreen::search);
+        m_inputs[i] = field;
+    }
+    render();
+}
+
+OperationsScreen::~OperationsScreen()
+{
+    // An answer still on its way is dropped.
+    [[maybe_unused]] const KLoadTicket closing = nextTicket();
+}
+
+QString OperationsScreen::label(std::string_view key) const
+{
+    return m_data ? kjson::str(kjson::at(kjson::object(kjson::at(*m_data, "labels")), key))
+                  : QString();
+}
+
+// ---- loading
+
+QCoro::Task<void> OperationsScreen::load(KLoadTicket ticket)
+{
+    m_loading = true;
+    m_error = nullptr;
+    render();
+    kjson::Object sent = m_query.values();
+    kjson::Object answer;
+    try {
+        const QString url = KConfig::operationsPage();
+        QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(sent));
+        answer = co_await std::move(request);
+    } catch (...) {
+        if (!ticket)
+            co_return;
+        m_loading = false;
+        if (!m_data) {
+            render();
+            throw;
+        }
+        m_error = std::current_exception();
+        render();
+        co_return;
+    }
+    if (!ticket)
+        co_return;
+    m_query.merge(answer);
+    m_data = std::move(answer);
+    m_loading = false;
+    render();
+}
+
+// ---- actions
+
+void OperationsScreen::change(std::string_view key, kjson::Value value, bool resetPage)
+{
+    m_query.set(key, std::move(value));
+    if (resetPage)
+        m_query.set("page", 1);
+    reload();
+}
+
+void OperationsScreen::search()
+{
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        m_query.set(kFields[i], kjson::jstr(m_inputs[i]->text().trimmed()));
+    m_query.set("page", 1);
+    reload();
+}
+
+void OperationsScreen::resetFilters()
+{
+    for (QLineEdit *field : m_inputs)
+        field->clear();
+    m_query.reset();
+    reload();
+}
+
+void OperationsScreen::toggleFilters()
+{
+    m_filtersOpen = !m_filtersOpen;
+    render();
+}
+
+void OperationsScreen::select(std::string_view key, const QString &value)
+{
+    // Takes effect with the next search, page change, sort or view change.
+    m_query.set(key, kjson::jstr(value.isEmpty() ? QStringLiteral("all") : value));
+}
+
+void OperationsScreen::tapFlow(const kjson::Object &row)
+{
+    const QString flow = QStringLiteral("flow:") + kjson::str(map(row, "flow"), "key");
+    change("status", kjson::jstr(m_query.text("status") == flow ? QStringLiteral("all") : flow));
+}
+
+void OperationsScreen::openCase(const kjson::Object &row)
+{
+    const kjson::Object route = map(row, "route");
+    kDetach(KNav::instance().openNotice(kjson::str(route, "route"),
+                                        opsmodel::integer(kjson::at(route, "id")),
+                                        kjson::str(route, "web_url"), map(route, "args")),
+            QStringLiteral("opening an operations case"));
+}
+
+void OperationsScreen::openTasks()
+{
+    KOpenParams params;
+    params.label = label("tasks");
+    params.args["page"] = "tickets/operational-tasks";
+    const qint64 perPage = m_data ? opsmodel::integer(kjson::at(*m_data, "per_page")) : 0;
+    if (perPage > 0)
+        params.args["per_page"] = perPage;
+    kDetach(KNav::instance().open(QStringLiteral("native_page"), std::move(params)),
+            QStringLiteral("opening the operational tasks"));
+}
+
+void OperationsScreen::openChart()
+{
+    kjson::Object values;
+    values["title"] = kjson::jstr(label("graph"));
+    values["webUrl"] = kjson::jstr(m_data ? kjson::str(*m_data, "graph_url") : QString());
+    QWidget *chart = KScreenRegistry::make(QStringLiteral("OperationsChartPage"), values);
+    if (chart)
+        kDetach(KNav::instance().push(chart), QStringLiteral("opening the operations chart"));
+}
+
+void OperationsScreen::goPage(int delta)
+{
+    if (!m_data)
+        return;
+    const qint64 page = opsmodel::integer(kjson::at(*m_data, "page"));
+    const qint64 pages = opsmodel::integer(kjson::at(*m_data, "total_pages"));
+    if (delta < 0 && page > 1)
+        change("page", page - 1, false);
+    else if (delta > 0 && page < pages)
+        change("page", page + 1, false);
+}
+
+QCoro::Task<void> OperationsScreen::showDetail(kjson::Object row)
+{
+    QPointer<OperationsScreen> guard(this);
+    const kjson::Object detail = map(row, "detail");
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("operations-case-dialog"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(8);
+    column->addWidget(text(kjson::str(detail, "title"), 16, QFont::Bold, KTheme::kText));
+    QWidget *tags = operations_screen::row();
+    for (const char *key : {"ticket_code", "stage_label", "status_label", "priority_label"})
+        tags->layout()->addWidget(new Pill(kjson::str(detail, key), ops::kCaseFixed, false));
+    column->addWidget(tags);
+    for (const char *key : {"responsible", "due_date", "updated_at", "department"})
+        column->addWidget(text(kjson::str(detail, key), 13, QFont::Normal, KTheme::kText));
+    const QString description = kjson::str(detail, "description");
+    if (!description.isEmpty()) {
+        KKitLabel *body = text(description, 13, QFont::Normal, KTheme::kText);
+        body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(body);
+    }
+    for (const kjson::Object &objective : kjson::objects(kjson::at(detail, "objectives")))
+        column->addWidget(text(asItComes(kjson::at(objective, "label")) + QStringLiteral(": ") +
+                                   asItComes(kjson::at(objective, "value")),
+                               13, QFont::Normal, KTheme::kText));
+    for (const kjson::Object &step : kjson::objects(kjson::at(detail, "route")))
+        column->addWidget(text(QStringLiteral("\u2022 ") + asItComes(kjson::at(step, "label")), 13,
+                               QFont::Normal, KTheme::kText));
+    QWidget *buttons = operations_screen::row();
+    KOutlineButton *close = button(label("close"), QStringLiteral("close"));
+    close->setObjectName(QStringLiteral("operations-case-close"));
+    connect(close, &KOutlineButton::clicked, content,
+            [content] { KOverlayHost::close(content, QVariant(false)); });
+    buttons->layout()->addWidget(close);
+    KOutlineButton *openButton = button(label("open"), QStringLiteral("open_in_new"));
+    openButton->setObjectName(QStringLiteral("operations-case-open"));
+    connect(openButton, &KOutlineButton::clicked, content,
+            [content] { KOverlayHost::close(content, QVariant(true)); });
+    buttons->layout()->addWidget(openButton);
+    column->addWidget(buttons);
+    KOverlayOptions options;
+    options.maxWidth = 580;
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(this)->showDialog(content, options);
+    const std::optional<QVariant> result = co_await std::move(showing);
+    if (!guard || !result || !result->toBool())
+        co_return;
+    openCase(row);
+}
+
+// ---- building
+
+void OperationsScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (m_data && m_shownWide != (width() >= kWideFrom))
+        render();
+}
+
+void OperationsScreen::render()
+{
+    m_bar->setTitle(m_data ? label("title") : S::t(QStringLiteral("mod_tickets")));
+    m_refresh->setEnabled(!m_loading);
+    if (!m_data) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    m_shownWide = width() >= kWideFrom;
+    // The text fields outlive every rebuild.
+    for (QLineEdit *field : m_inputs) {
+        field->hide();
+        field->setParent(this);
+    }
+    const int scroll = m_scroll->verticalScrollBar()->value();
+    QWidget *fresh = buildContent();
+    QWidget *old = m_scroll->takeWidget();
+    m_scroll->setWidget(fresh);
+    m_content = fresh;
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_scroll->verticalScrollBar()->setValue(scroll);
+    m_body->setCurrentWidget(m_scroll);
+}
+
+QWidget *OperationsScreen::buildContent()
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+
+    KPageHeroParams hero;
+    hero.icon = KIcons::named(QStringLiteral("account_tree"), ops::kCaseTeal);
+    hero.title = label("title");
+    hero.subtitle = label("subtitle");
+    hero.accent = ops::kCaseTeal;
+    auto *head = new KPageHero(std::move(hero));
+    head->setObjectName(QStringLiteral("operations-hero"));
+    column->addWidget(head);
+    column->addWidget(buildActions());
+    column->addWidget(buildCounts());
+    column->addWidget(buildFilters());
+    if (m_loading)
+        column->addWidget(KLoading::bar());
+    if (m_error) {
+        auto *pane = new KErrorPane(m_error, [this] { reload(); });
+        pane->setObjectName(QStringLiteral("operations-error"));
+        column->addWidget(pane);
+    }
+    const QString current = view();
+    if (current == u"board") {
+        column->addWidget(buildBoard());
+    } else {
+        column->addWidget(buildList());
+        if (current == u"list")
+            column->addWidget(buildPagination());
+    }
+    auto *web = new KOpenWebButton(kjson::str(*m_data, "web_url"));
+    column->addWidget(web);
+    column->addStretch(1);
+    return content;
+}
+
+QWidget *OperationsScreen::buildActions()
+{
+    QWidget *host = row();
+    auto *flow = static_cast<KFlowLayout *>(host->layout());
+    if (kjson::isTrue(kjson::at(*m_data, "can_create"))) {
+        KOutlineButton *create = button(label("create"), QStringLiteral("add"), true);
+        create->setObjectName(QStringLiteral("operations-create"));
+        create->setEnabled(!m_loading);
+        const QString url = kjson::str(*m_data, "create_url");
+        connect(create, &KOutlineButton::clicked, this, [url] {
+            KOpenParams params;
+            params.webUrl = url;
+            kDetach(KNav::instance().open(QStringLiteral("web"), std::move(params)),
+                    QStringLiteral("creating an operations case"));
+        });
+        flow->addWidget(create);
+    }
+    const QString current = view();
+    for (const char *key : {"board", "list", "calendar", "schedule"}) {
+        auto *chip = new KTabButton(KTab{QLatin1String(key), label(key), {}, std::nullopt},
+                                    current == QLatin1String(key));
+        chip->setObjectName(QStringLiteral("view-") + QLatin1String(key));
+        chip->setEnabled(!m_loading);
+        connect(chip, &KTabButton::clicked, this,
+                [this, key] { change("view", kjson::jstr(QLatin1String(key))); });
+        flow->addWidget(chip);
+    }
+    KOutlineButton *graph = button(label("graph"), QStringLiteral("show_chart"));
+    graph->setObjectName(QStringLiteral("operations-chart"));
+    graph->setEnabled(!m_loading);
+    connect(graph, &KOutlineButton::clicked, this, &OperationsScreen::openChart);
+    flow->addWidget(graph);
+    KOutlineButton *print = button(label("print"), QStringLiteral("print"), true);
+    print->setObjectName(QStringLiteral("operations-print"));
+    print->setEnabled(!m_loading);
+    const QString web = kjson::str(*m_data, "web_url");
+    connect(print, &KOutlineButton::clicked, this, [web] {
+        KOpenParams params;
+        params.webUrl = web;
+        kDetach(KNav::instance().open(QStringLiteral("web"), std::move(params)),
+                QStringLiteral("printing the operations cases"));
+    });
+    flow->addWidget(print);
+    return host;
+}
+
+QWidget *OperationsScreen::buildCounts()
+{
+    QWidget *host = row();
+    auto *flow = static_cast<KFlowLayout *>(host->layout());
+    const kjson::Object counts = map(*m_data, "counts");
+    auto *orders = new KMetaChip(KMetaChipData{
+        label("orders") + QStringLiteral(" · ") + asItComes(kjson::at(counts, "orders"), "0"),
+        KIcons::named(QStringLiteral("assignment"), ops::kCaseTeal), ops::kCaseTeal});
+    orders->setObjectName(QStringLiteral("operations-orders"));
+    flow->addWidget(orders);
+    auto *tasks = new KTapArea(new KMetaChip(KMetaChipData{
+        label("tasks") + QStringLiteral(" · ") + asItComes(kjson::at(counts, "tasks"), "0"),
+        KIcons::named(QStringLiteral("checklist")), std::nullopt}));
+    tasks->setObjectName(QStringLiteral("operations-tasks"));
+    connect(tasks, &KTapArea::clicked, this, &OperationsScreen::openTasks);
+    flow->addWidget(tasks);
+    return host;
+}
+
+QWidget *OperationsScreen::buildFilters()
+{
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceS);
+
+    auto *headRow = new QWidget;
+    auto *headLine = new QHBoxLayout(headRow);
+    headLine->setContentsMargins(0, 0, 0, 0);
+    auto *icon = new QLabel;
+    icon->setPixmap(KIcons::named(QStringLiteral("filter_alt")).pixmap(18, 18));
+    headLine->addWidget(icon);
+    headLine->addWidget(text(label("filters"), 14, QFont::Bold, KTheme::kText), 1);
+    auto *arrow = new QLabel;
+    arrow->setPixmap(
+        KIcons::named(m_filtersOpen ? QStringLiteral("expand_less") : QStringLiteral("expand_more"))
+            .pixmap(18, 18));
+    headLine->addWidget(arrow);
+    auto *head = new KTapArea(headRow);
+    head->setObjectName(QStringLiteral("operations-filters-toggle"));
+    connect(head, &KTapArea::clicked, this, &OperationsScreen::toggleFilters);
+    column->addWidget(head);
+
+    if (m_filtersOpen) {
+        const bool wide = width() >= kWideFrom;
+        auto *fields = new QWidget;
+        QBoxLayout *line = wide ? static_cast<QBoxLayout *>(new QHBoxLayout(fields))
+                                : static_cast<QBoxLayout *>(new QVBoxLayout(fields));
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        const auto captioned = [line](const QString &caption, QWidget *field) {
+            auto *box = new QWidget;
+            auto *boxColumn = new QVBoxLayout(box);
+            boxColumn->setContentsMargins(0, 0, 0, 0);
+            boxColumn->setSpacing(4);
+            boxColumn->addWidget(new KFieldLabel(caption));
+            boxColumn->addWidget(field);
+            line->addWidget(box, 1);
+        };
+        const auto selectBox = [this](std::string_view key, std::string_view optionsKey,
+                                      std::string_view valueKey, std::string_view captionKey) {
+            const kjson::Value *currentValue = m_query.values().if_contains(key);
+            const QString current = currentValue ? kjson::str(currentValue) : QStringLiteral("all");
+            auto *box = new QComboBox;
+            box->setObjectName(QString::fromUtf8(key.data(), qsizetype(key.size())) +
+                               QLatin1Char('-') + current);
+            int shown = -1;
+            for (const kjson::Object &option : kjson::objects(kjson::at(*m_data, optionsKey))) {
+                const QString value = kjson::str(option, valueKey);
+                const QString caption = kjson::str(option, captionKey);
+                box->addItem(box->fontMetrics().elidedText(caption, Qt::ElideRight, 240), value);
+                if (value == current && shown < 0)
+                    shown = box->count() - 1;
+            }
+            box->setCurrentIndex(shown);
+            box->setEnabled(!m_loading);
+            const std::string keyCopy(key);
+            connect(box, &QComboBox::activated, this, [this, box, keyCopy](int index) {
+                select(keyCopy, box->itemData(index).toString());
+            });
+            return box;
+        };
+        captioned(label("product_no"), m_inputs[0]);
+        captioned(label("title_q"), m_inputs[1]);
+        captioned(label("status"), selectBox("status", "status_options", "value", "label"));
+        captioned(label("client_no"), m_inputs[2]);
+        captioned(label("client"), selectBox("client", "clients", "id", "name"));
+        for (QLineEdit *field : m_inputs)
+            field->show();
+        column->addWidget(fields);
+
+        QWidget *buttons = row();
+        KOutlineButton *go = button(label("search"), QStringLiteral("search"));
+        go->setObjectName(QStringLiteral("operations-search"));
+        go->setEnabled(!m_loading);
+        connect(go, &KOutlineButton::clicked, this, &OperationsScreen::search);
+        buttons->layout()->addWidget(go);
+        KOutlineButton *reset = button(label("reset"), QStringLiteral("restart_alt"));
+        reset->setObjectName(QStringLiteral("operations-reset"));
+        reset->setEnabled(!m_loading);
+        connect(reset, &KOutlineButton::clicked, this, &OperationsScreen::resetFilters);
+        buttons->layout()->addWidget(reset);
+        column->addWidget(buttons);
+    }
+
+    QWidget *results = row();
+    results->layout()->addWidget(text(asItComes(kjson::at(*m_data, "total"), QStringLiteral("0")) +
+                                          QLatin1Char(' ') + label("results"),
+                                      13, QFont::Bold, KTheme::kText));
+    if (view() == u"list") {
+        const bool hidden = kjson::isTrue(kjson::at(*m_data, "hide_closed"));
+        auto *chip = new KTabButton(
+            KTab{QStringLiteral("hide"), label(hidden ? "hide_on" : "hide_off"), {}, std::nullopt},
+            hidden);
+        chip->setObjectName(QStringLiteral("hide-closed"));
+        chip->setEnabled(!m_loading);
+        connect(chip, &KTabButton::clicked, this,
+                [this, hidden] { change("hide_closed", hidden ? "0" : "1"); });
+        results->layout()->addWidget(chip);
+    }
+    column->addWidget(results);
+
+    auto *panel = new KCard(inner, QMargins(12, 12, 12, 12));
+    panel->setObjectName(QStringLiteral("operations-filters"));
+    return panel;
+}
+
+QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
+{
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    QWidget *first = row();
+    first->layout()->addWidget(
+        text(kjson::str(caseRow, "code"), 13, QFont::ExtraBold, ops::kCaseCode));
+    const kjson::Object type = map(caseRow, "type");
+    first->layout()->addWidget(
+        new Pill(kjson::str(type, "label"), opsmodel::color(kjson::at(type, "accent")), false));
+    const kjson::Object flowTag = map(caseRow, "flow");
+    if (!flowTag.empty()) {
+        auto *tag = new Pill(kjson::str(flowTag, "label"),
+                             opsmodel::flowTone(kjson::str(flowTag, "tone")), true);
+        tag->setObjectName(QStringLiteral("flow-") + kjson::str(flowTag, "key"));
+        connect(tag, &Pill::clicked, this, [this, caseRow] { tapFlow(caseRow); });
+        first->layout()->addWidget(tag);
+    }
+    if (kjson::isTrue(kjson::at(caseRow, "show_status")))
+        first->layout()->addWidget(
+            text(kjson::str(caseRow, "status"), 12, QFont::Normal, ops::kCaseMuted));
+    const QString fixed = kjson::str(caseRow, "fixed");
+    if (!fixed.isEmpty())
+        first->layout()->addWidget(new Pill(fixed, ops::kCaseFixed, false));
+    column->addWidget(first);
+
+    const QString secondary = kjson::str(caseRow, "secondary");
+    column->addWidget(text(secondary.isEmpty() ? kjson::str(caseRow, "title") : secondary, 14,
+                           QFont::Bold, KTheme::kText));
+    column->addWidget(text(asItComes(kjson::at(caseRow, "owner")) + QStringLiteral(" · ") +
+                               asItComes(kjson::at(caseRow, "created")),
+                           12, QFont::Normal, ops::kCaseMuted));
+    const bool overdue = kjson::str(caseRow, "due_state") == u"overdue";
+    column->addWidget(text(kjson::str(caseRow, "due"), 13, QFont::Normal,
+                           overdue ? ops::kCaseOverdue : ops::kCaseFixed));
+    column->addWidget(
+        text(kjson::str(map(caseRow, "stage"), "label"), 12, QFont::Normal, ops::kCaseMuted));
+
+    const kjson::Object progress = map(caseRow, "progress");
+    auto *progressBox = new QWidget;
+    progressBox->setFixedWidth(104);
+    auto *progressColumn = new QVBoxLayout(progressBox);
+    progressColumn->setContentsMargins(0, 0, 0, 0);
+    progressColumn->setSpacing(2);
+    progressColumn->addWidget(
+        text(asItComes(kjson::at(progress, "percent"), "0") + QStringLiteral("%  ") +
+                 asItComes(kjson::at(progress, "completed_count"), "0") + QLatin1Char('/') +
+                 asItComes(kjson::at(progress, "total"), "0"),
+             12, QFont::Bold, KTheme::kText));
+    const qreal share =
+        std::clamp(qreal(opsmodel::integer(kjson::at(progress, "percent"))) / 100.0, 0.0, 1.0);
+    progressColumn->addWidget(new ProgressBar(share));
+    column->addWidget(progressBox);
+
+    auto *tap = new KTapArea(inner, QMargins(12, 12, 12, 12));
+    tap->setObjectName(QStringLiteral("case-") + kjson::str(caseRow, "id"));
+    connect(tap, &KTapArea::clicked, this, [this, caseRow] { openCase(caseRow); });
+    if (compact)
+        return new KCard(tap, QMargins(0, 0, 0, 0));
+    // The details button takes its own taps, beside the card's tap area.
+    auto *holder = new QWidget;
+    auto *holderColumn = new QVBoxLayout(holder);
+    holderColumn->setContentsMargins(0, 0, 0, 8);
+    holderColumn->setSpacing(0);
+    holderColumn->addWidget(tap);
+    auto *details = new QToolButton;
+    details->setObjectName(QStringLiteral("details-") + kjson::str(caseRow, "id"));
+    details->setAutoRaise(true);
+    details->setIcon(KIcons::named(QStringLiteral("visibility"), KTheme::kText));
+    details->setToolTip(label("details"));
+    details->setAccessibleName(label("details"));
+    connect(details, &QToolButton::clicked, this, [this, caseRow] {
+        kDetach(showDetail(caseRow), QStringLiteral("showing an operations case"));
+    });
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 0, 12, 0);
+    buttons->addWidget(details);
+    buttons->addStretch(1);
+    holderColumn->addLayout(buttons);
+    return new KCard(holder, QMargins(0, 0, 0, 0));
+}
+
+QWidget *OperationsScreen::buildList()
+{
+    const QList<kjson::Object> rows = kjson::objects(kjson::at(*m_data, "rows"));
+    if (rows.isEmpty()) {
+        auto *empty = text(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
+        empty->setObjectName(QStringLiteral("operations-empty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(16, 24, 16, 24);
+        return empty;
+    }
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("operations-list"));
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceS);
+    for (const kjson::Object &caseRow : rows)
+        column->addWidget(card(caseRow, false));
+    return host;
+}
+
+QWidget *OperationsScreen::buildBoard()
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("operations-board"));
+    auto *flow = new KFlowLayout(host, 8, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const int available = m_scroll->viewport()->width() - 2 * KTheme::kSpaceL;
+    const int columnWidth = available >= kWideFrom ? (available - 24) / 4 : available;
+    for (const kjson::Object &bucket : kjson::objects(kjson::at(*m_data, "buckets"))) {
+        const QColor color = opsmodel::color(kjson::at(bucket, "color"));
+        auto *inner = new QWidget;
+        auto *column = new QVBoxLayout(inner);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        column->addWidget(text(asItComes(kjson::at(bucket, "label")) + QStringLiteral(" · ") +
+                                   asItComes(kjson::at(bucket, "count")),
+                               14, QFont::ExtraBold, color));
+        const QList<kjson::Object> rows = kjson::objects(kjson::at(bucket, "rows"));
+        if (rows.isEmpty())
+            column->addWidget(
+                text(kjson::str(bucket, "empty"), 13, QFont::Normal, ops::kCaseMuted));
+        for (const kjson::Object &caseRow : rows)
+            column->addWidget(card(caseRow, true));
+        column->addStretch(1);
+        auto *box = new KCard(inner, QMargins(8, 8, 8, 8));
+        box->setFixedWidth(std::max(160, columnWidth));
+        flow->addWidget(box);
+    }
+    return host;
+}
+
+QWidget *OperationsScreen::buildPagination()
+{
+    QWidget *host = row();
+    host->setObjectName(QStringLiteral("operations-pagination"));
+    host->layout()->addWidget(text(label("page") + QLatin1Char(' ') +
+                                       asItComes(kjson::at(*m_data, "page")) + QLatin1Char('/') +
+                                       asItComes(kjson::at(*m_data, "total_pages")),
+                                   13, QFont::Normal, KTheme::kText));
+    KOutlineButton *previous = button(label("previous"), QStringLiteral("chevron_left"));
+    previous->setObjectName(QStringLiteral("operations-previous"));
+    previous->setEnabled(!m_loading);
+    connect(previous, &KOutlineButton::clicked, this, [this] { goPage(-1); });
+    host->layout()->addWidget(previous);
+    KOutlineButton *next = button(label("next"), QStringLiteral("chevron_right"));
+    next->setObjectName(QStringLiteral("operations-next"));
+    next->setEnabled(!m_loading);
+    connect(next, &KOutlineButton::clicked, this, [this] { goPage(1); });
+    host->layout()->addWidget(next);
+
+    auto *sizes = new QComboBox;
+    sizes->setObjectName(QStringLiteral("per-page-") + asItComes(kjson::at(*m_data, "per_page")));
+    sizes->setFixedWidth(90);
+    const qint64 perPage = opsmodel::integer(kjson::at(*m_data, "per_page"));
+    int shown = -1;
+    if (const kjson::Array *options = kjson::arr(kjson::at(*m_data, "per_page_options"))) {
+        for (const kjson::Value &option : *options) {
+            const qint64 size = opsmodel::integer(&option);
+            sizes->addItem(kjson::str(&option), size);
+            if (size == perPage && shown < 0)
+                shown = sizes->count() - 1;
+        }
+    }
+    sizes->setCurrentIndex(shown);
+    sizes->setEnabled(!m_loading);
+    connect(sizes, &QComboBox::activated, this,
+            [this, sizes](int index) { change("per_page", sizes->itemData(index).toLongLong()); });
+    host->layout()->addWidget(sizes);
+    return host;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/json.h"
+#include "screens/operations/operations_model.h"
+#include "ui/runtime/screen.h"
+
+#include <QPointer>
+
+#include <array>
+#include <exception>
+#include <optional>
+
+class KAppBar;
+class KLoading;
+class QLineEdit;
+class QScrollArea;
+class QStackedLayout;
+class QToolButton;
+class QVBoxLayout;
+
+/// The company's operations cases: a page header, the action row (create, the four view
+/// chips, the chart and print), the counters, the filter panel with its results line, then the
+/// chosen view (list with pagination, board of status columns; the calendar and the schedule
+/// show the cases as the list does) and the web page's button. Every text comes from the
+/// answer's `labels`.
+///
+/// The query starts from "view" list, "hide_closed" "0" and page 1 with the route's arguments
+/// over them; each answer's `filters`, `view` and `page` are merged back into it. Only the
+/// newest load shows; a failed first load shows the failed-load pane, a failed later load
+/// keeps the page and shows the error pane with a retry above the view. Owned by its
+/// navigator page; UI thread.
+class OperationsScreen final : public KScreen {
+    Q_OBJECT
+public:
+    /// The width from which the filter fields share one line.
+    static constexpr int kWideFrom = 900;
+    /// The text fields of the filter panel, in order.
+    static constexpr std::array<const char *, 3> kFields = {"product_no", "title_q", "client_no"};
+
+    explicit OperationsScreen(kjson::Object args = {}, QWidget *parent = nullptr);
+    ~OperationsScreen() override;
+
+    [[nodiscard]] const opsmodel::Query &query() const { return m_query; }
+    [[nodiscard]] const std::optional<kjson::Object> &data() const { return m_data; }
+    [[nodiscard]] bool filtersOpen() const { return m_filtersOpen; }
+    [[nodiscard]] bool showsError() const { return m_error != nullptr; }
+    [[nodiscard]] QString view() const { return m_query.text("view"); }
+    /// The label `key` of the last answer; empty before it.
+    [[nodiscard]] QString label(std::string_view key) const;
+
+    /// The user's actions, as the controls run them.
+    void change(std::string_view key, kjson::Value value, bool resetPage = true);
+    void search();
+    void resetFilters();
+    void toggleFilters();
+    void select(std::string_view key, const QString &value);
+    void tapFlow(const kjson::Object &row);
+    void openCase(const kjson::Object &row);
+    /// The case dialog of `row`; its "open" closes the dialog, then opens the case.
+    QCoro::Task<void> showDetail(kjson::Object row);
+    void openTasks();
+    void openChart();
+    void goPage(int delta);
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void render();
+    QWidget *buildContent();
+    QWidget *buildActions();
+    QWidget *buildCounts();
+    QWidget *buildFilters();
+    QWidget *buildList();
+    QWidget *buildBoard();
+    QWidget *buildPagination();
+    QWidget *card(const kjson::Object &row, bool compact);
+
+    kjson::Object m_args;
+    opsmodel::Query m_query;
+    std::optional<kjson::Object> m_data;
+    std::exception_ptr m_error;
+    bool m_loading = false;
+    bool m_filtersOpen = false;
+    std::optional<bool> m_shownWide;
+    std::array<QLineEdit *, 3> m_inputs{};
+
+    KAppBar *m_bar = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QStackedLayout *m_body = nullptr;
+    KLoading *m_loadingView = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QPointer<QWidget> m_content;
+};
