@@ -310,24 +310,28 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([this] { return requests("GET") == 2; }));
     }
 
+    void mapAndPortalOpenOnlyTrustedLinks_data()
+    {
+        QTest::addColumn<QString>("portal");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("workspace") << "https://acme.brisel.test/portal/lead/pre_ana_01" << true;
+        QTest::newRow("elsewhere") << "https://elsewhere.example/portal/lead/pre_ana_01" << false;
+    }
     void mapAndPortalOpenOnlyTrustedLinks()
     {
+        QFETCH(QString, portal);
+        QFETCH(bool, opens);
         KUrlRecorder browser;
-        open(page([](boost::json::object &root) {
-            root["portal_url"] = "https://elsewhere.example/portal/lead/pre_ana_01";
-        }));
-        // An address outside the workspace still shows its button, which opens nothing.
+        open(page(
+            [&portal](boost::json::object &root) { root["portal_url"] = kjson::jstr(portal); }));
+        // The button shows for any address; one outside the workspace opens nothing.
         find<QAbstractButton>(QStringLiteral("lead_portal"))->click();
         find<QAbstractButton>(QStringLiteral("lead_visit_address"))->click();
-        QVERIFY(kWaitFor([&browser] { return browser.urls.size() == 1; }));
-        QCOMPARE(browser.urls[0], *kMapUrl(QStringLiteral("Rua A 10")));
-        QVERIFY(back());
-
-        open();
-        find<QAbstractButton>(QStringLiteral("lead_portal"))->click();
-        QVERIFY(kWaitFor([&browser] { return browser.urls.size() == 2; }));
-        QCOMPARE(browser.urls[1],
-                 QUrl(QStringLiteral("https://acme.brisel.test/portal/lead/pre_ana_01")));
+        const qsizetype expected = opens ? 2 : 1;
+        QVERIFY(kWaitFor([&] { return browser.urls.size() == expected; }));
+        if (opens)
+            QCOMPARE(browser.urls.front(), QUrl(portal));
+        QCOMPARE(browser.urls.back(), *kMapUrl(QStringLiteral("Rua A 10")));
     }
 
     void aPageWithoutALead()
