@@ -194,6 +194,12 @@ private Q_SLOTS:
             << "dadi_factory:transit:delivery:41"
             << "dadi_factory" << qint64(0)
             << QByteArray(R"({"tab":"transit","open":"delivery","order":41})") << "";
+        QTest::newRow("lead") << "lead:pre_ana_01"
+                              << "lead" << qint64(0) << QByteArray(R"({"lead":"pre_ana_01"})")
+                              << "";
+        QTest::newRow("lead tasks")
+            << "lead:pre_ana_01:tasks"
+            << "lead" << qint64(0) << QByteArray(R"({"lead":"pre_ana_01","tab":"tasks"})") << "";
         QTest::newRow("no arguments") << "sales_revenue:x"
                                       << "sales_revenue" << qint64(0) << QByteArray("{}") << "";
         QTest::newRow("unknown key whole")

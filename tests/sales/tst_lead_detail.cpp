@@ -5,6 +5,7 @@
 #include "nav/nav.h"
 #include "screens/sales/lead_detail_screen.h"
 #include "screens/sales/lead_kit.h"
+#include "ui/kit/links.h"
 #include "ui/kit/tappable.h"
 
 #include <QCheckBox>
@@ -253,6 +254,84 @@ private Q_SLOTS:
         QVERIFY(find<QAbstractButton>(QStringLiteral("lead_detail_demand"))->isEnabled());
         QCOMPARE(find(QStringLiteral("lead_comment_body")) != nullptr, manage);
         QCOMPARE(find(QStringLiteral("lead_comment_resolve_9")) != nullptr, manage);
+    }
+
+    void convertedClientAndMeetingCount_data()
+    {
+        QTest::addColumn<QByteArray>("converted"); // JSON
+        QTest::addColumn<QByteArray>("meeting");   // JSON
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("converted 42, meeting held")
+            << QByteArray("42") << QByteArray("true") << "Converter em cliente #42"
+            << "2 visitas · 1 reunião";
+        QTest::newRow("not converted, meeting as text")
+            << QByteArray("0") << QByteArray(R"("true")") << "Converter em cliente"
+            << "2 visitas · 0 reunião";
+        QTest::newRow("negative id, no meeting")
+            << QByteArray("-3") << QByteArray("false") << "Converter em cliente"
+            << "2 visitas · 0 reunião";
+    }
+    void convertedClientAndMeetingCount()
+    {
+        QFETCH(QByteArray, converted);
+        QFETCH(QByteArray, meeting);
+        QFETCH(QString, client);
+        QFETCH(QString, stage);
+        open(page([&](boost::json::object &root) {
+            root["lead"].as_object()["converted_client_id"] = kjson::parse(converted).value();
+            root["counts"].as_object()["meeting"] = kjson::parse(meeting).value();
+        }));
+        QCOMPARE(find(QStringLiteral("lead_detail_client"))->accessibleName(), client);
+        QCOMPARE(text(QStringLiteral("lead_stage_value_03")), stage);
+        const QString count = stage.contains(u'1') ? QStringLiteral("(1)") : QStringLiteral("(0)");
+        QVERIFY(find<QPushButton>(QStringLiteral("lead_web_meeting"))->text().endsWith(count));
+    }
+
+    void aTaskOpensItsPageAndClosingReloads()
+    {
+        m_env->recordScreens();
+        open(page([](boost::json::object &root) {
+            root["linked_task_list"].as_array()[2].as_object()["id"] = 0;
+        }));
+        // A task without an id is no button.
+        QVERIFY(!find<KTappable>(QStringLiteral("lead_task_0"))->isTappable());
+        QTest::mouseClick(find(QStringLiteral("lead_task_0")), Qt::LeftButton);
+        kDrainEvents();
+        QCOMPARE(m_env->made.size(), 0);
+        auto *task = find<KTappable>(QStringLiteral("lead_task_14"));
+        QVERIFY(task->isTappable());
+        task->click();
+        QVERIFY(kWaitFor([this] { return m_env->made.size() == 1; }));
+        QCOMPARE(m_env->made[0].className, QStringLiteral("TaskDetailScreen"));
+        QCOMPARE(kjson::integer(m_env->made[0].values, "id"), 14);
+        QCOMPARE(requests("GET"), 1);
+        QVERIFY(KNav::instance().rootNavigator()->pop());
+        QVERIFY(kWaitFor([this] { return requests("GET") == 2; }));
+    }
+
+    void mapAndPortalOpenOnlyTrustedLinks_data()
+    {
+        QTest::addColumn<QString>("portal");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("workspace") << "https://acme.brisel.test/portal/lead/pre_ana_01" << true;
+        QTest::newRow("elsewhere") << "https://elsewhere.example/portal/lead/pre_ana_01" << false;
+    }
+    void mapAndPortalOpenOnlyTrustedLinks()
+    {
+        QFETCH(QString, portal);
+        QFETCH(bool, opens);
+        KUrlRecorder browser;
+        open(page(
+            [&portal](boost::json::object &root) { root["portal_url"] = kjson::jstr(portal); }));
+        // The button shows for any address; one outside the workspace opens nothing.
+        find<QAbstractButton>(QStringLiteral("lead_portal"))->click();
+        find<QAbstractButton>(QStringLiteral("lead_visit_address"))->click();
+        const qsizetype expected = opens ? 2 : 1;
+        QVERIFY(kWaitFor([&] { return browser.urls.size() == expected; }));
+        if (opens)
+            QCOMPARE(browser.urls.front(), QUrl(portal));
+        QCOMPARE(browser.urls.back(), *kMapUrl(QStringLiteral("Rua A 10")));
     }
 
     void aPageWithoutALead()

@@ -478,19 +478,22 @@ void LeadList::setFilter(const QString &status, const QString &source, const QSt
 {
     const QString wanted = search.trimmed().toLower();
     int shown = 0;
-    // Rows shown one by one inside a shown list each lay the list out again; inside a hidden
-    // one they only take their flag, and the list is laid out once when it shows again.
-    QWidget *content = static_cast<KCard *>(m_card)->child();
-    if (content)
-        content->hide();
+    // Only the rows whose visibility changes are touched; the list stays shown, so the rows that
+    // stay put keep their children as they are. A row shown inside a shown list lays the list out
+    // at once, so the column's layout is switched off while the flags change and laid out once
+    // after.
+    if (m_rowsColumn)
+        m_rowsColumn->setEnabled(false);
     for (LeadRow *row : std::as_const(m_rows)) {
         const bool pass = row->passes(status, source, wanted);
         if (row->isHidden() == pass)
             row->setVisible(pass);
         shown += pass ? 1 : 0;
     }
-    if (content)
-        content->show();
+    if (m_rowsColumn) {
+        m_rowsColumn->setEnabled(true);
+        m_rowsColumn->activate();
+    }
     m_count->setText(
         leadkit::text(m_page, QStringLiteral("preview_pre_registration_results_label")) +
         QStringLiteral(": ") + QString::number(shown));
