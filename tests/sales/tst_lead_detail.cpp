@@ -51,7 +51,7 @@ private:
         m_closed = std::make_shared<std::optional<QVariant>>();
         kDetach(ldAwaitPush(m_env->navigator, screen, m_closed), "test");
         kWaitFor([screen] { return screen->page().has_value(); });
-        kSettle();
+        [[maybe_unused]] const bool settled = kSettle();
         return screen;
     }
     [[nodiscard]] int requests(const QByteArray &method) const

@@ -2,7 +2,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
+
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
 
 #include <functional>
 
@@ -24,5 +29,12 @@ void setClock(Clock clock);
 [[nodiscard]] QString month(const QDate &date);
 /// The first day of the month `months` months from `date`'s month (negative: earlier).
 [[nodiscard]] QDate monthStart(const QDate &date, int months = 0);
+
+/// Puts `next` in the place of `current` in `layout` (appends it when there is none yet) and
+/// makes it current. The old body leaves the view at once and is deleted later (a tap inside it
+/// may still be running). When `scrolled` is above 0, `scroll` (the new body's scroll area)
+/// returns to it once laid out.
+void swapBody(QVBoxLayout *layout, QPointer<QWidget> &current, QWidget *next,
+              const QPointer<QScrollArea> &scroll, int scrolled);
 
 } // namespace chart_period

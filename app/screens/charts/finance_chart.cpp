@@ -461,24 +461,7 @@ void FinanceChart::redraw()
     m_captions.clear();
     m_plotted.clear();
     QWidget *body = buildBody();
-    if (m_body) {
-        // The layout hands back the old body's item: it is the caller's to delete.
-        delete m_layout->replaceWidget(m_body, body);
-        // Out of the view at once (a tap inside it may still be running), deleted later.
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    } else {
-        m_layout->addWidget(body, 1);
-    }
-    m_body = body;
-    if (scrolled > 0 && m_scroll) {
-        QPointer<QScrollArea> area = m_scroll;
-        QTimer::singleShot(0, area, [area, scrolled] {
-            if (area)
-                area->verticalScrollBar()->setValue(scrolled);
-        });
-    }
+    chart_period::swapBody(m_layout, m_body, body, m_scroll, scrolled);
 }
 
 QWidget *FinanceChart::buildBody()

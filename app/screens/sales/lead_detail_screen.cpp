@@ -322,20 +322,7 @@ QCoro::Task<void> LeadDetailScreen::load(KLoadTicket ticket)
 void LeadDetailScreen::showEvent(QShowEvent *event)
 {
     KScreen::showEvent(event);
-    if (m_backHandled)
-        return;
-    if (KNavigator *navigator = KNavigator::of(this)) {
-        m_backHandled = true;
-        QPointer<LeadDetailScreen> self(this);
-        navigator->setBackHandler(this, [self] {
-            if (!self)
-                return false;
-            // Popped from the event loop: the navigator is still running this handler.
-            QMetaObject::invokeMethod(
-                self, [self] { self->goBack(); }, Qt::QueuedConnection);
-            return true;
-        });
-    }
+    leadkit::backFromEventLoop(this, m_backHandled, [this] { goBack(); });
 }
 
 void LeadDetailScreen::resizeEvent(QResizeEvent *event)

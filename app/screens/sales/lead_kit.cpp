@@ -1,5 +1,7 @@
 #include "screens/sales/lead_kit.h"
 
+#include "ui/runtime/navigator.h"
+
 #include "core/api.h"
 #include "core/api_error.h"
 #include "core/config.h"
@@ -321,6 +323,29 @@ QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor 
     auto *label = new KKitLabel(text, px, weight, color, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+void backFromEventLoop(QWidget *page, bool &installed, std::function<void()> goBack)
+{
+    if (installed)
+        return;
+    KNavigator *navigator = KNavigator::of(page);
+    if (!navigator)
+        return;
+    installed = true;
+    QPointer<QWidget> self(page);
+    navigator->setBackHandler(page, [self, goBack = std::move(goBack)] {
+        if (!self)
+            return false;
+        QMetaObject::invokeMethod(
+            self,
+            [self, goBack] {
+                if (self)
+                    goBack();
+            },
+            Qt::QueuedConnection);
+        return true;
+    });
 }
 
 } // namespace leadkit

@@ -13,6 +13,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 /// What the screens of the leads family share: the texts of the leads page, the poster of its
@@ -124,5 +125,10 @@ private:
 /// A label for server texts: plain text, in the kit's type at `px` and `weight`.
 [[nodiscard]] QLabel *plain(const QString &text, qreal px, QFont::Weight weight,
                             const QColor &color, QWidget *parent = nullptr);
+
+/// Gives `page` a back handler that runs `goBack` from the event loop (the navigator is still
+/// running the handler when back is pressed), once `page` sits on a navigator. Call it from the
+/// page's show event; `installed` remembers that it was given. Nothing once `page` is gone.
+void backFromEventLoop(QWidget *page, bool &installed, std::function<void()> goBack);
 
 } // namespace leadkit
