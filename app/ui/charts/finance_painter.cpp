@@ -16,32 +16,43 @@ constexpr double kDash = 5;
 constexpr double kDashEvery = 9;
 constexpr double kDot = 2;
 
-/// Dashes of 5 px every 9 px along an open polyline, each cut at the polyline's end.
+// One walk: the dashes and the polyline's points are both met in order of distance, so a cursor
+// over the points only ever moves forward.
 QPainterPath dashesAlong(const QList<QPointF> &points)
 {
     QPainterPath out;
-    if (points.size() < 2)
+    const qsizetype n = points.size();
+    if (n < 2)
         return out;
-    QList<double> at{0}; // the distance of every point from the start
-    for (qsizetype i = 1; i < points.size(); ++i)
+    QList<double> at; // the distance of every point from the start
+    at.reserve(n);
+    at.append(0);
+    for (qsizetype i = 1; i < n; ++i)
         at.append(at.back() + QLineF(points[i - 1], points[i]).length());
     const double length = at.back();
-    const auto pointAt = [&](double d) {
-        const auto it = std::upper_bound(at.cbegin(), at.cend(), d);
-        const qsizetype i = std::clamp<qsizetype>(it - at.cbegin(), 1, points.size() - 1);
+    // The first point farther than `d` (n when none is), from `from` on.
+    const auto firstAfter = [&](qsizetype from, double d) {
+        while (from < n && at[from] <= d)
+            ++from;
+        return from;
+    };
+    // The place at `d`, on the piece that ends at the point `after` (the first farther than `d`).
+    const auto pointAt = [&](qsizetype after, double d) {
+        const qsizetype i = std::clamp<qsizetype>(after, 1, n - 1);
         const double piece = at[i] - at[i - 1];
         const double f = piece > 0 ? (d - at[i - 1]) / piece : 0;
         return points[i - 1] + (points[i] - points[i - 1]) * f;
     };
+    qsizetype cursor = 0;
     for (double start = 0; start < length; start += kDashEvery) {
         const double end = std::min(start + kDash, length);
-        out.moveTo(pointAt(start));
+        cursor = firstAfter(cursor, start);
+        out.moveTo(pointAt(cursor, start));
         // A dash that turns a corner follows it.
-        for (qsizetype i = 1; i < points.size(); ++i) {
-            if (at[i] > start && at[i] < end)
-                out.lineTo(points[i]);
-        }
-        out.lineTo(pointAt(end));
+        for (; cursor < n && at[cursor] < end; ++cursor)
+            out.lineTo(points[cursor]);
+        cursor = firstAfter(cursor, end);
+        out.lineTo(pointAt(cursor, end));
     }
     return out;
 }

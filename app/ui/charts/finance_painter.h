@@ -32,6 +32,13 @@ struct FinancePlotSeries {
 /// does not read or holds more than eight digits.
 [[nodiscard]] QColor kFinanceHex(const QString &text);
 
+namespace finance_painter {
+/// Dashes of 5 px every 9 px along an open polyline (one subpath each, starting at the line's
+/// start), each following the corners it spans and cut at the polyline's end; empty under two
+/// points. Linear in points + dashes.
+[[nodiscard]] QPainterPath dashesAlong(const QList<QPointF> &points);
+} // namespace finance_painter
+
 /// Draws the finance chart's lines: every series over a row of captioned slots on a value axis
 /// from zero to the largest value (at least 1), five grid lines with their labels, and every
 /// caption that fits one in ceil(slots / 12). The plot keeps 60 px at the left, 16 at the right,
