@@ -229,6 +229,29 @@ QStringList elementsOf(const QPainterPath &path)
     return out;
 }
 
+/// A path's subpaths, each as its elements and its bounds.
+QList<std::pair<QStringList, QRectF>> subpathsOf(const QPainterPath &path)
+{
+    QList<std::pair<QStringList, QRectF>> out;
+    QPainterPath one;
+    const auto close = [&] {
+        if (!one.isEmpty())
+            out.append({elementsOf(one), one.boundingRect()});
+        one = QPainterPath();
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            close();
+            one.moveTo(e.x, e.y);
+        } else {
+            one.lineTo(e.x, e.y);
+        }
+    }
+    close();
+    return out;
+}
+
 } // namespace
 
 class TestFinanceChart : public QObject {
@@ -566,6 +589,38 @@ private slots:
             QCOMPARE(moves, dashCount);
         else
             QVERIFY(moves > 366);
+    }
+
+    void dashesOffTheChart()
+    {
+        const auto yen = [](double v) { return FinanceChart::fmt(v, true); };
+        const auto lineOf = [&](const QList<double> &values) {
+            const KFinancePainter painter(
+                {"1", "2", "3", "4"}, {{"before", values, KTone::kGreen700, true}}, QFont(), yen);
+            return painter.scene({376, 260}).lines.front();
+        };
+        // A value far below the zero line: every dash that meets the painted area is there as
+        // the plain walk makes it, and most of those far outside are not made at all.
+        const KFinancePainter::Line deep = lineOf({1, -5000, 1, 0.5});
+        const auto plain = subpathsOf(plainDashes(deep.dots));
+        const auto kept = subpathsOf(deep.dashes);
+        QVERIFY(kept.size() < plain.size() / 10);
+        const QRectF area(0, 0, 376, 260);
+        qsizetype next = 0; // the kept dashes are some of the plain ones, in order
+        for (const auto &[elements, bounds] : plain) {
+            const bool shows = bounds.adjusted(-0.5, -0.5, 0.5, 0.5).intersects(area);
+            if (next < kept.size() && kept[next].first == elements)
+                ++next;
+            else
+                QVERIFY2(!shows, qPrintable(elements.join(u' ')));
+        }
+        QCOMPARE(next, kept.size());
+        // Farther than any chart: the scene still comes back, its dashes starting at the start.
+        const KFinancePainter::Line abyss = lineOf({1, -1e300, 1, 0.5});
+        const auto few = subpathsOf(abyss.dashes);
+        QVERIFY(few.size() > 3);
+        QVERIFY(few.size() < 100);
+        QCOMPARE(few.front().first.front(), elementsOf(QPainterPath(abyss.dots.front())).front());
     }
 
     void ring()
