@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <deque>
@@ -185,6 +186,71 @@ struct Rig : KScreenTestEnv {
         held.pop_front();
     }
 };
+
+/// Dashes of 5 px every 9 px found the plain way: every dash searches the whole polyline.
+QPainterPath plainDashes(const QList<QPointF> &points)
+{
+    QPainterPath out;
+    if (points.size() < 2)
+        return out;
+    QList<double> at{0};
+    for (qsizetype i = 1; i < points.size(); ++i)
+        at.append(at.back() + QLineF(points[i - 1], points[i]).length());
+    const auto pointAt = [&](double d) {
+        const auto it = std::upper_bound(at.cbegin(), at.cend(), d);
+        const qsizetype i = std::clamp<qsizetype>(it - at.cbegin(), 1, points.size() - 1);
+        const double piece = at[i] - at[i - 1];
+        const double f = piece > 0 ? (d - at[i - 1]) / piece : 0;
+        return points[i - 1] + (points[i] - points[i - 1]) * f;
+    };
+    for (double start = 0; start < at.back(); start += 9) {
+        const double end = std::min(start + 5, at.back());
+        out.moveTo(pointAt(start));
+        for (qsizetype i = 1; i < points.size(); ++i) {
+            if (at[i] > start && at[i] < end)
+                out.lineTo(points[i]);
+        }
+        out.lineTo(pointAt(end));
+    }
+    return out;
+}
+
+/// A path's elements, exactly: one "m x y" or "l x y" each.
+QStringList elementsOf(const QPainterPath &path)
+{
+    QStringList out;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        out.append(QStringLiteral("%1 %2 %3")
+                       .arg(e.isMoveTo() ? u'm' : u'l')
+                       .arg(e.x, 0, 'g', 17)
+                       .arg(e.y, 0, 'g', 17));
+    }
+    return out;
+}
+
+/// A path's subpaths, each as its elements and its bounds.
+QList<std::pair<QStringList, QRectF>> subpathsOf(const QPainterPath &path)
+{
+    QList<std::pair<QStringList, QRectF>> out;
+    QPainterPath one;
+    const auto close = [&] {
+        if (!one.isEmpty())
+            out.append({elementsOf(one), one.boundingRect()});
+        one = QPainterPath();
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            close();
+            one.moveTo(e.x, e.y);
+        } else {
+            one.lineTo(e.x, e.y);
+        }
+    }
+    close();
+    return out;
+}
 
 } // namespace
 
@@ -487,6 +553,74 @@ private slots:
         QCOMPARE(KFinancePainter::slotAt(60 + 150, 376, 3), 1);
         QCOMPARE(KFinancePainter::slotAt(200, 70, 3), 0);
         QCOMPARE(KFinancePainter::slotAt(200, 376, 0), 0);
+    }
+
+    void dashes_data()
+    {
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<int>("dashCount");
+        QList<QPointF> zigzag; // the chart's shape: 366 slots, values all over the axis
+        for (int i = 0; i < 366; ++i)
+            zigzag.append({60 + (i + 0.5) * 1364 / 366.0, 228 - (i * 104729 % 40000) / 200.0});
+        QTest::newRow("none") << QList<QPointF>{} << 0;
+        QTest::newRow("one point") << QList<QPointF>{{3, 4}} << 0;
+        QTest::newRow("one place twice") << QList<QPointF>{{3, 4}, {3, 4}} << 0;
+        QTest::newRow("shorter than a dash") << QList<QPointF>{{0, 0}, {3, 0}} << 1;
+        QTest::newRow("exact nine") << QList<QPointF>{{0, 0}, {27, 0}} << 3;
+        // Corners on a dash's start, on its end and inside it; a piece of no length.
+        QTest::newRow("corners on the edges")
+            << QList<QPointF>{{0, 0}, {9, 0}, {14, 0}, {14, 2}, {14, 2}, {14, 10}, {40, 10}} << 6;
+        QTest::newRow("many corners in one dash")
+            << QList<QPointF>{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {30, 2}} << 4;
+        QTest::newRow("back and forth") << QList<QPointF>{{0, 0}, {20, 0}, {0, 0}, {20, 0}} << 7;
+        QTest::newRow("chart") << zigzag << -1;
+    }
+
+    void dashes()
+    {
+        QFETCH(QList<QPointF>, points);
+        QFETCH(int, dashCount);
+        const QPainterPath dashes = finance_painter::dashesAlong(points);
+        QCOMPARE(elementsOf(dashes), elementsOf(plainDashes(points)));
+        int moves = 0;
+        for (int i = 0; i < dashes.elementCount(); ++i)
+            moves += dashes.elementAt(i).isMoveTo() ? 1 : 0;
+        if (dashCount >= 0)
+            QCOMPARE(moves, dashCount);
+        else
+            QVERIFY(moves > 366);
+    }
+
+    void dashesOffTheChart()
+    {
+        const auto yen = [](double v) { return FinanceChart::fmt(v, true); };
+        const auto lineOf = [&](const QList<double> &values) {
+            const KFinancePainter painter(
+                {"1", "2", "3", "4"}, {{"before", values, KTone::kGreen700, true}}, QFont(), yen);
+            return painter.scene({376, 260}).lines.front();
+        };
+        // A value far below the zero line: every dash that meets the painted area is there as
+        // the plain walk makes it, and most of those far outside are not made at all.
+        const KFinancePainter::Line deep = lineOf({1, -5000, 1, 0.5});
+        const auto plain = subpathsOf(plainDashes(deep.dots));
+        const auto kept = subpathsOf(deep.dashes);
+        QVERIFY(kept.size() < plain.size() / 10);
+        const QRectF area(0, 0, 376, 260);
+        qsizetype next = 0; // the kept dashes are some of the plain ones, in order
+        for (const auto &[elements, bounds] : plain) {
+            const bool shows = bounds.adjusted(-0.5, -0.5, 0.5, 0.5).intersects(area);
+            if (next < kept.size() && kept[next].first == elements)
+                ++next;
+            else
+                QVERIFY2(!shows, qPrintable(elements.join(u' ')));
+        }
+        QCOMPARE(next, kept.size());
+        // Farther than any chart: the scene still comes back, its dashes starting at the start.
+        const KFinancePainter::Line abyss = lineOf({1, -1e300, 1, 0.5});
+        const auto few = subpathsOf(abyss.dashes);
+        QVERIFY(few.size() > 3);
+        QVERIFY(few.size() < 100);
+        QCOMPARE(few.front().first.front(), elementsOf(QPainterPath(abyss.dots.front())).front());
     }
 
     void ring()

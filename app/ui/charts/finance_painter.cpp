@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace finance_painter {
 
@@ -16,32 +17,86 @@ constexpr double kDash = 5;
 constexpr double kDashEvery = 9;
 constexpr double kDot = 2;
 
-/// Dashes of 5 px every 9 px along an open polyline, each cut at the polyline's end.
-QPainterPath dashesAlong(const QList<QPointF> &points)
+/// The part of the segment from `a` to `b` inside `r`, as fractions of the way from `a`;
+/// the first above the second when no part is inside.
+std::pair<double, double> insideOf(QPointF a, QPointF b, const QRectF &r)
+{
+    double from = 0;
+    double to = 1;
+    // The points a + t·(b − a) with p·t ≤ q.
+    const auto keep = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        if (p < 0)
+            from = std::max(from, q / p);
+        else
+            to = std::min(to, q / p);
+        return from <= to;
+    };
+    const QPointF d = b - a;
+    if (keep(-d.x(), a.x() - r.left()) && keep(d.x(), r.right() - a.x()) &&
+        keep(-d.y(), a.y() - r.top()) && keep(d.y(), r.bottom() - a.y()))
+        return {from, to};
+    return {1, 0};
+}
+
+// One walk: the dashes and the polyline's points are both met in order of distance, so a cursor
+// over the points only ever moves forward. Within bounds, the dashes that lie wholly on the part
+// of a piece outside them are stepped over at once: a piece far longer than the chart (a value far
+// below the zero line) costs only the dashes that show.
+QPainterPath dashesAlong(const QList<QPointF> &points, const std::optional<QRectF> &within)
 {
     QPainterPath out;
-    if (points.size() < 2)
+    const qsizetype n = points.size();
+    if (n < 2)
         return out;
-    QList<double> at{0}; // the distance of every point from the start
-    for (qsizetype i = 1; i < points.size(); ++i)
+    QList<double> at; // the distance of every point from the start
+    at.reserve(n);
+    at.append(0);
+    for (qsizetype i = 1; i < n; ++i)
         at.append(at.back() + QLineF(points[i - 1], points[i]).length());
     const double length = at.back();
-    const auto pointAt = [&](double d) {
-        const auto it = std::upper_bound(at.cbegin(), at.cend(), d);
-        const qsizetype i = std::clamp<qsizetype>(it - at.cbegin(), 1, points.size() - 1);
+    // The first point farther than `d` (n when none is), from `from` on.
+    const auto firstAfter = [&](qsizetype from, double d) {
+        while (from < n && at[from] <= d)
+            ++from;
+        return from;
+    };
+    // The place at `d`, on the piece that ends at the point `after` (the first farther than `d`).
+    const auto pointAt = [&](qsizetype after, double d) {
+        const qsizetype i = std::clamp<qsizetype>(after, 1, n - 1);
         const double piece = at[i] - at[i - 1];
         const double f = piece > 0 ? (d - at[i - 1]) / piece : 0;
         return points[i - 1] + (points[i] - points[i - 1]) * f;
     };
+    qsizetype cursor = 0;
     for (double start = 0; start < length; start += kDashEvery) {
-        const double end = std::min(start + kDash, length);
-        out.moveTo(pointAt(start));
-        // A dash that turns a corner follows it.
-        for (qsizetype i = 1; i < points.size(); ++i) {
-            if (at[i] > start && at[i] < end)
-                out.lineTo(points[i]);
+        cursor = firstAfter(cursor, start);
+        if (within) {
+            const qsizetype i = std::clamp<qsizetype>(cursor, 1, n - 1);
+            const auto [from, to] = insideOf(points[i - 1], points[i], *within);
+            const double piece = at[i] - at[i - 1];
+            double next = start;
+            if (from > to || start > at[i - 1] + to * piece) // nothing more of this piece shows
+                next = kDashEvery * std::floor(at[i] / kDashEvery);
+            else if (start + kDash < at[i - 1] + from * piece) // it shows further on
+                next = kDashEvery * std::ceil((at[i - 1] + from * piece - kDash) / kDashEvery);
+            if (next > start) {
+                start = next;
+                if (!(start < length))
+                    break;
+                cursor = firstAfter(cursor, start);
+            }
         }
-        out.lineTo(pointAt(end));
+        if (!(start + kDashEvery > start)) // farther than a double tells 9 px apart
+            break;
+        const double end = std::min(start + kDash, length);
+        out.moveTo(pointAt(cursor, start));
+        // A dash that turns a corner follows it.
+        for (; cursor < n && at[cursor] < end; ++cursor)
+            out.lineTo(points[cursor]);
+        cursor = firstAfter(cursor, end);
+        out.lineTo(pointAt(cursor, end));
     }
     return out;
 }
@@ -135,7 +190,9 @@ KFinancePainter::Scene KFinancePainter::scene(QSizeF size) const
             line.dots.append(point);
         }
         if (s.dashed) {
-            line.dashes = finance_painter::dashesAlong(line.dots);
+            // Dashes off the painted area are left out, a pen's width and more around it.
+            line.dashes = finance_painter::dashesAlong(
+                line.dots, QRectF(QPointF(0, 0), size).adjusted(-4, -4, 4, 4));
         } else if (!s.values.isEmpty()) {
             line.area = line.path;
             line.area.lineTo(kLeft + (double(s.values.size()) - 0.5) * w / slotCount, y0);

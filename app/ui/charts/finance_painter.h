@@ -7,11 +7,13 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -31,6 +33,16 @@ struct FinancePlotSeries {
 /// becomes "FF" and the rest is read as a hexadecimal ARGB number; grey (slate 500) when it
 /// does not read or holds more than eight digits.
 [[nodiscard]] QColor kFinanceHex(const QString &text);
+
+namespace finance_painter {
+/// Dashes of 5 px every 9 px along an open polyline (one subpath each, starting at the line's
+/// start), each following the corners it spans and cut at the polyline's end; empty under two
+/// points. Linear in points + dashes. With `within`, dashes wholly outside it may be left out
+/// (every dash that meets it is kept, unchanged), so the work stays linear in the points and the
+/// dashes that show however far the line runs outside.
+[[nodiscard]] QPainterPath dashesAlong(const QList<QPointF> &points,
+                                       const std::optional<QRectF> &within = std::nullopt);
+} // namespace finance_painter
 
 /// Draws the finance chart's lines: every series over a row of captioned slots on a value axis
 /// from zero to the largest value (at least 1), five grid lines with their labels, and every
