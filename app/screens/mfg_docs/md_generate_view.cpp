@@ -7,6 +7,7 @@
 #include "screens/mfg_docs/mfg_docs_palette.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 
@@ -36,24 +37,11 @@ QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor 
     return shown;
 }
 
-/// A white box with a light border and rounded corners, painted.
-class Box final : public QFrame {
-public:
-    explicit Box(QColor fill = mdpal::kSurface) : m_fill(fill) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(mdpal::kCardLine, 1));
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
-
-private:
-    QColor m_fill;
-};
+/// A light framed card, painted (a style sheet would reset the palettes of the labels inside).
+QFrame *card()
+{
+    return new KPaintedBox(mdpal::kSurface, mdpal::kCardLine, 1, 10);
+}
 
 /// A line of a table, with a light fill for the header.
 class Line final : public QWidget {
@@ -104,7 +92,7 @@ QWidget *row(const QList<QWidget *> &cells, const QList<int> &flex, bool head, i
 
 QWidget *boxOf(const QList<QWidget *> &lines, const QString &key)
 {
-    auto *box = new Box;
+    auto *box = mdgen::card();
     box->setObjectName(key);
     auto *v = new QVBoxLayout(box);
     v->setContentsMargins(1, 1, 1, 1);
@@ -167,7 +155,7 @@ QWidget *MdGeneratePane::card(const QString &title, const QString &icon, QWidget
 
 QWidget *mdSectionCard(const QString &title, const QString &icon, QWidget *body, const QString &key)
 {
-    auto *box = new mdgen::Box;
+    auto *box = mdgen::card();
     box->setObjectName(key);
     auto *v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
@@ -278,7 +266,7 @@ QWidget *MdGeneratePane::candidates(const kjson::Object &model)
                  createButton(clientId)},
                 mdgen::kCandidateFlex, false, 5);
 
-            auto *one = new mdgen::Box;
+            auto *one = mdgen::card();
             one->setObjectName(QStringLiteral("md-gen-card-%1").arg(clientId));
             auto *h = new QHBoxLayout(one);
             h->setContentsMargins(12, 10, 12, 10);

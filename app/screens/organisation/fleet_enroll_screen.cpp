@@ -10,6 +10,7 @@
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/pull_refresh.h"
@@ -274,33 +275,6 @@ private:
     qreal m_spacing;
 };
 
-/// A rounded box painted in one fill and border (a style sheet would reset the palettes of the
-/// labels inside).
-class Box final : public QFrame {
-public:
-    Box(QColor fill, QColor line, qreal lineWidth, qreal radius, QWidget *parent = nullptr)
-        : QFrame(parent), m_fill(fill), m_line(line), m_lineWidth(lineWidth), m_radius(radius)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal half = m_lineWidth / 2.0;
-        p.setPen(m_lineWidth > 0 ? QPen(m_line, m_lineWidth) : QPen(Qt::NoPen));
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), m_radius, m_radius);
-    }
-
-private:
-    QColor m_fill;
-    QColor m_line;
-    qreal m_lineWidth;
-    qreal m_radius;
-};
-
 /// The online dot.
 class Dot final : public QWidget {
 public:
@@ -439,7 +413,7 @@ QLabel *iconLabel(const QString &icon, const QColor &color, int px)
 QWidget *note(const QString &icon, const QString &value, const QColor &fill, const QColor &ink,
               const QString &name)
 {
-    auto *box = new Box(fill, fill, 0, 10);
+    auto *box = new KPaintedBox(fill, fill, 0, 10);
     box->setObjectName(name);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
@@ -769,8 +743,8 @@ QWidget *FleetEnrollScreen::pendingCard(const kjson::Object &request)
 {
     const qint64 id = kjson::integer(request, "id");
     const bool focused = m_focusId > 0 && id == m_focusId;
-    auto *card =
-        new Box(Qt::white, focused ? orgpal::kFocus : orgpal::kCardLine, focused ? 2 : 1, 14);
+    auto *card = new KPaintedBox(Qt::white, focused ? orgpal::kFocus : orgpal::kCardLine,
+                                 focused ? 2 : 1, 14);
     card->setObjectName(QStringLiteral("fleet-pending-%1").arg(id));
     if (focused)
         m_focusCard = card;
@@ -851,7 +825,8 @@ QWidget *FleetEnrollScreen::doneCard(const kjson::Object &request)
 {
     const qint64 id = kjson::integer(request, "id");
     const bool focused = m_focusId > 0 && id == m_focusId;
-    auto *card = new Box(orgpal::kDoneFill, focused ? orgpal::kFocus : orgpal::kCardLine, 1, 12);
+    auto *card =
+        new KPaintedBox(orgpal::kDoneFill, focused ? orgpal::kFocus : orgpal::kCardLine, 1, 12);
     card->setObjectName(QStringLiteral("fleet-done-%1").arg(id));
     if (focused)
         m_focusCard = card;
@@ -1054,7 +1029,7 @@ FleetApproveDialog::FleetApproveDialog(kjson::Object request, kjson::Object page
     headerLabel->setObjectName(QStringLiteral("fleet-approve-header"));
     col->addWidget(headerLabel);
     if (!warnings.isEmpty()) {
-        auto *box = new Box(orgpal::kWarnFill, orgpal::kWarnFill, 0, 10);
+        auto *box = new KPaintedBox(orgpal::kWarnFill, orgpal::kWarnFill, 0, 10);
         box->setObjectName(QStringLiteral("fleet-approve-warnings"));
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(12, 10, 12, 10);

@@ -13,6 +13,7 @@
 #include "ui/kit/info.h"
 #include "ui/kit/links.h"
 #include "ui/kit/page_hero.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/navigator.h"
@@ -121,27 +122,11 @@ QLabel *iconLabel(const QString &icon, const QColor &color, int px)
     return shown;
 }
 
-/// A light framed box, painted: a style sheet on it would reset the colours of the labels
-/// inside (their palettes).
-class BoxFrame final : public QFrame {
-public:
-    using QFrame::QFrame;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kBoxLine, 1));
-        p.setBrush(kBoxFill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
-};
-
 // A light framed box around `child`.
 QWidget *box(QWidget *child, const QString &name)
 {
-    auto *frame = new BoxFrame;
+    // Painted: a style sheet on it would reset the colours of the labels inside (their palettes).
+    auto *frame = new KPaintedBox(kBoxFill, kBoxLine, 1, 10);
     frame->setObjectName(name);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(12, 10, 12, 10);

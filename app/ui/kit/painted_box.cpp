@@ -1,0 +1,18 @@
+#include "ui/kit/painted_box.h"
+
+#include <QPainter>
+
+KPaintedBox::KPaintedBox(QColor fill, QColor line, qreal lineWidth, qreal radius, QWidget *parent)
+    : QFrame(parent), m_fill(fill), m_line(line), m_lineWidth(lineWidth), m_radius(radius)
+{
+}
+
+void KPaintedBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal half = m_lineWidth / 2.0;
+    p.setPen(m_lineWidth > 0 ? QPen(m_line, m_lineWidth) : QPen(Qt::NoPen));
+    p.setBrush(m_fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), m_radius, m_radius);
+}

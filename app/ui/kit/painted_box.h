@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+
+/// A rounded box painted in one fill and one border (none when `lineWidth` is 0), drawn inside
+/// its rectangle. Screens frame sections with it instead of a style sheet, which would reset
+/// the palettes of the labels inside. Owned by its parent; UI thread.
+class KPaintedBox final : public QFrame {
+    Q_OBJECT
+public:
+    KPaintedBox(QColor fill, QColor line, qreal lineWidth, qreal radius, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill;
+    QColor m_line;
+    qreal m_lineWidth;
+    qreal m_radius;
+};
