@@ -120,6 +120,7 @@ ReceivablesScreen::ReceivablesScreen(qint64 record, QString kind, QString tab, Q
     m_scroll = kPageScroll(QStringLiteral("receivables-scroll"));
     outer->addWidget(m_scroll, 1);
     setFailurePaneArea(m_scroll);
+    m_scroll->viewport()->installEventFilter(this);
     KPullRefresh::onScreen(this, m_scroll);
     auto *loading = new KLoading;
     m_scroll->setWidget(loading);
@@ -337,7 +338,7 @@ QWidget *ReceivablesScreen::buildFilters()
 {
     m_filterFields.clear();
     auto *body = new QWidget;
-    auto *flow = new KFlowLayout(body, 12, 12);
+    auto *flow = new KFlowLayout(body, 10, 12);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(filterField("status", t("status"), m_filter.status, &m_statusBox));
     flow->addWidget(
@@ -469,7 +470,7 @@ QWidget *ReceivablesScreen::buildList()
     m_tableScroll->setObjectName(QStringLiteral("receivables-table-scroll"));
     m_tableScroll->setFrameShape(QFrame::NoFrame);
     m_tableScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tableScroll->setWidgetResizable(false);
+    m_tableScroll->setWidgetResizable(true);
     m_tableScroll->setWidget(m_tableHost);
     m_tableScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     col->addWidget(m_tableScroll);
@@ -574,15 +575,19 @@ void ReceivablesScreen::refreshList()
 void ReceivablesScreen::updateWidth()
 {
     const int w = availableWidth();
-    const int field = std::max(120, std::min((w - 68) / 2, rvscreen::kFilterMax));
+    // Two fields a line in a narrow window: the list's width less the page's and the panel's
+    // insets and the gap between them, halved; at most 210.
+    const int field =
+        std::max(120, std::min((w - 4 * rvscreen::kInset - 12 - 10) / 2, rvscreen::kFilterMax));
     for (QWidget *f : m_filterFields)
         f->setFixedWidth(field);
     if (m_hero)
         m_hero->setWidth(w - 28);
     if (m_view && m_tableHost) {
-        const int listWidth = w - 2 * rvscreen::kInset - 28;
-        const int width = m_wide ? std::max(w - 58, RvLedgerView::tableWidth()) : listWidth;
-        m_tableHost->setFixedSize(width, m_view->contentHeight());
+        // The table is at least as wide as its columns and scrolls sideways; the cards follow
+        // the list's width.
+        m_tableHost->setMinimumWidth(m_wide ? std::max(w - 58, RvLedgerView::tableWidth()) : 0);
+        m_tableHost->setFixedHeight(m_view->contentHeight());
         const int bar = m_wide ? m_tableScroll->horizontalScrollBar()->sizeHint().height() : 0;
         m_tableScroll->setFixedHeight(m_view->contentHeight() + bar);
     }
@@ -591,10 +596,25 @@ void ReceivablesScreen::updateWidth()
 void ReceivablesScreen::resizeEvent(QResizeEvent *event)
 {
     KScreen::resizeEvent(event);
+    widthChanged();
+}
+
+bool ReceivablesScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The list's width also changes when the page's scroll bar comes or goes.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        widthChanged();
+    return KScreen::eventFilter(watched, event);
+}
+
+void ReceivablesScreen::widthChanged()
+{
     if (!m_page)
         return;
     const int w = availableWidth();
     const bool wide = window()->width() >= kWideFrom && w - 58 >= kWideFrom;
+    if (w == m_width && wide == m_wide)
+        return;
     m_width = w;
     if (wide != m_wide) {
         m_wide = wide;

@@ -98,8 +98,10 @@ public:
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void widthChanged();
     void render();
     void refreshList();
     void updateWidth();

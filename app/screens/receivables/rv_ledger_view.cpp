@@ -82,9 +82,10 @@ int rowHeight(const RvRowView &r, bool wide)
            kIcon;
 }
 
+// The width of `text`, with a pixel to spare against rounding (which would elide it).
 int textWidth(const QFont &font, const QString &text)
 {
-    return QFontMetrics(font).horizontalAdvance(text);
+    return QFontMetrics(font).horizontalAdvance(text) + 2;
 }
 
 void placeActions(Geometry &g, const RvRowView &r, int x, int y)

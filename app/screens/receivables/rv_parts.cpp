@@ -108,6 +108,7 @@ RvHero::RvHero(const QString &title, const QString &kana, const QString &subtitl
         column->addWidget(rvparts::plain(subtitle, 13.5, QFont::Normal, rvpal::kMuted));
     texts->addLayout(column, 1);
 
+    m_flow->setContentsMargins(0, 0, 0, 0);
     m_buttonsHost->setLayout(m_flow);
     for (RvHeroButton &b : buttons) {
         KHeroAction action{b.label, b.icon, std::move(b.pressed),
@@ -143,7 +144,8 @@ void RvHero::arrange()
     m_layout->setStretchFactor(m_texts, side ? 5 : 0);
     m_layout->setStretchFactor(m_buttonsHost, side ? 6 : 0);
     m_flow->setRightAligned(side);
-    const int half = std::max(80, (m_width - 38) / 2);
+    // Two a line: the block's inner width (18 px margins) less the gap between them, halved.
+    const int half = std::max(80, (m_width - 36 - 8) / 2);
     for (KActionButton *button : m_buttons) {
         if (m_width <= rvparts::kNarrowHero)
             button->setFixedWidth(half);
@@ -192,7 +194,7 @@ QSize RvKpiTile::sizeHint() const
 {
     const int label = QFontMetrics(KKitStyle::font(13)).horizontalAdvance(m_label + u' ');
     const int value = QFontMetrics(KKitStyle::font(15, QFont::Bold)).horizontalAdvance(m_value);
-    return {std::min(420, 4 + 14 + 18 + 8 + label + value + 16), 46};
+    return {std::min(460, 18 + 18 + 8 + label + value + 18), 46};
 }
 
 void RvKpiTile::paintEvent(QPaintEvent *)
@@ -216,7 +218,9 @@ void RvKpiTile::paintEvent(QPaintEvent *)
     const int x = 18 + 18 + 8;
     const int avail = width() - x - 12;
     const QString label = m_label + u' ';
-    const int labelW = std::min(avail / 2, QFontMetrics(labelFont).horizontalAdvance(label));
+    const int valueW = QFontMetrics(valueFont).horizontalAdvance(m_value) + 2;
+    const int labelW = std::clamp(QFontMetrics(labelFont).horizontalAdvance(label) + 2, 0,
+                                  std::max(avail / 3, avail - valueW));
     p.setFont(labelFont);
     p.setPen(rvpal::kFaint);
     p.drawText(QRect(x, 0, labelW, height()), Qt::AlignVCenter | Qt::TextSingleLine,
