@@ -240,6 +240,10 @@ void ReceivablesScreen::render()
     column->addWidget(buildFilters());
     column->addWidget(buildList());
     column->addStretch(1);
+    // The old content goes later: a control of it (the clear button) may be what asked for
+    // the new one.
+    if (QWidget *old = m_scroll->takeWidget())
+        old->deleteLater();
     m_scroll->setWidget(content);
     m_content = content;
     m_scroll->verticalScrollBar()->setValue(vertical);
