@@ -9,6 +9,7 @@
 #include "screens/common/common.h"
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/rv_parts.h"
+#include "ui/kit/action_button.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
@@ -49,24 +50,25 @@ QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor 
     return label;
 }
 
-QPushButton *button(const QString &key, const QString &caption, const QString &icon, bool filled,
-                    const QColor &color)
+KActionButton *button(const QString &key, const QString &caption, const QString &icon,
+                      KActionKind kind, std::function<void()> pressed)
 {
-    auto *b = new QPushButton(caption);
+    const QColor ink = kind == KActionKind::Outline ? KTheme::kNavyText : KRole::kOnAccent;
+    auto *b = new KActionButton(
+        KHeroAction{caption, KIcons::named(icon, ink), std::move(pressed), kind}, true);
     b->setObjectName(key);
+    return b;
+}
+
+QToolButton *textButton(const QString &key, const QString &caption)
+{
+    auto *b = new QToolButton;
+    b->setObjectName(key);
+    b->setText(caption);
+    b->setAccessibleName(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
-    if (!icon.isEmpty())
-        b->setIcon(KIcons::named(icon, filled ? KRole::kOnAccent : color));
-    if (filled)
-        b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
-                                        "border-radius:8px;padding:6px 14px;font-weight:600;}"
-                                        "QPushButton:disabled{background:%3;}")
-                             .arg(color.name(), KRole::kOnAccent.name(),
-                                  KKitStyle::withAlpha(color, 0.45).name(QColor::HexArgb)));
-    else
-        b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;"
-                                        "border-radius:8px;padding:6px 14px;font-weight:600;}")
-                             .arg(KRole::kSurface.name(), color.name(), color.name()));
     return b;
 }
 
@@ -365,11 +367,11 @@ QWidget *ReceivablesScreen::buildFilters()
     flow->addWidget(searchField);
 
     m_clear = rvscreen::button(QStringLiteral("receivables-clear"), t("clear_filters"),
-                               QStringLiteral("cleaning_services"), false, rvpal::kNavy);
-    connect(m_clear, &QPushButton::clicked, this, [this] { clearFilters(); });
+                               QStringLiteral("cleaning_services"), KActionKind::Outline,
+                               [this] { clearFilters(); });
     auto *clearHost = new QWidget;
     auto *clearCol = new QVBoxLayout(clearHost);
-    clearCol->setContentsMargins(0, 18, 0, 0);
+    clearCol->setContentsMargins(0, 20, 0, 0);
     clearCol->addWidget(m_clear);
     flow->addWidget(clearHost);
 
@@ -409,11 +411,9 @@ QWidget *ReceivablesScreen::buildList()
     m_selectedLabel->setObjectName(QStringLiteral("receivables-selected"));
     m_selectedLabel->setWordWrap(false);
     bulkFlow->addWidget(m_selectedLabel);
-    m_deselect = new QPushButton(t("finance_bulk_deselect_all"));
-    m_deselect->setObjectName(QStringLiteral("receivables-deselect"));
-    m_deselect->setFlat(true);
-    m_deselect->setCursor(Qt::PointingHandCursor);
-    connect(m_deselect, &QPushButton::clicked, this, [this] { deselectAll(); });
+    m_deselect = rvscreen::textButton(QStringLiteral("receivables-deselect"),
+                                      t("finance_bulk_deselect_all"));
+    connect(m_deselect, &QToolButton::clicked, this, [this] { deselectAll(); });
     bulkFlow->addWidget(m_deselect);
     m_bulkSettle = nullptr;
     m_bulkDelete = nullptr;
@@ -421,23 +421,21 @@ QWidget *ReceivablesScreen::buildList()
     if (can("settle")) {
         m_bulkSettle =
             rvscreen::button(QStringLiteral("receivables-bulk-settle"), t("finance_bulk_settle"),
-                             QStringLiteral("check_circle"), true, rvpal::kSettle);
-        connect(m_bulkSettle, &QPushButton::clicked, this, [self] {
-            if (self)
-                kDetach(self->runAction(QStringLiteral("bulk_settle")),
-                        QStringLiteral("receivables bulk settle"));
-        });
+                             QStringLiteral("check_circle"), KActionKind::Success, [self] {
+                                 if (self)
+                                     kDetach(self->runAction(QStringLiteral("bulk_settle")),
+                                             QStringLiteral("receivables bulk settle"));
+                             });
         bulkFlow->addWidget(m_bulkSettle);
     }
     if (can("edit")) {
         m_bulkDelete =
             rvscreen::button(QStringLiteral("receivables-bulk-delete"), t("finance_bulk_delete"),
-                             QStringLiteral("delete_outline"), false, rvpal::kDanger);
-        connect(m_bulkDelete, &QPushButton::clicked, this, [self] {
-            if (self)
-                kDetach(self->runAction(QStringLiteral("bulk_delete")),
-                        QStringLiteral("receivables bulk delete"));
-        });
+                             QStringLiteral("delete_outline"), KActionKind::Outline, [self] {
+                                 if (self)
+                                     kDetach(self->runAction(QStringLiteral("bulk_delete")),
+                                             QStringLiteral("receivables bulk delete"));
+                             });
         bulkFlow->addWidget(m_bulkDelete);
     }
     col->addWidget(bulk);

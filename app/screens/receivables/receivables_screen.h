@@ -12,6 +12,7 @@
 #include <exception>
 #include <optional>
 
+class KActionButton;
 class KAppBar;
 class KFlowLayout;
 class KSearchField;
@@ -143,12 +144,12 @@ private:
     QComboBox *m_sourceBox = nullptr;
     QComboBox *m_kindBox = nullptr;
     KSearchField *m_search = nullptr;
-    QPushButton *m_clear = nullptr;
+    KActionButton *m_clear = nullptr;
     QCheckBox *m_selectAll = nullptr;
     QLabel *m_selectedLabel = nullptr;
-    QPushButton *m_deselect = nullptr;
-    QPushButton *m_bulkSettle = nullptr;
-    QPushButton *m_bulkDelete = nullptr;
+    QToolButton *m_deselect = nullptr;
+    KActionButton *m_bulkSettle = nullptr;
+    KActionButton *m_bulkDelete = nullptr;
     QScrollArea *m_tableScroll = nullptr;
     QWidget *m_tableHost = nullptr;
     RvLedgerView *m_view = nullptr;

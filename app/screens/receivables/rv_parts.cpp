@@ -6,6 +6,7 @@
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivables.h"
 #include "screens/receivables/receivables_palette.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -32,7 +33,6 @@ namespace rvparts {
 
 constexpr int kNarrowHero = 640;
 constexpr int kSideBySide = 1100;
-constexpr int kDialogWidth = 600;
 
 QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
 {
@@ -84,7 +84,8 @@ QCoro::Task<std::optional<kjson::Object>> noResult()
 
 RvHero::RvHero(const QString &title, const QString &kana, const QString &subtitle,
                QList<RvHeroButton> buttons, QWidget *parent)
-    : QWidget(parent), m_texts(new QWidget), m_buttonsHost(new QWidget),
+    : QWidget(parent), m_texts(new QWidget),
+      m_textsLayout(new QBoxLayout(QBoxLayout::LeftToRight, m_texts)), m_buttonsHost(new QWidget),
       m_flow(new KFlowLayout(nullptr, 8, 8)), m_layout(new QBoxLayout(QBoxLayout::TopToBottom))
 {
     setObjectName(QStringLiteral("receivables-hero"));
@@ -93,10 +94,10 @@ RvHero::RvHero(const QString &title, const QString &kana, const QString &subtitl
     outer->addLayout(m_layout);
     m_layout->setSpacing(14);
 
-    auto *texts = new QBoxLayout(QBoxLayout::LeftToRight, m_texts);
+    QBoxLayout *texts = m_textsLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(14);
-    texts->addWidget(new rvparts::HeroTile, 0, Qt::AlignTop);
+    texts->addWidget(new rvparts::HeroTile, 0, Qt::AlignTop | Qt::AlignLeft);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
     QLabel *titleLabel = rvparts::plain(title, 20, QFont::Bold, rvpal::kInk);
@@ -144,6 +145,9 @@ void RvHero::arrange()
     m_layout->setStretchFactor(m_texts, side ? 5 : 0);
     m_layout->setStretchFactor(m_buttonsHost, side ? 6 : 0);
     m_flow->setRightAligned(side);
+    // Narrow, the tile stands above the texts.
+    m_textsLayout->setDirection(m_width <= rvparts::kNarrowHero ? QBoxLayout::TopToBottom
+                                                                : QBoxLayout::LeftToRight);
     // Two a line: the block's inner width (18 px margins) less the gap between them, halved.
     const int half = std::max(80, (m_width - 36 - 8) / 2);
     for (KActionButton *button : m_buttons) {
@@ -259,11 +263,6 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
     heading->setObjectName(QStringLiteral("receivables-dialog-title"));
     outer->addWidget(heading);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 4, 0);
@@ -322,11 +321,12 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
         m_amount->setAccessibleName(t("financial_settlement_amount_label"));
         m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         amountRow->addWidget(m_amount, 1);
-        auto *fill = new QPushButton(t("financial_total"));
+        auto *fill = new QToolButton;
         fill->setObjectName(QStringLiteral("settlement-fill"));
-        fill->setFlat(true);
+        fill->setText(t("financial_total"));
+        fill->setAutoRaise(true);
         fill->setCursor(Qt::PointingHandCursor);
-        connect(fill, &QPushButton::clicked, this,
+        connect(fill, &QToolButton::clicked, this,
                 [this] { m_amount->setText(rvcheck::twoDecimals(m_balance)); });
         amountRow->addWidget(fill);
         col->addLayout(amountRow);
@@ -389,8 +389,12 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
         auto *fileRow = new QHBoxLayout;
         m_fileButton = new QPushButton;
         m_fileButton->setObjectName(QStringLiteral("settlement-file"));
-        m_fileButton->setIcon(KIcons::named(QStringLiteral("attach_file"), rvpal::kBlue));
+        m_fileButton->setIcon(KIcons::named(QStringLiteral("receipt_long"), rvpal::kNavy));
         m_fileButton->setCursor(Qt::PointingHandCursor);
+        m_fileButton->setStyleSheet(
+            QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;"
+                           "border-radius:8px;padding:8px 14px;font-weight:600;}")
+                .arg(KRole::kSurface.name(), rvpal::kNavy.name(), KRole::kBorderStrong.name()));
         connect(m_fileButton, &QPushButton::clicked, this,
                 [this] { kDetach(chooseFile(), QStringLiteral("receivables receipt")); });
         fileRow->addWidget(m_fileButton, 1);
@@ -413,18 +417,18 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
     m_errorLine->setObjectName(QStringLiteral("receivables-dialog-error"));
     m_errorLine->hide();
     col->addWidget(m_errorLine);
-    col->addStretch(1);
-    body->setMinimumWidth(rvparts::kDialogWidth - 60);
-    scroll->setWidget(body);
+    auto *scroll = new KContentScroll(body);
+    scroll->setObjectName(QStringLiteral("receivables-dialog-scroll"));
     outer->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(t("cancel"));
+    m_cancel = new QToolButton;
     m_cancel->setObjectName(QStringLiteral("cancel-finance-action"));
-    m_cancel->setFlat(true);
+    m_cancel->setText(t("cancel"));
+    m_cancel->setAutoRaise(true);
     m_cancel->setCursor(Qt::PointingHandCursor);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { KOverlayHost::close(this, {}); });
+    connect(m_cancel, &QToolButton::clicked, this, [this] { KOverlayHost::close(this, {}); });
     buttons->addWidget(m_cancel);
     const QString goText = m_settle  ? t("financial_receivable_settlement_action")
                            : m_reset ? t("confirm")
@@ -446,7 +450,9 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
     m_spinner->hide();
     buttons->addWidget(m_spinner);
     outer->addLayout(buttons);
-    setMinimumWidth(std::min(rvparts::kDialogWidth, 360));
+    // As wide as the overlay allows (at most its 600 px), as high as the content up to the
+    // window.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 QString RvActionDialog::t(const char *key) const

@@ -57,6 +57,7 @@ private:
     void arrange();
 
     QWidget *m_texts;
+    QBoxLayout *m_textsLayout;
     QWidget *m_buttonsHost;
     KFlowLayout *m_flow;
     QBoxLayout *m_layout;
@@ -159,7 +160,7 @@ private:
     QToolButton *m_dropFile = nullptr;
     QLabel *m_errorLine = nullptr;
     QList<QWidget *> m_controls;
-    QPushButton *m_cancel = nullptr;
+    QToolButton *m_cancel = nullptr;
     QPushButton *m_go = nullptr;
     QWidget *m_spinner = nullptr;
 };
