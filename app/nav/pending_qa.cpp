@@ -57,21 +57,6 @@ std::optional<KQaOpen> receiptDetail(const Parts &p)
     return KQaOpen::route(p[0], 0, std::move(args));
 }
 
-std::optional<KQaOpen> monthlyReport(const Parts &p)
-{
-    kjson::Object args;
-    if (p.size() >= 2)
-        putText(args, "month", p[1]);
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
-std::optional<KQaOpen> monthlyReportList(const Parts &p)
-{
-    kjson::Object args;
-    putText(args, "side", p.size() >= 2 ? p[1] : QStringLiteral("out"));
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
 std::optional<KQaOpen> dxFinance(const Parts &p)
 {
     kjson::Object args;
@@ -180,18 +165,11 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
 {
     using namespace pending_qa;
     const std::pair<const char *, KAreaRegistry::QaEntry> entries[] = {
-        {"native_page", nativePage},
-        {"native_form", nativeForm},
-        {"receipt_detail", receiptDetail},
-        {"monthly_report", monthlyReport},
-        {"monthly_report_list", monthlyReportList},
-        {"dx_finance", dxFinance},
-        {"gyoumu_worklist", worklist},
-        {"quotation_history", quotationHistory},
-        {"mfg_payments", mfgPayments},
-        {"outsourced", outsourced},
-        {"sales_revenue", keyOnly},
-        {"service_provision", keyOnly},
+        {"native_page", nativePage},       {"native_form", nativeForm},
+        {"receipt_detail", receiptDetail}, {"dx_finance", dxFinance},
+        {"gyoumu_worklist", worklist},     {"quotation_history", quotationHistory},
+        {"mfg_payments", mfgPayments},     {"outsourced", outsourced},
+        {"sales_revenue", keyOnly},        {"service_provision", keyOnly},
         {"factory_list", keyOnly},
     };
     for (const auto &[key, entry] : entries)
