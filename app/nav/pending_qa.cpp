@@ -164,14 +164,22 @@ std::optional<kjson::Object> kQaNativeFormArgs(const QString &entry)
 void kAddPendingQaEntries(KAreaRegistry &registry)
 {
     using namespace pending_qa;
+    // One entry a line, so that an area taking its entry changes one line.
+    // clang-format off
     const std::pair<const char *, KAreaRegistry::QaEntry> entries[] = {
-        {"native_page", nativePage},       {"native_form", nativeForm},
-        {"receipt_detail", receiptDetail}, {"dx_finance", dxFinance},
-        {"gyoumu_worklist", worklist},     {"quotation_history", quotationHistory},
-        {"mfg_payments", mfgPayments},     {"outsourced", outsourced},
-        {"sales_revenue", keyOnly},        {"service_provision", keyOnly},
+        {"native_page", nativePage},
+        {"native_form", nativeForm},
+        {"receipt_detail", receiptDetail},
+        {"dx_finance", dxFinance},
+        {"gyoumu_worklist", worklist},
+        {"quotation_history", quotationHistory},
+        {"mfg_payments", mfgPayments},
+        {"outsourced", outsourced},
+        {"sales_revenue", keyOnly},
+        {"service_provision", keyOnly},
         {"factory_list", keyOnly},
     };
+    // clang-format on
     for (const auto &[key, entry] : entries)
         registry.addQaEntry(QString::fromLatin1(key), entry);
 }
