@@ -288,12 +288,15 @@ private Q_SLOTS:
         for (const QString &key : five)
             screen->toggleKey(key);
         QCOMPARE(text(QStringLiteral("receivables-selected")), QStringLiteral("5 selecionado(s)"));
+        const int loads = screen->loadSeq();
         click(QStringLiteral("receivables-bulk-settle"));
         QVERIFY(dialog());
         click(QStringLiteral("confirm-finance-action"));
-        QVERIFY(kWaitFor([&] { return !dialog() && !screen->isLoading(); }));
-        kDrainEvents();
+        // The snack bar is looked at as the dialog closes (it hides after its seconds).
+        QVERIFY(kWaitFor([&] { return !dialog(); }));
         QVERIFY(m_env->snack().startsWith(QStringLiteral("3 de 5 lançamentos baixados")));
+        QVERIFY(kWaitFor([&] { return screen->loadSeq() > loads && !screen->isLoading(); }));
+        kDrainEvents();
         QVERIFY(screen->selection().isEmpty());
         int settled = 0;
         for (const RvRow &row : screen->rows())
@@ -351,13 +354,14 @@ private Q_SLOTS:
         QVERIFY(dialog());
         QCOMPARE(dialog()->title(), QStringLiteral("Baixar selecionados"));
         click(QStringLiteral("confirm-finance-action"));
+        QVERIFY(kWaitFor([&] { return !dialog(); }));
+        QCOMPARE(m_env->snack(), QStringLiteral("Feito."));
         waitLoads(screen, 2);
         QCOMPARE(sent("POST").size(), 1);
         QCOMPARE(kBodyOf(sent("POST")[0]),
                  QByteArray(R"({"action":"bulk_settle","ids":["r:1","p:9"],"amount":"",)"
                             R"("event_date":"2024-05-31","notes":"","document_type":"receipt"})"));
         QVERIFY(screen->selection().isEmpty());
-        QCOMPARE(m_env->snack(), QStringLiteral("Feito."));
 
         // Cancelling a bulk dialog still loads again, which empties the selection.
         screen->toggleKey(QStringLiteral("p:9"));
@@ -513,16 +517,14 @@ private Q_SLOTS:
         QVERIFY(dialog()->isWorking());
         QVERIFY(!find(QStringLiteral("cancel-finance-action"))->isEnabled());
         kAwait(dialog()->confirm());
-        QVERIFY(kWaitFor([&] { return answers.count() >= 1; }));
+        QVERIFY(kWaitFor([&] { return answers.count() >= 1 && !dialog(); }));
+        // The partial answer counts as done: closed, its message, loaded again.
+        QCOMPARE(m_env->snack(), QStringLiteral("2 de 5 restaurados."));
         waitLoads(screen, 2);
-        kDrainEvents();
         QCOMPARE(sent("POST").size(), 1);
         QCOMPARE(
             kBodyOf(sent("POST")[0]),
             QByteArray(R"({"action":"reset_imported_receivables","confirm_text":"  zerar "})"));
-        // The partial answer counts as done: closed, its message, loaded again.
-        QVERIFY(!dialog());
-        QCOMPARE(m_env->snack(), QStringLiteral("2 de 5 restaurados."));
     }
 
     void destinationsAndReloads()
