@@ -12,6 +12,7 @@
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/error_pane.h"
 #include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/snack_bar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,25 @@ public:
     {
         const QStringList chosen = answer;
         co_return chosen;
+    }
+};
+
+/// Keeps the text of every snack bar shown in a window: a bar hides itself after its seconds,
+/// which a slow run (the sanitizers) may pass before the test looks.
+class SnackWatcher final : public QObject {
+public:
+    explicit SnackWatcher(QWidget *window) { window->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            auto *child = static_cast<QChildEvent *>(event)->child();
+            if (auto *bar = qobject_cast<KSnackBar *>(child))
+                texts.append(bar->text());
+        }
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -245,6 +265,7 @@ private Q_SLOTS:
     void pagingOverTheSampleLedger()
     {
         start();
+        SnackWatcher snacks(m_env->window.get());
         std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
         QVERIFY(sample);
         auto *screen = open();
@@ -294,7 +315,8 @@ private Q_SLOTS:
         click(QStringLiteral("confirm-finance-action"));
         // The snack bar is looked at as the dialog closes (it hides after its seconds).
         QVERIFY(kWaitFor([&] { return !dialog(); }));
-        QVERIFY(m_env->snack().startsWith(QStringLiteral("3 de 5 lançamentos baixados")));
+        QVERIFY(!snacks.texts.isEmpty());
+        QVERIFY(snacks.texts.last().startsWith(QStringLiteral("3 de 5 lançamentos baixados")));
         QVERIFY(kWaitFor([&] { return screen->loadSeq() > loads && !screen->isLoading(); }));
         kDrainEvents();
         QVERIFY(screen->selection().isEmpty());
@@ -327,6 +349,7 @@ private Q_SLOTS:
     void selectionAndBulkSettlement()
     {
         start();
+        SnackWatcher snacks(m_env->window.get());
         auto *screen = open();
         RvLedgerView *view = screen->ledgerView();
         // The entry that can be neither settled nor edited takes no tick.
@@ -355,7 +378,7 @@ private Q_SLOTS:
         QCOMPARE(dialog()->title(), QStringLiteral("Baixar selecionados"));
         click(QStringLiteral("confirm-finance-action"));
         QVERIFY(kWaitFor([&] { return !dialog(); }));
-        QCOMPARE(m_env->snack(), QStringLiteral("Feito."));
+        QCOMPARE(snacks.texts, QStringList{QStringLiteral("Feito.")});
         waitLoads(screen, 2);
         QCOMPARE(sent("POST").size(), 1);
         QCOMPARE(kBodyOf(sent("POST")[0]),
@@ -498,6 +521,7 @@ private Q_SLOTS:
     void resetAndPartialAnswer()
     {
         start();
+        SnackWatcher snacks(m_env->window.get());
         auto *screen = open();
         click(QStringLiteral("receivables-reset"));
         QVERIFY(dialog());
@@ -519,7 +543,7 @@ private Q_SLOTS:
         kAwait(dialog()->confirm());
         QVERIFY(kWaitFor([&] { return answers.count() >= 1 && !dialog(); }));
         // The partial answer counts as done: closed, its message, loaded again.
-        QCOMPARE(m_env->snack(), QStringLiteral("2 de 5 restaurados."));
+        QCOMPARE(snacks.texts, QStringList{QStringLiteral("2 de 5 restaurados.")});
         waitLoads(screen, 2);
         QCOMPARE(sent("POST").size(), 1);
         QCOMPARE(
