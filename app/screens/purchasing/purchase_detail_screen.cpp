@@ -372,6 +372,7 @@ QCoro::Task<void> PurchaseDetailScreen::editReceived(int itemIndex)
     QPointer<ReceivedEditDialog> dialogGuard(dialog);
     KOverlayOptions options;
     options.objectName = QStringLiteral("received-edit-dialog");
+    options.scrimObjectName = QStringLiteral("received-edit-scrim");
     options.maxWidth = 460;
     // A click outside closes the dialog, unless it is saving.
     options.backGuard = [dialogGuard] { return !dialogGuard || !dialogGuard->isSaving(); };
