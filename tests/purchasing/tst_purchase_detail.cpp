@@ -238,6 +238,26 @@ private slots:
         QVERIFY(chips.contains(QStringLiteral("Corrigido")));
     }
 
+    void heroShowsTheCaseAndTheRejection()
+    {
+        PurchaseDetailScreen *screen = open(R"({"ref":"PO-5","ticket_id":"42","ticket_code":"T-42",
+            "ticket_title":"Linha 2","rejected":true,"rejected_stage":" Diretor ","items":[]})");
+        m_env->recordScreens();
+        auto *rejected = screen->findChild<QWidget *>(QStringLiteral("purchase-rejected"));
+        QVERIFY(rejected);
+        KActionButton *open = nullptr;
+        for (KActionButton *button : screen->findChildren<KActionButton *>())
+            if (button->action().label == S::t(QStringLiteral("quotes_open_case")))
+                open = button;
+        QVERIFY(open);
+        QCOMPARE(screen->findChildren<KActionButton *>().size(), 1); // no sent order
+        open->click();
+        QVERIFY(kWaitFor([&] { return m_env->made.size() == 1; }));
+        QCOMPARE(m_env->made[0].className, QStringLiteral("TicketDetailScreen"));
+        QCOMPARE(kjson::serialize(m_env->made[0].values),
+                 QByteArray(R"({"ticket":42,"focusStage":"","material":0})"));
+    }
+
     void sentOrderIsShownOnlyAsAPdf_data()
     {
         QTest::addColumn<int>("status");
