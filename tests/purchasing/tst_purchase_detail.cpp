@@ -233,7 +233,9 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("b c : Qtd. → / Preço unit. ¥→¥ — avaria"));
         auto *list = screen->findChild<KRecordList *>(QStringLiteral("purchase-item-list-0"));
         QStringList chips;
-        for (const KMetaChipData &chip : list->rowData(0)->chips)
+        const std::optional<KRecordRowData> row = list->rowData(0);
+        QVERIFY(row);
+        for (const KMetaChipData &chip : row->chips)
             chips << chip.label;
         QVERIFY(chips.contains(QStringLiteral("Corrigido")));
     }
