@@ -2,6 +2,7 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
+#include "nav/modules.h"
 #include "screens/purchasing/purchase_cards.h"
 #include "screens/purchasing/purchase_detail_screen.h"
 #include "screens/purchasing/purchases_screen.h"
@@ -272,6 +273,45 @@ private slots:
         QCOMPARE(screen->purchases().size(), 1);
         QCOMPARE(kjson::str(*screen->purchases().at(0), "ref"), QStringLiteral("R-1"));
         QCOMPARE(screen->tab(), QStringLiteral("received"));
+    }
+
+    void entriesOpenTheBoard_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("webUrl");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("route with its tab") << "purchases"
+                                            << ""
+                                            << "received";
+        QTest::newRow("module") << "module"
+                                << ""
+                                << "";
+        QTest::newRow("web page with its tab")
+            << "web"
+            << "https://acme.brisel.test/modules/financeiro/itens_buy?tab=to_buy"
+            << "to_buy";
+    }
+    void entriesOpenTheBoard()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, webUrl);
+        QFETCH(QString, tab);
+        m_env = std::make_unique<KScreenTestEnv>();
+        m_env->server->on("GET", kModules,
+                          KScript::json(200, R"({"modules":[{"key":"purchases"}]})"));
+        kAwait(KHub::instance().refresh());
+        m_env->recordScreens();
+        KOpenParams params;
+        params.webUrl = webUrl;
+        if (route == u"purchases")
+            params.args["tab"] = kjson::jstr(tab);
+        if (route == u"module")
+            delete KModules::screenFor(QStringLiteral("purchases"));
+        else
+            kDetach(KNav::instance().open(route, params), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
+        QCOMPARE(m_env->made[0].className, QStringLiteral("PurchasesScreen"));
+        QCOMPARE(kjson::str(m_env->made[0].values, "tab"), tab);
     }
 
     void heroActions_data()

@@ -225,9 +225,12 @@ QWidget *PurchaseDetailScreen::itemBlock(int index, const kjson::Object &item)
     if (!os.isEmpty())
         row.chips.append({kjson::str(m_labels, "os_number") + QLatin1Char(' ') + os,
                           KIcons::named(QStringLiteral("sell"), pupal::kRef), pupal::kRef});
-    row.chips.append({kjson::str(item, "status_label"), {}, std::nullopt});
+    // A blank status or asset class would be an empty pill.
+    const QString status = kjson::str(item, "status_label");
+    if (!status.trimmed().isEmpty())
+        row.chips.append({status, {}, std::nullopt});
     const kjson::Object *asset = kjson::obj(kjson::at(item, "asset_classification"));
-    if (asset)
+    if (asset && !kjson::trimmed(*asset, "label").isEmpty())
         row.chips.append({kjson::str(*asset, "label"), {}, std::nullopt});
     const QString arrival = kjson::str(item, "arrival");
     if (!arrival.isEmpty())
