@@ -401,7 +401,8 @@ ReceivedEditDialog::ReceivedEditDialog(std::shared_ptr<kjson::Object> owner, kjs
     column->setSpacing(8);
     column->addWidget(
         purchase_detail::label(kjson::str(m_labels, "re_title"), KRole::kText, 17, 700));
-    column->addWidget(purchase_detail::label(kjson::str(it, "name"), KRole::kText, 14, 700));
+    if (!kjson::str(it, "name").isEmpty())
+        column->addWidget(purchase_detail::label(kjson::str(it, "name"), KRole::kText, 14, 700));
     column->addWidget(
         purchase_detail::label(kjson::str(m_labels, "re_hint"), KRole::kTextMuted, 12, 400));
     const QString kind = kjson::str(it, "edit_kind");
@@ -593,7 +594,8 @@ QCoro::Task<void> kOpenSentOrderPdf(QWidget *context, qint64 partId, QString tit
 
 namespace purchase_detail {
 
-QWidget *linkDialog(const QString &link)
+/// The link's confirmation; in a narrow window its buttons stand one under the other.
+QWidget *linkDialog(const QString &link, bool narrow)
 {
     const QString lang = KSession::instance().lang();
     auto *content = new QWidget;
@@ -613,9 +615,10 @@ QWidget *linkDialog(const QString &link)
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     address->setWordWrap(true);
     column->addWidget(address);
-    auto *buttons = new QHBoxLayout;
+    auto *buttons = new QBoxLayout(narrow ? QBoxLayout::BottomToTop : QBoxLayout::LeftToRight);
     buttons->setSpacing(KTheme::kSpaceS);
-    buttons->addStretch(1);
+    if (!narrow)
+        buttons->addStretch(1);
     QPushButton *cancel =
         dialogButton(S::t(QStringLiteral("common_cancel")), QStringLiteral("purchase-link-cancel"),
                      QStringLiteral("text"));
@@ -661,7 +664,7 @@ QCoro::Task<void> kOpenPurchaseLink(QWidget *context, QString link)
     options.objectName = QStringLiteral("purchase-link-dialog");
     options.maxWidth = 480;
     QCoro::Task<std::optional<QVariant>> shown =
-        host->showDialog(purchase_detail::linkDialog(link), options);
+        host->showDialog(purchase_detail::linkDialog(link, host->area().width() < 520), options);
     const std::optional<QVariant> choice = co_await std::move(shown);
     if (!guard || !choice)
         co_return;
