@@ -631,7 +631,11 @@ bool KWebMenu::isRetiredMonthlyPl(const kjson::Object &item)
 {
     if (kjson::str(kjson::at(item, "route")).section(u':', 0, 0) == u"monthly_pl")
         return true;
-    const QUrl url(urlOf(item), QUrl::StrictMode);
+    const QString link = urlOf(item);
+    // Without an escape, only a link that holds the report's name can name it.
+    if (!link.contains(u'%') && !link.contains(u"relatorio_mensal_pl"))
+        return false;
+    const QUrl url(link, QUrl::StrictMode);
     if (!url.isValid())
         return false;
     static const QRegularExpression report(
