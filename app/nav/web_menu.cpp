@@ -125,10 +125,22 @@ kjson::Array stripItems(const QList<PreparedItem> &items, QSet<QString> &seen)
     return out;
 }
 
-kjson::Array stripFresh(const QList<PreparedItem> &items)
+/// `stripItems` with a fresh `seen`, for items not needed afterwards: the survivors are moved.
+kjson::Array stripFresh(QList<PreparedItem> &&items)
 {
     QSet<QString> seen;
-    return stripItems(items, seen);
+    kjson::Array out;
+    for (PreparedItem &prepared : items) {
+        if (prepared.dropped)
+            continue;
+        if (!prepared.key.isEmpty()) {
+            if (seen.contains(prepared.key))
+                continue;
+            seen.insert(prepared.key);
+        }
+        out.emplace_back(std::move(prepared.item));
+    }
+    return out;
 }
 
 QString favKey(const QString &owner)
@@ -407,11 +419,11 @@ void KWebMenu::takeAnswer(const kjson::Object &answer)
             const QList<const kjson::Object *> raw = menuObjects(*group, "items");
             for (const kjson::Object *item : raw)
                 hasChat = hasChat || KVelchat::isChatItem(*item);
-            const QList<PreparedItem> items = prepareItems(raw, keys);
+            QList<PreparedItem> items = prepareItems(raw, keys);
             kjson::Array treeItems = stripItems(items, seen);
             if (!treeItems.empty())
                 treeGroups.emplace_back(withMember(*group, "items", std::move(treeItems)));
-            kjson::Array fullItems = stripFresh(items);
+            kjson::Array fullItems = stripFresh(std::move(items));
             if (!fullItems.empty())
                 fullGroups.emplace_back(withMember(*group, "items", std::move(fullItems)));
         }
