@@ -427,6 +427,10 @@ QCoro::Task<void> MonthlyForecastEditor::edit(kjson::Object item, bool brand, bo
         });
     }
     const std::optional<QVariant> closed = co_await std::move(shown);
+    // Dismissed, or gone with its window (the editor too, then): nothing to release or save, and
+    // nothing left to wait for.
+    if (!guard || !closed || !*result)
+        co_return;
     // The dialog's fields are released a moment after it closed, before anything is saved.
     QCoro::Task<void> waiting = KTimers::sleep(monthly_forecast::kReleaseDelay);
     co_await std::move(waiting);
