@@ -1,5 +1,4 @@
 #include "request_test_env.h"
-#include "settle.h"
 
 #include "screens/approvals/approvals_screen.h"
 #include "screens/requests/requests.h"
