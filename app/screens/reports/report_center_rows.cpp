@@ -270,6 +270,7 @@ int rcTagPart(RcRowLayout &out, const RcRowContext &context, int left, int top, 
     part.kind = RcPart::Tag;
     part.name = QStringLiteral("tag");
     part.text = QString::number(context.tag->id);
+    part.spoken = rcpaint::tagSpoken(*context.tag);
     part.rect = QRect(QPoint(left, top + gap), rcTagSize(*context.tag));
     out.parts.append(part);
     return part.rect.bottom() + 1;
@@ -602,6 +603,13 @@ QSize tagSize(const KRequestTag &tag)
     const QSize size = chip.sizeHint();
     sizes.insert(key, size);
     return size;
+}
+
+QString tagSpoken(const KRequestTag &tag)
+{
+    QStringList spoken{tag.kindLabel, tag.label};
+    spoken.removeAll(QString());
+    return spoken.join(QLatin1Char(' '));
 }
 
 QPixmap tagPixmap(const KRequestTag &tag, qreal ratio)
@@ -991,6 +999,52 @@ QRect RcPaintedRowsView::partRect(int row, const QString &name) const
     return part ? part->rect.translated(rect.topLeft()) : QRect();
 }
 
+QList<KPaintedRowsAccess::Part> RcPaintedRowsView::accessibleParts(int row) const
+{
+    QList<Part> parts;
+    if (!m_source)
+        return parts;
+    const QRect rect = visualRect(model()->index(row, 0));
+    if (!rect.isValid())
+        return parts;
+    const RcRowLayout layout = m_source->layoutOf(row, rect.width());
+    for (const RcPart &part : layout.parts) {
+        const bool check = part.name == u"check";
+        if (!check && part.kind != RcPart::Toggle && part.kind != RcPart::Tag)
+            continue;
+        Part shown;
+        shown.name = part.spoken.isEmpty() ? part.text : part.spoken;
+        shown.rect = part.rect.translated(rect.topLeft());
+        shown.checkable = check;
+        shown.checked = check && checkedAt(row);
+        parts.append(shown);
+    }
+    return parts;
+}
+
+void RcPaintedRowsView::accessiblePress(int row, int part)
+{
+    if (row < 0 || row >= model()->rowCount())
+        return;
+    if (part < 0) {
+        pressPart(row, {});
+        return;
+    }
+    // The same walk as `accessibleParts`, to find the part's name.
+    const QRect rect = visualRect(model()->index(row, 0));
+    if (!m_source || !rect.isValid())
+        return;
+    int at = 0;
+    for (const RcPart &shown : m_source->layoutOf(row, rect.width()).parts) {
+        if (shown.name != u"check" && shown.kind != RcPart::Toggle && shown.kind != RcPart::Tag)
+            continue;
+        if (at++ == part) {
+            pressPart(row, shown.name);
+            return;
+        }
+    }
+}
+
 void RcPaintedRowsView::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
@@ -1022,7 +1076,7 @@ void RcRowsView::mouseReleaseEvent(QMouseEvent *event)
         return;
     const QRect toggle = partRect(index.row(), QStringLiteral("toggle"));
     if (toggle.contains(event->position().toPoint())) {
-        m_model->toggleOriginal(index.row());
+        pressPart(index.row(), QStringLiteral("toggle"));
         return;
     }
     if (m_model->mode() == RcRowMode::Card) {
@@ -1031,7 +1085,15 @@ void RcRowsView::mouseReleaseEvent(QMouseEvent *event)
         if (!rect.contains(event->position().toPoint()))
             return;
     }
-    Q_EMIT opened(index.row());
+    pressPart(index.row(), {});
+}
+
+void RcRowsView::pressPart(int row, const QString &name)
+{
+    if (name == u"toggle")
+        m_model->toggleOriginal(row);
+    else
+        Q_EMIT opened(row); // the row and its tag chip open the report
 }
 
 void RcRowsView::keyPressEvent(QKeyEvent *event)

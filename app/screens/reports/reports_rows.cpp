@@ -89,6 +89,7 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     if (kjson::isTrue(kjson::at(row, "bulk_confirmable"))) {
         out.parts.append(
             rtPart(RcPart::Icon, QStringLiteral("check"), QRect(x, y, kRtCheck, kRtCheck)));
+        out.parts.last().spoken = QStringLiteral("#") + kjson::str(row, "id");
         x += kRtCheck + 8;
     }
     RcPart pill = rcpaint::statusPill(row, inner / 2);
@@ -126,6 +127,7 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
         RcPart tag = rtPart(RcPart::Tag, QStringLiteral("tag"),
                             QRect(QPoint(), rcpaint::tagSize(*context.tag)));
         tag.text = QString::number(context.tag->id);
+        tag.spoken = rcpaint::tagSpoken(*context.tag);
         tag.rect.setWidth(std::min(tag.rect.width(), inner));
         chips.append(tag);
     }
@@ -214,9 +216,11 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
         const QRect c = cell(0);
         // The check box's place is kept in every row so that the numbers line up.
         const int x = c.left() + kRtCheck + 6;
-        if (kjson::isTrue(kjson::at(row, "bulk_confirmable")))
+        if (kjson::isTrue(kjson::at(row, "bulk_confirmable"))) {
             out.parts.append(rtPart(RcPart::Icon, QStringLiteral("check"),
                                     QRect(c.left(), top, kRtCheck, kRtCheck)));
+            out.parts.last().spoken = QStringLiteral("#") + kjson::str(row, "id");
+        }
         const int w = std::max(10, c.right() - x);
         out.parts.append(rcpaint::text(QStringLiteral("id"),
                                        QStringLiteral("#") + kjson::str(row, "id"), bold, kRtBlue,
@@ -260,6 +264,7 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
             RcPart tag = rtPart(RcPart::Tag, QStringLiteral("tag"),
                                 QRect(QPoint(c.left(), y + 4), rcpaint::tagSize(*context.tag)));
             tag.text = QString::number(context.tag->id);
+            tag.spoken = rcpaint::tagSpoken(*context.tag);
             out.parts.append(tag);
             y = tag.rect.bottom() + 1;
         }
@@ -671,21 +676,36 @@ void ReportsRowsView::mouseReleaseEvent(QMouseEvent *event)
     const int row = index.row();
     // A little room around the check box, for a finger.
     if (partRect(row, QStringLiteral("check")).adjusted(-6, -6, 6, 6).contains(at)) {
-        toggleAt(row);
+        pressPart(row, QStringLiteral("check"));
         return;
     }
-    if (partRect(row, QStringLiteral("toggle")).contains(at)) {
-        m_model->toggleOriginal(row);
-        return;
-    }
-    if (partRect(row, QStringLiteral("tag")).contains(at)) {
-        Q_EMIT tagOpened(m_model->idAt(row));
-        return;
+    for (const QString &name : {QStringLiteral("toggle"), QStringLiteral("tag")}) {
+        if (partRect(row, name).contains(at)) {
+            pressPart(row, name);
+            return;
+        }
     }
     if (m_model->mode() == ReportsRowMode::Card &&
         !visualRect(index).adjusted(0, 0, 0, -kRtCardGap).contains(at))
         return; // the gap under a card belongs to no card
-    Q_EMIT opened(m_model->idAt(row));
+    pressPart(row, {});
+}
+
+void ReportsRowsView::pressPart(int row, const QString &name)
+{
+    if (name == u"check")
+        toggleAt(row);
+    else if (name == u"toggle")
+        m_model->toggleOriginal(row);
+    else if (name == u"tag")
+        Q_EMIT tagOpened(m_model->idAt(row));
+    else
+        Q_EMIT opened(m_model->idAt(row));
+}
+
+bool ReportsRowsView::checkedAt(int row) const
+{
+    return m_model->selected(m_model->idAt(row));
 }
 
 void ReportsRowsView::keyPressEvent(QKeyEvent *event)

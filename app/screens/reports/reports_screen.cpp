@@ -518,11 +518,15 @@ QWidget *ReportsScreen::resultsCard()
         searchRow->addWidget(m_search, 1);
     }
     m_search->show();
-    auto *go = new QPushButton(m_wide ? page.filterLabel(QStringLiteral("search")) : QString());
+    // The server names the button; without its word it keeps the shared one.
+    QString searchLabel = page.filterLabel(QStringLiteral("search"));
+    if (searchLabel.isEmpty())
+        searchLabel = S::t(QStringLiteral("common_search"));
+    auto *go = new QPushButton(m_wide ? searchLabel : QString());
     go->setObjectName(QStringLiteral("reports-search-go"));
     go->setIcon(KIcons::named(QStringLiteral("search"), m_wide ? Qt::white : KTone::kChosen));
-    go->setToolTip(page.filterLabel(QStringLiteral("search")));
-    go->setAccessibleName(page.filterLabel(QStringLiteral("search")));
+    go->setToolTip(searchLabel);
+    go->setAccessibleName(searchLabel);
     go->setCursor(Qt::PointingHandCursor);
     go->setStyleSheet(
         m_wide ? QStringLiteral(
@@ -542,7 +546,7 @@ QWidget *ReportsScreen::resultsCard()
     reload->setAutoRaise(true);
     reload->setCursor(Qt::PointingHandCursor);
     reload->setToolTip(QStringLiteral("F5"));
-    reload->setAccessibleName(QStringLiteral("F5"));
+    reload->setAccessibleName(S::t(QStringLiteral("common_refresh")));
     connect(reload, &QToolButton::clicked, this, &ReportsScreen::refresh);
     searchRow->addWidget(reload);
     if (m_wide)
