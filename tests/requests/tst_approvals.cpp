@@ -127,6 +127,18 @@ private Q_SLOTS:
         QVERIFY(button("appr_reject_overtime_2")->isEnabled());
     }
 
+    // A screen reader finds a name on every control of the inbox it can press: the kinds, the
+    // cards and their decisions.
+    void everyControlReadsAName()
+    {
+        serve(kSummary);
+        ApprovalsScreen *screen = open();
+        QVERIFY(!screen->shownItems().isEmpty());
+        const QStringList unnamed = kUnnamedControls(screen);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        QVERIFY(!kNamedControls(screen).isEmpty());
+    }
+
     void approvingAPurchaseSendsItsDates()
     {
         serve(kSummary);
