@@ -1,4 +1,5 @@
 #include "screens/reports/report_center_screen.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -38,9 +39,6 @@
 namespace {
 
 constexpr int kRcQueuePanelWidth = 250;
-constexpr QColor kRcQueueBlue = KTone::kChosen;
-constexpr QColor kRcQueueSlate = KRole::kTextSecondary;
-constexpr QColor kRcOriginBorder = KTone::kNavy;
 
 // A queue of the wide panel: icon tile, label, count pill; the chosen one pale blue and bold.
 class RcQueueRow final : public KTappable {
@@ -59,8 +57,8 @@ public:
         auto *tileBox = new QHBoxLayout(tile);
         tileBox->setContentsMargins(0, 0, 0, 0);
         tileBox->addWidget(
-            new RFa(kjson::str(queue, "icon"), 13, chosen ? kRcQueueBlue : kRcQueueSlate), 0,
-            Qt::AlignCenter);
+            new RFa(kjson::str(queue, "icon"), 13, chosen ? reportspal::kLink : reportspal::kSlate),
+            0, Qt::AlignCenter);
         row->addWidget(tile);
         auto *label = new KKitLabel(kjson::str(queue, "label"), 13,
                                     chosen ? QFont::ExtraBold : QFont::DemiBold, KTheme::kInk);
@@ -70,7 +68,7 @@ public:
         row->addWidget(label, 1);
         const QString count = kjson::str(queue, "count");
         auto *pill = new KKitLabel(count.isEmpty() ? QStringLiteral("0") : count, 11.5, QFont::Bold,
-                                   kRcQueueSlate);
+                                   reportspal::kSlate);
         pill->setObjectName(QStringLiteral("report-center-queue-count"));
         pill->setTextFormat(Qt::PlainText);
         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -115,11 +113,11 @@ public:
         column->setSpacing(2);
         auto *head = new QHBoxLayout;
         head->setSpacing(6);
-        auto *icon = new RFa(kjson::str(origin, "icon"), 13, kRcQueueSlate);
+        auto *icon = new RFa(kjson::str(origin, "icon"), 13, reportspal::kSlate);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         head->addWidget(icon);
         auto *label =
-            new KKitLabel(kjson::str(origin, "label"), 12.5, QFont::DemiBold, kRcQueueSlate);
+            new KKitLabel(kjson::str(origin, "label"), 12.5, QFont::DemiBold, reportspal::kSlate);
         label->setTextFormat(Qt::PlainText);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -158,7 +156,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_chosen ? kRcOriginBorder : KRole::kBorder, m_chosen ? 1.5 : 1));
+        p.setPen(QPen(m_chosen ? reportspal::kNavy : KRole::kBorder, m_chosen ? 1.5 : 1));
         p.setBrush(m_chosen ? KRole::kSurfaceMuted : KTheme::kSurface);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
         paintFeedback(p);

@@ -1,6 +1,7 @@
 // The search panel of the report center: the search row, and behind the filters switch the
 // period shortcuts, type, reporter, dates, sort and the apply and clear buttons.
 #include "screens/reports/report_center_screen.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/detach.h"
 #include "l10n/s.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr QColor kRcsNavy = KTone::kNavy;
 constexpr int kRcsTwoColumnsFrom = 560;
 
 // The five filter fields: two columns from 560 pixels of the panel's inner width, else one.
@@ -242,9 +242,9 @@ QWidget *ReportCenterScreen::searchCard()
     auto *end = new QHBoxLayout(trailing);
     end->setContentsMargins(0, 0, 0, 0);
     end->setSpacing(8);
-    auto *total =
-        new KMetaChip({QString::number(kjson::integer(kjson::at(*m_page, "total"))),
-                       KIcons::named(QStringLiteral("storage"), KTone::kChosen), KTone::kChosen});
+    auto *total = new KMetaChip({QString::number(kjson::integer(kjson::at(*m_page, "total"))),
+                                 KIcons::named(QStringLiteral("storage"), reportspal::kLink),
+                                 reportspal::kLink});
     total->setObjectName(QStringLiteral("report-center-total"));
     end->addWidget(total);
     auto *toggle = new QToolButton;

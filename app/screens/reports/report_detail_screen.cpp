@@ -1,4 +1,5 @@
 #include "screens/reports/report_detail_screen.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -438,7 +439,7 @@ QWidget *ReportDetailScreen::hero()
 {
     const kjson::Object rep = report();
     const bool incident = kjson::str(rep, "type") == u"incident";
-    const QColor accent = rdetCss(rep, "status_color", kReportSlate);
+    const QColor accent = rdetCss(rep, "status_color", reportspal::kSlate);
     KPageHeroParams params;
     params.icon = KIcons::named(
         incident ? QStringLiteral("warning_amber") : QStringLiteral("description"), accent);
@@ -485,9 +486,9 @@ QWidget *ReportDetailScreen::hero()
         flow->addWidget(chip);
     }
     if (!kjson::str(rep, "open_age").isEmpty()) {
-        auto *age =
-            new KMetaChip({kjson::str(rep, "open_age"),
-                           KIcons::named(QStringLiteral("schedule"), kReportSlate), std::nullopt});
+        auto *age = new KMetaChip({kjson::str(rep, "open_age"),
+                                   KIcons::named(QStringLiteral("schedule"), reportspal::kSlate),
+                                   std::nullopt});
         age->setObjectName(QStringLiteral("report-detail-age"));
         flow->addWidget(age);
     }
@@ -806,7 +807,7 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
                 new KKitLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted));
         row->addLayout(texts, 1);
         const QColor tone =
-            kjson::str(task, "status") == u"done" ? KRole::kSuccess : KTone::kChosen;
+            kjson::str(task, "status") == u"done" ? KRole::kSuccess : reportspal::kLink;
         row->addWidget(new KMetaChip({kjson::str(task, "status_label"), {}, tone}), 0,
                        Qt::AlignTop);
         const qint64 taskId = kjson::integer(task, "id");
@@ -912,7 +913,7 @@ QWidget *ReportDetailScreen::historyPanel()
                 new KKitLabel(kjson::str(row, "actor_role"), 12, QFont::Normal, KTheme::kMuted));
         line->addLayout(who, 1);
         line->addWidget(new RStatusPill(kjson::str(row, "status_label"),
-                                        rdetCss(row, "status_color", kReportSlate), true),
+                                        rdetCss(row, "status_color", reportspal::kSlate), true),
                         0, Qt::AlignVCenter);
         line->addWidget(new KKitLabel(kjson::str(row, "at"), 12, QFont::Normal, KTheme::kMuted), 0,
                         Qt::AlignVCenter);

@@ -1,4 +1,5 @@
 #include "screens/reports/report_panel.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/api_error.h"
 #include "core/detach.h"
@@ -27,9 +28,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr QColor kRpconfGreen = KRole::kSuccess;
-constexpr QColor kRpconfRed = KRole::kDanger;
 
 // One report action; failures that the action helper lets through count as refusals without
 // a message.
@@ -131,8 +129,8 @@ QWidget *ReportPanelHome::confirmBox()
     box->setStyleSheet(
         QStringLiteral(
             "#report-panel-confirm-box{background:%1;border:1px solid %2;border-radius:12px;}")
-            .arg(kWithAlpha(kRpconfGreen, pal.dark ? 0.16 : 0.07).name(QColor::HexArgb),
-                 kWithAlpha(kRpconfGreen, pal.dark ? 0.45 : 0.3).name(QColor::HexArgb)));
+            .arg(kWithAlpha(reportspal::kDone, pal.dark ? 0.16 : 0.07).name(QColor::HexArgb),
+                 kWithAlpha(reportspal::kDone, pal.dark ? 0.45 : 0.3).name(QColor::HexArgb)));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(8);
@@ -153,7 +151,8 @@ QWidget *ReportPanelHome::confirmBox()
     yes->setStyleSheet(
         QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:10px;"
                        "padding:6px 12px;font-weight:700;}QPushButton:disabled{background:%2;}")
-            .arg(kRpconfGreen.name(), kWithAlpha(kRpconfGreen, 0.45).name(QColor::HexArgb)));
+            .arg(reportspal::kDone.name(),
+                 kWithAlpha(reportspal::kDone, 0.45).name(QColor::HexArgb)));
     connect(yes, &QPushButton::clicked, this,
             [this] { kDetach(confirm(), QStringLiteral("confirming a report")); });
     auto *no = new QPushButton(KIcons::named(QStringLiteral("replay"), pal.text()),
@@ -410,7 +409,7 @@ void ReportPanelHome::showReopenError()
                            "%3;border-radius:12px;padding:4px 6px;}")
                 .arg(pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_MIST_GREY),
                      pal.text().name(),
-                     m_reopenError.isEmpty() ? pal.line().name() : kRpconfRed.name()));
+                     m_reopenError.isEmpty() ? pal.line().name() : reportspal::kProblem.name()));
     }
 }
 
@@ -487,7 +486,7 @@ QWidget *ReportPanelHome::pellixReopen()
     inner->setContentsMargins(12, 9, 12, 9);
     inner->setSpacing(4);
     inner->addWidget(
-        new KKitLabel(QStringLiteral("Pellix"), 11.5, QFont::Bold, kReportPanelAccent));
+        new KKitLabel(QStringLiteral("Pellix"), 11.5, QFont::Bold, reportspal::kPanelAccent));
     auto *ask =
         new KKitLabel(t(QStringLiteral("rpanel_pellix_reopen")), 14, QFont::Normal, pal.text());
     ask->setWordWrap(true);
@@ -537,8 +536,8 @@ QWidget *ReportPanelHome::pellixReopen()
     send->setCursor(Qt::PointingHandCursor);
     send->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:none;border-radius:22px;}"
                                        "QPushButton:disabled{background:%2;}")
-                            .arg(kReportPanelAccent.name(),
-                                 kWithAlpha(kReportPanelAccent, 0.45).name(QColor::HexArgb)));
+                            .arg(reportspal::kPanelAccent.name(),
+                                 kWithAlpha(reportspal::kPanelAccent, 0.45).name(QColor::HexArgb)));
     auto *ring = new KLoading(18, Qt::white, send);
     ring->setGeometry(13, 13, 18, 18);
     ring->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -546,7 +545,7 @@ QWidget *ReportPanelHome::pellixReopen()
             [this] { kDetach(sendReopen(), QStringLiteral("reopening a report")); });
     line->addWidget(send, 0, Qt::AlignBottom);
     barColumn->addLayout(line);
-    auto *error = new KKitLabel(QString(), 12, QFont::Normal, kRpconfRed);
+    auto *error = new KKitLabel(QString(), 12, QFont::Normal, reportspal::kProblem);
     error->setObjectName(QStringLiteral("report-panel-reopen-error"));
     error->setWordWrap(true);
     barColumn->addWidget(error);

@@ -1,4 +1,5 @@
 #include "screens/reports/reports_screen.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -68,10 +69,6 @@ QWidget *plainCard(const QString &name, QLayout *layout)
     card->setLayout(layout);
     return card;
 }
-
-constexpr QColor kBlue = KTone::kChosen;
-constexpr QColor kBlueFill = KTone::kChosenFill;
-constexpr QColor kGreyFill = KRole::kSurfaceMuted;
 
 } // namespace
 
@@ -356,9 +353,10 @@ QWidget *ReportsScreen::wideHeader()
     auto *tile = new QLabel;
     tile->setFixedSize(44, 44);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("background:" KCSS_CHOSEN_FILL ";border-radius:12px;"));
+    tile->setStyleSheet(
+        QStringLiteral("background:" KCSS_REPORTS_LINK_FILL ";border-radius:12px;"));
     tile->setPixmap(
-        KIcons::pixmap(QStringLiteral("inbox"), 24, KTone::kChosen, devicePixelRatioF()));
+        KIcons::pixmap(QStringLiteral("inbox"), 24, reportspal::kLink, devicePixelRatioF()));
     row->addWidget(tile, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -375,8 +373,8 @@ QWidget *ReportsScreen::wideHeader()
         b->setStyleSheet(
             primary
                 ? QStringLiteral("QPushButton{min-height:36px;max-height:36px;padding-top:0;"
-                                 "padding-bottom:0;background:" KCSS_CHOSEN ";color:" KCSS_SURFACE
-                                 ";border:none;"
+                                 "padding-bottom:0;background:" KCSS_REPORTS_LINK
+                                 ";color:" KCSS_SURFACE ";border:none;"
                                  "border-radius:10px;padding-left:14px;padding-right:14px;font-"
                                  "size:14px;font-weight:700;}")
                 : QStringLiteral(
@@ -454,7 +452,7 @@ QWidget *ReportsScreen::rail()
         button->setChecked(chosen);
         button->setCursor(Qt::PointingHandCursor);
         if (!folder.icon.isEmpty())
-            button->setIcon(KIcons::of(folder.icon, chosen ? KTone::kChosen : KTheme::kSlate));
+            button->setIcon(KIcons::of(folder.icon, chosen ? reportspal::kLink : KTheme::kSlate));
         button->setStyleSheet(QStringLiteral(
             "QPushButton{min-height:0;text-align:left;background:transparent;color:" KCSS_TEXT_BODY
             ";border:"
@@ -462,12 +460,12 @@ QWidget *ReportsScreen::rail()
             "padding:8px "
             "10px;font-size:14px;font-weight:500;}QPushButton:hover{background:" KCSS_SURFACE_MUTED
             ";}"
-            "QPushButton:checked{background:" KCSS_CHOSEN_FILL ";color:" KCSS_CHOSEN
+            "QPushButton:checked{background:" KCSS_REPORTS_LINK_FILL ";color:" KCSS_REPORTS_LINK
             ";font-weight:700;}"));
         auto *line = new QHBoxLayout(button);
         line->setContentsMargins(0, 0, 10, 0);
         line->addStretch(1);
-        auto *badge = new ReportsCountPill(QString(), KTheme::kSlate, kGreyFill);
+        auto *badge = new ReportsCountPill(QString(), KTheme::kSlate, reportspal::kQuietFill);
         line->addWidget(badge, 0, Qt::AlignVCenter);
         m_railRows.append({button, badge});
         connect(button, &QPushButton::clicked, this, [this, key = folder.key] {
@@ -501,7 +499,7 @@ QWidget *ReportsScreen::resultsCard()
     m_folderTitle = plainLabel(QString(), 17, QFont::ExtraBold, KTheme::kInk);
     m_folderTitle->setObjectName(QStringLiteral("reports-folder-title"));
     title->addWidget(m_folderTitle);
-    m_total = new ReportsCountPill(QString(), kBlue, kBlueFill);
+    m_total = new ReportsCountPill(QString(), reportspal::kLink, reportspal::kLinkFill);
     m_total->setObjectName(QStringLiteral("reports-total"));
     title->addWidget(m_total, 0, Qt::AlignVCenter);
     title->addStretch(1);
@@ -524,18 +522,18 @@ QWidget *ReportsScreen::resultsCard()
         searchLabel = S::t(QStringLiteral("common_search"));
     auto *go = new QPushButton(m_wide ? searchLabel : QString());
     go->setObjectName(QStringLiteral("reports-search-go"));
-    go->setIcon(KIcons::named(QStringLiteral("search"), m_wide ? Qt::white : KTone::kChosen));
+    go->setIcon(KIcons::named(QStringLiteral("search"), m_wide ? Qt::white : reportspal::kLink));
     go->setToolTip(searchLabel);
     go->setAccessibleName(searchLabel);
     go->setCursor(Qt::PointingHandCursor);
     go->setStyleSheet(
         m_wide ? QStringLiteral(
                      "QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-bottom:0;"
-                     "background:" KCSS_CHOSEN ";color:" KCSS_SURFACE
+                     "background:" KCSS_REPORTS_LINK ";color:" KCSS_SURFACE
                      ";border:none;border-radius:10px;"
                      "padding-left:14px;padding-right:14px;font-size:14px;font-weight:700;}")
                : QStringLiteral("QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-"
-                                "bottom:0;background:" KCSS_CHOSEN_FILL
+                                "bottom:0;background:" KCSS_REPORTS_LINK_FILL
                                 ";border:none;border-radius:10px;"
                                 "padding-left:10px;padding-right:10px;}"));
     connect(go, &QPushButton::clicked, this, &ReportsScreen::refresh);
@@ -658,9 +656,10 @@ void ReportsScreen::updateFrame()
         auto [button, badge] = m_railRows.at(i);
         button->setChecked(chosen);
         if (!folder.icon.isEmpty())
-            button->setIcon(KIcons::of(folder.icon, chosen ? kBlue : KTheme::kSlate));
+            button->setIcon(KIcons::of(folder.icon, chosen ? reportspal::kLink : KTheme::kSlate));
         badge->setText(QString::number(folder.count.value_or(0)));
-        badge->setColours(chosen ? kBlue : KTheme::kSlate, chosen ? kBlueFill : kGreyFill);
+        badge->setColours(chosen ? reportspal::kLink : KTheme::kSlate,
+                          chosen ? reportspal::kLinkFill : reportspal::kQuietFill);
     }
     const ReportsFolder *folder = page.folder(m_query.folder);
     m_folderTitle->setText(folder ? folder->label : QString());

@@ -1,4 +1,5 @@
 #include "screens/reports/request_tags.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/session.h"
 #include "l10n/s.h"
@@ -47,7 +48,7 @@ struct RoadmapPal {
     }
     [[nodiscard]] QColor blue() const
     {
-        return dark ? kMixed(KTone::kChosen, Qt::white, 0.35) : KTone::kChosen;
+        return dark ? kMixed(reportspal::kLink, Qt::white, 0.35) : reportspal::kLink;
     }
     [[nodiscard]] QColor grey() const
     {
@@ -157,7 +158,7 @@ QPair<QColor, QColor> requestKindColors(const QString &kind, KBrightness brightn
 {
     QColor base = KRole::kTextSecondary;
     if (kind == u"NEW")
-        base = KTone::kChosen;
+        base = reportspal::kLink;
     else if (kind == u"UPGRADE")
         base = KTone::kTeal600;
     else if (kind == u"FIX")
