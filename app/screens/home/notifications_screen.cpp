@@ -1,4 +1,5 @@
 #include "screens/home/notifications_screen.h"
+#include "screens/home/home_palette.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -85,9 +86,9 @@ protected:
             p.fillPath(shadow, kCssColor(KCSS_TEXT, 0x0D));
             QLinearGradient fill(r.topLeft(), r.topRight());
             fill.setColorAt(0, Qt::white);
-            fill.setColorAt(1, KTone::kSkyWash);
+            fill.setColorAt(1, homepal::kUnreadTo);
             p.fillPath(shape, fill);
-            p.setPen(QPen(kCssColor(KCSS_BLUE_500, 0x38), 1));
+            p.setPen(QPen(homepal::kUnreadLine, 1));
         }
         p.drawPath(shape);
         if (m_onTap && underMouse())
@@ -775,9 +776,9 @@ QWidget *NotificationsScreen::row(qsizetype index)
         const QString name = khome::text(*actor, "name");
         auto *avatar = new KPersonAvatar(khome::text(*actor, "photo_url"),
                                          name.isEmpty() ? QStringLiteral("?") : name, 20,
-                                         KTone::kIndigo900, KTone::kIndigo200);
+                                         homepal::kActorAvatarInk, homepal::kActorAvatarFill);
         QWidget *chip = notifChip(khome::text(*actor, "label") + QStringLiteral(": ") + name,
-                                  QString(), KTone::kIndigo50, KTone::kIndigo800, avatar);
+                                  QString(), homepal::kActorFill, homepal::kActorInk, avatar);
         chip->setObjectName(QStringLiteral("notif_actor"));
         flow->addWidget(chip);
     }
