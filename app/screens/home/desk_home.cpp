@@ -17,6 +17,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -330,7 +331,7 @@ QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, b
                              QFont::Bold, homepal::kInk),
                        1);
     layout->addWidget(head);
-    layout->addSpacing(4);
+    layout->addSpacing(KTheme::kSpaceXs);
     if (rows.isEmpty()) {
         auto *empty =
             new KHomeText(khome::text(attention, urgent ? "urgent_empty" : "normal_empty"), 13,

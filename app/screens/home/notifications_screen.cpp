@@ -30,6 +30,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "ui/views/reader_translation_row.h"
 
 #include <QComboBox>
@@ -221,7 +222,7 @@ void NotificationsScreen::buildFrame()
     m_filters = new QWidget;
     m_filterGrid = new QGridLayout(m_filters);
     m_filterGrid->setContentsMargins(0, 0, 0, 0);
-    m_filterGrid->setSpacing(8);
+    m_filterGrid->setSpacing(KTheme::kSpaceS);
     m_search = new KSearchField;
     m_search->setObjectName(QStringLiteral("notif_search"));
     connect(m_search, &KSearchField::changed, this, [this] {

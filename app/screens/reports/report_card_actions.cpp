@@ -225,7 +225,7 @@ QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult r
     texts->addWidget(hint);
     texts->addStretch(1);
     column->addWidget(new KContentScroll(body, content), 1);
-    column->addSpacing(16);
+    column->addSpacing(KTheme::kSpaceL);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -251,7 +251,7 @@ ReportCenterScreen::ReportCenterScreen(bool embedded, QString initialScope,
     content->setObjectName(QStringLiteral("report-center-content"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(14, 14, 14, 24);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     auto *heroHost = new QWidget;
     m_heroBox = new QVBoxLayout(heroHost);
     m_heroBox->setContentsMargins(0, 0, 0, 0);
@@ -273,7 +273,7 @@ ReportCenterScreen::ReportCenterScreen(bool embedded, QString initialScope,
     auto *topHost = new QWidget;
     m_topBox = new QVBoxLayout(topHost);
     m_topBox->setContentsMargins(0, 0, 0, 12);
-    m_topBox->setSpacing(12);
+    m_topBox->setSpacing(KTheme::kSpaceM);
     mainColumn->addWidget(topHost);
     m_tableHeadHost = new QWidget;
     m_tableHeadBox = new QVBoxLayout(m_tableHeadHost);
@@ -285,7 +285,7 @@ ReportCenterScreen::ReportCenterScreen(bool embedded, QString initialScope,
     auto *bottomHost = new QWidget;
     m_bottomBox = new QVBoxLayout(bottomHost);
     m_bottomBox->setContentsMargins(0, 12, 0, 0);
-    m_bottomBox->setSpacing(12);
+    m_bottomBox->setSpacing(KTheme::kSpaceM);
     mainColumn->addWidget(bottomHost);
     split->addWidget(main, 1);
     column->addLayout(split);
@@ -751,7 +751,7 @@ QWidget *ReportCenterScreen::queuePanel()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     const QString hint = kjson::str(*m_page, "queues_hint");
     if (!hint.isEmpty()) {
         auto *line = new KKitLabel(hint, 11.5, QFont::Normal, KTheme::kHint);
@@ -784,7 +784,7 @@ QWidget *ReportCenterScreen::origins(int perRow)
     box->setObjectName(QStringLiteral("report-center-origins"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     if (!hint.isEmpty()) {
         auto *line = new KKitLabel(hint, 12, QFont::DemiBold, KTheme::kSlate);
         line->setTextFormat(Qt::PlainText);

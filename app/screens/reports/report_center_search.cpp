@@ -140,7 +140,7 @@ QWidget *rcsLabelled(const QString &label, QWidget *field)
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     column->addWidget(new KFieldLabel(label, false));
     column->addWidget(field);
     return box;
@@ -178,7 +178,7 @@ QWidget *ReportCenterScreen::searchCard()
     column->setSpacing(10);
 
     auto *row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     m_search->setPlaceholderText(l(QStringLiteral("search_placeholder")));
     m_search->setParent(body);
     m_search->show();
@@ -241,7 +241,7 @@ QWidget *ReportCenterScreen::searchCard()
     auto *trailing = new QWidget;
     auto *end = new QHBoxLayout(trailing);
     end->setContentsMargins(0, 0, 0, 0);
-    end->setSpacing(8);
+    end->setSpacing(KTheme::kSpaceS);
     auto *total = new KMetaChip({QString::number(kjson::integer(kjson::at(*m_page, "total"))),
                                  KIcons::named(QStringLiteral("storage"), reportspal::kLink),
                                  reportspal::kLink});

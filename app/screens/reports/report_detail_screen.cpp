@@ -376,7 +376,7 @@ void ReportDetailScreen::rebuild()
         scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         column->addWidget(hero());
         auto *row = new QHBoxLayout;
-        row->setSpacing(16);
+        row->setSpacing(KTheme::kSpaceL);
         auto *left = new QWidget;
         left->setObjectName(QStringLiteral("report-detail-left"));
         left->setFixedWidth(kRdetLeftColumn);
@@ -504,7 +504,7 @@ QWidget *ReportDetailScreen::hero()
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(KTheme::kSpaceS);
     layout->addWidget(heroView);
     layout->addWidget(chips);
     return box;
@@ -844,7 +844,7 @@ QWidget *ReportDetailScreen::resolutionPanel()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     if (!name.isEmpty()) {
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
@@ -937,7 +937,7 @@ QWidget *ReportDetailScreen::reporterCard()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *head = new QHBoxLayout;
-    head->setSpacing(12);
+    head->setSpacing(KTheme::kSpaceM);
     head->addWidget(new RAvatar(kjson::str(reporter, "name"), kjson::str(reporter, "photo"), 22), 0,
                     Qt::AlignTop);
     auto *who = new QVBoxLayout;
@@ -958,7 +958,7 @@ QWidget *ReportDetailScreen::reporterCard()
             new KKitLabel(parts.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted));
     head->addLayout(who, 1);
     column->addLayout(head);
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
 
     const auto row = [&](const QString &caption, QWidget *value) {
         column->addWidget(rdetDivider());

@@ -224,7 +224,7 @@ QWidget *ReportDetailScreen::workflowCard()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     if (awaiting) {
         QString text;
         QColor colour = reportspal::kLink;
@@ -265,7 +265,7 @@ QWidget *ReportDetailScreen::workflowCard()
         column->addWidget(new KAlert(l(QStringLiteral("approve_hint")), reportspal::kWaiting,
                                      KIcons::named(QStringLiteral("rule"), reportspal::kWaiting)));
         auto *row = new QHBoxLayout;
-        row->setSpacing(8);
+        row->setSpacing(KTheme::kSpaceS);
         QPushButton *approve = track(rdetButton(l(QStringLiteral("approve")), {}, reportspal::kDone,
                                                 true, QStringLiteral("report-detail-approve")));
         QPushButton *decline =
@@ -304,7 +304,7 @@ QWidget *ReportDetailScreen::workflowCard()
             button->setMinimumHeight(38);
             auto *inside = new QHBoxLayout(button);
             inside->setContentsMargins(10, 0, 10, 0);
-            inside->setSpacing(8);
+            inside->setSpacing(KTheme::kSpaceS);
             auto *icon = new RFa(kjson::str(entry, "icon"), 13, colour);
             if (disabled) {
                 auto *dim = new QGraphicsOpacityEffect(icon);
@@ -496,7 +496,7 @@ QCoro::Task<void> ReportDetailScreen::reopen()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *hint = new KKitLabel(l(QStringLiteral("reopen_hint")), 13, QFont::Normal, KTheme::kMuted);
     hint->setWordWrap(true);
     column->addWidget(hint);
@@ -618,7 +618,7 @@ ReportDetailScreen::minutesDialog(int current, QString title, bool withNotes)
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     column->addWidget(
         new KKitLabel(l(QStringLiteral("minutes_label")), 13, QFont::Bold, KTheme::kText));
     auto *row = new QHBoxLayout;

@@ -21,6 +21,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -59,7 +60,7 @@ public:
         setObjectName(QStringLiteral("report-panel-toast"));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 10, 10, 10);
-        row->setSpacing(8);
+        row->setSpacing(KTheme::kSpaceS);
         auto *label = new KKitLabel(text, 13, QFont::DemiBold, Qt::white);
         label->setWordWrap(true);
         row->addWidget(label, 1);

@@ -15,6 +15,7 @@
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -133,7 +134,7 @@ QWidget *ReportPanelHome::confirmBox()
                  kWithAlpha(reportspal::kDone, pal.dark ? 0.45 : 0.3).name(QColor::HexArgb)));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 12);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *question =
         new KKitLabel(t(QStringLiteral("rpanel_confirm_ask")), 13, QFont::DemiBold, pal.text());
     question->setWordWrap(true);
@@ -142,7 +143,7 @@ QWidget *ReportPanelHome::confirmBox()
     wrap->setObjectName(QStringLiteral("report-panel-confirm-wrap"));
     auto *row = new QHBoxLayout(wrap);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     auto *yes = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
                                 t(QStringLiteral("rpanel_confirm_yes")));
     yes->setObjectName(QStringLiteral("report-panel-confirm-yes"));
@@ -459,7 +460,7 @@ QWidget *ReportPanelHome::pellixReopen()
     auto *content = new QWidget;
     auto *list = new QVBoxLayout(content);
     list->setContentsMargins(12, 12, 12, 12);
-    list->setSpacing(8);
+    list->setSpacing(KTheme::kSpaceS);
     // Caption and quote line up with the text of the assistant's bubble (avatar 28 + gap 8).
     constexpr int kIndent = 36;
     if (quote) {
@@ -478,13 +479,13 @@ QWidget *ReportPanelHome::pellixReopen()
         list->addLayout(quoteRow);
     }
     auto *bubbleRow = new QHBoxLayout;
-    bubbleRow->setSpacing(8);
+    bubbleRow->setSpacing(KTheme::kSpaceS);
     bubbleRow->addWidget(pellixAvatar(14), 0, Qt::AlignTop);
     auto *bubble = new RChatBubble(pal.dark ? KTone::kNavySlate : KTone::kSoftBlue, false);
     bubble->setObjectName(QStringLiteral("report-panel-pellix-ask"));
     auto *inner = new QVBoxLayout(bubble);
     inner->setContentsMargins(12, 9, 12, 9);
-    inner->setSpacing(4);
+    inner->setSpacing(KTheme::kSpaceXs);
     inner->addWidget(
         new KKitLabel(QStringLiteral("Pellix"), 11.5, QFont::Bold, reportspal::kPanelAccent));
     auto *ask =
@@ -504,9 +505,9 @@ QWidget *ReportPanelHome::pellixReopen()
     bar->setObjectName(QStringLiteral("report-panel-reopen-bar"));
     auto *barColumn = new QVBoxLayout(bar);
     barColumn->setContentsMargins(12, 8, 12, 12);
-    barColumn->setSpacing(4);
+    barColumn->setSpacing(KTheme::kSpaceXs);
     auto *line = new QHBoxLayout;
-    line->setSpacing(8);
+    line->setSpacing(KTheme::kSpaceS);
     auto *field = new QPlainTextEdit;
     field->setObjectName(QStringLiteral("report-panel-reopen-reason"));
     field->setPlaceholderText(t(QStringLiteral("rpanel_reopen_ph")));

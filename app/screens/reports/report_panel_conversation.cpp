@@ -23,6 +23,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -335,7 +336,7 @@ QWidget *ReportPanelHome::detailView()
     auto *switchRow = new QWidget;
     auto *segments = new QHBoxLayout(switchRow);
     segments->setContentsMargins(12, 10, 12, 6);
-    segments->setSpacing(4);
+    segments->setSpacing(KTheme::kSpaceXs);
     const QList<std::pair<QString, QString>> faces{
         {QStringLiteral("conv"), QStringLiteral("rpanel_tab_conversation")},
         {QStringLiteral("info"), QStringLiteral("rpanel_tab_details")}};
@@ -410,7 +411,7 @@ QWidget *ReportPanelHome::detailHeader(std::function<void()> onBack)
     titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(titleLabel);
     auto *line = new QHBoxLayout;
-    line->setSpacing(8);
+    line->setSpacing(KTheme::kSpaceS);
     line->addWidget(new KKitLabel(QStringLiteral("#") + QString::number(m_detailId), 12,
                                   QFont::Normal, pal.muted()));
     if (!reportMap.empty())
@@ -633,10 +634,10 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
     auto *item = new QWidget;
     auto *column = new QVBoxLayout(item);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     column->addWidget(nameLine(message, int(author), id));
     auto *row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     QWidget *face = nullptr;
     if (!isMine) {
         QWidget *picture = nullptr;
@@ -731,9 +732,9 @@ QWidget *ReportPanelHome::groupStrip()
     strip->setObjectName(QStringLiteral("report-panel-group"));
     auto *column = new QVBoxLayout(strip);
     column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *noteRow = new QHBoxLayout;
-    noteRow->setSpacing(8);
+    noteRow->setSpacing(KTheme::kSpaceS);
     noteRow->addWidget(
         new KIconView(KIcons::named(QStringLiteral("forum"), reportspal::kPanelAccent), 18,
                       reportspal::kPanelAccent),
@@ -749,7 +750,7 @@ QWidget *ReportPanelHome::groupStrip()
     wrap->setObjectName(QStringLiteral("report-panel-group-wrap"));
     auto *flow = new QHBoxLayout(wrap);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->setSpacing(4);
+    flow->setSpacing(KTheme::kSpaceXs);
     const QList<kjson::Object> members = rcard::maps(kjson::at(group, "members"));
     for (qsizetype i = 0; i < std::min<qsizetype>(6, members.size()); ++i) {
         const kjson::Object &member = members.at(i);
@@ -865,7 +866,7 @@ QWidget *ReportPanelHome::composer(const kjson::Object &reportMap)
         inner->addWidget(note);
     }
     auto *row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     auto *field = new QPlainTextEdit;
     field->setObjectName(QStringLiteral("report-panel-reply"));
     field->setPlaceholderText(t(QStringLiteral("rpanel_reply_ph")));

@@ -589,7 +589,7 @@ QWidget *ReportReplyCard::list(const QStringList &items, bool numbered, const QC
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     for (qsizetype i = 0; i < items.size(); ++i) {
         auto *row = new QHBoxLayout;
         row->setSpacing(0);
@@ -641,7 +641,7 @@ void ReportReplyCard::rebuild()
     m_body = kSwapBody(m_column, m_body);
     auto *column = static_cast<QVBoxLayout *>(m_body->layout());
     column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     const kjson::Object tab = activeTab();
 
     // State header.
@@ -651,7 +651,7 @@ void ReportReplyCard::rebuild()
     header->setObjectName(QStringLiteral("rcard-state"));
     auto *headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(14, 10, 12, 10);
-    headerColumn->setSpacing(4);
+    headerColumn->setSpacing(KTheme::kSpaceXs);
     auto *stateRow = new QHBoxLayout;
     stateRow->setSpacing(6);
     stateRow->addWidget(

@@ -438,7 +438,7 @@ QWidget *ReportsScreen::rail()
     host->setFixedWidth(kRailWidth);
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     KKitLabel *caption =
         plainLabel(S::t(QStringLiteral("desk_rep_rail")).toUpper(), 11, QFont::Bold, KTheme::kHint);
     caption->setContentsMargins(10, 0, 0, 4);
@@ -491,11 +491,11 @@ QWidget *ReportsScreen::resultsCard()
     const ReportsPage &page = *m_page;
     auto *column = new QVBoxLayout;
     column->setContentsMargins(14, 12, 14, 12);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     if (!page.resultsLabel.isEmpty())
         column->addWidget(plainLabel(page.resultsLabel.toUpper(), 11, QFont::Bold, KTheme::kHint));
     auto *title = new QHBoxLayout;
-    title->setSpacing(8);
+    title->setSpacing(KTheme::kSpaceS);
     m_folderTitle = plainLabel(QString(), 17, QFont::ExtraBold, KTheme::kInk);
     m_folderTitle->setObjectName(QStringLiteral("reports-folder-title"));
     title->addWidget(m_folderTitle);
@@ -506,7 +506,7 @@ QWidget *ReportsScreen::resultsCard()
     column->addLayout(title);
     m_search->setPlaceholderText(page.filterLabel(QStringLiteral("search_placeholder")));
     auto *searchRow = new QHBoxLayout;
-    searchRow->setSpacing(8);
+    searchRow->setSpacing(KTheme::kSpaceS);
     if (m_wide) {
         m_search->setFixedWidth(360);
         searchRow->addWidget(m_search);
@@ -700,14 +700,14 @@ void ReportsScreen::rebuild()
     page_->setSpacing(14);
     page_->addWidget(m_wide ? wideHeader() : hero());
     auto *split = new QHBoxLayout;
-    split->setSpacing(16);
+    split->setSpacing(KTheme::kSpaceL);
     page_->addLayout(split, 1);
     if (m_wide)
         split->addWidget(rail(), 0, Qt::AlignTop);
     auto *main = new QWidget;
     auto *column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     split->addWidget(main, 1);
     if (!m_wide)
         column->addWidget(folderTabs());
@@ -965,7 +965,7 @@ void ReportsScreen::rebuildBulkBar()
     if (!m_bulkConfirm) {
         auto *column = new QVBoxLayout(m_bulkBar);
         column->setContentsMargins(14, 10, 14, 10);
-        column->setSpacing(8);
+        column->setSpacing(KTheme::kSpaceS);
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
         column->addLayout(row);
@@ -1047,7 +1047,7 @@ QCoro::Task<bool> ReportsScreen::askBulk(int count)
     content->setObjectName(QStringLiteral("reports-bulk-ask"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 16);
-    column->setSpacing(16);
+    column->setSpacing(KTheme::kSpaceL);
     auto *question = plainLabel(reportsFill(m_page->label(QStringLiteral("bulk_ask")), {count}), 15,
                                 QFont::DemiBold, KTheme::kInk);
     question->setObjectName(QStringLiteral("reports-bulk-question"));

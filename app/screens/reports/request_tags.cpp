@@ -460,7 +460,7 @@ void KRequestRoadmapSheet::rebuild()
     const RoadmapPal pal{roadmapDark(m_brightness)};
     m_body = kSwapBody(m_column, m_body);
     auto *column = static_cast<QVBoxLayout *>(m_body->layout());
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     const KRequestTag &tag = m_detail ? m_detail->tag : m_tag;
 
     column->addWidget(
@@ -504,7 +504,7 @@ void KRequestRoadmapSheet::rebuild()
     if (m_detail && !m_detail->progressText.isEmpty())
         column->addWidget(sheetLine(m_detail->progressText, 13, QFont::Normal, pal.text(), m_body));
 
-    column->addSpacing(4);
+    column->addSpacing(KTheme::kSpaceXs);
     column->addWidget(
         sheetLine(text(QStringLiteral("timeline")), 14, QFont::Bold, pal.text(), m_body));
     if (m_loading) {
@@ -521,7 +521,7 @@ void KRequestRoadmapSheet::rebuild()
         column->addWidget(none);
     }
 
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto *close = new QPushButton(text(QStringLiteral("close")), m_body);

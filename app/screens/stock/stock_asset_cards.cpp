@@ -240,7 +240,7 @@ QCoro::Task<void> StockAssetCards::openAsset(kjson::Object asset)
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 8, 20, 20);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     auto *title = new KKitLabel(value(asset, "name"), 18, QFont::Bold, KTheme::kText, body);
     title->setObjectName(QStringLiteral("estock-asset-title"));
     title->setWordWrap(true);
@@ -268,7 +268,7 @@ QCoro::Task<void> StockAssetCards::openAsset(kjson::Object asset)
         column->addLayout(line);
     }
 
-    column->addSpacing(4);
+    column->addSpacing(KTheme::kSpaceXs);
     auto *close = new QPushButton(text(m_lang, QStringLiteral("close")), body);
     close->setObjectName(QStringLiteral("estock-asset-close"));
     close->setProperty("kind", QStringLiteral("filled"));

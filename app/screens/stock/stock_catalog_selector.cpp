@@ -73,7 +73,7 @@ QWidget *catalogField(const QString &label, QComboBox *combo)
     auto *cell = new QWidget;
     auto *column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     column->addWidget(new KKitLabel(label, 12, QFont::DemiBold, KTheme::kMuted, cell));
     combo->setParent(cell);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -278,7 +278,7 @@ void StockCatalogSelector::rebuild()
 {
     m_body = kSwapBody(m_column, m_body);
     auto *column = static_cast<QVBoxLayout *>(m_body->layout());
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
 
     auto *title = new KKitLabel(t(QStringLiteral("title")) + QStringLiteral("   · Table List"), 15,
                                 QFont::Bold, KTheme::kText, m_body);

@@ -161,7 +161,7 @@ void StockEditScreen::render()
     form->setObjectName(QStringLiteral("stock-edit-form"));
     auto *formColumn = new QVBoxLayout(form);
     formColumn->setContentsMargins(0, 0, 0, 0);
-    formColumn->setSpacing(12);
+    formColumn->setSpacing(KTheme::kSpaceM);
     const kjson::Object current = profile();
     if (kjson::isTrue(kjson::at(current, "show_master_picker"))) {
         // One panel for the form's life: its kind and filters stay while the form changes.
@@ -204,7 +204,7 @@ void StockEditScreen::render()
     area->setObjectName(QStringLiteral("stock-edit-area"));
     new StockFormSplitLayout(form, sideColumn(), area);
     column->addWidget(area);
-    column->addSpacing(32);
+    column->addSpacing(KTheme::kSpaceXxl);
     column->addStretch(1);
 
     m_scroll->setWidget(page);
@@ -483,7 +483,7 @@ QWidget *StockEditScreen::sideColumn()
     side->setObjectName(QStringLiteral("stock-edit-side"));
     auto *column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
 
     const kjson::Object *snapshot = kjson::obj(kjson::at(*m_page, "snapshot"));
     const QString qrUrl = snapshot ? stockEditViewText(*snapshot, "qr_url") : QString();

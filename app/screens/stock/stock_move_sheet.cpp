@@ -48,14 +48,14 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 0, 16, 16);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
 
     auto *title =
         new KKitLabel(stockMoveLabel(labels, "move_title"), 17, QFont::ExtraBold, kStockMoveInk);
     title->setObjectName(QStringLiteral("stock-move-title"));
     title->setTextFormat(Qt::PlainText);
     column->addWidget(title);
-    column->addSpacing(4);
+    column->addSpacing(KTheme::kSpaceXs);
 
     m_segments = new KSegmented({{QStringLiteral("out"), stockMoveLabel(labels, "move_out")},
                                  {QStringLiteral("in"), stockMoveLabel(labels, "move_in")}},
@@ -78,7 +78,7 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     m_reasonBox = new QWidget;
     auto *reasonColumn = new QVBoxLayout(m_reasonBox);
     reasonColumn->setContentsMargins(0, 0, 0, 0);
-    reasonColumn->setSpacing(8);
+    reasonColumn->setSpacing(KTheme::kSpaceS);
     reasonColumn->addWidget(new KFieldLabel(stockMoveLabel(labels, "reason")));
     m_reasons = new QComboBox;
     m_reasons->setObjectName(QStringLiteral("stock-move-reason"));
@@ -98,7 +98,7 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     m_notes->setMaxLength(255);
     column->addWidget(m_notes);
 
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
     m_confirm = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
                                 stockMoveLabel(labels, "move_title"));
     m_confirm->setObjectName(QStringLiteral("stock-move-confirm"));

@@ -63,7 +63,7 @@ QWidget *receivingFilterCell(KKitLabel *label, QWidget *control)
     auto *cell = new QWidget;
     auto *column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     label->setTextFormat(Qt::PlainText);
     column->addWidget(label);
     column->addWidget(control);

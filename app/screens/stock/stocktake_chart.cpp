@@ -202,7 +202,7 @@ KStocktakeChart::KStocktakeChart(const kjson::Object &chart, bool donut, const Q
         entry->setAccessibleName(tip);
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(4);
+        lines->setSpacing(KTheme::kSpaceXs);
         auto *head = new QHBoxLayout;
         auto *name = new KKitLabel(labels.at(i), 12, QFont::Normal, KTheme::kText);
         name->setTextFormat(Qt::PlainText);
