@@ -17,6 +17,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/qr_image.h"
+#include "ui/kit/sections.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -107,15 +108,9 @@ protected:
     }
 };
 
-QFrame *framed(const QString &name, const QColor &ground, const QColor &line, int radius = 8)
+QFrame *framed(const QString &name, const QColor &ground, const QColor &line)
 {
-    auto *frame = new QFrame;
-    frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
-                                        "border-radius: %4px; }")
-                             .arg(name, hexOf(ground), hexOf(line))
-                             .arg(radius));
-    return frame;
+    return kFramedBox(name, ground, line);
 }
 
 QLabel *badge(const QString &name, const QString &text, const QColor &color)
