@@ -489,16 +489,16 @@ private Q_SLOTS:
         ReportsScreen *screen = open();
         QVERIFY(screen);
         QSignalSpy shown(screen, &ReportsScreen::pageShown);
-        const int loads = screen->loadSeq();
+        const int loads = screen->loadCycle().seq();
         QTest::mouseClick(button(screen, QStringLiteral("reports_panel")), Qt::LeftButton);
         KReportPanel *panel = nullptr;
         QVERIFY(
             kWaitFor([&] { return (panel = env.window->findChild<KReportPanel *>()) != nullptr; }));
         kDrainEvents();
-        QCOMPARE(screen->loadSeq(), loads);
+        QCOMPARE(screen->loadCycle().seq(), loads);
         panel->close();
         QVERIFY(shown.wait());
-        QCOMPARE(screen->loadSeq(), loads + 1);
+        QCOMPARE(screen->loadCycle().seq(), loads + 1);
         QVERIFY(!screen->showsFailure());
 
         // A row opens the panel on its report; its check box only selects.

@@ -514,10 +514,11 @@ QCoro::Task<void> NotificationsScreen::markAll()
 QCoro::Task<void> NotificationsScreen::refreshTranslations()
 {
     QPointer<NotificationsScreen> guard(this);
-    const int seq = loadSeq();
+    const int seq = loadCycle().seq();
     const KReaderTranslationScope scope = KReaderTranslationScope::current();
     const auto current = [guard, seq, scope] {
-        return guard && guard->loadSeq() == seq && KReaderTranslationScope::current() == scope;
+        return guard && guard->loadCycle().seq() == seq &&
+               KReaderTranslationScope::current() == scope;
     };
     const KReaderTranslationPages::Apply apply =
         [this](const QList<std::pair<QString, kjson::Object>> &updates) {

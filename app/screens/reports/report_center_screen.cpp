@@ -477,11 +477,12 @@ QCoro::Task<kjson::Array> ReportCenterScreen::fetchPage(int page)
 
 QCoro::Task<void> ReportCenterScreen::refreshTranslations()
 {
-    const int seq = loadSeq();
+    const int seq = loadCycle().seq();
     const KReaderTranslationScope scope = KReaderTranslationScope::current();
     QPointer<ReportCenterScreen> self(this);
     auto stillCurrent = [self, seq, scope] {
-        return self && self->loadSeq() == seq && KReaderTranslationScope::current() == scope;
+        return self && self->loadCycle().seq() == seq &&
+               KReaderTranslationScope::current() == scope;
     };
     try {
         QCoro::Task<void> refreshing = m_translationPages.refresh(

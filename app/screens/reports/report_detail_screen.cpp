@@ -285,7 +285,7 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
             } catch (const RTypeError &) {
                 m_files.clear();
             }
-        } else if (!hasContent()) {
+        } else if (!loadCycle().hasContent()) {
             m_files.clear();
         }
         // A failed file list over a shown page keeps the files that were shown.

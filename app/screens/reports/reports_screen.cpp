@@ -216,7 +216,7 @@ QCoro::Task<void> ReportsScreen::loadTags(KLoadTicket ticket)
         KRequestRoadmap::instance().tags(ids);
     std::optional<QMap<qint64, KRequestTag>> tags = co_await std::move(asking);
     // A later load asks for its own tags; a failed ask keeps the tags shown.
-    if (!ticket || ticket.seq() != loadSeq() || !tags)
+    if (!ticket || ticket.seq() != loadCycle().seq() || !tags)
         co_return;
     m_rows->rowsModel()->setTags(std::move(*tags));
     Q_EMIT tagsShown();
@@ -237,11 +237,12 @@ QCoro::Task<kjson::Array> ReportsScreen::fetchPage(qint64 page)
 
 QCoro::Task<void> ReportsScreen::refreshTranslations()
 {
-    const int seq = loadSeq();
+    const int seq = loadCycle().seq();
     const KReaderTranslationScope scope = KReaderTranslationScope::current();
     QPointer<ReportsScreen> self(this);
     auto stillCurrent = [self, seq, scope] {
-        return self && self->loadSeq() == seq && KReaderTranslationScope::current() == scope;
+        return self && self->loadCycle().seq() == seq &&
+               KReaderTranslationScope::current() == scope;
     };
     try {
         QCoro::Task<void> refreshing = m_translationPages.refresh(
