@@ -1,4 +1,5 @@
 #include "screens/stock/record_assistant_panel.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -36,13 +37,6 @@
 
 namespace {
 
-constexpr QColor kUserBubble = KTone::kChosen;
-constexpr QColor kErrorText = KRole::kDangerStrong;
-constexpr QColor kErrorGround = KRole::kDangerSoft;
-constexpr QColor kErrorBorder = KTone::kRed300;
-constexpr QColor kListGround = KRole::kSurfaceMuted;
-constexpr QColor kHeaderFrom = KTone::kMidnight;
-constexpr QColor kHeaderTo = KRole::kAccentDeep;
 constexpr int kBubbleWidth = 360;
 constexpr auto kSendTimeout = std::chrono::seconds(300);
 
@@ -80,8 +74,8 @@ protected:
     {
         QPainter painter(this);
         QLinearGradient ground(0, 0, width(), height());
-        ground.setColorAt(0, kHeaderFrom);
-        ground.setColorAt(1, kHeaderTo);
+        ground.setColorAt(0, KStockLook::kAssistantFrom);
+        ground.setColorAt(1, KStockLook::kAssistantTo);
         painter.fillRect(rect(), ground);
     }
 };
@@ -110,7 +104,7 @@ KRecordAssistantPanel::KRecordAssistantPanel(qint64 id, QString entityType, QStr
     auto *listHolder = new QWidget;
     listHolder->setAutoFillBackground(true);
     QPalette ground = listHolder->palette();
-    ground.setColor(QPalette::Window, kListGround);
+    ground.setColor(QPalette::Window, KStockLook::kQuietGround);
     listHolder->setPalette(ground);
     m_list = new QVBoxLayout(listHolder);
     m_list->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
@@ -156,7 +150,7 @@ KRecordAssistantPanel::KRecordAssistantPanel(qint64 id, QString entityType, QStr
     m_send->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:none;"
                                          "border-radius:12px;}"
                                          "QPushButton:disabled{background:%2;}")
-                              .arg(kUserBubble.name(), KTheme::kIconMuted.name()));
+                              .arg(KStockLook::kUserBubble.name(), KTheme::kIconMuted.name()));
     connect(m_send, &QPushButton::clicked, this, [this] { send(); });
     m_sendSpinner = new KLoading(m_send);
     m_sendSpinner->setFixedSize(22, 22);
@@ -424,17 +418,17 @@ void KRecordAssistantPanel::rebuildMessages()
             label->setStyleSheet(QStringLiteral("color:white;"));
             inner->addWidget(label);
             bubble->setStyleSheet(QStringLiteral("QFrame#%1{background:%2;border-radius:14px;}")
-                                      .arg(bubble->objectName(), kUserBubble.name()));
+                                      .arg(bubble->objectName(), KStockLook::kUserBubble.name()));
         } else if (msg.error) {
             auto *label = kPlainLabel(msg.text, bubble);
             label->setObjectName(QStringLiteral("ai-rec-error"));
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            label->setStyleSheet(QStringLiteral("color:%1;").arg(kErrorText.name()));
+            label->setStyleSheet(QStringLiteral("color:%1;").arg(KStockLook::kFailText.name()));
             inner->addWidget(label);
-            bubble->setStyleSheet(
-                QStringLiteral("QFrame#%1{background:%2;border:1px solid %3;"
-                               "border-radius:14px;}")
-                    .arg(bubble->objectName(), kErrorGround.name(), kErrorBorder.name()));
+            bubble->setStyleSheet(QStringLiteral("QFrame#%1{background:%2;border:1px solid %3;"
+                                                 "border-radius:14px;}")
+                                      .arg(bubble->objectName(), KStockLook::kFailGround.name(),
+                                           KStockLook::kFailLine.name()));
         } else {
             inner->addWidget(new KRichReply(msg.text, bubble));
             bubble->setStyleSheet(QStringLiteral("QFrame#%1{background:white;border:1px solid %2;"

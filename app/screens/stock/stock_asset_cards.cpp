@@ -1,4 +1,5 @@
 #include "screens/stock/stock_asset_cards.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/detach.h"
 #include "core/lang.h"
@@ -25,7 +26,6 @@ constexpr int kAssetThumb = 42;
 constexpr int kAssetPadX = 12;
 constexpr int kAssetPadY = 10;
 constexpr int kAssetGap = 12;
-constexpr QColor kAssetPlaceholder = KTone::kCoolGrey;
 constexpr auto kAssetMachine = "precision_manufacturing";
 
 /// The card around the rows: white, a light border, radius 8; the rows are clipped to it.
@@ -59,7 +59,7 @@ QWidget *machineTile(QWidget *parent = nullptr)
     tile->setFixedSize(kAssetThumb, kAssetThumb);
     tile->setAttribute(Qt::WA_StyledBackground);
     tile->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 8px;").arg(kAssetPlaceholder.name()));
+        QStringLiteral("background: %1; border-radius: 8px;").arg(KStockLook::kAssetGround.name()));
     auto *layout = new QVBoxLayout(tile);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
@@ -181,7 +181,7 @@ QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
         options.height = kAssetThumb;
         options.fit = KImage::Fit::Cover;
         options.radius = 8;
-        options.background = kAssetPlaceholder;
+        options.background = KStockLook::kAssetGround;
         options.fallback = machineTile();
         options.semanticLabel = value(asset, "name");
         auto *image = new KImage(std::move(options));

@@ -1,4 +1,5 @@
 #include "screens/stock/stock_catalog_selector.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QColor kCatalogRed = KTone::kFloorRed;
 constexpr int kFilterGap = 10;
 
 // Labelled drop-downs in 3 columns from 600 pixels, 2 from 400, else 1, 10 apart.
@@ -324,7 +324,8 @@ void StockCatalogSelector::rebuild()
             column->addWidget(busy, 0, Qt::AlignHCenter);
         }
         if (m_error) {
-            auto *error = new KKitLabel(*m_error, 13, QFont::DemiBold, kCatalogRed, m_body);
+            auto *error =
+                new KKitLabel(*m_error, 13, QFont::DemiBold, KStockLook::kFloorError, m_body);
             error->setObjectName(QStringLiteral("scatalog-error"));
             error->setWordWrap(true);
             column->addWidget(error);

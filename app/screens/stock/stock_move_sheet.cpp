@@ -1,4 +1,5 @@
 #include "screens/stock/stock_move_sheet.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr QColor kStockMoveInk = KRole::kText;
 
 QString stockMoveLabel(const kjson::Object &labels, std::string_view key)
 {
@@ -51,7 +50,7 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     column->setSpacing(KTheme::kSpaceS);
 
     auto *title =
-        new KKitLabel(stockMoveLabel(labels, "move_title"), 17, QFont::ExtraBold, kStockMoveInk);
+        new KKitLabel(stockMoveLabel(labels, "move_title"), 17, QFont::ExtraBold, KStockLook::kInk);
     title->setObjectName(QStringLiteral("stock-move-title"));
     title->setTextFormat(Qt::PlainText);
     column->addWidget(title);

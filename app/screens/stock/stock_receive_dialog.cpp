@@ -1,4 +1,5 @@
 #include "screens/stock/stock_receive_dialog.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr QColor kReceiveCyan = KTone::kCyan600;
 constexpr int kReceiptSpacing = 20;
 constexpr int kReceiptRing = 16;
 
@@ -113,7 +113,7 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
     column->setSpacing(KTheme::kSpaceS);
 
     // Head: the title, the line's name and its order, work order and supplier.
-    QLabel *title = receiptPlainLabel(t("confirm_title"), 17, QFont::Bold, kReceiveCyan);
+    QLabel *title = receiptPlainLabel(t("confirm_title"), 17, QFont::Bold, KStockLook::kReceive);
     title->setObjectName(QStringLiteral("stock-receive-title"));
     column->addWidget(title);
     QLabel *name = receiptPlainLabel(kjson::str(m_line, "name"), 15, QFont::DemiBold, KTheme::kInk);
