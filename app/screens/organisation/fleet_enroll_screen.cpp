@@ -431,7 +431,7 @@ QWidget *keyValue(const QString &key, const QString &value)
     auto *host = new QWidget;
     auto *row = new QHBoxLayout(host);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     QLabel *caption = text(key, 12.5, QFont::Normal, orgpal::kMuted);
     caption->setFixedWidth(118);
     row->addWidget(caption, 0, Qt::AlignTop);
@@ -466,7 +466,7 @@ QWidget *captioned(const QString &caption, QWidget *field)
     auto *host = new QWidget;
     auto *col = new QVBoxLayout(host);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    col->setSpacing(KTheme::kSpaceXs);
     col->addWidget(text(caption, 12.5, QFont::DemiBold, orgpal::kMuted));
     col->addWidget(field);
     return host;
@@ -686,7 +686,7 @@ void FleetEnrollScreen::render()
     centre->addStretch(1);
     auto *col = new QVBoxLayout(column);
     col->setContentsMargins(14, 14, 14, 24);
-    col->setSpacing(12);
+    col->setSpacing(KTheme::kSpaceM);
     const QString sub = textOf(*m_page, "sub");
     if (!sub.isEmpty())
         col->addWidget(text(sub, 13, QFont::Normal, orgpal::kMuted));
@@ -750,7 +750,7 @@ QWidget *FleetEnrollScreen::pendingCard(const kjson::Object &request)
         m_focusCard = card;
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(16, 14, 16, 16);
-    col->setSpacing(8);
+    col->setSpacing(KTheme::kSpaceS);
 
     auto *head = new QHBoxLayout;
     head->addWidget(text(t(QStringLiteral("check")), 11.5, QFont::DemiBold, orgpal::kMuted), 1);
@@ -764,7 +764,7 @@ QWidget *FleetEnrollScreen::pendingCard(const kjson::Object &request)
 
     const bool live = fleet::flag(request, "live");
     auto *state = new QHBoxLayout;
-    state->setSpacing(8);
+    state->setSpacing(KTheme::kSpaceS);
     state->addWidget(new Dot(live ? orgpal::kLive : orgpal::kOffline), 0, Qt::AlignVCenter);
     QLabel *stateText =
         text(t(live ? QStringLiteral("live") : QStringLiteral("offline")) + QStringLiteral(" · ") +
@@ -834,7 +834,7 @@ QWidget *FleetEnrollScreen::doneCard(const kjson::Object &request)
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(10);
     auto *col = new QVBoxLayout;
-    col->setSpacing(4);
+    col->setSpacing(KTheme::kSpaceXs);
     const kjson::Object info = kjson::object(kjson::at(request, "info"));
     col->addWidget(
         text(fleet::code(textOf(request, "check")) + QStringLiteral(" · ") + fleet::what(info), 14,
@@ -1000,7 +1000,7 @@ FleetApproveDialog::FleetApproveDialog(kjson::Object request, kjson::Object page
     setObjectName(QStringLiteral("fleet-approve-dialog"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(22, 20, 22, 16);
-    outer->setSpacing(12);
+    outer->setSpacing(KTheme::kSpaceM);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(iconLabel(QStringLiteral("check_circle"), orgpal::kApprove, 24));
