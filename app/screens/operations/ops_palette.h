@@ -52,4 +52,11 @@ inline constexpr QColor kToneSuccess = kCssColor(KCSS_FLOOR_GREEN);
 inline constexpr QColor kToneWarning = kCssColor(KCSS_AMBER_600);
 inline constexpr QColor kToneDanger = kCssColor(KCSS_FLOOR_RED);
 inline constexpr QColor kToneSecondary = kCssColor(KCSS_STEEL_GREY);
+/// The month views: day and track lines, a day outside the month, today's border, dark
+/// headings and the white of a day.
+inline constexpr QColor kCaseLine = kCssColor(KCSS_SLATE_200);
+inline constexpr QColor kCaseOutside = kCssColor(KCSS_SLATE_100);
+inline constexpr QColor kCaseToday = kCssColor(KCSS_CHOSEN);
+inline constexpr QColor kCaseInk = kCssColor(KCSS_SLATE_900);
+inline constexpr QColor kCaseWhite = kCssColor(KCSS_WHITE);
 } // namespace ops
