@@ -942,6 +942,9 @@ QWidget *OperationsScreen::buildMonthNav()
     KKitLabel *name = text(kjson::str(month, "label"), 16, QFont::ExtraBold, KTheme::kText);
     name->setWordWrap(false);
     name->setObjectName(QStringLiteral("month-label"));
+    // As high as the buttons beside it, the text in the middle.
+    name->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    name->setMinimumHeight(previous->sizeHint().height());
     host->layout()->addWidget(name);
     KOutlineButton *next = button(label("next"), QStringLiteral("chevron_right"));
     next->setObjectName(QStringLiteral("month-next"));
