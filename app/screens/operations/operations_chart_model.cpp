@@ -74,8 +74,14 @@ QString display(double value, const QString &unit)
 QList<Point> points(const kjson::Object &chart, const Spec &spec)
 {
     QList<Point> out;
-    for (const kjson::Object &row : kjson::objects(kjson::at(chart, spec.rows)))
-        out.append({kjson::str(row, spec.category), number(kjson::at(row, spec.metric))});
+    const kjson::Array *rows = kjson::arr(kjson::at(chart, spec.rows));
+    if (!rows)
+        return out;
+    out.reserve(qsizetype(rows->size()));
+    // Read in place: rows that are not objects are skipped.
+    for (const kjson::Value &value : *rows)
+        if (const kjson::Object *row = value.if_object())
+            out.append({kjson::str(*row, spec.category), number(kjson::at(*row, spec.metric))});
     if (spec.limit > 0) {
         std::stable_sort(out.begin(), out.end(),
                          [](const Point &a, const Point &b) { return a.value > b.value; });
