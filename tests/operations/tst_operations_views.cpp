@@ -378,6 +378,18 @@ private Q_SLOTS:
         QCOMPARE(screen->view(), QString());
     }
 
+    void aTableRowOpensItsCase()
+    {
+        m_env->recordScreens();
+        OperationsScreen *screen = open(answer("list"));
+        OpsCaseTable *table = screen->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->hitRect(1, OpsCaseTable::Hit::Row).center());
+        QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
+        QCOMPARE(m_env->made.last().className, QStringLiteral("TicketDetailScreen"));
+        QCOMPARE(kjson::integer(m_env->made.last().values, "ticket"), 48);
+    }
+
     void theScheduleAndTheCalendarOpenTheirCases()
     {
         m_env->recordScreens();
