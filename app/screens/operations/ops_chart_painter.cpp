@@ -121,9 +121,32 @@ void KOperationsChartPainter::paintEvent(QPaintEvent *)
     paintInto(p, QSizeF(size()));
 }
 
+const KOperationsChartPainter::Cache &KOperationsChartPainter::cached(QSizeF size,
+                                                                      const QFont &font) const
+{
+    if (m_cache && m_cache->size == size && m_cache->pixels == font.pixelSize())
+        return *m_cache;
+    Cache cache;
+    cache.size = size;
+    cache.pixels = font.pixelSize();
+    cache.geometry = KOpsChartGeometry::of(m_points, m_style, size);
+    const QFontMetricsF metrics(font);
+    const auto cut = [&](const KOpsChartGeometry::Label &label) {
+        return metrics.elidedText(label.text, Qt::ElideRight, std::max(0.0, label.maxWidth));
+    };
+    for (const KOpsChartGeometry::Tick &tick : cache.geometry.ticks)
+        cache.ticks.append(cut(tick.label));
+    for (const KOpsChartGeometry::Bar &bar : cache.geometry.bars)
+        cache.bars.append(bar.label ? cut(*bar.label) : QString());
+    m_cache = std::move(cache);
+    return *m_cache;
+}
+
 void KOperationsChartPainter::paintInto(QPainter &p, QSizeF size) const
 {
-    const KOpsChartGeometry g = KOpsChartGeometry::of(m_points, m_style, size);
+    const QFont font = KKitStyle::font(10);
+    const Cache &cache = cached(size, font);
+    const KOpsChartGeometry &g = cache.geometry;
     if (g.empty)
         return;
     p.save();
@@ -157,31 +180,30 @@ void KOperationsChartPainter::paintInto(QPainter &p, QSizeF size) const
         p.restore();
         return;
     }
-    QFont font = KKitStyle::font(10);
     p.setFont(font);
-    const QFontMetricsF metrics(font);
-    const auto text = [&](const KOpsChartGeometry::Label &label) {
-        const QString shown =
-            metrics.elidedText(label.text, Qt::ElideRight, std::max(0.0, label.maxWidth));
-        p.drawText(QRectF(label.at, QSizeF(std::max(0.0, label.maxWidth) + 1, metrics.height())),
+    const double lineHeight = QFontMetricsF(font).height();
+    const auto text = [&](const KOpsChartGeometry::Label &label, const QString &shown) {
+        p.drawText(QRectF(label.at, QSizeF(std::max(0.0, label.maxWidth) + 1, lineHeight)),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
     };
+    p.setRenderHint(QPainter::Antialiasing, false);
     QPen hairline(m_grid, 0);
-    for (const KOpsChartGeometry::Tick &tick : g.ticks) {
+    for (int i = 0; i < g.ticks.size(); ++i) {
+        const KOpsChartGeometry::Tick &tick = g.ticks[i];
         p.setPen(hairline);
         if (g.horizontal)
             p.drawLine(QPointF(tick.position, 4), QPointF(tick.position, g.plot.bottom()));
         else
             p.drawLine(QPointF(g.band, tick.position), QPointF(g.plot.right(), tick.position));
         p.setPen(m_text);
-        text(tick.label);
+        text(tick.label, cache.ticks[i]);
     }
-    p.setRenderHint(QPainter::Antialiasing, false);
-    for (const KOpsChartGeometry::Bar &bar : g.bars) {
+    for (int i = 0; i < g.bars.size(); ++i) {
+        const KOpsChartGeometry::Bar &bar = g.bars[i];
         p.fillRect(bar.rect, bar.color);
         if (bar.label) {
             p.setPen(m_text);
-            text(*bar.label);
+            text(*bar.label, cache.bars[i]);
         }
     }
     p.restore();

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 /// Where the parts of one operations chart stand in a box: the value axis, its five ticks and
 /// the bars with their labels (vertical or horizontal bars), or the sectors of a pie or ring.
@@ -67,7 +70,8 @@ struct KOpsChartGeometry {
 
 /// The drawing of one chart card of the operations chart page: vertical bars with a value
 /// axis, horizontal bars ("hbar"), a pie ("pie") or a ring ("doughnut") of the card's points;
-/// no title and no legend. Texts in size 10, cut with "…". Owned by its card; UI thread.
+/// no title and no legend. Texts in size 10, cut with "…". The geometry is computed once per
+/// box and text size. Owned by its card; UI thread.
 class KOperationsChartPainter final : public QWidget {
     Q_OBJECT
 public:
@@ -82,8 +86,20 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    /// The geometry and the cut label texts of one box size and text size, kept between
+    /// paints: a repaint only draws.
+    struct Cache {
+        QSizeF size;
+        int pixels = 0;
+        KOpsChartGeometry geometry;
+        QStringList ticks;
+        QStringList bars;
+    };
+    [[nodiscard]] const Cache &cached(QSizeF size, const QFont &font) const;
+
     QList<opschart::Point> m_points;
     QString m_style;
     QColor m_text;
     QColor m_grid;
+    mutable std::optional<Cache> m_cache;
 };
