@@ -131,13 +131,18 @@ const KOperationsChartPainter::Cache &KOperationsChartPainter::cached(QSizeF siz
     cache.pixels = font.pixelSize();
     cache.geometry = KOpsChartGeometry::of(m_points, m_style, size);
     const QFontMetricsF metrics(font);
+    // Laid out once: a repaint draws the prepared texts.
     const auto cut = [&](const KOpsChartGeometry::Label &label) {
-        return metrics.elidedText(label.text, Qt::ElideRight, std::max(0.0, label.maxWidth));
+        QStaticText text(
+            metrics.elidedText(label.text, Qt::ElideRight, std::max(0.0, label.maxWidth)));
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font);
+        return text;
     };
     for (const KOpsChartGeometry::Tick &tick : cache.geometry.ticks)
         cache.ticks.append(cut(tick.label));
     for (const KOpsChartGeometry::Bar &bar : cache.geometry.bars)
-        cache.bars.append(bar.label ? cut(*bar.label) : QString());
+        cache.bars.append(bar.label ? cut(*bar.label) : QStaticText());
     m_cache = std::move(cache);
     return *m_cache;
 }
@@ -181,10 +186,8 @@ void KOperationsChartPainter::paintInto(QPainter &p, QSizeF size) const
         return;
     }
     p.setFont(font);
-    const double lineHeight = QFontMetricsF(font).height();
-    const auto text = [&](const KOpsChartGeometry::Label &label, const QString &shown) {
-        p.drawText(QRectF(label.at, QSizeF(std::max(0.0, label.maxWidth) + 1, lineHeight)),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+    const auto text = [&](const KOpsChartGeometry::Label &label, const QStaticText &shown) {
+        p.drawStaticText(label.at, shown);
     };
     p.setRenderHint(QPainter::Antialiasing, false);
     QPen hairline(m_grid, 0);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -92,8 +93,8 @@ private:
         QSizeF size;
         int pixels = 0;
         KOpsChartGeometry geometry;
-        QStringList ticks;
-        QStringList bars;
+        QList<QStaticText> ticks;
+        QList<QStaticText> bars;
     };
     [[nodiscard]] const Cache &cached(QSizeF size, const QFont &font) const;
 
