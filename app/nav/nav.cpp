@@ -120,17 +120,6 @@ QCoro::Task<void> KNav::openReportPanel(QWidget *context, bool list, qint64 repo
     co_await std::move(panel);
 }
 
-QCoro::Task<void> KNav::openRecordAi(QWidget *context, qint64 id, QString entityType, QString label)
-{
-    const KRecordAiHook::Fn *filled =
-        KAreaRegistry::hasInstance() ? KAreaRegistry::instance().hook<KRecordAiHook>() : nullptr;
-    if (!filled)
-        co_return;
-    const KRecordAiHook::Fn opener = *filled;
-    QCoro::Task<void> assistant = opener(context, id, std::move(entityType), std::move(label));
-    co_await std::move(assistant);
-}
-
 QCoro::Task<QVariant> KNav::pushOnRoot(QWidget *screen)
 {
     KNavigator *navigator = m_root ? m_root.data() : m_tab.data();

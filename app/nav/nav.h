@@ -77,11 +77,6 @@ public:
     /// completes when the panel is closed, at once while no area fills the hook.
     QCoro::Task<void> openReportPanel(QWidget *context = nullptr, bool list = false,
                                       qint64 reportId = 0);
-    /// The record assistant over `context`'s window for record `id` of `entityType`, named
-    /// `label` in its greeting, through the stock area's `KRecordAiHook`; completes when it is
-    /// closed, at once while no area fills the hook.
-    static QCoro::Task<void> openRecordAi(QWidget *context, qint64 id, QString entityType,
-                                          QString label);
 
     /// Puts `screen` on the active navigator and completes with its pop result. Without a
     /// navigator the screen is deleted and the call completes at once with an invalid value.
@@ -128,13 +123,6 @@ private:
 /// (`KNav::openReportPanel`); filled with `KAreaRegistry::fill<KReportPanelHook>`.
 struct KReportPanelHook {
     using Fn = std::function<QCoro::Task<void>(QWidget *context, bool list, qint64 reportId)>;
-};
-
-/// The hook through which the stock area opens its record assistant for peers that may not
-/// include it (`KNav::openRecordAi`); filled with `KAreaRegistry::fill<KRecordAiHook>`.
-struct KRecordAiHook {
-    using Fn = std::function<QCoro::Task<void>(QWidget *context, qint64 id, QString entityType,
-                                               QString label)>;
 };
 
 /// The chat product: recognises its entries and opens it, through its own URL scheme when the

@@ -1,10 +1,10 @@
 #include "screen_test_env.h"
 
+#include "screens/common/record_assistant_panel.h"
 #include "screens/operations/operations_model.h"
 #include "screens/operations/operations_screen.h"
 #include "screens/operations/ops_case_table.h"
 #include "screens/operations/ops_schedule.h"
-#include "screens/stock/record_assistant_panel.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/painted_box.h"
 

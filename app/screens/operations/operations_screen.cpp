@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/common/common.h"
 #include "screens/operations/ops_case_table.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/operations/ops_schedule.h"
@@ -331,8 +332,8 @@ void OperationsScreen::sortBy(int column)
 
 void OperationsScreen::openAssistant(const kjson::Object &row)
 {
-    kDetach(KNav::openRecordAi(this, opsmodel::integer(kjson::at(row, "id")),
-                               QStringLiteral("mfg_ticket"), kjson::str(row, "title")),
+    kDetach(showRecordAi(this, opsmodel::integer(kjson::at(row, "id")),
+                         QStringLiteral("mfg_ticket"), kjson::str(row, "title")),
             QStringLiteral("opening the assistant of an operations case"));
 }
 

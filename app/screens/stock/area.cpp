@@ -6,7 +6,6 @@
 #include "nav/route_values.h"
 #include "screens/stock/dadi_stock_catalog_screen.h"
 #include "screens/stock/dadi_stock_item_sheet.h"
-#include "screens/stock/record_assistant_panel.h"
 #include "screens/stock/stock_create_screen.h"
 #include "screens/stock/stock_edit_screen.h"
 #include "screens/stock/stock_item_screen.h"
@@ -93,8 +92,6 @@ void area::stock::registerArea(KAreaRegistry &registry)
 {
     // The floor's stock QR page shows this area's item sheet.
     registry.fill<DadiStockItemDialogHook>(&openFloorStockItemDialog);
-    // The record assistant, for peers that show records of their own (operations cases).
-    registry.fill<KRecordAiHook>(&showRecordAi);
     registry.addScreen(
         "StockScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
             return new StockScreen(kjson::str(kjson::at(values, "stockType")),
