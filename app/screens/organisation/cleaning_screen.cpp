@@ -81,13 +81,12 @@ namespace cleaning_view {
 using cleaning::flag;
 using cleaning::text;
 
-// The rota's meanings on the theme's tones.
-inline constexpr QColor kGreen = KTone::kGreen700;
-inline constexpr QColor kGreenFill = KTone::kGreen100;
-inline constexpr QColor kViolet = KTone::kViolet600;
-inline constexpr QColor kTeal = KTone::kTeal600;
-inline constexpr QColor kAmber = KTone::kAmber600;
-inline constexpr QColor kReportFill = KTone::kSlate100;
+using orgpal::kCleanAmber;
+using orgpal::kCleanGreen;
+using orgpal::kCleanGreenFill;
+using orgpal::kCleanReport;
+using orgpal::kCleanTeal;
+using orgpal::kCleanViolet;
 
 QLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
 {
@@ -147,11 +146,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const qreal stroke = 7;
         const QRectF r = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-        p.setPen(QPen(kGreenFill, stroke));
+        p.setPen(QPen(kCleanGreenFill, stroke));
         p.drawEllipse(r);
         const double shown = std::clamp(m_value, 0.0, 1.0);
         if (shown > 0) {
-            p.setPen(QPen(kGreen, stroke, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(kCleanGreen, stroke, Qt::SolidLine, Qt::RoundCap));
             p.drawArc(r, 90 * 16, -qRound(shown * 360 * 16));
         }
         p.setPen(orgpal::kInk);
@@ -280,8 +279,8 @@ void CleaningScreen::render()
     col->addWidget(progressCard(page));
     const bool hasDepartment = flag(page, "has_department");
     if (!hasDepartment) {
-        auto *alert = new KAlert(text(page, "no_department_message"), kAmber,
-                                 KIcons::named(QStringLiteral("info"), kAmber));
+        auto *alert = new KAlert(text(page, "no_department_message"), kCleanAmber,
+                                 KIcons::named(QStringLiteral("info"), kCleanAmber));
         alert->setObjectName(QStringLiteral("cleaning-no-department"));
         col->addWidget(alert);
     }
@@ -339,7 +338,7 @@ QWidget *CleaningScreen::progressCard(const kjson::Object &page)
         texts->addWidget(label(help, 13, QFont::Normal, orgpal::kInk));
     texts->addStretch(1);
     row->addLayout(texts, 1);
-    auto *card = new KAccentCard(body, kGreen, QMargins(14, 14, 14, 14));
+    auto *card = new KAccentCard(body, kCleanGreen, QMargins(14, 14, 14, 14));
     card->setObjectName(QStringLiteral("cleaning-progress"));
     return card;
 }
@@ -363,7 +362,7 @@ QWidget *CleaningScreen::teamView(const kjson::Object &page)
         chips << chip(text(team[i], "name"),
                       done ? QStringLiteral("check_circle")
                            : QStringLiteral("radio_button_unchecked"),
-                      done ? std::optional<QColor>(kGreen) : std::nullopt,
+                      done ? std::optional<QColor>(kCleanGreen) : std::nullopt,
                       QStringLiteral("cleaning-member-%1").arg(i));
     }
     col->addWidget(wrap(chips, QStringLiteral("cleaning-team-chips")));
@@ -394,7 +393,7 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
     using namespace cleaning_view;
     const bool done = flag(task, "done");
     const bool mine = flag(task, "mine");
-    m_accent = flag(task, "municipal") ? kViolet : done ? kGreen : kTeal;
+    m_accent = flag(task, "municipal") ? kCleanViolet : done ? kCleanGreen : kCleanTeal;
 
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
@@ -436,7 +435,7 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
     if (!chips.isEmpty())
         middle->addWidget(wrap(chips, QStringLiteral("cleaning-task-chips")));
     top->addLayout(middle, 1);
-    auto *pill = new Pill(text(task, "status_label"), done ? kGreen : kAmber);
+    auto *pill = new Pill(text(task, "status_label"), done ? kCleanGreen : kCleanAmber);
     pill->setObjectName(QStringLiteral("cleaning-status"));
     top->addWidget(pill, 0, Qt::AlignTop);
     col->addLayout(top);
@@ -460,7 +459,7 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
 
     const QString report = text(task, "my_report");
     if (!report.isEmpty()) {
-        auto *box = new KPaintedBox(kReportFill, kReportFill, 0, 10);
+        auto *box = new KPaintedBox(kCleanReport, kCleanReport, 0, 10);
         box->setObjectName(QStringLiteral("cleaning-my-report"));
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(12, 10, 12, 10);
@@ -473,7 +472,7 @@ CleaningTaskCard::CleaningTaskCard(const kjson::Object &task, QWidget *parent) :
                    : done ? QStringLiteral("group_add")
                           : QStringLiteral("check_circle");
     auto *button = new orgview::DecisionButton(text(task, "action_label"), m_buttonIcon,
-                                               m_filled ? kGreen : m_accent, m_filled, nullptr,
+                                               m_filled ? kCleanGreen : m_accent, m_filled, nullptr,
                                                m_filled ? 46 : 44);
     button->setObjectName(QStringLiteral("cleaning-action"));
     connect(button, &QAbstractButton::clicked, this, &CleaningTaskCard::actionPressed);
@@ -566,7 +565,7 @@ CleaningConfirmSheet::CleaningConfirmSheet(kjson::Object task, kjson::Object lab
     col->addWidget(errorHost);
 
     m_send = new orgview::DecisionButton(text(m_task, "action_label"), QStringLiteral("check"),
-                                         kGreen, true, nullptr, 48);
+                                         kCleanGreen, true, nullptr, 48);
     m_send->setObjectName(QStringLiteral("cleaning-send"));
     QPointer<CleaningConfirmSheet> self(this);
     connect(m_send, &QAbstractButton::clicked, this, [self] {
