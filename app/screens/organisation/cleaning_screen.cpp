@@ -493,7 +493,18 @@ CleaningConfirmSheet::CleaningConfirmSheet(kjson::Object task, kjson::Object lab
     using namespace cleaning_view;
     setObjectName(QStringLiteral("cleaning-confirm"));
     m_picker = new KImagePicker(this);
-    auto *col = new QVBoxLayout(this);
+    // The form scrolls when the window is lower than it (the sheet stops at most of its height).
+    // No layout of its own: the overlay asks this widget, not a layout, for its height.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("cleaning-sheet-scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_form = new QWidget;
+    m_form->setObjectName(QStringLiteral("cleaning-sheet-form"));
+    scroll->setWidget(m_form);
+    m_scroll = scroll;
+    auto *col = new QVBoxLayout(m_form);
     col->setContentsMargins(16, 4, 16, 16);
     col->setSpacing(10);
 
@@ -574,6 +585,28 @@ CleaningConfirmSheet::CleaningConfirmSheet(kjson::Object task, kjson::Object lab
     });
     col->addWidget(m_send);
     renderPhotos();
+}
+
+QSize CleaningConfirmSheet::sizeHint() const
+{
+    return m_form->sizeHint();
+}
+
+void CleaningConfirmSheet::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
+}
+
+bool CleaningConfirmSheet::hasHeightForWidth() const
+{
+    return true;
+}
+
+int CleaningConfirmSheet::heightForWidth(int width) const
+{
+    const int height = m_form->layout()->totalHeightForWidth(width);
+    return height >= 0 ? height : m_form->sizeHint().height();
 }
 
 CleaningConfirmSheet::~CleaningConfirmSheet()

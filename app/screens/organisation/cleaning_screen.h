@@ -127,6 +127,10 @@ public:
     CleaningConfirmSheet(kjson::Object task, kjson::Object labels, QWidget *parent = nullptr);
     ~CleaningConfirmSheet() override;
 
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
+
     [[nodiscard]] const QStringList &photos() const { return m_photos; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] QString error() const { return m_error; }
@@ -139,6 +143,9 @@ public:
     QCoro::Task<void> pickLibrary();
     void removePhoto(int index);
     QCoro::Task<void> send();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     [[nodiscard]] QString t(std::string_view key) const;
@@ -154,6 +161,8 @@ private:
     QString m_error;
 
     KImagePicker *m_picker = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_form = nullptr;
     QPlainTextEdit *m_note = nullptr;
     QLabel *m_count = nullptr;
     QWidget *m_photoRow = nullptr;
