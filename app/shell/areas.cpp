@@ -25,6 +25,7 @@
 #include "screens/pages/area.h"
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
+#include "screens/purchasing/area.h"
 #include "screens/reports/area.h"
 #include "screens/requests/area.h"
 #include "screens/sales/area.h"
@@ -65,6 +66,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::sales::registerArea(registry);
     area::organisation::registerArea(registry);
     area::pages::registerArea(registry);
+    area::purchasing::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
     for (const KAreaRegister add : extra)
