@@ -180,6 +180,7 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("cleaning-member-2")));
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("cleaning-no-department")));
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("cleaning-empty")));
+        QCOMPARE(kUnnamedControls(screen), QStringList());
 
         // A failed reload keeps the page without a message.
         m_getStatus = 500;
@@ -318,6 +319,7 @@ private Q_SLOTS:
         QVERIFY(!shown(open, QStringLiteral("cleaning-gallery")));
         for (const QString &photo : open->photos())
             QVERIFY(photo.startsWith(open->photoFolder()));
+        QCOMPARE(kUnnamedControls(open), QStringList());
         // Removing one brings them back.
         shown<QAbstractButton>(open, QStringLiteral("cleaning-photo-2"))->click();
         kDrainEvents();

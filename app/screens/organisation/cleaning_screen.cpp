@@ -677,7 +677,21 @@ void CleaningConfirmSheet::renderPhotos()
         m_photoButtons << camera << gallery;
     }
     setBusy(m_busy);
-    m_photoRow->updateGeometry();
+    growToForm();
+}
+
+void CleaningConfirmSheet::growToForm()
+{
+    // Widgets added to a shown form appear from the event loop; the sheet asks the overlay
+    // for its new height after them.
+    QPointer<CleaningConfirmSheet> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->updateGeometry();
+        },
+        Qt::QueuedConnection);
 }
 
 void CleaningConfirmSheet::addPhotos(const QStringList &paths)
@@ -756,12 +770,15 @@ void CleaningConfirmSheet::setError(const QString &error)
         delete item->widget();
         delete item;
     }
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+        growToForm();
         return;
+    }
     auto *alert =
         new KAlert(error, KRole::kDanger, KIcons::named(QStringLiteral("info"), KRole::kDanger));
     alert->setObjectName(QStringLiteral("cleaning-sheet-error"));
     m_errorBox->addWidget(alert);
+    growToForm();
 }
 
 QCoro::Task<void> CleaningConfirmSheet::send()

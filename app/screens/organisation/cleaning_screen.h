@@ -153,6 +153,7 @@ private:
     void renderPhotos();
     void setBusy(bool busy);
     void setError(const QString &error);
+    void growToForm();
 
     kjson::Object m_task;
     kjson::Object m_labels;
