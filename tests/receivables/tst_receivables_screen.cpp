@@ -317,7 +317,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !dialog(); }));
         QVERIFY(!snacks.texts.isEmpty());
         QVERIFY(snacks.texts.last().startsWith(QStringLiteral("3 de 5 lançamentos baixados")));
-        QVERIFY(kWaitFor([&] { return screen->loadCycle().seq() > loads && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return screen->loadCycle().seq() > loads && !screen->isLoading(); }));
         kDrainEvents();
         QVERIFY(screen->selection().isEmpty());
         int settled = 0;
