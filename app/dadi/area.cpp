@@ -16,17 +16,19 @@
 #include "dadi/screens/ticket_screen.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
+#include "ui/runtime/navigator.h"
 
 namespace {
 
 /// The call wizard opens only over a navigator that exists already.
 QCoro::Task<QVariant> openFloorCall(KRouteRequest)
 {
-    KNav &nav = KNav::instance();
-    if (!nav.activeNavigator())
+    KNavigator *navigator = KNav::instance().activeNavigator();
+    if (!navigator)
         co_return QVariant();
-    co_return co_await nav.push(KScreenRegistry::make(QStringLiteral("showDadiCallWizard")),
-                                QString());
+    QCoro::Task<void> showing = showDadiCallWizard(navigator);
+    co_await std::move(showing);
+    co_return QVariant();
 }
 
 kjson::Value floorNumberOrNull(qint64 n)
