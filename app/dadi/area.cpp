@@ -20,6 +20,18 @@
 
 namespace {
 
+/// A scanned stock item: the floor's stock page on the server's code for it (else the code as
+/// scanned).
+QCoro::Task<bool> openScannedStock(KQrScan scan)
+{
+    const QString stockCode = kjson::str(kjson::at(scan.answer, "code"));
+    KOpenParams params;
+    params.args["code"] = kjson::jstr(stockCode.isEmpty() ? scan.code : stockCode);
+    QCoro::Task<QVariant> opening = KNav::instance().open(QStringLiteral("dadi_stock_qr"), params);
+    co_await std::move(opening);
+    co_return true;
+}
+
 /// The call wizard opens only over a navigator that exists already.
 QCoro::Task<QVariant> openFloorCall(KRouteRequest)
 {
@@ -108,6 +120,7 @@ void area::dadi::registerArea(KAreaRegistry &registry)
     registry.provide<DadiApi>();
     registry.provide<DadiQrCamera>();
     registry.provide<StockOperator>();
+    registry.addQrTarget("stock", openScannedStock);
     registry.addScreen("DadiHubScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new DadiHubScreen(kjson::str(values, "area"));

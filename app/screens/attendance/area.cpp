@@ -69,10 +69,19 @@ void addQaEntries(KAreaRegistry &registry)
     });
 }
 
+/// A scanned staff badge opens the time clock.
+QCoro::Task<bool> openScannedBadge(KQrScan)
+{
+    QCoro::Task<QVariant> opening = KNav::instance().open(QStringLiteral("clock"));
+    co_await std::move(opening);
+    co_return true;
+}
+
 } // namespace attendance_area
 
 void area::attendance::registerArea(KAreaRegistry &registry)
 {
+    registry.addQrTarget("badge", attendance_area::openScannedBadge);
     // "punchGeo" names the location reader; the platform's `PunchGeo::read` is the only one.
     registry.addScreen("AttendanceScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
