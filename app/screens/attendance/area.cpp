@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "nav/area_registry.h"
 #include "nav/hub.h"
+#include "nav/web_native_route.h"
 #include "screens/attendance/attendance_hub_screen.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_profile_screen.h"
@@ -141,6 +142,14 @@ void area::attendance::registerArea(KAreaRegistry &registry)
             kWebPutTrimmed(args, q, "outsourced_id");
             return std::optional(kWebRoute("attendance_profile", 0, std::move(args)));
         });
+    registry.addWebRoute("/modules/cadastros/ponto/time_tracking",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return kWebOnlyTrimmed("attendance_report", q, {"month", "target"});
+                         });
+    registry.addWebRoute("/modules/tasks/time_report",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return kWebOnlyTrimmed("time_report", q, {"month"});
+                         });
     registry.addModuleRow("attendance", "AttendanceScreen", "punchGeo=c:PunchGeo.read",
                           "att_title");
     registry.addModuleRow("attendance_hub", "AttendanceHubScreen");
