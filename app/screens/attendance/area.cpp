@@ -103,22 +103,22 @@ void area::attendance::registerArea(KAreaRegistry &registry)
                        });
     registry.addScreen("MonthSheetScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new MonthSheetScreen(attpage::object(values, "attendancePage"));
+                           return new MonthSheetScreen(kjson::object(values, "attendancePage"));
                        });
     registry.addScreen("TimeReportScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new TimeReportScreen(attpage::text(values, "month"));
+                           return new TimeReportScreen(kjson::str(values, "month"));
                        });
     registry.addScreen("JustifyDayScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new JustifyDayScreen(attpage::object(values, "day"),
-                                                       attpage::object(values, "labels"),
-                                                       attpage::objects(values, "categories"));
+                           return new JustifyDayScreen(kjson::object(values, "day"),
+                                                       kjson::object(values, "labels"),
+                                                       kjson::objects(values, "categories"));
                        });
     registry.addScreen("AttendanceReportScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new AttendanceReportScreen(attpage::text(values, "target"),
-                                                             attpage::text(values, "month"));
+                           return new AttendanceReportScreen(kjson::str(values, "target"),
+                                                             kjson::str(values, "month"));
                        });
     registry.addScreen("SummaryScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
