@@ -57,21 +57,6 @@ std::optional<KQaOpen> receiptDetail(const Parts &p)
     return KQaOpen::route(p[0], 0, std::move(args));
 }
 
-std::optional<KQaOpen> monthlyReport(const Parts &p)
-{
-    kjson::Object args;
-    if (p.size() >= 2)
-        putText(args, "month", p[1]);
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
-std::optional<KQaOpen> monthlyReportList(const Parts &p)
-{
-    kjson::Object args;
-    putText(args, "side", p.size() >= 2 ? p[1] : QStringLiteral("out"));
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
 std::optional<KQaOpen> dxFinance(const Parts &p)
 {
     kjson::Object args;
@@ -179,12 +164,12 @@ std::optional<kjson::Object> kQaNativeFormArgs(const QString &entry)
 void kAddPendingQaEntries(KAreaRegistry &registry)
 {
     using namespace pending_qa;
+    // One entry a line, so that an area taking its entry changes one line.
+    // clang-format off
     const std::pair<const char *, KAreaRegistry::QaEntry> entries[] = {
         {"native_page", nativePage},
         {"native_form", nativeForm},
         {"receipt_detail", receiptDetail},
-        {"monthly_report", monthlyReport},
-        {"monthly_report_list", monthlyReportList},
         {"dx_finance", dxFinance},
         {"gyoumu_worklist", worklist},
         {"quotation_history", quotationHistory},
@@ -194,6 +179,7 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
         {"service_provision", keyOnly},
         {"factory_list", keyOnly},
     };
+    // clang-format on
     for (const auto &[key, entry] : entries)
         registry.addQaEntry(QString::fromLatin1(key), entry);
 }

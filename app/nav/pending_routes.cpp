@@ -178,11 +178,6 @@ std::optional<KWebTarget> pendingWebTarget(const KWebLink &web)
         return screen("DxV2Screen", values);
     }
     const KHub &hub = KHub::instance();
-    if (path == u"/modules/financeiro/itens_buy" && hub.has(QStringLiteral("purchases"))) {
-        kjson::Object values;
-        values["tab"] = kjson::jstr(web.value("tab"));
-        return screen("PurchasesScreen", values);
-    }
     if (path == u"/modules/tickets/gyoumu/quote_list" && hub.has(QStringLiteral("quotes")))
         return screen("QuotesScreen");
     if (path == u"/modules/projetos/work_order_quotations" &&

@@ -32,10 +32,6 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
     registry.addWebRoute("/modules/tasks/view", [](const QUrl &, const KWebQuery &, qint64 id) {
         return std::optional(id >= 1 ? kWebRoute("task", id) : kWebRoute("tasks"));
     });
-    registry.addWebRoute("/modules/financeiro/itens_buy",
-                         [](const QUrl &, const KWebQuery &q, qint64) {
-                             return kWebOnlyTrimmed("purchases", q, {"tab"});
-                         });
     registry.addWebRoute("/modules/projetos/work_order_quotations",
                          [](const QUrl &, const KWebQuery &q, qint64) {
                              return kWebOnlyTrimmed("quotations", q, {"q"});

@@ -19,11 +19,13 @@
 #include "screens/meetings/area.h"
 #include "screens/menus/area.h"
 #include "screens/mfg_docs/area.h"
+#include "screens/monthly_report/area.h"
 #include "screens/operations/area.h"
 #include "screens/organisation/area.h"
 #include "screens/pages/area.h"
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
+#include "screens/purchasing/area.h"
 #include "screens/reports/area.h"
 #include "screens/requests/area.h"
 #include "screens/sales/area.h"
@@ -59,10 +61,12 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::reports::registerArea(registry);
     area::charts::registerArea(registry);
     area::mfg_docs::registerArea(registry);
+    area::monthly_report::registerArea(registry);
     area::operations::registerArea(registry);
     area::sales::registerArea(registry);
     area::organisation::registerArea(registry);
     area::pages::registerArea(registry);
+    area::purchasing::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
     for (const KAreaRegister add : extra)

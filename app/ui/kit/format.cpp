@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-QString kYen(double amount)
+QString kYen(double amount, KYenSign sign)
 {
     if (!std::isfinite(amount))
         return QStringLiteral("—");
@@ -23,6 +23,9 @@ QString kYen(double amount)
             grouped += QLatin1Char(',');
         grouped += digits.at(i);
     }
+    if (sign == KYenSign::AfterYen)
+        // The sign of what was rounded: -0.4 is "¥0".
+        return (amount < 0 && whole > 0 ? QStringLiteral("¥-") : QStringLiteral("¥")) + grouped;
     return (amount < 0 ? QStringLiteral("-¥") : QStringLiteral("¥")) + grouped;
 }
 

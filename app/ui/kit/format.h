@@ -5,9 +5,15 @@
 /// Text formats shared by every screen: money in yen, durations in minutes, short dates.
 /// Pure functions, any thread.
 
+/// Where the minus sign of a negative amount goes.
+enum class KYenSign {
+    BeforeYen, ///< "-¥1,500"
+    AfterYen,  ///< "¥-1,500" (the purchasing screens' form)
+};
+
 /// "¥1,234,567", "-¥1,500": rounded half away from zero, thousands grouped with ",".
 /// A non-finite number shows "—"; magnitudes beyond 64 bits saturate.
-[[nodiscard]] QString kYen(double amount);
+[[nodiscard]] QString kYen(double amount, KYenSign sign = KYenSign::BeforeYen);
 
 /// "45 min", "1h", "1h 01min"; a negative count counts as 0.
 [[nodiscard]] QString kMinutes(int minutes);

@@ -5,12 +5,14 @@
 #include "core/session.h"
 #include "core/workspace.h"
 #include "l10n/s.h"
+#include "ui/kit/info.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/theme.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -295,9 +297,24 @@ void KLoadCycle::showBanner(const QString &text)
     QWidget *banner = ensureBanner();
     qDeleteAll(banner->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     auto *alert =
-        new KAlert(text, KTheme::kError, KKitStyle::icon(QStringLiteral("error_outline")), banner);
+        new KAlert(text, KTheme::kError, KKitStyle::icon(QStringLiteral("error_outline")));
     alert->setObjectName(QStringLiteral("screen-error-text"));
-    banner->layout()->addWidget(alert);
+    if (!m_bannerRetry) {
+        alert->setParent(banner);
+        banner->layout()->addWidget(alert);
+    } else {
+        auto *row = new QWidget(banner);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(KTheme::kSpaceS);
+        line->addWidget(alert, 1);
+        auto *retry = new KOutlineButton(KKitStyle::icon(QStringLiteral("refresh")),
+                                         S::t(QStringLiteral("common_retry")), false, row);
+        retry->setObjectName(QStringLiteral("screen-error-retry"));
+        connect(retry, &KOutlineButton::clicked, this, [this] { reload(); });
+        line->addWidget(retry, 0, Qt::AlignVCenter);
+        banner->layout()->addWidget(row);
+    }
     banner->show();
     placeBanner();
 }

@@ -134,6 +134,10 @@ public:
     /// The error banner of `KReloadFailure::Banner` ("screen-error-banner") for the host's
     /// layout. Until this is called it floats at the top of the host.
     [[nodiscard]] QWidget *reloadBanner();
+    /// Whether the banner carries a retry button ("screen-error-retry", the shared "try
+    /// again") that starts a load; off by default.
+    void setBannerRetry(bool retry) { m_bannerRetry = retry; }
+    [[nodiscard]] bool bannerRetry() const { return m_bannerRetry; }
 
     /// The user-facing text of a failure; by default an API error's own message, else the
     /// shared "something went wrong" text.
@@ -179,6 +183,7 @@ private:
     bool m_hasContent = false;
     bool m_followsContext = true;
     bool m_bannerPlaced = false;
+    bool m_bannerRetry = false;
     bool m_hostShowsFailure = false;
     std::exception_ptr m_failure;
     KReloadFailure m_reloadFailure = KReloadFailure::SnackBar;

@@ -99,6 +99,8 @@ protected:
     /// put in its layout (above a list, under a title bar). Until this is called it floats at
     /// the top of the screen. Hidden until a reload fails; hidden again when a load works.
     [[nodiscard]] QWidget *reloadBanner();
+    /// Gives the error banner a retry button ("screen-error-retry") that reloads.
+    void setReloadBannerRetry(bool retry) { m_cycle->setBannerRetry(retry); }
     /// Makes the screen the shell's tab `tab` (0 home, 1 punch clock, 2 tasks, 3 reports,
     /// 4 more): `reloadOnTabFocus` then runs as `KTabFocus` says. -1 stops it.
     void setFocusTab(int tab);

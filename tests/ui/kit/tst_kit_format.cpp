@@ -34,6 +34,23 @@ private slots:
         QCOMPARE(kYen(amount), text);
     }
 
+    void yenSignAfter_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("negative") << -1234567.0 << QStringLiteral("¥-1,234,567");
+        QTest::newRow("half rounds away") << 1234.5 << QStringLiteral("¥1,235");
+        QTest::newRow("negative under a half is zero") << -0.4 << QStringLiteral("¥0");
+        QTest::newRow("three digits, no comma after the sign") << -999.0 << QStringLiteral("¥-999");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("¥0");
+    }
+    void yenSignAfter()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, text);
+        QCOMPARE(kYen(amount, KYenSign::AfterYen), text);
+    }
+
     void minutes_data()
     {
         QTest::addColumn<int>("minutes");

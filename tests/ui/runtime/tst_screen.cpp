@@ -41,6 +41,7 @@ public:
     using KScreen::nextTicket;
     using KScreen::reloadBanner;
     using KScreen::setFocusTab;
+    using KScreen::setReloadBannerRetry;
     using KScreen::setReloadFailure;
 
     [[nodiscard]] QString shown() const { return m_label->text(); }
@@ -244,16 +245,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<KReloadFailure>("choice");
         QTest::addColumn<bool>("placeBanner");
-        QTest::newRow("default: red snack bar") << KReloadFailure::SnackBar << false;
-        QTest::newRow("silent") << KReloadFailure::Silent << false;
-        QTest::newRow("banner floating at the top") << KReloadFailure::Banner << false;
-        QTest::newRow("banner in the screen's layout") << KReloadFailure::Banner << true;
-        QTest::newRow("error pane") << KReloadFailure::Pane << false;
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("default: red snack bar") << KReloadFailure::SnackBar << false << false;
+        QTest::newRow("silent") << KReloadFailure::Silent << false << false;
+        QTest::newRow("banner floating at the top") << KReloadFailure::Banner << false << false;
+        QTest::newRow("banner in the screen's layout") << KReloadFailure::Banner << true << false;
+        QTest::newRow("banner with its retry") << KReloadFailure::Banner << true << true;
+        QTest::newRow("error pane") << KReloadFailure::Pane << false << false;
     }
     void failedReloadOverContentShowsTheChosenFailure()
     {
         QFETCH(KReloadFailure, choice);
         QFETCH(bool, placeBanner);
+        QFETCH(bool, retry);
         m_server->on("GET", "/page", KScript::raw(200, "text/plain", "first"));
         m_server->on("GET", "/page", KScript::json(500, R"({"message":"Servidor ocupado"})"));
         m_server->on("GET", "/page", KScript::raw(200, "text/plain", "third"));
@@ -261,6 +265,7 @@ private Q_SLOTS:
         if (choice != KReloadFailure::SnackBar)
             screen->setReloadFailure(choice);
         QCOMPARE(screen->reloadFailure(), choice);
+        screen->setReloadBannerRetry(retry);
         if (placeBanner) // above the content, as a screen puts it under its title
             static_cast<QVBoxLayout *>(screen->layout())->insertWidget(0, screen->reloadBanner());
         QVERIFY(kWaitFor([&] { return m_trace->applied == 1 && !screen->isLoading(); }));
@@ -284,10 +289,14 @@ private Q_SLOTS:
             auto *text = banner->findChild<QLabel *>();
             QVERIFY(text);
             QCOMPARE(text->textFormat(), Qt::PlainText);
+            QCOMPARE(banner->findChild<QAbstractButton *>("screen-error-retry") != nullptr, retry);
         }
 
         KSnackBar::hide(screen);
-        screen->reload();
+        if (retry)
+            screen->findChild<QAbstractButton *>("screen-error-retry")->click();
+        else
+            screen->reload();
         QVERIFY(kWaitFor([&] { return screen->shown() == "third" && !screen->isLoading(); }));
         QVERIFY(!screen->showsReloadBanner());
         QVERIFY(!screen->showsFailure());

@@ -1,0 +1,37 @@
+#include "screens/monthly_report/area.h"
+
+#include "nav/area_registry.h"
+#include "nav/screen_registry.h"
+#include "screens/monthly_report/monthly_report.h"
+#include "screens/monthly_report/monthly_report_list_screen.h"
+#include "screens/monthly_report/monthly_report_screen.h"
+
+void area::monthly_report::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen("MonthlyReportScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new MonthlyReportScreen(kjson::object(values, "args"));
+                       });
+    registry.addScreen("MonthlyReportListScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new MonthlyReportListScreen(kjson::object(values, "args"));
+                       });
+    registry.addRouteRow(::monthly_report::kReportRoute, "MonthlyReportScreen", "args=args");
+    registry.addRouteRow(::monthly_report::kListRoute, "MonthlyReportListScreen", "args=args");
+    // monthly_report[:<month>]
+    registry.addQaEntry(QString::fromLatin1(::monthly_report::kReportRoute),
+                        [](const QStringList &p) -> std::optional<KQaOpen> {
+                            kjson::Object args;
+                            if (p.size() >= 2)
+                                args["month"] = kjson::jstr(p[1]);
+                            return KQaOpen::route(p[0], 0, std::move(args));
+                        });
+    // monthly_report_list[:<side>] (the expense side when none is given)
+    registry.addQaEntry(QString::fromLatin1(::monthly_report::kListRoute),
+                        [](const QStringList &p) -> std::optional<KQaOpen> {
+                            kjson::Object args;
+                            args["side"] =
+                                kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("out"));
+                            return KQaOpen::route(p[0], 0, std::move(args));
+                        });
+}

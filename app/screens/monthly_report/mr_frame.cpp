@@ -1,0 +1,114 @@
+#include "screens/monthly_report/mr_frame.h"
+
+#include "l10n/s.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/pull_refresh.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+KMrFrameScreen::KMrFrameScreen(const QString &key, QWidget *parent) : KScreen(parent), m_key(key)
+{
+    // A failed reload keeps the page under a banner whose retry loads again.
+    setReloadFailure(KReloadFailure::Banner);
+    setReloadBannerRetry(true);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, key);
+    setTitle({});
+    m_refresh = new QToolButton(m_bar);
+    m_refresh->setObjectName(key + QStringLiteral("-refresh"));
+    m_refresh->setAutoRaise(true);
+    m_refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
+    m_refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
+    m_refresh->setAccessibleName(m_refresh->toolTip());
+    connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
+    m_bar->addTrailing(m_refresh);
+    outer->addWidget(m_bar);
+
+    QWidget *banner = reloadBanner();
+    m_banner = banner;
+    m_bannerHost = new QWidget(this);
+    auto *bannerBox = new QVBoxLayout(m_bannerHost);
+    bannerBox->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, 0);
+    bannerBox->addWidget(banner);
+    outer->addWidget(m_bannerHost);
+    // The banner's margin shows only with the banner.
+    m_bannerHost->setVisible(!banner->isHidden());
+    banner->installEventFilter(this);
+
+    m_busyBar = KLoading::bar(this, 2);
+    m_busyBar->setObjectName(key + QStringLiteral("-busy"));
+    m_busyBar->hide();
+    outer->addWidget(m_busyBar);
+
+    auto *bodyHost = new QWidget(this);
+    m_body = new QStackedLayout(bodyHost);
+    m_spinner = new KLoading;
+    m_body->addWidget(m_spinner);
+    m_scroll = kPageScroll(key + QStringLiteral("-scroll"));
+    m_body->addWidget(m_scroll);
+    outer->addWidget(bodyHost, 1);
+    setFailurePaneArea(bodyHost);
+    KPullRefresh::onScreen(this, m_scroll);
+}
+
+bool KMrFrameScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_banner) {
+        if (event->type() == QEvent::ShowToParent)
+            m_bannerHost->show();
+        else if (event->type() == QEvent::HideToParent)
+            m_bannerHost->hide();
+    }
+    return KScreen::eventFilter(watched, event);
+}
+
+int KMrFrameScreen::windowWidth() const
+{
+    return window() ? window()->width() : width();
+}
+
+QString KMrFrameScreen::title() const
+{
+    return m_title;
+}
+
+void KMrFrameScreen::setTitle(const QString &title)
+{
+    m_title = title.isEmpty() ? S::t(QStringLiteral("common_loading")) : title;
+    m_bar->setTitle(m_title);
+}
+
+void KMrFrameScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_refresh->setEnabled(!busy);
+    m_busyBar->setVisible(busy && m_page);
+}
+
+void KMrFrameScreen::showPage(QWidget *page)
+{
+    if (!page) {
+        m_body->setCurrentWidget(m_spinner);
+        return;
+    }
+    // The old page and its fields go once the new one shows.
+    QPointer<QWidget> old = m_scroll->takeWidget();
+    m_scroll->setWidget(page);
+    m_page = page;
+    m_body->setCurrentWidget(m_scroll);
+    m_busyBar->setVisible(m_busy);
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/runtime/screen.h"
+
+#include <QPointer>
+#include <QString>
+
+class KAppBar;
+class KLoading;
+class QScrollArea;
+class QStackedLayout;
+class QToolButton;
+
+/// The frame both monthly report screens share: the app bar with its title and a refresh
+/// button (disabled while busy), the error banner of a failed reload with its retry right under
+/// the bar, a thin busy bar while a page is shown and something runs, then the body: a spinner
+/// until the first page, the failed-load pane with its retry when the first load failed, else
+/// the page in a scroll area that refreshes when pulled. Owned by its navigator page; UI thread.
+class KMrFrameScreen : public KScreen {
+    Q_OBJECT
+public:
+    /// `key` names the frame's parts ("<key>-refresh", "<key>-scroll", "<key>-busy").
+    explicit KMrFrameScreen(const QString &key, QWidget *parent = nullptr);
+
+    /// The width of the window the screen is in, in logical pixels.
+    [[nodiscard]] int windowWidth() const;
+    [[nodiscard]] QString title() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void setTitle(const QString &title);
+    /// The frame's busy state: the refresh button and the busy bar follow it.
+    void setBusy(bool busy);
+    /// Shows `page` in the scroll area (the previous page goes after it shows), or the spinner
+    /// when null.
+    void showPage(QWidget *page);
+
+private:
+    QString m_key;
+    QString m_title;
+    bool m_busy = false;
+    KAppBar *m_bar = nullptr;
+    QWidget *m_bannerHost = nullptr;
+    QWidget *m_banner = nullptr;
+    QToolButton *m_refresh = nullptr;
+    KLoading *m_busyBar = nullptr;
+    QStackedLayout *m_body = nullptr;
+    KLoading *m_spinner = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QPointer<QWidget> m_page;
+};

@@ -1,0 +1,111 @@
+#include "screens/monthly_report/mr_list_state.h"
+
+#include "core/api.h"
+#include "core/config.h"
+
+#include <utility>
+
+KMonthlyReportListState::KMonthlyReportListState(const kjson::Object &args, QObject *parent)
+    : QObject(parent)
+{
+    for (const char *key : {"month", "side", "scope", "dept", "cat", "status"}) {
+        const QString value = kjson::str(args, key);
+        if (!value.isEmpty())
+            m_q[key] = kjson::jstr(value);
+    }
+}
+
+QString KMonthlyReportListState::side() const
+{
+    return m_data ? kjson::str(*m_data, "side") : QString();
+}
+
+QString KMonthlyReportListState::t(std::string_view key) const
+{
+    return kjson::str(kjson::at(member("labels"), key));
+}
+
+kjson::Object KMonthlyReportListState::member(std::string_view key) const
+{
+    return m_data ? kjson::object(*m_data, key) : kjson::Object();
+}
+
+bool KMonthlyReportListState::filtered() const
+{
+    const kjson::Object filters = member("filters");
+    for (const char *key : {"dept", "cat", "status"}) {
+        if (!kjson::str(filters, key).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void KMonthlyReportListState::setBusy(bool busy)
+{
+    if (std::exchange(m_busy, busy) != busy)
+        Q_EMIT busyChanged(busy);
+}
+
+QCoro::Task<void> KMonthlyReportListState::load(KLoadTicket ticket)
+{
+    m_error = nullptr;
+    setBusy(true);
+    kjson::Object query = m_q;
+    kjson::Object answer;
+    try {
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().get(KConfig::monthlyReportListPage(), std::move(query));
+        answer = co_await std::move(request);
+    } catch (...) {
+        if (!ticket)
+            co_return;
+        m_error = std::current_exception();
+        setBusy(false);
+        throw;
+    }
+    if (!ticket)
+        co_return;
+    // The filters stay as they were sent; month, side and scope follow the page.
+    for (const char *key : {"month", "side", "scope"})
+        m_q[key] = kjson::jstr(kjson::str(answer, key));
+    const kjson::Object filters = kjson::object(answer, "filters");
+    m_sel.clear();
+    m_sel.insert(QStringLiteral("month"), kjson::str(answer, "month"));
+    for (const char *key : {"dept", "cat", "status"})
+        m_sel.insert(QString::fromLatin1(key), kjson::str(filters, key));
+    m_data = std::move(answer);
+    m_busy = false;
+    Q_EMIT pageChanged();
+    Q_EMIT busyChanged(false);
+}
+
+void KMonthlyReportListState::select(const QString &key, const QString &value)
+{
+    if (m_busy)
+        return;
+    m_sel.insert(key, value);
+    Q_EMIT selectionChanged();
+}
+
+void KMonthlyReportListState::apply()
+{
+    for (const char *key : kChoices) {
+        const QString value = m_sel.value(QString::fromLatin1(key));
+        if (value.isEmpty())
+            m_q.erase(key);
+        else
+            m_q[key] = kjson::jstr(value);
+    }
+    Q_EMIT reloadRequested();
+}
+
+void KMonthlyReportListState::switchSide(const QString &side)
+{
+    const kjson::Value *month = m_q.if_contains("month");
+    const std::optional<kjson::Value> kept = month ? std::optional(*month) : std::nullopt;
+    m_q.clear();
+    if (kept)
+        m_q["month"] = *kept;
+    m_q["side"] = kjson::jstr(side);
+    Q_EMIT reloadRequested();
+}

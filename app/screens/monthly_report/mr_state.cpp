@@ -1,0 +1,220 @@
+#include "screens/monthly_report/mr_state.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "l10n/s.h"
+
+#include <QPointer>
+
+#include <utility>
+
+KMonthlyReportState::KMonthlyReportState(const kjson::Object &args, QObject *parent)
+    : QObject(parent), m_month(kjson::str(args, "month"))
+{
+}
+
+void KMonthlyReportState::setPdfLang(const QString &lang)
+{
+    if (lang == m_pdfLang)
+        return;
+    m_pdfLang = lang;
+    Q_EMIT shapeChanged();
+}
+
+void KMonthlyReportState::setOverrideOpen(bool open)
+{
+    if (std::exchange(m_overrideOpen, open) != open)
+        Q_EMIT shapeChanged();
+}
+
+void KMonthlyReportState::setTargetsOpen(bool open)
+{
+    if (std::exchange(m_targetsOpen, open) != open)
+        Q_EMIT shapeChanged();
+}
+
+void KMonthlyReportState::setLaborOpen(bool open)
+{
+    if (std::exchange(m_laborOpen, open) != open)
+        Q_EMIT shapeChanged();
+}
+
+QString KMonthlyReportState::t(std::string_view key) const
+{
+    return m_data ? kjson::str(kjson::at(member("labels"), key)) : QString();
+}
+
+kjson::Object KMonthlyReportState::member(std::string_view key) const
+{
+    return m_data ? kjson::object(*m_data, key) : kjson::Object();
+}
+
+bool KMonthlyReportState::canEdit() const
+{
+    return m_data && kjson::isTrue(kjson::at(*m_data, "can_edit"));
+}
+
+bool KMonthlyReportState::confirmed() const
+{
+    return m_data && kjson::isTrue(kjson::at(*m_data, "confirmed"));
+}
+
+QString KMonthlyReportState::fieldKey(const QString &name) const
+{
+    return QString::number(m_gen) + QLatin1Char('|') + name;
+}
+
+QString KMonthlyReportState::fieldText(const QString &name, const QString &initial)
+{
+    const QString key = fieldKey(name);
+    const auto found = m_fields.constFind(key);
+    if (found != m_fields.constEnd())
+        return *found;
+    m_fields.insert(key, initial);
+    return initial;
+}
+
+QString KMonthlyReportState::fieldText(const QString &name) const
+{
+    return m_fields.value(fieldKey(name));
+}
+
+void KMonthlyReportState::setFieldText(const QString &name, const QString &text)
+{
+    m_fields.insert(fieldKey(name), text);
+}
+
+void KMonthlyReportState::setBusy(bool busy)
+{
+    if (std::exchange(m_busy, busy) != busy)
+        Q_EMIT busyChanged(busy);
+}
+
+void KMonthlyReportState::setMonth(const QString &month)
+{
+    if (month.isEmpty() || month == m_month)
+        return;
+    m_month = month;
+    Q_EMIT reloadRequested();
+}
+
+QCoro::Task<void> KMonthlyReportState::load(KLoadTicket ticket)
+{
+    m_error = nullptr;
+    setBusy(true);
+    kjson::Object query;
+    if (!m_month.isEmpty())
+        query["month"] = kjson::jstr(m_month);
+    kjson::Object answer;
+    try {
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().get(KConfig::monthlyReportPage(), std::move(query));
+        answer = co_await std::move(request);
+    } catch (...) {
+        // A dead ticket: the screen closed or a newer load runs; nothing of this is touched.
+        if (!ticket)
+            co_return;
+        m_error = std::current_exception();
+        setBusy(false);
+        throw;
+    }
+    if (!ticket)
+        co_return;
+    apply(std::move(answer));
+}
+
+void KMonthlyReportState::apply(kjson::Object answer)
+{
+    m_month = kjson::str(answer, "month");
+    if (m_pdfLang.isEmpty())
+        m_pdfLang = kjson::str(answer, "pdf_lang");
+    const kjson::Object override = kjson::object(answer, "override");
+    const kjson::Object total = kjson::object(kjson::object(answer, "dept_summary"), "total");
+    const kjson::Value *target = total.if_contains("target");
+    const kjson::Value *labor = answer.if_contains("labor_alloc");
+    const bool confirmedMonth = kjson::isTrue(kjson::at(answer, "confirmed"));
+    m_overrideOpen = kjson::isTrue(kjson::at(override, "current"));
+    m_targetsOpen = (!target || target->is_null()) && !confirmedMonth;
+    m_laborOpen = labor && !labor->is_null() && !kjson::isTrue(kjson::at(*labor, "active"));
+    m_data = std::move(answer);
+    ++m_gen;
+    m_fields.clear();
+    m_busy = false;
+    Q_EMIT pageChanged();
+    Q_EMIT busyChanged(false);
+}
+
+QString KMonthlyReportState::actionFailureText(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const KApiError &api) {
+        return api.message();
+    } catch (...) {
+    }
+    return S::t(QStringLiteral("common_error"));
+}
+
+QCoro::Task<void> KMonthlyReportState::post(kjson::Object action)
+{
+    return send(std::move(action), std::nullopt);
+}
+
+QCoro::Task<void> KMonthlyReportState::upload(KMultipartForm form)
+{
+    return send(std::nullopt, std::move(form));
+}
+
+QCoro::Task<void> KMonthlyReportState::send(std::optional<kjson::Object> action,
+                                            std::optional<KMultipartForm> form)
+{
+    if (m_busy)
+        co_return;
+    setBusy(true);
+    QPointer<KMonthlyReportState> guard(this);
+    kjson::Object answer;
+    try {
+        const QString url = KConfig::monthlyReportPage();
+        if (form) {
+            QCoro::Task<kjson::Object> request =
+                KApi::instance().postMultipart(url, std::move(*form), kUploadTimeout);
+            answer = co_await std::move(request);
+        } else {
+            // The month shown goes last, whatever the caller put in.
+            action->erase("month");
+            (*action)["month"] = kjson::jstr(m_month);
+            kjson::Value body(std::move(*action));
+            QCoro::Task<kjson::Object> request = KApi::instance().post(url, std::move(body));
+            answer = co_await std::move(request);
+        }
+    } catch (...) {
+        if (!guard)
+            co_return;
+        setBusy(false);
+        const QString text = actionFailureText(std::current_exception());
+        if (!text.isEmpty())
+            Q_EMIT snack(text);
+        co_return;
+    }
+    if (!guard)
+        co_return;
+    const QString message = kjson::str(answer, "message");
+    if (!message.isEmpty())
+        Q_EMIT snack(message);
+    setBusy(false);
+    if (!m_reloader)
+        co_return;
+    QCoro::Task<void> reloading = m_reloader();
+    co_await std::move(reloading);
+}
+
+QCoro::Task<void> KMonthlyReportState::saveOverride()
+{
+    kjson::Object action;
+    action["action"] = "save_override";
+    action["override_sales"] = kjson::jstr(fieldText(QStringLiteral("ov_sales")));
+    action["override_out"] = kjson::jstr(fieldText(QStringLiteral("ov_out")));
+    action["override_source"] = kjson::jstr(fieldText(QStringLiteral("ov_src")));
+    return post(std::move(action));
+}

@@ -1,0 +1,90 @@
+#include "screens/purchasing/area.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "nav/area_registry.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "nav/web_native_route.h"
+#include "screens/purchasing/model/purchases_model.h"
+#include "screens/purchasing/purchase_detail_screen.h"
+#include "screens/purchasing/purchases_screen.h"
+
+namespace purchasing_area {
+
+/// A QA run's way to one purchase: the board's page of `tab`, then the detail of its purchase
+/// at `index`, as a tap on that card opens it.
+QCoro::Task<void> openPurchaseOfPage(QString tab, int index)
+{
+    try {
+        kjson::Object query;
+        query["tab"] = kjson::jstr(tab);
+        query["scope"] = "all";
+        query["page"] = 1;
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().get(KConfig::purchasesPage(), std::move(query));
+        const kjson::Object page = co_await std::move(request);
+        const QList<kjson::Object> groups = purchasing::records(page, "groups");
+        if (index < 0 || index >= groups.size())
+            co_return;
+        QWidget *detail =
+            KScreenRegistry::make(QStringLiteral("PurchaseDetailScreen"),
+                                  kjson::Object{{"purchase", groups.at(index)},
+                                                {"labels", kjson::object(page, "labels")}});
+        QCoro::Task<QVariant> shown = KNav::instance().push(detail);
+        co_await std::move(shown);
+    } catch (...) {
+        // A QA run shows what it reached.
+    }
+}
+
+} // namespace purchasing_area
+
+void area::purchasing::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen("PurchasesScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new PurchasesScreen(kjson::str(values, "tab"));
+                       });
+    registry.addScreen("PurchaseDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new PurchaseDetailScreen(kjson::object(values, "purchase"),
+                                                           kjson::object(values, "labels"));
+                       });
+    registry.addHabitPage(QStringLiteral("PurchasesScreen"), QStringLiteral("purchases"));
+    registry.addRouteRow("purchases", "PurchasesScreen", "tab=t:tab");
+    registry.addModuleRow("purchases", "PurchasesScreen", "tab=c:");
+    // The web application's purchasing board, with its tab.
+    registry.addWebRoute("/modules/financeiro/itens_buy",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return kWebOnlyTrimmed("purchases", q, {"tab"});
+                         });
+    registry.addWebLink([](const KWebLink &web) -> std::optional<KWebTarget> {
+        if (web.path != u"/modules/financeiro/itens_buy" ||
+            !KHub::instance().has(QStringLiteral("purchases")))
+            return std::nullopt;
+        kjson::Object values;
+        values["tab"] = kjson::jstr(web.value("tab"));
+        return KWebTarget{QStringLiteral("PurchasesScreen"), values, {}};
+    });
+    // purchases[:<tab>]
+    registry.addQaEntry("purchases", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        if (p.size() > 1)
+            args["tab"] = kjson::jstr(p[1]);
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    // purchase:<tab>:<index on its first page>
+    registry.addQaEntry("purchase", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 3)
+            return std::nullopt;
+        const QString tab = p[1];
+        const int index = p[2].toInt();
+        return KQaOpen::run([tab, index] {
+            kDetach(purchasing_area::openPurchaseOfPage(tab, index),
+                    QStringLiteral("opening a purchase for a QA run"));
+        });
+    });
+}

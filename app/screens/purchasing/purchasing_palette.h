@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+/// The colours that carry meaning on the purchasing screens: a purchase's stage and state, the
+/// price sections, the reference line and the picture tiles.
+namespace pupal {
+
+// Card accents, the first that applies: overdue, price missing, then the stage.
+inline constexpr QColor kOverdue = KTone::kRed600;
+inline constexpr QColor kPriceMissing = KTone::kOrange600;
+inline constexpr QColor kPendingApproval = KTone::kAmber600;
+inline constexpr QColor kInTransit = KTone::kSky600;
+inline constexpr QColor kReceived = KTone::kEmerald600;
+inline constexpr QColor kOtherStage = KTone::kViolet600;
+
+// Price sections.
+inline constexpr QColor kSectionMissing = KTone::kOrange600;
+inline constexpr QColor kSectionPriced = KTone::kEmerald600;
+inline constexpr QColor kSectionPricedText = KTone::kSlate900;
+
+// The board's hero, a tab chip without a readable colour, the reference line.
+inline constexpr QColor kHero{0x1A, 0x2C, 0x4E};
+inline constexpr QColor kChipFallback = KTone::kSlate600;
+inline constexpr QColor kRef{0x1E, 0x5D, 0xC8};
+inline constexpr QColor kNextApproval = KTone::kAmber600;
+inline constexpr QColor kEdited = KTone::kSlate600;
+inline constexpr QColor kLocked = KTone::kAmber600;
+inline constexpr QColor kError = KTone::kRed600;
+inline constexpr QColor kFailureSnack = KTone::kRed700;
+
+// Picture tiles: the ground and the placeholder icons.
+inline constexpr QColor kTileGround = KTone::kSlate100;
+inline constexpr QColor kTileIcon{0xC8, 0xCD, 0xD8};
+
+} // namespace pupal
