@@ -59,8 +59,8 @@ struct ReportPage {
     }
     void show(const kjson::Object &page)
     {
-        const QList<kjson::Object> people = attpage::objects(page, "people");
-        const kjson::Object labels = attpage::object(page, "labels");
+        const QList<kjson::Object> people = kjson::objects(page, "people");
+        const kjson::Object labels = kjson::object(page, "labels");
         QList<KRecordRowData> rows;
         rows.reserve(people.size());
         for (int i = 0; i < people.size(); ++i)

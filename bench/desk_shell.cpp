@@ -6,7 +6,7 @@
 
 #include "core/session.h"
 #include "nav/screen_registry.h"
-#include "nav/web_menu.h"
+#include "screens/menus/model/web_menu.h"
 #include "shell/desk_model.h"
 #include "shell/desk_shell.h"
 #include "shell/desk_sidebar.h"

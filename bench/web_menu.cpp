@@ -6,7 +6,7 @@
 
 #include "core/prefs.h"
 #include "core/session.h"
-#include "nav/web_menu.h"
+#include "screens/menus/model/web_menu.h"
 #include "shell/services.h"
 
 #include <QApplication>

@@ -11,11 +11,6 @@
 #
 # Folders are paths relative to BRISEL_AREAS_ROOT (app/'s source folder).
 
-# Areas that still show their whole folder to the rest of app/ (none may be added; each one
-# leaves this list once its users include its face).
-set(BRISEL_OPEN_AREAS
-    screens/work_orders)
-
 # The name of an area (its last path part) or "" when `folder` is no area.
 function(brisel_area_name folder out)
     set(name "")
@@ -73,7 +68,7 @@ endfunction()
 # its face and model part (and its registration header when `viewer` is the shell).
 function(brisel_exposed_entries other viewer out)
     brisel_area_name(${other} name)
-    if("${name}" STREQUAL "" OR other IN_LIST BRISEL_OPEN_AREAS)
+    if("${name}" STREQUAL "")
         set(${out} ${other} PARENT_SCOPE)
         return()
     endif()

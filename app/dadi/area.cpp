@@ -16,17 +16,31 @@
 #include "dadi/screens/ticket_screen.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
+#include "ui/runtime/navigator.h"
 
 namespace {
+
+/// A scanned stock item: the floor's stock page on the server's code for it (else the code as
+/// scanned).
+QCoro::Task<bool> openScannedStock(KQrScan scan)
+{
+    const QString stockCode = kjson::str(kjson::at(scan.answer, "code"));
+    KOpenParams params;
+    params.args["code"] = kjson::jstr(stockCode.isEmpty() ? scan.code : stockCode);
+    QCoro::Task<QVariant> opening = KNav::instance().open(QStringLiteral("dadi_stock_qr"), params);
+    co_await std::move(opening);
+    co_return true;
+}
 
 /// The call wizard opens only over a navigator that exists already.
 QCoro::Task<QVariant> openFloorCall(KRouteRequest)
 {
-    KNav &nav = KNav::instance();
-    if (!nav.activeNavigator())
+    KNavigator *navigator = KNav::instance().activeNavigator();
+    if (!navigator)
         co_return QVariant();
-    co_return co_await nav.push(KScreenRegistry::make(QStringLiteral("showDadiCallWizard")),
-                                QString());
+    QCoro::Task<void> showing = showDadiCallWizard(navigator);
+    co_await std::move(showing);
+    co_return QVariant();
 }
 
 kjson::Value floorNumberOrNull(qint64 n)
@@ -106,6 +120,7 @@ void area::dadi::registerArea(KAreaRegistry &registry)
     registry.provide<DadiApi>();
     registry.provide<DadiQrCamera>();
     registry.provide<StockOperator>();
+    registry.addQrTarget("stock", openScannedStock);
     registry.addScreen("DadiHubScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new DadiHubScreen(kjson::str(values, "area"));

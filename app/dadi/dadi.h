@@ -242,6 +242,23 @@ struct DadiStockItemDialogHook {
                                         bool canManage, kjson::Array reasons)>;
 };
 
+/// The floor's problem report (the hub dock's report button) and its help-call wizard (the dock's
+/// call button and the "dadi_call" route), each over `context`'s window: filled by the area that
+/// builds them (`KAreaRegistry::fill`). Complete when the dialog is closed.
+struct DadiReportModalHook {
+    using Fn = std::function<QCoro::Task<void>(QPointer<QWidget> context)>;
+};
+struct DadiCallWizardHook {
+    using Fn = std::function<QCoro::Task<void>(QPointer<QWidget> context)>;
+};
+
+/// Opens the floor's problem report through `DadiReportModalHook`; while no area fills it, the
+/// stand-in page of the report is pushed on the active navigator. Completes when it is closed.
+QCoro::Task<void> showDadiReportModal(QPointer<QWidget> context);
+/// Opens the floor's help-call wizard through `DadiCallWizardHook`; while no area fills it, the
+/// stand-in page of the wizard is pushed on the active navigator. Completes when it is closed.
+QCoro::Task<void> showDadiCallWizard(QPointer<QWidget> context);
+
 /// Opens the edit dialog for item `id` over `context`'s window (at most 800 wide, no close by
 /// a click outside). Completes with true only after a save (false after cancel, close or back).
 QCoro::Task<bool> showDadiStockEdit(QPointer<QWidget> context, qint64 id, DadiS texts,

@@ -1,9 +1,9 @@
 #include "dadi/dadi_blocks.h"
 
 #include "core/detach.h"
+#include "dadi/dadi.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
-#include "nav/screen_registry.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -833,17 +833,13 @@ EwDock::EwDock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Obj
                                     QStringLiteral("fas fa-circle-exclamation"), QString(),
                                     S::t(QStringLiteral("dadi_report")));
     report->setObjectName(QStringLiteral("dadi_dock_report"));
-    connect(report, &QAbstractButton::clicked, this, [] {
-        if (QWidget *modal = KScreenRegistry::make(QStringLiteral("showDadiReportModal")))
-            kDetach(KNav::instance().push(modal), QStringLiteral("floor problem report"));
-    });
+    connect(report, &QAbstractButton::clicked, this,
+            [this] { kDetach(showDadiReportModal(this), QStringLiteral("floor problem report")); });
     auto *help = new EwDockButton(KTone::kRed500, KRole::kDanger, QStringLiteral("fas fa-bell"),
                                   QString(), S::t(QStringLiteral("dadi_call")));
     help->setObjectName(QStringLiteral("dadi_dock_call"));
-    connect(help, &QAbstractButton::clicked, this, [] {
-        if (QWidget *wizard = KScreenRegistry::make(QStringLiteral("showDadiCallWizard")))
-            kDetach(KNav::instance().push(wizard), QStringLiteral("floor help call"));
-    });
+    connect(help, &QAbstractButton::clicked, this,
+            [this] { kDetach(showDadiCallWizard(this), QStringLiteral("floor help call")); });
     column->addWidget(report);
     column->addWidget(help);
     m_buttons = 2;

@@ -212,6 +212,22 @@ void KAreaRegistry::addQaEntry(const QString &key, QaEntry entry)
     m_qaEntries.insert(key, std::move(entry));
 }
 
+void KAreaRegistry::addQrTarget(const QString &type, QrTarget target)
+{
+    if (m_qrTargets.contains(type)) {
+        m_conflicts.append(QStringLiteral("QR target registered twice: ") + type);
+        qWarning().noquote() << m_conflicts.constLast();
+        return;
+    }
+    m_qrTargets.insert(type, std::move(target));
+}
+
+const KAreaRegistry::QrTarget *KAreaRegistry::qrTarget(const QString &type) const
+{
+    const auto it = m_qrTargets.constFind(type);
+    return it == m_qrTargets.constEnd() ? nullptr : &*it;
+}
+
 std::optional<KQaOpen> KAreaRegistry::qaOpen(const QString &entry) const
 {
     const QStringList parts = entry.split(QLatin1Char(':'));

@@ -103,6 +103,15 @@ struct KWebTarget {
     std::function<QCoro::Task<QVariant>(KOpenParams params)> open;
 };
 
+/// A scanned code as the server identified it: its `type` ("ticket", "stock" …), the whole
+/// answer, the code as scanned and the printed link it was read from, if any.
+struct KQrScan {
+    QString type;
+    kjson::Object answer;
+    QString code;
+    std::optional<QUrl> link;
+};
+
 /// A row of the module catalogue: the module key opens `className` in its default view with the
 /// values its spec builds from nothing (see `kRouteValues`), titled with the text `titleKey`
 /// when that is not empty.
@@ -150,12 +159,12 @@ struct KQaOpen {
 };
 
 /// What every area of the program adds to it, in one place: screen factories by class name,
-/// route keys, module rows, the web links it opens natively, the work-habits pages of its
-/// screens, how its QA route entries open, its steps of a sign-out, the hooks it fills for
-/// layers below it and the services it owns (`provide`). Each
-/// area folder has one `registerArea(KAreaRegistry &)` that adds its own; the composition root
-/// calls the list of them (app/shell/areas.cpp) once its services exist. `KNav` and
-/// `KScreenRegistry` only look things up here.
+/// route keys, module rows, the web links and scanned codes it opens natively, the work-habits
+/// pages of its screens, how its QA route entries open, its steps of a sign-out, the hooks it fills
+/// for layers below it and the services it owns (`provide`). Each area folder has one
+/// `registerArea(KAreaRegistry &)` that adds its own; the composition root calls the list of them
+/// (app/shell/areas.cpp) once its services exist. `KNav` and `KScreenRegistry` only look things up
+/// here.
 ///
 /// A route key or screen class is registered once: a second registration is refused and kept
 /// in `conflicts()` (a test checks it stays empty). Owned by the composition root; UI thread.
@@ -172,6 +181,10 @@ public:
     /// when the entry has too few parts: it then goes to the dispatcher whole. Throws
     /// `std::runtime_error` with a code for an entry it refuses.
     using QaEntry = std::function<std::optional<KQaOpen>(const QStringList &parts)>;
+    /// Opens a scanned code of one type the server identified (`KQrLinks`); completes with
+    /// false when the answer names nothing it can open (the QR failure page shows then), else
+    /// when the opened screen is closed.
+    using QrTarget = std::function<QCoro::Task<bool>(KQrScan scan)>;
     /// A step of a sign-out (see `KSession::addSignOutStep`).
     struct SignOutStep {
         KSession::SignOutStage stage;
@@ -219,6 +232,8 @@ public:
     }
     /// How the QA entries "<key>" and "<key>:…" open. One reader per key.
     void addQaEntry(const QString &key, QaEntry entry);
+    /// What a scanned code the server identified as `type` opens. One target per type.
+    void addQrTarget(const QString &type, QrTarget target);
     /// A step the area adds to every sign-out (the composition root hands them to `KSession`).
     void addSignOutStep(KSession::SignOutStage stage, KSession::SignOutStep step);
 
@@ -268,6 +283,7 @@ public:
     [[nodiscard]] std::optional<QString> habitPage(const QString &className) const;
     [[nodiscard]] std::optional<QString> routeHabitPage(const QString &key) const;
     [[nodiscard]] const KModuleRow *moduleRow(const QString &key) const;
+    [[nodiscard]] const QrTarget *qrTarget(const QString &type) const;
     /// How a QA entry opens, when an area reads its key; throws what the reader throws.
     [[nodiscard]] std::optional<KQaOpen> qaOpen(const QString &entry) const;
 
@@ -279,6 +295,7 @@ public:
     [[nodiscard]] QStringList webRoutePaths() const { return m_webRoutes.keys(); }
     [[nodiscard]] const QList<KModuleRow> &moduleRows() const { return m_modules; }
     [[nodiscard]] QStringList qaKeys() const { return m_qaEntries.keys(); }
+    [[nodiscard]] QStringList qrTypes() const { return m_qrTargets.keys(); }
     [[nodiscard]] const QList<SignOutStep> &signOutSteps() const { return m_signOutSteps; }
     /// One line per refused registration (a key or class registered twice, a malformed row).
     [[nodiscard]] const QStringList &conflicts() const { return m_conflicts; }
@@ -300,6 +317,7 @@ private:
     QHash<QString, QString> m_routeHabitPages;
     QList<KModuleRow> m_modules;
     QHash<QString, QaEntry> m_qaEntries;
+    QHash<QString, QrTarget> m_qrTargets;
     QList<SignOutStep> m_signOutSteps;
     std::unordered_map<std::type_index, std::any> m_hooks;
     std::vector<std::shared_ptr<void>> m_services;

@@ -4,7 +4,6 @@
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
-#include "nav/web_menu.h"
 #include "nav/web_native_route.h"
 #include "ui/kit/links.h"
 #include "ui/runtime/navigator.h"
@@ -141,7 +140,7 @@ QCoro::Task<QVariant> KNav::open(QString route, KOpenParams params)
     kjson::Object retired;
     retired["route"] = kjson::jstr(route);
     retired["url"] = kjson::jstr(params.webUrl);
-    if (KWebMenu::isRetiredMonthlyPl(retired))
+    if (kIsRetiredMonthlyPl(retired))
         co_return co_await push(KScreenRegistry::make(QStringLiteral("DisabledMonthlyPlScreen")),
                                 QString());
 
@@ -154,6 +153,11 @@ QCoro::Task<QVariant> KNav::open(QString route, KOpenParams params)
     // A copy: the handler runs after this call may have changed the registry.
     const KAreaRegistry::RouteHandler handler = *found;
     co_return co_await handler(std::move(request));
+}
+
+QCoro::Task<QVariant> kNavOpen(QString route, KOpenParams params)
+{
+    co_return co_await KNav::instance().open(std::move(route), std::move(params));
 }
 
 QCoro::Task<QVariant> KNav::openWeb(KOpenParams params)

@@ -3,6 +3,7 @@
 #include "core/single_instance.h"
 
 #include "core/json.h"
+#include "nav/route_open.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,15 +17,6 @@
 
 #include "ui/runtime/navigator.h"
 class QWidget;
-
-/// What `KNav::open` is given besides the route: a record id (0 for none), a title some screens
-/// show, a web link and the route arguments (server JSON, kept as sent).
-struct KOpenParams {
-    qint64 id = 0;
-    QString label;
-    QString webUrl;
-    kjson::Object args;
-};
 
 /// The route dispatcher: the one way the program moves the user to another screen. Menus,
 /// hub tiles, notifications, search hits, web links and QR codes end in `push`, `open` or
@@ -123,18 +115,4 @@ private:
 /// (`KNav::openReportPanel`); filled with `KAreaRegistry::fill<KReportPanelHook>`.
 struct KReportPanelHook {
     using Fn = std::function<QCoro::Task<void>(QWidget *context, bool list, qint64 reportId)>;
-};
-
-/// The chat product: recognises its entries and opens it, through its own URL scheme when the
-/// system has a handler for it, else its web page in the browser. Both links go to the system
-/// directly. Stateless; UI thread.
-class KVelchat final {
-public:
-    KVelchat() = delete;
-    /// Whether a module, menu item or link descriptor designates the chat product.
-    [[nodiscard]] static bool isChatItem(const kjson::Object &item);
-    /// Opens the chat product; true when something was opened. Never throws.
-    static QCoro::Task<bool> open();
-    /// Whether the system names a handler for "velchat://" (asks xdg-mime, with a time-out).
-    static QCoro::Task<bool> canOpenScheme();
 };

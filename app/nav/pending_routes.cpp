@@ -3,8 +3,10 @@
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/hub.h"
+#include "nav/receipt_detail_scope.h"
 
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 namespace {
 
@@ -134,6 +136,33 @@ void addSalesAndRecords(KAreaRegistry &r)
     });
 }
 
+/// A scanned goods receipt: its detail when the server's code is a receipt detail link of the
+/// workspace, else the receipts list searching its order reference (or the code).
+QCoro::Task<bool> openScannedReceipt(KQrScan scan)
+{
+    const QString c = kjson::str(kjson::at(scan.answer, "code"));
+    KNav &nav = KNav::instance();
+    if (const std::optional<kjson::Object> scope = receiptDetailScope(c)) {
+        kjson::Object values;
+        values["args"] = *scope;
+        QCoro::Task<QVariant> pushing = nav.push(pendingScreen("ReceiptDetailScreen", values));
+        co_await std::move(pushing);
+        co_return true;
+    }
+    const QUrl asLink(c, QUrl::StrictMode);
+    const QString ref = asLink.isValid()
+                            ? QUrlQuery(asLink).queryItemValue(QStringLiteral("purchase_order_ref"),
+                                                               QUrl::FullyDecoded)
+                            : QString();
+    kjson::Object values;
+    values["form"] = "brisel";
+    values["initialQuery"] = kjson::jstr(ref);
+    values["initialCode"] = kjson::jstr(!ref.isEmpty() ? QString() : !c.isEmpty() ? c : scan.code);
+    QCoro::Task<QVariant> pushing = nav.push(pendingScreen("ReceiptsScreen", values));
+    co_await std::move(pushing);
+    co_return true;
+}
+
 /// Web links of the workspace that open one of these screens natively.
 std::optional<KWebTarget> pendingWebTarget(const KWebLink &web)
 {
@@ -181,6 +210,7 @@ void area::pending::registerArea(KAreaRegistry &registry)
     for (const KRouteRowData &row : kPendingRows)
         registry.addRouteRow(row.row());
     registry.addWebLink(pendingWebTarget);
+    registry.addQrTarget("receipt", openScannedReceipt);
     kAddPendingWebRoutes(registry);
     kAddPendingQaEntries(registry);
     for (const auto &[className, page] :

@@ -29,32 +29,6 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
                 return std::nullopt;
             return kWebOnlyTrimmed("attendance_control", q, {"from", "to", "status", "q"});
         });
-    registry.addWebRoute("/modules/cadastros/ponto/time_tracking",
-                         [](const QUrl &, const KWebQuery &q, qint64) {
-                             return kWebOnlyTrimmed("attendance_report", q, {"month", "target"});
-                         });
-    registry.addWebRoute(
-        "/modules/cadastros/ponto/request_absence", [](const QUrl &, const KWebQuery &q, qint64) {
-            kjson::Object args;
-            kWebPutTrimmed(args, q, "date");
-            kWebPutTrimmed(args, q, "type", "attendance_type");
-            kWebPutTrimmed(args, q, "attendance_type");
-            return std::optional(kWebRoute("attendance_request:absence", 0, std::move(args)));
-        });
-    for (const auto &[path, key] :
-         {std::pair{"/modules/cadastros/ponto/request_zangyo", "attendance_request:overtime"},
-          std::pair{"/modules/cadastros/ponto/request_correction",
-                    "attendance_request:correction"}}) {
-        registry.addWebRoute(QLatin1String(path), [key](const QUrl &, const KWebQuery &q, qint64) {
-            kjson::Object args;
-            kWebPutTrimmed(args, q, "date");
-            return std::optional(kWebRoute(key, 0, std::move(args)));
-        });
-    }
-    registry.addWebRoute("/modules/tasks/time_report",
-                         [](const QUrl &, const KWebQuery &q, qint64) {
-                             return kWebOnlyTrimmed("time_report", q, {"month"});
-                         });
     registry.addWebRoute("/modules/tasks/view", [](const QUrl &, const KWebQuery &, qint64 id) {
         return std::optional(id >= 1 ? kWebRoute("task", id) : kWebRoute("tasks"));
     });
@@ -62,29 +36,6 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
                          [](const QUrl &, const KWebQuery &q, qint64) {
                              return kWebOnlyTrimmed("quotations", q, {"q"});
                          });
-    registry.addWebRoute(
-        "/modules/cadastros/material_stock/view",
-        [](const QUrl &, const KWebQuery &q, qint64 id) -> std::optional<WebNativeRoute> {
-            if (!q.only({"id"}) || id < 1)
-                return std::nullopt;
-            kjson::Object args;
-            args["id"] = id;
-            return kWebRoute("stock_item", id, std::move(args));
-        });
-    registry.addWebRoute(
-        "/modules/cadastros/material_stock/receiving",
-        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
-            if (url.hasFragment() || !q.onlyOnce({"q", "mine"}))
-                return std::nullopt;
-            if (q.has("mine") && q.value("mine") != u"0" && q.value("mine") != u"1")
-                return std::nullopt;
-            kjson::Object args;
-            if (q.has("q"))
-                args["q"] = kjson::jstr(q.value("q"));
-            if (q.has("mine"))
-                args["mine"] = q.value("mine") == u"1";
-            return kWebRoute("stock_receiving", 0, std::move(args));
-        });
     registry.addWebRoute(
         "/modules/events/view",
         [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
@@ -100,13 +51,6 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
             if (url.hasFragment())
                 args["tab"] = "production";
             return kWebRoute("event", id, std::move(args));
-        });
-    registry.addWebRoute(
-        "/modules/reports/bug_report_view",
-        [](const QUrl &, const KWebQuery &q, qint64 id) -> std::optional<WebNativeRoute> {
-            if (id < 1 || !q.only({"id"}))
-                return std::nullopt;
-            return kWebRoute("report", id);
         });
     registry.addWebRoute(
         "/purchase_receipts",
@@ -149,14 +93,6 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
         });
 
     // The developer area.
-    registry.addWebRoute("/modules/developer/my_reports", kWebFixedRow("reports"));
-    registry.addWebRoute(
-        "/modules/developer/view",
-        [](const QUrl &, const KWebQuery &q, qint64 id) -> std::optional<WebNativeRoute> {
-            if (!q.only({"id"}) || id < 1)
-                return std::nullopt;
-            return kWebRoute("report", id);
-        });
     registry.addWebRoute("/modules/developer/downloads", kWebFixedRow("downloads"));
     registry.addWebRoute(
         "/modules/developer/servicos/financeiro",

@@ -7,9 +7,8 @@
 #include "core/error_hook.h"
 #include "core/session.h"
 #include "l10n/s.h"
+#include "nav/area_registry.h"
 #include "nav/nav.h"
-#include "nav/receipt_detail_scope.h"
-#include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
@@ -17,7 +16,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QUrlQuery>
 
 Q_LOGGING_CATEGORY(lcQr, "brisel.qr")
 
@@ -105,59 +103,18 @@ QCoro::Task<void> KQrLinks::openCode(QString code, std::optional<QUrl> link)
         failure(code, link, QString());
         co_return;
     }
+    // What the server identified the code as decides the area that opens it.
     const QString type = kjson::str(kjson::at(answer, "type"));
-    KNav &nav = KNav::instance();
-    if (type == u"ticket") {
-        const qint64 ticket = kDecimal(kjson::str(kjson::at(answer, "ticket_id")));
-        if (ticket < 1) {
-            failure(code, link, QString());
-            co_return;
-        }
-        const qint64 material =
-            link
-                ? kDecimal(QUrlQuery(*link).queryItemValue(QStringLiteral("m"), QUrl::FullyDecoded))
-                : 0;
-        if (material < 1) {
-            KOpenParams params;
-            params.id = ticket;
-            co_await nav.open(QStringLiteral("ticket"), params);
-        } else {
-            kjson::Object values;
-            values["ticket"] = ticket;
-            values["material"] = material;
-            values["focusStage"] = nullptr;
-            co_await nav.push(KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values));
-        }
-    } else if (type == u"badge") {
-        co_await nav.open(QStringLiteral("clock"));
-    } else if (type == u"stock") {
-        QString stockCode = kjson::str(kjson::at(answer, "code"));
-        KOpenParams params;
-        params.args["code"] = kjson::jstr(stockCode.isEmpty() ? code : stockCode);
-        co_await nav.open(QStringLiteral("dadi_stock_qr"), params);
-    } else if (type == u"receipt") {
-        const QString c = kjson::str(kjson::at(answer, "code"));
-        if (const std::optional<kjson::Object> scope = receiptDetailScope(c)) {
-            kjson::Object values;
-            values["args"] = *scope;
-            co_await nav.push(KScreenRegistry::make(QStringLiteral("ReceiptDetailScreen"), values));
-        } else {
-            const QUrl asLink(c, QUrl::StrictMode);
-            const QString ref = asLink.isValid()
-                                    ? QUrlQuery(asLink).queryItemValue(
-                                          QStringLiteral("purchase_order_ref"), QUrl::FullyDecoded)
-                                    : QString();
-            kjson::Object values;
-            values["form"] = "brisel";
-            values["initialQuery"] = kjson::jstr(ref);
-            values["initialCode"] = kjson::jstr(!ref.isEmpty() ? QString()
-                                                : !c.isEmpty() ? c
-                                                               : code);
-            co_await nav.push(KScreenRegistry::make(QStringLiteral("ReceiptsScreen"), values));
-        }
-    } else {
+    const KAreaRegistry::QrTarget *found = KAreaRegistry::instance().qrTarget(type);
+    if (!found) {
         failure(code, link, QString());
+        co_return;
     }
+    const KAreaRegistry::QrTarget target = *found;
+    QCoro::Task<bool> opening = target(KQrScan{type, std::move(answer), code, link});
+    const bool opened = co_await std::move(opening);
+    if (!opened && guard)
+        failure(code, link, QString());
 }
 
 void KQrLinks::failure(const QString &code, const std::optional<QUrl> &link, const QString &message)

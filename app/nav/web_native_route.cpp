@@ -154,3 +154,19 @@ std::optional<WebNativeRoute> kWebNativeRoute(const QString &link)
     const qint64 id = kDecimal(query.value("id"));
     return (*row)(url, query, id);
 }
+
+bool kIsRetiredMonthlyPl(const kjson::Object &item)
+{
+    if (kjson::str(kjson::at(item, "route")).section(u':', 0, 0) == u"monthly_pl")
+        return true;
+    const QString link = kjson::str(kjson::at(item, "url"));
+    // Without an escape, only a link that holds the report's name can name it.
+    if (!link.contains(u'%') && !link.contains(u"relatorio_mensal_pl"))
+        return false;
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    static const QRegularExpression report(
+        QStringLiteral("(^|/)modules/reports/relatorio_mensal_pl(?:\\.php)?/?$"));
+    return report.match(url.path()).hasMatch();
+}

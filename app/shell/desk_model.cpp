@@ -1,7 +1,7 @@
 #include "shell/desk_model.h"
 
 #include "l10n/s.h"
-#include "nav/web_menu.h"
+#include "screens/menus/model/web_menu.h"
 #include "ui/theme/roles.h"
 
 #include <QHash>

@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace viewer_controls {
 
 QFont &sharedPaintFont()
 {
@@ -26,9 +26,9 @@ QFont &sharedPaintFont()
 }
 
 // One tab of `VwTabs`: the label, an underline when selected, the key on a tap.
-class VwTab final : public QWidget {
+class Tab final : public QWidget {
 public:
-    VwTab(const QString &label, bool selected, std::function<void()> onTap)
+    Tab(const QString &label, bool selected, std::function<void()> onTap)
         : m_selected(selected), m_onTap(std::move(onTap))
     {
         auto *row = new QHBoxLayout(this);
@@ -60,7 +60,7 @@ private:
     std::function<void()> m_onTap;
 };
 
-} // namespace
+} // namespace viewer_controls
 
 QWidget *vwHintBar(const QString &text, QWidget *parent)
 {
@@ -204,7 +204,7 @@ VwTabs::VwTabs(const QList<std::pair<QString, QString>> &tabs, const QString &se
     auto *flow = new KFlowLayout(this, 0, 0);
     flow->setContentsMargins(8, 0, 8, 2);
     for (const auto &[key, label] : tabs) {
-        auto *tab = new VwTab(label, key == selected, [onSelect, key] {
+        auto *tab = new viewer_controls::Tab(label, key == selected, [onSelect, key] {
             if (onSelect)
                 onSelect(key);
         });
@@ -317,10 +317,10 @@ void vwSetPaintFont(const QWidget *context)
     QFont font;
     font.setFamilies(context->font().families().isEmpty() ? QStringList{context->font().family()}
                                                           : context->font().families());
-    sharedPaintFont() = font;
+    viewer_controls::sharedPaintFont() = font;
 }
 
 QFont vwPaintText(const QFont &style)
 {
-    return style.resolve(sharedPaintFont());
+    return style.resolve(viewer_controls::sharedPaintFont());
 }

@@ -53,17 +53,17 @@ private Q_SLOTS:
         auto *report = pushed<TimeReportScreen>("TimeReportScreen", values);
         QVERIFY(kWaitFor([&] { return report->reportPage().has_value(); }));
         QCOMPARE(report->month(), month);
-        QVERIFY(!attpage::text(*report->reportPage(), "next_month").isEmpty());
+        QVERIFY(!kjson::str(*report->reportPage(), "next_month").isEmpty());
         kjson::Object open;
-        for (const kjson::Object &day : attpage::objects(*report->reportPage(), "days"))
-            if (open.empty() && attpage::text(day, "status") == QLatin1String("open"))
+        for (const kjson::Object &day : kjson::objects(*report->reportPage(), "days"))
+            if (open.empty() && kjson::str(day, "status") == QLatin1String("open"))
                 open = day;
         QVERIFY(!open.empty());
-        const QString date = attpage::text(open, "day");
+        const QString date = kjson::str(open, "day");
 
         kjson::Object dayValues;
         dayValues["day"] = open;
-        dayValues["labels"] = attpage::object(*report->reportPage(), "labels");
+        dayValues["labels"] = kjson::object(*report->reportPage(), "labels");
         auto *justify = pushed<JustifyDayScreen>("JustifyDayScreen", dayValues);
         QVERIFY(kWaitFor([&] { return justify->loaded(); }));
         QCOMPARE(justify->blocks().size(), 1);
@@ -74,9 +74,9 @@ private Q_SLOTS:
 
         report->reload();
         QVERIFY(kWaitFor([&] {
-            for (const kjson::Object &day : attpage::objects(*report->reportPage(), "days"))
-                if (attpage::text(day, "day") == date)
-                    return attpage::text(day, "status") == QLatin1String("await");
+            for (const kjson::Object &day : kjson::objects(*report->reportPage(), "days"))
+                if (kjson::str(day, "day") == date)
+                    return kjson::str(day, "status") == QLatin1String("await");
             return false;
         }));
         // The recorded blocks come back when the day is opened again.
@@ -98,23 +98,23 @@ private Q_SLOTS:
     {
         auto *team = pushed<AttendanceReportScreen>("AttendanceReportScreen", {});
         QVERIFY(kWaitFor([&] { return team->reportPage().has_value(); }));
-        QCOMPARE(attpage::objects(*team->reportPage(), "people").size(), 5);
+        QCOMPARE(kjson::objects(*team->reportPage(), "people").size(), 5);
         team->chooseCategory("outsourced");
         QVERIFY(
-            kWaitFor([&] { return attpage::objects(*team->reportPage(), "people").size() == 3; }));
+            kWaitFor([&] { return kjson::objects(*team->reportPage(), "people").size() == 3; }));
 
         kjson::Object values;
         values["target"] = "staff:5";
         auto *person = pushed<AttendanceReportScreen>("AttendanceReportScreen", values);
         QVERIFY(kWaitFor([&] { return person->reportPage().has_value(); }));
         QCOMPARE(person->titleText(), QString("Ana Souza"));
-        QVERIFY(!attpage::objects(*person->reportPage(), "rows").isEmpty());
+        QVERIFY(!kjson::objects(*person->reportPage(), "rows").isEmpty());
 
         auto *summary = pushed<SummaryScreen>("SummaryScreen", {});
         QVERIFY(
             kWaitFor([&] { return summary->summaryPage().has_value() && !summary->isLoading(); }));
         for (const char *block : {"my_month", "team_today", "production"})
-            QVERIFY(!attpage::object(*summary->summaryPage(), block).empty());
+            QVERIFY(!kjson::object(*summary->summaryPage(), block).empty());
     }
 };
 

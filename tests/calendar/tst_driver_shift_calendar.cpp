@@ -337,7 +337,7 @@ private Q_SLOTS:
         kDetach(KNav::instance().open(QStringLiteral("driver_shift_calendar"), params), "test");
         QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
         QCOMPARE(m_env->made.first().className, QStringLiteral("DriverShiftCalendarScreen"));
-        const kjson::Object args = KCalendarBlock::map(m_env->made.first().values, "args");
+        const kjson::Object args = kjson::object(m_env->made.first().values, "args");
         QCOMPARE(kjson::str(args, "month"), QStringLiteral("2024-05"));
         QCOMPARE(kjson::str(m_env->made.first().values, "webUrl"), kWebUrl);
     }

@@ -1,6 +1,6 @@
 # Every include in app/ of another area's header names that area's face (<area>/<name>.h),
 # its model part (<area>/model/...) or, from the shell only, its registration header
-# (<area>/area.h). Areas still listed in BRISEL_OPEN_AREAS are left out.
+# (<area>/area.h).
 # cmake -DAPP=<app folder> -P faces_check.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT APP)
@@ -32,7 +32,7 @@ foreach(file ${files})
         endif()
         set(included ${CMAKE_MATCH_1})
         area_of(${included} other)
-        if("${other}" STREQUAL "" OR "${other}" STREQUAL "${own}" OR other IN_LIST BRISEL_OPEN_AREAS)
+        if("${other}" STREQUAL "" OR "${other}" STREQUAL "${own}")
             continue()
         endif()
         math(EXPR count "${count} + 1")

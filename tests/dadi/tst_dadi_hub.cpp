@@ -2,11 +2,13 @@
 
 #include "core/detach.h"
 
+#include "dadi/dadi.h"
 #include "dadi/dadi_blocks.h"
 #include "dadi/dadi_home_block.h"
 #include "dadi/dadi_hub.h"
 #include "dadi/dadi_look.h"
 #include "manual_clock.h"
+#include "nav/area_registry.h"
 #include "ui/kit/cards.h"
 #include "ui/timers/screen_periodic.h"
 
@@ -30,6 +32,12 @@ QString workspaceOf(const KLocalHttpRequest &request)
 QString langOf(const KLocalHttpRequest &request)
 {
     return QUrlQuery(QString::fromUtf8(request.rawQuery)).queryItemValue(QStringLiteral("ui_lang"));
+}
+
+/// A dialog that closes as soon as it opens.
+QCoro::Task<void> closedAtOnce()
+{
+    co_return;
 }
 
 QString labelText(QWidget *root, const QString &name)
@@ -264,6 +272,44 @@ private slots:
         QCOMPARE(line("admin"), QStringLiteral("0 shortcuts"));
         QCOMPARE(line("7"), QStringLiteral("0 shortcuts"));
         QCOMPARE(hub->dock()->buttonCount(), 2);
+    }
+
+    /// The dock's report and call buttons open the floor's dialogs through their hooks; while no
+    /// area fills them, the stand-in pages of the dialogs not built yet.
+    void dockOpensTheFloorDialogs()
+    {
+        start();
+        DadiHubScreen *hub = openHub();
+        QVERIFY(hub);
+        const auto click = [hub](const char *name) {
+            auto *button = hub->findChild<QAbstractButton *>(QLatin1String(name));
+            QVERIFY(button);
+            button->click();
+        };
+        click("dadi_dock_report");
+        QVERIFY(kWaitFor([&] { return m_env->made.size() == 1; }));
+        QCOMPARE(m_env->made.last().className, QStringLiteral("showDadiReportModal"));
+        KNav::instance().activeNavigator()->pop();
+        QVERIFY(kWaitFor([&] { return KScreen::within(m_env->top()) == hub; }));
+
+        // Whether each dialog was opened over the hub.
+        QList<bool> reports;
+        QList<bool> calls;
+        KAreaRegistry &areas = KAreaRegistry::instance();
+        areas.fill<DadiReportModalHook>([&reports, hub](QPointer<QWidget> context) {
+            reports.append(context && hub->isAncestorOf(context));
+            return closedAtOnce();
+        });
+        areas.fill<DadiCallWizardHook>([&calls, hub](QPointer<QWidget> context) {
+            calls.append(context && hub->isAncestorOf(context));
+            return closedAtOnce();
+        });
+        click("dadi_dock_report");
+        click("dadi_dock_call");
+        kDrainEvents();
+        QCOMPARE(reports, QList<bool>{true});
+        QCOMPARE(calls, QList<bool>{true});
+        QCOMPARE(m_env->made.size(), 1);
     }
 
     void areaGridColumnsFollowTheWidth_data()

@@ -208,11 +208,11 @@ private slots:
             "notifications":{"items":[{"title":"n","id":"7"}, 3]}})")
                                        ->as_object();
         QVERIFY(khome::objectAt(page, "hero").empty());
-        QVERIFY(khome::objectsAt(page, "kpis").isEmpty());
+        QVERIFY(kjson::objects(page, "kpis").isEmpty());
         QVERIFY(khome::dedupedAttention(page).empty());
         QCOMPARE(khome::number(khome::objectAt(page, "approvals"), "count", 1), 1);
         const QList<kjson::Object> items =
-            khome::objectsAt(khome::objectAt(page, "notifications"), "items");
+            kjson::objects(khome::objectAt(page, "notifications"), "items");
         QCOMPARE(items.size(), 1);
         QCOMPARE(khome::deskNoticeTarget(items.first()).id, 0);
         // An empty model still builds: hero, needs and notices, no department panel.

@@ -2,10 +2,10 @@
 
 #include "core/detach.h"
 #include "desktop/desktop_updater.h"
-#include "nav/rail_menu.h"
-#include "nav/web_menu.h"
 #include "screens/menus/menu_widgets.h"
 #include "screens/menus/menus.h"
+#include "screens/menus/model/rail_menu.h"
+#include "screens/menus/model/web_menu.h"
 #include "screens/menus/more_screen.h"
 #include "screens/menus/rail_parts.h"
 #include "screens/menus/web_menu_view.h"

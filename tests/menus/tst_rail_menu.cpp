@@ -1,7 +1,7 @@
 #include "../nav/nav_test_env.h"
 
-#include "nav/rail_menu.h"
-#include "nav/web_menu.h"
+#include "screens/menus/model/rail_menu.h"
+#include "screens/menus/model/web_menu.h"
 #include "ui/theme/licences.h"
 #include "ui/theme/lucide.h"
 
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(withFallback.fallback(), fallback);
         QCOMPARE(fallback->parentWidget(), &withFallback);
 
-        NavTestEnv env; // the rail model registers the icon set's licence
+        NavTestEnv env; // the menus area registers the icon set's licence
         QVERIFY(KLicences::has("lucide"));
         for (const KLicences::Entry &entry : KLicences::entries()) {
             if (entry.package == "lucide")

@@ -2,7 +2,8 @@
 
 #include "core/detach.h"
 #include "core/prefs.h"
-#include "nav/web_menu.h"
+#include "nav/web_native_route.h"
+#include "screens/menus/model/web_menu.h"
 #include "url_recorder.h"
 
 #include <QSignalSpy>
@@ -146,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(menu.allItems().first().url, QString("/modules/profile/me.php"));
         QCOMPARE(menu.allItems().at(1).group, QString("Ferramentas"));
         for (const KWebMenu::Record &r : menu.allItems())
-            QVERIFY(!KWebMenu::isRetiredMonthlyPl(r.item));
+            QVERIFY(!kIsRetiredMonthlyPl(r.item));
         QVERIFY(KWebMenu::foldsGroups(kjson::at(central, "groups")));
         QVERIFY(!KWebMenu::foldsGroups(kjson::at(menu.sections().at(2), "groups")));
     }

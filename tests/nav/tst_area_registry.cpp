@@ -39,6 +39,12 @@ struct SampleHook {
     using Fn = std::function<int(int)>;
 };
 
+/// A QR target's answer, at once.
+QCoro::Task<bool> opened(bool result)
+{
+    co_return result;
+}
+
 } // namespace
 
 /// The area registry is the one place where an area adds what it brings: a new area
@@ -120,7 +126,15 @@ private slots:
         registry.addModuleRow("bad", "BadScreen", "id=q:1");
         QCOMPARE(registry.moduleRows().size(), 1);
         QVERIFY(!registry.moduleRow(QStringLiteral("bad")));
-        QCOMPARE(registry.conflicts().size(), 4);
+
+        const auto scanned = [](KQrScan) { return opened(true); };
+        const auto refused = [](KQrScan) { return opened(false); };
+        registry.addQrTarget("t", scanned);
+        registry.addQrTarget("t", refused);
+        QCOMPARE(registry.qrTypes(), QStringList{"t"});
+        QVERIFY(kAwait((*registry.qrTarget(QStringLiteral("t")))(KQrScan{})));
+        QVERIFY(!registry.qrTarget(QStringLiteral("u")));
+        QCOMPARE(registry.conflicts().size(), 5);
     }
 
     /// A route key's work-habits page is registry data: the screen the key opens carries it,

@@ -78,6 +78,13 @@ private Q_SLOTS:
         QTest::newRow("ticket without id")
             << "T-1" << 200 << QByteArray(R"({"type":"ticket"})") << "QrFailureScreen"
             << R"({"message":""})";
+        QTest::newRow("stock, server's code")
+            << "S-1" << 200 << QByteArray(R"({"type":"stock","code":"ST-9"})")
+            << "DadiStockQrScreen"
+            << R"({"code":"ST-9"})";
+        QTest::newRow("stock, code as scanned")
+            << "S-2" << 200 << QByteArray(R"({"type":"stock"})") << "DadiStockQrScreen"
+            << R"({"code":"S-2"})";
         QTest::newRow("receipt link")
             << "R-1" << 200
             << QByteArray(R"({"type":"receipt","code":"purchase_receipt_detail.php?ticket_id=12"})")

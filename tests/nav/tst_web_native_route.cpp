@@ -1,10 +1,10 @@
 #include "nav_test_env.h"
 
 #include "nav/receipt_detail_scope.h"
-#include "nav/web_menu.h"
 #include "nav/web_native_route.h"
 #include "screens/dadi18/tv_screens.h"
 #include "screens/logistics/daskel_private_asset.h"
+#include "screens/menus/model/web_menu.h"
 #include "screens/presentations/presentation_urls.h"
 
 #include <QTest>
@@ -203,12 +203,12 @@ private Q_SLOTS:
         QCOMPARE(AiScreenTvScreen::keyOf("x"), QString("dadi_ai_office_v2"));
         kjson::Object item;
         item["route"] = "monthly_pl:2025";
-        QVERIFY(KWebMenu::isRetiredMonthlyPl(item));
+        QVERIFY(kIsRetiredMonthlyPl(item));
         item["route"] = "reports";
         item["url"] = "https://acme.brisel.test/system/modules/reports/relatorio_mensal_pl/";
-        QVERIFY(KWebMenu::isRetiredMonthlyPl(item));
+        QVERIFY(kIsRetiredMonthlyPl(item));
         item["url"] = "/modules/reports/relatorio_mensal_pl_old.php";
-        QVERIFY(!KWebMenu::isRetiredMonthlyPl(item));
+        QVERIFY(!kIsRetiredMonthlyPl(item));
     }
 };
 

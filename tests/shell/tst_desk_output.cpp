@@ -5,7 +5,7 @@
 #include "desktop/page_pdf.h"
 #include "desktop/save_bytes.h"
 #include "nav/hub.h"
-#include "nav/web_menu.h"
+#include "screens/menus/model/web_menu.h"
 #include "shell/desk_shell.h"
 
 #include <QDropEvent>

@@ -2,9 +2,9 @@
 
 #include "shell/desk_shell.h"
 
-#include "nav/rail_menu.h"
 #include "nav/screen_registry.h"
 #include "screens/home/home_screen.h"
+#include "screens/menus/model/rail_menu.h"
 #include "screens/reports/reports_screen.h"
 #include "shell/shell_pages.h"
 

@@ -2,7 +2,7 @@
 
 #include "screens/work_orders/drawing_thumb.h"
 #include "screens/work_orders/gyoumu_case_files.h"
-#include "screens/work_orders/piece_model.h"
+#include "screens/work_orders/model/piece_model.h"
 
 #include <QTest>
 

@@ -7,7 +7,7 @@
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/ticket_deadline_button.h"
 #include "nav/screen_registry.h"
-#include "screens/work_orders/piece_detail.h"
+#include "screens/work_orders/work_orders.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"

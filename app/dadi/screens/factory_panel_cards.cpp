@@ -4,7 +4,7 @@
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/factory_panel.h"
 #include "dadi/screens/station_helpers.h"
-#include "screens/work_orders/drawing_thumb.h"
+#include "screens/work_orders/work_orders.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"

@@ -6,7 +6,7 @@
 #include "dadi/screens/batch_options_dialog.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/ticket_deadline_button.h"
-#include "screens/work_orders/drawing_thumb.h"
+#include "screens/work_orders/work_orders.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"

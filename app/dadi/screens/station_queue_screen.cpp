@@ -9,7 +9,7 @@
 #include "l10n/text_tables.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
-#include "screens/work_orders/drawing_thumb.h"
+#include "screens/work_orders/work_orders.h"
 #include "ui/image/image.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"

@@ -2,7 +2,7 @@
 
 #include "core/detach.h"
 #include "dadi/screens/station_helpers.h"
-#include "screens/work_orders/gyoumu_case_files.h"
+#include "screens/work_orders/work_orders.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"

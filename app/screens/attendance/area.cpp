@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "nav/area_registry.h"
 #include "nav/hub.h"
+#include "nav/web_native_route.h"
 #include "screens/attendance/attendance_hub_screen.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_profile_screen.h"
@@ -69,10 +70,19 @@ void addQaEntries(KAreaRegistry &registry)
     });
 }
 
+/// A scanned staff badge opens the time clock.
+QCoro::Task<bool> openScannedBadge(KQrScan)
+{
+    QCoro::Task<QVariant> opening = KNav::instance().open(QStringLiteral("clock"));
+    co_await std::move(opening);
+    co_return true;
+}
+
 } // namespace attendance_area
 
 void area::attendance::registerArea(KAreaRegistry &registry)
 {
+    registry.addQrTarget("badge", attendance_area::openScannedBadge);
     // "punchGeo" names the location reader; the platform's `PunchGeo::read` is the only one.
     registry.addScreen("AttendanceScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
@@ -93,22 +103,22 @@ void area::attendance::registerArea(KAreaRegistry &registry)
                        });
     registry.addScreen("MonthSheetScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new MonthSheetScreen(attpage::object(values, "attendancePage"));
+                           return new MonthSheetScreen(kjson::object(values, "attendancePage"));
                        });
     registry.addScreen("TimeReportScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new TimeReportScreen(attpage::text(values, "month"));
+                           return new TimeReportScreen(kjson::str(values, "month"));
                        });
     registry.addScreen("JustifyDayScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new JustifyDayScreen(attpage::object(values, "day"),
-                                                       attpage::object(values, "labels"),
-                                                       attpage::objects(values, "categories"));
+                           return new JustifyDayScreen(kjson::object(values, "day"),
+                                                       kjson::object(values, "labels"),
+                                                       kjson::objects(values, "categories"));
                        });
     registry.addScreen("AttendanceReportScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new AttendanceReportScreen(attpage::text(values, "target"),
-                                                             attpage::text(values, "month"));
+                           return new AttendanceReportScreen(kjson::str(values, "target"),
+                                                             kjson::str(values, "month"));
                        });
     registry.addScreen("SummaryScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
@@ -132,6 +142,14 @@ void area::attendance::registerArea(KAreaRegistry &registry)
             kWebPutTrimmed(args, q, "outsourced_id");
             return std::optional(kWebRoute("attendance_profile", 0, std::move(args)));
         });
+    registry.addWebRoute("/modules/cadastros/ponto/time_tracking",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return kWebOnlyTrimmed("attendance_report", q, {"month", "target"});
+                         });
+    registry.addWebRoute("/modules/tasks/time_report",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return kWebOnlyTrimmed("time_report", q, {"month"});
+                         });
     registry.addModuleRow("attendance", "AttendanceScreen", "punchGeo=c:PunchGeo.read",
                           "att_title");
     registry.addModuleRow("attendance_hub", "AttendanceHubScreen");

@@ -35,11 +35,6 @@
 
 namespace {
 
-using attpage::flag;
-using attpage::object;
-using attpage::objects;
-using attpage::text;
-
 constexpr int kHubWideFrom = 900;
 constexpr QColor kHubBorder = KTone::kSteelPale;
 constexpr QColor kHubHeroStart = KTone::kEmerald50;
@@ -147,7 +142,7 @@ AttendanceHubScreen::AttendanceHubScreen(QWidget *parent) : KScreen(parent)
     m_web->setToolTip(S::t(QStringLiteral("gw_open_web")).toHtmlEscaped());
     connect(m_web, &QToolButton::clicked, this, [this] {
         if (m_page)
-            kOpenWeb(text(*m_page, "web_url"));
+            kOpenWeb(kjson::str(*m_page, "web_url"));
     });
     barRow->addWidget(m_web);
     outer->addWidget(bar);
@@ -158,7 +153,7 @@ AttendanceHubScreen::AttendanceHubScreen(QWidget *parent) : KScreen(parent)
 
 QString AttendanceHubScreen::barTitle() const
 {
-    const QString title = m_page ? text(*m_page, "title") : QString();
+    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
     return title.isEmpty() ? S::t(QStringLiteral("mod_attendance_hub")) : title;
 }
 
@@ -228,21 +223,21 @@ bool AttendanceHubScreen::actionAvailable(const kjson::Object &page, const kjson
     const kjson::Value *privileged = kjson::at(page, "privileged");
     if (!privileged || !privileged->is_bool() || privileged->get_bool())
         return true;
-    const QUrl url(text(action, "url"));
+    const QUrl url(kjson::str(action, "url"));
     return !url.path().endsWith(QLatin1String("/ponto/kiosk.php"));
 }
 
 kjson::Object AttendanceHubScreen::routeArgs(const kjson::Object &action)
 {
     kjson::Object args;
-    if (text(action, "route") == QLatin1String("attendance_control")) {
-        const QUrl url(text(action, "url"));
+    if (kjson::str(action, "route") == QLatin1String("attendance_control")) {
+        const QUrl url(kjson::str(action, "url"));
         if (url.isValid()) {
             for (const auto &item : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
                 args[item.first.toStdString()] = kjson::jstr(item.second);
         }
     }
-    for (const auto &entry : object(action, "args"))
+    for (const auto &entry : kjson::object(action, "args"))
         args[entry.key()] = entry.value();
     return args;
 }
@@ -275,10 +270,10 @@ QCoro::Task<void> AttendanceHubScreen::load(KLoadTicket ticket)
 
 QCoro::Task<void> AttendanceHubScreen::go(kjson::Object action)
 {
-    const QString route = text(action, "route");
-    const QString url = text(action, "url");
-    const QString label = text(action, "label");
-    if (flag(action, "native_work_schedule_rules") && kIsTrustedWebUrl(url)) {
+    const QString route = kjson::str(action, "route");
+    const QString url = kjson::str(action, "url");
+    const QString label = kjson::str(action, "label");
+    if (kjson::isTrue(kjson::at(action, "native_work_schedule_rules")) && kIsTrustedWebUrl(url)) {
         QPointer<AttendanceHubScreen> guard(this);
         kjson::Object values;
         values["label"] = kjson::jstr(label);
@@ -323,7 +318,7 @@ void AttendanceHubScreen::redraw()
     m_wide = width() >= kHubWideFrom;
     m_tileColumns = width() >= kHubWideFrom ? 4 : width() >= 360 ? 2 : 1;
     m_title->setText(barTitle());
-    m_web->setVisible(m_page && !text(*m_page, "web_url").isEmpty());
+    m_web->setVisible(m_page && !kjson::str(*m_page, "web_url").isEmpty());
     attSetBody(m_scroll, body());
 }
 
@@ -352,10 +347,10 @@ QWidget *AttendanceHubScreen::body()
     column->addWidget(hero());
     column->addWidget(mainPanel());
     column->addWidget(tiles());
-    const kjson::Object schedule = object(*m_page, "schedule");
+    const kjson::Object schedule = kjson::object(*m_page, "schedule");
     if (!schedule.empty())
         column->addWidget(schedulePanel(schedule));
-    QWidget *recent = recentPanel(object(*m_page, "recent"));
+    QWidget *recent = recentPanel(kjson::object(*m_page, "recent"));
     QWidget *sideColumn = side();
     if (m_wide) {
         auto *pair = new QWidget;
@@ -376,14 +371,14 @@ QWidget *AttendanceHubScreen::body()
 
 QWidget *AttendanceHubScreen::button(const kjson::Object &action, bool dense)
 {
-    const ButtonLook look = buttonLook(text(action, "tone"));
-    auto *b = new HubButton(KIcons::named(iconName(text(action, "icon")), look.ink),
-                            text(action, "label"), look, dense);
+    const ButtonLook look = buttonLook(kjson::str(action, "tone"));
+    auto *b = new HubButton(KIcons::named(iconName(kjson::str(action, "icon")), look.ink),
+                            kjson::str(action, "label"), look, dense);
     b->setObjectName(QStringLiteral("hub-action"));
     b->setProperty("fill", look.fill);
     b->setProperty("border", look.border);
     b->setProperty("ink", look.ink);
-    b->setProperty("url", text(action, "url"));
+    b->setProperty("url", kjson::str(action, "url"));
     const kjson::Object copy = action;
     connect(b, &QAbstractButton::clicked, this,
             [this, copy] { kDetach(go(copy), QStringLiteral("following a hub action")); });
@@ -411,22 +406,23 @@ QWidget *AttendanceHubScreen::hero()
     box->column()->setSpacing(10);
     QVBoxLayout *tc = nullptr;
     auto *titles = attColumn(tc, 2);
-    tc->addWidget(attLabel(text(page, "title"), m_wide ? 22 : 18, QFont::Bold, attpal::kInk));
-    tc->addWidget(attLabel(text(page, "subtitle"), 13, QFont::Normal, KTheme::kSlate));
+    tc->addWidget(attLabel(kjson::str(page, "title"), m_wide ? 22 : 18, QFont::Bold, attpal::kInk));
+    tc->addWidget(attLabel(kjson::str(page, "subtitle"), 13, QFont::Normal, KTheme::kSlate));
     QList<QWidget *> buttons;
-    const kjson::Object chart = object(page, "chart");
+    const kjson::Object chart = kjson::object(page, "chart");
     if (!chart.empty()) {
-        auto *c = new HubButton(KIcons::named(QStringLiteral("show_chart"), Qt::white),
-                                text(chart, "label"), {kHubChart, kHubChart, Qt::white}, true);
+        auto *c =
+            new HubButton(KIcons::named(QStringLiteral("show_chart"), Qt::white),
+                          kjson::str(chart, "label"), {kHubChart, kHubChart, Qt::white}, true);
         c->setObjectName(QStringLiteral("hub-chart"));
-        const QString key = text(chart, "key");
-        const QString title = text(chart, "title");
+        const QString key = kjson::str(chart, "key");
+        const QString title = kjson::str(chart, "title");
         connect(c, &QAbstractButton::clicked, this, [this, key, title] {
             kDetach(showGenericChart(this, key, title), QStringLiteral("opening a chart"));
         });
         buttons.append(c);
     }
-    for (const kjson::Object &action : objects(page, "hero_actions"))
+    for (const kjson::Object &action : kjson::objects(page, "hero_actions"))
         buttons.append(button(action, true));
     auto *first = attRow({attIconBox(KIcons::named(QStringLiteral("schedule"), attpal::kInAccent),
                                      44, 24, attpal::kInTint, attpal::kInAccent, 12),
@@ -441,10 +437,10 @@ QWidget *AttendanceHubScreen::hero()
     box->column()->addWidget(first);
     auto *pills = new QWidget;
     auto *flow = new KFlowLayout(pills, 6, 6);
-    for (const kjson::Object &p : objects(page, "pills")) {
-        const TonePair pair = tone(text(p, "tone"));
-        auto *pl = attPill(text(p, "text"), pair.bg, pair.fg,
-                           KIcons::named(iconName(text(p, "icon")), pair.fg));
+    for (const kjson::Object &p : kjson::objects(page, "pills")) {
+        const TonePair pair = tone(kjson::str(p, "tone"));
+        auto *pl = attPill(kjson::str(p, "text"), pair.bg, pair.fg,
+                           KIcons::named(iconName(kjson::str(p, "icon")), pair.fg));
         pl->setObjectName(QStringLiteral("hub-pill"));
         flow->addWidget(pl);
     }
@@ -462,19 +458,20 @@ QWidget *AttendanceHubScreen::hero()
 
 QWidget *AttendanceHubScreen::mainPanel()
 {
-    const kjson::Object panel = object(*m_page, "panel");
+    const kjson::Object panel = kjson::object(*m_page, "panel");
     auto *box = new AttBox({Qt::white, kHubPanelEnd, true, kHubBorder, 1, 14, std::nullopt});
     box->setObjectName(QStringLiteral("hub-panel"));
     box->column()->setContentsMargins(16, 16, 16, 16);
     QVBoxLayout *lc = nullptr;
     auto *left = attColumn(lc, 6);
-    auto *eyebrow = attLabel(text(panel, "eyebrow").toUpper(), 11, QFont::Bold, KTheme::kEyebrow);
+    auto *eyebrow =
+        attLabel(kjson::str(panel, "eyebrow").toUpper(), 11, QFont::Bold, KTheme::kEyebrow);
     eyebrow->setLetterSpacing(1);
     lc->addWidget(eyebrow);
-    lc->addWidget(attLabel(text(panel, "title"), 18, QFont::Bold, attpal::kInk));
-    lc->addWidget(attLabel(text(panel, "desc"), 13, QFont::Normal, KTheme::kSlate));
+    lc->addWidget(attLabel(kjson::str(panel, "title"), 18, QFont::Bold, attpal::kInk));
+    lc->addWidget(attLabel(kjson::str(panel, "desc"), 13, QFont::Normal, KTheme::kSlate));
     QList<QWidget *> actions;
-    for (const kjson::Object &action : objects(panel, "actions")) {
+    for (const kjson::Object &action : kjson::objects(panel, "actions")) {
         if (actionAvailable(*m_page, action))
             actions.append(button(action, false));
     }
@@ -484,13 +481,13 @@ QWidget *AttendanceHubScreen::mainPanel()
     lc->addWidget(grid);
     QVBoxLayout *rc = nullptr;
     auto *right = attColumn(rc, 10);
-    for (const kjson::Object &k : objects(panel, "kpis")) {
+    for (const kjson::Object &k : kjson::objects(panel, "kpis")) {
         auto *card = new AttBox(
             {kCssColor(KCSS_WHITE, 200), std::nullopt, false, kHubBorder, 1, 12, std::nullopt});
         card->column()->addWidget(
-            attLabel(text(k, "label").toUpper(), 11, QFont::Bold, KTheme::kHint));
-        card->column()->addWidget(attLabel(text(k, "value"), 20, QFont::Bold, attpal::kInk));
-        card->column()->addWidget(attLabel(text(k, "sub"), 12, QFont::Normal, KTheme::kHint));
+            attLabel(kjson::str(k, "label").toUpper(), 11, QFont::Bold, KTheme::kHint));
+        card->column()->addWidget(attLabel(kjson::str(k, "value"), 20, QFont::Bold, attpal::kInk));
+        card->column()->addWidget(attLabel(kjson::str(k, "sub"), 12, QFont::Normal, KTheme::kHint));
         rc->addWidget(card);
     }
     rc->addStretch();
@@ -510,13 +507,14 @@ QWidget *AttendanceHubScreen::mainPanel()
 QWidget *AttendanceHubScreen::tiles()
 {
     QList<QWidget *> cells;
-    for (const kjson::Object &t : objects(*m_page, "tiles")) {
+    for (const kjson::Object &t : kjson::objects(*m_page, "tiles")) {
         AttBox *box = hubBox();
-        box->column()->addWidget(attLabel(text(t, "label"), 12, QFont::Bold, KTheme::kHint));
-        box->column()->addWidget(attLabel(text(t, "value"), 24, QFont::Bold,
-                                          flag(t, "danger") ? attpal::kHubDangerFg : attpal::kInk));
-        box->column()->addWidget(attLabel(text(t, "foot"), 11, QFont::Normal, KTheme::kHint));
-        const kjson::Object link = object(t, "link");
+        box->column()->addWidget(attLabel(kjson::str(t, "label"), 12, QFont::Bold, KTheme::kHint));
+        box->column()->addWidget(
+            attLabel(kjson::str(t, "value"), 24, QFont::Bold,
+                     kjson::isTrue(kjson::at(t, "danger")) ? attpal::kHubDangerFg : attpal::kInk));
+        box->column()->addWidget(attLabel(kjson::str(t, "foot"), 11, QFont::Normal, KTheme::kHint));
+        const kjson::Object link = kjson::object(t, "link");
         auto *tap = new AttTap(box);
         tap->setObjectName(QStringLiteral("hub-tile"));
         tap->setTappable(!link.empty());
@@ -535,7 +533,7 @@ QWidget *AttendanceHubScreen::tiles()
 
 QWidget *AttendanceHubScreen::side()
 {
-    const kjson::Object s = object(*m_page, "side");
+    const kjson::Object s = kjson::object(*m_page, "side");
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("hub-side"));
     auto *col = new QVBoxLayout(host);
@@ -544,9 +542,9 @@ QWidget *AttendanceHubScreen::side()
     AttBox *summary = hubBox();
     QVBoxLayout *tc = nullptr;
     auto *titles = attColumn(tc, 6);
-    tc->addWidget(attLabel(text(s, "title"), 15, QFont::Bold, attpal::kInk));
-    tc->addWidget(attLabel(text(s, "desc"), 12, QFont::Normal, KTheme::kHint));
-    auto *head = attRow({titles, badge(text(s, "badge"), QStringLiteral("muted"))});
+    tc->addWidget(attLabel(kjson::str(s, "title"), 15, QFont::Bold, attpal::kInk));
+    tc->addWidget(attLabel(kjson::str(s, "desc"), 12, QFont::Normal, KTheme::kHint));
+    auto *head = attRow({titles, badge(kjson::str(s, "badge"), QStringLiteral("muted"))});
     static_cast<QHBoxLayout *>(head->layout())->setStretch(0, 1);
     summary->column()->addWidget(head);
     summary->column()->addWidget(hubDivider());
@@ -555,8 +553,9 @@ QWidget *AttendanceHubScreen::side()
             const kjson::Array *cells = kjson::arr(&line);
             if (!cells || cells->empty())
                 continue;
-            auto *r = attRow({attLabel(text(&cells->front()), 13, QFont::Normal, KTheme::kHint, 1),
-                              attLabel(text(&cells->back()), 13, QFont::Bold, attpal::kInk, 1)});
+            auto *r =
+                attRow({attLabel(kjson::str(&cells->front()), 13, QFont::Normal, KTheme::kHint, 1),
+                        attLabel(kjson::str(&cells->back()), 13, QFont::Bold, attpal::kInk, 1)});
             static_cast<QHBoxLayout *>(r->layout())->setStretch(0, 1);
             summary->column()->addWidget(r);
         }
@@ -565,9 +564,9 @@ QWidget *AttendanceHubScreen::side()
     AttBox *shortcuts = hubBox();
     shortcuts->setObjectName(QStringLiteral("hub-shortcuts"));
     shortcuts->column()->addWidget(
-        attLabel(text(s, "shortcuts_title"), 15, QFont::Bold, attpal::kInk));
+        attLabel(kjson::str(s, "shortcuts_title"), 15, QFont::Bold, attpal::kInk));
     shortcuts->column()->addWidget(hubDivider());
-    for (const kjson::Object &action : objects(s, "shortcuts")) {
+    for (const kjson::Object &action : kjson::objects(s, "shortcuts")) {
         if (actionAvailable(*m_page, action))
             shortcuts->column()->addWidget(button(action, false));
     }
@@ -575,9 +574,9 @@ QWidget *AttendanceHubScreen::side()
     AttBox *policy = hubBox();
     QVBoxLayout *pc = nullptr;
     auto *pt = attColumn(pc, 6);
-    pc->addWidget(attLabel(text(s, "policy_label"), 12, QFont::Normal, KTheme::kHint));
-    pc->addWidget(attLabel(text(s, "policy_value"), 22, QFont::Bold, attpal::kInk));
-    pc->addWidget(attLabel(text(s, "policy_sub"), 12, QFont::Normal, KTheme::kHint));
+    pc->addWidget(attLabel(kjson::str(s, "policy_label"), 12, QFont::Normal, KTheme::kHint));
+    pc->addWidget(attLabel(kjson::str(s, "policy_value"), 22, QFont::Bold, attpal::kInk));
+    pc->addWidget(attLabel(kjson::str(s, "policy_sub"), 12, QFont::Normal, KTheme::kHint));
     auto *pr = attRow(
         {pt, new KIconView(KIcons::named(QStringLiteral("request_quote"), attpal::kBtnPrimary), 40,
                            attpal::kBtnPrimary)});
@@ -595,24 +594,24 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
     box->setObjectName(QStringLiteral("hub-schedule"));
     QVBoxLayout *tc = nullptr;
     auto *titles = attColumn(tc, 6);
-    tc->addWidget(attLabel(text(schedule, "title"), 16, QFont::Bold, attpal::kInk));
-    tc->addWidget(attLabel(text(schedule, "subtitle"), 12, QFont::Normal, KTheme::kHint));
+    tc->addWidget(attLabel(kjson::str(schedule, "title"), 16, QFont::Bold, attpal::kInk));
+    tc->addWidget(attLabel(kjson::str(schedule, "subtitle"), 12, QFont::Normal, KTheme::kHint));
     auto *head = new QWidget;
     auto *hf = new KFlowLayout(head, 8, 8);
     hf->addWidget(titles);
     for (const char *key : {"rules", "control"}) {
-        const kjson::Object action = object(schedule, key);
+        const kjson::Object action = kjson::object(schedule, key);
         if (!action.empty())
             hf->addWidget(button(action, true));
     }
     box->column()->addWidget(head);
     auto *hint = new AttBox({kHubHintBg, std::nullopt, false, std::nullopt, 1, 10, std::nullopt});
     hint->setObjectName(QStringLiteral("hub-schedule-hint"));
-    hint->column()->addWidget(attLabel(text(schedule, "hint"), 12, QFont::Normal, kHubHint));
+    hint->column()->addWidget(attLabel(kjson::str(schedule, "hint"), 12, QFont::Normal, kHubHint));
     box->column()->addWidget(hint);
-    const QList<kjson::Object> rows = objects(schedule, "rows");
+    const QList<kjson::Object> rows = kjson::objects(schedule, "rows");
     if (rows.isEmpty()) {
-        auto *empty = attLabel(text(schedule, "empty"), 13, QFont::Normal, KTheme::kHint);
+        auto *empty = attLabel(kjson::str(schedule, "empty"), 13, QFont::Normal, KTheme::kHint);
         empty->setObjectName(QStringLiteral("hub-schedule-empty"));
         box->column()->addWidget(empty);
         return box;
@@ -621,10 +620,10 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
     auto person = [](const kjson::Object &r) {
         QVBoxLayout *nc = nullptr;
         auto *names = attColumn(nc, 0);
-        nc->addWidget(attLabel(text(r, "name"), 13, QFont::Bold, attpal::kInk, 1));
-        nc->addWidget(attLabel(text(r, "email"), 11, QFont::Normal, KTheme::kHint, 1));
-        auto *w = attRow({attAvatar(text(r, "photo"), text(r, "initials"), 36, 18, kHubAvatarFill,
-                                    kHubBorder, KTheme::kSlate, 12),
+        nc->addWidget(attLabel(kjson::str(r, "name"), 13, QFont::Bold, attpal::kInk, 1));
+        nc->addWidget(attLabel(kjson::str(r, "email"), 11, QFont::Normal, KTheme::kHint, 1));
+        auto *w = attRow({attAvatar(kjson::str(r, "photo"), kjson::str(r, "initials"), 36, 18,
+                                    kHubAvatarFill, kHubBorder, KTheme::kSlate, 12),
                           names});
         static_cast<QHBoxLayout *>(w->layout())->setStretch(1, 1);
         return w;
@@ -632,28 +631,31 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
     auto today = [](const kjson::Object &r) {
         QVBoxLayout *c = nullptr;
         auto *w = attColumn(c, 0);
-        auto *t = attLabel(text(r, "today"), 13, QFont::Bold,
-                           flag(r, "off_today") ? attpal::kHubWarningFg : attpal::kInk);
+        auto *t = attLabel(kjson::str(r, "today"), 13, QFont::Bold,
+                           kjson::isTrue(kjson::at(r, "off_today")) ? attpal::kHubWarningFg
+                                                                    : attpal::kInk);
         t->setObjectName(QStringLiteral("hub-today"));
         c->addWidget(t);
-        c->addWidget(attLabel(text(r, "today_sub"), 11, QFont::Normal, KTheme::kHint));
+        c->addWidget(attLabel(kjson::str(r, "today_sub"), 11, QFont::Normal, KTheme::kHint));
         return w;
     };
     auto source = [this](const kjson::Object &r) {
         QVBoxLayout *c = nullptr;
         auto *w = attColumn(c, 2);
-        c->addWidget(badge(text(r, "source"), flag(r, "source_base") ? QStringLiteral("muted")
-                                                                     : QStringLiteral("info")),
+        c->addWidget(badge(kjson::str(r, "source"), kjson::isTrue(kjson::at(r, "source_base"))
+                                                        ? QStringLiteral("muted")
+                                                        : QStringLiteral("info")),
                      0, Qt::AlignLeft);
         for (const char *key : {"source_name", "rule"}) {
-            if (const QString line = text(r, key); !line.isEmpty())
+            if (const QString line = kjson::str(r, key); !line.isEmpty())
                 c->addWidget(attLabel(line, 11, QFont::Normal, KTheme::kHint));
         }
         return w;
     };
     auto status = [this](const kjson::Object &r) {
-        QWidget *b = badge(text(r, "status"), flag(r, "status_ok") ? QStringLiteral("success")
-                                                                   : QStringLiteral("warning"));
+        QWidget *b = badge(kjson::str(r, "status"), kjson::isTrue(kjson::at(r, "status_ok"))
+                                                        ? QStringLiteral("success")
+                                                        : QStringLiteral("warning"));
         b->setObjectName(QStringLiteral("hub-status"));
         return b;
     };
@@ -669,7 +671,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
         auto *bandRow = new QHBoxLayout;
         for (int i = 0; i < 6; ++i) {
             bandRow->addWidget(
-                attLabel(text(&columns->at(size_t(i))), 11, QFont::Bold, KTheme::kHint), ratio[i]);
+                attLabel(kjson::str(&columns->at(size_t(i))), 11, QFont::Bold, KTheme::kHint),
+                ratio[i]);
         }
         band->column()->addLayout(bandRow);
         grid->addWidget(band, 0, 0, 1, 6);
@@ -678,10 +681,10 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
             grid->addWidget(hubDivider(), line++, 0, 1, 6);
             QVBoxLayout *ic = nullptr;
             auto *identity = attColumn(ic, 6);
-            ic->addWidget(attLabel(text(r, "identity"), 13, QFont::Normal, attpal::kInk));
-            ic->addWidget(attLabel(text(r, "break"), 11, QFont::Normal, KTheme::kHint));
+            ic->addWidget(attLabel(kjson::str(r, "identity"), 13, QFont::Normal, attpal::kInk));
+            ic->addWidget(attLabel(kjson::str(r, "break"), 11, QFont::Normal, KTheme::kHint));
             QWidget *cells[] = {
-                person(r), attLabel(text(r, "department"), 13, QFont::Normal, attpal::kInk),
+                person(r), attLabel(kjson::str(r, "department"), 13, QFont::Normal, attpal::kInk),
                 identity,  today(r),
                 source(r), status(r)};
             for (int i = 0; i < 6; ++i)
@@ -700,9 +703,10 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
         auto *first = attRow({person(r), status(r)});
         static_cast<QHBoxLayout *>(first->layout())->setStretch(0, 1);
         card->column()->addWidget(first);
-        auto *meta = attLabel(text(r, "department") + QStringLiteral(" · ") + text(r, "identity") +
-                                  QStringLiteral(" · ") + text(r, "break"),
-                              12, QFont::Normal, KTheme::kHint);
+        auto *meta =
+            attLabel(kjson::str(r, "department") + QStringLiteral(" · ") +
+                         kjson::str(r, "identity") + QStringLiteral(" · ") + kjson::str(r, "break"),
+                     12, QFont::Normal, KTheme::kHint);
         meta->setObjectName(QStringLiteral("hub-schedule-meta"));
         card->column()->addWidget(meta);
         card->column()->addWidget(today(r));
@@ -721,18 +725,18 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
     auto *head = new QWidget;
     auto *hr = new QHBoxLayout(head);
     hr->setContentsMargins(14, 12, 14, 12);
-    hr->addWidget(attLabel(text(recent, "title"), 15, QFont::Bold, attpal::kInk, 1));
-    hr->addWidget(
-        attLabel(QStringLiteral("  ") + text(recent, "desc"), 12, QFont::Normal, KTheme::kHint, 1),
-        1);
-    const kjson::Object more = object(recent, "more");
+    hr->addWidget(attLabel(kjson::str(recent, "title"), 15, QFont::Bold, attpal::kInk, 1));
+    hr->addWidget(attLabel(QStringLiteral("  ") + kjson::str(recent, "desc"), 12, QFont::Normal,
+                           KTheme::kHint, 1),
+                  1);
+    const kjson::Object more = kjson::object(recent, "more");
     if (!more.empty())
         hr->addWidget(button(more, true));
     box->column()->addWidget(head);
     box->column()->addWidget(hubDivider());
-    const QList<kjson::Object> rows = objects(recent, "rows");
+    const QList<kjson::Object> rows = kjson::objects(recent, "rows");
     if (rows.isEmpty()) {
-        auto *empty = new KEmpty(text(recent, "empty"),
+        auto *empty = new KEmpty(kjson::str(recent, "empty"),
                                  KIcons::named(QStringLiteral("inbox"), KTheme::kIconMuted));
         empty->setObjectName(QStringLiteral("hub-recent-empty"));
         box->column()->addWidget(empty);
@@ -741,10 +745,10 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
     auto who = [](const kjson::Object &r) {
         QVBoxLayout *nc = nullptr;
         auto *names = attColumn(nc, 0);
-        nc->addWidget(attLabel(text(r, "name"), 13, QFont::Bold, attpal::kInk, 1));
-        nc->addWidget(attLabel(text(r, "date"), 11, QFont::Normal, KTheme::kHint, 1));
-        auto *w = attRow({attAvatar(text(r, "photo"), text(r, "initials"), 36, 18, kHubAvatarFill,
-                                    kHubBorder, KTheme::kSlate, 12),
+        nc->addWidget(attLabel(kjson::str(r, "name"), 13, QFont::Bold, attpal::kInk, 1));
+        nc->addWidget(attLabel(kjson::str(r, "date"), 11, QFont::Normal, KTheme::kHint, 1));
+        auto *w = attRow({attAvatar(kjson::str(r, "photo"), kjson::str(r, "initials"), 36, 18,
+                                    kHubAvatarFill, kHubBorder, KTheme::kSlate, 12),
                           names});
         static_cast<QHBoxLayout *>(w->layout())->setStretch(1, 1);
         return w;
@@ -752,17 +756,19 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
     auto status = [](const kjson::Object &r) {
         QVBoxLayout *c = nullptr;
         auto *w = attColumn(c, 0);
-        c->addWidget(attLabel(text(r, "worked"), 13, QFont::Bold, attpal::kInk), 0, Qt::AlignRight);
-        c->addWidget(attLabel(text(r, "state"), 11, QFont::Normal, KTheme::kHint), 0,
+        c->addWidget(attLabel(kjson::str(r, "worked"), 13, QFont::Bold, attpal::kInk), 0,
+                     Qt::AlignRight);
+        c->addWidget(attLabel(kjson::str(r, "state"), 11, QFont::Normal, KTheme::kHint), 0,
                      Qt::AlignRight);
         return w;
     };
     auto badges = [this](const kjson::Object &r) {
         auto *w = new QWidget;
         auto *f = new KFlowLayout(w, 4, 4);
-        for (const kjson::Object &b : objects(r, "badges")) {
-            QWidget *item = badge(text(b, "text"), text(b, "tone"), text(b, "icon"));
-            item->setToolTip(text(b, "title").toHtmlEscaped());
+        for (const kjson::Object &b : kjson::objects(r, "badges")) {
+            QWidget *item =
+                badge(kjson::str(b, "text"), kjson::str(b, "tone"), kjson::str(b, "icon"));
+            item->setToolTip(kjson::str(b, "title").toHtmlEscaped());
             f->addWidget(item);
         }
         return w;
@@ -785,15 +791,16 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
         grid->setVerticalSpacing(8);
         const int ratio[] = {5, 2, 2, 4, 3};
         for (int i = 0; i < 5; ++i) {
-            grid->addWidget(attLabel(text(&columns->at(size_t(i))), 11, QFont::Bold, KTheme::kHint),
-                            0, i);
+            grid->addWidget(
+                attLabel(kjson::str(&columns->at(size_t(i))), 11, QFont::Bold, KTheme::kHint), 0,
+                i);
             grid->setColumnStretch(i, ratio[i]);
         }
         int line = 1;
         for (const kjson::Object &r : rows) {
             grid->addWidget(hubDivider(), line++, 0, 1, 5);
-            QWidget *cells[] = {who(r), time(text(r, "in")), time(text(r, "out")), badges(r),
-                                status(r)};
+            QWidget *cells[] = {who(r), time(kjson::str(r, "in")), time(kjson::str(r, "out")),
+                                badges(r), status(r)};
             for (int i = 0; i < 5; ++i)
                 grid->addWidget(cells[i], line, i, Qt::AlignVCenter);
             ++line;
@@ -812,10 +819,10 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
         c->addWidget(first);
         auto *times = attRow({new KIconView(KIcons::named(QStringLiteral("login"), KTheme::kSlate),
                                             14, KTheme::kSlate),
-                              time(text(r, "in")),
+                              time(kjson::str(r, "in")),
                               new KIconView(KIcons::named(QStringLiteral("logout"), KTheme::kSlate),
                                             14, KTheme::kSlate),
-                              time(text(r, "out"))},
+                              time(kjson::str(r, "out"))},
                              6);
         static_cast<QHBoxLayout *>(times->layout())->addStretch();
         c->addWidget(times);

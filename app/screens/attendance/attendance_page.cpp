@@ -13,22 +13,6 @@
 
 namespace attpage {
 
-QString text(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    if (value->is_string())
-        return kjson::qstr(value->get_string());
-    return kjson::str(value);
-}
-
-kjson::Object object(const kjson::Value *value)
-{
-    if (const kjson::Object *o = kjson::obj(value))
-        return *o;
-    return {};
-}
-
 std::optional<qint64> integer(const kjson::Value *value)
 {
     if (!value)
@@ -87,13 +71,13 @@ QString monthOrEmpty(const QString &month)
 
 kjson::Object gate(const kjson::Object &attendancePage)
 {
-    const kjson::Object g = object(attendancePage, "clock_gate");
-    return flag(g, "enabled") ? g : kjson::Object();
+    const kjson::Object g = kjson::object(attendancePage, "clock_gate");
+    return kjson::isTrue(kjson::at(g, "enabled")) ? g : kjson::Object();
 }
 
 bool assignedSite(const kjson::Object &gate)
 {
-    return text(gate, "mode") == QLatin1String("assigned_site");
+    return kjson::str(gate, "mode") == QLatin1String("assigned_site");
 }
 
 GateState gateState(const kjson::Object &gate, bool locating, bool hasReading)
@@ -111,8 +95,8 @@ GateState gateState(const kjson::Object &gate, bool locating, bool hasReading)
 QHash<QString, QString> dialogs(const kjson::Object &clockPage)
 {
     QHash<QString, QString> out;
-    for (const auto &entry : object(clockPage, "dialogs"))
-        out.insert(kjson::qstr(entry.key()), text(&entry.value()));
+    for (const auto &entry : kjson::object(clockPage, "dialogs"))
+        out.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
     return out;
 }
 
@@ -128,13 +112,13 @@ QList<ClockLocation> locations(const kjson::Object &attendancePage)
     for (const kjson::Value &item : *list) {
         if (item.is_object()) {
             const kjson::Object &o = item.get_object();
-            const QString v = text(o, "value");
+            const QString v = kjson::str(o, "value");
             if (v.isEmpty())
                 continue;
             const kjson::Value *label = kjson::at(o, "label");
-            out.append({label ? text(label) : v, v});
+            out.append({label ? kjson::str(label) : v, v});
         } else {
-            const QString v = text(&item);
+            const QString v = kjson::str(&item);
             if (!v.isEmpty())
                 out.append({v, v});
         }
@@ -144,10 +128,10 @@ QList<ClockLocation> locations(const kjson::Object &attendancePage)
 
 bool offersBreak(const QString &action, const kjson::Object &attendancePage)
 {
-    const kjson::Object next = object(attendancePage, "next_action");
-    return action == QLatin1String("out") && flag(next, "interval_eligible") &&
-           !flag(next, "has_open_interval") &&
-           text(next, "action") != QLatin1String("interval_return");
+    const kjson::Object next = kjson::object(attendancePage, "next_action");
+    return action == QLatin1String("out") && kjson::isTrue(kjson::at(next, "interval_eligible")) &&
+           !kjson::isTrue(kjson::at(next, "has_open_interval")) &&
+           kjson::str(next, "action") != QLatin1String("interval_return");
 }
 
 QString minutes(const QString &text, const QString &lang)

@@ -15,25 +15,6 @@
 /// derived values. Pure functions over decoded JSON; any thread.
 namespace attpage {
 
-/// The text form of a value; null and missing give the empty text; not trimmed.
-[[nodiscard]] QString text(const kjson::Value *value);
-[[nodiscard]] inline QString text(const kjson::Object &object, std::string_view key)
-{
-    return text(kjson::at(object, key));
-}
-/// A copy of an object value; anything else gives the empty object.
-[[nodiscard]] kjson::Object object(const kjson::Value *value);
-[[nodiscard]] inline kjson::Object object(const kjson::Object &object, std::string_view key)
-{
-    return attpage::object(kjson::at(object, key));
-}
-/// The object members of a list, in order; anything else gives the empty list.
-using kjson::objects;
-/// Only the JSON literal true is set.
-[[nodiscard]] inline bool flag(const kjson::Object &object, std::string_view key)
-{
-    return kjson::isTrue(kjson::at(object, key));
-}
 /// A JSON number cut to an integer: none for a missing, null, non-number or non-finite value;
 /// 0 for a number beyond 64 bits.
 [[nodiscard]] std::optional<qint64> integer(const kjson::Value *value);

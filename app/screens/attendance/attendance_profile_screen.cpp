@@ -29,10 +29,6 @@
 
 namespace {
 
-using attpage::object;
-using attpage::objects;
-using attpage::text;
-
 constexpr QColor kApBlue = KTone::kFloorBlue;
 constexpr QColor kApInk = KRole::kText;
 constexpr QColor kApAmber = KRole::kWarningStrong;
@@ -75,7 +71,7 @@ QWidget *apTiles(const QList<kjson::Object> &items)
 {
     QList<QWidget *> tiles;
     for (const kjson::Object &item : items)
-        tiles.append(apTile(text(item, "label"), text(item, "value")));
+        tiles.append(apTile(kjson::str(item, "label"), kjson::str(item, "value")));
     return attGrid(
         tiles, [](int w) { return w >= 560 ? 2 : 1; }, kApGap);
 }
@@ -157,10 +153,10 @@ void AttendanceProfileScreen::open(const kjson::Value *destination, const QStrin
         return;
     KOpenParams params;
     params.id = attpage::integer(*d, "id", 0);
-    params.webUrl = text(*d, "url");
+    params.webUrl = kjson::str(*d, "url");
     params.label = label;
-    params.args = object(*d, "args");
-    kDetach(KNav::instance().open(text(*d, "route"), std::move(params)),
+    params.args = kjson::object(*d, "args");
+    kDetach(KNav::instance().open(kjson::str(*d, "route"), std::move(params)),
             QStringLiteral("following a profile destination"));
 }
 
@@ -175,7 +171,7 @@ void AttendanceProfileScreen::redraw()
 {
     m_wideCards = width() >= 1000;
     m_margin = width() > 640 ? 18 : 10;
-    const QString title = m_page ? text(*m_page, "title") : QString();
+    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
     m_title->setText(m_page ? title : S::t(QStringLiteral("ap_title")));
     attSetBody(m_scroll, body());
 }
@@ -226,19 +222,19 @@ QWidget *AttendanceProfileScreen::body()
 
 QWidget *AttendanceProfileScreen::actions()
 {
-    const QList<kjson::Object> rows = objects(*m_page, "actions");
+    const QList<kjson::Object> rows = kjson::objects(*m_page, "actions");
     if (rows.isEmpty())
         return nullptr;
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("ap_actions"));
     auto *flow = new KFlowLayout(host, 8, 8);
     for (const kjson::Object &row : rows) {
-        const QString label = text(row, "label");
-        const kjson::Object destination = object(row, "destination");
-        const QString route = text(destination, "route");
+        const QString label = kjson::str(row, "label");
+        const kjson::Object destination = kjson::object(row, "destination");
+        const QString route = kjson::str(destination, "route");
         const bool external = route == QLatin1String("web") || route == QLatin1String("browser");
         auto *b =
-            new QPushButton(KIcons::of(text(row, "icon"), kApBlue),
+            new QPushButton(KIcons::of(kjson::str(row, "icon"), kApBlue),
                             kPlainButtonText(external ? label + QStringLiteral("  ↗") : label));
         b->setObjectName(QStringLiteral("ap_action"));
         b->setProperty("external", external);
@@ -249,7 +245,7 @@ QWidget *AttendanceProfileScreen::actions()
                 .arg(kApBlue.name()));
         const kjson::Object copy = row;
         connect(b, &QPushButton::clicked, this,
-                [this, copy] { open(kjson::at(copy, "destination"), text(copy, "label")); });
+                [this, copy] { open(kjson::at(copy, "destination"), kjson::str(copy, "label")); });
         flow->addWidget(b);
     }
     return host;
@@ -260,37 +256,38 @@ QWidget *AttendanceProfileScreen::heroCard()
     const kjson::Object &page = *m_page;
     AttBox *card = apCard();
     card->setObjectName(QStringLiteral("ap_hero"));
-    card->column()->addWidget(apEyebrow(text(page, "eyebrow")), 0, Qt::AlignLeft);
+    card->column()->addWidget(apEyebrow(kjson::str(page, "eyebrow")), 0, Qt::AlignLeft);
     QWidget *avatar = nullptr;
     {
         auto *box =
             new AttBox({kApAvatarStart, kApAvatarEnd, true, std::nullopt, 1, 20, std::nullopt});
         box->setFixedSize(108, 108);
         box->column()->setContentsMargins(0, 0, 0, 0);
-        box->column()->addWidget(attAvatar(text(page, "photo"), text(page, "initial"), 108, 20,
-                                           Qt::transparent, Qt::transparent, kApBlue, 40));
+        box->column()->addWidget(attAvatar(kjson::str(page, "photo"), kjson::str(page, "initial"),
+                                           108, 20, Qt::transparent, Qt::transparent, kApBlue, 40));
         avatar = box;
     }
     avatar->setObjectName(QStringLiteral("ap_avatar"));
     QVBoxLayout *nc = nullptr;
     auto *names = attColumn(nc, 4);
-    nc->addWidget(attLabel(text(page, "title"), 22, QFont::Bold, kApInk));
-    nc->addWidget(attLabel(text(page, "linked_label"), 13, QFont::Normal, KTheme::kHint));
-    const QList<kjson::Object> pending = objects(page, "pending");
+    nc->addWidget(attLabel(kjson::str(page, "title"), 22, QFont::Bold, kApInk));
+    nc->addWidget(attLabel(kjson::str(page, "linked_label"), 13, QFont::Normal, KTheme::kHint));
+    const QList<kjson::Object> pending = kjson::objects(page, "pending");
     if (!pending.isEmpty()) {
         auto *pills = new QWidget;
         auto *pf = new KFlowLayout(pills, 6, 6);
         for (const kjson::Object &p : pending) {
-            const bool calendar = text(p, "icon").contains(QLatin1String("calendar"));
-            auto *tap = new AttTap(attPill(text(p, "label"), kApPendingFill, kApAmber,
+            const bool calendar = kjson::str(p, "icon").contains(QLatin1String("calendar"));
+            auto *tap = new AttTap(attPill(kjson::str(p, "label"), kApPendingFill, kApAmber,
                                            KIcons::named(calendar ? QStringLiteral("calendar_today")
                                                                   : QStringLiteral("schedule"),
                                                          kApAmber)));
             tap->setObjectName(QStringLiteral("ap_pending"));
             tap->setProperty("calendar", calendar);
             const kjson::Object copy = p;
-            connect(tap, &QAbstractButton::clicked, this,
-                    [this, copy] { open(kjson::at(copy, "destination"), text(copy, "label")); });
+            connect(tap, &QAbstractButton::clicked, this, [this, copy] {
+                open(kjson::at(copy, "destination"), kjson::str(copy, "label"));
+            });
             pf->addWidget(tap);
         }
         nc->addWidget(pills);
@@ -301,31 +298,32 @@ QWidget *AttendanceProfileScreen::heroCard()
     card->column()->addWidget(top);
     auto *chips = new QWidget;
     auto *cf = new KFlowLayout(chips, 6, 6);
-    for (const kjson::Object &c : objects(page, "chips")) {
-        const bool primary = attpage::flag(c, "primary");
-        auto *chip = attPill(text(c, "label"), primary ? kApPrimaryFill : kApPlainFill,
+    for (const kjson::Object &c : kjson::objects(page, "chips")) {
+        const bool primary = kjson::isTrue(kjson::at(c, "primary"));
+        auto *chip = attPill(kjson::str(c, "label"), primary ? kApPrimaryFill : kApPlainFill,
                              primary ? kApBlue : kApInk);
         chip->setObjectName(primary ? QStringLiteral("ap_chip_primary")
                                     : QStringLiteral("ap_chip"));
         cf->addWidget(chip);
     }
     card->column()->addWidget(chips);
-    for (const kjson::Object &c : objects(page, "contacts")) {
-        const QString icon = text(c, "icon");
+    for (const kjson::Object &c : kjson::objects(page, "contacts")) {
+        const QString icon = kjson::str(c, "icon");
         const QString name = icon == QLatin1String("email")   ? QStringLiteral("mail")
                              : icon == QLatin1String("phone") ? QStringLiteral("call")
                                                               : QStringLiteral("business");
         card->column()->addWidget(
             attRow({new KIconView(KIcons::named(name, KTheme::kSlate), 16, KTheme::kSlate),
-                    attLabel(text(c, "value"), 13, QFont::Normal, kApInk)}));
+                    attLabel(kjson::str(c, "value"), 13, QFont::Normal, kApInk)}));
     }
     QList<QWidget *> tiles;
-    for (const kjson::Object &s : objects(page, "summary")) {
+    for (const kjson::Object &s : kjson::objects(page, "summary")) {
         auto *box =
             new AttBox({kApHead, std::nullopt, false, KTheme::kCardBorder, 1, 12, std::nullopt});
-        box->column()->addWidget(attLabel(text(s, "label"), 11, QFont::Normal, KTheme::kHint));
-        box->column()->addWidget(attLabel(text(s, "value"), 18, QFont::Bold, kApInk));
-        box->column()->addWidget(attLabel(text(s, "hint"), 11, QFont::Normal, KTheme::kHint));
+        box->column()->addWidget(
+            attLabel(kjson::str(s, "label"), 11, QFont::Normal, KTheme::kHint));
+        box->column()->addWidget(attLabel(kjson::str(s, "value"), 18, QFont::Bold, kApInk));
+        box->column()->addWidget(attLabel(kjson::str(s, "hint"), 11, QFont::Normal, KTheme::kHint));
         tiles.append(box);
     }
     auto *summary = attGrid(
@@ -339,14 +337,15 @@ QWidget *AttendanceProfileScreen::heroCard()
 
 QWidget *AttendanceProfileScreen::identityCard()
 {
-    const kjson::Object identity = object(*m_page, "identity");
+    const kjson::Object identity = kjson::object(*m_page, "identity");
     AttBox *card = apCard();
     card->setObjectName(QStringLiteral("ap_identity"));
-    card->column()->addWidget(apEyebrow(text(identity, "eyebrow")), 0, Qt::AlignLeft);
-    card->column()->addWidget(attLabel(text(*m_page, "title"), 18, QFont::Bold, kApInk));
-    for (const kjson::Object &item : objects(identity, "items")) {
-        card->column()->addWidget(attLabel(text(item, "label"), 11, QFont::Normal, KTheme::kHint));
-        card->column()->addWidget(attLabel(text(item, "value"), 14, QFont::Bold, kApInk));
+    card->column()->addWidget(apEyebrow(kjson::str(identity, "eyebrow")), 0, Qt::AlignLeft);
+    card->column()->addWidget(attLabel(kjson::str(*m_page, "title"), 18, QFont::Bold, kApInk));
+    for (const kjson::Object &item : kjson::objects(identity, "items")) {
+        card->column()->addWidget(
+            attLabel(kjson::str(item, "label"), 11, QFont::Normal, KTheme::kHint));
+        card->column()->addWidget(attLabel(kjson::str(item, "value"), 14, QFont::Bold, kApInk));
     }
     card->column()->addStretch();
     return card;
@@ -354,12 +353,12 @@ QWidget *AttendanceProfileScreen::identityCard()
 
 QWidget *AttendanceProfileScreen::qrCard()
 {
-    const kjson::Object qr = object(*m_page, "qr");
+    const kjson::Object qr = kjson::object(*m_page, "qr");
     AttBox *card = apCard();
     card->setObjectName(QStringLiteral("ap_qr"));
-    card->column()->addWidget(apEyebrow(text(qr, "eyebrow")), 0, Qt::AlignLeft);
-    card->column()->addWidget(attLabel(text(*m_page, "title"), 18, QFont::Bold, kApInk));
-    const QString payload = text(qr, "payload");
+    card->column()->addWidget(apEyebrow(kjson::str(qr, "eyebrow")), 0, Qt::AlignLeft);
+    card->column()->addWidget(attLabel(kjson::str(*m_page, "title"), 18, QFont::Bold, kApInk));
+    const QString payload = kjson::str(qr, "payload");
     auto *code = payload.isEmpty() ? nullptr : new AttQrCode(payload, 200, 8);
     if (code && code->valid()) {
         auto *panel =
@@ -368,8 +367,8 @@ QWidget *AttendanceProfileScreen::qrCard()
         panel->column()->addWidget(code, 0, Qt::AlignCenter);
         card->column()->addWidget(panel);
         card->column()->addWidget(attGrid(
-            {apTile(text(qr, "code_label"), text(qr, "code")),
-             apTile(text(qr, "employment_label"), text(qr, "employment"))},
+            {apTile(kjson::str(qr, "code_label"), kjson::str(qr, "code")),
+             apTile(kjson::str(qr, "employment_label"), kjson::str(qr, "employment"))},
             [](int) { return 2; }, kApGap));
         card->column()->addWidget(new KQrScanButton, 0, Qt::AlignLeft);
         return card;
@@ -380,10 +379,10 @@ QWidget *AttendanceProfileScreen::qrCard()
     empty->column()->addWidget(
         new KIconView(KIcons::named(QStringLiteral("link_off"), KTheme::kHint), 32, KTheme::kHint),
         0, Qt::AlignCenter);
-    auto *t = attLabel(text(qr, "empty_title"), 14, QFont::Bold, kApInk);
+    auto *t = attLabel(kjson::str(qr, "empty_title"), 14, QFont::Bold, kApInk);
     t->setAlignment(Qt::AlignCenter);
     empty->column()->addWidget(t);
-    auto *m = attLabel(text(qr, "empty_text"), 12, QFont::Normal, KTheme::kHint);
+    auto *m = attLabel(kjson::str(qr, "empty_text"), 12, QFont::Normal, KTheme::kHint);
     m->setAlignment(Qt::AlignCenter);
     empty->column()->addWidget(m);
     card->column()->addWidget(empty);
@@ -440,7 +439,7 @@ QWidget *AttendanceProfileScreen::table(const QStringList &titles, const QList<Q
 
 QWidget *AttendanceProfileScreen::tabCard()
 {
-    const kjson::Object tabs = object(*m_page, "tabs");
+    const kjson::Object tabs = kjson::object(*m_page, "tabs");
     AttBox *card = apCard();
     card->setObjectName(QStringLiteral("ap_tabs"));
     auto *strip = new QWidget;
@@ -450,9 +449,9 @@ QWidget *AttendanceProfileScreen::tabCard()
             continue;
         const QString key = QString::fromLatin1(id);
         const bool chosen = m_tab == key;
-        auto *chip =
-            new AttTap(attPill(text(object(tabs, id), "label"), chosen ? kApBlue : kApPlainFill,
-                               chosen ? QColor(Qt::white) : kApInk));
+        auto *chip = new AttTap(attPill(kjson::str(kjson::object(tabs, id), "label"),
+                                        chosen ? kApBlue : kApPlainFill,
+                                        chosen ? QColor(Qt::white) : kApInk));
         chip->setObjectName(QStringLiteral("ap_tab_") + key);
         chip->setProperty("chosen", chosen);
         connect(chip, &QAbstractButton::clicked, this, [this, key] { selectTab(key); });
@@ -460,7 +459,7 @@ QWidget *AttendanceProfileScreen::tabCard()
     }
     card->column()->addWidget(strip);
     const std::string id = m_tab.toStdString();
-    const kjson::Object tab = object(tabs, id);
+    const kjson::Object tab = kjson::object(tabs, id);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("ap_tab_content"));
     auto *cc = new QVBoxLayout(content);
@@ -470,49 +469,54 @@ QWidget *AttendanceProfileScreen::tabCard()
         QStringList out;
         if (const kjson::Array *list = kjson::arr(kjson::at(o, key))) {
             for (const kjson::Value &v : *list)
-                out.append(text(&v));
+                out.append(kjson::str(&v));
         }
         return out;
     };
     if (m_tab == QLatin1String("financial")) {
-        cc->addWidget(apHeading(text(tab, "title"), text(tab, "month")));
-        cc->addWidget(attLabel(text(tab, "hint"), 12, QFont::Normal, KTheme::kHint));
+        cc->addWidget(apHeading(kjson::str(tab, "title"), kjson::str(tab, "month")));
+        cc->addWidget(attLabel(kjson::str(tab, "hint"), 12, QFont::Normal, KTheme::kHint));
         QList<QWidget *> cards;
-        for (const kjson::Object &c : objects(tab, "cards"))
-            cards.append(apTile(text(c, "label"),
-                                text(c, "value") + QStringLiteral("\n") + text(c, "hint")));
+        for (const kjson::Object &c : kjson::objects(tab, "cards"))
+            cards.append(
+                apTile(kjson::str(c, "label"),
+                       kjson::str(c, "value") + QStringLiteral("\n") + kjson::str(c, "hint")));
         cc->addWidget(attGrid(
             cards, [](int w) { return w >= 560 ? 2 : 1; }, kApGap));
-        cc->addWidget(apTiles(objects(tab, "hours")));
+        cc->addWidget(apTiles(kjson::objects(tab, "hours")));
         QList<QStringList> months;
-        for (const kjson::Object &m : objects(tab, "months"))
-            months.append({text(m, "month"), text(m, "gross"), text(m, "fixed_deduction"),
-                           text(m, "net"), text(m, "days")});
+        for (const kjson::Object &m : kjson::objects(tab, "months"))
+            months.append({kjson::str(m, "month"), kjson::str(m, "gross"),
+                           kjson::str(m, "fixed_deduction"), kjson::str(m, "net"),
+                           kjson::str(m, "days")});
         cc->addWidget(
-            table(strings(tab, "months_columns"), months, std::nullopt, text(tab, "empty")));
+            table(strings(tab, "months_columns"), months, std::nullopt, kjson::str(tab, "empty")));
         QList<QStringList> rates;
-        for (const kjson::Object &m : objects(tab, "rates"))
-            rates.append({text(m, "effective_from"), text(m, "pay_type"), text(m, "amount")});
+        for (const kjson::Object &m : kjson::objects(tab, "rates"))
+            rates.append({kjson::str(m, "effective_from"), kjson::str(m, "pay_type"),
+                          kjson::str(m, "amount")});
         cc->addWidget(
-            table(strings(tab, "rates_columns"), rates, std::nullopt, text(tab, "empty")));
+            table(strings(tab, "rates_columns"), rates, std::nullopt, kjson::str(tab, "empty")));
     } else if (m_tab == QLatin1String("history")) {
-        cc->addWidget(apHeading(text(tab, "label"), text(tab, "month")));
-        cc->addWidget(attLabel(text(tab, "hint"), 12, QFont::Normal, KTheme::kHint));
+        cc->addWidget(apHeading(kjson::str(tab, "label"), kjson::str(tab, "month")));
+        cc->addWidget(attLabel(kjson::str(tab, "hint"), 12, QFont::Normal, KTheme::kHint));
         QList<QStringList> rows;
-        for (const kjson::Object &r : objects(tab, "rows"))
-            rows.append({text(r, "date"), text(r, "in"), text(r, "out"), text(r, "worked"),
-                         text(r, "late"), text(r, "overtime"), text(r, "status")});
-        const kjson::Object t = object(tab, "totals");
-        const QStringList totals{text(t, "label"),    {}, {}, text(t, "worked"), text(t, "late"),
-                                 text(t, "overtime"), {}};
-        cc->addWidget(table(strings(tab, "columns"), rows, totals, text(tab, "empty")));
+        for (const kjson::Object &r : kjson::objects(tab, "rows"))
+            rows.append({kjson::str(r, "date"), kjson::str(r, "in"), kjson::str(r, "out"),
+                         kjson::str(r, "worked"), kjson::str(r, "late"), kjson::str(r, "overtime"),
+                         kjson::str(r, "status")});
+        const kjson::Object t = kjson::object(tab, "totals");
+        const QStringList totals{
+            kjson::str(t, "label"),    {}, {}, kjson::str(t, "worked"), kjson::str(t, "late"),
+            kjson::str(t, "overtime"), {}};
+        cc->addWidget(table(strings(tab, "columns"), rows, totals, kjson::str(tab, "empty")));
     } else {
-        cc->addWidget(apHeading(text(tab, "label"), QString()));
-        cc->addWidget(attLabel(text(tab, "hint"), 12, QFont::Normal, KTheme::kHint));
-        cc->addWidget(apTiles(objects(tab, "items")));
-        for (const kjson::Object &g : objects(tab, "groups")) {
-            cc->addWidget(attLabel(text(g, "title"), 14, QFont::Bold, kApInk));
-            cc->addWidget(apTiles(objects(g, "items")));
+        cc->addWidget(apHeading(kjson::str(tab, "label"), QString()));
+        cc->addWidget(attLabel(kjson::str(tab, "hint"), 12, QFont::Normal, KTheme::kHint));
+        cc->addWidget(apTiles(kjson::objects(tab, "items")));
+        for (const kjson::Object &g : kjson::objects(tab, "groups")) {
+            cc->addWidget(attLabel(kjson::str(g, "title"), 14, QFont::Bold, kApInk));
+            cc->addWidget(apTiles(kjson::objects(g, "items")));
         }
     }
     card->column()->addWidget(content);

@@ -37,9 +37,6 @@ constexpr QColor kArAmber = KRole::kWarning;
 constexpr QColor kArRed = KRole::kDanger;
 constexpr QColor kArGrey = KRole::kTextMuted;
 
-using attpage::object;
-using attpage::objects;
-using attpage::text;
 using attpage::wholeOf;
 
 QString arMin(int minutes)
@@ -70,9 +67,9 @@ QString AttendanceReportScreen::titleText() const
 {
     if (!m_page)
         return S::t(QStringLiteral("mod_attendance_report"));
-    if (!m_target.isEmpty() && text(*m_page, "view") != QLatin1String("list"))
-        return text(object(*m_page, "person"), "name");
-    return text(*m_page, "title");
+    if (!m_target.isEmpty() && kjson::str(*m_page, "view") != QLatin1String("list"))
+        return kjson::str(kjson::object(*m_page, "person"), "name");
+    return kjson::str(*m_page, "title");
 }
 
 kjson::Object AttendanceReportScreen::pageQuery() const
@@ -124,8 +121,8 @@ std::optional<AttFigure> AttendanceReportScreen::travelFigure(const kjson::Objec
                                                               bool eventDays)
 {
     const std::optional<double> yen =
-        kjson::number(kjson::at(object(page, "totals"), "event_travel_yen"));
-    const QString label = text(object(page, "labels"), "event_travel").trimmed();
+        kjson::number(kjson::at(kjson::object(page, "totals"), "event_travel_yen"));
+    const QString label = kjson::str(kjson::object(page, "labels"), "event_travel").trimmed();
     if (!yen || label.isEmpty() || (*yen == 0 && !eventDays))
         return std::nullopt;
     return AttFigure{QStringLiteral("ar-travel"), label, kYen(*yen), QStringLiteral("route"),
@@ -134,41 +131,41 @@ std::optional<AttFigure> AttendanceReportScreen::travelFigure(const kjson::Objec
 
 QList<AttFigure> AttendanceReportScreen::listFigures(const kjson::Object &page)
 {
-    const kjson::Object totals = object(page, "totals");
-    const kjson::Object labels = object(page, "labels");
+    const kjson::Object totals = kjson::object(page, "totals");
+    const kjson::Object labels = kjson::object(page, "labels");
     return {
         {QStringLiteral("ar-people"), S::t(QStringLiteral("attr_people")),
          QString::number(wholeOf(totals, "people")), QStringLiteral("group"), kArBlue},
-        {QStringLiteral("ar-worked"), text(labels, "worked"), kHm(wholeOf(totals, "worked")),
+        {QStringLiteral("ar-worked"), kjson::str(labels, "worked"), kHm(wholeOf(totals, "worked")),
          QStringLiteral("schedule"), kArTeal},
         {QStringLiteral("ar-average"), S::t(QStringLiteral("attr_day_avg")),
          kHm(wholeOf(totals, "day_average")), QStringLiteral("timer"), kArViolet},
-        {QStringLiteral("ar-overtime"), text(labels, "overtime"),
+        {QStringLiteral("ar-overtime"), kjson::str(labels, "overtime"),
          kHm(qint64(wholeOf(totals, "overtime")) + wholeOf(totals, "zangyo")),
          QStringLiteral("more_time"), kArOrange},
-        {QStringLiteral("ar-late"), text(labels, "late"), kHm(wholeOf(totals, "late")),
+        {QStringLiteral("ar-late"), kjson::str(labels, "late"), kHm(wholeOf(totals, "late")),
          QStringLiteral("alarm"), kArAmber},
-        {QStringLiteral("ar-absence"), text(labels, "absence"),
+        {QStringLiteral("ar-absence"), kjson::str(labels, "absence"),
          QString::number(wholeOf(totals, "absence_days")), QStringLiteral("event_busy"), kArRed},
     };
 }
 
 QList<AttFigure> AttendanceReportScreen::detailFigures(const kjson::Object &page)
 {
-    const kjson::Object totals = object(page, "totals");
-    const kjson::Object labels = object(page, "labels");
+    const kjson::Object totals = kjson::object(page, "totals");
+    const kjson::Object labels = kjson::object(page, "labels");
     return {
-        {QStringLiteral("ar-worked"), text(labels, "worked"), kHm(wholeOf(totals, "worked")),
+        {QStringLiteral("ar-worked"), kjson::str(labels, "worked"), kHm(wholeOf(totals, "worked")),
          QStringLiteral("schedule"), kArTeal},
         {QStringLiteral("ar-recorded"), S::t(QStringLiteral("attr_recorded")),
          QString::number(wholeOf(totals, "recorded_days")), QStringLiteral("calendar_today"),
          kArBlue},
         {QStringLiteral("ar-average"), S::t(QStringLiteral("attr_day_avg")),
          kHm(wholeOf(totals, "day_average")), QStringLiteral("timer"), kArViolet},
-        {QStringLiteral("ar-overtime"), text(labels, "overtime"),
+        {QStringLiteral("ar-overtime"), kjson::str(labels, "overtime"),
          kHm(qint64(wholeOf(totals, "overtime")) + wholeOf(totals, "zangyo")),
          QStringLiteral("more_time"), kArOrange},
-        {QStringLiteral("ar-late"), text(labels, "late"),
+        {QStringLiteral("ar-late"), kjson::str(labels, "late"),
          QString::number(wholeOf(totals, "late_days")) + QStringLiteral(" / ") +
              kHm(wholeOf(totals, "late")),
          QStringLiteral("alarm"), kArAmber},
@@ -182,9 +179,9 @@ KRecordRowData AttendanceReportScreen::personRow(const kjson::Object &person,
 {
     KRecordRowData row;
     row.key = QString::number(index);
-    const QString name = text(person, "name");
+    const QString name = kjson::str(person, "name");
     row.title = name;
-    row.leadingImage = text(person, "photo");
+    row.leadingImage = kjson::str(person, "photo");
     row.leadingRound = true;
     row.leadingText = initial(name);
     row.leadingColor = kArBlue;
@@ -199,14 +196,17 @@ KRecordRowData AttendanceReportScreen::personRow(const kjson::Object &person,
     const qint64 overtime = qint64(wholeOf(person, "overtime")) + wholeOf(person, "zangyo");
     if (overtime > 0)
         row.chips.append(
-            {text(labels, "overtime") + QLatin1Char(' ') + kHm(overtime), {}, kArOrange});
+            {kjson::str(labels, "overtime") + QLatin1Char(' ') + kHm(overtime), {}, kArOrange});
     const int late = wholeOf(person, "late");
     if (late > 0)
-        row.chips.append({text(labels, "late") + QLatin1Char(' ') + arMin(late), {}, kArAmber});
+        row.chips.append(
+            {kjson::str(labels, "late") + QLatin1Char(' ') + arMin(late), {}, kArAmber});
     const int absence = wholeOf(person, "absence_days");
     if (absence > 0)
         row.chips.append(
-            {text(labels, "absence") + QLatin1Char(' ') + QString::number(absence), {}, kArRed});
+            {kjson::str(labels, "absence") + QLatin1Char(' ') + QString::number(absence),
+             {},
+             kArRed});
     return row;
 }
 
@@ -228,13 +228,13 @@ QWidget *AttendanceReportScreen::body()
     if (!column)
         return content;
     const kjson::Object &page = *m_page;
-    const QString month = text(page, "month");
-    const QString prev = text(page, "prev_month");
-    const QString next = text(page, "next_month");
+    const QString month = kjson::str(page, "month");
+    const QString prev = kjson::str(page, "prev_month");
+    const QString next = kjson::str(page, "next_month");
     column->addWidget(attMonthBar(
-        QStringLiteral("ar"), text(page, "month_label"), [this, prev] { go(prev); },
-        [this, next] { go(next); }, month != text(page, "current_month")));
-    if (text(page, "view") == QLatin1String("list"))
+        QStringLiteral("ar"), kjson::str(page, "month_label"), [this, prev] { go(prev); },
+        [this, next] { go(next); }, month != kjson::str(page, "current_month")));
+    if (kjson::str(page, "view") == QLatin1String("list"))
         column->addWidget(listView(page));
     else
         column->addWidget(detailView(page));
@@ -250,17 +250,17 @@ QWidget *AttendanceReportScreen::listView(const kjson::Object &page)
     if (const std::optional<AttFigure> travel = travelFigure(page, false))
         column->addWidget(attFigureGrid({*travel}));
 
-    const QList<kjson::Object> categories = objects(page, "categories");
+    const QList<kjson::Object> categories = kjson::objects(page, "categories");
     if (categories.size() >= 2) {
-        const QString chosen = m_category.isEmpty() ? text(page, "category") : m_category;
+        const QString chosen = m_category.isEmpty() ? kjson::str(page, "category") : m_category;
         auto *chips = new QWidget;
         chips->setObjectName(QStringLiteral("ar-categories"));
         auto *row = new QHBoxLayout(chips);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         for (const kjson::Object &c : categories) {
-            const QString key = text(c, "key");
-            auto *chip = new QPushButton(kPlainButtonText(text(c, "label")));
+            const QString key = kjson::str(c, "key");
+            auto *chip = new QPushButton(kPlainButtonText(kjson::str(c, "label")));
             chip->setObjectName(QStringLiteral("ar-category-") + key);
             chip->setCheckable(true);
             chip->setChecked(key == chosen);
@@ -287,7 +287,7 @@ QWidget *AttendanceReportScreen::listView(const kjson::Object &page)
         column->addWidget(strip);
     }
 
-    const QList<kjson::Object> people = objects(page, "people");
+    const QList<kjson::Object> people = kjson::objects(page, "people");
     if (people.isEmpty()) {
         auto *empty = new KEmpty(S::t(QStringLiteral("attr_empty")),
                                  KIcons::named(QStringLiteral("inbox"), KTheme::kMuted));
@@ -295,7 +295,7 @@ QWidget *AttendanceReportScreen::listView(const kjson::Object &page)
         column->addWidget(empty);
         return host;
     }
-    const kjson::Object labels = object(page, "labels");
+    const kjson::Object labels = kjson::object(page, "labels");
     QList<KRecordRowData> rows;
     rows.reserve(people.size());
     for (int i = 0; i < people.size(); ++i)
@@ -334,12 +334,12 @@ void AttendanceReportScreen::openPerson(int index)
 {
     if (!m_page)
         return;
-    const QList<kjson::Object> people = objects(*m_page, "people");
+    const QList<kjson::Object> people = kjson::objects(*m_page, "people");
     if (index < 0 || index >= people.size())
         return;
     kjson::Object values;
-    values["target"] = kjson::jstr(text(people.at(index), "target"));
-    values["month"] = kjson::jstr(text(*m_page, "month"));
+    values["target"] = kjson::jstr(kjson::str(people.at(index), "target"));
+    values["month"] = kjson::jstr(kjson::str(*m_page, "month"));
     kDetach(KNav::instance().push(
                 KScreenRegistry::make(QStringLiteral("AttendanceReportScreen"), values)),
             QStringLiteral("opening a person's report"));
@@ -349,8 +349,8 @@ QWidget *AttendanceReportScreen::detailView(const kjson::Object &page)
 {
     QVBoxLayout *column = nullptr;
     QWidget *host = attColumn(column, 12);
-    const kjson::Object person = object(page, "person");
-    const QString target = text(person, "target");
+    const kjson::Object person = kjson::object(page, "person");
+    const QString target = kjson::str(person, "target");
     if (!target.isEmpty()) {
         auto *panel = qobject_cast<CommuteMapPanel *>(m_commute.data());
         if (!panel) {
@@ -366,26 +366,26 @@ QWidget *AttendanceReportScreen::detailView(const kjson::Object &page)
     } else if (m_commute) {
         m_commute->deleteLater();
     }
-    const QString name = text(person, "name");
+    const QString name = kjson::str(person, "name");
     if (m_target.isEmpty() && !name.isEmpty()) {
         KKitLabel *heading = attLabel(name, 18, QFont::Bold, KTheme::kInk);
         heading->setObjectName(QStringLiteral("ar-person-name"));
         column->addWidget(heading);
     }
-    const QString error = text(page, "error");
+    const QString error = kjson::str(page, "error");
     if (!error.isEmpty()) {
         auto *alert = new KAlert(error, kArRed, KIcons::named(QStringLiteral("info"), kArRed));
         alert->setObjectName(QStringLiteral("ar-error"));
         column->addWidget(alert);
     }
     column->addWidget(attFigureGrid(detailFigures(page)));
-    const QList<kjson::Object> rows = objects(page, "rows");
+    const QList<kjson::Object> rows = kjson::objects(page, "rows");
     bool eventDays = false;
     for (const kjson::Object &row : rows)
-        eventDays = eventDays || attpage::flag(row, "event_day");
+        eventDays = eventDays || kjson::isTrue(kjson::at(row, "event_day"));
     if (const std::optional<AttFigure> travel = travelFigure(page, eventDays))
         column->addWidget(attFigureGrid({*travel}));
-    const kjson::Object labels = object(page, "labels");
+    const kjson::Object labels = kjson::object(page, "labels");
     for (int i = 0; i < rows.size(); ++i)
         column->addWidget(dayRow(rows.at(i), labels, i));
     return host;
@@ -395,15 +395,15 @@ QWidget *AttendanceReportScreen::dayRow(const kjson::Object &row, const kjson::O
                                         int index)
 {
     const QString prefix = QStringLiteral("ar-day-%1").arg(index);
-    const QString in = text(row, "in");
-    const QString out = text(row, "out");
-    const QString holiday = text(row, "holiday");
+    const QString in = kjson::str(row, "in");
+    const QString out = kjson::str(row, "out");
+    const QString holiday = kjson::str(row, "holiday");
     const int weekday = wholeOf(row, "weekday");
     const bool punched = !in.isEmpty() || !out.isEmpty();
     const bool dayOff = weekday == 0 || weekday == 6 || !holiday.isEmpty();
-    const kjson::Object status = object(row, "status");
-    const QString statusLabel = text(status, "label");
-    const QColor colour = KTheme::fromCss(text(status, "color"), kArGrey);
+    const kjson::Object status = kjson::object(row, "status");
+    const QString statusLabel = kjson::str(status, "label");
+    const QColor colour = KTheme::fromCss(kjson::str(status, "color"), kArGrey);
     const int worked = wholeOf(row, "worked");
 
     auto *content = new QWidget;
@@ -414,7 +414,7 @@ QWidget *AttendanceReportScreen::dayRow(const kjson::Object &row, const kjson::O
     QWidget *dayBox = attColumn(dayColumn, 0);
     dayBox->setFixedWidth(44);
     KKitLabel *day =
-        attLabel(text(row, "day"), 20, QFont::Black, dayOff ? kArRed : KTheme::kInk, 1);
+        attLabel(kjson::str(row, "day"), 20, QFont::Black, dayOff ? kArRed : KTheme::kInk, 1);
     day->setObjectName(prefix + QStringLiteral("-day"));
     KKitLabel *weekdayName = attLabel(S::t(QStringLiteral("attr_wd_") + QString::number(weekday)),
                                       11, QFont::Medium, dayOff ? kArRed : KTheme::kHint, 1);
@@ -446,20 +446,22 @@ QWidget *AttendanceReportScreen::dayRow(const kjson::Object &row, const kjson::O
         auto *chips = new QWidget;
         chips->setObjectName(prefix + QStringLiteral("-chips"));
         auto *flow = new KFlowLayout(chips, 6, 6);
-        flow->addWidget(
-            new KMetaChip({text(labels, "worked") + QLatin1Char(' ') + kHm(worked), {}, kArTeal}));
+        flow->addWidget(new KMetaChip(
+            {kjson::str(labels, "worked") + QLatin1Char(' ') + kHm(worked), {}, kArTeal}));
         const int pause = wholeOf(row, "break");
         if (pause > 0)
             flow->addWidget(new KMetaChip(
-                {text(labels, "break") + QLatin1Char(' ') + arMin(pause), {}, std::nullopt}));
+                {kjson::str(labels, "break") + QLatin1Char(' ') + arMin(pause), {}, std::nullopt}));
         const int late = wholeOf(row, "late");
         if (late > 0)
             flow->addWidget(new KMetaChip(
-                {text(labels, "late") + QLatin1Char(' ') + arMin(late), {}, kArAmber}));
+                {kjson::str(labels, "late") + QLatin1Char(' ') + arMin(late), {}, kArAmber}));
         const qint64 overtime = qint64(wholeOf(row, "overtime")) + wholeOf(row, "zangyo");
         if (overtime > 0)
-            flow->addWidget(new KMetaChip(
-                {text(labels, "overtime") + QLatin1Char(' ') + kHm(overtime), {}, kArOrange}));
+            flow->addWidget(
+                new KMetaChip({kjson::str(labels, "overtime") + QLatin1Char(' ') + kHm(overtime),
+                               {},
+                               kArOrange}));
         const int shortfall = wholeOf(row, "shortfall");
         if (shortfall > 0)
             flow->addWidget(new KMetaChip(
@@ -468,7 +470,7 @@ QWidget *AttendanceReportScreen::dayRow(const kjson::Object &row, const kjson::O
                  kArRed}));
         column->addWidget(chips);
     }
-    const QString notes = text(row, "notes");
+    const QString notes = kjson::str(row, "notes");
     if (!notes.isEmpty())
         column->addWidget(attLabel(notes, 12, QFont::Normal, KTheme::kHint));
     line->addWidget(main, 1);

@@ -44,11 +44,6 @@
 
 namespace {
 
-using attpage::flag;
-using attpage::object;
-using attpage::objects;
-using attpage::text;
-
 void fade(QWidget *w, qreal opacity)
 {
     auto *effect = new QGraphicsOpacityEffect(w);
@@ -90,8 +85,8 @@ QWidget *sectionPanel(const kjson::Object &source, QWidget *body, std::optional<
                       const QString &name)
 {
     KPanelParams params;
-    params.eyebrow = text(source, "eyebrow");
-    params.title = text(source, "title");
+    params.eyebrow = kjson::str(source, "eyebrow");
+    params.title = kjson::str(source, "title");
     params.accent = accent;
     params.child = body;
     auto *panel = new KPanel(params);
@@ -270,11 +265,11 @@ QCoro::Task<void> AttendanceScreen::confirm(QString action)
         co_await readGeo(true);
         co_return;
     }
-    const kjson::Object panel = object(m_clockPage.value_or(kjson::Object()), "panel");
+    const kjson::Object panel = kjson::object(m_clockPage.value_or(kjson::Object()), "panel");
     QStringList warnings;
     if (const kjson::Array *list = kjson::arr(kjson::at(panel, "warnings"))) {
         for (const kjson::Value &w : *list)
-            warnings.append(text(&w));
+            warnings.append(kjson::str(&w));
     }
     const bool breakChoice = attpage::offersBreak(action, attendanceOrEmpty());
     auto choice = co_await showClockConfirmModal(
@@ -300,7 +295,7 @@ QCoro::Task<void> AttendanceScreen::post(QString action, QString location)
         if (!guard)
             co_return;
         m_geo = std::move(reading);
-        const QString noGps = text(object(gate, "texts"), "no_gps");
+        const QString noGps = kjson::str(kjson::object(gate, "texts"), "no_gps");
         KSnackBar::show(this, noGps.isEmpty() ? S::t(QStringLiteral("common_error")) : noGps,
                         attpal::kSnackRed);
         m_busy = false;
@@ -315,8 +310,8 @@ QCoro::Task<void> AttendanceScreen::post(QString action, QString location)
         kjson::Object answer = co_await KApi::instance().post(url, body);
         if (!guard)
             co_return;
-        if (!flag(answer, "ok")) {
-            const QString error = text(answer, "error");
+        if (!kjson::isTrue(kjson::at(answer, "ok"))) {
+            const QString error = kjson::str(answer, "error");
             KSnackBar::show(this, error.isEmpty() ? S::t(QStringLiteral("common_error")) : error,
                             attpal::kSnackRed);
             co_await silentLoad(false);
@@ -382,10 +377,10 @@ QCoro::Task<void> AttendanceScreen::reloadAfter(QCoro::Task<QVariant> opened)
 
 QCoro::Task<void> AttendanceScreen::openAction(kjson::Object action)
 {
-    const QString route = text(action, "route");
+    const QString route = kjson::str(action, "route");
     if (route == QLatin1String("punch")) {
         const kjson::Value *punch = kjson::at(action, "punch");
-        co_await confirm(punch ? text(punch) : QStringLiteral("out"));
+        co_await confirm(punch ? kjson::str(punch) : QStringLiteral("out"));
         co_return;
     }
     QPointer<AttendanceScreen> guard(this);
@@ -397,7 +392,7 @@ QCoro::Task<void> AttendanceScreen::openAction(kjson::Object action)
     }
     if (route == QLatin1String("request")) {
         kjson::Object values;
-        values["kind"] = kjson::jstr(text(action, "kind"));
+        values["kind"] = kjson::jstr(kjson::str(action, "kind"));
         values["id"] = attpage::integer(action, "id", 0);
         QWidget *detail =
             KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"), values);
@@ -405,7 +400,7 @@ QCoro::Task<void> AttendanceScreen::openAction(kjson::Object action)
         co_return;
     }
     if (route == QLatin1String("web")) {
-        co_await openDestination(text(action, "web_url"));
+        co_await openDestination(kjson::str(action, "web_url"));
         co_return;
     }
     co_await silentLoad(true);
@@ -413,7 +408,7 @@ QCoro::Task<void> AttendanceScreen::openAction(kjson::Object action)
 
 QCoro::Task<void> AttendanceScreen::openShortcut(kjson::Object item)
 {
-    const QString key = text(item, "key");
+    const QString key = kjson::str(item, "key");
     QPointer<AttendanceScreen> guard(this);
     if (key == QLatin1String("month")) {
         kjson::Object values;
@@ -435,7 +430,7 @@ QCoro::Task<void> AttendanceScreen::openShortcut(kjson::Object item)
         prefill["kind"] = "absence";
         prefill["attendance_type"] = kjson::jstr(key);
     } else {
-        co_await openDestination(text(item, "web_url"));
+        co_await openDestination(kjson::str(item, "web_url"));
         co_return;
     }
     co_await openNewAttendanceRequest(std::move(prefill));
@@ -492,10 +487,11 @@ QWidget *AttendanceScreen::page()
         return content;
     const kjson::Object &clock = *m_clockPage;
     column->addWidget(header());
-    for (const kjson::Object &alert : objects(clock, "alerts"))
+    for (const kjson::Object &alert : kjson::objects(clock, "alerts"))
         column->addWidget(alertCard(alert));
-    const kjson::Object requests = object(clock, "requests");
-    if (!objects(requests, "month").isEmpty() || !objects(requests, "scheduled").isEmpty())
+    const kjson::Object requests = kjson::object(clock, "requests");
+    if (!kjson::objects(requests, "month").isEmpty() ||
+        !kjson::objects(requests, "scheduled").isEmpty())
         column->addWidget(requestsCard());
     column->addWidget(profileCard());
     column->addWidget(scheduleCard());
@@ -516,9 +512,10 @@ QWidget *AttendanceScreen::page()
 
 QWidget *AttendanceScreen::header()
 {
-    const kjson::Object hero = object(*m_clockPage, "hero");
+    const kjson::Object hero = kjson::object(*m_clockPage, "hero");
     QList<KHeroAction> actions;
-    if (flag(*m_clockPage, "can_approve") || flag(attendanceOrEmpty(), "can_approve")) {
+    if (kjson::isTrue(kjson::at(*m_clockPage, "can_approve")) ||
+        kjson::isTrue(kjson::at(attendanceOrEmpty(), "can_approve"))) {
         actions.append({S::t(QStringLiteral("att_approvals")),
                         KIcons::named(QStringLiteral("approval"), Qt::white),
                         [] {
@@ -528,7 +525,7 @@ QWidget *AttendanceScreen::header()
                         },
                         KActionKind::Dark});
     }
-    actions.append({text(hero, "my_report_label"),
+    actions.append({kjson::str(hero, "my_report_label"),
                     KIcons::named(QStringLiteral("receipt_long"), KTheme::kNavyText),
                     [this] {
                         kjson::Object values;
@@ -540,7 +537,7 @@ QWidget *AttendanceScreen::header()
                     KActionKind::Outline});
     QVBoxLayout *col = nullptr;
     auto *bottom = attColumn(col, 4);
-    const QString kana = text(hero, "kana");
+    const QString kana = kjson::str(hero, "kana");
     if (!kana.isEmpty()) {
         auto *k = attLabel(kana, 11, QFont::Normal, KTheme::kHint);
         k->setLetterSpacing(1.5);
@@ -548,17 +545,17 @@ QWidget *AttendanceScreen::header()
     }
     auto *dot = new AttBox({attpal::kGreen, std::nullopt, false, std::nullopt, 1, 4, std::nullopt});
     dot->setFixedSize(8, 8);
-    auto *status = attLabel(text(hero, "status"), 13, QFont::Bold, attpal::kGreen, 1);
+    auto *status = attLabel(kjson::str(hero, "status"), 13, QFont::Bold, attpal::kGreen, 1);
     status->setObjectName(QStringLiteral("att-hero-status"));
-    auto *line = attRow(
-        {attLabel(text(hero, "sub") + QStringLiteral(" · "), 13, QFont::Normal, KTheme::kSlate, 1),
-         dot, status},
-        4);
+    auto *line = attRow({attLabel(kjson::str(hero, "sub") + QStringLiteral(" · "), 13,
+                                  QFont::Normal, KTheme::kSlate, 1),
+                         dot, status},
+                        4);
     static_cast<QHBoxLayout *>(line->layout())->addStretch();
     col->addWidget(line);
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("schedule"), Qt::white);
-    params.title = text(hero, "title");
+    params.title = kjson::str(hero, "title");
     params.accent = attpal::kBlue;
     params.actions = actions;
     params.bottom = bottom;
@@ -569,22 +566,22 @@ QWidget *AttendanceScreen::header()
 
 QWidget *AttendanceScreen::alertCard(const kjson::Object &alert)
 {
-    const QString toneName = text(alert, "tone");
+    const QString toneName = kjson::str(alert, "tone");
     const Tone tone = alertTone(toneName);
     QColor border = tone.fg;
     border.setAlphaF(0.28f);
     auto *box = new AttBox({tone.bg, std::nullopt, false, border, 1.5, 12, std::nullopt});
     box->setObjectName(QStringLiteral("att-alert"));
     box->column()->addWidget(
-        attRow({new KIconView(KIcons::of(text(alert, "icon"), tone.fg), 18, tone.fg),
-                attLabel(text(alert, "title"), 14, QFont::Bold, tone.fg)}));
-    const QString unavailable = text(alert, "native_site_unavailable");
+        attRow({new KIconView(KIcons::of(kjson::str(alert, "icon"), tone.fg), 18, tone.fg),
+                attLabel(kjson::str(alert, "title"), 14, QFont::Bold, tone.fg)}));
+    const QString unavailable = kjson::str(alert, "native_site_unavailable");
     const QString message =
-        attpage::minutes(unavailable.isEmpty() ? text(alert, "body") : unavailable, lang());
+        attpage::minutes(unavailable.isEmpty() ? kjson::str(alert, "body") : unavailable, lang());
     if (!message.isEmpty())
         box->column()->addWidget(attLabel(message, 13, QFont::Normal, KTheme::kInk));
     const kjson::Object *action = kjson::obj(kjson::at(alert, "action"));
-    const QString cta = text(alert, "cta");
+    const QString cta = kjson::str(alert, "cta");
     if (unavailable.isEmpty() && action && !cta.isEmpty()) {
         QColor fill = tone.fg;
         QColor ink = Qt::white;
@@ -612,9 +609,9 @@ QWidget *AttendanceScreen::alertCard(const kjson::Object &alert)
 
 QWidget *AttendanceScreen::requestsCard()
 {
-    const kjson::Object requests = object(*m_clockPage, "requests");
-    const QList<kjson::Object> month = objects(requests, "month");
-    const QList<kjson::Object> scheduled = objects(requests, "scheduled");
+    const kjson::Object requests = kjson::object(*m_clockPage, "requests");
+    const QList<kjson::Object> month = kjson::objects(requests, "month");
+    const QList<kjson::Object> scheduled = kjson::objects(requests, "scheduled");
     QColor border = attpal::kIndigoBorder;
     border.setAlphaF(0.3f);
     auto *box =
@@ -623,7 +620,7 @@ QWidget *AttendanceScreen::requestsCard()
     auto *headRow = attRow(
         {new KIconView(KIcons::named(QStringLiteral("checklist"), attpal::kIndigo), 18,
                        attpal::kIndigo),
-         attLabel(text(requests, "title"), 14, QFont::Bold, KTheme::kInk),
+         attLabel(kjson::str(requests, "title"), 14, QFont::Bold, KTheme::kInk),
          attPill(QString::number(month.size() + scheduled.size()), attpal::kIndigo, Qt::white)});
     auto *headLayout = static_cast<QHBoxLayout *>(headRow->layout());
     headLayout->addStretch();
@@ -654,10 +651,10 @@ QWidget *AttendanceScreen::requestsCard()
         return b;
     };
     auto *tabs =
-        attRow({tab(QStringLiteral("month"), text(requests, "month_label"), month.size())});
+        attRow({tab(QStringLiteral("month"), kjson::str(requests, "month_label"), month.size())});
     if (!scheduled.isEmpty())
-        tabs->layout()->addWidget(
-            tab(QStringLiteral("scheduled"), text(requests, "scheduled_label"), scheduled.size()));
+        tabs->layout()->addWidget(tab(QStringLiteral("scheduled"),
+                                      kjson::str(requests, "scheduled_label"), scheduled.size()));
     static_cast<QHBoxLayout *>(tabs->layout())->addStretch();
     box->column()->addWidget(tabs);
     auto *line = new QFrame;
@@ -677,8 +674,8 @@ QWidget *AttendanceScreen::requestsCard()
 
 QWidget *AttendanceScreen::requestRow(const kjson::Object &r)
 {
-    const QColor colour = KTheme::fromCss(text(r, "color"), attpal::kRowDefault);
-    const QColor status = KTheme::fromCss(text(r, "status_color"), attpal::kAmber);
+    const QColor colour = KTheme::fromCss(kjson::str(r, "color"), attpal::kRowDefault);
+    const QColor status = KTheme::fromCss(kjson::str(r, "status_color"), attpal::kAmber);
     QColor chipFill = colour;
     chipFill.setAlphaF(0.10f);
     QColor chipBorder = colour;
@@ -689,10 +686,10 @@ QWidget *AttendanceScreen::requestRow(const kjson::Object &r)
         {KRole::kSurfaceSubtle, std::nullopt, false, KTheme::kCardBorder, 1, 10, std::nullopt});
     box->column()->setContentsMargins(10, 8, 10, 8);
     auto *flow = new KFlowLayout(nullptr, 8, 6);
-    flow->addWidget(attPill(text(r, "label"), chipFill, colour, KIcons::of(text(r, "icon"), colour),
-                            chipBorder));
-    flow->addWidget(attLabel(text(r, "period"), 13, QFont::Normal, KTheme::kInk, 1));
-    flow->addWidget(attPill(text(r, "status_label"), statusFill, status));
+    flow->addWidget(attPill(kjson::str(r, "label"), chipFill, colour,
+                            KIcons::of(kjson::str(r, "icon"), colour), chipBorder));
+    flow->addWidget(attLabel(kjson::str(r, "period"), 13, QFont::Normal, KTheme::kInk, 1));
+    flow->addWidget(attPill(kjson::str(r, "status_label"), statusFill, status));
     box->column()->addLayout(flow);
     auto *tap = new AttTap(box);
     tap->setObjectName(QStringLiteral("att-req-row"));
@@ -704,11 +701,11 @@ QWidget *AttendanceScreen::requestRow(const kjson::Object &r)
 
 QWidget *AttendanceScreen::profileCard()
 {
-    const kjson::Object profile = object(*m_clockPage, "profile");
+    const kjson::Object profile = kjson::object(*m_clockPage, "profile");
     QVBoxLayout *col = nullptr;
     auto *body = attColumn(col, 12);
     QWidget *avatar = nullptr;
-    const QString photo = text(profile, "avatar");
+    const QString photo = kjson::str(profile, "avatar");
     auto *personIcon = new KIconView(KIcons::named(QStringLiteral("person"), attpal::kIndigoDeep),
                                      28, attpal::kIndigoDeep);
     if (photo.isEmpty()) {
@@ -729,11 +726,11 @@ QWidget *AttendanceScreen::profileCard()
     avatar->setObjectName(QStringLiteral("att-avatar"));
     QVBoxLayout *nameCol = nullptr;
     auto *names = attColumn(nameCol, 2);
-    nameCol->addWidget(attLabel(text(profile, "name"), 18, QFont::Bold, KTheme::kInk));
-    nameCol->addWidget(attLabel(text(profile, "email"), 12, QFont::Normal, KTheme::kHint));
+    nameCol->addWidget(attLabel(kjson::str(profile, "name"), 18, QFont::Bold, KTheme::kInk));
+    nameCol->addWidget(attLabel(kjson::str(profile, "email"), 12, QFont::Normal, KTheme::kHint));
     col->addWidget(attRow({avatar, names}, 12));
     const std::optional<qint64> offset = attpage::integer(kjson::at(profile, "tz_offset_seconds"));
-    auto *clock = new AttLiveClock(this, text(profile, "time_label"),
+    auto *clock = new AttLiveClock(this, kjson::str(profile, "time_label"),
                                    attpage::integer(profile, "server_epoch", 0), offset);
     m_clock = clock;
     col->addWidget(clock);
@@ -742,26 +739,26 @@ QWidget *AttendanceScreen::profileCard()
 
 QWidget *AttendanceScreen::scheduleCard()
 {
-    const kjson::Object s = object(*m_clockPage, "schedule");
+    const kjson::Object s = kjson::object(*m_clockPage, "schedule");
     QVBoxLayout *col = nullptr;
     auto *body = attColumn(col, 6);
-    col->addWidget(attLabel(text(s, "window"), 22, QFont::Black, KTheme::kInk));
-    col->addWidget(attLabel(text(s, "meta"), 13, QFont::Normal, KTheme::kHint));
-    const QString overtime = text(s, "overtime_label");
+    col->addWidget(attLabel(kjson::str(s, "window"), 22, QFont::Black, KTheme::kInk));
+    col->addWidget(attLabel(kjson::str(s, "meta"), 13, QFont::Normal, KTheme::kHint));
+    const QString overtime = kjson::str(s, "overtime_label");
     if (!overtime.isEmpty()) {
         col->addWidget(
             attRow({new KIconView(KIcons::named(QStringLiteral("more_time"), KTheme::kSlate), 16,
                                   KTheme::kSlate),
                     attLabel(QStringLiteral(" ") + overtime + QStringLiteral(": "), 13,
                              QFont::Normal, KTheme::kSlate, 1),
-                    attLabel(text(s, "overtime_start"), 13, QFont::Bold, KTheme::kInk, 1)},
+                    attLabel(kjson::str(s, "overtime_start"), 13, QFont::Bold, KTheme::kInk, 1)},
                    0));
     }
     const kjson::Value *typeValue = kjson::at(s, "source_type");
     const QString sourceType =
-        typeValue && !typeValue->is_null() ? text(typeValue) : QStringLiteral("base");
-    const QString source = text(s, "source");
-    const QString sourceName = text(s, "source_name");
+        typeValue && !typeValue->is_null() ? kjson::str(typeValue) : QStringLiteral("base");
+    const QString source = kjson::str(s, "source");
+    const QString sourceName = kjson::str(s, "source_name");
     auto *chip =
         attPill(source, sourceType == QLatin1String("base") ? KTheme::kSlate : attpal::kSourceBlue,
                 Qt::white);
@@ -774,7 +771,7 @@ QWidget *AttendanceScreen::scheduleCard()
     }
     static_cast<QHBoxLayout *>(sourceRow->layout())->addStretch();
     col->addWidget(sourceRow);
-    const QString rule = text(s, "rule_label");
+    const QString rule = kjson::str(s, "rule_label");
     if (!rule.isEmpty())
         col->addWidget(attLabel(rule, 12, QFont::Normal, KTheme::kHint));
     return sectionPanel(s, body, KTheme::kSlate, QStringLiteral("att-schedule"));
@@ -783,23 +780,24 @@ QWidget *AttendanceScreen::scheduleCard()
 QWidget *AttendanceScreen::kpiGrid()
 {
     QList<QWidget *> cells;
-    for (const kjson::Object &k : objects(*m_clockPage, "kpis")) {
-        const std::optional<QColor> tone = kpiTone(text(k, "tone"));
+    for (const kjson::Object &k : kjson::objects(*m_clockPage, "kpis")) {
+        const std::optional<QColor> tone = kpiTone(kjson::str(k, "tone"));
         QColor boxFill = tone.value_or(KTheme::kNavy);
         if (tone)
             boxFill.setAlphaF(0.14f);
         const QColor ink = tone.value_or(QColor(Qt::white));
         QVBoxLayout *tc = nullptr;
         auto *texts = attColumn(tc, 2);
-        auto *l = attLabel(text(k, "label"), 12, QFont::Normal, KTheme::kHint);
+        auto *l = attLabel(kjson::str(k, "label"), 12, QFont::Normal, KTheme::kHint);
         l->setMaximumHeight(l->fontMetrics().lineSpacing() * 2 + 2);
         tc->addWidget(l);
-        auto *value = attLabel(attpage::minutes(text(k, "value"), lang()), 18, QFont::Black,
+        auto *value = attLabel(attpage::minutes(kjson::str(k, "value"), lang()), 18, QFont::Black,
                                tone.value_or(KTheme::kInk), 1);
         value->setObjectName(QStringLiteral("att-kpi-value"));
         tc->addWidget(value);
         auto *cell = attRow(
-            {attIconBox(KIcons::of(text(k, "icon"), ink), 30, 16, boxFill, ink, 8), texts}, 10);
+            {attIconBox(KIcons::of(kjson::str(k, "icon"), ink), 30, 16, boxFill, ink, 8), texts},
+            10);
         cell->setObjectName(QStringLiteral("att-kpi"));
         cells.append(cell);
     }
@@ -812,7 +810,7 @@ QWidget *AttendanceScreen::kpiGrid()
 
 QWidget *AttendanceScreen::punchPanel()
 {
-    const kjson::Object panel = object(*m_clockPage, "panel");
+    const kjson::Object panel = kjson::object(*m_clockPage, "panel");
     auto *card =
         new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12, std::nullopt});
     card->setObjectName(QStringLiteral("att-panel"));
@@ -821,18 +819,19 @@ QWidget *AttendanceScreen::punchPanel()
     auto *head =
         new AttBox({KTheme::kNavy, std::nullopt, false, std::nullopt, 1, 12, std::nullopt});
     head->column()->setContentsMargins(14, 12, 14, 12);
-    head->column()->addWidget(attLabel(text(panel, "title"), 16, QFont::Bold, Qt::white));
+    head->column()->addWidget(attLabel(kjson::str(panel, "title"), 16, QFont::Bold, Qt::white));
     const kjson::Value *unavailable = kjson::at(panel, "native_site_unavailable");
-    head->column()->addWidget(attLabel(unavailable ? text(unavailable) : text(panel, "hint"), 12,
-                                       QFont::Normal, attpal::kLightGrey));
+    head->column()->addWidget(
+        attLabel(unavailable ? kjson::str(unavailable) : kjson::str(panel, "hint"), 12,
+                 QFont::Normal, attpal::kLightGrey));
     const QColor chipFill = kCssColor(KCSS_WHITE, 26);
     const QColor chipBorder = kCssColor(KCSS_WHITE, 40);
     auto *chips = new KFlowLayout(nullptr, 6, 6);
-    chips->addWidget(attPill(text(panel, "status"), chipFill, Qt::white, {}, chipBorder));
-    if (const QString in = text(panel, "in_time"); !in.isEmpty())
+    chips->addWidget(attPill(kjson::str(panel, "status"), chipFill, Qt::white, {}, chipBorder));
+    if (const QString in = kjson::str(panel, "in_time"); !in.isEmpty())
         chips->addWidget(attPill(in, chipFill, Qt::white,
                                  KIcons::named(QStringLiteral("login"), Qt::white), chipBorder));
-    if (const QString out = text(panel, "out_time"); !out.isEmpty())
+    if (const QString out = kjson::str(panel, "out_time"); !out.isEmpty())
         chips->addWidget(attPill(out, chipFill, Qt::white,
                                  KIcons::named(QStringLiteral("logout"), Qt::white), chipBorder));
     head->column()->addLayout(chips);
@@ -842,12 +841,13 @@ QWidget *AttendanceScreen::punchPanel()
     body->setSpacing(10);
     if (QWidget *banner = gateBanner())
         body->addWidget(banner);
-    const kjson::Object in = object(panel, "in");
-    const kjson::Object out = object(panel, "out");
+    const kjson::Object in = kjson::object(panel, "in");
+    const kjson::Object out = kjson::object(panel, "out");
     body->addWidget(actionTile(in, QStringLiteral("in")));
     body->addWidget(actionTile(out, QStringLiteral("out")));
-    const bool anyEnabled = geoAllowsPunch() && (flag(in, "enabled") || flag(out, "enabled"));
-    const QString error = text(panel, "error");
+    const bool anyEnabled = geoAllowsPunch() && (kjson::isTrue(kjson::at(in, "enabled")) ||
+                                                 kjson::isTrue(kjson::at(out, "enabled")));
+    const QString error = kjson::str(panel, "error");
     if (!error.isEmpty() && !anyEnabled) {
         auto *alert = new KAlert(error, attpal::kAmber,
                                  KIcons::named(QStringLiteral("schedule"), attpal::kAmber));
@@ -878,8 +878,9 @@ QWidget *AttendanceScreen::gateBanner()
         h->addWidget(new KIconView(KIcons::named(QStringLiteral("location_off"), fg), 18, fg));
     else
         h->addWidget(new KIconView(KIcons::named(QStringLiteral("progress_activity"), fg), 16, fg));
-    auto *message = attLabel(noGps ? text(object(gate, "texts"), "no_gps") : QStringLiteral("…"),
-                             13, QFont::DemiBold, fg);
+    auto *message =
+        attLabel(noGps ? kjson::str(kjson::object(gate, "texts"), "no_gps") : QStringLiteral("…"),
+                 13, QFont::DemiBold, fg);
     message->setObjectName(QStringLiteral("att-gate-text"));
     h->addWidget(message, 1);
     const QString status = m_geo ? m_geo->status : QString();
@@ -904,9 +905,9 @@ QWidget *AttendanceScreen::gateBanner()
     }
     box->column()->addLayout(h);
     wc->addWidget(box);
-    const kjson::Object today = object(gate, "today");
-    if (const QString todayLabel = text(today, "label"); !todayLabel.isEmpty()) {
-        const QString s = text(today, "status");
+    const kjson::Object today = kjson::object(gate, "today");
+    if (const QString todayLabel = kjson::str(today, "label"); !todayLabel.isEmpty()) {
+        const QString s = kjson::str(today, "status");
         const QColor fill = s == QLatin1String("approved")   ? attpal::kInTint
                             : s == QLatin1String("rejected") ? attpal::kNoGpsBg
                                                              : attpal::kOutTint;
@@ -922,7 +923,7 @@ QWidget *AttendanceScreen::actionTile(const kjson::Object &tile, const QString &
     const bool isIn = action == QLatin1String("in");
     const QColor accent = isIn ? attpal::kInAccent : attpal::kOutAccent;
     const QColor tint = isIn ? attpal::kInTint : attpal::kOutTint;
-    const bool enabled = flag(tile, "enabled") && geoAllowsPunch();
+    const bool enabled = kjson::isTrue(kjson::at(tile, "enabled")) && geoAllowsPunch();
     QColor top = accent;
     top.setAlphaF(0.7f);
     QColor fill = tint;
@@ -932,9 +933,9 @@ QWidget *AttendanceScreen::actionTile(const kjson::Object &tile, const QString &
     box->column()->setContentsMargins(12, 14, 12, 12);
     QVBoxLayout *tc = nullptr;
     auto *texts = attColumn(tc, 2);
-    tc->addWidget(attLabel(text(tile, "label"), 17, QFont::Black, KTheme::kInk));
-    tc->addWidget(attLabel(text(tile, "hint"), 12, QFont::Normal, KTheme::kHint));
-    if (const QString state = text(tile, "state"); !state.isEmpty())
+    tc->addWidget(attLabel(kjson::str(tile, "label"), 17, QFont::Black, KTheme::kInk));
+    tc->addWidget(attLabel(kjson::str(tile, "hint"), 12, QFont::Normal, KTheme::kHint));
+    if (const QString state = kjson::str(tile, "state"); !state.isEmpty())
         tc->addWidget(attPill(state, KTheme::kNeutralFill, KTheme::kSlate), 0, Qt::AlignLeft);
     box->column()->addWidget(
         attRow({attIconBox(KIcons::named(isIn ? QStringLiteral("login") : QStringLiteral("logout"),
@@ -955,25 +956,25 @@ QWidget *AttendanceScreen::actionTile(const kjson::Object &tile, const QString &
 
 QWidget *AttendanceScreen::shortcuts()
 {
-    const kjson::Object s = object(*m_clockPage, "shortcuts");
+    const kjson::Object s = kjson::object(*m_clockPage, "shortcuts");
     QList<QWidget *> tiles;
-    for (const kjson::Object &item : objects(s, "items")) {
+    for (const kjson::Object &item : kjson::objects(s, "items")) {
         auto *box =
             new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12, std::nullopt});
         box->column()->setContentsMargins(10, 10, 10, 10);
         QVBoxLayout *tc = nullptr;
         auto *texts = attColumn(tc, 1);
-        auto *title = attLabel(text(item, "label"), 13, QFont::Bold, KTheme::kInk);
+        auto *title = attLabel(kjson::str(item, "label"), 13, QFont::Bold, KTheme::kInk);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         tc->addWidget(title);
-        tc->addWidget(attLabel(text(item, "sub"), 11, QFont::Normal, KTheme::kHint, 1));
+        tc->addWidget(attLabel(kjson::str(item, "sub"), 11, QFont::Normal, KTheme::kHint, 1));
         box->column()->addWidget(
-            attRow({attIconBox(KIcons::of(text(item, "icon"), KTheme::kSlate), 34, 18,
+            attRow({attIconBox(KIcons::of(kjson::str(item, "icon"), KTheme::kSlate), 34, 18,
                                KTheme::kNeutralFill, KTheme::kSlate, 8),
                     texts},
                    10));
         auto *tap = new AttTap(box);
-        tap->setObjectName(QStringLiteral("att-shortcut-") + text(item, "key"));
+        tap->setObjectName(QStringLiteral("att-shortcut-") + kjson::str(item, "key"));
         const kjson::Object copy = item;
         connect(tap, &QAbstractButton::clicked, this, [this, copy] {
             kDetach(openShortcut(copy), QStringLiteral("following a shortcut"));

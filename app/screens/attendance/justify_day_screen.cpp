@@ -41,8 +41,6 @@ constexpr QColor kJdSnackRed = KRole::kDangerStrong;
 constexpr int kJdStep = 30;
 constexpr int kJdMax = 960;
 
-using attpage::text;
-
 QToolButton *jdStepButton(const QString &face, const QString &name, bool enabled)
 {
     auto *button = new QToolButton;
@@ -70,7 +68,7 @@ JustifyDayScreen::JustifyDayScreen(kjson::Object day, kjson::Object labels,
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(attAppBar(this, QStringLiteral("jd"), text(m_day, "label")));
+    outer->addWidget(attAppBar(this, QStringLiteral("jd"), kjson::str(m_day, "label")));
     m_scroll = attPageScroll(QStringLiteral("jd-scroll"), this);
     outer->addWidget(m_scroll, 1);
     setFailurePaneArea(m_scroll);
@@ -118,8 +116,8 @@ QString JustifyDayScreen::errorText(const kjson::Object &labels, const QString &
     const qsizetype at = key.indexOf(QLatin1String("trx_err_"));
     if (at >= 0)
         key.remove(at, 8);
-    const kjson::Object errors = attpage::object(labels, "errors");
-    const QString message = text(errors, key.toStdString());
+    const kjson::Object errors = kjson::object(labels, "errors");
+    const QString message = kjson::str(errors, key.toStdString());
     return message.isEmpty() ? code : message;
 }
 
@@ -130,15 +128,15 @@ QCoro::Task<void> JustifyDayScreen::load(KLoadTicket ticket)
         co_return;
     kjson::Object query;
     query["action"] = "day";
-    query["work_date"] = kjson::jstr(text(m_day, "day"));
+    query["work_date"] = kjson::jstr(kjson::str(m_day, "day"));
     const QString url = KConfig::timeReportPage();
     const kjson::Object answer = co_await KApi::instance().get(url, query);
     if (!ticket)
         co_return;
     QList<Block> blocks;
-    for (const kjson::Object &b : attpage::objects(answer, "blocks"))
-        blocks.append(
-            {text(b, "category"), attpage::minutesOf(b, "minutes", kJdStep), text(b, "note")});
+    for (const kjson::Object &b : kjson::objects(answer, "blocks"))
+        blocks.append({kjson::str(b, "category"), attpage::minutesOf(b, "minutes", kJdStep),
+                       kjson::str(b, "note")});
     if (blocks.isEmpty())
         blocks.append({QString(), firstBlockMinutes(target()), QString()});
     m_blocks = std::move(blocks);
@@ -185,7 +183,7 @@ void JustifyDayScreen::setNote(int index, const QString &note)
 
 QString JustifyDayScreen::label(const char *key) const
 {
-    return text(m_labels, key);
+    return kjson::str(m_labels, key);
 }
 
 void JustifyDayScreen::showError(const QString &code)
@@ -216,15 +214,15 @@ QCoro::Task<void> JustifyDayScreen::save()
     }
     kjson::Object body;
     body["action"] = "justify";
-    body["work_date"] = kjson::jstr(text(m_day, "day"));
+    body["work_date"] = kjson::jstr(kjson::str(m_day, "day"));
     body["blocks"] = std::move(blocks);
     try {
         const QString url = KConfig::timeReportPage();
         const kjson::Object answer = co_await KApi::instance().post(url, body);
         if (!guard)
             co_return;
-        if (attpage::flag(answer, "ok")) {
-            if (attpage::flag(answer, "partial")) {
+        if (kjson::isTrue(kjson::at(answer, "ok"))) {
+            if (kjson::isTrue(kjson::at(answer, "partial"))) {
                 QString message = label("partial");
                 message.replace(QStringLiteral("{m}"),
                                 attpage::hm(attpage::integer(answer, "remaining", 0)));
@@ -237,7 +235,7 @@ QCoro::Task<void> JustifyDayScreen::save()
                 navigator->pop(true);
             co_return;
         }
-        showError(text(answer, "error"));
+        showError(kjson::str(answer, "error"));
     } catch (const KApiError &error) {
         if (!guard)
             co_return;
@@ -271,17 +269,17 @@ QWidget *JustifyDayScreen::body()
     QWidget *content = attPageBody(QStringLiteral("jd-body"), column, !m_loaded);
     if (!column)
         return content;
-    const QColor colour = KTheme::fromCss(text(m_day, "status_color"), kJdAmber);
+    const QColor colour = KTheme::fromCss(kjson::str(m_day, "status_color"), kJdAmber);
     const int total = sum();
     auto *stats = new KStatChips(
-        {{label("ponto"), text(m_day, "ponto"), std::nullopt, {}, {}, false},
-         {label("task"), text(m_day, "task"), kJdBlue, {}, {}, false},
-         {label("target"), text(m_day, "target"), kJdAmber, {}, {}, false},
+        {{label("ponto"), kjson::str(m_day, "ponto"), std::nullopt, {}, {}, false},
+         {label("task"), kjson::str(m_day, "task"), kJdBlue, {}, {}, false},
+         {label("target"), kjson::str(m_day, "target"), kJdAmber, {}, {}, false},
          {label("justified"), attpage::hm(total), sumColour(target(), total), {}, {}, false}});
     stats->setObjectName(QStringLiteral("jd-stats"));
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("edit_note"), colour);
-    hero.eyebrow = text(m_day, "status_label");
+    hero.eyebrow = kjson::str(m_day, "status_label");
     hero.title = label("justify");
     hero.accent = colour;
     hero.stripe = true;
@@ -346,8 +344,8 @@ QWidget *JustifyDayScreen::blockCard(int index)
     category->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     category->setMinimumContentsLength(8);
     for (const kjson::Object &c : m_categories)
-        category->addItem(KIcons::of(text(c, "icon"), KTheme::kSlate), text(c, "label"),
-                          text(c, "key"));
+        category->addItem(KIcons::of(kjson::str(c, "icon"), KTheme::kSlate), kjson::str(c, "label"),
+                          kjson::str(c, "key"));
     category->setCurrentIndex(block.category.isEmpty() ? -1 : category->findData(block.category));
     connect(category, &QComboBox::currentIndexChanged, this, [this, index, category](int i) {
         setCategory(index, i < 0 ? QString() : category->itemData(i).toString());

@@ -63,18 +63,18 @@ MonthSheetScreen::MonthSheetScreen(kjson::Object attendancePage, QWidget *parent
 
 QString MonthSheetScreen::title(const kjson::Object &page)
 {
-    return S::t(QStringLiteral("att_month")) + QStringLiteral(" · ") + attpage::text(page, "month");
+    return S::t(QStringLiteral("att_month")) + QStringLiteral(" · ") + kjson::str(page, "month");
 }
 
 QList<AttFigure> MonthSheetScreen::figures(const kjson::Object &page)
 {
-    const kjson::Object totals = attpage::object(page, "month_totals");
+    const kjson::Object totals = kjson::object(page, "month_totals");
     const kjson::Value *days = kjson::at(totals, "days");
     QList<AttFigure> tiles{
         {QStringLiteral("ms-worked"), S::t(QStringLiteral("att_worked")),
          kMinutes(attpage::minutesOf(totals, "worked_minutes")), QStringLiteral("timer"), kMsTeal},
         {QStringLiteral("ms-days"), S::t(QStringLiteral("att_days")),
-         days && !days->is_null() ? attpage::text(days) : QStringLiteral("0"),
+         days && !days->is_null() ? kjson::str(days) : QStringLiteral("0"),
          QStringLiteral("event_available"), kMsBlue},
         {QStringLiteral("ms-late"), S::t(QStringLiteral("att_late_total")),
          kMinutes(attpage::minutesOf(totals, "late_minutes")), QStringLiteral("hourglass_empty"),
@@ -86,13 +86,12 @@ QList<AttFigure> MonthSheetScreen::figures(const kjson::Object &page)
     // The travel allowance: a JSON number, a label, and an amount or at least one event day.
     const std::optional<double> yen = kjson::number(kjson::at(totals, "event_travel_yen"));
     const kjson::Value *ownLabel = kjson::at(page, "event_travel_label");
-    const QString label =
-        (ownLabel ? attpage::text(ownLabel)
-                  : attpage::text(attpage::object(page, "labels"), "event_travel"))
-            .trimmed();
+    const QString label = (ownLabel ? kjson::str(ownLabel)
+                                    : kjson::str(kjson::object(page, "labels"), "event_travel"))
+                              .trimmed();
     bool eventDay = false;
-    for (const kjson::Object &day : attpage::objects(page, "month_days"))
-        eventDay = eventDay || attpage::flag(day, "event_day");
+    for (const kjson::Object &day : kjson::objects(page, "month_days"))
+        eventDay = eventDay || kjson::isTrue(kjson::at(day, "event_day"));
     if (yen && !label.isEmpty() && (*yen > 0 || eventDay))
         tiles.append(
             {QStringLiteral("ms-travel"), label, kYen(*yen), QStringLiteral("route"), kMsTeal});
@@ -102,18 +101,18 @@ QList<AttFigure> MonthSheetScreen::figures(const kjson::Object &page)
 QList<KRecordRowData> MonthSheetScreen::rows(const kjson::Object &page)
 {
     QList<KRecordRowData> out;
-    const QList<kjson::Object> days = attpage::objects(page, "month_days");
+    const QList<kjson::Object> days = kjson::objects(page, "month_days");
     for (auto it = days.crbegin(); it != days.crend(); ++it) {
         const kjson::Object &day = *it;
-        const QString date = attpage::text(day, "date");
+        const QString date = kjson::str(day, "date");
         KRecordRowData row;
         row.key = QStringLiteral("ms-day-%1").arg(out.size());
         row.leadingText = date.size() >= 10 ? date.mid(8) : date;
         row.leadingSide = 34;
         row.leadingColor = KTheme::kInk;
         row.leadingGround = KRole::kSurfaceMuted;
-        row.title = msDash(attpage::text(day, "in_time")) + QStringLiteral(" – ") +
-                    msDash(attpage::text(day, "out_time"));
+        row.title = msDash(kjson::str(day, "in_time")) + QStringLiteral(" – ") +
+                    msDash(kjson::str(day, "out_time"));
         const int late = attpage::minutesOf(day, "late_minutes");
         const int overtime = attpage::minutesOf(day, "overtime_minutes");
         if (late > 0)
@@ -122,7 +121,7 @@ QList<KRecordRowData> MonthSheetScreen::rows(const kjson::Object &page)
             row.chips.append({QStringLiteral("▲") + kMinutes(overtime), {}, kMsGreen});
         const kjson::Value *note = kjson::at(day, "event_note");
         if (note && note->is_string() && !note->get_string().empty())
-            row.chips.append({attpage::text(note), {}, std::nullopt});
+            row.chips.append({kjson::str(note), {}, std::nullopt});
         row.trailing = kMinutes(attpage::minutesOf(day, "worked_minutes"));
         row.trailingColor = kMsSlate;
         out.append(row);

@@ -39,10 +39,6 @@ constexpr QColor kSumRed = KRole::kDangerStrong;
 constexpr QColor kSumAmber = KRole::kWarningBright;
 constexpr QColor kSumTrack = KTone::kBrandTint;
 
-using attpage::object;
-using attpage::objects;
-using attpage::text;
-
 /// A figure tile: the label small and grey over the value large and bold in `colour`.
 QWidget *sumTile(const QString &key, const QString &label, const QString &value,
                  const QColor &colour = kSumDark)
@@ -74,7 +70,7 @@ QWidget *sumPair(QWidget *first, QWidget *second)
 QString sumAny(const kjson::Object &block, std::string_view key)
 {
     const kjson::Value *value = kjson::at(block, key);
-    return value && !value->is_null() ? text(value) : QStringLiteral("0");
+    return value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
 }
 
 QWidget *sumSection(const QString &title, QWidget *trailing = nullptr)
@@ -274,7 +270,7 @@ QWidget *SummaryScreen::myMonth(const kjson::Object &block)
                 sumTile(QStringLiteral("late"), S::t(QStringLiteral("sum_late")), kMinutes(late),
                         late >= 1 ? kSumRed : kSumDark)));
     if (const kjson::Object *leave = kjson::obj(kjson::at(block, "paid_leave"))) {
-        const QString grant = text(*leave, "next_grant_date");
+        const QString grant = kjson::str(*leave, "next_grant_date");
         column->addWidget(
             sumPair(sumTile(QStringLiteral("paid-leave"), S::t(QStringLiteral("sum_paid_leave")),
                             number(kjson::at(*leave, "remaining_days")) + QLatin1Char(' ') + days,
@@ -282,7 +278,7 @@ QWidget *SummaryScreen::myMonth(const kjson::Object &block)
                     sumTile(QStringLiteral("next-grant"), S::t(QStringLiteral("sum_next_grant")),
                             grant.isEmpty() ? QStringLiteral("—") : grant)));
     }
-    const QList<kjson::Object> weeks = objects(block, "weeks");
+    const QList<kjson::Object> weeks = kjson::objects(block, "weeks");
     if (!weeks.isEmpty()) {
         const QList<double> fractions = weekFractions(weeks);
         QVBoxLayout *lines = nullptr;
@@ -293,7 +289,7 @@ QWidget *SummaryScreen::myMonth(const kjson::Object &block)
             auto *line = new QHBoxLayout;
             line->setSpacing(10);
             KKitLabel *name = attLabel(S::t(QStringLiteral("sum_week")) + QLatin1Char(' ') +
-                                           text(weeks.at(i), "week"),
+                                           kjson::str(weeks.at(i), "week"),
                                        13, QFont::Normal, KTheme::kInk, 1);
             name->setMinimumWidth(70);
             auto *bar = new SumWeekBar(fractions.at(i));
@@ -323,13 +319,13 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
                         sumAny(block, "present"), kSumGreen),
                 sumTile(QStringLiteral("on-leave"), S::t(QStringLiteral("sum_on_leave")),
                         sumAny(block, "on_leave"), kSumAmber)));
-    const QList<kjson::Object> people = objects(block, "people");
+    const QList<kjson::Object> people = kjson::objects(block, "people");
     if (people.isEmpty())
         return host;
     QVBoxLayout *lines = nullptr;
     QWidget *card = attColumn(lines, 10);
     for (const kjson::Object &person : people) {
-        const QString state = text(person, "state");
+        const QString state = kjson::str(person, "state");
         QString times;
         QString chip = QStringLiteral("sum_state_in");
         QString colour = QStringLiteral(KCSS_SUCCESS);
@@ -337,8 +333,8 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
             chip = QStringLiteral("sum_state_leave");
             colour = QStringLiteral(KCSS_WARNING_BRIGHT);
         } else {
-            times = text(person, "in_time");
-            const QString out = text(person, "out_time");
+            times = kjson::str(person, "in_time");
+            const QString out = kjson::str(person, "out_time");
             if (!out.isEmpty())
                 times += QStringLiteral(" – ") + out;
             if (state == QLatin1String("out")) {
@@ -348,7 +344,7 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
         }
         auto *line = new QHBoxLayout;
         line->setSpacing(KTheme::kSpaceS);
-        line->addWidget(attLabel(text(person, "name"), 14, QFont::DemiBold, KTheme::kInk, 1), 1);
+        line->addWidget(attLabel(kjson::str(person, "name"), 14, QFont::DemiBold, KTheme::kInk, 1), 1);
         KKitLabel *timeLabel = attLabel(times, 13, QFont::Normal, KTheme::kHint, 1);
         timeLabel->setObjectName(QStringLiteral("sum-person-times"));
         line->addWidget(timeLabel);
@@ -374,7 +370,7 @@ QWidget *SummaryScreen::production(const kjson::Object &block)
         sumPair(sumTile(QStringLiteral("in-production"), S::t(QStringLiteral("sum_in_production")),
                         sumAny(block, "orders_in_production"), kSumBlue),
                 nullptr));
-    const QList<kjson::Object> tickets = objects(block, "tickets");
+    const QList<kjson::Object> tickets = kjson::objects(block, "tickets");
     for (int i = 0; i < tickets.size(); ++i) {
         const kjson::Object &ticket = tickets.at(i);
         auto *content = new QWidget;
@@ -382,11 +378,11 @@ QWidget *SummaryScreen::production(const kjson::Object &block)
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
         KKitLabel *name =
-            attLabel(text(ticket, "code") + QStringLiteral("  ") + text(ticket, "title"), 14,
+            attLabel(kjson::str(ticket, "code") + QStringLiteral("  ") + kjson::str(ticket, "title"), 14,
                      QFont::DemiBold, KTheme::kInk, 1);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(name, 1);
-        line->addWidget(new KStatusChip(text(ticket, "steps"), QStringLiteral(KCSS_SUCCESS)));
+        line->addWidget(new KStatusChip(kjson::str(ticket, "steps"), QStringLiteral(KCSS_SUCCESS)));
         // Only a whole id of 1 or more opens the ticket; anything else leaves the card inert.
         const std::optional<qint64> id = attpage::integer(kjson::at(ticket, "id"));
         const bool opens = id && *id >= 1;

@@ -38,10 +38,6 @@ constexpr QColor kTrSlate = KRole::kTextSecondary;
 constexpr QColor kTrAmber = KRole::kWarning;
 constexpr QColor kTrGreen = KRole::kSuccess;
 
-using attpage::object;
-using attpage::objects;
-using attpage::text;
-
 /// A small grey label over a bold figure.
 QWidget *trFigure(const QString &label, const QString &value, const QColor &colour,
                   const QString &name)
@@ -76,7 +72,7 @@ TimeReportScreen::TimeReportScreen(QString month, QWidget *parent)
     m_web->hide();
     connect(m_web, &QToolButton::clicked, this, [this] {
         if (m_page)
-            kOpenWeb(text(*m_page, "web_url"));
+            kOpenWeb(kjson::str(*m_page, "web_url"));
     });
     m_bar->addTrailing(m_web);
     outer->addWidget(m_bar);
@@ -95,7 +91,7 @@ QCoro::Task<void> TimeReportScreen::load(KLoadTicket ticket)
     kjson::Object answer = co_await KApi::instance().get(url, query);
     if (!ticket)
         co_return;
-    m_month = text(answer, "month");
+    m_month = kjson::str(answer, "month");
     m_page = std::move(answer);
     redraw();
 }
@@ -117,8 +113,8 @@ void TimeReportScreen::go(const QString &month)
 
 bool TimeReportScreen::passes(const kjson::Object &day, bool pendingOnly)
 {
-    return !pendingOnly ||
-           (attpage::flag(day, "can_justify") && text(day, "status") != QLatin1String("await"));
+    return !pendingOnly || (kjson::isTrue(kjson::at(day, "can_justify")) &&
+                            kjson::str(day, "status") != QLatin1String("await"));
 }
 
 QColor TimeReportScreen::gapColour(const kjson::Object &day, const kjson::Object &page)
@@ -172,10 +168,10 @@ QCoro::Task<void> TimeReportScreen::openDay(kjson::Object day)
     QPointer<TimeReportScreen> guard(this);
     kjson::Object values;
     values["day"] = day;
-    values["labels"] = m_page ? object(*m_page, "labels") : kjson::Object();
+    values["labels"] = m_page ? kjson::object(*m_page, "labels") : kjson::Object();
     kjson::Array categories;
     if (m_page) {
-        for (const kjson::Object &c : objects(*m_page, "categories"))
+        for (const kjson::Object &c : kjson::objects(*m_page, "categories"))
             categories.push_back(c);
     }
     values["categories"] = std::move(categories);
@@ -187,7 +183,7 @@ QCoro::Task<void> TimeReportScreen::openDay(kjson::Object day)
 
 void TimeReportScreen::redraw()
 {
-    const QString webUrl = m_page ? text(*m_page, "web_url") : QString();
+    const QString webUrl = m_page ? kjson::str(*m_page, "web_url") : QString();
     m_web->setVisible(!webUrl.isEmpty() && kIsTrustedWebUrl(webUrl));
     attSetBody(m_scroll, body());
 }
@@ -199,10 +195,10 @@ QWidget *TimeReportScreen::body()
     if (!column)
         return content;
     const kjson::Object &page = *m_page;
-    const kjson::Object labels = object(page, "labels");
-    const kjson::Object totals = object(page, "totals");
-    const auto label = [&labels](const char *key) { return text(labels, key); };
-    const auto total = [&totals](const char *key) { return text(totals, key); };
+    const kjson::Object labels = kjson::object(page, "labels");
+    const kjson::Object totals = kjson::object(page, "totals");
+    const auto label = [&labels](const char *key) { return kjson::str(labels, key); };
+    const auto total = [&totals](const char *key) { return kjson::str(totals, key); };
 
     QList<KStat> stats;
     stats.append({label("ponto"),
@@ -243,19 +239,19 @@ QWidget *TimeReportScreen::body()
     chips->setObjectName(QStringLiteral("tr-stats"));
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("more_time"), kTrIndigo);
-    hero.title = text(page, "title");
-    hero.subtitle = text(page, "subtitle");
+    hero.title = kjson::str(page, "title");
+    hero.subtitle = kjson::str(page, "subtitle");
     hero.accent = kTrIndigo;
     hero.bottom = chips;
     column->addWidget(new KPageHero(hero));
 
-    if (attpage::flag(page, "csv_export")) {
+    if (kjson::isTrue(kjson::at(page, "csv_export"))) {
         KHeroAction action{S::t(QStringLiteral("np_export_csv")),
                            KIcons::named(QStringLiteral("download"), KTheme::kNavyText),
                            {},
                            KActionKind::Outline};
         if (!m_exporting) {
-            const QString month = text(page, "month");
+            const QString month = kjson::str(page, "month");
             action.onPressed = [this, month] {
                 kDetach(exportCsv(month), QStringLiteral("exporting the time report"));
             };
@@ -267,13 +263,13 @@ QWidget *TimeReportScreen::body()
 
     QString shown = m_month;
     shown.replace(QLatin1Char('-'), QStringLiteral(" / "));
-    const QString prev = text(page, "prev_month");
-    const QString next = text(page, "next_month");
+    const QString prev = kjson::str(page, "prev_month");
+    const QString next = kjson::str(page, "next_month");
     column->addWidget(attMonthBar(
         QStringLiteral("tr"), shown, [this, prev] { go(prev); }, [this, next] { go(next); }));
 
     int shownDays = 0;
-    for (const kjson::Object &day : objects(page, "days")) {
+    for (const kjson::Object &day : kjson::objects(page, "days")) {
         if (!passes(day, m_pendingOnly))
             continue;
         QWidget *card = dayCard(day, labels);
@@ -293,39 +289,39 @@ QWidget *TimeReportScreen::body()
 
 QWidget *TimeReportScreen::dayCard(const kjson::Object &day, const kjson::Object &labels)
 {
-    const QColor colour = KTheme::fromCss(text(day, "status_color"), kTrSlate);
-    const auto label = [&labels](const char *key) { return text(labels, key); };
+    const QColor colour = KTheme::fromCss(kjson::str(day, "status_color"), kTrSlate);
+    const auto label = [&labels](const char *key) { return kjson::str(labels, key); };
     QVBoxLayout *column = nullptr;
     QWidget *content = attColumn(column, 8);
 
     auto *heading = new QHBoxLayout;
-    heading->addWidget(attLabel(text(day, "label"), 15, QFont::Bold, KTheme::kInk), 1);
-    heading->addWidget(new KMetaChip({text(day, "status_label"),
-                                      KIcons::of(text(day, "status_icon"), colour), colour}),
+    heading->addWidget(attLabel(kjson::str(day, "label"), 15, QFont::Bold, KTheme::kInk), 1);
+    heading->addWidget(new KMetaChip({kjson::str(day, "status_label"),
+                                      KIcons::of(kjson::str(day, "status_icon"), colour), colour}),
                        0, Qt::AlignTop);
     column->addLayout(heading);
 
     auto *figures = new QGridLayout;
     figures->setHorizontalSpacing(8);
-    figures->addWidget(trFigure(label("ponto"), text(day, "ponto"), KTheme::kInk, "tr-ponto"), 0,
-                       0);
-    figures->addWidget(trFigure(label("task"), text(day, "task"), kTrBlue, "tr-task"), 0, 1);
-    figures->addWidget(trFigure(label("gap"), text(day, "gap"), gapColour(day, *m_page), "tr-gap"),
-                       0, 2);
+    figures->addWidget(trFigure(label("ponto"), kjson::str(day, "ponto"), KTheme::kInk, "tr-ponto"),
+                       0, 0);
+    figures->addWidget(trFigure(label("task"), kjson::str(day, "task"), kTrBlue, "tr-task"), 0, 1);
+    figures->addWidget(
+        trFigure(label("gap"), kjson::str(day, "gap"), gapColour(day, *m_page), "tr-gap"), 0, 2);
     for (int c = 0; c < 3; ++c)
         figures->setColumnStretch(c, 1);
     column->addLayout(figures);
 
-    const QString just = text(day, "just");
+    const QString just = kjson::str(day, "just");
     if (!just.isEmpty())
         column->addWidget(attLabel(just, 12, QFont::Normal, KTheme::kHint));
-    const QString acceptedBy = text(day, "accepted_by");
+    const QString acceptedBy = kjson::str(day, "accepted_by");
     if (!acceptedBy.isEmpty()) {
         auto *chip = new KMetaChip(
             {acceptedBy, KIcons::named(QStringLiteral("verified"), kTrGreen), kTrGreen});
         column->addWidget(chip, 0, Qt::AlignLeft);
     }
-    const bool canJustify = attpage::flag(day, "can_justify");
+    const bool canJustify = kjson::isTrue(kjson::at(day, "can_justify"));
     if (canJustify) {
         auto *line = new QHBoxLayout;
         line->setSpacing(6);
@@ -334,7 +330,7 @@ QWidget *TimeReportScreen::dayCard(const kjson::Object &day, const kjson::Object
         KKitLabel *text =
             attLabel(label("justify") + QStringLiteral(" · ") + label("justified") +
                          QLatin1Char(' ') + attpage::hm(attpage::integer(day, "justified_min", 0)) +
-                         QStringLiteral(" / ") + attpage::text(day, "target"),
+                         QStringLiteral(" / ") + kjson::str(day, "target"),
                      13, QFont::Bold, colour);
         text->setObjectName(QStringLiteral("tr-justify-line"));
         line->addWidget(text, 1);

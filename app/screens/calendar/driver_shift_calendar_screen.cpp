@@ -146,7 +146,7 @@ QCoro::Task<void> DriverShiftCalendarScreen::load(KLoadTicket ticket)
 QCoro::Task<void> DriverShiftCalendarScreen::openFromGrid(kjson::Object target)
 {
     // Only the grid's arrows carry a month to move to; days, events and months change nothing.
-    const kjson::Object args = KCalendarBlock::map(target, "args");
+    const kjson::Object args = kjson::object(target, "args");
     const kjson::Value *month = kjson::at(args, "month");
     if (month != nullptr && month->is_string())
         loadPage(pageDriver(), kjson::str(month));

@@ -213,25 +213,25 @@ QWidget *KDeskHome::hero()
                               QFont::Bold, homepal::kInk, 2);
     greeting->setObjectName(QStringLiteral("desk_home_greeting"));
     lines->addWidget(greeting);
-    const QString kicker = khome::text(heroMap, "kicker");
+    const QString kicker = kjson::str(heroMap, "kicker");
     if (!kicker.isEmpty())
         lines->addWidget(label(kicker, 12.5, QFont::DemiBold, homepal::kHero));
     QWidget *subline = label(khome::deskHeroLine(heroMap), 12.5, QFont::Normal, homepal::kMuted);
     subline->setObjectName(QStringLiteral("desk_home_subline"));
     lines->addWidget(subline);
     layout->addWidget(texts, 1);
-    const QString stateLabel = khome::text(heroMap, "clock_state_label");
+    const QString stateLabel = kjson::str(heroMap, "clock_state_label");
     if (!stateLabel.isEmpty()) {
-        const bool working = khome::text(heroMap, "clock_state") == u"working";
+        const bool working = kjson::str(heroMap, "clock_state") == u"working";
         QWidget *chip = working ? khome::pill(stateLabel, KRole::kSuccess, KRole::kSuccessTint)
                                 : khome::pill(stateLabel, homepal::kSlate, KRole::kSurfaceMuted);
         chip->setObjectName(QStringLiteral("desk_home_clock"));
         layout->addWidget(chip);
     }
-    for (const kjson::Object &action : khome::objectsAt(heroMap, "actions")) {
-        const QString key = khome::text(action, "key");
+    for (const kjson::Object &action : kjson::objects(heroMap, "actions")) {
+        const QString key = kjson::str(action, "key");
         auto *button =
-            new KOutlineButton(KIcons::named(actionIcon(key)), khome::text(action, "label"), false);
+            new KOutlineButton(KIcons::named(actionIcon(key)), kjson::str(action, "label"), false);
         button->setObjectName(QStringLiteral("desk_home_action_") + key);
         const Open open = m_open;
         connect(button, &QAbstractButton::clicked, button,
@@ -246,7 +246,7 @@ QWidget *KDeskHome::myReportsLink()
     const kjson::Object *deptMap = kjson::obj(kjson::at(m_data, "dept"));
     if (!deptMap)
         return nullptr;
-    const QString linkText = khome::text(khome::objectAt(*deptMap, "my_reports"), "label");
+    const QString linkText = kjson::str(khome::objectAt(*deptMap, "my_reports"), "label");
     if (linkText.isEmpty())
         return nullptr;
     QWidget *link = arrowLink(linkText, homepal::kLink, [] {
@@ -263,8 +263,8 @@ QWidget *KDeskHome::needs()
     const kjson::Object &today = khome::objectAt(m_data, "today");
     const kjson::Value *personal = kjson::at(m_data, "personal_kpis");
     const QList<kjson::Object> tiles = personal && !personal->is_null()
-                                           ? khome::objectsAt(m_data, "personal_kpis")
-                                           : khome::objectsAt(m_data, "kpis");
+                                           ? kjson::objects(m_data, "personal_kpis")
+                                           : kjson::objects(m_data, "kpis");
     auto *body = new QWidget;
     QVBoxLayout *layout = khome::column(body, 14);
     layout->setContentsMargins(16, 14, 16, 14);
@@ -277,10 +277,8 @@ QWidget *KDeskHome::needs()
     }
     auto *boxes = new QWidget;
     QHBoxLayout *boxRow = khome::row(boxes, 12);
-    boxRow->addWidget(box(QStringLiteral("urgent"), khome::objectsAt(attention, "urgent"), true),
-                      1);
-    boxRow->addWidget(box(QStringLiteral("normal"), khome::objectsAt(attention, "normal"), false),
-                      1);
+    boxRow->addWidget(box(QStringLiteral("urgent"), kjson::objects(attention, "urgent"), true), 1);
+    boxRow->addWidget(box(QStringLiteral("normal"), kjson::objects(attention, "normal"), false), 1);
     layout->addWidget(boxes);
 
     layout->addWidget(khome::rule());
@@ -292,15 +290,15 @@ QWidget *KDeskHome::needs()
     QHBoxLayout *calendarRow = khome::row(calendar, 6);
     calendarRow->addWidget(khome::icon(QStringLiteral("calendar_today"), 16, homepal::kToday));
     calendarRow->addWidget(
-        label(khome::text(today, "label"), 13, QFont::DemiBold, homepal::kToday));
+        label(kjson::str(today, "label"), 13, QFont::DemiBold, homepal::kToday));
     auto *calendarLink = new KTapArea(calendar, QMargins(4, 4, 8, 4));
     calendarLink->setObjectName(QStringLiteral("desk_home_calendar"));
     connect(calendarLink, &QAbstractButton::clicked, calendarLink, toCalendar);
     flow->addWidget(calendarLink);
-    const QList<kjson::Object> events = khome::objectsAt(today, "events");
+    const QList<kjson::Object> events = kjson::objects(today, "events");
     for (const kjson::Object &event : events) {
-        auto *chip = new KTapArea(khome::pill(khome::text(event, "time") + QStringLiteral("  ") +
-                                                  khome::text(event, "title"),
+        auto *chip = new KTapArea(khome::pill(kjson::str(event, "time") + QStringLiteral("  ") +
+                                                  kjson::str(event, "title"),
                                               homepal::kInk, homepal::kTodayFill),
                                   QMargins(0, 2, 0, 2));
         chip->setObjectName(QStringLiteral("desk_home_event"));
@@ -308,11 +306,11 @@ QWidget *KDeskHome::needs()
         flow->addWidget(chip);
     }
     if (events.isEmpty())
-        flow->addWidget(label(khome::text(today, "empty"), 13, QFont::Normal, homepal::kFaint));
+        flow->addWidget(label(kjson::str(today, "empty"), 13, QFont::Normal, homepal::kFaint));
     layout->addWidget(footer);
 
-    auto *head = new PanelHead(QStringLiteral("01 · ") + khome::text(attention, "kicker"),
-                               khome::text(attention, "title"), myReportsLink());
+    auto *head = new PanelHead(QStringLiteral("01 · ") + kjson::str(attention, "kicker"),
+                               kjson::str(attention, "title"), myReportsLink());
     return panel(head, body, QStringLiteral("desk_home_needs"));
 }
 
@@ -327,14 +325,14 @@ QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, b
     headRow->addWidget(khome::icon(urgent ? QStringLiteral("warning_amber")
                                           : QStringLiteral("format_list_bulleted"),
                                    18, color));
-    headRow->addWidget(label(khome::text(attention, urgent ? "urgent_label" : "normal_label"), 14,
+    headRow->addWidget(label(kjson::str(attention, urgent ? "urgent_label" : "normal_label"), 14,
                              QFont::Bold, homepal::kInk),
                        1);
     layout->addWidget(head);
     layout->addSpacing(KTheme::kSpaceXs);
     if (rows.isEmpty()) {
         auto *empty =
-            new KHomeText(khome::text(attention, urgent ? "urgent_empty" : "normal_empty"), 13,
+            new KHomeText(kjson::str(attention, urgent ? "urgent_empty" : "normal_empty"), 13,
                           QFont::Normal, homepal::kFaint, 3);
         empty->setAlignment(Qt::AlignHCenter);
         empty->setObjectName(QStringLiteral("desk_home_empty"));
@@ -370,18 +368,18 @@ QWidget *KDeskHome::workRow(const kjson::Object &rowMap)
 {
     auto *content = new QWidget;
     QHBoxLayout *layout = khome::row(content, 10);
-    const QColor bg = KTheme::fromCss(khome::text(rowMap, "bg"), KRole::kInfoSoft);
-    const QColor fg = KTheme::fromCss(khome::text(rowMap, "fg"), homepal::kRowInk);
+    const QColor bg = KTheme::fromCss(kjson::str(rowMap, "bg"), KRole::kInfoSoft);
+    const QColor fg = KTheme::fromCss(kjson::str(rowMap, "fg"), homepal::kRowInk);
     layout->addWidget(
-        new KHomeIconBox(KIcons::of(khome::text(rowMap, "icon"), fg), 30, bg, fg, 6, 16));
+        new KHomeIconBox(KIcons::of(kjson::str(rowMap, "icon"), fg), 30, bg, fg, 6, 16));
     auto *texts = new QWidget;
     QVBoxLayout *lines = khome::column(texts, 1);
-    lines->addWidget(label(khome::text(rowMap, "title"), 13, QFont::DemiBold, homepal::kInk));
-    const QString meta = khome::text(rowMap, "meta");
+    lines->addWidget(label(kjson::str(rowMap, "title"), 13, QFont::DemiBold, homepal::kInk));
+    const QString meta = kjson::str(rowMap, "meta");
     if (!meta.isEmpty())
         lines->addWidget(label(meta, 11.5, QFont::Normal, homepal::kMuted));
     layout->addWidget(texts, 1);
-    const QString pillText = khome::text(rowMap, "pill");
+    const QString pillText = kjson::str(rowMap, "pill");
     if (!pillText.isEmpty()) {
         layout->addWidget(khome::pill(pillText, homepal::kUrgent, KRole::kDangerTint));
     } else if (khome::isNumber(rowMap, "count")) {
@@ -393,7 +391,7 @@ QWidget *KDeskHome::workRow(const kjson::Object &rowMap)
     }
     auto *tap = new KTapArea(content, QMargins(2, 6, 2, 6));
     tap->setObjectName(QStringLiteral("desk_home_row"));
-    tap->setAccessibleName(khome::text(rowMap, "title"));
+    tap->setAccessibleName(kjson::str(rowMap, "title"));
     const khome::Target target = khome::rowTarget(rowMap);
     const Open open = m_open;
     connect(tap, &QAbstractButton::clicked, tap,
@@ -403,22 +401,22 @@ QWidget *KDeskHome::workRow(const kjson::Object &rowMap)
 
 QWidget *KDeskHome::kpi(const kjson::Object &tile)
 {
-    const QString key = khome::text(tile, "key");
-    const QColor tone = khome::deskKpiTone(khome::text(tile, "tone"));
-    const QString iconName = khome::text(tile, "icon");
+    const QString key = kjson::str(tile, "key");
+    const QColor tone = khome::deskKpiTone(kjson::str(tile, "tone"));
+    const QString iconName = kjson::str(tile, "icon");
     const QIcon glyph = KIcons::has(iconName)
                             ? KIcons::of(iconName, tone)
                             : KIcons::named(QStringLiteral("checklist_rtl"), tone);
     const kjson::Value *value = kjson::at(tile, "value");
     const QString shown = value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
     const bool alert = kjson::isTrue(kjson::at(tile, "alert"));
-    const QString route = khome::text(tile, "route");
-    auto *view = new KKpiTile(glyph, khome::text(tile, "label"), shown, tone,
+    const QString route = kjson::str(tile, "route");
+    auto *view = new KKpiTile(glyph, kjson::str(tile, "label"), shown, tone,
                               alert ? std::optional<QColor>(homepal::kUrgent) : std::nullopt,
                               !route.isEmpty());
     view->setObjectName(QStringLiteral("desk_home_kpi_") + key);
     if (!route.isEmpty()) {
-        const QString webUrl = khome::text(tile, "web_url");
+        const QString webUrl = kjson::str(tile, "web_url");
         const Open open = m_open;
         connect(view, &QAbstractButton::clicked, view,
                 [open, route, webUrl] { open(route, 0, webUrl); });
@@ -429,16 +427,16 @@ QWidget *KDeskHome::kpi(const kjson::Object &tile)
 QWidget *KDeskHome::dept()
 {
     const kjson::Object &deptMap = khome::objectAt(m_data, "dept");
-    QWidget *hint = label(khome::text(deptMap, "hint"), 12, QFont::Normal, homepal::kMuted);
+    QWidget *hint = label(kjson::str(deptMap, "hint"), 12, QFont::Normal, homepal::kMuted);
     hint->setObjectName(QStringLiteral("desk_home_dept_hint"));
-    auto *head = new PanelHead(QStringLiteral("02 · ") + khome::text(deptMap, "kicker"),
-                               khome::text(deptMap, "title"), hint);
-    const QList<kjson::Object> cards = khome::objectsAt(deptMap, "cards");
+    auto *head = new PanelHead(QStringLiteral("02 · ") + kjson::str(deptMap, "kicker"),
+                               kjson::str(deptMap, "title"), hint);
+    const QList<kjson::Object> cards = kjson::objects(deptMap, "cards");
     QWidget *body = nullptr;
     if (cards.isEmpty()) {
-        body = label(khome::text(deptMap, "empty"), 13, QFont::Normal, homepal::kFaint, 3);
+        body = label(kjson::str(deptMap, "empty"), 13, QFont::Normal, homepal::kFaint, 3);
     } else {
-        const QString allClear = khome::text(deptMap, "all_clear");
+        const QString allClear = kjson::str(deptMap, "all_clear");
         QList<QWidget *> views;
         for (const kjson::Object &card : cards)
             views.append(deptCard(card, allClear));
@@ -449,8 +447,8 @@ QWidget *KDeskHome::dept()
 
 QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
 {
-    const QColor accent = khome::deptTone(khome::text(card, "tone"));
-    const QString cardUrl = khome::text(card, "url");
+    const QColor accent = khome::deptTone(kjson::str(card, "tone"));
+    const QString cardUrl = kjson::str(card, "url");
     const Open open = m_open;
     const auto go = [open, cardUrl](const QString &url) {
         open(QStringLiteral("web"), 0, url.isEmpty() ? cardUrl : url);
@@ -463,24 +461,24 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
     QColor soft = accent;
     soft.setAlphaF(0.1);
     headRow->addWidget(
-        new KHomeIconBox(KIcons::of(khome::text(card, "icon"), accent), 30, soft, accent, 6, 16));
+        new KHomeIconBox(KIcons::of(kjson::str(card, "icon"), accent), 30, soft, accent, 6, 16));
     auto *titles = new QWidget;
     QVBoxLayout *titleLines = khome::column(titles, 1);
-    titleLines->addWidget(label(khome::text(card, "title"), 14, QFont::Bold, homepal::kInk));
-    const QString deptName = khome::text(card, "dept");
+    titleLines->addWidget(label(kjson::str(card, "title"), 14, QFont::Bold, homepal::kInk));
+    const QString deptName = kjson::str(card, "dept");
     if (!deptName.isEmpty())
         titleLines->addWidget(label(deptName, 11.5, QFont::Normal, homepal::kMuted));
     headRow->addWidget(titles, 1);
     auto *arrow = new KTapArea(khome::icon(QStringLiteral("arrow_forward"), 18, accent),
                                QMargins(4, 4, 4, 4));
     arrow->setObjectName(QStringLiteral("desk_home_kpc_open"));
-    arrow->setAccessibleName(khome::text(card, "title")); // shows only an arrow
+    arrow->setAccessibleName(kjson::str(card, "title")); // shows only an arrow
     connect(arrow, &QAbstractButton::clicked, arrow, [go] { go(QString()); });
     headRow->addWidget(arrow, 0, Qt::AlignTop);
     layout->addWidget(head);
 
     const bool hasN = khome::isNumber(card, "n");
-    const QList<kjson::Object> stats = khome::objectsAt(card, "stats");
+    const QList<kjson::Object> stats = kjson::objects(card, "stats");
     if (hasN || !stats.isEmpty()) {
         auto *figures = new QWidget;
         QHBoxLayout *figureRow = khome::row(figures, 10);
@@ -493,7 +491,7 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
             n->setObjectName(QStringLiteral("desk_home_kpc_n"));
             headlineLines->addWidget(n);
             headlineLines->addWidget(
-                label(khome::text(card, "n_label"), 11, QFont::Normal, homepal::kMuted, 2));
+                label(kjson::str(card, "n_label"), 11, QFont::Normal, homepal::kMuted, 2));
             auto *tap = new KTapArea(headline);
             tap->setFixedWidth(76);
             connect(tap, &QAbstractButton::clicked, tap, [go] { go(QString()); });
@@ -511,7 +509,7 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
                 const qint64 v = khome::number(stat, "v");
                 const auto tone =
                     v < 1 ? khome::stateTone(QStringLiteral("zero"), QStringLiteral("zero"))
-                          : khome::stateTone(khome::text(stat, "tone"), QStringLiteral("muted"));
+                          : khome::stateTone(kjson::str(stat, "tone"), QStringLiteral("muted"));
                 auto *chip = new QWidget;
                 chip->setObjectName(QStringLiteral("desk_home_stat"));
                 chip->setAttribute(Qt::WA_StyledBackground);
@@ -520,14 +518,14 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
                         .arg(tone.first.name()));
                 QHBoxLayout *chipRow = khome::row(chip, 6);
                 chipRow->setContentsMargins(8, 5, 8, 5);
-                chipRow->addWidget(label(khome::text(stat, "l"), 11, QFont::Bold, homepal::kSlate),
+                chipRow->addWidget(label(kjson::str(stat, "l"), 11, QFont::Bold, homepal::kSlate),
                                    1);
                 const kjson::Value *txt = kjson::at(stat, "txt");
                 const QString shown = txt && !txt->is_null() ? kjson::str(txt) : QString::number(v);
                 QWidget *value = label(shown, 12, QFont::Bold, tone.second);
                 value->setObjectName(QStringLiteral("desk_home_stat_value"));
                 chipRow->addWidget(value);
-                const QString url = khome::text(stat, "url");
+                const QString url = kjson::str(stat, "url");
                 QWidget *cell = chip;
                 if (!url.isEmpty()) {
                     auto *tap = new KTapArea(chip);
@@ -550,7 +548,7 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
         trendRow->setObjectName(QStringLiteral("desk_home_trend"));
         QHBoxLayout *trendLayout = khome::row(trendRow, 8);
         trendLayout->addWidget(
-            label(khome::text(trendMap, "l"), 11, QFont::Normal, homepal::kMuted));
+            label(kjson::str(trendMap, "l"), 11, QFont::Normal, homepal::kMuted));
         trendLayout->addWidget(new KDeskTrendBars(bars.heights, accent), 1);
         QWidget *sum = label(QString::number(bars.sum), 13, QFont::Bold, homepal::kInk);
         sum->setObjectName(QStringLiteral("desk_home_trend_sum"));
@@ -558,7 +556,7 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
         layout->addWidget(trendRow);
     }
 
-    const QList<kjson::Object> items = khome::objectsAt(card, "items");
+    const QList<kjson::Object> items = kjson::objects(card, "items");
     if (hasN && khome::number(card, "n") == 0 && items.isEmpty()) {
         auto *clear = new QWidget;
         clear->setObjectName(QStringLiteral("desk_home_all_clear"));
@@ -572,28 +570,28 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
         QHBoxLayout *lineRow = khome::row(line, 8);
         auto *texts = new QWidget;
         QVBoxLayout *lines = khome::column(texts, 1);
-        lines->addWidget(label(khome::text(item, "t"), 12.5, QFont::Bold, homepal::kInk));
-        const QString m = khome::text(item, "m").trimmed();
+        lines->addWidget(label(kjson::str(item, "t"), 12.5, QFont::Bold, homepal::kInk));
+        const QString m = kjson::str(item, "m").trimmed();
         if (!m.isEmpty())
             lines->addWidget(label(m, 11.5, QFont::Normal, homepal::kMuted));
         lineRow->addWidget(texts, 1);
-        const QString tag = khome::text(item, "tag").trimmed();
+        const QString tag = kjson::str(item, "tag").trimmed();
         if (!tag.isEmpty())
             lineRow->addWidget(
-                toneChip(tag, khome::stateTone(khome::text(item, "tone"), QStringLiteral("warn"))));
+                toneChip(tag, khome::stateTone(kjson::str(item, "tone"), QStringLiteral("warn"))));
         auto *tap = new KTapArea(line, QMargins(0, 6, 0, 6));
         tap->setObjectName(QStringLiteral("desk_home_kpc_item"));
-        const QString url = khome::text(item, "url");
+        const QString url = kjson::str(item, "url");
         connect(tap, &QAbstractButton::clicked, tap, [go, url] { go(url); });
         layout->addWidget(khome::rule());
         layout->addWidget(tap);
     }
-    const QString note = khome::text(card, "note");
+    const QString note = kjson::str(card, "note");
     if (!note.isEmpty())
         layout->addWidget(label(note, 11.5, QFont::Normal, homepal::kMuted, 3));
     layout->addStretch(1);
     auto *frame = new DeskBox(content, QMargins(14, 12, 14, 12), 10, QColor(), accent);
-    frame->setObjectName(QStringLiteral("desk_home_kpc_") + khome::text(card, "key"));
+    frame->setObjectName(QStringLiteral("desk_home_kpc_") + kjson::str(card, "key"));
     return frame;
 }
 
@@ -601,17 +599,17 @@ QWidget *KDeskHome::company()
 {
     const kjson::Object &companyMap = khome::objectAt(khome::objectAt(m_data, "dept"), "company");
     const kjson::Object &notices = khome::objectAt(m_data, "notifications");
-    auto *head = new PanelHead(QStringLiteral("03 · ") + khome::text(companyMap, "kicker"),
-                               khome::text(companyMap, "title"), nullptr);
+    auto *head = new PanelHead(QStringLiteral("03 · ") + kjson::str(companyMap, "kicker"),
+                               kjson::str(companyMap, "title"), nullptr);
     auto *body = new QWidget;
     QVBoxLayout *layout = khome::column(body, 12);
     layout->setContentsMargins(16, 14, 16, 14);
-    const QList<kjson::Object> links = khome::objectsAt(companyMap, "links");
+    const QList<kjson::Object> links = kjson::objects(companyMap, "links");
     if (!links.isEmpty()) {
         auto *wrap = new QWidget;
         auto *flow = new KFlowLayout(wrap, 8, 8);
         for (const kjson::Object &link : links) {
-            const QString key = khome::text(link, "key");
+            const QString key = kjson::str(link, "key");
             auto *content = new QWidget;
             content->setObjectName(QStringLiteral("desk_home_link_box"));
             content->setAttribute(Qt::WA_StyledBackground);
@@ -620,9 +618,9 @@ QWidget *KDeskHome::company()
                                ";border-radius:8px;background:white;}"));
             QHBoxLayout *linkRow = khome::row(content, 6);
             linkRow->setContentsMargins(10, 6, 10, 6);
-            linkRow->addWidget(khome::icon(khome::text(link, "icon"), 15, homepal::kSlate));
+            linkRow->addWidget(khome::icon(kjson::str(link, "icon"), 15, homepal::kSlate));
             linkRow->addWidget(
-                label(khome::text(link, "label"), 13, QFont::DemiBold, homepal::kInk));
+                label(kjson::str(link, "label"), 13, QFont::DemiBold, homepal::kInk));
             if (khome::isNumber(link, "count")) {
                 QWidget *badge = khome::pill(QString::number(khome::number(link, "count")),
                                              homepal::kLink, KRole::kAccentTint);
@@ -631,7 +629,7 @@ QWidget *KDeskHome::company()
             }
             auto *tap = new KTapArea(content);
             tap->setObjectName(QStringLiteral("desk_home_company_") + key);
-            const QString url = khome::text(link, "url");
+            const QString url = kjson::str(link, "url");
             const QString route =
                 key == u"calendar" ? QStringLiteral("calendar") : QStringLiteral("web");
             const Open open = m_open;
@@ -641,13 +639,13 @@ QWidget *KDeskHome::company()
         }
         layout->addWidget(wrap);
     }
-    const QList<kjson::Object> items = khome::objectsAt(notices, "items");
+    const QList<kjson::Object> items = kjson::objects(notices, "items");
     if (!items.isEmpty()) {
         auto *line = new QWidget;
         QHBoxLayout *lineRow = khome::row(line, 8);
         lineRow->addWidget(khome::dot(homepal::kAgenda, 6));
         lineRow->addWidget(
-            label(khome::text(items.first(), "title"), 13, QFont::Normal, homepal::kInk), 1);
+            label(kjson::str(items.first(), "title"), 13, QFont::Normal, homepal::kInk), 1);
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("desk_home_latest_notice"));
         const Open open = m_open;
@@ -655,7 +653,7 @@ QWidget *KDeskHome::company()
                 [open] { open(QStringLiteral("notification"), 0, QString()); });
         layout->addWidget(tap);
     } else {
-        layout->addWidget(label(khome::text(notices, "empty"), 13, QFont::Normal, homepal::kFaint));
+        layout->addWidget(label(kjson::str(notices, "empty"), 13, QFont::Normal, homepal::kFaint));
     }
     return panel(head, body, QStringLiteral("desk_home_company"));
 }
@@ -664,20 +662,20 @@ QWidget *KDeskHome::notices()
 {
     const kjson::Object &notices = khome::objectAt(m_data, "notifications");
     const Open open = m_open;
-    QWidget *all = arrowLink(khome::text(notices, "all_label"), homepal::kLink,
+    QWidget *all = arrowLink(kjson::str(notices, "all_label"), homepal::kLink,
                              [open] { open(QStringLiteral("notification"), 0, QString()); });
     all->setObjectName(QStringLiteral("desk_home_notices_all"));
-    auto *head = new PanelHead(QString(), khome::text(notices, "label"), all);
+    auto *head = new PanelHead(QString(), kjson::str(notices, "label"), all);
     auto *body = new QWidget;
     QVBoxLayout *layout = khome::column(body, 2);
     layout->setContentsMargins(16, 10, 16, 12);
-    const QList<kjson::Object> items = khome::objectsAt(notices, "items");
+    const QList<kjson::Object> items = kjson::objects(notices, "items");
     for (qsizetype i = 0; i < items.size() && i < khome::kShownRows; ++i) {
         const kjson::Object &item = items.at(i);
         auto *line = new QWidget;
         QHBoxLayout *lineRow = khome::row(line, 8);
         lineRow->addWidget(khome::dot(homepal::kAgenda, 6));
-        lineRow->addWidget(label(khome::text(item, "title"), 13, QFont::Normal, homepal::kInk), 1);
+        lineRow->addWidget(label(kjson::str(item, "title"), 13, QFont::Normal, homepal::kInk), 1);
         auto *tap = new KTapArea(line, QMargins(0, 5, 0, 5));
         tap->setObjectName(QStringLiteral("desk_home_notice"));
         const khome::Target target = khome::deskNoticeTarget(item);
@@ -686,7 +684,7 @@ QWidget *KDeskHome::notices()
         layout->addWidget(tap);
     }
     if (items.isEmpty())
-        layout->addWidget(label(khome::text(notices, "empty"), 13, QFont::Normal, homepal::kFaint));
+        layout->addWidget(label(kjson::str(notices, "empty"), 13, QFont::Normal, homepal::kFaint));
     return panel(head, body, QStringLiteral("desk_home_notices"));
 }
 

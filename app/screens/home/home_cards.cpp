@@ -135,15 +135,15 @@ QWidget *clockBanner(const kjson::Object &banner, std::function<void()> onTap)
     layout->addWidget(icon(QStringLiteral("fingerprint"), 28, Qt::white));
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(text(khome::text(banner, "title"), 15, QFont::Bold, Qt::white, 2));
-    const QString copy = khome::text(banner, "copy");
+    lines->addWidget(text(kjson::str(banner, "title"), 15, QFont::Bold, Qt::white, 2));
+    const QString copy = kjson::str(banner, "copy");
     if (!copy.isEmpty())
         lines->addWidget(text(copy, 12.5, QFont::Normal, Qt::white, 3));
     layout->addWidget(texts, 1);
     layout->addWidget(icon(QStringLiteral("arrow_forward"), 20, Qt::white));
     auto *view = new ClockBanner(kjson::isTrue(kjson::at(banner, "offday")), content);
     view->setObjectName(QStringLiteral("home_clock_banner"));
-    view->setAccessibleName(khome::text(banner, "title"));
+    view->setAccessibleName(kjson::str(banner, "title"));
     QObject::connect(view, &QAbstractButton::clicked, view, std::move(onTap));
     return view;
 }
@@ -152,18 +152,18 @@ QWidget *todoRow(const kjson::Object &row, const Open &open)
 {
     auto *content = new QWidget;
     QHBoxLayout *layout = khome::row(content, 10);
-    const QColor bg = KTheme::fromCss(khome::text(row, "bg"), KRole::kInfoSoft);
-    const QColor fg = KTheme::fromCss(khome::text(row, "fg"), homepal::kRowInk);
-    layout->addWidget(new KHomeIconBox(KIcons::of(khome::text(row, "icon"), fg), 36, bg, fg, 9, 18),
+    const QColor bg = KTheme::fromCss(kjson::str(row, "bg"), KRole::kInfoSoft);
+    const QColor fg = KTheme::fromCss(kjson::str(row, "fg"), homepal::kRowInk);
+    layout->addWidget(new KHomeIconBox(KIcons::of(kjson::str(row, "icon"), fg), 36, bg, fg, 9, 18),
                       0, Qt::AlignTop);
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(text(khome::text(row, "title"), 13.5, QFont::DemiBold, homepal::kInk, 2));
-    const QString meta = khome::text(row, "meta");
+    lines->addWidget(text(kjson::str(row, "title"), 13.5, QFont::DemiBold, homepal::kInk, 2));
+    const QString meta = kjson::str(row, "meta");
     if (!meta.isEmpty())
         lines->addWidget(text(meta, 12, QFont::Normal, homepal::kMuted));
     layout->addWidget(texts, 1);
-    const QString pillText = khome::text(row, "pill");
+    const QString pillText = kjson::str(row, "pill");
     if (!pillText.isEmpty()) {
         layout->addWidget(pill(pillText, Qt::white, homepal::kUrgent));
     } else if (isNumber(row, "count")) {
@@ -175,7 +175,7 @@ QWidget *todoRow(const kjson::Object &row, const Open &open)
     }
     auto *tap = new KTapArea(content, QMargins(4, 8, 4, 8));
     tap->setObjectName(QStringLiteral("home_row"));
-    tap->setAccessibleName(khome::text(row, "title"));
+    tap->setAccessibleName(kjson::str(row, "title"));
     const Target target = rowTarget(row);
     QObject::connect(tap, &QAbstractButton::clicked, tap,
                      [open, target] { open(target.route, target.id, target.webUrl); });
@@ -184,7 +184,7 @@ QWidget *todoRow(const kjson::Object &row, const Open &open)
 
 QWidget *approvalsCard(const kjson::Object &approvals, const Open &open)
 {
-    const QList<kjson::Object> items = objectsAt(approvals, "items");
+    const QList<kjson::Object> items = kjson::objects(approvals, "items");
     auto *body = new QWidget;
     QVBoxLayout *layout = column(body, 6);
     auto *head = new QWidget;
@@ -192,10 +192,10 @@ QWidget *approvalsCard(const kjson::Object &approvals, const Open &open)
     headRow->addWidget(icon(QStringLiteral("approval"), 22, homepal::kLate), 0, Qt::AlignTop);
     auto *titles = new QWidget;
     QVBoxLayout *titleLines = column(titles, 2);
-    QWidget *title = text(khome::text(approvals, "label"), 15, QFont::Bold, homepal::kInk, 2);
+    QWidget *title = text(kjson::str(approvals, "label"), 15, QFont::Bold, homepal::kInk, 2);
     title->setObjectName(QStringLiteral("home_approvals_title"));
     titleLines->addWidget(title);
-    const QString hint = khome::text(approvals, "hint");
+    const QString hint = kjson::str(approvals, "hint");
     if (!hint.isEmpty())
         titleLines->addWidget(text(hint, 12, QFont::Normal, homepal::kMuted, 2));
     headRow->addWidget(titles, 1);
@@ -217,10 +217,10 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     auto *top = new QWidget;
     QHBoxLayout *topRow = row(top, 12);
 
-    const QString initials = khome::text(hero, "initials");
+    const QString initials = kjson::str(hero, "initials");
     auto *initialsView = new KHomeText(initials, 17, QFont::Bold, KRole::kAccentDeep);
     initialsView->setAlignment(Qt::AlignCenter);
-    const QString avatar = khome::text(hero, "avatar");
+    const QString avatar = kjson::str(hero, "avatar");
     QWidget *face = nullptr;
     if (!avatar.isEmpty()) {
         KImage::Options options;
@@ -247,13 +247,13 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     auto *kicker = new QWidget;
     QHBoxLayout *kickerRow = row(kicker, 4);
     kickerRow->addWidget(icon(QStringLiteral("explore"), 13, homepal::kHero));
-    kickerRow->addWidget(text(khome::text(hero, "kicker"), 11.5, QFont::DemiBold, homepal::kHero),
+    kickerRow->addWidget(text(kjson::str(hero, "kicker"), 11.5, QFont::DemiBold, homepal::kHero),
                          1);
     lines->addWidget(kicker);
     auto *greeting = new QWidget;
     QHBoxLayout *greetingRow = row(greeting, 6);
-    greetingRow->addWidget(text(khome::text(hero, "greeting"), 18, QFont::Bold, homepal::kInk, 2));
-    const QString name = khome::text(hero, "name");
+    greetingRow->addWidget(text(kjson::str(hero, "greeting"), 18, QFont::Bold, homepal::kInk, 2));
+    const QString name = kjson::str(hero, "name");
     if (!name.isEmpty())
         greetingRow->addWidget(pill(name, homepal::kNameInk, KRole::kAttentionTint));
     greetingRow->addStretch(1);
@@ -264,7 +264,7 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
         lineView->setObjectName(QStringLiteral("home_hero_line"));
         lines->addWidget(lineView);
     }
-    const QString summary = khome::text(hero, "summary");
+    const QString summary = kjson::str(hero, "summary");
     if (!summary.isEmpty())
         lines->addWidget(text(summary, 12.5, QFont::Normal, KRole::kTextBody, 3));
     topRow->addWidget(texts, 1);
@@ -272,9 +272,9 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
 
     auto *bottom = new QWidget;
     QHBoxLayout *bottomRow = row(bottom, 8);
-    const QString stateLabel = khome::text(hero, "clock_state_label");
+    const QString stateLabel = kjson::str(hero, "clock_state_label");
     if (!stateLabel.isEmpty()) {
-        const bool working = khome::text(hero, "clock_state") == u"working";
+        const bool working = kjson::str(hero, "clock_state") == u"working";
         auto *chip = new QWidget;
         chip->setObjectName(QStringLiteral("home_hero_clock"));
         const QColor fg = working ? KRole::kSuccessStrong : KRole::kTextSecondary;
@@ -289,13 +289,13 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     }
     bottomRow->addStretch(1);
     for (const kjson::Object &action : objectsAt(hero, "actions")) {
-        const QString key = khome::text(action, "key");
+        const QString key = kjson::str(action, "key");
         auto *box = new KHomeIconBox(KIcons::named(heroActionIcon(key)), 40, homepal::kHeroFill,
                                      homepal::kHeroDeep, 10, 20);
         auto *button = new KTapArea(box);
         button->setObjectName(QStringLiteral("home_hero_action_") + key);
-        button->setToolTip(khome::text(action, "label").toHtmlEscaped());
-        button->setAccessibleName(khome::text(action, "label"));
+        button->setToolTip(kjson::str(action, "label").toHtmlEscaped());
+        button->setAccessibleName(kjson::str(action, "label"));
         QObject::connect(button, &QAbstractButton::clicked, button,
                          [open, key] { open(key, 0, QString()); });
         bottomRow->addWidget(button);
@@ -308,13 +308,13 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
 
 QWidget *kpiTile(const kjson::Object &kpi, const Open &open)
 {
-    const QString key = khome::text(kpi, "key");
-    const QColor tone = kpiTone(khome::text(kpi, "tone"));
+    const QString key = kjson::str(kpi, "key");
+    const QColor tone = kpiTone(kjson::str(kpi, "tone"));
     const kjson::Value *value = kjson::at(kpi, "value");
     const QString shown = value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
     const bool alert = kjson::isTrue(kjson::at(kpi, "alert"));
-    const QString route = khome::text(kpi, "route");
-    auto *tile = new KKpiTile(KIcons::named(kpiIcon(key), tone), khome::text(kpi, "label"), shown,
+    const QString route = kjson::str(kpi, "route");
+    auto *tile = new KKpiTile(KIcons::named(kpiIcon(key), tone), kjson::str(kpi, "label"), shown,
                               tone, alert ? std::optional<QColor>(homepal::kUrgent) : std::nullopt,
                               !route.isEmpty());
     tile->setObjectName(QStringLiteral("home_kpi_") + key);
@@ -331,8 +331,8 @@ QWidget *attentionHead(const kjson::Object &attention)
     QHBoxLayout *layout = row(head, 8);
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(text(khome::text(attention, "kicker"), 11.5, QFont::Bold, homepal::kHero));
-    lines->addWidget(text(khome::text(attention, "title"), 17, QFont::Bold, homepal::kInk, 2));
+    lines->addWidget(text(kjson::str(attention, "kicker"), 11.5, QFont::Bold, homepal::kHero));
+    lines->addWidget(text(kjson::str(attention, "title"), 17, QFont::Bold, homepal::kInk, 2));
     layout->addWidget(texts, 1);
     const qsizetype count = entriesAt(attention, "urgent") + entriesAt(attention, "normal");
     QWidget *chip = pill(QString::number(count), Qt::white, homepal::kHero);
@@ -356,13 +356,13 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
     }
     layout->addWidget(cardHead(
         urgent ? QStringLiteral("warning_amber") : QStringLiteral("format_list_bulleted"), color,
-        khome::text(attention, urgent ? "urgent_label" : "normal_label"), countChip));
+        kjson::str(attention, urgent ? "urgent_label" : "normal_label"), countChip));
     if (rows.isEmpty()) {
         auto *empty = new QWidget;
         QHBoxLayout *emptyRow = row(empty, 6);
         if (urgent)
             emptyRow->addWidget(icon(QStringLiteral("check_circle"), 16, homepal::kDone));
-        QWidget *label = text(khome::text(attention, urgent ? "urgent_empty" : "normal_empty"), 13,
+        QWidget *label = text(kjson::str(attention, urgent ? "urgent_empty" : "normal_empty"), 13,
                               QFont::Normal, urgent ? homepal::kDone : homepal::kMuted, 3);
         label->setObjectName(QStringLiteral("home_column_empty"));
         emptyRow->addWidget(label, 1);
@@ -388,13 +388,13 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
 
 QWidget *todayCard(const kjson::Object &today, const Open &open)
 {
-    const QList<kjson::Object> events = objectsAt(today, "events");
+    const QList<kjson::Object> events = kjson::objects(today, "events");
     QList<QWidget *> children;
     const auto toCalendar = [open] { open(QStringLiteral("calendar"), 0, QString()); };
     for (const kjson::Object &event : events) {
         auto *line = new QWidget;
         QHBoxLayout *layout = row(line, 10);
-        const QString time = khome::text(event, "time").trimmed();
+        const QString time = kjson::str(event, "time").trimmed();
         auto *chip = new KHomeText(time.isEmpty() ? QStringLiteral("—") : time, 12, QFont::Bold,
                                    homepal::kToday);
         chip->setAlignment(Qt::AlignCenter);
@@ -403,7 +403,7 @@ QWidget *todayCard(const kjson::Object &today, const Open &open)
             QStringLiteral("background:" KCSS_HOME_TODAY_TINT ";border-radius:6px;"));
         chip->setAttribute(Qt::WA_StyledBackground);
         layout->addWidget(chip);
-        layout->addWidget(text(khome::text(event, "title"), 13, QFont::Normal, homepal::kInk), 1);
+        layout->addWidget(text(kjson::str(event, "title"), 13, QFont::Normal, homepal::kInk), 1);
         layout->addWidget(icon(QStringLiteral("chevron_right"), 16, KRole::kTextFaint));
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("home_today_event"));
@@ -411,8 +411,8 @@ QWidget *todayCard(const kjson::Object &today, const Open &open)
         children.append(tap);
     }
     if (events.isEmpty())
-        children.append(text(khome::text(today, "empty"), 13, QFont::Normal, homepal::kMuted, 2));
-    const QString label = khome::text(today, "label");
+        children.append(text(kjson::str(today, "empty"), 13, QFont::Normal, homepal::kMuted, 2));
+    const QString label = kjson::str(today, "label");
     QWidget *card = miniCard(children, QStringLiteral("calendar_today"), homepal::kToday, label,
                              QString(), toCalendar);
     card->setObjectName(QStringLiteral("home_today"));
@@ -422,25 +422,25 @@ QWidget *todayCard(const kjson::Object &today, const Open &open)
 QWidget *notificationsCard(const kjson::Object &notifications,
                            std::function<void(kjson::Object)> openItem, const Open &open)
 {
-    const QList<kjson::Object> items = objectsAt(notifications, "items");
+    const QList<kjson::Object> items = kjson::objects(notifications, "items");
     QList<QWidget *> children;
     for (const kjson::Object &item : items) {
         auto *line = new QWidget;
         QHBoxLayout *layout = row(line, 10);
         layout->addWidget(dot(homepal::kAgenda, 7), 0, Qt::AlignTop);
-        layout->addWidget(text(khome::text(item, "title"), 13, QFont::Normal, homepal::kInk, 2), 1);
+        layout->addWidget(text(kjson::str(item, "title"), 13, QFont::Normal, homepal::kInk, 2), 1);
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("home_notice"));
-        tap->setAccessibleName(khome::text(item, "title"));
+        tap->setAccessibleName(kjson::str(item, "title"));
         QObject::connect(tap, &QAbstractButton::clicked, tap, [openItem, item] { openItem(item); });
         children.append(tap);
     }
     if (items.isEmpty())
         children.append(
-            text(khome::text(notifications, "empty"), 13, QFont::Normal, homepal::kMuted, 2));
+            text(kjson::str(notifications, "empty"), 13, QFont::Normal, homepal::kMuted, 2));
     QWidget *card =
         miniCard(children, QStringLiteral("notifications"), homepal::kAgenda,
-                 khome::text(notifications, "label"), khome::text(notifications, "all_label"),
+                 kjson::str(notifications, "label"), kjson::str(notifications, "all_label"),
                  [open] { open(QStringLiteral("notification"), 0, QString()); });
     card->setObjectName(QStringLiteral("home_notifications"));
     return card;

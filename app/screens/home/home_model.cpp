@@ -30,27 +30,10 @@ const kjson::Object &objectAt(const kjson::Object &object, std::string_view key)
     return found ? *found : noObject();
 }
 
-QList<kjson::Object> objectsAt(const kjson::Object &object, std::string_view key)
-{
-    QList<kjson::Object> out;
-    if (const kjson::Array *list = kjson::arr(kjson::at(object, key))) {
-        for (const kjson::Value &entry : *list) {
-            if (entry.is_object())
-                out.append(entry.as_object());
-        }
-    }
-    return out;
-}
-
 qsizetype entriesAt(const kjson::Object &object, std::string_view key)
 {
     const kjson::Array *list = kjson::arr(kjson::at(object, key));
     return list ? qsizetype(list->size()) : 0;
-}
-
-QString text(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
 }
 
 bool isNumber(const kjson::Object &object, std::string_view key)
@@ -67,7 +50,7 @@ qint64 number(const kjson::Object &object, std::string_view key, qint64 fallback
 kjson::Object dedupedAttention(const kjson::Object &page)
 {
     kjson::Object attention = objectAt(page, "attention");
-    if (objectsAt(objectAt(page, "approvals"), "items").isEmpty())
+    if (kjson::objects(objectAt(page, "approvals"), "items").isEmpty())
         return attention;
     const kjson::Array *urgent = kjson::arr(kjson::at(attention, "urgent"));
     if (!urgent)
@@ -102,7 +85,7 @@ Target rowTarget(const kjson::Object &row)
     const kjson::Value *route = kjson::at(row, "route");
     target.route = route && !route->is_null() ? kjson::str(route) : QStringLiteral("web");
     target.id = number(row, "id");
-    target.webUrl = text(row, "web_url");
+    target.webUrl = kjson::str(row, "web_url");
     return target;
 }
 
@@ -119,8 +102,8 @@ Target deskNoticeTarget(const kjson::Object &item)
 
 QString greetingLine(const kjson::Object &hero, const QString &lang)
 {
-    const QString greeting = text(hero, "greeting");
-    const QString name = text(hero, "name");
+    const QString greeting = kjson::str(hero, "greeting");
+    const QString name = kjson::str(hero, "name");
     if (name.isEmpty())
         return greeting;
     return greeting + (lang == u"jp" ? QStringLiteral("、") : QStringLiteral(", ")) + name;
@@ -130,7 +113,7 @@ QString deskHeroLine(const kjson::Object &hero)
 {
     QStringList parts;
     for (const char *key : {"date", "role"}) {
-        const QString part = text(hero, key);
+        const QString part = kjson::str(hero, key);
         if (!part.isEmpty())
             parts << part;
     }
@@ -140,7 +123,7 @@ QString deskHeroLine(const kjson::Object &hero)
 QString heroLine(const kjson::Object &hero)
 {
     QString line = deskHeroLine(hero);
-    const QString department = text(hero, "department");
+    const QString department = kjson::str(hero, "department");
     if (!department.isEmpty())
         line += QStringLiteral(" / ") + department;
     return line;

@@ -17,12 +17,8 @@ namespace khome {
 
 /// The object member `key`, or an empty object when it is absent or of another kind.
 [[nodiscard]] const kjson::Object &objectAt(const kjson::Object &object, std::string_view key);
-/// The object entries of the list member `key`, in order (none when it is not a list).
-[[nodiscard]] QList<kjson::Object> objectsAt(const kjson::Object &object, std::string_view key);
 /// The number of entries of the list member `key`, objects or not (0 when it is not a list).
 [[nodiscard]] qsizetype entriesAt(const kjson::Object &object, std::string_view key);
-/// The text form of a member ("" when absent or null).
-[[nodiscard]] QString text(const kjson::Object &object, std::string_view key);
 /// The whole part of a numeric member, else `fallback` (texts do not count as numbers).
 [[nodiscard]] qint64 number(const kjson::Object &object, std::string_view key, qint64 fallback = 0);
 /// True when the member is a JSON number.

@@ -208,14 +208,14 @@ QWidget *HomeScreen::narrowPage(const kjson::Object &page)
         column->addWidget(khome::clockBanner(
             *banner, [open] { open(QStringLiteral("attendance"), 0, QString()); }));
     const kjson::Object &approvals = khome::objectAt(page, "approvals");
-    if (!khome::objectsAt(approvals, "items").isEmpty())
+    if (!kjson::objects(approvals, "items").isEmpty())
         column->addWidget(khome::approvalsCard(approvals, open));
     column->addWidget(khome::heroCard(khome::objectAt(page, "hero"), open));
     m_dadiShown = KHub::instance().has(QStringLiteral("dadi"));
     if (m_dadiShown)
         column->addWidget(KScreenRegistry::make(QStringLiteral("DadiHomeBlock")));
     QList<QWidget *> tiles;
-    for (const kjson::Object &kpi : khome::objectsAt(page, "kpis"))
+    for (const kjson::Object &kpi : kjson::objects(page, "kpis"))
         tiles.append(khome::kpiTile(kpi, open));
     auto *grid = new KKpiGrid(tiles);
     grid->setObjectName(QStringLiteral("home_kpis"));
@@ -255,7 +255,7 @@ QWidget *HomeScreen::deskPage(const kjson::Object &page)
         leading.append(khome::clockBanner(
             *banner, [open] { open(QStringLiteral("attendance"), 0, QString()); }));
     const kjson::Object &approvals = khome::objectAt(page, "approvals");
-    if (!khome::objectsAt(approvals, "items").isEmpty())
+    if (!kjson::objects(approvals, "items").isEmpty())
         leading.append(khome::approvalsCard(approvals, open));
     return new KDeskHome(khome::deskData(page), open, leading, [self]() -> QCoro::Task<void> {
         if (self) {

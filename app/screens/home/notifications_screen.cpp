@@ -176,7 +176,7 @@ bool NotificationsScreen::watchingTranslations() const
 
 QString NotificationsScreen::label(std::string_view key) const
 {
-    return m_page ? khome::text(khome::objectAt(*m_page, "labels"), key) : QString();
+    return m_page ? kjson::str(khome::objectAt(*m_page, "labels"), key) : QString();
 }
 
 QString NotificationsScreen::searchText() const
@@ -319,7 +319,7 @@ QCoro::Task<kjson::Array> NotificationsScreen::fetchRows(int page)
     QCoro::Task<kjson::Object> request = fetchPage(page);
     const kjson::Object answer = co_await std::move(request);
     kjson::Array rows;
-    for (const kjson::Object &item : khome::objectsAt(answer, "items"))
+    for (const kjson::Object &item : kjson::objects(answer, "items"))
         rows.push_back(item);
     co_return rows;
 }
@@ -385,7 +385,7 @@ void NotificationsScreen::applyPage(kjson::Object answer, int page, bool more)
     m_loadingMore = false;
     m_error = nullptr;
     kjson::Array fresh;
-    for (const kjson::Object &item : khome::objectsAt(answer, "items"))
+    for (const kjson::Object &item : kjson::objects(answer, "items"))
         fresh.push_back(item);
     m_page = std::move(answer);
     const qsizetype from = more ? qsizetype(m_items.size()) : 0;
@@ -475,11 +475,11 @@ QCoro::Task<void> NotificationsScreen::openRecord(int index)
         kDetach(postRead(ids), QStringLiteral("marking a notification read"));
     }
     const kjson::Object target = khome::objectAt(record, "target");
-    const QString route = khome::text(target, "route").trimmed();
+    const QString route = kjson::str(target, "route").trimmed();
     if (route.isEmpty() || route == u"none" || route == u"notification")
         co_return;
     const qint64 id = kjson::integer(kjson::at(target, "id"));
-    const QString webUrl = khome::text(record, "web_url");
+    const QString webUrl = kjson::str(record, "web_url");
     const kjson::Object args = khome::objectAt(target, "args");
     co_await KNav::instance().openNotice(route, id, webUrl, args);
     if (!guard)
@@ -584,7 +584,7 @@ void NotificationsScreen::render()
         m_body->removeWidget(m_errorPane);
         m_errorPane->deleteLater();
     }
-    const QString title = m_page ? khome::text(*m_page, "title") : QString();
+    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
     m_bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("notif_title")) : title);
     if (m_loading) {
         m_body->setCurrentWidget(m_loadingView);
@@ -610,8 +610,8 @@ void NotificationsScreen::renderHead()
     const kjson::Object page = m_page.value_or(kjson::Object());
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("notifications"), KRole::kInfo);
-    params.title = khome::text(page, "title");
-    params.subtitle = khome::text(page, "subtitle");
+    params.title = kjson::str(page, "title");
+    params.subtitle = kjson::str(page, "subtitle");
     params.accent = KRole::kInfo;
     params.softIcon = true;
     const qint64 unread = kjson::integer(kjson::at(page, "unread"));
@@ -632,9 +632,8 @@ void NotificationsScreen::renderHead()
     m_heroSlot->addWidget(m_hero);
 
     QList<KTab> tabs;
-    for (const kjson::Object &tab : khome::objectsAt(page, "tabs"))
-        tabs.append(
-            KTab{khome::text(tab, "key"), khome::text(tab, "label"), QIcon(), std::nullopt});
+    for (const kjson::Object &tab : kjson::objects(page, "tabs"))
+        tabs.append(KTab{kjson::str(tab, "key"), kjson::str(tab, "label"), QIcon(), std::nullopt});
     m_tabs->setTabs(tabs);
     m_tabs->setSelected(m_tab);
     m_tabs->setVisible(!tabs.isEmpty());
@@ -643,9 +642,9 @@ void NotificationsScreen::renderHead()
     m_search->setPlaceholderText(label("search"));
     m_typeMenu->clear();
     int typeIndex = -1;
-    for (const kjson::Object &type : khome::objectsAt(page, "types")) {
-        const QString value = khome::text(type, "value");
-        m_typeMenu->addItem(KIcons::named(QStringLiteral("sell")), khome::text(type, "label"),
+    for (const kjson::Object &type : kjson::objects(page, "types")) {
+        const QString value = kjson::str(type, "value");
+        m_typeMenu->addItem(KIcons::named(QStringLiteral("sell")), kjson::str(type, "label"),
                             value);
         if (value == m_type)
             typeIndex = m_typeMenu->count() - 1;
@@ -654,8 +653,8 @@ void NotificationsScreen::renderHead()
         typeIndex = m_typeMenu->findData(QString());
     m_typeMenu->setCurrentIndex(typeIndex);
     m_sortMenu->clear();
-    for (const kjson::Object &sort : khome::objectsAt(page, "sorts"))
-        m_sortMenu->addItem(khome::text(sort, "label"), khome::text(sort, "value"));
+    for (const kjson::Object &sort : kjson::objects(page, "sorts"))
+        m_sortMenu->addItem(kjson::str(sort, "label"), kjson::str(sort, "value"));
     m_sortMenu->setCurrentIndex(m_sortMenu->findData(m_sort));
     m_filling = false;
     updateClear();
@@ -723,14 +722,14 @@ QWidget *NotificationsScreen::row(qsizetype index)
     QHBoxLayout *layout = khome::row(view, 10);
     layout->setContentsMargins(12, 12, 12, 12);
 
-    const auto [toneBg, toneFg] = khome::notificationTone(khome::text(record, "tone"));
+    const auto [toneBg, toneFg] = khome::notificationTone(kjson::str(record, "tone"));
     QColor tileBg = toneBg;
     QColor tileFg = toneFg;
     if (read) {
         tileBg.setAlphaF(0.7);
         tileFg.setAlphaF(0.7);
     }
-    const QString iconName = khome::text(record, "icon");
+    const QString iconName = kjson::str(record, "icon");
     const QIcon glyph = KIcons::has(iconName)
                             ? KIcons::of(iconName, tileFg)
                             : KIcons::named(QStringLiteral("notifications"), tileFg);
@@ -773,27 +772,27 @@ QWidget *NotificationsScreen::row(qsizetype index)
     const QColor chipBg = read ? KRole::kBorder : KRole::kSurfaceMuted;
     const QColor chipFg = read ? KRole::kTextMuted : KRole::kTextSecondary;
     flow->addWidget(
-        notifChip(khome::text(record, "created_at"), QStringLiteral("schedule"), chipBg, chipFg));
+        notifChip(kjson::str(record, "created_at"), QStringLiteral("schedule"), chipBg, chipFg));
     if (const kjson::Object *actor = kjson::obj(kjson::at(record, "actor"))) {
-        const QString name = khome::text(*actor, "name");
-        auto *avatar = new KPersonAvatar(khome::text(*actor, "photo_url"),
+        const QString name = kjson::str(*actor, "name");
+        auto *avatar = new KPersonAvatar(kjson::str(*actor, "photo_url"),
                                          name.isEmpty() ? QStringLiteral("?") : name, 20,
                                          homepal::kActorAvatarInk, homepal::kActorAvatarFill);
-        QWidget *chip = notifChip(khome::text(*actor, "label") + QStringLiteral(": ") + name,
+        QWidget *chip = notifChip(kjson::str(*actor, "label") + QStringLiteral(": ") + name,
                                   QString(), homepal::kActorFill, homepal::kActorInk, avatar);
         chip->setObjectName(QStringLiteral("notif_actor"));
         flow->addWidget(chip);
     }
-    const QString readAt = khome::text(record, "read_at");
+    const QString readAt = kjson::str(record, "read_at");
     if (read && !readAt.isEmpty())
         flow->addWidget(notifChip(label("read_at") + QLatin1Char(' ') + readAt,
                                   QStringLiteral("done_all"), KRole::kSuccessTint,
                                   KRole::kSuccessStrong));
-    const QString typeLabel = khome::text(record, "type_label");
+    const QString typeLabel = kjson::str(record, "type_label");
     if (!typeLabel.isEmpty()) {
         auto *typeChip = new KTapArea(notifChip(typeLabel, QStringLiteral("sell"), chipBg, chipFg));
         typeChip->setObjectName(QStringLiteral("notif_type_chip"));
-        const QString type = khome::text(record, "type");
+        const QString type = kjson::str(record, "type");
         connect(typeChip, &QAbstractButton::clicked, this, [self, type] {
             if (self)
                 self->setType(type);
@@ -810,7 +809,7 @@ QWidget *NotificationsScreen::row(qsizetype index)
     layout->addWidget(middle, 1);
 
     if (!archived) {
-        const bool web = khome::text(khome::objectAt(record, "target"), "route") == u"web";
+        const bool web = kjson::str(khome::objectAt(record, "target"), "route") == u"web";
         layout->addWidget(
             khome::icon(web ? QStringLiteral("open_in_new") : QStringLiteral("chevron_right"), 18,
                         KRole::kTextFaint),

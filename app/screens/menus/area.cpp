@@ -1,16 +1,19 @@
 #include "screens/menus/area.h"
 
 #include "nav/area_registry.h"
-#include "nav/rail_menu.h"
-#include "nav/web_menu.h"
 #include "screens/menus/menus.h"
+#include "screens/menus/model/rail_menu.h"
+#include "screens/menus/model/web_menu.h"
 #include "screens/menus/more_screen.h"
+#include "ui/theme/lucide.h"
 
 void area::menus::registerArea(KAreaRegistry &registry)
 {
     // The workspace's web menu, and the side rail built on it.
     registry.provide<KWebMenu>();
     registry.provide<KRailMenu>();
+    // The rail draws the Lucide icon set: its licence is listed.
+    KLucide::registerLicence();
     registry.addScreen(
         "MoreScreen",
         [](const kjson::Object &, const KScreenActions &) -> QWidget * { return new MoreScreen; });

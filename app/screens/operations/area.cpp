@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QUrlQuery>
 
 namespace operations_area {
 
@@ -23,6 +24,36 @@ QCoro::Task<bool> hubLoaded()
     QPointer<KNav> guard(&KNav::instance());
     const bool loaded = co_await KHub::instance().ensureLoaded();
     co_return loaded && !guard.isNull();
+}
+
+/// A scanned work order: its detail, on the scanned piece when the printed link names one
+/// ("m"). Nothing opens without a ticket id.
+QCoro::Task<bool> openScannedTicket(KQrScan scan)
+{
+    const qint64 ticket = kDecimal(kjson::str(kjson::at(scan.answer, "ticket_id")));
+    if (ticket < 1)
+        co_return false;
+    const qint64 material =
+        scan.link
+            ? kDecimal(
+                  QUrlQuery(*scan.link).queryItemValue(QStringLiteral("m"), QUrl::FullyDecoded))
+            : 0;
+    KNav &nav = KNav::instance();
+    if (material < 1) {
+        KOpenParams params;
+        params.id = ticket;
+        QCoro::Task<QVariant> opening = nav.open(QStringLiteral("ticket"), params);
+        co_await std::move(opening);
+    } else {
+        kjson::Object values;
+        values["ticket"] = ticket;
+        values["material"] = material;
+        values["focusStage"] = nullptr;
+        QCoro::Task<QVariant> pushing =
+            nav.push(KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values));
+        co_await std::move(pushing);
+    }
+    co_return true;
 }
 
 /// "ticket": a work order's detail by its id; a notification's link opens it natively only
@@ -82,6 +113,7 @@ void area::operations::registerArea(KAreaRegistry &registry)
                        });
     registry.addRouteRow("operations", "OperationsScreen", "args=args");
     registry.addRoute("ticket", operations_area::openTicket);
+    registry.addQrTarget("ticket", operations_area::openScannedTicket);
     registry.addRouteRow("tickets", "TicketsScreen", "initial=args");
     registry.addModuleRow("tickets", "TicketsScreen", "initialFstate=c:all;initial=o:");
 

@@ -1,7 +1,7 @@
 #include "screens/operations/tickets_list.h"
 
 #include "screens/operations/ops_palette.h"
-#include "screens/work_orders/drawing_thumb.h"
+#include "screens/work_orders/work_orders.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"

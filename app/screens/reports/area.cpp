@@ -113,5 +113,21 @@ void area::reports::registerArea(KAreaRegistry &registry)
         return showReportPanel(context, list, reportId);
     });
     registry.addRoute("report", reports_area::openReport);
+    // Pages of the web application that open a report or the reports tab.
+    registry.addWebRoute(
+        "/modules/reports/bug_report_view",
+        [](const QUrl &, const KWebQuery &q, qint64 id) -> std::optional<WebNativeRoute> {
+            if (id < 1 || !q.only({"id"}))
+                return std::nullopt;
+            return kWebRoute("report", id);
+        });
+    registry.addWebRoute("/modules/developer/my_reports", kWebFixedRow("reports"));
+    registry.addWebRoute(
+        "/modules/developer/view",
+        [](const QUrl &, const KWebQuery &q, qint64 id) -> std::optional<WebNativeRoute> {
+            if (!q.only({"id"}) || id < 1)
+                return std::nullopt;
+            return kWebRoute("report", id);
+        });
     reports_area::addQaEntries(registry);
 }

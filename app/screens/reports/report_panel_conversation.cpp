@@ -751,7 +751,7 @@ QWidget *ReportPanelHome::groupStrip()
     auto *flow = new QHBoxLayout(wrap);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->setSpacing(KTheme::kSpaceXs);
-    const QList<kjson::Object> members = rcard::maps(kjson::at(group, "members"));
+    const QList<kjson::Object> members = kjson::objects(kjson::at(group, "members"));
     for (qsizetype i = 0; i < std::min<qsizetype>(6, members.size()); ++i) {
         const kjson::Object &member = members.at(i);
         QWidget *face = kjson::str(member, "uid") == u"43"

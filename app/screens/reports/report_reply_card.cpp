@@ -320,18 +320,6 @@ ReportReplyCard::OpenMedia &openMediaFn()
 
 namespace rcard {
 
-QList<kjson::Object> maps(const kjson::Value *value)
-{
-    QList<kjson::Object> out;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &element : *list) {
-            if (element.is_object())
-                out.append(element.get_object());
-        }
-    }
-    return out;
-}
-
 QStringList texts(const kjson::Value *value)
 {
     QStringList out;
@@ -372,7 +360,7 @@ QColor hexColor(const QString &text, const QColor &fallback)
 std::optional<kjson::Object> reportCardOf(const kjson::Object &message)
 {
     const kjson::Object *card = kjson::obj(kjson::at(message, "card"));
-    if (!card || rcard::maps(kjson::at(*card, "tabs")).isEmpty())
+    if (!card || kjson::objects(kjson::at(*card, "tabs")).isEmpty())
         return std::nullopt;
     return *card;
 }
@@ -382,7 +370,7 @@ QSet<qint64> reportCardMediaIds(const kjson::Object *card)
     QSet<qint64> ids;
     if (!card)
         return ids;
-    for (const kjson::Object &media : rcard::maps(kjson::at(*card, "media"))) {
+    for (const kjson::Object &media : kjson::objects(kjson::at(*card, "media"))) {
         const qint64 id = kjson::integer(media, "attachment_id", 0);
         if (id >= 1)
             ids.insert(id);
@@ -394,7 +382,7 @@ QList<kjson::Object> reportCardOtherAttachments(const kjson::Object &message)
 {
     const std::optional<kjson::Object> card = reportCardOf(message);
     const QSet<qint64> ids = reportCardMediaIds(card ? &*card : nullptr);
-    const QList<kjson::Object> attachments = rcard::maps(kjson::at(message, "attachments"));
+    const QList<kjson::Object> attachments = kjson::objects(kjson::at(message, "attachments"));
     if (ids.isEmpty())
         return attachments;
     QList<kjson::Object> out;
@@ -491,7 +479,7 @@ void ReportReplyCard::setCard(kjson::Object card)
 {
     m_card = std::move(card);
     bool still = false;
-    for (const kjson::Object &tab : rcard::maps(kjson::at(m_card, "tabs")))
+    for (const kjson::Object &tab : kjson::objects(kjson::at(m_card, "tabs")))
         still = still || kjson::trimmed(tab, "lang") == m_tab;
     if (!still)
         m_tab = initialTab();
@@ -500,7 +488,7 @@ void ReportReplyCard::setCard(kjson::Object card)
 
 void ReportReplyCard::selectTab(const QString &code)
 {
-    for (const kjson::Object &tab : rcard::maps(kjson::at(m_card, "tabs"))) {
+    for (const kjson::Object &tab : kjson::objects(kjson::at(m_card, "tabs"))) {
         if (kjson::trimmed(tab, "lang") == code) {
             m_tab = code;
             rebuild();
@@ -524,7 +512,7 @@ void ReportReplyCard::toggleTechnical()
 QString ReportReplyCard::initialTab() const
 {
     const QString wanted = kjson::trimmed(m_card, "default_lang");
-    const QList<kjson::Object> tabs = rcard::maps(kjson::at(m_card, "tabs"));
+    const QList<kjson::Object> tabs = kjson::objects(kjson::at(m_card, "tabs"));
     for (const kjson::Object &tab : tabs) {
         if (kjson::trimmed(tab, "lang") == wanted)
             return wanted;
@@ -534,7 +522,7 @@ QString ReportReplyCard::initialTab() const
 
 kjson::Object ReportReplyCard::activeTab() const
 {
-    const QList<kjson::Object> tabs = rcard::maps(kjson::at(m_card, "tabs"));
+    const QList<kjson::Object> tabs = kjson::objects(kjson::at(m_card, "tabs"));
     for (const kjson::Object &tab : tabs) {
         if (kjson::trimmed(tab, "lang") == m_tab)
             return tab;
@@ -674,7 +662,7 @@ void ReportReplyCard::rebuild()
     column->addWidget(header);
 
     // Version chips.
-    const QList<kjson::Object> tabs = rcard::maps(kjson::at(m_card, "tabs"));
+    const QList<kjson::Object> tabs = kjson::objects(kjson::at(m_card, "tabs"));
     if (tabs.size() >= 2) {
         auto *chips = new QWidget(m_body);
         chips->setObjectName(QStringLiteral("rcard-tabs"));
@@ -734,7 +722,7 @@ void ReportReplyCard::rebuild()
                                       [this] { toggleUndo(); }));
 
     QList<kjson::Object> shown;
-    for (const kjson::Object &item : rcard::maps(kjson::at(m_card, "media"))) {
+    for (const kjson::Object &item : kjson::objects(kjson::at(m_card, "media"))) {
         if (!kjson::trimmed(item, "url").isEmpty())
             shown.append(item);
     }

@@ -18,8 +18,6 @@ class QVBoxLayout;
 
 /// Readers of reply-card maps. None of them fails on a value of another kind.
 namespace rcard {
-/// The maps of a list as copies; anything else gives an empty list.
-[[nodiscard]] QList<kjson::Object> maps(const kjson::Value *value);
 /// A list's trimmed, non-empty texts, or a single text as a one-element list.
 [[nodiscard]] QStringList texts(const kjson::Value *value);
 /// A colour written as 6 (red, green, blue) or 8 (alpha first) hexadecimal digits, with or

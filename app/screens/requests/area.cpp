@@ -1,6 +1,7 @@
 #include "screens/requests/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/web_native_route.h"
 #include "screens/reports/model/request_roadmap.h"
 #include "screens/requests/attendance_request_form.h"
 #include "screens/requests/attendance_requests_screen.h"
@@ -86,6 +87,24 @@ void area::requests::registerArea(KAreaRegistry &registry)
           std::pair{"/modules/cadastros/ponto/view_zangyo_request", "overtime"},
           std::pair{"/modules/cadastros/ponto/view_correction_request", "correction"}})
         registry.addWebRoute(QLatin1String(path), kRequestDetailWebRow(kind, "request_history"));
+    registry.addWebRoute(
+        "/modules/cadastros/ponto/request_absence", [](const QUrl &, const KWebQuery &q, qint64) {
+            kjson::Object args;
+            kWebPutTrimmed(args, q, "date");
+            kWebPutTrimmed(args, q, "type", "attendance_type");
+            kWebPutTrimmed(args, q, "attendance_type");
+            return std::optional(kWebRoute("attendance_request:absence", 0, std::move(args)));
+        });
+    for (const auto &[path, key] :
+         {std::pair{"/modules/cadastros/ponto/request_zangyo", "attendance_request:overtime"},
+          std::pair{"/modules/cadastros/ponto/request_correction",
+                    "attendance_request:correction"}}) {
+        registry.addWebRoute(QLatin1String(path), [key](const QUrl &, const KWebQuery &q, qint64) {
+            kjson::Object args;
+            kWebPutTrimmed(args, q, "date");
+            return std::optional(kWebRoute(key, 0, std::move(args)));
+        });
+    }
 }
 
 KWebRouteRow kRequestDetailWebRow(const char *kind, const char *fallback)

@@ -4,6 +4,7 @@
 #include "nav/area_registry.h"
 #include "nav/hub.h"
 #include "nav/route_values.h"
+#include "nav/web_native_route.h"
 #include "screens/stock/dadi_stock_catalog_screen.h"
 #include "screens/stock/dadi_stock_item_sheet.h"
 #include "screens/stock/stock_create_screen.h"
@@ -160,4 +161,28 @@ void area::stock::registerArea(KAreaRegistry &registry)
     registry.addWebLink(stock_area::stockWebTarget);
     stock_area::addQaEntries(registry);
     registry.addModuleRow("stock", "StockScreen", "stockType=c:");
+    // Pages of the web application that open here.
+    registry.addWebRoute(
+        "/modules/cadastros/material_stock/view",
+        [](const QUrl &, const KWebQuery &q, qint64 id) -> std::optional<WebNativeRoute> {
+            if (!q.only({"id"}) || id < 1)
+                return std::nullopt;
+            kjson::Object args;
+            args["id"] = id;
+            return kWebRoute("stock_item", id, std::move(args));
+        });
+    registry.addWebRoute(
+        "/modules/cadastros/material_stock/receiving",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() || !q.onlyOnce({"q", "mine"}))
+                return std::nullopt;
+            if (q.has("mine") && q.value("mine") != u"0" && q.value("mine") != u"1")
+                return std::nullopt;
+            kjson::Object args;
+            if (q.has("q"))
+                args["q"] = kjson::jstr(q.value("q"));
+            if (q.has("mine"))
+                args["mine"] = q.value("mine") == u"1";
+            return kWebRoute("stock_receiving", 0, std::move(args));
+        });
 }

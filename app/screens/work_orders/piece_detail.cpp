@@ -531,6 +531,11 @@ QCoro::Task<void> PieceDetailList::fetch(KLoadTicket ticket)
     m_pieces = failed ? QList<kjson::Object>() : list;
 }
 
+PieceCard *PieceDetailList::focusCard() const
+{
+    return m_focusCard;
+}
+
 QList<PieceCard *> PieceDetailList::cards() const
 {
     QList<PieceCard *> out;

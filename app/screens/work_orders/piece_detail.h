@@ -1,32 +1,17 @@
 #pragma once
 
 #include "core/json.h"
-#include "screens/work_orders/piece_model.h"
+#include "screens/work_orders/work_orders.h"
 #include "ui/kit/tappable.h"
-#include "ui/runtime/load_cycle.h"
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
-
 class KFileViewerScreen;
 class KThumbSource;
-class QScrollArea;
-class QVBoxLayout;
 class QBoxLayout;
-
-/// How the piece list reads its endpoint: (path, query) → the answer. Screens of the floor
-/// module hand in their own client; `pieceApiLoader()` is the application's.
-using PieceLoader = std::function<QCoro::Task<kjson::Object>(QString path, kjson::Object query)>;
-/// `KApi::get` on the workspace base URL followed by the path.
-[[nodiscard]] PieceLoader pieceApiLoader();
-
-/// The path of the parts-list endpoint.
-inline constexpr char kPieceDetailPath[] = "/api/mobile/brisel/v1/material_piece_detail.php";
 
 /// The drawing tile of a piece: 132 × 110, the drawing's preview (decoded 400 wide) or its
 /// kind, a zoom mark; a click opens the viewer on all drawings of the piece at this one.
@@ -86,76 +71,3 @@ private:
     QBoxLayout *m_lower = nullptr;
     QWidget *m_drawings = nullptr;
 };
-
-/// The parts list of one work order: loads `material_piece_detail` when first shown and shows
-/// one card per piece; a scanned piece comes first, highlighted and scrolled to. See the
-/// parameters below; a change of them does not reload. Loads run in the list's load cycle:
-/// answers arriving after the list is gone, after a newer load or a change of language,
-/// account or workspace are dropped. Owned by its host; UI thread.
-class PieceDetailList final : public QWidget {
-    Q_OBJECT
-public:
-    /// `initialLimit`: cards shown before "See all" when no piece is focused (0: all).
-    /// `hideWhenEmpty`: nothing at all while loading, after a failure or without pieces.
-    /// `header`: the first row (taken over), or null. `load`: null uses `pieceApiLoader()`.
-    /// `focusMaterialId`: the scanned piece (0: none). `embedded`: sizes to its content inside
-    /// a scrolling page; otherwise it scrolls itself with a padding of 12.
-    PieceDetailList(int initialLimit, bool hideWhenEmpty, QWidget *header, qint64 ticketId,
-                    PieceLoader load, QString lang, qint64 focusMaterialId = 0,
-                    bool embedded = false, QWidget *parent = nullptr);
-    ~PieceDetailList() override;
-
-    /// Runs the load again (the retry button).
-    void reload();
-
-    [[nodiscard]] bool isLoading() const;
-    [[nodiscard]] bool failed() const { return m_failed; }
-    [[nodiscard]] bool collapsed() const { return m_collapsed; }
-    [[nodiscard]] const QList<kjson::Object> &pieces() const { return m_pieces; }
-    /// The cards shown, top to bottom.
-    [[nodiscard]] QList<PieceCard *> cards() const;
-    /// The first focused card, or null.
-    [[nodiscard]] PieceCard *focusCard() const { return m_focusCard; }
-    /// True while the list shows nothing at all.
-    [[nodiscard]] bool isBlank() const;
-    /// The scroll area that scrolls the list (its own, or the page's when embedded).
-    [[nodiscard]] QScrollArea *scroller() const;
-
-Q_SIGNALS:
-    /// A load finished (pieces shown, empty or failed).
-    void loaded();
-    /// The scroll to the focused card ended.
-    void focusScrolled();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    QCoro::Task<void> fetch(KLoadTicket ticket);
-    void rebuild();
-    void scrollToFocus(int attempt);
-
-    int m_initialLimit;
-    bool m_hideWhenEmpty;
-    QPointer<QWidget> m_header;
-    qint64 m_ticketId;
-    PieceLoader m_load;
-    PieceStrings m_strings;
-    qint64 m_focusMaterialId;
-    bool m_embedded;
-
-    QList<kjson::Object> m_pieces;
-    KLoadCycle *m_cycle = nullptr;
-    bool m_failed = false;
-    bool m_collapsed = true;
-    bool m_started = false;
-
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_content = nullptr;
-    QVBoxLayout *m_rows = nullptr;
-    QPointer<PieceCard> m_focusCard;
-};
-
-/// Opens the parts list of a work order in a bottom sheet 88 % of the window high and
-/// completes when the sheet is closed.
-QCoro::Task<void> showPieceSheet(QWidget *context, QString lang, PieceLoader load, qint64 ticketId);

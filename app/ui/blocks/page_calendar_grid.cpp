@@ -27,25 +27,9 @@
 
 // ---- reading rules
 
-QString KCalendarBlock::text(const kjson::Object &map, std::string_view key)
-{
-    return kjson::str(kjson::at(map, key));
-}
-
-kjson::Object KCalendarBlock::map(const kjson::Object &map, std::string_view key)
-{
-    const kjson::Object *found = kjson::obj(kjson::at(map, key));
-    return found ? *found : kjson::Object();
-}
-
-QList<kjson::Object> KCalendarBlock::maps(const kjson::Object &map, std::string_view key)
-{
-    return kjson::objects(kjson::at(map, key));
-}
-
 bool KCalendarBlock::canOpen(const kjson::Object &map)
 {
-    return !text(map, "route").isEmpty();
+    return !kjson::str(map, "route").isEmpty();
 }
 
 QString KCalendarBlock::bareCount(const kjson::Object &map)
@@ -70,7 +54,7 @@ int KCalendarBlock::weekdayFromSunday(const QString &isoDate)
 std::optional<QColor> KCalendarBlock::eventColor(const kjson::Object &event)
 {
     static const QRegularExpression pattern(QStringLiteral("^#[0-9a-fA-F]{6}$"));
-    const QString color = text(event, "color");
+    const QString color = kjson::str(event, "color");
     if (!pattern.match(color).hasMatch())
         return std::nullopt;
     return QColor(color);
@@ -245,10 +229,9 @@ void KCalendarMonthCells::setDays(QList<kjson::Object> days, QStringList heading
     m_headings = headings.size() == 7 ? std::move(headings) : QStringList();
     m_countWord = std::move(countWord);
     m_selected = std::move(selected);
-    const int weekday =
-        m_days.isEmpty()
-            ? -1
-            : KCalendarBlock::weekdayFromSunday(KCalendarBlock::text(m_days.first(), "date"));
+    const int weekday = m_days.isEmpty()
+                            ? -1
+                            : KCalendarBlock::weekdayFromSunday(kjson::str(m_days.first(), "date"));
     m_blanks = qMax(0, weekday);
     m_pressed = -1;
     m_hovered = -1;
@@ -299,8 +282,7 @@ int KCalendarMonthCells::dayAt(const QPoint &pos) const
 
 bool KCalendarMonthCells::isChosen(int day) const
 {
-    return day >= 0 && day < dayCount() &&
-           KCalendarBlock::text(m_days.at(day), "date") == m_selected;
+    return day >= 0 && day < dayCount() && kjson::str(m_days.at(day), "date") == m_selected;
 }
 
 QString KCalendarMonthCells::cellCountText(int day) const
@@ -313,7 +295,7 @@ QString KCalendarMonthCells::accessibleDayName(int day) const
     if (day < 0 || day >= dayCount())
         return {};
     const kjson::Object &item = m_days.at(day);
-    return KCalendarBlock::text(item, "label") + QStringLiteral(" · ") +
+    return kjson::str(item, "label") + QStringLiteral(" · ") +
            KCalendarBlock::count(item, m_countWord);
 }
 
@@ -367,8 +349,8 @@ void KCalendarMonthCells::paintEvent(QPaintEvent *)
             p.drawRoundedRect(frame.adjusted(1, 1, -1, -1), kCellRadius, kCellRadius);
         }
         const int inner = cell.width() - 2 * kCellPadding;
-        const QStringList lines = KRecordRowPaint::elidedLines(
-            KCalendarBlock::text(m_days.at(day), "label"), labelFont, inner, 2);
+        const QStringList lines =
+            KRecordRowPaint::elidedLines(kjson::str(m_days.at(day), "label"), labelFont, inner, 2);
         const int contentHeight = int(lines.size()) * labelMetrics.height() + countMetrics.height();
         int y = cell.top() + (cell.height() - contentHeight) / 2;
         p.setPen(KTheme::kText);
@@ -453,7 +435,7 @@ void KCalendarMonthCells::keyPressEvent(QKeyEvent *event)
 
 void KCalendarMonthCells::choose(int day)
 {
-    const QString date = KCalendarBlock::text(m_days.at(day), "date");
+    const QString date = kjson::str(m_days.at(day), "date");
     if (date == m_selected)
         return;
     m_selected = date;
@@ -645,7 +627,7 @@ KPageCalendarGrid::KPageCalendarGrid(kjson::Object block, OpenFn onOpen, QWidget
     : QWidget(parent), m_block(std::move(block)), m_onOpen(std::move(onOpen))
 {
     setObjectName(QStringLiteral("calendar-grid"));
-    m_selected = KCalendarBlock::text(m_block, "focus");
+    m_selected = kjson::str(m_block, "focus");
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -656,30 +638,29 @@ KPageCalendarGrid::~KPageCalendarGrid() = default;
 
 void KPageCalendarGrid::setBlock(kjson::Object block)
 {
-    const bool sameFrame =
-        KCalendarBlock::text(block, "focus") == KCalendarBlock::text(m_block, "focus") &&
-        KCalendarBlock::text(block, "mode") == KCalendarBlock::text(m_block, "mode");
+    const bool sameFrame = kjson::str(block, "focus") == kjson::str(m_block, "focus") &&
+                           kjson::str(block, "mode") == kjson::str(m_block, "mode");
     bool stillThere = false;
-    for (const kjson::Object &day : KCalendarBlock::maps(block, "days")) {
-        if (KCalendarBlock::text(day, "date") == m_selected) {
+    for (const kjson::Object &day : kjson::objects(block, "days")) {
+        if (kjson::str(day, "date") == m_selected) {
             stillThere = true;
             break;
         }
     }
     m_block = std::move(block);
     if (!sameFrame || !stillThere)
-        m_selected = KCalendarBlock::text(m_block, "focus");
+        m_selected = kjson::str(m_block, "focus");
     build();
 }
 
 QString KPageCalendarGrid::label(std::string_view key) const
 {
-    return KCalendarBlock::text(KCalendarBlock::map(m_block, "labels"), key);
+    return kjson::str(kjson::object(m_block, "labels"), key);
 }
 
 QList<kjson::Object> KPageCalendarGrid::days() const
 {
-    return KCalendarBlock::maps(m_block, "days");
+    return kjson::objects(m_block, "days");
 }
 
 QList<KCalendarCard *> KPageCalendarGrid::eventCards() const
@@ -720,7 +701,7 @@ void KPageCalendarGrid::build()
     column->setSpacing(KTheme::kSpaceS);
     column->addWidget(header());
 
-    const QString mode = KCalendarBlock::text(m_block, "mode");
+    const QString mode = kjson::str(m_block, "mode");
     if (mode == u"year") {
         column->addWidget(year());
     } else {
@@ -728,7 +709,7 @@ void KPageCalendarGrid::build()
             m_cells = new KCalendarMonthCells;
             // Headings: every item by its text form, and only a list of exactly seven.
             QStringList headings;
-            const kjson::Object labels = KCalendarBlock::map(m_block, "labels");
+            const kjson::Object labels = kjson::object(m_block, "labels");
             if (const kjson::Array *weekdays = kjson::arr(kjson::at(labels, "weekdays"))) {
                 for (const kjson::Value &item : *weekdays)
                     headings.append(kjson::str(&item));
@@ -761,8 +742,8 @@ QWidget *KPageCalendarGrid::header()
     layout->setSpacing(KTheme::kSpaceS);
     m_previous = navigation("previous", QStringLiteral("chevron_left"));
     m_next = navigation("next", QStringLiteral("chevron_right"));
-    auto *period = new QLabel(KCalendarBlock::text(m_block, "from") + QStringLiteral(" — ") +
-                              KCalendarBlock::text(m_block, "to"));
+    auto *period =
+        new QLabel(kjson::str(m_block, "from") + QStringLiteral(" — ") + kjson::str(m_block, "to"));
     period->setObjectName(QStringLiteral("calendar-grid-period"));
     period->setTextFormat(Qt::PlainText);
     period->setAlignment(Qt::AlignCenter);
@@ -776,14 +757,14 @@ QWidget *KPageCalendarGrid::header()
 
 QToolButton *KPageCalendarGrid::navigation(const char *which, const QString &icon)
 {
-    const kjson::Object target = KCalendarBlock::map(m_block, which);
+    const kjson::Object target = kjson::object(m_block, which);
     auto *button = new QToolButton;
     button->setObjectName(QStringLiteral("calendar-grid-") + QLatin1String(which));
     button->setAutoRaise(true);
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(40, 40);
     button->setIcon(KIcons::named(icon, KTheme::kText));
-    QString tip = KCalendarBlock::text(target, "label");
+    QString tip = kjson::str(target, "label");
     if (tip.isEmpty())
         tip = label(which);
     button->setToolTip(tip.toHtmlEscaped());
@@ -803,8 +784,8 @@ QWidget *KPageCalendarGrid::week()
     layout->setSpacing(KTheme::kSpaceS);
     const QString word = label("event_count");
     for (const kjson::Object &day : days()) {
-        const QString date = KCalendarBlock::text(day, "date");
-        auto *chip = new KBlockChip(KCalendarBlock::text(day, "label") + QStringLiteral(" · ") +
+        const QString date = kjson::str(day, "date");
+        auto *chip = new KBlockChip(kjson::str(day, "label") + QStringLiteral(" · ") +
                                     KCalendarBlock::count(day, word));
         chip->setObjectName(QStringLiteral("calendar-grid-day-") + date);
         chip->setChecked(date == m_selected);
@@ -834,12 +815,11 @@ QWidget *KPageCalendarGrid::year()
 {
     m_year = new KCalendarYearGrid;
     const QString word = label("event_count");
-    for (const kjson::Object &month : KCalendarBlock::maps(m_block, "months")) {
-        auto *card = new KCalendarCard(
-            KCalendarCard::Kind::Month, KCalendarBlock::text(month, "label"),
-            KCalendarBlock::count(month, word), KTheme::kPrimary, KCalendarBlock::canOpen(month));
-        card->setObjectName(QStringLiteral("calendar-grid-month-") +
-                            KCalendarBlock::text(month, "date"));
+    for (const kjson::Object &month : kjson::objects(m_block, "months")) {
+        auto *card = new KCalendarCard(KCalendarCard::Kind::Month, kjson::str(month, "label"),
+                                       KCalendarBlock::count(month, word), KTheme::kPrimary,
+                                       KCalendarBlock::canOpen(month));
+        card->setObjectName(QStringLiteral("calendar-grid-month-") + kjson::str(month, "date"));
         connect(card, &QAbstractButton::clicked, this, [this, month] { open(month); });
         m_year->addCard(card);
     }
@@ -881,13 +861,13 @@ void KPageCalendarGrid::buildDetail()
 
     std::optional<kjson::Object> chosenDay;
     for (const kjson::Object &day : days()) {
-        if (KCalendarBlock::text(day, "date") == m_selected) {
+        if (kjson::str(day, "date") == m_selected) {
             chosenDay = day;
             break;
         }
     }
-    auto *line = new QLabel(chosenDay ? KCalendarBlock::text(*chosenDay, "date")
-                                      : KCalendarBlock::text(m_block, "focus"));
+    auto *line =
+        new QLabel(chosenDay ? kjson::str(*chosenDay, "date") : kjson::str(m_block, "focus"));
     line->setObjectName(QStringLiteral("calendar-grid-selected-date"));
     line->setTextFormat(Qt::PlainText);
     line->setFont(weightedFont(KTheme::Type::Body, QFont::DemiBold));
@@ -895,7 +875,7 @@ void KPageCalendarGrid::buildDetail()
     m_selectedLine = line;
 
     const QList<kjson::Object> events =
-        chosenDay ? KCalendarBlock::maps(*chosenDay, "events") : QList<kjson::Object>();
+        chosenDay ? kjson::objects(*chosenDay, "events") : QList<kjson::Object>();
     if (events.isEmpty()) {
         auto *empty = new QLabel(label("empty"));
         empty->setObjectName(QStringLiteral("calendar-grid-empty"));
@@ -916,11 +896,10 @@ void KPageCalendarGrid::buildDetail()
     listColumn->setSpacing(KTheme::kSpaceS);
     for (const kjson::Object &event : events) {
         const QColor dot = KCalendarBlock::eventColor(event).value_or(KTheme::kPrimary);
-        auto *card = new KCalendarCard(
-            KCalendarCard::Kind::Event, KCalendarBlock::text(event, "title"),
-            KCalendarBlock::text(event, "subtitle"), dot, KCalendarBlock::canOpen(event), list);
-        card->setObjectName(QStringLiteral("calendar-grid-event-") +
-                            KCalendarBlock::text(event, "id"));
+        auto *card = new KCalendarCard(KCalendarCard::Kind::Event, kjson::str(event, "title"),
+                                       kjson::str(event, "subtitle"), dot,
+                                       KCalendarBlock::canOpen(event), list);
+        card->setObjectName(QStringLiteral("calendar-grid-event-") + kjson::str(event, "id"));
         connect(card, &QAbstractButton::clicked, this, [this, event] { open(event); });
         listColumn->addWidget(card);
     }

@@ -18,14 +18,9 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
-/// The reading rules of a calendar block: every key of the wrong kind reads as empty.
+/// The reading rules of a calendar block (its values are read with kjson: every key of the
+/// wrong kind reads as empty).
 namespace KCalendarBlock {
-/// The text form of `key`'s value; "" when it is null or absent.
-[[nodiscard]] QString text(const kjson::Object &map, std::string_view key);
-/// A copy of `key`'s value when it is an object, else an empty object.
-[[nodiscard]] kjson::Object map(const kjson::Object &map, std::string_view key);
-/// A copy of each object of `key`'s list, in order; other items and other values: none.
-[[nodiscard]] QList<kjson::Object> maps(const kjson::Object &map, std::string_view key);
 /// True when the map's `route` is not empty: only such maps are links.
 [[nodiscard]] bool canOpen(const kjson::Object &map);
 /// The text form of the map's `count` ("0" when absent), a space and `word`, trimmed, so

@@ -316,7 +316,7 @@ private Q_SLOTS:
         QVERIFY(shown.opened.isEmpty());
         QTest::mouseClick(next, Qt::LeftButton);
         QCOMPARE(shown.opened.size(), 1);
-        const kjson::Object args = KCalendarBlock::map(shown.opened.first(), "args");
+        const kjson::Object args = kjson::object(shown.opened.first(), "args");
         QCOMPARE(kjson::str(args, "month"), QStringLiteral("2026-02"));
 
         kjson::Object bare = weekBlock();

@@ -1,4 +1,4 @@
-#include "nav/web_menu.h"
+#include "screens/menus/model/web_menu.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -11,9 +11,9 @@
 #include "core/snapshot.h"
 #include "core/workspace.h"
 #include "nav/hub.h"
-#include "nav/menu_load.h"
-#include "nav/nav.h"
+#include "nav/route_open.h"
 #include "nav/web_native_route.h"
+#include "screens/menus/model/menu_load.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -93,7 +93,7 @@ QList<PreparedItem> prepareItems(const QList<const kjson::Object *> &items,
     for (const kjson::Object *itemPtr : items) {
         const kjson::Object &item = *itemPtr;
         PreparedItem prepared;
-        prepared.dropped = KVelchat::isChatItem(item) || KWebMenu::isRetiredMonthlyPl(item);
+        prepared.dropped = KVelchat::isChatItem(item) || kIsRetiredMonthlyPl(item);
         if (!prepared.dropped) {
             const QString url = urlOf(item);
             auto known = keys.constFind(url);
@@ -459,7 +459,7 @@ const KWebMenu::Index &KWebMenu::index() const
     auto index = std::make_unique<Index>();
     const auto add = [&index](const QString &group, const kjson::Object &item,
                               const QString &section) {
-        if (isRetiredMonthlyPl(item))
+        if (kIsRetiredMonthlyPl(item))
             return;
         Record record{group, item, section, urlOf(item), {}};
         record.haystack =
@@ -639,22 +639,6 @@ kjson::Object KWebMenu::nativeUpgrade(const kjson::Object &item)
     return copy;
 }
 
-bool KWebMenu::isRetiredMonthlyPl(const kjson::Object &item)
-{
-    if (kjson::str(kjson::at(item, "route")).section(u':', 0, 0) == u"monthly_pl")
-        return true;
-    const QString link = urlOf(item);
-    // Without an escape, only a link that holds the report's name can name it.
-    if (!link.contains(u'%') && !link.contains(u"relatorio_mensal_pl"))
-        return false;
-    const QUrl url(link, QUrl::StrictMode);
-    if (!url.isValid())
-        return false;
-    static const QRegularExpression report(
-        QStringLiteral("(^|/)modules/reports/relatorio_mensal_pl(?:\\.php)?/?$"));
-    return report.match(url.path()).hasMatch();
-}
-
 // Favourites and recents ---------------------------------------------------------------------
 
 bool KWebMenu::contextHolds() const
@@ -760,7 +744,7 @@ QCoro::Task<void> KWebMenu::open(kjson::Object item)
         params.args = *args;
     params.label = kjson::str(kjson::at(*target, "label"));
     const QString routeKey = route ? kjson::str(route) : QStringLiteral("web");
-    co_await KNav::instance().open(routeKey, params);
+    co_await kNavOpen(routeKey, params);
 }
 
 void KWebMenu::migrateLegacyPrefs()

@@ -1,4 +1,4 @@
-#include "screens/work_orders/piece_model.h"
+#include "screens/work_orders/model/piece_model.h"
 
 #include "core/lang.h"
 #include "l10n/s.h"

@@ -1,4 +1,4 @@
-#include "nav/rail_menu.h"
+#include "screens/menus/model/rail_menu.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -9,9 +9,8 @@
 #include "core/session.h"
 #include "core/snapshot.h"
 #include "core/workspace.h"
-#include "nav/menu_load.h"
-#include "nav/web_menu.h"
-#include "ui/theme/lucide.h"
+#include "screens/menus/model/menu_load.h"
+#include "screens/menus/model/web_menu.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -67,7 +66,6 @@ KRailMenu::KRailMenu()
     connect(&KWorkspaceStore::instance(), &KWorkspaceStore::changed, this, &KRailMenu::onContext);
     if (KWebMenu::hasInstance())
         connect(&KWebMenu::instance(), &KWebMenu::changed, this, &KRailMenu::changed);
-    KLucide::registerLicence();
 }
 
 KRailMenu::~KRailMenu() = default;

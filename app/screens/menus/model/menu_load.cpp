@@ -1,4 +1,4 @@
-#include "nav/menu_load.h"
+#include "screens/menus/model/menu_load.h"
 
 #include "core/api.h"
 #include "core/api_error.h"

@@ -106,9 +106,6 @@ public:
     [[nodiscard]] static QString dedupeKey(const QString &link);
     /// A "web" item whose link maps to a native screen, with that route, arguments and id.
     [[nodiscard]] static kjson::Object nativeUpgrade(const kjson::Object &item);
-    /// True when the route key (before any ":") is "monthly_pl" or the "url" path is the
-    /// retired monthly profit-and-loss report.
-    [[nodiscard]] static bool isRetiredMonthlyPl(const kjson::Object &item);
 
     /// SHA-256 (lower-case hex) of the compact JSON array [workspace key, host, user id as the
     /// session holds it, token], with the language appended when `withLang`.
