@@ -344,7 +344,8 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
         }
         auto *line = new QHBoxLayout;
         line->setSpacing(KTheme::kSpaceS);
-        line->addWidget(attLabel(kjson::str(person, "name"), 14, QFont::DemiBold, KTheme::kInk, 1), 1);
+        line->addWidget(attLabel(kjson::str(person, "name"), 14, QFont::DemiBold, KTheme::kInk, 1),
+                        1);
         KKitLabel *timeLabel = attLabel(times, 13, QFont::Normal, KTheme::kHint, 1);
         timeLabel->setObjectName(QStringLiteral("sum-person-times"));
         line->addWidget(timeLabel);
@@ -377,9 +378,9 @@ QWidget *SummaryScreen::production(const kjson::Object &block)
         auto *line = new QHBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
-        KKitLabel *name =
-            attLabel(kjson::str(ticket, "code") + QStringLiteral("  ") + kjson::str(ticket, "title"), 14,
-                     QFont::DemiBold, KTheme::kInk, 1);
+        KKitLabel *name = attLabel(kjson::str(ticket, "code") + QStringLiteral("  ") +
+                                       kjson::str(ticket, "title"),
+                                   14, QFont::DemiBold, KTheme::kInk, 1);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(name, 1);
         line->addWidget(new KStatusChip(kjson::str(ticket, "steps"), QStringLiteral(KCSS_SUCCESS)));

@@ -289,8 +289,7 @@ QWidget *KDeskHome::needs()
     auto *calendar = new QWidget;
     QHBoxLayout *calendarRow = khome::row(calendar, 6);
     calendarRow->addWidget(khome::icon(QStringLiteral("calendar_today"), 16, homepal::kToday));
-    calendarRow->addWidget(
-        label(kjson::str(today, "label"), 13, QFont::DemiBold, homepal::kToday));
+    calendarRow->addWidget(label(kjson::str(today, "label"), 13, QFont::DemiBold, homepal::kToday));
     auto *calendarLink = new KTapArea(calendar, QMargins(4, 4, 8, 4));
     calendarLink->setObjectName(QStringLiteral("desk_home_calendar"));
     connect(calendarLink, &QAbstractButton::clicked, calendarLink, toCalendar);
@@ -331,9 +330,8 @@ QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, b
     layout->addWidget(head);
     layout->addSpacing(KTheme::kSpaceXs);
     if (rows.isEmpty()) {
-        auto *empty =
-            new KHomeText(kjson::str(attention, urgent ? "urgent_empty" : "normal_empty"), 13,
-                          QFont::Normal, homepal::kFaint, 3);
+        auto *empty = new KHomeText(kjson::str(attention, urgent ? "urgent_empty" : "normal_empty"),
+                                    13, QFont::Normal, homepal::kFaint, 3);
         empty->setAlignment(Qt::AlignHCenter);
         empty->setObjectName(QStringLiteral("desk_home_empty"));
         layout->addStretch(1);

@@ -288,7 +288,7 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
         bottomRow->addWidget(chip);
     }
     bottomRow->addStretch(1);
-    for (const kjson::Object &action : objectsAt(hero, "actions")) {
+    for (const kjson::Object &action : kjson::objects(hero, "actions")) {
         const QString key = kjson::str(action, "key");
         auto *box = new KHomeIconBox(KIcons::named(heroActionIcon(key)), 40, homepal::kHeroFill,
                                      homepal::kHeroDeep, 10, 20);
@@ -343,7 +343,7 @@ QWidget *attentionHead(const kjson::Object &attention)
 
 QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open &open)
 {
-    const QList<kjson::Object> rows = objectsAt(attention, urgent ? "urgent" : "normal");
+    const QList<kjson::Object> rows = kjson::objects(attention, urgent ? "urgent" : "normal");
     const QColor color = urgent ? homepal::kUrgent : homepal::kAgenda;
     auto *body = new QWidget;
     QVBoxLayout *layout = column(body, 4);
