@@ -1,7 +1,8 @@
 // Native page tables at scale: a table block of 2,000 rows × 8 columns laid out and its first
 // screen painted by the painted table against a QTableView over a QStandardItemModel of the same
-// cells; one search keystroke (filter, new table, first screen painted); and the table's merge
-// sort against std::stable_sort over the same rows and comparison. Run with `make bench`.
+// cells; one search keystroke (filter over the rows' search texts of the answer, new table,
+// first screen painted); and the table's merge sort against std::stable_sort over the same rows
+// and comparison. Run with `make bench`.
 #include "bench_support.h"
 
 #include "core/json.h"
@@ -69,11 +70,11 @@ void paintFirstScreen(QWidget &widget)
     widget.render(&painter, QPoint(), QRegion(QRect(QPoint(), kScreen)));
 }
 
-void layOutTable(const QString &search)
+void layOutTable(const QString &search, const QStringList *texts = nullptr)
 {
     const kjson::Object &block = tableBlock();
     const QList<kjson::Object> columns = kjson::objects(kjson::at(block, "columns"));
-    const QList<kjson::Object> rows = npt::rows(0, block, search, std::nullopt);
+    const QList<kjson::Object> rows = npt::rows(0, block, search, std::nullopt, texts);
     NativePageTable table(columns, rows, QStringList(), {});
     const int height = table.heightForWidth(kScreen.width());
     table.resize(kScreen.width(), height);
@@ -108,8 +109,10 @@ BENCHMARK(BM_QTableViewSameCells)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SearchKeystroke(benchmark::State &state)
 {
+    // The rows' search texts are built once per answer, before the first keystroke.
+    const QStringList texts = npt::searchTexts(tableBlock());
     for (auto _ : state)
-        layOutTable(QStringLiteral("acme 1"));
+        layOutTable(QStringLiteral("acme 1"), &texts);
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -6,8 +6,11 @@
 // - one second of its tickers (clock, progress bar, the rows' countdowns) should repaint at most
 //   3 % of the frame's pixels (counter `repaint_pct`) and build nothing.
 // The operations board at 1920 × 1080 with ten slide domains of ten items each:
-// - a slide step (stage, rail of ten, detail panel of about eight feed cards) should take at
-//   most `salesRebuild` too (`operationsStep`);
+// - a slide step (stage, rail of ten, detail panel of about eight feed cards), measured as the
+//   sales board's rebuild is (the build and the scene's queued calls, without running the event
+//   loop), should take at most `salesRebuild` too (`operationsStep`); the step with the event
+//   loop run after it (which paints the whole frame again) is reported beside it
+//   (`operationsStepPainted`);
 // - one second of its tickers (side clock, footer progress and countdown) should repaint at
 //   most 2 % of the frame's pixels (`operationsTicks`, counter `repaint_pct`).
 // Run with `make bench BENCH=tv_boards` (or build/dev/bench/tv_boards).
@@ -225,16 +228,34 @@ struct Operations {
 void operationsStep(benchmark::State &state)
 {
     Operations operations;
+    const int builds = operations.board->frame()->buildCount();
     for (auto _ : state) {
-        // Past the overview's 3.5 s, each 7 s ends one slide.
+        // Past the overview's 3.5 s, each 7 s ends one slide: the timer fires on the clock,
+        // the board builds the next slide, the scene takes in the changes.
+        operations.clock.advance(7s);
+        operations.board->flush();
+        settleScene();
+    }
+    state.counters["items"] = double(operations.board->frame()->scene()->items().size());
+    state.counters["builds_per_step"] =
+        double(operations.board->frame()->buildCount() - builds) / double(state.iterations());
+}
+BENCHMARK(operationsStep)->Unit(benchmark::kMillisecond);
+
+void operationsStepPainted(benchmark::State &state)
+{
+    Operations operations;
+    for (auto _ : state) {
+        // The same step with the event loop run: it paints the whole 1920 × 1080 frame (the
+        // raster engine shares large fills with its thread pool, so on a loaded machine much
+        // of the wall time is the wait for those threads).
         operations.clock.advance(7s);
         QCoreApplication::processEvents();
         operations.board->flush();
         settleScene();
     }
-    state.counters["items"] = double(operations.board->frame()->scene()->items().size());
 }
-BENCHMARK(operationsStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(operationsStepPainted)->Unit(benchmark::kMillisecond);
 
 void operationsTicks(benchmark::State &state)
 {

@@ -388,6 +388,77 @@ private Q_SLOTS:
                  (QStringList{"x", "x", "a"}));
     }
 
+    void searchTextsFilterAsTheCellsDo_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::newRow("case") << QStringLiteral(" ANA ");
+        QTest::newRow("inside a cell") << QStringLiteral("na s");
+        QTest::newRow("across two cells") << QStringLiteral("Souza 12");
+        QTest::newRow("accented upper case") << QStringLiteral("JOÃO");
+        QTest::newRow("map cell text") << QStringLiteral("pago");
+        QTest::newRow("map cell label") << QStringLiteral("etiqueta");
+        QTest::newRow("number cell") << QStringLiteral("2024");
+        QTest::newRow("separator") << QStringLiteral("a\x1fb");
+        QTest::newRow("none") << QStringLiteral("zzz");
+    }
+    void searchTextsFilterAsTheCellsDo()
+    {
+        QFETCH(QString, needle);
+        // Two columns; texts, maps with `text` or `label`, a number, a missing cell, an entry
+        // that is no row and a cell holding the separator itself.
+        const kjson::Object table = obj(R"({"type":"table",
+            "columns":[{"key":"name"},{"key":"n"}],
+            "rows":[{"cells":{"name":"Ana Souza","n":"12"}},
+                    {"cells":{"name":"joão","n":{"text":"Pago"}}},
+                    7,
+                    {"cells":{"name":{"label":"Etiqueta"},"n":2024}},
+                    {"cells":{"name":"a\u001fb"}},
+                    {"cells":{}}]})");
+        const QStringList texts = npt::searchTexts(table);
+        QCOMPARE(texts.size(), 6);
+        QCOMPARE(npt::rows(0, table, needle, std::nullopt, &texts),
+                 npt::rows(0, table, needle, std::nullopt));
+        // Texts of another answer (a row count that differs) are not used.
+        const QStringList stale = texts.mid(1);
+        QCOMPARE(npt::rows(0, table, needle, std::nullopt, &stale),
+                 npt::rows(0, table, needle, std::nullopt));
+    }
+
+    void searchKeepsWorkingAcrossAnswers()
+    {
+        int answer = 0;
+        m_env->server->on("GET", kView, [&answer](const KLocalHttpRequest &) {
+            kjson::Object page;
+            page["search"] = kjson::Object{};
+            page["blocks"] = kjson::Array{answer++ == 0 ? tableOf({"Ana", "Bruno", "ana b"})
+                                                        : tableOf({"Carla", "Diana", "Eva"})};
+            return KScript::json(200, kjson::serialize(page));
+        });
+        NativePageScreen *screen = openPage(R"({"page":"x"})");
+        QVERIFY(kWaitFor([&] { return screen->state().model().has_value(); }));
+        auto *search = screen->findChild<QLineEdit *>(QStringLiteral("np_search"));
+        QVERIFY(search);
+        auto type = [search](const QString &text) {
+            search->selectAll();
+            QTest::keyClicks(search, text);
+        };
+        auto shown = [screen] {
+            auto *table = screen->findChild<NativePageTable *>(QStringLiteral("np-table-0"));
+            return table ? table->rowCount() : 0;
+        };
+        type(QStringLiteral("an"));
+        QVERIFY(kWaitFor([&] { return shown() == 2; }));
+        type(QStringLiteral("bru"));
+        QVERIFY(kWaitFor([&] { return shown() == 1; }));
+        // A new answer of as many rows: the kept texts of the old one ("Ana", "ana b") go.
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return answer == 2 && !screen->state().loading(); }));
+        type(QStringLiteral("an"));
+        QVERIFY(kWaitFor([&] { return shown() == 1; }));
+        kDrainEvents();
+        QCOMPARE(shown(), 1);
+    }
+
     void mixedRowsSortSoundly()
     {
         QStringList values;

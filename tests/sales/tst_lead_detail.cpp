@@ -5,11 +5,14 @@
 #include "nav/nav.h"
 #include "screens/sales/lead_detail_screen.h"
 #include "screens/sales/lead_kit.h"
+#include "ui/image/image.h"
 #include "ui/kit/links.h"
 #include "ui/kit/tappable.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -149,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(analysis->textFormat(), Qt::PlainText);
         QVERIFY(analysis->textInteractionFlags() & Qt::TextSelectableByMouse);
         // A picture on another host is a disabled chip; the untrusted web page is no link.
-        QVERIFY(find<QPushButton>(QStringLiteral("lead_project_file_0"))->isEnabled());
+        QVERIFY(find<KTapArea>(QStringLiteral("lead_project_file_0")));
         QVERIFY(!find<QPushButton>(QStringLiteral("lead_project_file_1"))->isEnabled());
         QVERIFY(find(QStringLiteral("lead_web_meeting")));
         QVERIFY(!find(QStringLiteral("lead_web_tasks")));
@@ -427,6 +430,76 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([this] { return requests("GET") == 2; }));
         QCOMPARE(posts(), (QList<QByteArray>{R"({"action":"lead_comment_resolve","comment_id":9,)"
                                              R"("id":"pre_ana_01"})"}));
+    }
+
+    void picturesAreThumbnailsWithTheBearerOnlyAtHome()
+    {
+        m_env.reset();
+        m_env = std::make_unique<KScreenTestEnv>(
+            QSize(420, 860),
+            QStringList{QStringLiteral("cdn.brisel-web.test"), QStringLiteral("evil.example")});
+        QByteArray png;
+        {
+            QImage picture(40, 30, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+        }
+        const QString media = QStringLiteral("/api/mobile/brisel/v1/media.php");
+        m_env->server->on("GET", media, [png](const KLocalHttpRequest &request) {
+            if (request.queryValue(QStringLiteral("u")) != u"/uploads/records/part.png")
+                return KScript::json(404, R"({"error":"not_found"})");
+            return KScript::raw(200, "image/png", png);
+        });
+        m_env->server->on("GET", QStringLiteral("/p.png"), KScript::raw(200, "image/png", png));
+        m_env->server->on("GET", QStringLiteral("/photo.png"), KScript::raw(200, "image/png", png));
+        KUrlRecorder browser;
+        open(page([](boost::json::object &root) {
+            boost::json::array &photos = root["project_photos"].as_array();
+            photos.push_back(boost::json::object{{"mime", "image/png"},
+                                                 {"url", "https://cdn.brisel-web.test/p.png"},
+                                                 {"name", "cdn.png"}});
+            photos.push_back(boost::json::object{
+                {"mime", "image/jpeg"},
+                {"url", "https://acme.brisel.test/api/mobile/brisel/v1/media.php?u=/none.jpg"},
+                {"name", "none.jpg"}});
+            photos.push_back(boost::json::object{{"mime", "application/pdf"},
+                                                 {"url", "https://acme.brisel.test/f/a.pdf"},
+                                                 {"name", "a.pdf"}});
+        }));
+        auto picture = [this](int index) {
+            return find<KTapArea>(QStringLiteral("lead_project_file_%1").arg(index));
+        };
+        auto image = [&picture](int index) { return picture(index)->findChild<KImage *>(); };
+        // Trusted pictures are 96 × 96 thumbnails; the bearer goes to the workspace only.
+        for (int index : {0, 2, 3}) {
+            QVERIFY(picture(index));
+            QCOMPARE(picture(index)->size(), QSize(96, 96));
+        }
+        QVERIFY(kWaitFor([&] { return image(0)->state() == KImage::State::Shown; }));
+        QVERIFY(kWaitFor([&] { return image(2)->state() == KImage::State::Shown; }));
+        QVERIFY(kWaitFor([&] { return image(3)->state() == KImage::State::Failed; }));
+        bool home = false;
+        for (const KLocalHttpRequest &request : m_env->server->requests()) {
+            QVERIFY(request.host() != u"evil.example");
+            if (request.host() == u"acme.brisel.test" && request.path == media) {
+                QCOMPARE(request.header("Authorization"), QByteArray("Bearer T"));
+                home = true;
+            }
+            if (request.host() == u"cdn.brisel-web.test")
+                QVERIFY(!request.hasHeader("Authorization"));
+        }
+        QVERIFY(home);
+        QCOMPARE(m_env->server->requestsTo(QStringLiteral("/p.png")).size(), 1);
+        QVERIFY(m_env->server->requestsTo(QStringLiteral("/photo.png")).isEmpty());
+        // The untrusted picture and the document stay chips; a tap on a picture opens it.
+        QVERIFY(!find<QPushButton>(QStringLiteral("lead_project_file_1"))->isEnabled());
+        QVERIFY(find<QPushButton>(QStringLiteral("lead_project_file_4"))->isEnabled());
+        QVERIFY(find<KTapArea>(QStringLiteral("lead_visit_photo_0_0")));
+        picture(2)->click();
+        QVERIFY(kWaitFor([&] { return browser.urls.size() == 1; }));
+        QCOMPARE(browser.urls.front(), QUrl(QStringLiteral("https://cdn.brisel-web.test/p.png")));
     }
 
     void closingWhileAPostIsHeldChangesNothing()

@@ -10,6 +10,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tvb_items {
@@ -33,6 +34,11 @@ qreal digitCell(const QFont &font)
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+bool hasDigit(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), isDigit);
 }
 
 QSet<QString> &failedPictures()
@@ -109,6 +115,9 @@ qreal tvb::lineHeight(const Style &style)
 qreal tvb::tabularWidth(const QFont &font, QStringView text)
 {
     const QFontMetricsF metrics(font);
+    // Most texts have no digit: they need neither the digit cell nor the runs.
+    if (!tvi::hasDigit(text))
+        return metrics.horizontalAdvance(text.toString());
     const qreal cell = tvi::digitCell(font);
     qreal width = 0;
     qsizetype start = 0;
@@ -131,9 +140,13 @@ qreal tvb::tabularWidth(const QFont &font, QStringView text)
 
 void tvb::drawTabular(QPainter &painter, const QFont &font, QPointF origin, QStringView text)
 {
+    painter.setFont(font);
+    if (!tvi::hasDigit(text)) {
+        painter.drawText(origin, text.toString());
+        return;
+    }
     const QFontMetricsF metrics(font);
     const qreal cell = tvi::digitCell(font);
-    painter.setFont(font);
     qreal x = origin.x();
     qsizetype start = 0;
     const qsizetype n = text.size();

@@ -15,23 +15,67 @@
 
 namespace tvb_operations_board {
 
-/// The backdrop of the stage: a blue-grey radial light, darker at the sides.
+/// Paints the backdrop of the stage: a blue-grey radial light, darker at the sides.
+void paintBackdrop(QPainter &painter, const QRectF &box)
+{
+    QRadialGradient light(QPointF(box.center().x(), box.top() + box.height() * 0.42),
+                          std::max(box.width(), box.height()) * 0.62);
+    light.setColorAt(0, QColor(0xD7, 0xE4, 0xED));
+    light.setColorAt(0.43, QColor(0xAB, 0xC3, 0xD3));
+    light.setColorAt(1, QColor(0x70, 0x8F, 0xA4));
+    painter.fillRect(box, light);
+    QLinearGradient shade(box.topLeft(), box.topRight());
+    shade.setColorAt(0, QColor(0x0F, 0x17, 0x2A, 0x38));
+    shade.setColorAt(0.2, QColor(0x0F, 0x17, 0x2A, 0));
+    shade.setColorAt(0.75, QColor(0x0F, 0x17, 0x2A, 0));
+    shade.setColorAt(1, QColor(0x0F, 0x17, 0x2A, 0x30));
+    painter.fillRect(box, shade);
+}
+
+/// The backdrop item: painted once per size in device pixels and copied after that. Its two
+/// gradients over the whole stage cost more than the rest of a slide, and every slide step
+/// paints the stage again.
+class Backdrop final : public V2Item {
+public:
+    explicit Backdrop(QSizeF size)
+    {
+        setAcceptedMouseButtons(Qt::NoButton);
+        setSize(size);
+    }
+    void resize(QSizeF size) override
+    {
+        prepareGeometryChange();
+        setSize(size);
+    }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const QRectF box(QPointF(), m_size);
+        const QTransform device = painter->deviceTransform();
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        if (box.isEmpty() || device.type() > QTransform::TxScale || !(ratio > 0)) {
+            paintBackdrop(*painter, box);
+            return;
+        }
+        const QRectF area = device.mapRect(box);
+        const QSize pixels(qRound(area.width()), qRound(area.height()));
+        static QImage cached;
+        if (cached.size() != pixels) {
+            cached = QImage(pixels, QImage::Format_RGB32);
+            QPainter onto(&cached);
+            onto.scale(qreal(pixels.width()) / box.width(), qreal(pixels.height()) / box.height());
+            paintBackdrop(onto, box);
+        }
+        cached.setDevicePixelRatio(ratio);
+        painter->save();
+        painter->resetTransform();
+        painter->drawImage(QPointF(qRound(area.left()), qRound(area.top())) / ratio, cached);
+        painter->restore();
+    }
+};
+
 V2Item *backdrop(QSizeF size)
 {
-    return new Painted(size, [](QPainter &painter, const QRectF &box) {
-        QRadialGradient light(QPointF(box.center().x(), box.top() + box.height() * 0.42),
-                              std::max(box.width(), box.height()) * 0.62);
-        light.setColorAt(0, QColor(0xD7, 0xE4, 0xED));
-        light.setColorAt(0.43, QColor(0xAB, 0xC3, 0xD3));
-        light.setColorAt(1, QColor(0x70, 0x8F, 0xA4));
-        painter.fillRect(box, light);
-        QLinearGradient shade(box.topLeft(), box.topRight());
-        shade.setColorAt(0, QColor(0x0F, 0x17, 0x2A, 0x38));
-        shade.setColorAt(0.2, QColor(0x0F, 0x17, 0x2A, 0));
-        shade.setColorAt(0.75, QColor(0x0F, 0x17, 0x2A, 0));
-        shade.setColorAt(1, QColor(0x0F, 0x17, 0x2A, 0x30));
-        painter.fillRect(box, shade);
-    });
+    return new Backdrop(size);
 }
 
 } // namespace tvb_operations_board
@@ -51,6 +95,7 @@ OperationsBoard::OperationsBoard(const TvBoardContext &context, QWidget *parent)
     m_context = context;
     if (!m_context.data)
         m_context.data = std::make_shared<const kjson::Object>();
+    readDomains();
     m_slideTimer->setSingleShot(true);
     m_flashTimer->setSingleShot(true);
     connect(m_slideTimer, &KTimer::timeout, this,
@@ -80,6 +125,7 @@ void OperationsBoard::setContext(const TvBoardContext &context)
     m_context = context;
     if (!m_context.data)
         m_context.data = std::make_shared<const kjson::Object>();
+    readDomains();
     if (m_index >= slides())
         m_index = -1;
     checkOs();
@@ -93,22 +139,34 @@ void OperationsBoard::flush()
 
 int OperationsBoard::slides() const
 {
-    return int(tvo::slideDomains(tvb::maps(kjson::at(data(), "domains"))).size());
+    return int(m_slideDomains.size());
 }
 
-kjson::Object OperationsBoard::data() const
+const kjson::Object &OperationsBoard::data() const
 {
-    return tvb::map(kjson::at(*m_context.data, "data"));
+    static const kjson::Object kNone;
+    const kjson::Object *found = kjson::obj(kjson::at(*m_context.data, "data"));
+    return found ? *found : kNone;
 }
 
 QString OperationsBoard::copy(const char *key) const
 {
-    return tvb::s(kjson::at(tvb::map(kjson::at(*m_context.data, "copy")), key));
+    const kjson::Object *copies = kjson::obj(kjson::at(*m_context.data, "copy"));
+    return copies ? tvb::s(kjson::at(*copies, key)) : QString();
 }
 
 QString OperationsBoard::label(const char *key) const
 {
-    return tvb::s(kjson::at(tvb::map(kjson::at(data(), "labels")), key));
+    const kjson::Object *labels = kjson::obj(kjson::at(data(), "labels"));
+    return labels ? tvb::s(kjson::at(*labels, key)) : QString();
+}
+
+void OperationsBoard::readDomains()
+{
+    // Every build asks for the domains several times: copying the map each time cost more
+    // than the slide's own drawing.
+    m_domains = tvb::maps(kjson::at(data(), "domains"));
+    m_slideDomains = tvo::slideDomains(m_domains);
 }
 
 void OperationsBoard::setRunning(bool running)
@@ -169,7 +227,7 @@ void OperationsBoard::checkOs()
 
 QString OperationsBoard::positionText() const
 {
-    const QList<kjson::Object> domains = tvo::slideDomains(tvb::maps(kjson::at(data(), "domains")));
+    const QList<kjson::Object> &domains = m_slideDomains;
     const int n = int(domains.size());
     const QString name = m_index >= 0 && m_index < n ? tvb::s(kjson::at(domains[m_index], "label"))
                                                      : label("overview");
@@ -182,7 +240,7 @@ void OperationsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
     const qreal height = metrics.h;
     if (!(width > 0) || !(height > 0))
         return;
-    const QList<kjson::Object> domains = tvo::slideDomains(tvb::maps(kjson::at(data(), "domains")));
+    const QList<kjson::Object> &domains = m_slideDomains;
     tob::place(header(width), root, {0, 0});
     V2Item *foot = footer(width, domains);
     tob::place(foot, root, {0, height - 46});
@@ -761,13 +819,14 @@ V2Item *OperationsBoard::absence(const QList<kjson::Object> &people, qreal width
 
 V2Item *OperationsBoard::newsDock(QSizeF size)
 {
-    const QList<kjson::Object> all = tvb::maps(kjson::at(data(), "domains"));
-    const auto source = [&all](const char *id) {
+    const QList<kjson::Object> &all = m_domains;
+    const auto source = [&all](const char *id) -> const kjson::Object & {
+        static const kjson::Object kNone;
         for (const kjson::Object &domain : all) {
             if (tvb::s(kjson::at(domain, "id")) == QLatin1String(id))
                 return domain;
         }
-        return kjson::Object();
+        return kNone;
     };
     V2Box *dock = tob::card(nullptr, QColor(255, 255, 255, 237), tob::alpha(tob::kGrey, 0.3), 13,
                             {}, V2Box::Shadow{tob::alpha(tob::kInk, 0.08), {0, 8}, 24});

@@ -69,11 +69,16 @@ private:
     V2Item *newsDock(QSizeF size);
     V2Item *pill(const QString &text, qreal size);
 
-    [[nodiscard]] kjson::Object data() const;
+    /// The map's "data" (an empty map without one), kept by `m_context`.
+    [[nodiscard]] const kjson::Object &data() const;
     [[nodiscard]] QString copy(const char *key) const;
     [[nodiscard]] QString label(const char *key) const;
+    /// Reads the domains of the map in `m_context` once for every build and slide step.
+    void readDomains();
 
     TvBoardContext m_context;
+    QList<kjson::Object> m_domains;      ///< every domain of the map
+    QList<kjson::Object> m_slideDomains; ///< those with a slide of their own
     VaduFrame *m_frame;
     tvb::Seconds *m_seconds;
     KTimer *m_slideTimer;

@@ -319,8 +319,7 @@ V2Item *OperationsBoard::feed(const QString &id, const kjson::Object &item, QSiz
             c->add(clipRow(days, 17, w), 4);
         row->add(c, 8);
     } else if (id == u"finance-month") {
-        const double scale =
-            tvo::departmentScale(tvo::slideDomains(tvb::maps(kjson::at(data(), "domains"))));
+        const double scale = tvo::departmentScale(m_slideDomains);
         row->add(tob::statusBar(status, false, std::min<qreal>(40, high), 5));
         row->add(
             iconTile(fa("building"), 25, 12, QColor(0x04, 0x78, 0x57), QColor(0xD1, 0xFA, 0xE5)),

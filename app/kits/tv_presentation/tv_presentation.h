@@ -705,6 +705,8 @@ public:
     [[nodiscard]] QRectF boundingRect() const override;
     [[nodiscard]] QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+    /// Whether painting the box covers its whole shape opaquely (nothing under it shows).
+    [[nodiscard]] bool coversItself() const;
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;

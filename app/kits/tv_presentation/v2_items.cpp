@@ -6,11 +6,14 @@
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 // ---- base
 
@@ -303,22 +306,134 @@ QPainterPath V2Box::shape() const
     return path;
 }
 
+namespace v2_items {
+
+constexpr int kShadowLayers = 6;
+
+/// A soft shadow from a few widening, fading layers of the box's rounded shape.
+void paintShadowLayers(QPainter &painter, const QRectF &box, qreal radius,
+                       const V2Box::Shadow &shadow)
+{
+    QColor layer = shadow.color;
+    layer.setAlphaF(shadow.color.alphaF() / kShadowLayers * 1.6f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(layer);
+    for (int i = 0; i < kShadowLayers; ++i) {
+        const qreal grow = shadow.blur * (i + 1) / kShadowLayers / 2;
+        const QRectF r = box.translated(shadow.offset).adjusted(-grow, -grow, grow, grow);
+        painter.drawRoundedRect(r, radius + grow, radius + grow);
+    }
+}
+
+/// The shadow layers of a box in device pixels, painted once into a small square: its corners
+/// are the shadow's corners, its middle row and column the cross-section of its edges.
+struct ShadowPatch {
+    QImage image;
+    int corner = 0; ///< side of a corner piece; the middle row and column come after it
+    int margin = 0; ///< from the patch's edge to the box's
+};
+
+const ShadowPatch &shadowPatch(qreal radius, qreal blur, QColor color)
+{
+    struct Key {
+        qint64 radius, blur;
+        QRgb color;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const { return qHashMulti(0, k.radius, k.blur, k.color); }
+    };
+    static std::unordered_map<Key, ShadowPatch, KeyHash> patches;
+    const Key key{qRound64(radius * 64), qRound64(blur * 64), color.rgba()};
+    if (const auto found = patches.find(key); found != patches.end())
+        return found->second;
+    if (patches.size() > 128)
+        patches.clear();
+    ShadowPatch patch;
+    patch.margin = int(std::ceil(blur / 2)) + 1;
+    patch.corner = int(std::ceil(blur / 2 + radius)) + 2;
+    const int side = 2 * patch.corner + 1;
+    patch.image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    patch.image.fill(Qt::transparent);
+    QPainter onto(&patch.image);
+    onto.setRenderHint(QPainter::Antialiasing);
+    const QRectF inner(patch.margin, patch.margin, side - 2 * patch.margin,
+                       side - 2 * patch.margin);
+    paintShadowLayers(onto, inner, radius, V2Box::Shadow{color, {}, blur});
+    onto.end();
+    return patches.emplace(key, std::move(patch)).first->second;
+}
+
+/// Paints the shadow from its cached patch at whole device pixels: eight copies instead of six
+/// antialiased shapes the size of the box (and the middle too unless the box hides it). False
+/// when the painter is rotated or sheared, or the box is too small for the patch.
+bool paintShadowPatches(QPainter &painter, const QRectF &box, qreal radius,
+                        const V2Box::Shadow &shadow, bool covered)
+{
+    const QTransform device = painter.deviceTransform();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    if (device.type() > QTransform::TxScale || !(ratio > 0) || device.m11() <= 0 ||
+        !qFuzzyCompare(device.m11(), device.m22()))
+        return false;
+    const qreal scale = device.m11();
+    const QRectF mapped = device.mapRect(box);
+    const QRect target(QPoint(qRound(mapped.left()), qRound(mapped.top())),
+                       QPoint(qRound(mapped.right()), qRound(mapped.bottom())) - QPoint(1, 1));
+    const QPoint offset = (shadow.offset * scale).toPoint();
+    const ShadowPatch &patch = shadowPatch(radius * scale, shadow.blur * scale, shadow.color);
+    const int k = patch.corner;
+    const int e = patch.margin;
+    const QRect all = target.translated(offset).adjusted(-e, -e, e, e);
+    const int midW = all.width() - 2 * k;
+    const int midH = all.height() - 2 * k;
+    if (midW < 1 || midH < 1)
+        return false;
+    const int l = all.left(), t = all.top(), r = all.left() + k + midW, b = all.top() + k + midH;
+    const QRect pieces[][2] = {
+        {QRect(l, t, k, k), QRect(0, 0, k, k)},
+        {QRect(r, t, k, k), QRect(k + 1, 0, k, k)},
+        {QRect(l, b, k, k), QRect(0, k + 1, k, k)},
+        {QRect(r, b, k, k), QRect(k + 1, k + 1, k, k)},
+        {QRect(l + k, t, midW, k), QRect(k, 0, 1, k)},
+        {QRect(l + k, b, midW, k), QRect(k, k + 1, 1, k)},
+        {QRect(l, t + k, k, midH), QRect(0, k, k, 1)},
+        {QRect(r, t + k, k, midH), QRect(k + 1, k, k, 1)},
+    };
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const auto logical = [ratio](const QRect &rect) {
+        return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
+    };
+    for (const auto &[to, from] : pieces)
+        painter.drawImage(logical(to), patch.image, from);
+    const QRect middle(l + k, t + k, midW, midH);
+    if (!covered || !target.contains(middle))
+        painter.fillRect(logical(middle), patch.image.pixelColor(k, k));
+    painter.restore();
+    return true;
+}
+
+} // namespace v2_items
+
+bool V2Box::coversItself() const
+{
+    // The whole shape is painted opaque: its fill (or both gradient ends) and any border.
+    const bool opaqueFill = gradient ? gradient->from.alpha() == 255 && gradient->to.alpha() == 255
+                                     : fill.alpha() == 255;
+    const bool opaqueBorder = !(borderWidth > 0) || border.alpha() == 255 || border.alpha() == 0;
+    return opaqueFill && opaqueBorder;
+}
+
 void V2Box::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF box(QPointF(), m_size);
     painter->setPen(Qt::NoPen);
-    if (shadow && shadow->color.alpha() > 0) {
-        // A soft shadow from a few widening, fading layers.
-        constexpr int kLayers = 6;
-        QColor layer = shadow->color;
-        layer.setAlphaF(shadow->color.alphaF() / kLayers * 1.6f);
-        painter->setBrush(layer);
-        for (int i = 0; i < kLayers; ++i) {
-            const qreal grow = shadow->blur * (i + 1) / kLayers / 2;
-            const QRectF r = box.translated(shadow->offset).adjusted(-grow, -grow, grow, grow);
-            painter->drawRoundedRect(r, radius + grow, radius + grow);
-        }
+    if (shadow && shadow->color.alpha() > 0 &&
+        !v2_items::paintShadowPatches(*painter, box, radius, *shadow, coversItself())) {
+        v2_items::paintShadowLayers(*painter, box, radius, *shadow);
+        painter->setPen(Qt::NoPen);
     }
     if (ring) {
         painter->setBrush(Qt::NoBrush);

@@ -288,8 +288,8 @@ QWidget *NativePageScreen::blockView(qint64 index, const kjson::Object &block, i
 QWidget *NativePageScreen::tableView(qint64 index, const kjson::Object &block)
 {
     const QList<kjson::Object> columns = NativePageState::listOf(kjson::at(block, "columns"));
-    const QList<kjson::Object> rows =
-        npt::rows(index, block, m_state->rowFilter(), m_state->sort());
+    const QList<kjson::Object> rows = npt::rows(index, block, m_state->rowFilter(), m_state->sort(),
+                                                m_state->searchTexts(index, block));
     if (rows.isEmpty()) {
         const kjson::Value *empty = kjson::at(block, "empty");
         auto *pane = new KEmpty(empty && !empty->is_null() ? blockText(empty)

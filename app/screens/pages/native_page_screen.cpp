@@ -468,8 +468,8 @@ QCoro::Task<void> NativePageScreen::open(kjson::Object target)
 QCoro::Task<void> NativePageScreen::exportCsv(qint64 block, kjson::Object table)
 {
     QPointer<NativePageScreen> guard(this);
-    const QList<kjson::Object> rows =
-        npt::rows(block, table, m_state->rowFilter(), m_state->sort());
+    const QList<kjson::Object> rows = npt::rows(block, table, m_state->rowFilter(), m_state->sort(),
+                                                m_state->searchTexts(block, table));
     const QByteArray bytes = npt::csv(kjson::objects(kjson::at(table, "columns")), rows);
     const kjson::Value *title = kjson::at(m_state->modelOrEmpty(), "title");
     const QString name = npt::csvFileName(m_state->model() && title ? pageText(title) : m_label);

@@ -1,6 +1,7 @@
 #include "screens/pages/native_page_state.h"
 
 #include "core/api_error.h"
+#include "screens/pages/native_page_table_model.h"
 
 #include <QRegularExpression>
 
@@ -109,6 +110,7 @@ void NativePageState::applyModel(kjson::Object model)
         m_q[kjson::jstr(name)] = *value;
     }
     m_model = std::move(model);
+    m_searchTexts.clear();
     m_error = nullptr;
     m_loading = false;
     Q_EMIT changed();
@@ -124,11 +126,23 @@ void NativePageState::applyFailure(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const KApiError &apiError) {
         const int status = apiError.status();
-        if (status == 401 || status == 403 || status == 404 || status == 410)
+        if (status == 401 || status == 403 || status == 404 || status == 410) {
             m_model.reset();
+            m_searchTexts.clear();
+        }
     } catch (...) {
     }
     Q_EMIT changed();
+}
+
+const QStringList *NativePageState::searchTexts(qint64 block, const kjson::Object &table)
+{
+    if (m_rowFilter.trimmed().isEmpty())
+        return nullptr;
+    auto found = m_searchTexts.find(block);
+    if (found == m_searchTexts.end())
+        found = m_searchTexts.insert(block, npt::searchTexts(table));
+    return &*found;
 }
 
 void NativePageState::setBusy(bool busy)

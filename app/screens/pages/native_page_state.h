@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <optional>
@@ -56,6 +57,10 @@ public:
     [[nodiscard]] const QString &searchText() const { return m_searchText; }
     [[nodiscard]] const QString &rowFilter() const { return m_rowFilter; }
     [[nodiscard]] const std::optional<NativePageSort> &sort() const { return m_sort; }
+    /// The search texts of the rows of table block `block` of the current answer
+    /// (`npt::searchTexts(table)`), made on the first keystroke that filters and kept until the
+    /// next answer; none while the row filter is blank.
+    [[nodiscard]] const QStringList *searchTexts(qint64 block, const kjson::Object &table);
     /// The open or closed state the user gave a section, or none.
     [[nodiscard]] std::optional<bool> collapsed(const QString &section) const;
 
@@ -100,6 +105,7 @@ private:
     QString m_rowFilter;
     std::optional<NativePageSort> m_sort;
     QHash<QString, bool> m_collapsed;
+    QHash<qint64, QStringList> m_searchTexts; ///< of the current answer, by block
     int m_seq = 0;
     bool m_closed = false;
 };

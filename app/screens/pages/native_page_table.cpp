@@ -204,6 +204,7 @@ void NativePageTable::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         makeFaces();
         m_geometry.clear();
+        m_lines.clear();
         updateGeometry();
         update();
     }
@@ -211,14 +212,11 @@ void NativePageTable::changeEvent(QEvent *event)
 
 namespace native_page_table {
 
-/// The lines `text` takes at `width`: shaped when `exact`, else guessed from its length.
-double lineCount(const QString &text, const QFont &font, double glyph, double width, int maxLines,
-                 bool exact)
+/// The lines `text` takes at `width`, guessed from its length.
+double lineCount(const QString &text, double glyph, double width, int maxLines)
 {
     if (text.isEmpty())
         return 0;
-    if (exact)
-        return double(wrapped(text, font, width, maxLines).size());
     double lines = std::max(1.0, std::ceil(double(text.size()) * glyph / std::max(1.0, width)));
     if (maxLines > 0)
         lines = std::min(lines, double(maxLines));
@@ -226,6 +224,30 @@ double lineCount(const QString &text, const QFont &font, double glyph, double wi
 }
 
 } // namespace native_page_table
+
+const QStringList &NativePageTable::lines(const QString &text, const QFont &font, double width,
+                                          int maxLines) const
+{
+    // Measuring a row shapes its texts; painting it draws the same lines.
+    QString key = text;
+    key += QLatin1Char('\x1f') + QString::number(font.pixelSize()) + QLatin1Char('/') +
+           QString::number(font.weight()) + QLatin1Char('/') + QString::number(width) +
+           QLatin1Char('/') + QString::number(maxLines);
+    auto found = m_lines.find(key);
+    if (found == m_lines.end())
+        found = m_lines.insert(key, wrapped(text, font, width, maxLines));
+    return *found;
+}
+
+double NativePageTable::lineCount(const QString &text, const Face &face, double width, int maxLines,
+                                  bool exact) const
+{
+    if (text.isEmpty())
+        return 0;
+    if (exact)
+        return double(lines(text, face.font, width, maxLines).size());
+    return native_page_table::lineCount(text, face.glyph, width, maxLines);
+}
 
 double NativePageTable::cellHeight(const kjson::Object &row, int column, double width,
                                    bool exact) const
@@ -242,28 +264,27 @@ double NativePageTable::cellHeight(const kjson::Object &row, int column, double 
         QString mainText = tableText(kjson::at(*map, "main_text"));
         if (mainText.isEmpty())
             mainText = tableText(kjson::at(*map, "text"));
-        double h =
-            std::max(1.0, lineCount(mainText, main.font, main.glyph, width, maxLines, exact)) *
-            main.line;
+        double h = std::max(1.0, lineCount(mainText, main, width, maxLines, exact)) * main.line;
         if (kjson::number(kjson::at(*map, "progress")))
             h += kProgress + 6;
         for (const kjson::Object &line : kjson::objects(kjson::at(*map, "lines")))
-            h += lineCount(tableText(kjson::at(line, "text")), small.font, small.glyph, width,
-                           maxLines, exact) *
+            h += lineCount(tableText(kjson::at(line, "text")), small, width, maxLines, exact) *
                  small.line;
         return h;
     }
     if (map && (kind == u"badge" || (!npt::numericKind(kind) && kjson::at(*map, "color"))))
         return kBadgeHeight;
     const Face &f = flag(col, "bold") ? m_faces.bold : m_faces.text;
-    return std::max(1.0,
-                    lineCount(npt::cellText(row, key), f.font, f.glyph, width, maxLines, exact)) *
-           f.line;
+    return std::max(1.0, lineCount(npt::cellText(row, key), f, width, maxLines, exact)) * f.line;
 }
 
 NativePageTable::RowBox NativePageTable::layWide(int r, int width, bool exact) const
 {
-    const QList<double> widths = columnWidths(m_columns, width, m_actionsSlot);
+    if (m_widthsAt != width) {
+        m_widths = columnWidths(m_columns, width, m_actionsSlot);
+        m_widthsAt = width;
+    }
+    const QList<double> &widths = m_widths;
     const kjson::Object &row = m_rows[r];
     RowBox box;
     double x = 0;
@@ -562,12 +583,12 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
     const kjson::Object *map = kjson::obj(npt::cell(row, key));
     const Qt::Alignment align = npt::alignment(col);
     const int maxLines = flag(col, "wrap") ? 0 : 2;
-    auto drawLines = [&](const QStringList &lines, const QFont &f, const QColor &color, double top,
+    auto drawLines = [&](const QStringList &shown, const QFont &f, const QColor &color, double top,
                          double left, double width) {
         p.setFont(f);
         p.setPen(color);
         const double ls = QFontMetricsF(f).lineSpacing();
-        for (const QString &line : lines) {
+        for (const QString &line : shown) {
             p.drawText(QRectF(left, top, width, ls), int(align | Qt::AlignVCenter), line);
             top += ls;
         }
@@ -595,8 +616,8 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
             left += 28;
             width -= 28;
         }
-        double top = drawLines(wrapped(mainText, main, width, maxLines), main, toneColor,
-                               rect.top(), left, width);
+        double top = drawLines(lines(mainText, main, width, maxLines), main, toneColor, rect.top(),
+                               left, width);
         if (const std::optional<double> progress = kjson::number(kjson::at(*map, "progress"))) {
             const double value = std::clamp(*progress, 0.0, 1.0);
             const QRectF track(rect.left(), top + 3, rect.width(), kProgress);
@@ -612,8 +633,8 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
         for (const kjson::Object &line : kjson::objects(kjson::at(*map, "lines"))) {
             const QString t = tableText(kjson::at(line, "text"));
             if (!t.isEmpty())
-                top = drawLines(wrapped(t, small, rect.width(), maxLines), small, KTheme::kMuted,
-                                top, rect.left(), rect.width());
+                top = drawLines(lines(t, small, rect.width(), maxLines), small, KTheme::kMuted, top,
+                                rect.left(), rect.width());
         }
         return;
     }
@@ -647,7 +668,7 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
     else if (const std::optional<QColor> c = npt::cellColor(row, key))
         color = *c;
     const QFont f = sized(font(), 13, flag(col, "bold") ? QFont::Bold : QFont::Normal);
-    drawLines(wrapped(npt::cellText(row, key), f, rect.width(), maxLines), f, color, rect.top(),
+    drawLines(lines(npt::cellText(row, key), f, rect.width(), maxLines), f, color, rect.top(),
               rect.left(), rect.width());
 }
 
@@ -677,9 +698,10 @@ void NativePageTable::paintEvent(QPaintEvent *event)
     const QIcon more = KIcons::named(QStringLiteral("more_vert"), KTheme::kSlate);
     const bool isWide = wide();
     if (isWide) {
-        p.setPen(QPen(KTheme::kCardBorder, 1));
+        // The rules between rows are filled pixel rows: an antialiased line of the table's
+        // width costs more than the row's text.
         for (const RowBox &box : boxes)
-            p.drawLine(QPointF(0, box.rect.top() + 0.5), QPointF(w, box.rect.top() + 0.5));
+            p.fillRect(QRectF(0, box.rect.top(), w, 1), KTheme::kCardBorder);
     }
     const QFont &label = m_faces.label.font;
     const QFont &value = m_faces.value.font;

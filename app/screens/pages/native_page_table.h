@@ -102,6 +102,12 @@ private:
     [[nodiscard]] RowBox layCard(int r, int width, bool exact) const;
     [[nodiscard]] double cellHeight(const kjson::Object &row, int column, double width,
                                     bool exact) const;
+    /// The lines `text` wraps into at `width` (at most `maxLines`, 0: all), shaped once.
+    [[nodiscard]] const QStringList &lines(const QString &text, const QFont &font, double width,
+                                           int maxLines) const;
+    /// The lines `text` takes at `width`: shaped when `exact`, else guessed from its length.
+    [[nodiscard]] double lineCount(const QString &text, const Face &face, double width,
+                                   int maxLines, bool exact) const;
     /// The geometry at `width`, made with estimates on first use; a few widths are kept.
     Geometry &geometry(int width) const;
     const QList<double> &tops(Geometry &g) const;
@@ -125,6 +131,9 @@ private:
     QList<bool> m_hasActions;
     bool m_actionsSlot = false;
     mutable QHash<int, Geometry> m_geometry;
+    mutable QList<double> m_widths; ///< `columnWidths` at `m_widthsAt`
+    mutable int m_widthsAt = -1;
+    mutable QHash<QString, QStringList> m_lines; ///< `lines` by text, font, width and limit
     Faces m_faces;
     int m_titleColumn = 0;
     int m_badgeColumn = -1;

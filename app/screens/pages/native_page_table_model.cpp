@@ -3,12 +3,16 @@
 #include "ui/theme/theme.h"
 
 #include <QRegularExpression>
+#include <QStringMatcher>
 
 #include <cmath>
 
 namespace npt {
 
 namespace {
+
+/// Between the cell texts of a row's search text.
+constexpr QChar kSearchSeparator(u'\x1f');
 
 QString text(const kjson::Value *value)
 {
@@ -75,7 +79,23 @@ bool hasLink(const kjson::Object &item)
 const kjson::Value *cell(const kjson::Object &row, const QString &key)
 {
     const kjson::Object *cells = kjson::obj(kjson::at(row, "cells"));
-    return cells ? kjson::at(*cells, key.toStdString()) : nullptr;
+    if (!cells)
+        return nullptr;
+    // Column keys are short ASCII names: looked up without an allocation per cell.
+    constexpr qsizetype kShort = 64;
+    if (key.size() <= kShort) {
+        char ascii[kShort];
+        bool plain = true;
+        for (qsizetype i = 0; i < key.size() && plain; ++i) {
+            const char16_t unit = key.at(i).unicode();
+            plain = unit < 0x80;
+            ascii[i] = char(unit);
+        }
+        if (plain)
+            return kjson::at(*cells, std::string_view(ascii, size_t(key.size())));
+    }
+    const QByteArray utf8 = key.toUtf8();
+    return kjson::at(*cells, std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 QString cellText(const kjson::Object &row, const QString &key)
@@ -173,15 +193,51 @@ void mergeSort(QList<kjson::Object> &rows,
         rows = std::move(*from);
 }
 
+QStringList searchTexts(const kjson::Object &table)
+{
+    QStringList keys;
+    for (const kjson::Object &column : kjson::objects(kjson::at(table, "columns")))
+        keys.append(text(kjson::at(column, "key")));
+    QStringList out;
+    const kjson::Array *all = kjson::arr(kjson::at(table, "rows"));
+    if (!all)
+        return out;
+    out.reserve(qsizetype(all->size()));
+    for (const kjson::Value &entry : *all) {
+        QString joined;
+        if (const kjson::Object *row = entry.if_object()) {
+            for (qsizetype k = 0; k < keys.size(); ++k) {
+                if (k)
+                    joined += kSearchSeparator;
+                joined += cellText(*row, keys[k]);
+            }
+        }
+        out.append(joined);
+    }
+    return out;
+}
+
 QList<kjson::Object> rows(qint64 block, const kjson::Object &table, const QString &search,
-                          const std::optional<NativePageSort> &sort)
+                          const std::optional<NativePageSort> &sort, const QStringList *texts)
 {
     const QList<kjson::Object> columns = kjson::objects(kjson::at(table, "columns"));
     const QString needle = search.trimmed();
     QList<kjson::Object> out;
+    const kjson::Array *all = kjson::arr(kjson::at(table, "rows"));
     if (needle.isEmpty()) {
         out = kjson::objects(kjson::at(table, "rows"));
-    } else if (const kjson::Array *all = kjson::arr(kjson::at(table, "rows"))) {
+    } else if (all && texts && texts->size() == qsizetype(all->size()) &&
+               !needle.contains(kSearchSeparator)) {
+        // A needle without the separator matches a joined text only inside one cell text.
+        const QStringMatcher matcher(needle, Qt::CaseInsensitive);
+        qsizetype index = 0;
+        for (const kjson::Value &entry : *all) {
+            const kjson::Object *row = entry.if_object();
+            if (row && matcher.indexIn((*texts)[index]) >= 0)
+                out.append(*row);
+            ++index;
+        }
+    } else if (all) {
         // Only the kept rows are copied: a keystroke over thousands of rows stays cheap.
         QStringList keys;
         for (const kjson::Object &column : columns)

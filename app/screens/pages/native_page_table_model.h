@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -46,11 +47,18 @@ namespace npt {
 void mergeSort(QList<kjson::Object> &rows,
                const std::function<bool(const kjson::Object &, const kjson::Object &)> &before);
 
-/// The rows of a table block after filtering by `search` (trimmed, lower case) and the local
-/// sort when it names `block`.
+/// The search text of every entry of a table block's `rows`, in order: the cell texts of its
+/// columns joined by U+001F (empty for an entry that is not a map). Built once per answer and
+/// kept across keystrokes; `rows` then converts no cell again.
+[[nodiscard]] QStringList searchTexts(const kjson::Object &table);
+
+/// The rows of a table block after filtering by `search` (trimmed; a row stays when one of its
+/// cell texts contains it, case-insensitive) and the local sort when it names `block`.
+/// `texts`, when given, is `searchTexts(table)`: used when it still has one text per entry.
 [[nodiscard]] QList<kjson::Object> rows(qint64 block, const kjson::Object &table,
                                         const QString &search,
-                                        const std::optional<NativePageSort> &sort);
+                                        const std::optional<NativePageSort> &sort,
+                                        const QStringList *texts = nullptr);
 
 /// The server sort of a page: its parameter names, or none when off.
 struct ServerSort {

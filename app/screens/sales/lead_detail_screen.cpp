@@ -6,6 +6,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/sales/lead_kit.h"
+#include "ui/image/image.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/content_scroll.h"
@@ -243,6 +244,34 @@ QPushButton *textButton(const QString &icon, const QString &text, const QColor &
     button->setIconSize(QSize(15, 15));
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+/// A 96 × 96 picture of an attachment, cropped to fill with rounded corners on a pale ground,
+/// the broken-image square standing in when it cannot be loaded; tapping it opens `url` in the
+/// browser. The session's bearer goes only to the workspace's own origin.
+QWidget *thumbnail(const QString &url, const QString &name)
+{
+    constexpr int kSide = 96;
+    KImage::Options options;
+    options.url = url;
+    options.width = kSide;
+    options.height = kSide;
+    options.fit = KImage::Fit::Cover;
+    options.radius = 8;
+    options.background = KTone::kSlate100;
+    options.semanticLabel = name;
+    for (const auto &[header, value] : KConfig::credentialHeaders(QUrl(url)))
+        options.headers.append({QString::fromLatin1(header), QString::fromLatin1(value)});
+    options.fallback =
+        new KIconView(KIcons::named(QStringLiteral("broken_image"), kMuted), 32, kMuted);
+    auto *image = new KImage(std::move(options));
+    image->setFixedSize(kSide, kSide);
+    auto *tile = new KTapArea(image);
+    tile->setFixedSize(kSide, kSide);
+    tile->setCursor(Qt::PointingHandCursor);
+    tile->setAccessibleName(name);
+    QObject::connect(tile, &QAbstractButton::clicked, tile, [url] { kOpenWeb(url); });
+    return tile;
 }
 
 QColor taskTone(const QString &status)
@@ -592,12 +621,19 @@ QWidget *LeadDetailScreen::files(const QList<kjson::Object> &list, const QString
         const QString mime = leaddetail::textOf(file, "mime");
         const QString url = leaddetail::textOf(file, "url");
         const bool trusted = kIsTrustedWebUrl(url);
+        const QString objectName = name + QLatin1Char('_') + QString::number(index++);
+        if (trusted && mime.startsWith(QStringLiteral("image/"))) {
+            QWidget *tile = leaddetail::thumbnail(url, leaddetail::textOf(file, "name"));
+            tile->setObjectName(objectName);
+            tile->show();
+            flow->addWidget(tile);
+            continue;
+        }
         QPushButton *chip = leaddetail::textButton(
             mime.contains(QStringLiteral("pdf")) ? QStringLiteral("picture_as_pdf")
-            : mime.startsWith(QStringLiteral("image/")) && trusted ? QStringLiteral("image")
-                                                                   : QStringLiteral("attach_file"),
+                                                 : QStringLiteral("attach_file"),
             leaddetail::textOf(file, "name"), leaddetail::kMuted);
-        chip->setObjectName(name + QLatin1Char('_') + QString::number(index++));
+        chip->setObjectName(objectName);
         chip->setMaximumWidth(260);
         chip->setEnabled(trusted);
         if (trusted)

@@ -9,7 +9,7 @@
 #include "core/session.h"
 #include "desktop/save_bytes.h"
 #include "l10n/s.h"
-#include "screens/stock/record_assistant_panel.h"
+#include "screens/common/common.h"
 #include "screens/stock/stock_list.h"
 #include "screens/stock/stocktake_chart.h"
 #include "ui/kit/cards.h"

@@ -1,12 +1,12 @@
 #include "ui/blocks/monthly_forecast_editor.h"
 
 #include "core/detach.h"
-#include "core/timers.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/sleep_for.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -427,8 +427,12 @@ QCoro::Task<void> MonthlyForecastEditor::edit(kjson::Object item, bool brand, bo
         });
     }
     const std::optional<QVariant> closed = co_await std::move(shown);
+    // Dismissed, or gone with its window (the editor too, then): nothing to release or save, and
+    // nothing left to wait for.
+    if (!guard || !closed || !*result)
+        co_return;
     // The dialog's fields are released a moment after it closed, before anything is saved.
-    QCoro::Task<void> waiting = KTimers::sleep(monthly_forecast::kReleaseDelay);
+    QCoro::Task<void> waiting = kSleepFor(this, monthly_forecast::kReleaseDelay);
     co_await std::move(waiting);
     if (!guard || !closed || !*result || !m_onSave)
         co_return;

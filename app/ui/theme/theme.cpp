@@ -234,6 +234,10 @@ QString KTheme::styleSheet(double factor)
                .arg(hex(kPrimary), n(kSpaceXs), n(kSpaceS));
     css += QStringLiteral("QPushButton[kind=\"text\"]:hover { background: %1; }\n")
                .arg(hex(kNavIndicator));
+    // A disabled text button reads as text, not as a link.
+    css += QStringLiteral("QPushButton[kind=\"text\"]:disabled { background: transparent; "
+                          "color: %1; }\n")
+               .arg(hex(kMuted));
     css += QStringLiteral("QPushButton[kind=\"danger\"] { background: %1; }\n").arg(hex(kError));
 
     // Input fields: filled white, outline of radius 11, focused primary 2 px.
