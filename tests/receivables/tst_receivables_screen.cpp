@@ -309,7 +309,7 @@ private Q_SLOTS:
         for (const QString &key : five)
             screen->toggleKey(key);
         QCOMPARE(text(QStringLiteral("receivables-selected")), QStringLiteral("5 selecionado(s)"));
-        const int loads = screen->loadSeq();
+        const int loads = screen->loadCycle().seq();
         click(QStringLiteral("receivables-bulk-settle"));
         QVERIFY(dialog());
         click(QStringLiteral("confirm-finance-action"));
@@ -317,7 +317,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !dialog(); }));
         QVERIFY(!snacks.texts.isEmpty());
         QVERIFY(snacks.texts.last().startsWith(QStringLiteral("3 de 5 lançamentos baixados")));
-        QVERIFY(kWaitFor([&] { return screen->loadSeq() > loads && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return screen->loadCycle().seq() > loads && !screen->isLoading(); }));
         kDrainEvents();
         QVERIFY(screen->selection().isEmpty());
         int settled = 0;
