@@ -19,6 +19,21 @@ bool kIsHttpsOn(const QUrl &url, const QUrl &base)
            KHostRules::sameOrigin(url, base);
 }
 
+std::optional<QUrl> kBrowserEntry(const kjson::Object &answer, const QUrl &base)
+{
+    const kjson::Value *sent = kjson::at(answer, "url");
+    if (sent == nullptr || !sent->is_string())
+        return std::nullopt;
+    const QUrl enter(kjson::trimmed(sent), QUrl::StrictMode);
+    static const QRegularExpression kEnterPath(
+        QStringLiteral("/api/mobile/v1/browser_enter(\\.php)?$"));
+    const QString t = QUrlQuery(enter).queryItemValue(QStringLiteral("t"));
+    if (!kIsHttpsOn(enter, base) || !enter.userInfo().isEmpty() ||
+        !kEnterPath.match(enter.path()).hasMatch() || t.isEmpty())
+        return std::nullopt;
+    return enter;
+}
+
 QCoro::Task<bool> kOpenBrowserSignedIn(QUrl target, QUrl base)
 {
     if (!kIsHttpsOn(target, base))
@@ -33,21 +48,12 @@ QCoro::Task<bool> kOpenBrowserSignedIn(QUrl target, QUrl base)
             KConfig::baseUrl() + QStringLiteral("/api/mobile/v1/browser_ticket.php");
         QCoro::Task<kjson::Object> pending = KApi::instance().postMultipart(url, std::move(form));
         const kjson::Object ticket = co_await std::move(pending);
-        const kjson::Value *sent = kjson::at(ticket, "url");
-        if (sent == nullptr || !sent->is_string()) {
-            qCInfo(lcBrowserTicket) << "browser ticket refused: no address";
-            co_return false;
-        }
-        const QUrl enter(kjson::trimmed(sent), QUrl::StrictMode);
-        static const QRegularExpression kEnterPath(
-            QStringLiteral("/api/mobile/v1/browser_enter(\\.php)?$"));
-        const QString t = QUrlQuery(enter).queryItemValue(QStringLiteral("t"));
-        if (!kIsHttpsOn(enter, base) || !enter.userInfo().isEmpty() ||
-            !kEnterPath.match(enter.path()).hasMatch() || t.isEmpty()) {
+        const std::optional<QUrl> enter = kBrowserEntry(ticket, base);
+        if (!enter) {
             qCInfo(lcBrowserTicket) << "browser ticket refused: address off the workspace";
             co_return false;
         }
-        if (!QDesktopServices::openUrl(enter)) {
+        if (!QDesktopServices::openUrl(*enter)) {
             qCInfo(lcBrowserTicket) << "browser ticket not opened: the browser refused";
             co_return false;
         }

@@ -85,12 +85,6 @@ void addStockAndWork(KAreaRegistry &r)
 
 void addSalesAndRecords(KAreaRegistry &r)
 {
-    r.addScreenRoute("my_purchases", [](const KRouteRequest &q) {
-        const KRouteInput in = q.input();
-        kjson::Object values = kRouteValues("tab=t:tab", in);
-        values["record"] = q.params.id >= 1 ? q.params.id : in.number("id");
-        return KRouteScreen::push(pendingScreen("MyPurchasesScreen", values));
-    });
     r.addScreenRoute("rudazo", [](const KRouteRequest &q) {
         return KRouteScreen::push(
             q.params.id < 1

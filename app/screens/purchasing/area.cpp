@@ -6,9 +6,11 @@
 #include "nav/area_registry.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
+#include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/purchasing/model/purchases_model.h"
+#include "screens/purchasing/my_purchases_screen.h"
 #include "screens/purchasing/purchase_detail_screen.h"
 #include "screens/purchasing/purchases_screen.h"
 
@@ -53,7 +55,21 @@ void area::purchasing::registerArea(KAreaRegistry &registry)
                            return new PurchaseDetailScreen(kjson::object(values, "purchase"),
                                                            kjson::object(values, "labels"));
                        });
+    registry.addScreen("MyPurchasesScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new MyPurchasesScreen(kjson::integer(values, "record"),
+                                                        kjson::str(values, "tab"));
+                       });
     registry.addHabitPage(QStringLiteral("PurchasesScreen"), QStringLiteral("purchases"));
+    registry.addHabitPage(QStringLiteral("MyPurchasesScreen"), QStringLiteral("purchases"));
+    // my_purchases: the request to open (the id, else the argument "id") and the tab.
+    registry.addScreenRoute("my_purchases", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        kjson::Object values = kRouteValues("tab=t:tab", in);
+        values["record"] = q.params.id >= 1 ? q.params.id : in.number("id");
+        return KRouteScreen::push(
+            KScreenRegistry::make(QStringLiteral("MyPurchasesScreen"), values));
+    });
     registry.addRouteRow("purchases", "PurchasesScreen", "tab=t:tab");
     registry.addModuleRow("purchases", "PurchasesScreen", "tab=c:");
     // The web application's purchasing board, with its tab.
@@ -75,6 +91,14 @@ void area::purchasing::registerArea(KAreaRegistry &registry)
         if (p.size() > 1)
             args["tab"] = kjson::jstr(p[1]);
         return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    // my_purchases[:<tab>[:<request id>]]
+    registry.addQaEntry("my_purchases", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        if (p.size() > 1)
+            args["tab"] = kjson::jstr(p[1]);
+        const qint64 id = p.size() > 2 ? p[2].toLongLong() : 0;
+        return KQaOpen::route(p[0], id, std::move(args));
     });
     // purchase:<tab>:<index on its first page>
     registry.addQaEntry("purchase", [](const QStringList &p) -> std::optional<KQaOpen> {

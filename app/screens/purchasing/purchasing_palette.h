@@ -31,6 +31,10 @@ inline constexpr QColor kLocked = KTone::kAmber600;
 inline constexpr QColor kError = KTone::kRed600;
 inline constexpr QColor kFailureSnack = KTone::kRed700;
 
+// My purchases: a stage without a readable colour, a row without a photo.
+inline constexpr QColor kStageFallback = KTone::kSlate600;
+inline constexpr QColor kNoPhoto = KTone::kSlate500;
+
 // Picture tiles: the ground and the placeholder icons.
 inline constexpr QColor kTileGround = KTone::kSlate100;
 inline constexpr QColor kTileIcon{0xC8, 0xCD, 0xD8};

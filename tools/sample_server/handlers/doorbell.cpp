@@ -92,11 +92,20 @@ const KSampleRoute kBrowserTicket(
     "POST", "/api/mobile/v1/browser_ticket.php",
     [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {
         const QString to = kSampleFormField(exchange->request(), QStringLiteral("to"));
-        if (!to.startsWith(QLatin1Char('/'))) {
+        // A path of the workspace, absolute or relative to its root.
+        if (to.isEmpty() || to.contains(QStringLiteral("://")) || to.startsWith(u"//")) {
             kSampleJson(exchange, 400, R"({"error":"bad_target"})");
             return;
         }
         const QByteArray ticket = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        // Request 13 of my purchases answers an address off the workspace (the client refuses it).
+        if (to.contains(u"my_purchases.php") &&
+            (to.contains(u"open=13") || to.contains(u"repeat=13"))) {
+            kSampleJson(exchange, 200,
+                        "{\"url\":\"https://elsewhere.example/api/mobile/v1/browser_enter.php?t=" +
+                            ticket + "\"}");
+            return;
+        }
         kSampleJson(exchange, 200,
                     "{\"url\":\"https://" + exchange->request().host().toUtf8() +
                         "/api/mobile/v1/browser_enter.php?t=" + ticket + "\"}");
