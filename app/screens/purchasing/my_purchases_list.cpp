@@ -240,23 +240,17 @@ int MyPurchaseListView::repeatRowAt(const QPoint &pos) const
 
 void MyPurchaseListView::mousePressEvent(QMouseEvent *event)
 {
-    m_repeatPress =
-        event->button() == Qt::LeftButton ? repeatRowAt(event->position().toPoint()) : -1;
-    if (m_repeatPress >= 0)
-        return event->accept();
-    QListView::mousePressEvent(event);
+    if (!m_repeatPress.press(event, repeatRowAt(event->position().toPoint())))
+        QListView::mousePressEvent(event);
 }
 
 void MyPurchaseListView::mouseReleaseEvent(QMouseEvent *event)
 {
-    const int pressed = std::exchange(m_repeatPress, -1);
-    if (pressed >= 0) {
-        event->accept();
-        if (m_repeatEnabled && repeatRowAt(event->position().toPoint()) == pressed)
-            emit repeatPressed(pressed);
-        return;
-    }
-    QListView::mouseReleaseEvent(event);
+    int released = -1;
+    if (!m_repeatPress.release(event, repeatRowAt(event->position().toPoint()), released))
+        return QListView::mouseReleaseEvent(event);
+    if (m_repeatEnabled && released >= 0)
+        emit repeatPressed(released);
 }
 
 void MyPurchaseListView::keyPressEvent(QKeyEvent *event)

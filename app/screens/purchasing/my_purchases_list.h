@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/purchasing/model/my_purchases_model.h"
+#include "ui/kit/row_button_press.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -92,5 +93,5 @@ private:
     bool m_repeat = false;
     bool m_repeatEnabled = true;
     QString m_repeatTip;
-    int m_repeatPress = -1;
+    KRowButtonPress m_repeatPress;
 };

@@ -590,23 +590,17 @@ int PurchaseCardView::buttonRowAt(const QPoint &pos) const
 
 void PurchaseCardView::mousePressEvent(QMouseEvent *event)
 {
-    m_buttonPress =
-        event->button() == Qt::LeftButton ? buttonRowAt(event->position().toPoint()) : -1;
-    if (m_buttonPress >= 0)
-        return event->accept();
-    QListView::mousePressEvent(event);
+    if (!m_buttonPress.press(event, buttonRowAt(event->position().toPoint())))
+        QListView::mousePressEvent(event);
 }
 
 void PurchaseCardView::mouseReleaseEvent(QMouseEvent *event)
 {
-    const int pressed = std::exchange(m_buttonPress, -1);
-    if (pressed >= 0) {
-        event->accept();
-        if (buttonRowAt(event->position().toPoint()) == pressed)
-            emit sentOrderPressed(m_model->entry(pressed).purchase);
-        return;
-    }
-    QListView::mouseReleaseEvent(event);
+    int released = -1;
+    if (!m_buttonPress.release(event, buttonRowAt(event->position().toPoint()), released))
+        return QListView::mouseReleaseEvent(event);
+    if (released >= 0)
+        emit sentOrderPressed(m_model->entry(released).purchase);
 }
 
 void PurchaseCardView::mouseMoveEvent(QMouseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "screens/purchasing/model/purchases_model.h"
 #include "ui/kit/chips.h"
+#include "ui/kit/row_button_press.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -131,5 +132,5 @@ private:
     PurchaseCardModel *m_model;
     KRecordPictures *m_pictures;
     int m_buttonHover = -1;
-    int m_buttonPress = -1;
+    KRowButtonPress m_buttonPress;
 };

@@ -454,23 +454,17 @@ int KRecordListView::trailingRowAt(const QPoint &pos) const
 
 void KRecordListView::mousePressEvent(QMouseEvent *event)
 {
-    m_trailingPress =
-        event->button() == Qt::LeftButton ? trailingRowAt(event->position().toPoint()) : -1;
-    if (m_trailingPress >= 0)
-        return event->accept();
-    QListView::mousePressEvent(event);
+    if (!m_trailingPress.press(event, trailingRowAt(event->position().toPoint())))
+        QListView::mousePressEvent(event);
 }
 
 void KRecordListView::mouseReleaseEvent(QMouseEvent *event)
 {
-    const int pressed = std::exchange(m_trailingPress, -1);
-    if (pressed >= 0) {
-        event->accept();
-        if (trailingRowAt(event->position().toPoint()) == pressed)
-            emit trailingPressed(m_model->row(pressed).key);
-        return;
-    }
-    QListView::mouseReleaseEvent(event);
+    int released = -1;
+    if (!m_trailingPress.release(event, trailingRowAt(event->position().toPoint()), released))
+        return QListView::mouseReleaseEvent(event);
+    if (released >= 0)
+        emit trailingPressed(m_model->row(released).key);
 }
 
 void KRecordListView::mouseMoveEvent(QMouseEvent *event)

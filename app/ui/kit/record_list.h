@@ -2,6 +2,7 @@
 
 #include "ui/kit/painted_rows_accessible.h"
 #include "ui/kit/record_row.h"
+#include "ui/kit/row_button_press.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -144,5 +145,5 @@ private:
     KRecordListModel *m_model;
     KRecordPictures *m_pictures;
     int m_trailingHover = -1;
-    int m_trailingPress = -1;
+    KRowButtonPress m_trailingPress;
 };
