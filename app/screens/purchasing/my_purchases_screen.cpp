@@ -36,7 +36,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -273,11 +272,8 @@ MyPurchasesScreen::MyPurchasesScreen(qint64 openId, const QString &tab, QWidget 
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(12, 12, 12, 24);
     m_column->setSpacing(10);
-    m_progress = new QProgressBar;
+    m_progress = KLoading::bar(nullptr, 2);
     m_progress->setObjectName(QStringLiteral("my-purchases-progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(2);
     m_progress->hide();
     m_column->addWidget(m_progress);
     m_list = new MyPurchaseListView;

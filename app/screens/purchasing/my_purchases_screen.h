@@ -12,7 +12,7 @@ class KAppBar;
 class KSearchField;
 class KTimer;
 class MyPurchaseListView;
-class QProgressBar;
+class KLoading;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -84,7 +84,7 @@ private:
     QWidget *m_busy;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_column = nullptr;
-    QProgressBar *m_progress = nullptr;
+    KLoading *m_progress = nullptr;
     MyPurchaseListView *m_list = nullptr;
     QPointer<QWidget> m_top;
     QPointer<QWidget> m_empty;
