@@ -5,7 +5,6 @@
 #include "bench_support.h"
 
 #include "screen_test_env.h"
-#include "settle.h"
 
 #include "screens/charts/chart_period.h"
 #include "screens/charts/finance_chart.h"

@@ -1,4 +1,4 @@
-// The stock list at scale: 1,000 loaded items in the wide table and in the record rows, each
+// The stock list at scale: 5,000 loaded items in the wide table and in the record rows, each
 // shown at its full height inside a scrolling page as the stock screen shows them. Scrolling
 // repaints a page per step while thumbnails keep arriving (ten new pictures per step, the rest
 // still on their way); the goal is a 95th percentile under 16 ms. Appending a page of 25 items
@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kItems = 1000;
+constexpr int kItems = 5000;
 
 kjson::Object labels()
 {
@@ -167,6 +167,8 @@ void BM_StockAppend25(benchmark::State &state)
     auto *host = new QWidget;
     auto *column = new QVBoxLayout(host);
     auto *rows = new KRecordListView;
+    // As the stock screen has it: the page scrolls, the list shows every row.
+    rows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *table = new KStockTable;
     column->addWidget(table);
     column->addWidget(rows);

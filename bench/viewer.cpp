@@ -1,8 +1,9 @@
-// The document viewer with large files. PDF: a 40-page document's bytes go to the local PDF
+// The document viewer with large files. PDF: a 20-page document's bytes go to the local PDF
 // view; "first_page_ms" is the time until its first page shows (goal 400 ms), "max_stall_ms"
 // the longest the UI thread went without handling a 5 ms timer while the other pages were
-// rasterised (goal 50 ms). Text: a 2,000,000-character file opens in the text view (goal
-// 300 ms), then "frame_ms" is one page of scrolling painted (goal 16 ms). Run with `make bench`.
+// rasterised (goal 50 ms); the same for a 40-page document. Text: a 2,000,000-character file opens
+// in the text view (goal 300 ms), then "frame_ms" is one page of scrolling painted (goal 16 ms).
+// Run with `make bench`.
 #include "bench_support.h"
 
 #include "shell/services.h"
@@ -44,9 +45,9 @@ QByteArray drawingPdf(int pages)
     return bytes;
 }
 
-void BM_PdfFirstPage(benchmark::State &state)
+void pdfFirstPage(benchmark::State &state, int pages)
 {
-    const QByteArray pdf = drawingPdf(40);
+    const QByteArray pdf = drawingPdf(pages);
     double firstMs = 0;
     double stallMs = 0;
     for (auto _ : state) {
@@ -74,7 +75,18 @@ void BM_PdfFirstPage(benchmark::State &state)
     state.counters["first_page_ms"] = firstMs;
     state.counters["max_stall_ms"] = stallMs;
 }
+
+void BM_PdfFirstPage(benchmark::State &state)
+{
+    pdfFirstPage(state, 20);
+}
 BENCHMARK(BM_PdfFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PdfFirstPage40(benchmark::State &state)
+{
+    pdfFirstPage(state, 40);
+}
+BENCHMARK(BM_PdfFirstPage40)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TextOpenAndScroll(benchmark::State &state)
 {

@@ -12,6 +12,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -585,7 +586,7 @@ QWidget *ewAdminSection(const kjson::Object &section, bool wide)
         auto *labelRow = new QWidget;
         auto *row = new QHBoxLayout(labelRow);
         row->setContentsMargins(0, 4, 0, 0);
-        row->setSpacing(8);
+        row->setSpacing(KTheme::kSpaceS);
         auto *dash = new QWidget;
         dash->setFixedSize(16, 3);
         dash->setAttribute(Qt::WA_StyledBackground);

@@ -15,6 +15,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QBoxLayout>
 #include <QBuffer>
@@ -287,7 +288,7 @@ void DadiCutLabelsDialog::build()
     body->setObjectName(QStringLiteral("dadi-cut-labels-content"));
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(22, 18, 22, 12);
-    bodyColumn->setSpacing(16);
+    bodyColumn->setSpacing(KTheme::kSpaceL);
     m_columns = new QBoxLayout(QBoxLayout::LeftToRight);
     bodyColumn->addLayout(m_columns);
 
@@ -309,7 +310,7 @@ void DadiCutLabelsDialog::build()
     previewHead->addWidget(perPiece, 0, Qt::AlignRight | Qt::AlignVCenter);
     previewColumn->addLayout(previewHead);
     auto *langRow = new QHBoxLayout;
-    langRow->setSpacing(8);
+    langRow->setSpacing(KTheme::kSpaceS);
     auto *langIcon = new QLabel;
     langIcon->setPixmap(
         KIcons::pixmap(QStringLiteral("translate"), 20, kCutGrey, devicePixelRatioF()));
@@ -388,7 +389,7 @@ void DadiCutLabelsDialog::build()
     m_statusBox->setAttribute(Qt::WA_StyledBackground);
     auto *statusRow = new QHBoxLayout(m_statusBox);
     statusRow->setContentsMargins(16, 12, 16, 12);
-    statusRow->setSpacing(12);
+    statusRow->setSpacing(KTheme::kSpaceM);
     m_statusIcon = new QLabel;
     statusRow->addWidget(m_statusIcon, 0, Qt::AlignTop);
     m_statusRing = new KLoading(22, kCutBand);

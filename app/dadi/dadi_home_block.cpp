@@ -12,6 +12,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -95,7 +96,7 @@ void DadiHomeBlock::show(kjson::Object page)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
-    head->setSpacing(8);
+    head->setSpacing(KTheme::kSpaceS);
     head->addWidget(new KFaIcon(QStringLiteral("fas fa-bolt"), 15, KRole::kAttention));
     auto *title = new QLabel(QStringLiteral("Dadi · ") + kjson::str(*m_page, "me_label"));
     title->setTextFormat(Qt::PlainText);

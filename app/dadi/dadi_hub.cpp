@@ -16,6 +16,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "ui/timers/screen_periodic.h"
 
 #include <QGraphicsOpacityEffect>
@@ -134,7 +135,7 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     m_body = new QWidget;
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(14, 12, 14, 12);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     m_title = ewLabel(QString(), KRole::kText, 16, 800);
     m_title->setObjectName(QStringLiteral("dadi_notice_title"));
     column->addWidget(m_title);
@@ -143,7 +144,7 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(m_text);
     auto *metaRow = new QHBoxLayout;
-    metaRow->setSpacing(8);
+    metaRow->setSpacing(KTheme::kSpaceS);
     m_avatar = new QWidget;
     m_avatar->setFixedSize(22, 22);
     auto *avatarLayout = new QVBoxLayout(m_avatar);
@@ -257,7 +258,7 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(new KFaIcon(QStringLiteral("fas fa-clipboard-check"), 18, KTone::kTeal700));
@@ -372,7 +373,7 @@ void EwHome::build()
     const QString intro = kjson::str(m_hub, "areas_intro");
     if (!intro.isEmpty())
         inner->addWidget(ewLabel(intro, KRole::kTextSecondary, 14, 400));
-    inner->addSpacing(12);
+    inner->addSpacing(KTheme::kSpaceM);
     QList<QWidget *> cards;
     QPointer<EwHome> self(this);
     for (const kjson::Object &area : kjson::objects(m_hub, "areas")) {
@@ -613,7 +614,7 @@ void EwArea::build()
                         self->selectShelf(i);
                 }));
             else
-                inner->addSpacing(4);
+                inner->addSpacing(KTheme::kSpaceXs);
             const qint64 tone = kjson::integer(sections.first(), "tone");
             inner->addWidget(
                 ewPanel(dadiToneColor(tone),

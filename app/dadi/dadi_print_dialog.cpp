@@ -71,7 +71,7 @@ QWidget *printOptionRow(const QString &label, QComboBox *box, const QString &nam
     row->setObjectName(name);
     auto *column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     column->addWidget(printLabel(label, 13, QFont::DemiBold, name + QStringLiteral("-label")));
     box->setMinimumHeight(40);
     column->addWidget(box);
@@ -206,7 +206,7 @@ QCoro::Task<void> DadiLabelThumbs::draw(QByteArray pdf)
         card->setGraphicsEffect(shadow);
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(6, 6, 6, 6);
-        inner->setSpacing(4);
+        inner->setSpacing(KTheme::kSpaceXs);
         auto *picture = new QLabel;
         const QImage fitted =
             pages[i].scaled(QSize(120, 160), Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -304,7 +304,7 @@ void DadiPrintDialog::build()
     auto *head = new QWidget;
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(20, 16, 12, 14);
-    headRow->setSpacing(12);
+    headRow->setSpacing(KTheme::kSpaceM);
     auto *icon = new QLabel;
     icon->setPixmap(KIcons::pixmap(QStringLiteral("print"), 26, kPrintBlue, devicePixelRatioF()));
     headRow->addWidget(icon, 0, Qt::AlignTop);

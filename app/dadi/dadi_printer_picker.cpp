@@ -241,7 +241,7 @@ public:
         setObjectName(QStringLiteral("dadi-printer-tile"));
         setProperty("printerKey", m_key);
         auto *row = new QHBoxLayout(this);
-        row->setSpacing(12);
+        row->setSpacing(KTheme::kSpaceM);
         m_radio = new QLabel;
         m_radio->setObjectName(QStringLiteral("dadi-printer-radio"));
         row->addWidget(m_radio, 0, Qt::AlignVCenter);
@@ -399,7 +399,7 @@ DadiPrinterPicker::DadiPrinterPicker(Options options, QWidget *parent)
     column->setSpacing(10);
 
     auto *head = new QHBoxLayout;
-    head->setSpacing(8);
+    head->setSpacing(KTheme::kSpaceS);
     m_heading = pickerLabel(dadiPrinterText(QStringLiteral("printer")), 17, QFont::Black,
                             kPickerInk, QStringLiteral("dadi-printer-heading"));
     head->addWidget(m_heading);
@@ -426,7 +426,7 @@ DadiPrinterPicker::DadiPrinterPicker(Options options, QWidget *parent)
     m_tiles = new QWidget;
     m_tileColumn = new QVBoxLayout(m_tiles);
     m_tileColumn->setContentsMargins(0, 0, 0, 0);
-    m_tileColumn->setSpacing(8);
+    m_tileColumn->setSpacing(KTheme::kSpaceS);
     column->addWidget(m_tiles);
 
     m_none = pickerLabel(dadiPrinterText(QStringLiteral("none")), 14, QFont::Bold, kPickerAmber,
@@ -447,7 +447,7 @@ DadiPrinterPicker::DadiPrinterPicker(Options options, QWidget *parent)
     m_otherTiles = new QWidget;
     m_otherColumn = new QVBoxLayout(m_otherTiles);
     m_otherColumn->setContentsMargins(0, 0, 0, 0);
-    m_otherColumn->setSpacing(8);
+    m_otherColumn->setSpacing(KTheme::kSpaceS);
     column->addWidget(m_otherTiles);
     redraw();
 }
@@ -836,3 +836,4 @@ void DadiPrinterPicker::redraw()
 
 #include "dadi_printer_picker.moc"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"

@@ -16,6 +16,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -534,9 +535,9 @@ void DadiStockCreateDialog::buildForm()
     m_categoryRow = new QWidget(m_form);
     auto *categoryLine = new QHBoxLayout(m_categoryRow);
     categoryLine->setContentsMargins(0, 0, 0, 0);
-    categoryLine->setSpacing(12);
+    categoryLine->setSpacing(KTheme::kSpaceM);
     auto *categoryCell = new QVBoxLayout;
-    categoryCell->setSpacing(4);
+    categoryCell->setSpacing(KTheme::kSpaceXs);
     QLabel *categoryCaption = nullptr;
     m_categoryBox = stockCreateCombo(QStringLiteral("dadi-stock-create-category"), &categoryCaption,
                                      m_categoryRow, categoryCell);
@@ -551,7 +552,7 @@ void DadiStockCreateDialog::buildForm()
     });
     categoryLine->addLayout(categoryCell, 1);
     auto *subcategoryCell = new QVBoxLayout;
-    subcategoryCell->setSpacing(4);
+    subcategoryCell->setSpacing(KTheme::kSpaceXs);
     QLabel *subcategoryCaption = nullptr;
     m_subcategoryBox = stockCreateCombo(QStringLiteral("subcategory--"), &subcategoryCaption,
                                         m_categoryRow, subcategoryCell);
@@ -584,9 +585,9 @@ void DadiStockCreateDialog::buildForm()
     m_dimBlock = new QWidget(m_form);
     auto *dimColumn = new QVBoxLayout(m_dimBlock);
     dimColumn->setContentsMargins(0, 0, 0, 0);
-    dimColumn->setSpacing(8);
+    dimColumn->setSpacing(KTheme::kSpaceS);
     auto *dimHead = new QHBoxLayout;
-    dimHead->setSpacing(8);
+    dimHead->setSpacing(KTheme::kSpaceS);
     m_dimHeading = dadiDeviceLabel(QString(), 15, QFont::Bold, kStockCreateInk, m_dimBlock);
     m_dimHeading->setObjectName(QStringLiteral("dadi-stock-create-dimensions"));
     m_dimHeading->setWordWrap(false);

@@ -10,6 +10,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -49,7 +50,7 @@ void DadiStockCreateDialog::buildCatalog(QVBoxLayout *column)
     m_catalogBlock->setObjectName(QStringLiteral("dadi-stock-catalog"));
     auto *block = new QVBoxLayout(m_catalogBlock);
     block->setContentsMargins(0, 0, 0, 0);
-    block->setSpacing(8);
+    block->setSpacing(KTheme::kSpaceS);
     m_catalogNote =
         dadiDeviceLabel(QString(), 13, QFont::DemiBold, KRole::kSuccessDeep, m_catalogBlock);
     m_catalogNote->setObjectName(QStringLiteral("dadi-stock-catalog-applied"));
@@ -71,7 +72,7 @@ void DadiStockCreateDialog::buildCatalog(QVBoxLayout *column)
                        ";border-radius:10px;background:" KCSS_SURFACE_SUBTLE ";}"));
     auto *sizes = new QVBoxLayout(m_catalogSizesBox);
     sizes->setContentsMargins(12, 10, 12, 10);
-    sizes->setSpacing(8);
+    sizes->setSpacing(KTheme::kSpaceS);
     m_catalogSizesHeading =
         dadiDeviceLabel(QString(), 14, QFont::Bold, KRole::kText, m_catalogSizesBox);
     sizes->addWidget(m_catalogSizesHeading);

@@ -11,6 +11,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,7 +134,7 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
     ask->setObjectName(QStringLiteral("dadi-stock-existing-confirm"));
     auto *column = new QVBoxLayout(ask);
     column->setContentsMargins(22, 20, 22, 16);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(

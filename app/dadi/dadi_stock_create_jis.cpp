@@ -11,7 +11,9 @@
 #include "dadi/widgets/stock_existing_panel.h"
 #include "dadi/widgets/stock_jis_picker.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/sections.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -221,14 +223,11 @@ void DadiStockCreateDialog::rebuildJisChosen()
     }
 
     // The chosen size.
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("dadi-stock-jis-chosen"));
-    card->setStyleSheet(QStringLiteral("#dadi-stock-jis-chosen{background:" KCSS_SUCCESS_SOFT
-                                       ";border:1px solid " KCSS_GREEN_300 ";"
-                                       "border-radius:14px;}"));
+    QFrame *card = kFramedBox(QStringLiteral("dadi-stock-jis-chosen"), KRole::kSuccessSoft,
+                              KTone::kGreen300, 14);
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(14, 12, 14, 12);
-    cardRow->setSpacing(12);
+    cardRow->setSpacing(KTheme::kSpaceM);
     cardRow->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 56), 0,
                        Qt::AlignTop);
     auto *lines = new QVBoxLayout;
@@ -437,7 +436,7 @@ void DadiStockCreateDialog::rebuildJisChosen()
                     [source](const QString &text) { source->setText(text); });
             cells.append(field);
         }
-        column->addSpacing(12);
+        column->addSpacing(KTheme::kSpaceM);
         column->addWidget(new DadiStockDimGrid(cells));
     }
 
@@ -478,7 +477,7 @@ void DadiStockCreateDialog::rebuildJisChosen()
     qtyRow->addWidget(unit);
     qtyRow->addStretch(1);
     column->addLayout(qtyRow);
-    column->addSpacing(12);
+    column->addSpacing(KTheme::kSpaceM);
     m_jisChosen->show();
 }
 

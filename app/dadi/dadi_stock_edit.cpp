@@ -12,6 +12,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -202,7 +203,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     formColumn->setContentsMargins(0, 0, 0, 0);
     formColumn->setSpacing(6);
     auto *editorRow = new QHBoxLayout;
-    editorRow->setSpacing(8);
+    editorRow->setSpacing(KTheme::kSpaceS);
     editorRow->addWidget(new KFaIcon(QStringLiteral("fa-user"), 14, kStockEditHint, form));
     m_editor = dadiDeviceLabel(QString(), 14, QFont::Bold, KTone::kSlate800, form);
     m_editor->setObjectName(QStringLiteral("dadi-stock-edit-editor"));
@@ -254,7 +255,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
         auto *cell = new QWidget(m_dimensions);
         auto *cellColumn = new QVBoxLayout(cell);
         cellColumn->setContentsMargins(0, 0, 0, 0);
-        cellColumn->setSpacing(4);
+        cellColumn->setSpacing(KTheme::kSpaceXs);
         auto *edit = new QLineEdit(cell);
         edit->setPlaceholderText(caption(key));
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

@@ -10,6 +10,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -189,7 +190,7 @@ DadiStockField::DadiStockField(const QString &label, Check check, QWidget *paren
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     m_edit = new QLineEdit(this);
     m_edit->setMinimumHeight(44);
     m_edit->setStyleSheet(QStringLiteral(
@@ -515,7 +516,7 @@ DadiStockFlowFrame::LoadingBody DadiStockFlowFrame::setLoadingBody(const DadiS &
     parts.failed->setObjectName(objectName() + QStringLiteral("-failed"));
     auto *failedColumn = new QVBoxLayout(parts.failed);
     failedColumn->setContentsMargins(0, 12, 0, 12);
-    failedColumn->setSpacing(12);
+    failedColumn->setSpacing(KTheme::kSpaceM);
     failedColumn->addWidget(
         dadiDeviceLabel(texts.loadError(), 15, QFont::DemiBold, red, parts.failed), 0,
         Qt::AlignHCenter);

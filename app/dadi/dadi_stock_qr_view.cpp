@@ -12,7 +12,9 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/sections.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -155,7 +157,7 @@ QWidget *qrViewItemRow(const kjson::Object &item, bool large, QWidget *parent)
                              : QStringLiteral("dadi-stock-qr-candidate-row"));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(KTheme::kSpaceM);
     line->addWidget(qrViewPhoto(kjson::str(item, "photo_url"), large ? 72 : 48, row), 0,
                     Qt::AlignTop);
 
@@ -180,7 +182,7 @@ QWidget *qrViewItemRow(const kjson::Object &item, bool large, QWidget *parent)
     line->addLayout(texts, 1);
 
     auto *figures = new QVBoxLayout;
-    figures->setSpacing(4);
+    figures->setSpacing(KTheme::kSpaceXs);
     QLabel *stock = qrViewLabel(kjson::str(item, "current_stock_label"), large ? 24 : 17,
                                 QFont::Black, kQrViewTeal, row);
     stock->setObjectName(QStringLiteral("dadi-stock-qr-item-stock"));
@@ -350,18 +352,13 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent,
 
     const QString dimensions = kjson::str(item, "dimensions_label").trimmed();
     if (!dimensions.isEmpty() && dimensions != QLatin1String("-")) {
-        auto *box = new QWidget(card);
-        box->setObjectName(QStringLiteral("dadi-stock-qr-dimensions"));
-        box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("#dadi-stock-qr-dimensions{background:" KCSS_ACCENT_SOFT
-                                          ";border:1px solid " KCSS_ACCENT_LINE
-                                          ";border-radius:8px;}"));
-        auto *boxLine = new QVBoxLayout(box);
-        boxLine->setContentsMargins(12, 10, 12, 10);
-        QLabel *text = qrViewLabel(dimensions, 17, QFont::ExtraBold, KRole::kAccentDeep, box);
+        const KSection box =
+            kBoxSection(QStringLiteral("dadi-stock-qr-dimensions"), KBoxTone::Accent, card);
+        QLabel *text = qrViewLabel(dimensions, 17, QFont::ExtraBold,
+                                   kBoxColors(KBoxTone::Accent).text, box.frame);
         text->setObjectName(QStringLiteral("dadi-stock-qr-dimensions-text"));
-        boxLine->addWidget(text);
-        cardColumn->addWidget(box);
+        box.column->addWidget(text);
+        cardColumn->addWidget(box.frame);
     }
     const qint64 id = kjson::integer(item, "id");
     if (canEdit()) {
@@ -381,7 +378,7 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent,
         cardColumn->addWidget(place);
     }
     auto *tools = new QHBoxLayout;
-    tools->setSpacing(8);
+    tools->setSpacing(KTheme::kSpaceS);
     QPushButton *sheet =
         qrViewButton(m_texts.details(), QStringLiteral("fa-address-card"), kQrViewInk, false, 46,
                      QStringLiteral("dadi-stock-qr-details"), card);
@@ -481,7 +478,7 @@ void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent,
     }
 
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(KTheme::kSpaceS);
     QPushButton *in = qrViewButton(m_texts.stockIn(), QStringLiteral("fa-plus"), kQrViewGreen, true,
                                    48, QStringLiteral("dadi-stock-qr-in"), parent);
     in->setEnabled(!m_busy);

@@ -13,6 +13,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,7 +121,7 @@ void DadiStockReturnDialog::buildForm()
 {
     auto *column = new QVBoxLayout(m_form);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     QLabel *name =
         dadiDeviceLabel(kjson::str(m_item, "name"), 17, QFont::Bold, kStockReturnInk, m_form);
     name->setObjectName(QStringLiteral("dadi-stock-return-name"));
@@ -157,13 +158,13 @@ void DadiStockReturnDialog::buildForm()
     m_targetBlock = new QWidget(m_form);
     auto *targetColumn = new QVBoxLayout(m_targetBlock);
     targetColumn->setContentsMargins(0, 0, 0, 0);
-    targetColumn->setSpacing(4);
+    targetColumn->setSpacing(KTheme::kSpaceXs);
     QLabel *targetLabel =
         dadiDeviceLabel(QString(), 13, QFont::Bold, KRole::kTextBody, m_targetBlock);
     targetLabel->setObjectName(QStringLiteral("dadi-stock-return-target-label"));
     targetColumn->addWidget(targetLabel);
     auto *targetRow = new QHBoxLayout;
-    targetRow->setSpacing(8);
+    targetRow->setSpacing(KTheme::kSpaceS);
     m_target = new QLineEdit(m_targetBlock);
     m_target->setObjectName(QStringLiteral("dadi-stock-return-target"));
     m_target->setMinimumHeight(44);

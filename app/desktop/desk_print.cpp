@@ -134,6 +134,14 @@ KDeskPrint::Build KDeskPrint::documentFor(const QWidget *boundary)
     return doc ? doc->build : Build();
 }
 
+QCoro::Task<bool> KDeskPrint::printDocument(QWidget *parent, QString jobName, Layout layout)
+{
+    PrintDialog dialog = printDialogSeam() ? printDialogSeam() : PrintDialog(systemPrintDialog);
+    QCoro::Task<bool> running = dialog(parent, std::move(jobName), std::move(layout));
+    const bool printed = co_await std::move(running);
+    co_return printed;
+}
+
 QCoro::Task<bool> KDeskPrint::printPage(QWidget *boundary, QString title)
 {
     const QString job = fileName(title);

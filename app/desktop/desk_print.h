@@ -45,6 +45,10 @@ public:
     /// one when several are), or an empty function.
     [[nodiscard]] static Build documentFor(const QWidget *boundary);
 
+    /// Runs the print dialog (or its test seam) over `parent` for the job `jobName`, the PDF
+    /// laid out by `layout` for the chosen format; true when the job was printed, false when
+    /// it was cancelled. What the dialog or the document throws reaches the caller.
+    static QCoro::Task<bool> printDocument(QWidget *parent, QString jobName, Layout layout);
     /// Prints the page; true when the dialog reports the job printed.
     static QCoro::Task<bool> printPage(QWidget *boundary, QString title);
     /// Saves the page as PDF; the saved file's path, or "" (nothing to save, cancelled).

@@ -18,6 +18,7 @@
 #include "ui/kit/links.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/sleep_for.h"
 #include "ui/runtime/snack_bar.h"
 
 #include <QApplication>
@@ -509,8 +510,9 @@ QCoro::Task<void> KDoorbell::loadPhoto(quint64 serial, qint64 visitId)
         }
         if (!self || !retry || !isShown(serial))
             co_return;
+        // The pause ends early when the doorbell goes, so that this loop ends with it.
         QCoro::Task<void> pause =
-            KTimers::sleep(std::chrono::milliseconds(KTimingScale::ms(std::chrono::seconds(1))));
+            kSleepFor(this, std::chrono::milliseconds(KTimingScale::ms(std::chrono::seconds(1))));
         co_await std::move(pause);
         if (!self)
             co_return;

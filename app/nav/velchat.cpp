@@ -55,6 +55,11 @@ bool KVelchat::isChatItem(const kjson::Object &item)
     const QString url = kjson::str(kjson::at(item, "url"));
     if (url.isEmpty())
         return false;
+    // Most links name no chat at all: without an escape in them, the path can only match when
+    // the link itself holds one of the words.
+    if (!url.contains(u'%') && !url.contains(u"chat", Qt::CaseInsensitive) &&
+        !url.contains(u"messenger", Qt::CaseInsensitive))
+        return false;
     static const QRegularExpression chatPath(
         QStringLiteral("^/(system/)?((messenger|velchat|chat)(/|\\.php|$)|modules/(chat|messenger|"
                        "velchat)/)"),

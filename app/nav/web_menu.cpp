@@ -125,10 +125,22 @@ kjson::Array stripItems(const QList<PreparedItem> &items, QSet<QString> &seen)
     return out;
 }
 
-kjson::Array stripFresh(const QList<PreparedItem> &items)
+/// `stripItems` with a fresh `seen`, for items not needed afterwards: the survivors are moved.
+kjson::Array stripFresh(QList<PreparedItem> &&items)
 {
     QSet<QString> seen;
-    return stripItems(items, seen);
+    kjson::Array out;
+    for (PreparedItem &prepared : items) {
+        if (prepared.dropped)
+            continue;
+        if (!prepared.key.isEmpty()) {
+            if (seen.contains(prepared.key))
+                continue;
+            seen.insert(prepared.key);
+        }
+        out.emplace_back(std::move(prepared.item));
+    }
+    return out;
 }
 
 QString favKey(const QString &owner)
@@ -407,11 +419,11 @@ void KWebMenu::takeAnswer(const kjson::Object &answer)
             const QList<const kjson::Object *> raw = menuObjects(*group, "items");
             for (const kjson::Object *item : raw)
                 hasChat = hasChat || KVelchat::isChatItem(*item);
-            const QList<PreparedItem> items = prepareItems(raw, keys);
+            QList<PreparedItem> items = prepareItems(raw, keys);
             kjson::Array treeItems = stripItems(items, seen);
             if (!treeItems.empty())
                 treeGroups.emplace_back(withMember(*group, "items", std::move(treeItems)));
-            kjson::Array fullItems = stripFresh(items);
+            kjson::Array fullItems = stripFresh(std::move(items));
             if (!fullItems.empty())
                 fullGroups.emplace_back(withMember(*group, "items", std::move(fullItems)));
         }
@@ -631,7 +643,11 @@ bool KWebMenu::isRetiredMonthlyPl(const kjson::Object &item)
 {
     if (kjson::str(kjson::at(item, "route")).section(u':', 0, 0) == u"monthly_pl")
         return true;
-    const QUrl url(urlOf(item), QUrl::StrictMode);
+    const QString link = urlOf(item);
+    // Without an escape, only a link that holds the report's name can name it.
+    if (!link.contains(u'%') && !link.contains(u"relatorio_mensal_pl"))
+        return false;
+    const QUrl url(link, QUrl::StrictMode);
     if (!url.isValid())
         return false;
     static const QRegularExpression report(

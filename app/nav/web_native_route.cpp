@@ -138,18 +138,19 @@ std::optional<WebNativeRoute> kWebNativeRoute(const QString &link)
         return std::nullopt;
     if (!url.path().startsWith(u'/'))
         return std::nullopt;
-    const KWebQuery query(url);
-    if (isTelevision(query))
-        return std::nullopt;
     QString path = withoutSystem(url.path());
     path = stripOnce(path, u"/");
     path = stripOnce(path, u".php");
     path = stripOnce(path, u"/index");
-    const qint64 id = kDecimal(query.value("id"));
     if (!KAreaRegistry::hasInstance())
         return std::nullopt;
+    // The path decides whether any screen takes the link; only then is its query read.
     const KWebRouteRow *row = KAreaRegistry::instance().webRoute(path);
     if (!row)
         return std::nullopt;
+    const KWebQuery query(url);
+    if (isTelevision(query))
+        return std::nullopt;
+    const qint64 id = kDecimal(query.value("id"));
     return (*row)(url, query, id);
 }

@@ -26,6 +26,7 @@
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
 #include "screens/purchasing/area.h"
+#include "screens/receivables/area.h"
 #include "screens/reports/area.h"
 #include "screens/requests/area.h"
 #include "screens/sales/area.h"
@@ -67,6 +68,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::organisation::registerArea(registry);
     area::pages::registerArea(registry);
     area::purchasing::registerArea(registry);
+    area::receivables::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
     for (const KAreaRegister add : extra)

@@ -77,7 +77,7 @@ public:
         setAttribute(Qt::WA_StyledBackground);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 0, 6, 0);
-        row->setSpacing(4);
+        row->setSpacing(KTheme::kSpaceXs);
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("desk_tab_label"));
         label->setTextFormat(Qt::PlainText);
@@ -145,7 +145,7 @@ public:
                                      " border-radius: 8px; }"));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(10, 0, 10, 0);
-        row->setSpacing(8);
+        row->setSpacing(KTheme::kSpaceS);
         auto *icon = new QLabel(this);
         icon->setPixmap(KIcons::of(u"search", KTheme::kHint).pixmap(16, 16));
         row->addWidget(icon);

@@ -314,7 +314,7 @@ QWidget *KDeskSidebar::moduleList()
     content->setStyleSheet(QStringLiteral("background: white;"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     const KHub &hub = KHub::instance();
     for (const kdesk::ModuleGroup &group :
          kdesk::moduleGroups(hub.modules(), hub.has(QStringLiteral("attendance")))) {
@@ -324,7 +324,7 @@ QWidget *KDeskSidebar::moduleList()
         box->setObjectName(QStringLiteral("desk_group_") + group.section);
         auto *outer = new QHBoxLayout(box);
         outer->setContentsMargins(0, 0, 0, 0);
-        outer->setSpacing(8);
+        outer->setSpacing(KTheme::kSpaceS);
         auto *bar = new QWidget(box);
         bar->setFixedWidth(3);
         QColor barColor = group.color;
@@ -353,7 +353,7 @@ QWidget *KDeskSidebar::moduleList()
                     : QString());
             auto *row = new QHBoxLayout(item);
             row->setContentsMargins(8, 5, 8, 5);
-            row->setSpacing(8);
+            row->setSpacing(KTheme::kSpaceS);
             const QColor color = selected ? KTone::kBrand : KTheme::kSlate;
             row->addWidget(iconLabel(KIcons::of(entry.icon, color), 18));
             auto *label = plainLabel(
@@ -498,7 +498,7 @@ QWidget *KDeskWebMenu::sectionRow(const QString &id, const QString &label, const
                  kdesk::sectionBorder(color).name()));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(8);
+    layout->setSpacing(KTheme::kSpaceS);
     layout->addWidget(iconLabel(KIcons::of(icon, color, QStringLiteral("folder")), 17));
     auto *caption =
         plainLabel(label, QStringLiteral("color: %1; font-weight: 700;").arg(text.name()));
@@ -524,7 +524,7 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
                 .arg(row->objectName()));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 4, 6, 4);
-    layout->setSpacing(8);
+    layout->setSpacing(KTheme::kSpaceS);
     const QColor color = selected ? KTone::kBrand : KTheme::kSlate;
     layout->addWidget(iconLabel(KIcons::of(kjson::str(kjson::at(item, "icon")), color), 16));
     auto *texts = new QVBoxLayout;
@@ -859,7 +859,7 @@ QWidget *kDeskUserMenu()
         r->setObjectName(name);
         auto *layout = new QHBoxLayout(r);
         layout->setContentsMargins(6, 4, 6, 4);
-        layout->setSpacing(8);
+        layout->setSpacing(KTheme::kSpaceS);
         layout->addWidget(iconLabel(icon, 17));
         auto *text = plainLabel(label, QStringLiteral("color: " KCSS_TEXT_BODY ";"));
         text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -8,6 +8,7 @@
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "viewers/viewer_sources.h"
 
 #include <QHBoxLayout>
@@ -223,7 +224,7 @@ VwKv::VwKv(const QString &label, const QString &value, QWidget *parent) : QWidge
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 3, 0, 3);
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     auto *name = new QLabel(label, this);
     name->setObjectName(QStringLiteral("vw-kv-label"));
     name->setTextFormat(Qt::PlainText);
@@ -268,10 +269,10 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
                                  " border-radius: 12px; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
 
     auto *header = new QHBoxLayout;
-    header->setSpacing(12);
+    header->setSpacing(KTheme::kSpaceM);
     const QString photo = infoText(material, "photo_url");
     if (photo.isEmpty()) {
         header->addWidget(infoPhotoTile(true), 0, Qt::AlignTop);

@@ -936,7 +936,7 @@ KViewerFallback::KViewerFallback(const QString &name, KFileKind kind, const QStr
     }
     if (!m_facts.isEmpty()) {
         auto *facts = new QHBoxLayout;
-        facts->setSpacing(12);
+        facts->setSpacing(KTheme::kSpaceM);
         facts->addStretch(1);
         for (const QString &fact : std::as_const(m_facts)) {
             QLabel *label = viewLabel(fact, KRole::kTextSecondary, 12, QFont::Normal);

@@ -177,6 +177,16 @@ private slots:
         QVERIFY(!pull->showsBusy());
     }
 
+    // A screen reader finds a name on every control of the list it can press, the cards too.
+    void everyControlReadsAName()
+    {
+        AnnouncementsScreen *screen = open();
+        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        const QStringList unnamed = kUnnamedControls(screen);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        QVERIFY(!kNamedControls(screen).isEmpty());
+    }
+
     void listQueriesFollowTheServersReadFilter()
     {
         AnnouncementsScreen *screen = open();

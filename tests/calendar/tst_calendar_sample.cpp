@@ -138,14 +138,14 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return error->isVisible(); }));
         QCOMPARE(error->text(), QStringLiteral("Escolha o público"));
 
-        const int loads = screen->loadSeq();
+        const int loads = screen->loadCycle().seq();
         const QDate day = QDate::fromString(event->startText().left(10), Qt::ISODate);
         event->findChild<QLineEdit *>("cal-name")->setText("Visita da Tokai Steel");
         event->findChild<QPushButton *>("cal-save")->click();
         QVERIFY(kWaitFor([&] { return m_env->navigator->top() == screen; }));
         QCOMPARE(m_env->snack(), QString("Evento criado"));
-        QVERIFY(
-            kWaitFor([&] { return screen->loadSeq() > loads && screen->loadsInFlight() == 0; }));
+        QVERIFY(kWaitFor(
+            [&] { return screen->loadCycle().seq() > loads && screen->loadsInFlight() == 0; }));
         const QDate today = QDate::currentDate();
         if (day.addDays(-(day.dayOfWeek() % 7)) != today.addDays(-(today.dayOfWeek() % 7)))
             return; // the default start fell into next week (late on a Saturday)

@@ -500,6 +500,27 @@ private Q_SLOTS:
         QCOMPARE(queries().size(), 4);
     }
 
+    // A screen reader finds a name on every control of the calendar it can press, in the list
+    // and in the month.
+    void everyControlReadsAName_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("list") << QStringLiteral("list");
+        QTest::newRow("month") << QStringLiteral("agenda");
+    }
+    void everyControlReadsAName()
+    {
+        QFETCH(QString, view);
+        serveEcho();
+        CalendarScreen *screen = open();
+        KCalRequestedView::instance().request(view);
+        QVERIFY(kWaitFor([&] { return queries().size() == 2 && !screen->isLoading(); }));
+        kDrainEvents();
+        const QStringList unnamed = kUnnamedControls(screen);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        QVERIFY(!kNamedControls(screen).isEmpty());
+    }
+
     void theRouteOpensTheCalendarOnAView()
     {
         serveEcho();

@@ -1,5 +1,4 @@
 #include "screen_test_env.h"
-#include "settle.h"
 #include "test_support.h"
 
 #include "core/detach.h"

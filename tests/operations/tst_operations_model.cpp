@@ -114,6 +114,68 @@ private Q_SLOTS:
         QCOMPARE(got.value_or(QRect()), bar);
     }
 
+    void progressReadsItsPercent_data()
+    {
+        QTest::addColumn<QByteArray>("progress");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("share");
+        QTest::newRow("past full")
+            << QByteArray(R"({"percent":150,"completed_count":9,"total":6})") << "150%  9/6" << 1.0;
+        QTest::newRow("fraction") << QByteArray(R"({"percent":45.5,"completed_count":3,"total":7})")
+                                  << "45.5%  3/7" << 0.0;
+        QTest::newRow("text") << QByteArray(R"({"percent":"40","completed_count":2,"total":5})")
+                              << "40%  2/5" << 0.4;
+        QTest::newRow("negative") << QByteArray(R"({"percent":-5})") << "-5%  0/0" << 0.0;
+        QTest::newRow("absent") << QByteArray("{}") << "0%  0/0" << 0.0;
+    }
+    void progressReadsItsPercent()
+    {
+        QFETCH(QByteArray, progress);
+        QFETCH(QString, text);
+        QFETCH(qreal, share);
+        const kjson::Object value = object(progress.constData());
+        QCOMPARE(opsmodel::progressText(value), text);
+        QCOMPARE(opsmodel::progressShare(value), share);
+    }
+
+    void headingsTurnTheSort_data()
+    {
+        QTest::addColumn<QString>("sortBy");
+        QTest::addColumn<QString>("sortDir");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("dir");
+        QTest::newRow("first tap") << ""
+                                   << ""
+                                   << "created"
+                                   << "asc";
+        QTest::newRow("second tap") << "created"
+                                    << "asc"
+                                    << "created"
+                                    << "desc";
+        QTest::newRow("third tap") << "created"
+                                   << "desc"
+                                   << "created"
+                                   << "asc";
+        QTest::newRow("unknown direction") << "created"
+                                           << "up"
+                                           << "created"
+                                           << "asc";
+        QTest::newRow("another column") << "created"
+                                        << "desc"
+                                        << "due"
+                                        << "asc";
+    }
+    void headingsTurnTheSort()
+    {
+        QFETCH(QString, sortBy);
+        QFETCH(QString, sortDir);
+        QFETCH(QString, key);
+        QFETCH(QString, dir);
+        const auto [by, direction] = opsmodel::nextSort(sortBy, sortDir, key);
+        QCOMPARE(by, key);
+        QCOMPARE(direction, dir);
+    }
+
     void scheduleDaysAreCapped()
     {
         QCOMPARE(opsmodel::scheduleDays(object("{\"days\":1000000}")), 31);

@@ -2,6 +2,7 @@
 
 #include "nav/screen_registry.h"
 #include "screens/operations/operations_screen.h"
+#include "screens/operations/ops_case_table.h"
 #include "screens/operations/ticket_detail_screen.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/tab_strip.h"
@@ -71,6 +72,13 @@ private:
     T *child(QWidget *screen, const QString &name)
     {
         return screen->findChild<T *>(name);
+    }
+    /// Taps `hit` of table row `row`.
+    static void tapTable(OperationsScreen *screen, int row, OpsCaseTable::Hit hit)
+    {
+        OpsCaseTable *table = screen->table();
+        QVERIFY(table);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->hitRect(row, hit).center());
     }
 
 private Q_SLOTS:
@@ -242,7 +250,7 @@ private Q_SLOTS:
         screen->reload();
         QVERIFY(kWaitFor([&] { return screen->showsError(); }));
         QVERIFY(screen->findChild<KErrorPane *>("operations-error"));
-        QVERIFY(screen->findChild<QWidget *>("operations-list"));
+        QVERIFY(screen->table());
         QVERIFY(!screen->showsFailure());
     }
 
@@ -250,11 +258,11 @@ private Q_SLOTS:
     {
         m_env->server->on("GET", kPath, KScript::json(200, answer()));
         OperationsScreen *screen = open();
-        child<QAbstractButton>(screen, "flow-k1")->click();
+        tapTable(screen, 0, OpsCaseTable::Hit::Flow);
         QVERIFY(kWaitFor([&] { return queries().size() == 2; }));
         QCOMPARE(queries().last(), QStringLiteral("view=list&hide_closed=0&page=1&status=flow:k1"));
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
-        child<QAbstractButton>(screen, "flow-k1")->click();
+        tapTable(screen, 1, OpsCaseTable::Hit::Flow);
         QVERIFY(kWaitFor([&] { return queries().size() == 3; }));
         QCOMPARE(queries().last(), QStringLiteral("view=list&hide_closed=0&page=1&status=all"));
     }
@@ -284,7 +292,7 @@ private Q_SLOTS:
             KScript::json(200, answer().replace("\"id\":7,", "\"id\":7,\"route\":{\"route\":"
                                                              "\"ticket\",\"id\":\"42\"},")));
         OperationsScreen *screen = open();
-        child<QAbstractButton>(screen, "details-7")->click();
+        tapTable(screen, 0, OpsCaseTable::Hit::Details);
         QWidget *dialog = nullptr;
         QVERIFY(kWaitFor([&] {
             for (QWidget *widget : QApplication::allWidgets())

@@ -312,8 +312,7 @@ private Q_SLOTS:
         m_env->place(screen);
         QVERIFY(kWaitFor([&] { return m_env->server->requests().size() == 1; }));
         delete screen;
-        QTest::qWait(300);
-        kDrainEvents();
+        QVERIFY(kSettle()); // the late answer reaches a screen that is gone
     }
 
     void stateClosesDropTargetAndLoad()

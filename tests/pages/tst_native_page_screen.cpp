@@ -163,8 +163,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return calls == 1; }));
         screen->reload();
         QVERIFY(kWaitFor([&] { return screen->frame()->title() == u"second"; }));
-        QTest::qWait(500);
-        kDrainEvents();
+        QVERIFY(kSettle()); // the first, late answer has arrived and been handled
         QCOMPARE(screen->frame()->title(), QStringLiteral("second"));
     }
 
@@ -682,8 +681,7 @@ private Q_SLOTS:
         NativePageScreen *screen = openPage(R"({"page":"x"})");
         QVERIFY(kWaitFor([&] { return m_env->server->requests().size() == 1; }));
         delete screen;
-        QTest::qWait(300);
-        kDrainEvents();
+        QVERIFY(kSettle()); // the late answer reaches a screen that is gone
     }
 };
 

@@ -5,6 +5,7 @@
 #include "manual_clock.h"
 #include "screens/reports/report_panel.h"
 #include "screens/reports/report_panel_list.h"
+#include "screens/reports/reports_palette.h"
 #include "ui/theme/roles.h"
 
 #include <QAccessible>
@@ -339,7 +340,7 @@ private Q_SLOTS:
         QVERIFY(tile(QStringLiteral("open"))->isChecked());
         QCOMPARE(tile(QStringLiteral("pending"))->badgeColour(), QColor(0xB4, 0x53, 0x09));
         QCOMPARE(tile(QStringLiteral("done"))->badgeColour(), KRole::kBorder);
-        QCOMPARE(tile(QStringLiteral("open"))->badgeColour(), kReportPanelAccent);
+        QCOMPARE(tile(QStringLiteral("open"))->badgeColour(), reportspal::kPanelAccent);
         // The row of someone's last message, the working dot.
         QVERIFY(!rows()->keyRect(QStringLiteral("report-panel-working-14")).isEmpty());
         QVERIFY(rows()->keyRect(QStringLiteral("report-panel-working-12")).isEmpty());
@@ -363,7 +364,7 @@ private Q_SLOTS:
         m_listDelay = 0;
         kDetach(home()->loadList(), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return tile(QStringLiteral("pending"))->count() == 0; }));
-        QCOMPARE(tile(QStringLiteral("pending"))->badgeColour(), kReportPanelAccent);
+        QCOMPARE(tile(QStringLiteral("pending"))->badgeColour(), reportspal::kPanelAccent);
         selectTab(QStringLiteral("all"));
         QCOMPARE(tile(QStringLiteral("pending"))->badgeColour(), KRole::kBorder);
         QCOMPARE(tile(QStringLiteral("open"))->accessibleName(), QStringLiteral("Open, 0"));

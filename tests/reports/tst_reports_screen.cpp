@@ -15,6 +15,7 @@
 #include "ui/kit/tab_strip.h"
 #include "ui/runtime/snack_bar.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
@@ -488,16 +489,16 @@ private Q_SLOTS:
         ReportsScreen *screen = open();
         QVERIFY(screen);
         QSignalSpy shown(screen, &ReportsScreen::pageShown);
-        const int loads = screen->loadSeq();
+        const int loads = screen->loadCycle().seq();
         QTest::mouseClick(button(screen, QStringLiteral("reports_panel")), Qt::LeftButton);
         KReportPanel *panel = nullptr;
         QVERIFY(
             kWaitFor([&] { return (panel = env.window->findChild<KReportPanel *>()) != nullptr; }));
         kDrainEvents();
-        QCOMPARE(screen->loadSeq(), loads);
+        QCOMPARE(screen->loadCycle().seq(), loads);
         panel->close();
         QVERIFY(shown.wait());
-        QCOMPARE(screen->loadSeq(), loads + 1);
+        QCOMPARE(screen->loadCycle().seq(), loads + 1);
         QVERIFY(!screen->showsFailure());
 
         // A row opens the panel on its report; its check box only selects.
@@ -756,6 +757,77 @@ private Q_SLOTS:
         QCOMPARE(shownIds(screen), QList<qint64>{4});
         QVERIFY(!screen->showsFailure());
         QVERIFY(!KSnackBar::current(screen));
+    }
+
+    // The parts of a painted row a click acts on read as controls of their own inside the
+    // row's item, with their names and actions: the translation switch, the tag chip, the
+    // selection check box.
+    void paintedPartsReadAsControlsOfTheirRow()
+    {
+        KScreenTestEnv env;
+        serveReportFolders(*env.server);
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        QVERIFY(kWaitFor([&] { return part(screen, 19, QStringLiteral("tag")).has_value(); }));
+        ReportsRowsView *rows = screen->rows();
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(rows);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        const auto item = [&](qint64 id) { return list->child(rows->rowsModel()->indexOf(id)); };
+        const auto childNamed = [](QAccessibleInterface *row,
+                                   const QString &name) -> QAccessibleInterface * {
+            for (int i = 0; i < row->childCount(); ++i) {
+                if (row->child(i)->text(QAccessible::Name) == name)
+                    return row->child(i);
+            }
+            return nullptr;
+        };
+        const auto press = [](QAccessibleInterface *control) {
+            control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+
+        QAccessibleInterface *translated = item(14);
+        QCOMPARE(translated->role(), QAccessible::ListItem);
+        QVERIFY(!translated->text(QAccessible::Name).isEmpty());
+        const QString showOriginal = part(screen, 14, QStringLiteral("toggle"))->text;
+        QAccessibleInterface *toggle = childNamed(translated, showOriginal);
+        QVERIFY(toggle);
+        QCOMPARE(toggle->role(), QAccessible::Button);
+        const QString before = translated->text(QAccessible::Name);
+        press(toggle);
+        QVERIFY(part(screen, 14, QStringLiteral("toggle"))->text != showOriginal);
+        QVERIFY(translated->text(QAccessible::Name) != before);
+
+        QSignalSpy tagOpened(rows, &ReportsRowsView::tagOpened);
+        QSignalSpy opened(rows, &ReportsRowsView::opened);
+        const KRequestTag *tag = rows->rowsModel()->tagOf(19);
+        QVERIFY(tag);
+        QAccessibleInterface *chip = childNamed(item(19), rcpaint::tagSpoken(*tag));
+        QVERIFY(chip);
+        press(chip);
+        QCOMPARE(tagOpened.size(), 1);
+        QCOMPARE(tagOpened.first().first().toLongLong(), 19);
+        QCOMPARE(opened.size(), 0);
+
+        // The awaiting folder: report 15 can be selected from its row's check box.
+        QSignalSpy shown(screen, &ReportsScreen::pageShown);
+        QTest::mouseClick(
+            screen->findChild<KTabButton *>(QStringLiteral("reports_folder_awaiting")),
+            Qt::LeftButton);
+        QVERIFY(shown.wait());
+        QAccessibleInterface *check = childNamed(item(15), QStringLiteral("#15"));
+        QVERIFY(check);
+        QCOMPARE(check->role(), QAccessible::CheckBox);
+        QVERIFY(check->state().checkable);
+        QVERIFY(!check->state().checked);
+        press(check);
+        QVERIFY(rows->rowsModel()->selected(15));
+        QVERIFY(check->state().checked);
+        press(item(15));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().toLongLong(), 15);
+        QVERIFY2(kUnnamedControls(screen).isEmpty(),
+                 qPrintable(kUnnamedControls(screen).join(QLatin1Char('\n'))));
     }
 
     // A screen reader finds a name on every control of the tab it can press, narrow and wide,

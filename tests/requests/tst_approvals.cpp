@@ -1,5 +1,4 @@
 #include "request_test_env.h"
-#include "settle.h"
 
 #include "screens/approvals/approvals_screen.h"
 #include "screens/requests/requests.h"
@@ -126,6 +125,18 @@ private Q_SLOTS:
         auto *approveCarla = button("appr_approve_overtime_2");
         QVERIFY(approveCarla && !approveCarla->isEnabled());
         QVERIFY(button("appr_reject_overtime_2")->isEnabled());
+    }
+
+    // A screen reader finds a name on every control of the inbox it can press: the kinds, the
+    // cards and their decisions.
+    void everyControlReadsAName()
+    {
+        serve(kSummary);
+        ApprovalsScreen *screen = open();
+        QVERIFY(!screen->shownItems().isEmpty());
+        const QStringList unnamed = kUnnamedControls(screen);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        QVERIFY(!kNamedControls(screen).isEmpty());
     }
 
     void approvingAPurchaseSendsItsDates()

@@ -270,7 +270,7 @@ private Q_SLOTS:
         m_post = KScript::json(200, R"({"message":"","request_id":57})");
         QWidget *opener = m_env->navigator->pageAt(0);
         kAwait(form()->submit(false, false));
-        QCOMPARE(m_env->snack(), QString("Saved."));
+        QCOMPARE(m_env->snack(), QString("Done."));
         QCOMPARE(m_env->snackColour(), KTheme::kSnackPositive);
         QVERIFY(kWaitFor([&] {
             return m_env->navigator->depth() == 2 && !form() &&

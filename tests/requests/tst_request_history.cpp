@@ -177,6 +177,17 @@ private Q_SLOTS:
                             "to=2026-03-31&page=1"));
     }
 
+    // A screen reader finds a name on every control of the history it can press, the painted
+    // rows too.
+    void everyControlReadsAName()
+    {
+        RequestHistoryScreen *screen = openHistory();
+        QVERIFY(screen);
+        const QStringList unnamed = kUnnamedControls(screen);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        QVERIFY(!kNamedControls(screen).isEmpty());
+    }
+
     void clearDropsTheRangeAndShowsTheServersOne()
     {
         RequestHistoryScreen *screen = openHistory();

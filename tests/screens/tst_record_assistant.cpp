@@ -5,7 +5,7 @@
 
 #include "core/http_transport.h"
 #include "core/session.h"
-#include "screens/stock/record_assistant_panel.h"
+#include "screens/common/record_assistant_panel.h"
 #include "shell/services.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"

@@ -141,23 +141,23 @@ private Q_SLOTS:
         auto *reports = shell->findChild<ReportsScreen *>();
         QVERIFY(reports);
         kDrainEvents();
-        const int homeLoads = home->loadSeq();
+        const int homeLoads = home->loadCycle().seq();
         QTest::mouseClick(shell->findChild<KNavDestination *>("tasks-tab"), Qt::LeftButton);
         QCOMPARE(shell->tab(), 2);
         QCOMPARE(tasks->reloads(), 1);
         QCOMPARE(shell->title(), QStringLiteral("My tasks"));
         QTest::mouseClick(shell->findChild<KNavDestination *>("tasks-tab"), Qt::LeftButton);
         QCOMPARE(tasks->reloads(), 1);
-        QCOMPARE(home->loadSeq(), homeLoads);
+        QCOMPARE(home->loadCycle().seq(), homeLoads);
 
         // The reports tab is the real screen: choosing it reloads it once.
-        const int reportLoads = reports->loadSeq();
+        const int reportLoads = reports->loadCycle().seq();
         QTest::mouseClick(shell->findChild<KNavDestination *>("reports-tab"), Qt::LeftButton);
         QCOMPARE(shell->tab(), 3);
         QCOMPARE(shell->title(), QStringLiteral("My reports"));
-        QCOMPARE(reports->loadSeq(), reportLoads + 1);
+        QCOMPARE(reports->loadCycle().seq(), reportLoads + 1);
         QTest::mouseClick(shell->findChild<KNavDestination *>("reports-tab"), Qt::LeftButton);
-        QCOMPARE(reports->loadSeq(), reportLoads + 1);
+        QCOMPARE(reports->loadCycle().seq(), reportLoads + 1);
     }
 
     void closingTheTimeClockRefreshesHubAndShownTab()

@@ -182,6 +182,26 @@ private Q_SLOTS:
         QCOMPARE(screen->loadedPage(), 1);
     }
 
+    // A screen reader finds a name on every control of the list it can press, narrow and wide,
+    // the painted rows too.
+    void everyControlReadsAName_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow") << QSize(420, 860);
+        QTest::newRow("wide") << QSize(1440, 900);
+    }
+    void everyControlReadsAName()
+    {
+        QFETCH(QSize, size);
+        start(size);
+        servePages(*m_env->server, 3);
+        StockScreen *screen = m_env->open();
+        QVERIFY(kWaitFor([&] { return !screen->items().isEmpty() && !screen->isLoading(); }));
+        const QStringList unnamed = kUnnamedControls(screen);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        QVERIFY(!kNamedControls(screen).isEmpty());
+    }
+
     void loadMoreAppendsPages()
     {
         start();

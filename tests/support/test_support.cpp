@@ -72,24 +72,21 @@ void kDrainEvents()
     }
 }
 
-namespace {
-
-bool kRequestsInFlight()
+int kOpenRequests()
 {
     if (!KHttpTransport::hasInstance())
-        return false;
+        return 0;
     const QList<QNetworkReply *> replies =
         KHttpTransport::instance().manager()->findChildren<QNetworkReply *>(
             Qt::FindDirectChildrenOnly);
-    for (QNetworkReply *reply : replies) {
+    int open = 0;
+    for (const QNetworkReply *reply : replies) {
         if (!reply->isFinished() &&
             reply->request().rawHeader("Accept") != QByteArrayLiteral("text/event-stream"))
-            return true;
+            ++open;
     }
-    return false;
+    return open;
 }
-
-} // namespace
 
 namespace {
 
@@ -169,14 +166,19 @@ QStringList kNamedControls(QWidget *root)
 
 bool kSettle(int timeoutMs)
 {
+    return kSettleHolding(0, timeoutMs);
+}
+
+bool kSettleHolding(int held, int timeoutMs)
+{
     QElapsedTimer spent;
     spent.start();
     for (;;) {
         kDrainEvents();
-        if (!kRequestsInFlight())
+        if (kOpenRequests() <= held)
             return true;
         const int left = int(timeoutMs - spent.elapsed());
-        if (left <= 0 || !kWaitFor([] { return !kRequestsInFlight(); }, left))
+        if (left <= 0 || !kWaitFor([held] { return kOpenRequests() <= held; }, left))
             return false;
     }
 }

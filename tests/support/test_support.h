@@ -118,6 +118,15 @@ void kDrainEvents();
 /// (an answer the test holds).
 [[nodiscard]] bool kSettle(int timeoutMs = 5000);
 
+/// `kSettle` for a test that holds answers back on purpose: settles until at most `held`
+/// requests are still open, so a request the test did not expect keeps the count above and the
+/// check fails. False when more than `held` answers are still missing after `timeoutMs`.
+[[nodiscard]] bool kSettleHolding(int held, int timeoutMs = 5000);
+
+/// The requests of the shared HTTP transport still waiting for their answer, event streams
+/// aside.
+[[nodiscard]] int kOpenRequests();
+
 /// The controls under `root` a user can activate (buttons, check boxes, links, tabs, list and
 /// table items, anything that offers the press action) that are shown but carry no accessible
 /// name, found by walking `root`'s accessibility tree (its `QAccessibleInterface`s, as a

@@ -1,6 +1,5 @@
 #include "../work_orders/wo_test_env.h"
 #include "manual_clock.h"
-#include "settle.h"
 
 #include "core/detach.h"
 #include "viewers/viewer_hub.h"

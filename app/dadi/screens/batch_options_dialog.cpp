@@ -9,6 +9,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -117,7 +118,7 @@ DadiBatchDialog::DadiBatchDialog(DadiApi &api, kjson::Object texts, QString kind
     setObjectName(QStringLiteral("batch-dialog"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 16, 20, 18);
-    outer->setSpacing(12);
+    outer->setSpacing(KTheme::kSpaceM);
     auto *head = new QHBoxLayout;
     auto *title = new KKitLabel(t("batch_scan_title"), 17, QFont::Bold, KRole::kText, this);
     title->setObjectName(QStringLiteral("batch-title"));
@@ -301,7 +302,7 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
     auto *choice = new QWidget(parent);
     auto *column = new QVBoxLayout(choice);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *who = new QHBoxLayout;
     who->addWidget(new KIconView(KIcons::named(QStringLiteral("how_to_reg"), KRole::kFloorSuccess),
                                  20, KRole::kFloorSuccess, choice));

@@ -9,6 +9,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QCalendarWidget>
@@ -424,7 +425,7 @@ void DadiFactoryDelivery::render()
     list->setAutoFillBackground(false);
     auto *rowsColumn = new QVBoxLayout(list);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
-    rowsColumn->setSpacing(8);
+    rowsColumn->setSpacing(KTheme::kSpaceS);
     for (const kjson::Object &row : all)
         rowsColumn->addWidget(buildRow(row, list));
     rowsColumn->addStretch(1);
@@ -437,7 +438,7 @@ QWidget *DadiFactoryDelivery::buildLeader(QWidget *parent)
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     column->addWidget(plainLabel(m_error ? *m_error : kjson::str(kjson::at(*m_copy, "body")),
                                  QStringLiteral("delivery-leader-text"), content));
     QString enter = kjson::str(kjson::at(*m_copy, "enter"));
@@ -558,7 +559,7 @@ DadiDeliveryConfirmation::DadiDeliveryConfirmation(DadiApi &api, DadiS texts,
         m_dates.insert(rowId(row), dateFor(row));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 16, 20, 16);
-    outer->setSpacing(12);
+    outer->setSpacing(KTheme::kSpaceM);
     auto *title = plainLabel(
         withCount(tx("batch_title", tr3(QStringLiteral("まとめて納品（%d件）"),
                                         QStringLiteral("Entrega em lote (%d OS)"),
@@ -871,7 +872,7 @@ QWidget *DadiDeliveryConfirmation::buildInput(QWidget *parent)
     auto *input = new QWidget(parent);
     auto *column = new QVBoxLayout(input);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     const QString dateLabel =
         tx("date_label", tr3(QStringLiteral("納品日"), QStringLiteral("Data de entrega"),
                              QStringLiteral("Delivery date")));
@@ -931,7 +932,7 @@ QWidget *DadiDeliveryConfirmation::buildReceipt(QWidget *parent)
     auto *receipt = new QWidget(parent);
     auto *column = new QVBoxLayout(receipt);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     column->addWidget(plainLabel(kjson::str(kjson::at(*m_result, "message")),
                                  QStringLiteral("delivery-message"), receipt));
     QStringList failed;

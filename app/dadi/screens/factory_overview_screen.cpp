@@ -20,6 +20,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "ui/timers/screen_periodic.h"
 
 #include <QGridLayout>
@@ -238,7 +239,7 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     m_eyebrow = new QWidget(titles);
     auto *eyebrowRow = new QHBoxLayout(m_eyebrow);
     eyebrowRow->setContentsMargins(0, 0, 0, 0);
-    eyebrowRow->setSpacing(4);
+    eyebrowRow->setSpacing(KTheme::kSpaceXs);
     eyebrowRow->addWidget(
         new KIconView(KIcons::named(QStringLiteral("factory"), kTabBlue), 12, kTabBlue, m_eyebrow));
     auto *eyebrowText = new KKitLabel(QString(), 10.5, QFont::Bold, kTabBlue, m_eyebrow);
@@ -264,7 +265,7 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     m_figures = new QWidget(content);
     m_figures->setObjectName(QStringLiteral("factory-figures"));
     new QGridLayout(m_figures);
@@ -306,7 +307,7 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     m_historyBox->setObjectName(QStringLiteral("factory-history"));
     auto *historyColumn = new QVBoxLayout(m_historyBox);
     historyColumn->setContentsMargins(0, 0, 0, 0);
-    historyColumn->setSpacing(8);
+    historyColumn->setSpacing(KTheme::kSpaceS);
     m_search = new QLineEdit(m_historyBox);
     m_search->setObjectName(QStringLiteral("factory-history-search"));
     m_search->setMinimumHeight(38);
@@ -520,7 +521,7 @@ void FactoryOverviewScreen::renderFigures()
         dropLater(old);
     auto *grid = new QGridLayout(m_figures);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(8);
+    grid->setSpacing(KTheme::kSpaceS);
     const kjson::Object *kpis = m_data ? kjson::obj(kjson::at(*m_data, "kpis")) : nullptr;
     int index = 0;
     for (const Figure &figure : kFigures) {

@@ -19,6 +19,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "ui/timers/screen_periodic.h"
 
 #include <QAbstractTableModel>
@@ -171,7 +172,7 @@ QWidget *factoryDialog(const QString &key, const QString &title, const QString &
     }
     QBoxLayout *row = stacked ? static_cast<QBoxLayout *>(new QVBoxLayout)
                               : static_cast<QBoxLayout *>(new QHBoxLayout);
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     if (!stacked)
         row->addStretch(1);
     for (qsizetype i = 0; i < buttons.size(); ++i) {
@@ -747,7 +748,7 @@ QWidget *DadiFactoryPanel::buildPaging(QWidget *parent)
     paging->setObjectName(QStringLiteral("factory-paging"));
     auto *row = new QHBoxLayout(paging);
     row->setContentsMargins(0, 10, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     const qint64 pages =
         m_model ? qMax<qint64>(1, kjson::integer(kjson::at(*m_model, "pages"), 1)) : 1;
     const QString total = m_model ? kjson::str(kjson::at(*m_model, "total")) : QString();

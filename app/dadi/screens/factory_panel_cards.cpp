@@ -13,6 +13,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -294,11 +295,11 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     frame->setProperty("ticketId", id);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(4 + 12, 12, 12, 12);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
 
     // Status, size of the plan and the expand button.
     auto *top = new QHBoxLayout;
-    top->setSpacing(8);
+    top->setSpacing(KTheme::kSpaceS);
     QString status = cardText(item, "workflow_status");
     if (urgent)
         status = panel.tx(QStringLiteral("fab_planning_urgent_badge"), QStringLiteral("Urgent")) +
@@ -341,7 +342,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     auto *names = new QVBoxLayout;
-    names->setSpacing(4);
+    names->setSpacing(KTheme::kSpaceXs);
     auto *refBox = new KKitLabel(cardText(item, "ref"), 12, QFont::Bold, KRole::kAccentDeep, frame);
     refBox->setObjectName(QStringLiteral("factory-card-ref"));
     refBox->setContentsMargins(8, 3, 8, 3);
@@ -523,7 +524,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
         auto *body = new QWidget;
         auto *line = new QHBoxLayout(body);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
+        line->setSpacing(KTheme::kSpaceS);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
         texts->addWidget(new KKitLabel(cardText(step, "label") + QStringLiteral(" · ") +

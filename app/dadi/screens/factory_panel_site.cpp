@@ -7,6 +7,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,7 +78,7 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(22, 20, 22, 16);
-        column->setSpacing(12);
+        column->setSpacing(KTheme::kSpaceM);
         auto *heading = new KKitLabel(title, 17, QFont::Bold, kSiteInk, this);
         heading->setObjectName(key + QStringLiteral("-title"));
         heading->setWordWrap(true);
@@ -91,7 +92,7 @@ public:
         scroll->viewport()->setAutoFillBackground(false);
         column->addWidget(scroll, 1);
         auto *row = new QHBoxLayout;
-        row->setSpacing(8);
+        row->setSpacing(KTheme::kSpaceS);
         row->addStretch(1);
         auto *no = new QPushButton(cancel, this);
         no->setObjectName(key + QStringLiteral("-cancel"));
@@ -330,7 +331,7 @@ QCoro::Task<void> DadiFactoryPanel::delivery(kjson::Object item)
     mode->setCurrentIndex(stored == QLatin1String("carrier") ? 1 : 0);
     modeName->setBuddy(mode);
     column->addWidget(mode);
-    column->addSpacing(4);
+    column->addSpacing(KTheme::kSpaceXs);
     QList<std::pair<QString, QLineEdit *>> fields;
     for (const ShipmentField &field : kShipmentFields) {
         const QString key = QString::fromLatin1(field.key);

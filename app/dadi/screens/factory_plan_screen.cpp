@@ -15,6 +15,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -89,7 +90,7 @@ QWidget *planLabelled(const QString &label, QWidget *field, QWidget *parent)
     auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     auto *name = new KKitLabel(label, 12, QFont::DemiBold, kPlanSlate, box);
     name->setBuddy(field);
     column->addWidget(name);
@@ -204,7 +205,7 @@ public:
         scroll->viewport()->setAutoFillBackground(false);
         column->addWidget(scroll, 1);
         auto *buttons = new QHBoxLayout;
-        buttons->setSpacing(8);
+        buttons->setSpacing(KTheme::kSpaceS);
         QPushButton *cancel =
             planDialogButton(texts.cancel(), QStringLiteral("factory-staff-cancel"), false, this);
         connect(cancel, &QPushButton::clicked, this,
@@ -294,7 +295,7 @@ DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::O
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_body = new QVBoxLayout(column);
     m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(12);
+    m_body->setSpacing(KTheme::kSpaceM);
     m_body->addStretch(1);
     // Up to its widest, then the room is shared on both sides.
     centre->addStretch(1);
@@ -446,7 +447,7 @@ void DadiFactoryPlanScreen::render()
     view->setObjectName(QStringLiteral("factory-plan-view"));
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     if (m_loading) {
         auto *spinner = new KLoading(view);
         spinner->setObjectName(QStringLiteral("factory-plan-loading"));
@@ -510,7 +511,7 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
-    head->setSpacing(8);
+    head->setSpacing(KTheme::kSpaceS);
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("account_tree"), kCaseViolet), 18,
                                   kCaseViolet, box));
     auto *title = new KKitLabel(text("title"), 14, QFont::Bold, kCaseInk, box);
@@ -574,7 +575,7 @@ QWidget *DadiFactoryPlanScreen::buildStep(const DadiPlanStep &step, QWidget *par
                                        "; border-radius: 10px; }"));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
 
     auto *check = new QCheckBox(kPlainButtonText(step.label), card);
     check->setAccessibleName(step.label);

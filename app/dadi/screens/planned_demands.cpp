@@ -14,6 +14,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -400,7 +401,7 @@ void PlannedDemandsPanel::render()
     if (m_arrangement == Arrangement::Wide) {
         auto *heads = new QHBoxLayout;
         heads->setContentsMargins(0, 0, 8, 0);
-        heads->setSpacing(8);
+        heads->setSpacing(KTheme::kSpaceS);
         auto *all = new PlannedTick(allTicked(), content);
         all->setObjectName(QStringLiteral("planned-tick-all"));
         connect(all, &QAbstractButton::clicked, this, &PlannedDemandsPanel::toggleAll);
@@ -516,7 +517,7 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
     box->setObjectName(QStringLiteral("planned-summary"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 2, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
 
     auto *first = new QWidget(box);
     auto *line = new KFlowLayout(first, 12, 6);
@@ -706,7 +707,7 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     actions->setMinimumHeight(46);
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(8, 3, 6, 3);
-    actionRow->setSpacing(4);
+    actionRow->setSpacing(KTheme::kSpaceXs);
     auto *access = new QPushButton(KIcons::named(QStringLiteral("login"), KRole::kFloorAccent),
                                    text("access"), actions);
     access->setObjectName(QStringLiteral("planned-open"));
@@ -754,7 +755,7 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
 
     auto *outer = new QHBoxLayout(frame);
     outer->setContentsMargins(4, 6, 8, 6);
-    outer->setSpacing(8);
+    outer->setSpacing(KTheme::kSpaceS);
     outer->addWidget(tick, 0, Qt::AlignTop);
     if (arrangement == Arrangement::Wide) {
         outer->addWidget(codeCell, 0, Qt::AlignTop);
@@ -775,7 +776,7 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
         auto *lines = new QVBoxLayout;
         lines->setSpacing(6);
         auto *top = new QHBoxLayout;
-        top->setSpacing(8);
+        top->setSpacing(KTheme::kSpaceS);
         top->addWidget(codeCell, 0, Qt::AlignTop);
         top->addWidget(thumb, 0, Qt::AlignTop);
         top->addWidget(nameCell, 1);

@@ -52,7 +52,7 @@ QWidget *dadiLoadErrorView(const DadiS &texts, const QString &message, std::func
     view->setObjectName(QStringLiteral("dadi-load-error"));
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     column->addStretch(1);
     auto *text = new KKitLabel(message.isEmpty() ? texts.loadError() : message, 14, QFont::Normal,
                                KTheme::kText, view);

@@ -218,7 +218,7 @@ public:
         column->setContentsMargins(10, 8, 10, 8);
         column->setSpacing(2);
         auto *head = new QHBoxLayout;
-        head->setSpacing(4);
+        head->setSpacing(KTheme::kSpaceXs);
         head->addWidget(new KIconView(KIcons::named(icon, kStationSlate), 13, kStationSlate, this));
         auto *caption = new KKitLabel(label, 11, QFont::Bold, kStationSlate, this);
         caption->setWordWrap(true);
@@ -518,7 +518,7 @@ private:
                 "border: 1px solid " KCSS_BORDER "; border-radius: 10px; }"));
             auto *row = new QHBoxLayout(chip);
             row->setContentsMargins(8, 2, 8, 2);
-            row->setSpacing(4);
+            row->setSpacing(KTheme::kSpaceXs);
             row->addWidget(new KIconView(KIcons::named(QStringLiteral("timer"), kStationSlate), 12,
                                          kStationSlate, chip));
             row->addWidget(new KKitLabel(duration, 11.5, QFont::DemiBold, KRole::kTextBody, chip));
@@ -569,7 +569,7 @@ private:
     QHBoxLayout *buildPeople(const kjson::Object &step, const DadiS &texts)
     {
         auto *row = new QHBoxLayout;
-        row->setSpacing(8);
+        row->setSpacing(KTheme::kSpaceS);
         // The people wrap on a narrow card; the link keeps the row's right end.
         auto *crew = new QWidget(this);
         auto *flow = new KFlowLayout(crew, 4, 4);
@@ -621,7 +621,7 @@ QWidget *stationHistoryTile(const kjson::Object &entry, std::function<void()> on
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(KTheme::kSpaceM);
     const QString photo = kjson::trimmed(kjson::at(entry, "actor_photo"));
     auto *face =
         new StationFace(34, KRole::kAccentSoft, std::nullopt, QString(),
@@ -684,7 +684,7 @@ public:
     {
         m_box = new QBoxLayout(QBoxLayout::TopToBottom, this);
         m_box->setContentsMargins(0, 0, 0, 0);
-        m_box->setSpacing(8);
+        m_box->setSpacing(KTheme::kSpaceS);
     }
     [[nodiscard]] QBoxLayout *box() const { return m_box; }
 
@@ -767,7 +767,7 @@ QWidget *StationQueueScreen::buildSearch()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *panel = new StationSearchPanel(body);
     auto *lineRow = new QHBoxLayout;
     lineRow->setSpacing(0);
@@ -814,10 +814,10 @@ QWidget *StationQueueScreen::buildContent()
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(12, 12, 12, 12);
-    m_column->setSpacing(12);
+    m_column->setSpacing(KTheme::kSpaceM);
 
     auto *figures = new QHBoxLayout;
-    figures->setSpacing(8);
+    figures->setSpacing(KTheme::kSpaceS);
     auto *queue = new StationKpi(QStringLiteral("layers"), m_texts.openQueue(), KRole::kAccent,
                                  QStringLiteral("station-kpi-queue"), content);
     auto *progress =

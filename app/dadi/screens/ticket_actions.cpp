@@ -11,6 +11,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -25,7 +26,7 @@ QWidget *closingQuestion(const QString &warning, const DadiS &texts)
     box->setObjectName(QStringLiteral("dadi-ticket-closing"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(20, 20, 20, 16);
-    column->setSpacing(16);
+    column->setSpacing(KTheme::kSpaceL);
     auto *text = new KKitLabel(warning, 15, QFont::Normal, KRole::kText, box);
     text->setObjectName(QStringLiteral("dadi-ticket-closing-text"));
     text->setWordWrap(true);

@@ -10,6 +10,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
@@ -240,7 +241,7 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     m_preparedBox = new QWidget(body);
     auto *preparedColumn = new QVBoxLayout(m_preparedBox);
     preparedColumn->setContentsMargins(0, 0, 0, 0);
-    preparedColumn->setSpacing(8);
+    preparedColumn->setSpacing(KTheme::kSpaceS);
     m_editorName = plainLabel(QStringLiteral("dadi-deadline-editor"), 13, QFont::Normal,
                               KRole::kTextMuted, m_preparedBox);
     preparedColumn->addWidget(m_editorName);
@@ -248,7 +249,7 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
                          KRole::kTextBody, m_preparedBox);
     preparedColumn->addWidget(m_field);
     auto *dateRow = new QHBoxLayout;
-    dateRow->setSpacing(8);
+    dateRow->setSpacing(KTheme::kSpaceS);
     m_date = new QPushButton(KIcons::named(QStringLiteral("calendar_month"), kDeadlineInk),
                              QString(), m_preparedBox);
     m_date->setObjectName(QStringLiteral("dadi-deadline-date"));
@@ -278,7 +279,7 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     column->addWidget(divider(this));
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(16, 10, 16, 12);
-    actions->setSpacing(8);
+    actions->setSpacing(KTheme::kSpaceS);
     actions->addStretch(1);
     m_cancel = textButton(QStringLiteral("dadi-deadline-cancel"), QString(), this);
     connect(m_cancel, &QPushButton::clicked, this, [this] { finish(false); });

@@ -9,6 +9,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
 #include "viewers/viewer_sources.h"
 
@@ -176,7 +177,7 @@ QWidget *fileInfo(const kjson::Object &file, const DadiS &texts, std::function<v
     dialog->setObjectName(QStringLiteral("dadi-file-info"));
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(22, 20, 22, 18);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     KKitLabel *title = filePlain(fileTitleOf(file), 17, QFont::Black, kFileInk, dialog);
     title->setObjectName(QStringLiteral("dadi-file-info-title"));
     column->addWidget(title);
@@ -187,9 +188,9 @@ QWidget *fileInfo(const kjson::Object &file, const DadiS &texts, std::function<v
     }
     KKitLabel *note = filePlain(texts.fileNoPreview(), 13.5, QFont::Normal, kFileGrey, dialog);
     note->setObjectName(QStringLiteral("dadi-file-info-note"));
-    column->addSpacing(4);
+    column->addSpacing(KTheme::kSpaceXs);
     column->addWidget(note);
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
     auto *close = new QPushButton(texts.close(), dialog);
     close->setObjectName(QStringLiteral("dadi-file-info-close"));
     close->setCursor(Qt::PointingHandCursor);
@@ -338,10 +339,10 @@ DadiFileCard::DadiFileCard(kjson::Object file, const DadiS &texts, DadiOpenFile 
     setAccessibleName(title);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
 
     auto *top = new QHBoxLayout;
-    top->setSpacing(12);
+    top->setSpacing(KTheme::kSpaceM);
     const KindLook look = lookOf(kjson::str(kjson::at(m_file, "preview")));
     auto *iconBox = new QWidget(this);
     iconBox->setObjectName(QStringLiteral("dadi-file-icon"));
@@ -535,9 +536,9 @@ QWidget *dadiStationProcessFiles(const kjson::Object &answer, const QString &ste
     panel->setObjectName(QStringLiteral("dadi-station-process-files"));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(18, 14, 14, 14);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *heading = new QHBoxLayout;
-    heading->setSpacing(8);
+    heading->setSpacing(KTheme::kSpaceS);
     heading->addWidget(new KIconView(KIcons::named(QStringLiteral("folder_copy"), kFileViolet), 20,
                                      kFileViolet, panel));
     KKitLabel *title = filePlain(strings.t(keys.isEmpty() ? QStringLiteral("process_files")

@@ -9,6 +9,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -139,7 +140,7 @@ public:
         setAccessibleName(joined(number, title));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 10, 8);
-        row->setSpacing(8);
+        row->setSpacing(KTheme::kSpaceS);
         const auto passive = [](QWidget *view) {
             view->setAttribute(Qt::WA_TransparentForMouseEvents);
             return view;
@@ -618,7 +619,7 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         warning->setObjectName(QStringLiteral("dadi-gy-diff"));
         auto *row = new QHBoxLayout(warning);
         row->setContentsMargins(12, 8, 12, 8);
-        row->setSpacing(8);
+        row->setSpacing(KTheme::kSpaceS);
         row->addWidget(glyph(QStringLiteral("compare_arrows"), 18, kRust, warning), 0,
                        Qt::AlignTop);
         KKitLabel *line =
@@ -676,7 +677,7 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         card->setObjectName(QStringLiteral("dadi-gy-extra"));
         auto *stack = new QVBoxLayout(card);
         stack->setContentsMargins(14, 12, 14, 12);
-        stack->setSpacing(8);
+        stack->setSpacing(KTheme::kSpaceS);
         stack->addWidget(
             plain(field(labels, "no_step"), 13, QFont::Bold, KRole::kTextSecondary, card, true));
         auto *entries = new QWidget(card);

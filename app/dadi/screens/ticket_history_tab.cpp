@@ -5,6 +5,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -264,7 +265,7 @@ QWidget *dadiTimeTab(const QList<kjson::Object> &entries, const DadiTicketLabels
     auto *heading = new QWidget;
     auto *headingColumn = new QVBoxLayout(heading);
     headingColumn->setContentsMargins(0, 0, 0, 0);
-    headingColumn->setSpacing(4);
+    headingColumn->setSpacing(KTheme::kSpaceXs);
     auto *title = new KKitLabel(labels.l("trp_title"), 16, QFont::Black, kHistInk, heading);
     title->setObjectName(QStringLiteral("dadi-time-title"));
     title->setTextFormat(Qt::PlainText);
@@ -280,7 +281,7 @@ QWidget *dadiTimeTab(const QList<kjson::Object> &entries, const DadiTicketLabels
     QWidget *box = dadiWhiteBox(heading, 14, host);
     box->setObjectName(QStringLiteral("dadi-time-heading"));
     layout->addWidget(box);
-    layout->addSpacing(8);
+    layout->addSpacing(KTheme::kSpaceS);
     if (entries.isEmpty()) {
         QLabel *empty = histCentred(texts.empty(), host, "dadi-time-empty");
         empty->setContentsMargins(0, 16, 0, 16);

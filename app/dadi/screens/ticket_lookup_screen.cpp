@@ -17,6 +17,7 @@
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -85,7 +86,7 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
                                         "; border-radius: 14px; }"));
     m_lookupBox = new QVBoxLayout(panel);
     m_lookupBox->setContentsMargins(16, 16, 16, 16);
-    m_lookupBox->setSpacing(12);
+    m_lookupBox->setSpacing(KTheme::kSpaceM);
     m_iconTile = new LookupIconTile(panel);
     m_textColumn = new QWidget(panel);
     auto *textLines = new QVBoxLayout(m_textColumn);
@@ -105,7 +106,7 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     m_controls = new QWidget(panel);
     auto *controls = new QHBoxLayout(m_controls);
     controls->setContentsMargins(0, 0, 0, 0);
-    controls->setSpacing(8);
+    controls->setSpacing(KTheme::kSpaceS);
     m_scan = new QPushButton(KIcons::named(QStringLiteral("photo_camera"), Qt::white), QString(),
                              m_controls);
     m_scan->setObjectName(QStringLiteral("ticket-lookup-scan"));

@@ -8,9 +8,11 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/sections.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -248,11 +250,8 @@ QPushButton *filterButton(const QString &label, const QString &count, bool selec
 
 QWidget *factBox(const kjson::Object &fact, QWidget *parent)
 {
-    auto *box = new QFrame(parent);
-    box->setObjectName(QStringLiteral("dadi-material-fact"));
-    box->setStyleSheet(QStringLiteral("QFrame#dadi-material-fact { background: " KCSS_SURFACE_SUBTLE
-                                      "; border: 1px solid " KCSS_BORDER "; "
-                                      "border-radius: 8px; }"));
+    QFrame *box = kFramedBox(QStringLiteral("dadi-material-fact"), KRole::kSurfaceSubtle,
+                             KRole::kBorder, KTheme::kRadiusSmall, parent);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
@@ -503,7 +502,7 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
     body->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 6, 0);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
 
     auto *top = new QHBoxLayout;
     top->setSpacing(14);
@@ -599,9 +598,9 @@ QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide, QWidget
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *header = new QHBoxLayout;
-    header->setSpacing(8);
+    header->setSpacing(KTheme::kSpaceS);
     header->addWidget(new KIconView(KIcons::named(QStringLiteral("view_in_ar"), kMatViolet), 20,
                                     kMatViolet, inner));
     KKitLabel *title = matPlain(text("materials"), 16, QFont::Black, kMatInk, inner);
@@ -640,7 +639,7 @@ QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide, QWidget
             "QFrame#dadi-case-material { border: none; border-top: 1px solid " KCSS_BORDER "; }"));
         auto *lineColumn = new QVBoxLayout(line);
         lineColumn->setContentsMargins(0, 10, 0, 2);
-        lineColumn->setSpacing(8);
+        lineColumn->setSpacing(KTheme::kSpaceS);
         auto *name = new QWidget(line);
         auto *nameColumn = new QVBoxLayout(name);
         nameColumn->setContentsMargins(0, 0, 0, 0);

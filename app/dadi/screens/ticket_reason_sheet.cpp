@@ -4,6 +4,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -92,7 +93,7 @@ DadiReasonSheet::DadiReasonSheet(DadiS texts, QString title, QStringList reasons
         "QPushButton:hover, QPushButton:pressed { background: " KCSS_FLOOR_ACCENT_HOVER "; }"));
     connect(m_confirm, &QPushButton::clicked, this,
             [this] { KOverlayHost::close(this, QVariant(result())); });
-    column->addSpacing(4);
+    column->addSpacing(KTheme::kSpaceXs);
     column->addWidget(m_confirm);
     refreshChips();
 }

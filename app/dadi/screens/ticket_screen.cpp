@@ -24,6 +24,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -558,7 +559,7 @@ void DadiTicketScreen::render()
     column->addWidget(hero(ticket ? *ticket : kjson::Object(), isWide, content));
     column->addSpacing(14);
     column->addWidget(buildTabs(content));
-    column->addSpacing(12);
+    column->addSpacing(KTheme::kSpaceM);
     addTabBody(column, isWide, content);
     column->addStretch(1);
     if (QWidget *old = m_scroll->takeWidget()) {
@@ -587,7 +588,7 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
 
     auto *eyebrowRow = new QHBoxLayout;
     eyebrowRow->setSpacing(6);
@@ -748,7 +749,7 @@ QWidget *DadiTicketScreen::summaryLines(const kjson::Object &summary, QWidget *p
         strip->setObjectName(QStringLiteral("dadi-ticket-photos"));
         auto *row = new QHBoxLayout(strip);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
+        row->setSpacing(KTheme::kSpaceXs);
         for (const kjson::Object &photo : photos)
             row->addWidget(new TicketPhoto(photo, strip));
         firstFlow->addWidget(strip);
@@ -759,7 +760,7 @@ QWidget *DadiTicketScreen::summaryLines(const kjson::Object &summary, QWidget *p
         faces->setObjectName(QStringLiteral("dadi-ticket-team"));
         auto *row = new QHBoxLayout(faces);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
+        row->setSpacing(KTheme::kSpaceXs);
         for (const kjson::Object &member : team)
             row->addWidget(new DadiFace(member, 26, faces));
         firstFlow->addWidget(faces);

@@ -12,6 +12,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>
@@ -248,7 +249,7 @@ QWidget *dadiBand(const QString &icon, const QString &text, const QColor &colour
     band->setObjectName(QStringLiteral("dadi-band"));
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(16, 10, 12, 10);
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     if (!icon.isEmpty())
         row->addWidget(new KIconView(KIcons::named(icon, colour), 20, colour, band));
     row->addWidget(cardLabel(text, 20, QFont::Bold, colour, band), 1);
@@ -420,7 +421,7 @@ QWidget *DadiStepCard::header()
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(KTheme::kSpaceS);
 
     auto *left = new QWidget(row);
     auto *column = new QVBoxLayout(left);
@@ -591,7 +592,7 @@ void DadiStepCard::build()
 
     const QList<kjson::Object> active = kjson::objects(kjson::at(step, "active_people"));
     if (!active.isEmpty()) {
-        column->addSpacing(8);
+        column->addSpacing(KTheme::kSpaceS);
         column->addWidget(
             cardHeading(m_setup.labels.l("active_operators", m_texts.working()), this));
         column->addSpacing(6);
@@ -613,28 +614,28 @@ void DadiStepCard::build()
     }
 
     if (const kjson::Object *started = kjson::obj(kjson::at(step, "started_by"))) {
-        column->addSpacing(8);
+        column->addSpacing(KTheme::kSpaceS);
         column->addWidget(actorRow(*started, false));
     }
     if (const kjson::Object *completed = kjson::obj(kjson::at(step, "completed_by"))) {
-        column->addSpacing(8);
+        column->addSpacing(KTheme::kSpaceS);
         column->addWidget(actorRow(*completed, true));
     }
     if (const QString description = kjson::str(kjson::at(step, "description"));
         !description.isEmpty()) {
-        column->addSpacing(8);
+        column->addSpacing(KTheme::kSpaceS);
         auto *text = cardLabel(description, 13, QFont::Normal, kCardSlate, this);
         text->setObjectName(QStringLiteral("dadi-step-description"));
         column->addWidget(text);
     }
     if (const QString hint = m_setup.labels.l("card_hint"); !done() && !hint.isEmpty()) {
-        column->addSpacing(8);
+        column->addSpacing(KTheme::kSpaceS);
         auto *text = cardLabel(hint, 12.5, QFont::Bold, kCardDarkSlate, nullptr);
         text->setObjectName(QStringLiteral("dadi-step-hint"));
         column->addWidget(iconLine(QStringLiteral("bolt"), kCardDarkSlate, 16, text, 6, this));
     }
     column->addStretch(1);
-    column->addSpacing(12);
+    column->addSpacing(KTheme::kSpaceM);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(6);
@@ -677,7 +678,7 @@ void DadiStepCard::build()
     }
     column->addLayout(buttons);
 
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
     auto *parts = new QPushButton(PieceStrings(m_texts.lang()).t(QStringLiteral("title")), this);
     parts->setObjectName(QStringLiteral("dadi-step-parts"));
     parts->setIcon(cardIcon(QStringLiteral("view_in_ar"), KRole::kAccentStrong, 18));
@@ -698,7 +699,7 @@ void DadiStepCard::build()
     if (m_setup.cut) {
         const kjson::Object &cut = *m_setup.cut;
         const bool printed = kjson::str(kjson::at(cut, "status")) == QLatin1String("printed");
-        column->addSpacing(8);
+        column->addSpacing(KTheme::kSpaceS);
         auto *button = new QPushButton(kjson::str(kjson::at(cut, "label")) + QStringLiteral(" · ") +
                                            kjson::str(kjson::at(cut, "labels")),
                                        this);
@@ -725,7 +726,7 @@ void DadiStepCard::build()
         m_guarded.append(button);
         column->addWidget(button);
         if (const QString note = kjson::str(kjson::at(cut, "printed_text")); !note.isEmpty()) {
-            column->addSpacing(4);
+            column->addSpacing(KTheme::kSpaceXs);
             auto *text = cardLabel(note, 12, QFont::Normal, kCardSlate, this);
             text->setObjectName(QStringLiteral("dadi-step-cut-note"));
             text->setAlignment(Qt::AlignCenter);

@@ -8,7 +8,9 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/sections.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,12 +31,8 @@ constexpr int kExistingListed = 6;
 QFrame *existingBox(const QString &key, const char *fill, const char *border, int radius,
                     QWidget *parent)
 {
-    auto *box = new QFrame(parent);
-    box->setObjectName(key);
-    box->setStyleSheet(QStringLiteral("#%1{background:%2;border:1px solid %3;border-radius:%4px;}")
-                           .arg(key, QLatin1String(fill), QLatin1String(border))
-                           .arg(radius));
-    return box;
+    return kFramedBox(key, QColor(QLatin1String(fill)), QColor(QLatin1String(border)), radius,
+                      parent);
 }
 
 QLabel *existingBadge(const QString &text, const char *fill, const char *ink, QWidget *parent)
@@ -162,7 +160,7 @@ void StockExistingPanel::rebuild()
     m_content = new QWidget(this);
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     m_column->addWidget(m_content);
     const StockExistingPanelValues &v = m_values;
 
@@ -197,7 +195,7 @@ void StockExistingPanel::rebuild()
                                   KCSS_GREEN_200, 10, m_content);
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 10, 12, 10);
-        row->setSpacing(8);
+        row->setSpacing(KTheme::kSpaceS);
         row->addWidget(new KFaIcon(QStringLiteral("fa-check"), 14, KRole::kSuccessStrong, box));
         QLabel *text =
             dadiDeviceLabel(caption("none"), 13, QFont::DemiBold, KRole::kSuccessDeep, box);
@@ -225,7 +223,7 @@ void StockExistingPanel::rebuild()
                               KCSS_LIGHT_BLUE, 12, m_content);
     auto *inside = new QVBoxLayout(box);
     inside->setContentsMargins(12, 10, 12, 12);
-    inside->setSpacing(8);
+    inside->setSpacing(KTheme::kSpaceS);
     auto *head = new QWidget(box);
     auto *headFlow = new KFlowLayout(head, 8, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
@@ -276,7 +274,7 @@ void StockExistingPanel::rebuild()
                                           KCSS_ATTENTION_SOFT, KCSS_ORANGE_300, 10, box);
             auto *warningColumn = new QVBoxLayout(warning);
             warningColumn->setContentsMargins(12, 10, 12, 10);
-            warningColumn->setSpacing(4);
+            warningColumn->setSpacing(KTheme::kSpaceXs);
             auto *title = new QHBoxLayout;
             title->addWidget(new KFaIcon(QStringLiteral("fa-triangle-exclamation"), 14,
                                          kExistingOrange, warning));
@@ -418,7 +416,7 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     if (!photo.isEmpty() && photo != groupPhoto)
         line->addWidget(existingPhoto(photo, 32, row), 0, Qt::AlignTop);
     auto *middle = new QVBoxLayout;
-    middle->setSpacing(4);
+    middle->setSpacing(KTheme::kSpaceXs);
     auto *specLine = new QHBoxLayout;
     specLine->setSpacing(6);
     const QString spec = kjson::str(item, "spec");

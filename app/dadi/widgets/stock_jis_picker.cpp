@@ -8,8 +8,10 @@
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/sections.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QAbstractScrollArea>
 #include <QFrame>
@@ -685,9 +687,9 @@ void StockJisPicker::buildFamilies()
     QLabel *heading = jisPlainLabel(ui("pick_family"), kPickerInk, 16, QFont::Bold);
     heading->setObjectName(QStringLiteral("dadi-stock-jis-heading"));
     column->addWidget(heading);
-    column->addSpacing(12);
+    column->addSpacing(KTheme::kSpaceM);
     auto *grid = new QGridLayout;
-    grid->setSpacing(12);
+    grid->setSpacing(KTheme::kSpaceM);
     const int columns = m_columns;
     for (int c = 0; c < columns; ++c)
         grid->setColumnStretch(c, 1);
@@ -695,7 +697,7 @@ void StockJisPicker::buildFamilies()
         grid->addWidget(familyTile(m_families.at(i)), int(i / columns), int(i % columns));
     column->addLayout(grid);
     if (m_options.onCustom) {
-        column->addSpacing(12);
+        column->addSpacing(KTheme::kSpaceM);
         auto *custom = pickerButton(QStringLiteral("dadi-stock-jis-custom"),
                                     QStringLiteral("fa-keyboard"), ui("custom"));
         connect(custom, &QPushButton::clicked, this, [this] {
@@ -713,7 +715,7 @@ QWidget *StockJisPicker::familyTile(const kjson::Object &family)
                                    QStringLiteral(KCSS_BORDER), 12);
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(10, 12, 10, 12);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     column->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 112), 0,
                       Qt::AlignHCenter);
     QLabel *title =
@@ -752,11 +754,8 @@ QWidget *StockJisPicker::mismatchNotice(const kjson::Object &family, bool compac
     const QString text = ui("unit_mismatch");
     if (count < 1 || text.isEmpty())
         return nullptr;
-    auto *box = new QFrame;
-    box->setObjectName(QStringLiteral("dadi-stock-jis-mismatch"));
-    box->setStyleSheet(QStringLiteral("#dadi-stock-jis-mismatch{background:" KCSS_WARNING_SOFT
-                                      ";border:1px solid " KCSS_AMBER_200 ";"
-                                      "border-radius:8px;}"));
+    const KBoxColors warning = kBoxColors(KBoxTone::Warning);
+    QFrame *box = kFramedBox(QStringLiteral("dadi-stock-jis-mismatch"), warning.fill, warning.line);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(8, 8, 8, 8);
     auto *icon = new QLabel;
@@ -793,7 +792,7 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
     column->addWidget(back, 0, Qt::AlignLeft);
     column->addSpacing(10);
     auto *header = new QHBoxLayout;
-    header->setSpacing(12);
+    header->setSpacing(KTheme::kSpaceM);
     header->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 72));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -807,7 +806,7 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
     column->addLayout(header);
     if (QWidget *notice = mismatchNotice(family, false))
         column->addWidget(notice);
-    column->addSpacing(12);
+    column->addSpacing(KTheme::kSpaceM);
 
     const auto cached = m_sizes.constFind(spec);
     if (cached == m_sizes.constEnd()) {
@@ -834,7 +833,7 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
         column->addWidget(line);
     }
     if (m_options.onCustom) {
-        column->addSpacing(12);
+        column->addSpacing(KTheme::kSpaceM);
         auto *custom = pickerButton(QStringLiteral("dadi-stock-jis-custom-") + spec,
                                     QStringLiteral("fa-keyboard"), ui("custom"));
         const kjson::Object record = family;

@@ -1,6 +1,7 @@
 #include "kits/intro/velmar_desktop_intro_view.h"
 
 #include "kits/intro/velmar_light_field.h"
+#include "ui/theme/theme.h"
 
 #include <QAccessibleWidget>
 #include <QEasingCurve>
@@ -326,7 +327,7 @@ VelmarIntroErrorView::VelmarIntroErrorView(const VelmarIntroStyle &style,
     m_message = makeLabel(QStringLiteral("velmar-intro-error"), texts.failed,
                           style.text(16, {}, 0, 600), this);
     layout->addWidget(m_message, 0, Qt::AlignHCenter);
-    layout->addSpacing(16);
+    layout->addSpacing(KTheme::kSpaceL);
     m_retry = new RetryButton(style, texts.retry, this);
     layout->addWidget(m_retry, 0, Qt::AlignHCenter);
     layout->addStretch(1);

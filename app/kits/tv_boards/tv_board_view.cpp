@@ -116,6 +116,9 @@ TvBoardView::TvBoardView(QString boardKey, BoardSource *source, QString lang, Bo
 
 TvBoardView::~TvBoardView()
 {
+    // The base class hides the widget as it goes, which its visibility tracker (a child, gone
+    // only after that) would still report to this object.
+    disconnect(KScreenVisibility::of(this), nullptr, this, nullptr);
     m_refresh->stop();
     m_retry->stop();
     m_ticker->stop();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -243,8 +244,44 @@ public:
     Vadu3dModel build(Vadu3dEdges edges);
 
 private:
-    using Floats = std::shared_ptr<const std::vector<float>>;
-    using Indices = std::shared_ptr<const std::vector<std::uint32_t>>;
+    /// Three floats per element of an accessor: read in place when the file stores them as
+    /// plain floats, else converted once.
+    struct Floats {
+        std::shared_ptr<const std::vector<float>> converted;
+        const char *plain = nullptr; // little-endian floats, `step` bytes from element to element
+        std::uint64_t step = 0;
+        std::size_t count = 0;
+
+        explicit operator bool() const { return count > 0 || converted || plain; }
+        void read(std::size_t i, float out[3]) const
+        {
+            if (plain) {
+                std::memcpy(out, plain + step * i, 3 * sizeof(float));
+            } else {
+                const float *from = converted->data() + 3 * i;
+                out[0] = from[0];
+                out[1] = from[1];
+                out[2] = from[2];
+            }
+        }
+    };
+    /// The indices of an accessor: read in place when stored as 32-bit words, else converted.
+    struct Indices {
+        std::shared_ptr<const std::vector<std::uint32_t>> converted;
+        const char *plain = nullptr;
+        std::uint64_t step = 0;
+        std::size_t count = 0;
+
+        [[nodiscard]] std::uint32_t at(std::size_t i) const
+        {
+            if (plain) {
+                std::uint32_t word;
+                std::memcpy(&word, plain + step * i, sizeof(word));
+                return word;
+            }
+            return (*converted)[i];
+        }
+    };
 
     std::vector<const bjson::object *> list(std::string_view key) const
     {
@@ -384,8 +421,10 @@ GlbGltf::Floats GlbGltf::floats(std::uint32_t number)
     m_floatElements += count;
     if (count > kVadu3dMaxVertices || m_floatElements > 2 * kVadu3dMaxVertices)
         glbFail("too_big");
-    auto out = std::make_shared<std::vector<float>>(3 * count, 0.0f);
-    if (const bjson::value *viewValue = glbField(accessor, "bufferView")) {
+    Floats rows;
+    rows.count = std::size_t(count);
+    const bjson::value *viewValue = glbField(accessor, "bufferView");
+    if (viewValue) {
         const std::uint32_t viewNumber = glbUnsigned(*viewValue);
         const QByteArray &bytes = view(viewNumber);
         const std::uint64_t size = glbComponentSize(type);
@@ -393,6 +432,23 @@ GlbGltf::Floats GlbGltf::floats(std::uint32_t number)
         const std::uint64_t offset = glbOptional(accessor, "byteOffset", 0);
         if (count > 0 && std::uint64_t(bytes.size()) < step * (count - 1) + offset + 3 * size)
             glbFail("accessor_range");
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        if (type == 5126) {
+            // Stored as the floats the model holds: read where they are (the view lives as long
+            // as this parse).
+            rows.plain = bytes.constData() + offset;
+            rows.step = step;
+            return m_floatCache.emplace(number, std::move(rows)).first->second;
+        }
+#endif
+    }
+    auto out = std::make_shared<std::vector<float>>(3 * count, 0.0f);
+    if (viewValue) {
+        const std::uint32_t viewNumber = glbUnsigned(*viewValue);
+        const QByteArray &bytes = view(viewNumber);
+        const std::uint64_t size = glbComponentSize(type);
+        const std::uint64_t step = stride(viewNumber, size * glbComponents(accessor));
+        const std::uint64_t offset = glbOptional(accessor, "byteOffset", 0);
         const bjson::value *normalizedValue = glbField(accessor, "normalized");
         const bool normalized =
             normalizedValue && normalizedValue->is_bool() && normalizedValue->get_bool();
@@ -435,7 +491,8 @@ GlbGltf::Floats GlbGltf::floats(std::uint32_t number)
             }
         }
     }
-    return m_floatCache.emplace(number, std::move(out)).first->second;
+    rows.converted = std::move(out);
+    return m_floatCache.emplace(number, std::move(rows)).first->second;
 }
 
 GlbGltf::Indices GlbGltf::indices(std::uint32_t number)
@@ -454,15 +511,25 @@ GlbGltf::Indices GlbGltf::indices(std::uint32_t number)
     const std::uint64_t offset = glbOptional(accessor, "byteOffset", 0);
     if (count > 0 && std::uint64_t(bytes.size()) < step * (count - 1) + offset + size)
         glbFail("accessor_range");
-    auto out = std::make_shared<std::vector<std::uint32_t>>(count);
+    Indices rows;
+    rows.count = std::size_t(count);
     const char *data = bytes.constData() + offset;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    if (size == 4) {
+        rows.plain = data;
+        rows.step = step;
+        return m_indexCache.emplace(number, std::move(rows)).first->second;
+    }
+#endif
+    auto out = std::make_shared<std::vector<std::uint32_t>>(count);
     for (std::uint64_t i = 0; i < count; ++i) {
         const char *at = data + step * i;
         (*out)[i] = size == 1   ? quint8(*at)
                     : size == 2 ? qFromLittleEndian<quint16>(at)
                                 : qFromLittleEndian<quint32>(at);
     }
-    return m_indexCache.emplace(number, std::move(out)).first->second;
+    rows.converted = std::move(out);
+    return m_indexCache.emplace(number, std::move(rows)).first->second;
 }
 
 std::int64_t GlbGltf::materialIndex(const bjson::value *material) const
@@ -741,8 +808,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                 normal && glbIsNumber(*normal)) {
                 normals = floats(glbUnsigned(*normal));
             }
-            const std::size_t n = positions->size() / 3;
-            if (normals && normals->size() < positions->size())
+            const std::size_t n = positions.count;
+            if (normals && normals.count < positions.count)
                 glbFail("accessor_range");
             const bjson::value *material = glbField(*primitive, "material");
             const std::array<float, 3> colour = color(material);
@@ -751,9 +818,11 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             float *outN = model.normals.data() + 3 * base;
             float *outC = model.colors.data() + 3 * base;
             for (std::size_t i = 0; i < n; ++i) {
-                const double x = (*positions)[3 * i];
-                const double y = (*positions)[3 * i + 1];
-                const double z = (*positions)[3 * i + 2];
+                float read[3];
+                positions.read(i, read);
+                const double x = read[0];
+                const double y = read[1];
+                const double z = read[2];
                 const double wx = m[0] * x + m[4] * y + m[8] * z + m[12];
                 const double wy = m[1] * x + m[5] * y + m[9] * z + m[13];
                 const double wz = m[2] * x + m[6] * y + m[10] * z + m[14];
@@ -768,8 +837,9 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                     }
                 }
                 if (normals) {
-                    const double v[3] = {(*normals)[3 * i], (*normals)[3 * i + 1],
-                                         (*normals)[3 * i + 2]};
+                    float given[3];
+                    normals.read(i, given);
+                    const double v[3] = {given[0], given[1], given[2]};
                     double out[3];
                     for (int r = 0; r < 3; ++r)
                         out[r] = nm[r * 3] * v[0] + nm[r * 3 + 1] * v[1] + nm[r * 3 + 2] * v[2];
@@ -791,20 +861,25 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                 auto sequence = std::make_shared<std::vector<std::uint32_t>>(n);
                 for (std::size_t i = 0; i < n; ++i)
                     (*sequence)[i] = std::uint32_t(i);
-                triangleList = std::move(sequence);
+                triangleList.count = n;
+                triangleList.converted = std::move(sequence);
             }
-            const std::vector<std::uint32_t> &list = *triangleList;
-            for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
-                std::uint32_t ia = list[t], ib = list[t + 1];
-                const std::uint32_t ic = list[t + 2];
+            const Indices &list = triangleList;
+            const std::size_t triangles = list.count / 3;
+            const std::size_t firstIndex = model.indices.size();
+            model.indices.resize(firstIndex + 3 * triangles);
+            model.doubleSided.resize(model.doubleSided.size() + triangles, sided);
+            std::uint32_t *outI = model.indices.data() + firstIndex;
+            for (std::size_t t = 0; t + 2 < list.count; t += 3, outI += 3) {
+                std::uint32_t ia = list.at(t), ib = list.at(t + 1);
+                const std::uint32_t ic = list.at(t + 2);
                 if (ia >= n || ib >= n || ic >= n)
                     glbFail("index_range");
                 if (det < 0)
                     std::swap(ia, ib);
-                model.indices.insert(
-                    model.indices.end(),
-                    {std::uint32_t(base + ia), std::uint32_t(base + ib), std::uint32_t(base + ic)});
-                model.doubleSided.push_back(sided);
+                outI[0] = std::uint32_t(base + ia);
+                outI[1] = std::uint32_t(base + ib);
+                outI[2] = std::uint32_t(base + ic);
                 if (!normals) {
                     const float *pa = outP + 3 * ia;
                     const float *pb = outP + 3 * ib;

@@ -25,6 +25,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "ui/translation/reader_translation.h"
 #include "ui/views/reader_translation_row.h"
 #include "viewers/file_viewer_screen.h"
@@ -283,7 +284,7 @@ void AnnouncementsScreen::rebuild()
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 32);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
 
     const QString title = kjson::str(page, "title");
     m_bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("mod_announcements")) : title);
@@ -307,7 +308,7 @@ void AnnouncementsScreen::rebuild()
     auto *filterBody = new QWidget;
     auto *filterColumn = new QVBoxLayout(filterBody);
     filterColumn->setContentsMargins(0, 0, 0, 0);
-    filterColumn->setSpacing(8);
+    filterColumn->setSpacing(KTheme::kSpaceS);
     if (!m_field) {
         m_field = new KSearchField(kjson::str(filterLabels, "search"));
         m_field->setObjectName(QStringLiteral("ann_search"));
@@ -365,7 +366,7 @@ QWidget *AnnouncementsScreen::card(const kjson::Object &record, const kjson::Obj
     column->setSpacing(6);
 
     auto *head = new QHBoxLayout;
-    head->setSpacing(8);
+    head->setSpacing(KTheme::kSpaceS);
     QColor soft = accent;
     soft.setAlphaF(0.1f);
     head->addWidget(
@@ -402,7 +403,7 @@ QWidget *AnnouncementsScreen::card(const kjson::Object &record, const kjson::Obj
     column->addWidget(texts);
 
     auto *foot = new QHBoxLayout;
-    foot->setSpacing(8);
+    foot->setSpacing(KTheme::kSpaceS);
     foot->addWidget(annAvatar(kjson::str(record, "creator_photo"), 11));
     QLabel *creator = annLabel(kjson::str(record, "creator"), KRole::kTextMuted, 12, 500, false);
     creator->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -493,7 +494,7 @@ QWidget *AnnouncementDetailScreen::body()
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     const auto textBlock = [](const QString &text) {
         QLabel *label = annLabel(text, KRole::kText, 15, 400);
         label->setObjectName(QStringLiteral("ann_body_text"));
@@ -519,9 +520,9 @@ QWidget *AnnouncementDetailScreen::body()
             auto *image = new KImage(std::move(options));
             image->setObjectName(QStringLiteral("ann_body_image"));
             image->setMinimumHeight(180);
-            column->addSpacing(4);
+            column->addSpacing(KTheme::kSpaceXs);
             column->addWidget(image);
-            column->addSpacing(4);
+            column->addSpacing(KTheme::kSpaceXs);
         } else if (type == u"text") {
             column->addWidget(textBlock(kjson::str(block, "text")));
         }
@@ -603,7 +604,7 @@ void AnnouncementDetailScreen::rebuild()
             auto *row = new QWidget;
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(12);
+            line->setSpacing(KTheme::kSpaceM);
             line->addWidget(new KLucide(QStringLiteral("paperclip"), 20, KTone::kChosen));
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);

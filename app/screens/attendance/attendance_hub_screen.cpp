@@ -56,7 +56,7 @@ AttBox *hubBox(QWidget *parent = nullptr, int padding = 14)
     auto *box =
         new AttBox({Qt::white, std::nullopt, false, kHubBorder, 1, 14, std::nullopt}, parent);
     box->column()->setContentsMargins(padding, padding, padding, padding);
-    box->column()->setSpacing(8);
+    box->column()->setSpacing(KTheme::kSpaceS);
     return box;
 }
 
@@ -362,7 +362,7 @@ QWidget *AttendanceHubScreen::body()
         pair->setObjectName(QStringLiteral("hub-recent-side"));
         auto *h = new QHBoxLayout(pair);
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(12);
+        h->setSpacing(KTheme::kSpaceM);
         h->addWidget(recent, 8, Qt::AlignTop);
         h->addWidget(sideColumn, 4, Qt::AlignTop);
         column->addWidget(pair);
@@ -496,7 +496,7 @@ QWidget *AttendanceHubScreen::mainPanel()
     rc->addStretch();
     if (m_wide) {
         auto *pair = new QHBoxLayout;
-        pair->setSpacing(16);
+        pair->setSpacing(KTheme::kSpaceL);
         pair->addWidget(left, 125);
         pair->addWidget(right, 95);
         box->column()->addLayout(pair);

@@ -461,7 +461,7 @@ QWidget *AttendanceScreen::page()
     content->setObjectName(QStringLiteral("att-body"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL, KTheme::kSpaceXl);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     if (m_loading) {
         column->addWidget(new KLoading);
         column->addStretch();
@@ -873,7 +873,7 @@ QWidget *AttendanceScreen::gateBanner()
     box->setObjectName(QStringLiteral("att-gate-banner"));
     box->column()->setContentsMargins(10, 8, 10, 8);
     auto *h = new QHBoxLayout;
-    h->setSpacing(8);
+    h->setSpacing(KTheme::kSpaceS);
     if (noGps)
         h->addWidget(new KIconView(KIcons::named(QStringLiteral("location_off"), fg), 18, fg));
     else

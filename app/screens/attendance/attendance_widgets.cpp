@@ -429,7 +429,7 @@ QWidget *attPill(const QString &text, const QColor &fill, const QColor &ink, con
     auto *box = new AttBox({fill, std::nullopt, false, border, 1, 999, std::nullopt});
     box->column()->setContentsMargins(8, 3, 8, 3);
     auto *h = new QHBoxLayout;
-    h->setSpacing(4);
+    h->setSpacing(KTheme::kSpaceXs);
     if (!icon.isNull())
         h->addWidget(new KIconView(icon, 12, ink));
     h->addWidget(attLabel(text, 12, bold ? QFont::Bold : QFont::DemiBold, ink, 1));

@@ -51,7 +51,7 @@ QWidget *sumTile(const QString &key, const QString &label, const QString &value,
         new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12, std::nullopt});
     box->setObjectName(QStringLiteral("sum-tile-") + key);
     box->column()->setContentsMargins(12, 10, 12, 10);
-    box->column()->setSpacing(4);
+    box->column()->setSpacing(KTheme::kSpaceXs);
     box->column()->addWidget(attLabel(label, 12, QFont::Normal, KTheme::kHint, 1));
     KKitLabel *figure = attLabel(value, 20, QFont::Bold, colour, 1);
     figure->setObjectName(QStringLiteral("sum-tile-") + key + QStringLiteral("-value"));
@@ -64,7 +64,7 @@ QWidget *sumPair(QWidget *first, QWidget *second)
     auto *row = new QWidget;
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    h->setSpacing(KTheme::kSpaceS);
     h->addWidget(first, 1);
     h->addWidget(second ? second : new QWidget, 1);
     return row;
@@ -215,7 +215,7 @@ QWidget *SummaryScreen::body()
     const kjson::Object *today = kjson::obj(kjson::at(page, "team_today"));
     const kjson::Object *work = kjson::obj(kjson::at(page, "production"));
     if (!mine && !today && !work) {
-        column->addSpacing(24);
+        column->addSpacing(KTheme::kSpaceXl);
         auto *empty = new KEmpty(S::t(QStringLiteral("sum_empty")),
                                  KIcons::named(QStringLiteral("insights"), KTheme::kMuted));
         empty->setObjectName(QStringLiteral("sum-empty"));
@@ -347,7 +347,7 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
             }
         }
         auto *line = new QHBoxLayout;
-        line->setSpacing(8);
+        line->setSpacing(KTheme::kSpaceS);
         line->addWidget(attLabel(text(person, "name"), 14, QFont::DemiBold, KTheme::kInk, 1), 1);
         KKitLabel *timeLabel = attLabel(times, 13, QFont::Normal, KTheme::kHint, 1);
         timeLabel->setObjectName(QStringLiteral("sum-person-times"));
@@ -380,7 +380,7 @@ QWidget *SummaryScreen::production(const kjson::Object &block)
         auto *content = new QWidget;
         auto *line = new QHBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
+        line->setSpacing(KTheme::kSpaceS);
         KKitLabel *name =
             attLabel(text(ticket, "code") + QStringLiteral("  ") + text(ticket, "title"), 14,
                      QFont::DemiBold, KTheme::kInk, 1);

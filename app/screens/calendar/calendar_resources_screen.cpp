@@ -1218,7 +1218,7 @@ QWidget *CalendarResourcesScreen::legend()
         auto *item = new QWidget;
         auto *row = new QHBoxLayout(item);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
+        row->setSpacing(KTheme::kSpaceXs);
         auto *swatch = new QFrame;
         swatch->setFixedSize(14, 14);
         swatch->setStyleSheet(
@@ -1281,12 +1281,12 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
             head->addWidget(chip);
         }
         body->addLayout(head);
-        body->addSpacing(8);
+        body->addSpacing(KTheme::kSpaceS);
         const QList<kjson::Object> items = kcalres::rows(kjson::at(row, "items"));
         auto *bar = new KResDayBar(items, fromHour, toHour, nowMin);
         bar->setObjectName(QStringLiteral("res-bar-") + key);
         body->addWidget(bar);
-        body->addSpacing(8);
+        body->addSpacing(KTheme::kSpaceS);
         const QString freeDay = kcalav::s(kjson::at(labels, "free_day"));
         if (kjson::isTrue(kjson::at(row, "free_all_day")) && !freeDay.isEmpty())
             body->addWidget(new KKitLabel(freeDay, 13, QFont::Medium, kResGreen));
@@ -1403,7 +1403,7 @@ QWidget *CalendarResourcesScreen::periodGrid()
         name->setFixedHeight(KResGridCanvas::kRow);
         auto *line = new QHBoxLayout(name);
         line->setContentsMargins(6, 0, 4, 0);
-        line->setSpacing(4);
+        line->setSpacing(KTheme::kSpaceXs);
         line->addWidget(
             new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(resource, "kind")))),
                           16, kResBlue));
@@ -1449,7 +1449,7 @@ QWidget *CalendarResourcesScreen::monthCards()
         auto *body = new QVBoxLayout(card);
         body->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
                                  KTheme::kSpaceM);
-        body->setSpacing(4);
+        body->setSpacing(KTheme::kSpaceXs);
         auto *head = new QHBoxLayout;
         head->addWidget(new KIconView(
             KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20, kResBlue));

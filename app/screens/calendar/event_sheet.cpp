@@ -27,7 +27,7 @@ QWidget *infoLine(const QString &icon, const QString &text, const QString &key, 
     line->setObjectName(key);
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     row->addWidget(new KIconView(KIcons::named(icon), 16, kEventGrey, line), 0, Qt::AlignTop);
     auto *label = new KKitLabel(text, 14, QFont::Normal, kEventInk, line);
     label->setWordWrap(true);
@@ -50,7 +50,7 @@ KCalEventSheet::KCalEventSheet(const kjson::Object &item, QWidget *parent) : QWi
     column->setSpacing(10);
 
     auto *chips = new QHBoxLayout;
-    chips->setSpacing(8);
+    chips->setSpacing(KTheme::kSpaceS);
     KMetaChipData type;
     type.label = kjson::str(item, "type_label");
     type.icon = KIcons::of(kjson::str(item, "icon"), accent);

@@ -365,7 +365,7 @@ KCalFilterSheet::KCalFilterSheet(const QString &lang, KCalFilters filters,
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(kFilterPad, 12, 8, 12);
-    header->setSpacing(8);
+    header->setSpacing(KTheme::kSpaceS);
     auto *tune = new KIconView(KIcons::named(QStringLiteral("tune")), 20, kFilterBlue, this);
     header->addWidget(tune);
     auto *title = new KKitLabel(t(QStringLiteral("filters")), 17, QFont::Bold, kFilterInk, this);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The face of the shared record views: the feasibility card and the stages of a work order,
-// which the ticket screens place.
+// which the ticket screens place, and the record assistant that record screens open.
 
 #include "core/json.h"
 
@@ -132,3 +132,8 @@ public:
 private:
     QList<QWidget *> m_cards;
 };
+
+/// Opens the assistant for a record: a 440-px side panel over a dimmed window from 900 px
+/// wide, else a bottom sheet 86 % of the window high. Completes when it is closed.
+QCoro::Task<void> showRecordAi(QWidget *context, qint64 id, QString entityType,
+                               QString entityLabel);

@@ -247,7 +247,7 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
     column->setSpacing(0);
 
     auto *head = new QHBoxLayout;
-    head->setSpacing(8);
+    head->setSpacing(KTheme::kSpaceS);
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("precision_manufacturing"), m_tone),
                                   20, m_tone, this));
     auto *title =
@@ -401,7 +401,7 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
     flow->addWidget(new FeasibilityBadge(kjson::trimmed(data, "viability"),
                                          kjson::trimmed(data, "viability_label"), strings, head));
     column->addWidget(head);
-    column->addSpacing(4);
+    column->addSpacing(KTheme::kSpaceXs);
     column->addWidget(new KKitLabel(strings.t(QStringLiteral("readonly")), 12, QFont::Normal,
                                     kFeasRowLabel, body));
 
@@ -412,7 +412,7 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
         box->setObjectName(QStringLiteral("feasibility-section-") + QLatin1String(key));
         auto *list = new QVBoxLayout(box);
         list->setContentsMargins(0, 0, 0, 0);
-        list->setSpacing(8);
+        list->setSpacing(KTheme::kSpaceS);
         list->addWidget(
             new KKitLabel(strings.t(QLatin1String(key)), 14.5, QFont::Bold, kFeasDark, box));
         const kjson::Array *items = kjson::arr(kjson::at(data, key));
@@ -436,7 +436,7 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
                 bullet->setObjectName(QStringLiteral("feasibility-bullet"));
                 auto *line = new QHBoxLayout(bullet);
                 line->setContentsMargins(0, 0, 0, 0);
-                line->setSpacing(8);
+                line->setSpacing(KTheme::kSpaceS);
                 line->addWidget(new KIconView(KIcons::named(icon, color), 16, color, bullet), 0,
                                 Qt::AlignTop);
                 auto *texts = new QVBoxLayout;
@@ -461,7 +461,7 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
     section("risks", QStringLiteral("warning_amber"), kFeasAmber, false);
     section("missing", QStringLiteral("help_outline"), kFeasSlate, false);
 
-    column->addSpacing(16);
+    column->addSpacing(KTheme::kSpaceL);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto *close = new QPushButton(strings.t(QStringLiteral("close")), body);

@@ -128,7 +128,7 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
     }
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     if (items.isEmpty()) {
         setFixedSize(0, 0);
         return;
@@ -259,5 +259,5 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
         column->addWidget(card);
         m_cards.append(card);
     }
-    column->addSpacing(4);
+    column->addSpacing(KTheme::kSpaceXs);
 }

@@ -1,4 +1,5 @@
 #include "screens/home/desk_home.h"
+#include "screens/home/home_palette.h"
 
 #include "core/detach.h"
 #include "core/session.h"
@@ -16,6 +17,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,14 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kDeskInk = KRole::kText;
-const QColor kDeskGrey = KRole::kTextMuted;
-const QColor kLightGrey = KRole::kTextFaint;
-const QColor kSlate = KRole::kTextSecondary;
-const QColor kDeskRed = KRole::kDanger;
-const QColor kBlue = KRole::kAccent;
-const QColor kBorder = KRole::kBorder;
 
 QWidget *label(const QString &value, qreal px, QFont::Weight weight, QColor color, int lines = 1)
 {
@@ -69,7 +63,7 @@ protected:
         if (m_top.isValid())
             p.fillRect(QRectF(0, 0, width(), 3), m_top);
         p.restore();
-        p.setPen(QPen(kBorder, 1));
+        p.setPen(QPen(homepal::kBorder, 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
     }
@@ -90,11 +84,11 @@ public:
         auto *texts = new QWidget;
         QVBoxLayout *lines = khome::column(texts, 2);
         if (!kicker.isEmpty()) {
-            auto *kick = new KHomeText(kicker, 11, QFont::Bold, kDeskGrey);
+            auto *kick = new KHomeText(kicker, 11, QFont::Bold, homepal::kMuted);
             kick->setObjectName(QStringLiteral("desk_home_kicker"));
             lines->addWidget(kick);
         }
-        auto *heading = new KHomeText(title, 16, QFont::Bold, kDeskInk);
+        auto *heading = new KHomeText(title, 16, QFont::Bold, homepal::kInk);
         heading->setObjectName(QStringLiteral("desk_home_title"));
         lines->addWidget(heading);
         layout->addWidget(texts, 1);
@@ -107,7 +101,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), KRole::kSurfaceSubtle);
-        p.fillRect(QRect(0, height() - 1, width(), 1), kBorder);
+        p.fillRect(QRect(0, height() - 1, width(), 1), homepal::kBorder);
     }
 };
 
@@ -212,17 +206,17 @@ QWidget *KDeskHome::hero()
     QHBoxLayout *layout = khome::row(body, 14);
     layout->setContentsMargins(18, 16, 18, 16);
     layout->addWidget(new KHomeIconBox(KIcons::named(QStringLiteral("factory")), 48,
-                                       KTone::kSlate800, Qt::white, 10, 26));
+                                       homepal::kFactoryTile, Qt::white, 10, 26));
     auto *texts = new QWidget;
     QVBoxLayout *lines = khome::column(texts, 3);
     QWidget *greeting = label(khome::greetingLine(heroMap, KSession::instance().lang()), 20,
-                              QFont::Bold, kDeskInk, 2);
+                              QFont::Bold, homepal::kInk, 2);
     greeting->setObjectName(QStringLiteral("desk_home_greeting"));
     lines->addWidget(greeting);
     const QString kicker = khome::text(heroMap, "kicker");
     if (!kicker.isEmpty())
-        lines->addWidget(label(kicker, 12.5, QFont::DemiBold, KTone::kIndigo600));
-    QWidget *subline = label(khome::deskHeroLine(heroMap), 12.5, QFont::Normal, kDeskGrey);
+        lines->addWidget(label(kicker, 12.5, QFont::DemiBold, homepal::kHero));
+    QWidget *subline = label(khome::deskHeroLine(heroMap), 12.5, QFont::Normal, homepal::kMuted);
     subline->setObjectName(QStringLiteral("desk_home_subline"));
     lines->addWidget(subline);
     layout->addWidget(texts, 1);
@@ -230,7 +224,7 @@ QWidget *KDeskHome::hero()
     if (!stateLabel.isEmpty()) {
         const bool working = khome::text(heroMap, "clock_state") == u"working";
         QWidget *chip = working ? khome::pill(stateLabel, KRole::kSuccess, KRole::kSuccessTint)
-                                : khome::pill(stateLabel, kSlate, KRole::kSurfaceMuted);
+                                : khome::pill(stateLabel, homepal::kSlate, KRole::kSurfaceMuted);
         chip->setObjectName(QStringLiteral("desk_home_clock"));
         layout->addWidget(chip);
     }
@@ -255,7 +249,7 @@ QWidget *KDeskHome::myReportsLink()
     const QString linkText = khome::text(khome::objectAt(*deptMap, "my_reports"), "label");
     if (linkText.isEmpty())
         return nullptr;
-    QWidget *link = arrowLink(linkText, kBlue, [] {
+    QWidget *link = arrowLink(linkText, homepal::kLink, [] {
         kDetach(KNav::instance().openReportPanel(nullptr, true),
                 QStringLiteral("opening the report list"));
     });
@@ -296,9 +290,9 @@ QWidget *KDeskHome::needs()
     const auto toCalendar = [open = m_open] { open(QStringLiteral("calendar"), 0, QString()); };
     auto *calendar = new QWidget;
     QHBoxLayout *calendarRow = khome::row(calendar, 6);
-    calendarRow->addWidget(khome::icon(QStringLiteral("calendar_today"), 16, KTone::kCyan600));
+    calendarRow->addWidget(khome::icon(QStringLiteral("calendar_today"), 16, homepal::kToday));
     calendarRow->addWidget(
-        label(khome::text(today, "label"), 13, QFont::DemiBold, KTone::kCyan600));
+        label(khome::text(today, "label"), 13, QFont::DemiBold, homepal::kToday));
     auto *calendarLink = new KTapArea(calendar, QMargins(4, 4, 8, 4));
     calendarLink->setObjectName(QStringLiteral("desk_home_calendar"));
     connect(calendarLink, &QAbstractButton::clicked, calendarLink, toCalendar);
@@ -307,14 +301,14 @@ QWidget *KDeskHome::needs()
     for (const kjson::Object &event : events) {
         auto *chip = new KTapArea(khome::pill(khome::text(event, "time") + QStringLiteral("  ") +
                                                   khome::text(event, "title"),
-                                              kDeskInk, KTone::kCyan50),
+                                              homepal::kInk, homepal::kTodayFill),
                                   QMargins(0, 2, 0, 2));
         chip->setObjectName(QStringLiteral("desk_home_event"));
         connect(chip, &QAbstractButton::clicked, chip, toCalendar);
         flow->addWidget(chip);
     }
     if (events.isEmpty())
-        flow->addWidget(label(khome::text(today, "empty"), 13, QFont::Normal, kLightGrey));
+        flow->addWidget(label(khome::text(today, "empty"), 13, QFont::Normal, homepal::kFaint));
     layout->addWidget(footer);
 
     auto *head = new PanelHead(QStringLiteral("01 · ") + khome::text(attention, "kicker"),
@@ -325,7 +319,7 @@ QWidget *KDeskHome::needs()
 QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, bool urgent)
 {
     const kjson::Object &attention = khome::objectAt(m_data, "attention");
-    const QColor color = urgent ? kDeskRed : KTone::kIndigo600;
+    const QColor color = urgent ? homepal::kUrgent : homepal::kHero;
     auto *content = new QWidget;
     QVBoxLayout *layout = khome::column(content, 4);
     auto *head = new QWidget;
@@ -334,14 +328,14 @@ QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, b
                                           : QStringLiteral("format_list_bulleted"),
                                    18, color));
     headRow->addWidget(label(khome::text(attention, urgent ? "urgent_label" : "normal_label"), 14,
-                             QFont::Bold, kDeskInk),
+                             QFont::Bold, homepal::kInk),
                        1);
     layout->addWidget(head);
-    layout->addSpacing(4);
+    layout->addSpacing(KTheme::kSpaceXs);
     if (rows.isEmpty()) {
         auto *empty =
             new KHomeText(khome::text(attention, urgent ? "urgent_empty" : "normal_empty"), 13,
-                          QFont::Normal, kLightGrey, 3);
+                          QFont::Normal, homepal::kFaint, 3);
         empty->setAlignment(Qt::AlignHCenter);
         empty->setObjectName(QStringLiteral("desk_home_empty"));
         layout->addStretch(1);
@@ -357,7 +351,7 @@ QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, b
             const Open open = m_open;
             auto *more =
                 new KTapArea(label(QStringLiteral("+%1").arg(rows.size() - khome::kShownRows), 13,
-                                   QFont::Bold, kBlue),
+                                   QFont::Bold, homepal::kLink),
                              QMargins(6, 2, 6, 2));
             more->setObjectName(QStringLiteral("desk_home_more"));
             connect(more, &QAbstractButton::clicked, more,
@@ -366,8 +360,8 @@ QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, b
         }
         layout->addStretch(1);
     }
-    auto *frame =
-        new DeskBox(content, QMargins(12, 10, 12, 10), 10, urgent ? KTone::kRed500 : QColor());
+    auto *frame = new DeskBox(content, QMargins(12, 10, 12, 10), 10,
+                              urgent ? homepal::kUrgentLine : QColor());
     frame->setObjectName(QStringLiteral("desk_home_") + name);
     return frame;
 }
@@ -377,23 +371,23 @@ QWidget *KDeskHome::workRow(const kjson::Object &rowMap)
     auto *content = new QWidget;
     QHBoxLayout *layout = khome::row(content, 10);
     const QColor bg = KTheme::fromCss(khome::text(rowMap, "bg"), KRole::kInfoSoft);
-    const QColor fg = KTheme::fromCss(khome::text(rowMap, "fg"), KTone::kChosen);
+    const QColor fg = KTheme::fromCss(khome::text(rowMap, "fg"), homepal::kRowInk);
     layout->addWidget(
         new KHomeIconBox(KIcons::of(khome::text(rowMap, "icon"), fg), 30, bg, fg, 6, 16));
     auto *texts = new QWidget;
     QVBoxLayout *lines = khome::column(texts, 1);
-    lines->addWidget(label(khome::text(rowMap, "title"), 13, QFont::DemiBold, kDeskInk));
+    lines->addWidget(label(khome::text(rowMap, "title"), 13, QFont::DemiBold, homepal::kInk));
     const QString meta = khome::text(rowMap, "meta");
     if (!meta.isEmpty())
-        lines->addWidget(label(meta, 11.5, QFont::Normal, kDeskGrey));
+        lines->addWidget(label(meta, 11.5, QFont::Normal, homepal::kMuted));
     layout->addWidget(texts, 1);
     const QString pillText = khome::text(rowMap, "pill");
     if (!pillText.isEmpty()) {
-        layout->addWidget(khome::pill(pillText, kDeskRed, KRole::kDangerTint));
+        layout->addWidget(khome::pill(pillText, homepal::kUrgent, KRole::kDangerTint));
     } else if (khome::isNumber(rowMap, "count")) {
         const bool alert = kjson::isTrue(kjson::at(rowMap, "alert"));
         QWidget *count = label(QString::number(khome::number(rowMap, "count")), 14, QFont::Bold,
-                               alert ? kDeskRed : kSlate);
+                               alert ? homepal::kUrgent : homepal::kSlate);
         count->setObjectName(QStringLiteral("desk_home_count"));
         layout->addWidget(count);
     }
@@ -419,9 +413,9 @@ QWidget *KDeskHome::kpi(const kjson::Object &tile)
     const QString shown = value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
     const bool alert = kjson::isTrue(kjson::at(tile, "alert"));
     const QString route = khome::text(tile, "route");
-    auto *view =
-        new KKpiTile(glyph, khome::text(tile, "label"), shown, tone,
-                     alert ? std::optional<QColor>(kDeskRed) : std::nullopt, !route.isEmpty());
+    auto *view = new KKpiTile(glyph, khome::text(tile, "label"), shown, tone,
+                              alert ? std::optional<QColor>(homepal::kUrgent) : std::nullopt,
+                              !route.isEmpty());
     view->setObjectName(QStringLiteral("desk_home_kpi_") + key);
     if (!route.isEmpty()) {
         const QString webUrl = khome::text(tile, "web_url");
@@ -435,14 +429,14 @@ QWidget *KDeskHome::kpi(const kjson::Object &tile)
 QWidget *KDeskHome::dept()
 {
     const kjson::Object &deptMap = khome::objectAt(m_data, "dept");
-    QWidget *hint = label(khome::text(deptMap, "hint"), 12, QFont::Normal, kDeskGrey);
+    QWidget *hint = label(khome::text(deptMap, "hint"), 12, QFont::Normal, homepal::kMuted);
     hint->setObjectName(QStringLiteral("desk_home_dept_hint"));
     auto *head = new PanelHead(QStringLiteral("02 · ") + khome::text(deptMap, "kicker"),
                                khome::text(deptMap, "title"), hint);
     const QList<kjson::Object> cards = khome::objectsAt(deptMap, "cards");
     QWidget *body = nullptr;
     if (cards.isEmpty()) {
-        body = label(khome::text(deptMap, "empty"), 13, QFont::Normal, kLightGrey, 3);
+        body = label(khome::text(deptMap, "empty"), 13, QFont::Normal, homepal::kFaint, 3);
     } else {
         const QString allClear = khome::text(deptMap, "all_clear");
         QList<QWidget *> views;
@@ -472,10 +466,10 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
         new KHomeIconBox(KIcons::of(khome::text(card, "icon"), accent), 30, soft, accent, 6, 16));
     auto *titles = new QWidget;
     QVBoxLayout *titleLines = khome::column(titles, 1);
-    titleLines->addWidget(label(khome::text(card, "title"), 14, QFont::Bold, kDeskInk));
+    titleLines->addWidget(label(khome::text(card, "title"), 14, QFont::Bold, homepal::kInk));
     const QString deptName = khome::text(card, "dept");
     if (!deptName.isEmpty())
-        titleLines->addWidget(label(deptName, 11.5, QFont::Normal, kDeskGrey));
+        titleLines->addWidget(label(deptName, 11.5, QFont::Normal, homepal::kMuted));
     headRow->addWidget(titles, 1);
     auto *arrow = new KTapArea(khome::icon(QStringLiteral("arrow_forward"), 18, accent),
                                QMargins(4, 4, 4, 4));
@@ -495,11 +489,11 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
             QVBoxLayout *headlineLines = khome::column(headline, 0);
             const bool alert = kjson::isTrue(kjson::at(card, "alert"));
             QWidget *n = label(QString::number(khome::number(card, "n")), 26, QFont::Bold,
-                               alert ? kDeskRed : kDeskInk);
+                               alert ? homepal::kUrgent : homepal::kInk);
             n->setObjectName(QStringLiteral("desk_home_kpc_n"));
             headlineLines->addWidget(n);
             headlineLines->addWidget(
-                label(khome::text(card, "n_label"), 11, QFont::Normal, kDeskGrey, 2));
+                label(khome::text(card, "n_label"), 11, QFont::Normal, homepal::kMuted, 2));
             auto *tap = new KTapArea(headline);
             tap->setFixedWidth(76);
             connect(tap, &QAbstractButton::clicked, tap, [go] { go(QString()); });
@@ -526,7 +520,8 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
                         .arg(tone.first.name()));
                 QHBoxLayout *chipRow = khome::row(chip, 6);
                 chipRow->setContentsMargins(8, 5, 8, 5);
-                chipRow->addWidget(label(khome::text(stat, "l"), 11, QFont::Bold, kSlate), 1);
+                chipRow->addWidget(label(khome::text(stat, "l"), 11, QFont::Bold, homepal::kSlate),
+                                   1);
                 const kjson::Value *txt = kjson::at(stat, "txt");
                 const QString shown = txt && !txt->is_null() ? kjson::str(txt) : QString::number(v);
                 QWidget *value = label(shown, 12, QFont::Bold, tone.second);
@@ -554,9 +549,10 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
         auto *trendRow = new QWidget;
         trendRow->setObjectName(QStringLiteral("desk_home_trend"));
         QHBoxLayout *trendLayout = khome::row(trendRow, 8);
-        trendLayout->addWidget(label(khome::text(trendMap, "l"), 11, QFont::Normal, kDeskGrey));
+        trendLayout->addWidget(
+            label(khome::text(trendMap, "l"), 11, QFont::Normal, homepal::kMuted));
         trendLayout->addWidget(new KDeskTrendBars(bars.heights, accent), 1);
-        QWidget *sum = label(QString::number(bars.sum), 13, QFont::Bold, kDeskInk);
+        QWidget *sum = label(QString::number(bars.sum), 13, QFont::Bold, homepal::kInk);
         sum->setObjectName(QStringLiteral("desk_home_trend_sum"));
         trendLayout->addWidget(sum);
         layout->addWidget(trendRow);
@@ -576,10 +572,10 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
         QHBoxLayout *lineRow = khome::row(line, 8);
         auto *texts = new QWidget;
         QVBoxLayout *lines = khome::column(texts, 1);
-        lines->addWidget(label(khome::text(item, "t"), 12.5, QFont::Bold, kDeskInk));
+        lines->addWidget(label(khome::text(item, "t"), 12.5, QFont::Bold, homepal::kInk));
         const QString m = khome::text(item, "m").trimmed();
         if (!m.isEmpty())
-            lines->addWidget(label(m, 11.5, QFont::Normal, kDeskGrey));
+            lines->addWidget(label(m, 11.5, QFont::Normal, homepal::kMuted));
         lineRow->addWidget(texts, 1);
         const QString tag = khome::text(item, "tag").trimmed();
         if (!tag.isEmpty())
@@ -594,7 +590,7 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
     }
     const QString note = khome::text(card, "note");
     if (!note.isEmpty())
-        layout->addWidget(label(note, 11.5, QFont::Normal, kDeskGrey, 3));
+        layout->addWidget(label(note, 11.5, QFont::Normal, homepal::kMuted, 3));
     layout->addStretch(1);
     auto *frame = new DeskBox(content, QMargins(14, 12, 14, 12), 10, QColor(), accent);
     frame->setObjectName(QStringLiteral("desk_home_kpc_") + khome::text(card, "key"));
@@ -624,11 +620,12 @@ QWidget *KDeskHome::company()
                                ";border-radius:8px;background:white;}"));
             QHBoxLayout *linkRow = khome::row(content, 6);
             linkRow->setContentsMargins(10, 6, 10, 6);
-            linkRow->addWidget(khome::icon(khome::text(link, "icon"), 15, kSlate));
-            linkRow->addWidget(label(khome::text(link, "label"), 13, QFont::DemiBold, kDeskInk));
+            linkRow->addWidget(khome::icon(khome::text(link, "icon"), 15, homepal::kSlate));
+            linkRow->addWidget(
+                label(khome::text(link, "label"), 13, QFont::DemiBold, homepal::kInk));
             if (khome::isNumber(link, "count")) {
-                QWidget *badge = khome::pill(QString::number(khome::number(link, "count")), kBlue,
-                                             KRole::kAccentTint);
+                QWidget *badge = khome::pill(QString::number(khome::number(link, "count")),
+                                             homepal::kLink, KRole::kAccentTint);
                 badge->setObjectName(QStringLiteral("desk_home_link_count"));
                 linkRow->addWidget(badge);
             }
@@ -648,9 +645,9 @@ QWidget *KDeskHome::company()
     if (!items.isEmpty()) {
         auto *line = new QWidget;
         QHBoxLayout *lineRow = khome::row(line, 8);
-        lineRow->addWidget(khome::dot(KTone::kIndigo500, 6));
-        lineRow->addWidget(label(khome::text(items.first(), "title"), 13, QFont::Normal, kDeskInk),
-                           1);
+        lineRow->addWidget(khome::dot(homepal::kAgenda, 6));
+        lineRow->addWidget(
+            label(khome::text(items.first(), "title"), 13, QFont::Normal, homepal::kInk), 1);
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("desk_home_latest_notice"));
         const Open open = m_open;
@@ -658,7 +655,7 @@ QWidget *KDeskHome::company()
                 [open] { open(QStringLiteral("notification"), 0, QString()); });
         layout->addWidget(tap);
     } else {
-        layout->addWidget(label(khome::text(notices, "empty"), 13, QFont::Normal, kLightGrey));
+        layout->addWidget(label(khome::text(notices, "empty"), 13, QFont::Normal, homepal::kFaint));
     }
     return panel(head, body, QStringLiteral("desk_home_company"));
 }
@@ -667,7 +664,7 @@ QWidget *KDeskHome::notices()
 {
     const kjson::Object &notices = khome::objectAt(m_data, "notifications");
     const Open open = m_open;
-    QWidget *all = arrowLink(khome::text(notices, "all_label"), kBlue,
+    QWidget *all = arrowLink(khome::text(notices, "all_label"), homepal::kLink,
                              [open] { open(QStringLiteral("notification"), 0, QString()); });
     all->setObjectName(QStringLiteral("desk_home_notices_all"));
     auto *head = new PanelHead(QString(), khome::text(notices, "label"), all);
@@ -679,8 +676,8 @@ QWidget *KDeskHome::notices()
         const kjson::Object &item = items.at(i);
         auto *line = new QWidget;
         QHBoxLayout *lineRow = khome::row(line, 8);
-        lineRow->addWidget(khome::dot(KTone::kIndigo500, 6));
-        lineRow->addWidget(label(khome::text(item, "title"), 13, QFont::Normal, kDeskInk), 1);
+        lineRow->addWidget(khome::dot(homepal::kAgenda, 6));
+        lineRow->addWidget(label(khome::text(item, "title"), 13, QFont::Normal, homepal::kInk), 1);
         auto *tap = new KTapArea(line, QMargins(0, 5, 0, 5));
         tap->setObjectName(QStringLiteral("desk_home_notice"));
         const khome::Target target = khome::deskNoticeTarget(item);
@@ -689,7 +686,7 @@ QWidget *KDeskHome::notices()
         layout->addWidget(tap);
     }
     if (items.isEmpty())
-        layout->addWidget(label(khome::text(notices, "empty"), 13, QFont::Normal, kLightGrey));
+        layout->addWidget(label(khome::text(notices, "empty"), 13, QFont::Normal, homepal::kFaint));
     return panel(head, body, QStringLiteral("desk_home_notices"));
 }
 

@@ -1,4 +1,5 @@
 #include "screens/home/home_cards.h"
+#include "screens/home/home_palette.h"
 
 #include "screens/home/home_model.h"
 #include "screens/home/home_widgets.h"
@@ -20,14 +21,6 @@ namespace khome {
 
 namespace {
 
-const QColor kInk = KRole::kText;
-const QColor kGrey = KRole::kTextMuted;
-const QColor kRed = KRole::kDanger;
-const QColor kGreen = KRole::kSuccess;
-const QColor kIndigo = KTone::kIndigo500;
-const QColor kCyan = KTone::kCyan600;
-const QColor kOrange = KRole::kAttention;
-
 /// The banner: a rounded gradient button with its texts.
 class ClockBanner final : public KTappable {
 public:
@@ -48,8 +41,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient fill(rect().topLeft(), rect().topRight());
-        fill.setColorAt(0, m_offday ? KRole::kTextMuted : KTone::kOrange500);
-        fill.setColorAt(1, m_offday ? KRole::kTextSecondary : KTone::kOrange400);
+        fill.setColorAt(0, m_offday ? KRole::kTextMuted : homepal::kClockFrom);
+        fill.setColorAt(1, m_offday ? KRole::kTextSecondary : homepal::kClockTo);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()), 14, 14);
@@ -71,7 +64,7 @@ QWidget *cardHead(const QString &iconName, QColor color, const QString &title, Q
     auto *head = new QWidget;
     QHBoxLayout *layout = row(head, 8);
     layout->addWidget(icon(iconName, 20, color));
-    layout->addWidget(text(title, 15, QFont::Bold, kInk), 1);
+    layout->addWidget(text(title, 15, QFont::Bold, homepal::kInk), 1);
     if (trailing)
         layout->addWidget(trailing);
     return head;
@@ -160,23 +153,23 @@ QWidget *todoRow(const kjson::Object &row, const Open &open)
     auto *content = new QWidget;
     QHBoxLayout *layout = khome::row(content, 10);
     const QColor bg = KTheme::fromCss(khome::text(row, "bg"), KRole::kInfoSoft);
-    const QColor fg = KTheme::fromCss(khome::text(row, "fg"), KTone::kChosen);
+    const QColor fg = KTheme::fromCss(khome::text(row, "fg"), homepal::kRowInk);
     layout->addWidget(new KHomeIconBox(KIcons::of(khome::text(row, "icon"), fg), 36, bg, fg, 9, 18),
                       0, Qt::AlignTop);
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(text(khome::text(row, "title"), 13.5, QFont::DemiBold, kInk, 2));
+    lines->addWidget(text(khome::text(row, "title"), 13.5, QFont::DemiBold, homepal::kInk, 2));
     const QString meta = khome::text(row, "meta");
     if (!meta.isEmpty())
-        lines->addWidget(text(meta, 12, QFont::Normal, kGrey));
+        lines->addWidget(text(meta, 12, QFont::Normal, homepal::kMuted));
     layout->addWidget(texts, 1);
     const QString pillText = khome::text(row, "pill");
     if (!pillText.isEmpty()) {
-        layout->addWidget(pill(pillText, Qt::white, kRed));
+        layout->addWidget(pill(pillText, Qt::white, homepal::kUrgent));
     } else if (isNumber(row, "count")) {
         const bool alert = kjson::isTrue(kjson::at(row, "alert"));
-        layout->addWidget(
-            text(QString::number(number(row, "count")), 14, QFont::Bold, alert ? kRed : kInk));
+        layout->addWidget(text(QString::number(number(row, "count")), 14, QFont::Bold,
+                               alert ? homepal::kUrgent : homepal::kInk));
     } else {
         layout->addWidget(icon(QStringLiteral("chevron_right"), 18, KRole::kTextFaint));
     }
@@ -196,23 +189,23 @@ QWidget *approvalsCard(const kjson::Object &approvals, const Open &open)
     QVBoxLayout *layout = column(body, 6);
     auto *head = new QWidget;
     QHBoxLayout *headRow = row(head, 10);
-    headRow->addWidget(icon(QStringLiteral("approval"), 22, kOrange), 0, Qt::AlignTop);
+    headRow->addWidget(icon(QStringLiteral("approval"), 22, homepal::kLate), 0, Qt::AlignTop);
     auto *titles = new QWidget;
     QVBoxLayout *titleLines = column(titles, 2);
-    QWidget *title = text(khome::text(approvals, "label"), 15, QFont::Bold, kInk, 2);
+    QWidget *title = text(khome::text(approvals, "label"), 15, QFont::Bold, homepal::kInk, 2);
     title->setObjectName(QStringLiteral("home_approvals_title"));
     titleLines->addWidget(title);
     const QString hint = khome::text(approvals, "hint");
     if (!hint.isEmpty())
-        titleLines->addWidget(text(hint, 12, QFont::Normal, kGrey, 2));
+        titleLines->addWidget(text(hint, 12, QFont::Normal, homepal::kMuted, 2));
     headRow->addWidget(titles, 1);
     const qint64 count = number(approvals, "count", items.size());
-    QWidget *chip = pill(QString::number(count), Qt::white, kOrange);
+    QWidget *chip = pill(QString::number(count), Qt::white, homepal::kLate);
     chip->setObjectName(QStringLiteral("home_approvals_count"));
     headRow->addWidget(chip, 0, Qt::AlignTop);
     layout->addWidget(head);
     addRows(layout, items, open, int(items.size()));
-    auto *card = new KAccentCard(body, kOrange, QMargins(14, 14, 14, 10));
+    auto *card = new KAccentCard(body, homepal::kLate, QMargins(14, 14, 14, 10));
     card->setObjectName(QStringLiteral("home_approvals"));
     return card;
 }
@@ -253,21 +246,21 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     QVBoxLayout *lines = column(texts, 3);
     auto *kicker = new QWidget;
     QHBoxLayout *kickerRow = row(kicker, 4);
-    kickerRow->addWidget(icon(QStringLiteral("explore"), 13, KTone::kIndigo600));
-    kickerRow->addWidget(
-        text(khome::text(hero, "kicker"), 11.5, QFont::DemiBold, KTone::kIndigo600), 1);
+    kickerRow->addWidget(icon(QStringLiteral("explore"), 13, homepal::kHero));
+    kickerRow->addWidget(text(khome::text(hero, "kicker"), 11.5, QFont::DemiBold, homepal::kHero),
+                         1);
     lines->addWidget(kicker);
     auto *greeting = new QWidget;
     QHBoxLayout *greetingRow = row(greeting, 6);
-    greetingRow->addWidget(text(khome::text(hero, "greeting"), 18, QFont::Bold, kInk, 2));
+    greetingRow->addWidget(text(khome::text(hero, "greeting"), 18, QFont::Bold, homepal::kInk, 2));
     const QString name = khome::text(hero, "name");
     if (!name.isEmpty())
-        greetingRow->addWidget(pill(name, KTone::kOrange700, KRole::kAttentionTint));
+        greetingRow->addWidget(pill(name, homepal::kNameInk, KRole::kAttentionTint));
     greetingRow->addStretch(1);
     lines->addWidget(greeting);
     const QString line = heroLine(hero);
     if (!line.isEmpty()) {
-        QWidget *lineView = text(line, 12, QFont::Normal, kGrey, 2);
+        QWidget *lineView = text(line, 12, QFont::Normal, homepal::kMuted, 2);
         lineView->setObjectName(QStringLiteral("home_hero_line"));
         lines->addWidget(lineView);
     }
@@ -297,8 +290,8 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     bottomRow->addStretch(1);
     for (const kjson::Object &action : objectsAt(hero, "actions")) {
         const QString key = khome::text(action, "key");
-        auto *box = new KHomeIconBox(KIcons::named(heroActionIcon(key)), 40, KTone::kIndigo50,
-                                     KTone::kIndigo700, 10, 20);
+        auto *box = new KHomeIconBox(KIcons::named(heroActionIcon(key)), 40, homepal::kHeroFill,
+                                     homepal::kHeroDeep, 10, 20);
         auto *button = new KTapArea(box);
         button->setObjectName(QStringLiteral("home_hero_action_") + key);
         button->setToolTip(khome::text(action, "label").toHtmlEscaped());
@@ -308,7 +301,7 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
         bottomRow->addWidget(button);
     }
     layout->addWidget(bottom);
-    auto *card = new KAccentCard(body, KTone::kIndigo600, QMargins(14, 14, 14, 14));
+    auto *card = new KAccentCard(body, homepal::kHero, QMargins(14, 14, 14, 14));
     card->setObjectName(QStringLiteral("home_hero"));
     return card;
 }
@@ -321,9 +314,9 @@ QWidget *kpiTile(const kjson::Object &kpi, const Open &open)
     const QString shown = value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
     const bool alert = kjson::isTrue(kjson::at(kpi, "alert"));
     const QString route = khome::text(kpi, "route");
-    auto *tile =
-        new KKpiTile(KIcons::named(kpiIcon(key), tone), khome::text(kpi, "label"), shown, tone,
-                     alert ? std::optional<QColor>(kRed) : std::nullopt, !route.isEmpty());
+    auto *tile = new KKpiTile(KIcons::named(kpiIcon(key), tone), khome::text(kpi, "label"), shown,
+                              tone, alert ? std::optional<QColor>(homepal::kUrgent) : std::nullopt,
+                              !route.isEmpty());
     tile->setObjectName(QStringLiteral("home_kpi_") + key);
     if (!route.isEmpty())
         QObject::connect(tile, &QAbstractButton::clicked, tile,
@@ -338,11 +331,11 @@ QWidget *attentionHead(const kjson::Object &attention)
     QHBoxLayout *layout = row(head, 8);
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(text(khome::text(attention, "kicker"), 11.5, QFont::Bold, KTone::kIndigo600));
-    lines->addWidget(text(khome::text(attention, "title"), 17, QFont::Bold, kInk, 2));
+    lines->addWidget(text(khome::text(attention, "kicker"), 11.5, QFont::Bold, homepal::kHero));
+    lines->addWidget(text(khome::text(attention, "title"), 17, QFont::Bold, homepal::kInk, 2));
     layout->addWidget(texts, 1);
     const qsizetype count = entriesAt(attention, "urgent") + entriesAt(attention, "normal");
-    QWidget *chip = pill(QString::number(count), Qt::white, KTone::kIndigo600);
+    QWidget *chip = pill(QString::number(count), Qt::white, homepal::kHero);
     chip->setObjectName(QStringLiteral("home_attention_count"));
     layout->addWidget(chip);
     return head;
@@ -351,13 +344,14 @@ QWidget *attentionHead(const kjson::Object &attention)
 QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open &open)
 {
     const QList<kjson::Object> rows = objectsAt(attention, urgent ? "urgent" : "normal");
-    const QColor color = urgent ? kRed : kIndigo;
+    const QColor color = urgent ? homepal::kUrgent : homepal::kAgenda;
     auto *body = new QWidget;
     QVBoxLayout *layout = column(body, 4);
     QWidget *countChip = nullptr;
     if (!rows.isEmpty()) {
-        countChip = urgent ? pill(QString::number(rows.size()), kRed, KRole::kDangerTint)
-                           : pill(QString::number(rows.size()), kIndigo, KTone::kIndigo100);
+        countChip = urgent
+                        ? pill(QString::number(rows.size()), homepal::kUrgent, KRole::kDangerTint)
+                        : pill(QString::number(rows.size()), homepal::kAgenda, homepal::kHeroTint);
         countChip->setObjectName(QStringLiteral("home_column_count"));
     }
     layout->addWidget(cardHead(
@@ -367,9 +361,9 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
         auto *empty = new QWidget;
         QHBoxLayout *emptyRow = row(empty, 6);
         if (urgent)
-            emptyRow->addWidget(icon(QStringLiteral("check_circle"), 16, kGreen));
+            emptyRow->addWidget(icon(QStringLiteral("check_circle"), 16, homepal::kDone));
         QWidget *label = text(khome::text(attention, urgent ? "urgent_empty" : "normal_empty"), 13,
-                              QFont::Normal, urgent ? kGreen : kGrey, 3);
+                              QFont::Normal, urgent ? homepal::kDone : homepal::kMuted, 3);
         label->setObjectName(QStringLiteral("home_column_empty"));
         emptyRow->addWidget(label, 1);
         layout->addWidget(empty);
@@ -377,7 +371,7 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
         addRows(layout, rows, open, kShownRows);
         if (rows.size() > kShownRows) {
             auto *more = new KTapArea(text(QStringLiteral("+%1").arg(rows.size() - kShownRows), 13,
-                                           QFont::Bold, KTone::kChosen),
+                                           QFont::Bold, homepal::kRowInk),
                                       QMargins(6, 2, 6, 2));
             QObject::connect(more, &QAbstractButton::clicked, more,
                              [open] { open(QStringLiteral("tasks"), 0, QString()); });
@@ -385,9 +379,9 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
             layout->addWidget(more, 0, Qt::AlignHCenter);
         }
     }
-    QWidget *card =
-        urgent ? static_cast<QWidget *>(new KAccentCard(body, kRed, QMargins(14, 12, 14, 10)))
-               : new KCard(body, QMargins(14, 12, 14, 10));
+    QWidget *card = urgent ? static_cast<QWidget *>(
+                                 new KAccentCard(body, homepal::kUrgent, QMargins(14, 12, 14, 10)))
+                           : new KCard(body, QMargins(14, 12, 14, 10));
     card->setObjectName(urgent ? QStringLiteral("home_urgent") : QStringLiteral("home_normal"));
     return card;
 }
@@ -401,14 +395,15 @@ QWidget *todayCard(const kjson::Object &today, const Open &open)
         auto *line = new QWidget;
         QHBoxLayout *layout = row(line, 10);
         const QString time = khome::text(event, "time").trimmed();
-        auto *chip =
-            new KHomeText(time.isEmpty() ? QStringLiteral("—") : time, 12, QFont::Bold, kCyan);
+        auto *chip = new KHomeText(time.isEmpty() ? QStringLiteral("—") : time, 12, QFont::Bold,
+                                   homepal::kToday);
         chip->setAlignment(Qt::AlignCenter);
         chip->setFixedWidth(50);
-        chip->setStyleSheet(QStringLiteral("background:" KCSS_CYAN_100 ";border-radius:6px;"));
+        chip->setStyleSheet(
+            QStringLiteral("background:" KCSS_HOME_TODAY_TINT ";border-radius:6px;"));
         chip->setAttribute(Qt::WA_StyledBackground);
         layout->addWidget(chip);
-        layout->addWidget(text(khome::text(event, "title"), 13, QFont::Normal, kInk), 1);
+        layout->addWidget(text(khome::text(event, "title"), 13, QFont::Normal, homepal::kInk), 1);
         layout->addWidget(icon(QStringLiteral("chevron_right"), 16, KRole::kTextFaint));
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("home_today_event"));
@@ -416,10 +411,10 @@ QWidget *todayCard(const kjson::Object &today, const Open &open)
         children.append(tap);
     }
     if (events.isEmpty())
-        children.append(text(khome::text(today, "empty"), 13, QFont::Normal, kGrey, 2));
+        children.append(text(khome::text(today, "empty"), 13, QFont::Normal, homepal::kMuted, 2));
     const QString label = khome::text(today, "label");
-    QWidget *card =
-        miniCard(children, QStringLiteral("calendar_today"), kCyan, label, QString(), toCalendar);
+    QWidget *card = miniCard(children, QStringLiteral("calendar_today"), homepal::kToday, label,
+                             QString(), toCalendar);
     card->setObjectName(QStringLiteral("home_today"));
     return card;
 }
@@ -432,8 +427,8 @@ QWidget *notificationsCard(const kjson::Object &notifications,
     for (const kjson::Object &item : items) {
         auto *line = new QWidget;
         QHBoxLayout *layout = row(line, 10);
-        layout->addWidget(dot(kIndigo, 7), 0, Qt::AlignTop);
-        layout->addWidget(text(khome::text(item, "title"), 13, QFont::Normal, kInk, 2), 1);
+        layout->addWidget(dot(homepal::kAgenda, 7), 0, Qt::AlignTop);
+        layout->addWidget(text(khome::text(item, "title"), 13, QFont::Normal, homepal::kInk, 2), 1);
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("home_notice"));
         tap->setAccessibleName(khome::text(item, "title"));
@@ -441,9 +436,10 @@ QWidget *notificationsCard(const kjson::Object &notifications,
         children.append(tap);
     }
     if (items.isEmpty())
-        children.append(text(khome::text(notifications, "empty"), 13, QFont::Normal, kGrey, 2));
+        children.append(
+            text(khome::text(notifications, "empty"), 13, QFont::Normal, homepal::kMuted, 2));
     QWidget *card =
-        miniCard(children, QStringLiteral("notifications"), kIndigo,
+        miniCard(children, QStringLiteral("notifications"), homepal::kAgenda,
                  khome::text(notifications, "label"), khome::text(notifications, "all_label"),
                  [open] { open(QStringLiteral("notification"), 0, QString()); });
     card->setObjectName(QStringLiteral("home_notifications"));

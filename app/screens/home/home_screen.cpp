@@ -16,6 +16,7 @@
 #include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/pull_refresh.h"
+#include "ui/theme/theme.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -200,7 +201,7 @@ QWidget *HomeScreen::narrowPage(const kjson::Object &page)
     content->setObjectName(QStringLiteral("home_list_content"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 28);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
 
     const kjson::Object *banner = kjson::obj(kjson::at(page, "clock_banner"));
     if (banner)

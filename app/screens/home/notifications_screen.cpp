@@ -1,4 +1,5 @@
 #include "screens/home/notifications_screen.h"
+#include "screens/home/home_palette.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -29,6 +30,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "ui/views/reader_translation_row.h"
 
 #include <QComboBox>
@@ -85,9 +87,9 @@ protected:
             p.fillPath(shadow, kCssColor(KCSS_TEXT, 0x0D));
             QLinearGradient fill(r.topLeft(), r.topRight());
             fill.setColorAt(0, Qt::white);
-            fill.setColorAt(1, KTone::kSkyWash);
+            fill.setColorAt(1, homepal::kUnreadTo);
             p.fillPath(shape, fill);
-            p.setPen(QPen(kCssColor(KCSS_BLUE_500, 0x38), 1));
+            p.setPen(QPen(homepal::kUnreadLine, 1));
         }
         p.drawPath(shape);
         if (m_onTap && underMouse())
@@ -220,7 +222,7 @@ void NotificationsScreen::buildFrame()
     m_filters = new QWidget;
     m_filterGrid = new QGridLayout(m_filters);
     m_filterGrid->setContentsMargins(0, 0, 0, 0);
-    m_filterGrid->setSpacing(8);
+    m_filterGrid->setSpacing(KTheme::kSpaceS);
     m_search = new KSearchField;
     m_search->setObjectName(QStringLiteral("notif_search"));
     connect(m_search, &KSearchField::changed, this, [this] {
@@ -512,10 +514,11 @@ QCoro::Task<void> NotificationsScreen::markAll()
 QCoro::Task<void> NotificationsScreen::refreshTranslations()
 {
     QPointer<NotificationsScreen> guard(this);
-    const int seq = loadSeq();
+    const int seq = loadCycle().seq();
     const KReaderTranslationScope scope = KReaderTranslationScope::current();
     const auto current = [guard, seq, scope] {
-        return guard && guard->loadSeq() == seq && KReaderTranslationScope::current() == scope;
+        return guard && guard->loadCycle().seq() == seq &&
+               KReaderTranslationScope::current() == scope;
     };
     const KReaderTranslationPages::Apply apply =
         [this](const QList<std::pair<QString, kjson::Object>> &updates) {
@@ -775,9 +778,9 @@ QWidget *NotificationsScreen::row(qsizetype index)
         const QString name = khome::text(*actor, "name");
         auto *avatar = new KPersonAvatar(khome::text(*actor, "photo_url"),
                                          name.isEmpty() ? QStringLiteral("?") : name, 20,
-                                         KTone::kIndigo900, KTone::kIndigo200);
+                                         homepal::kActorAvatarInk, homepal::kActorAvatarFill);
         QWidget *chip = notifChip(khome::text(*actor, "label") + QStringLiteral(": ") + name,
-                                  QString(), KTone::kIndigo50, KTone::kIndigo800, avatar);
+                                  QString(), homepal::kActorFill, homepal::kActorInk, avatar);
         chip->setObjectName(QStringLiteral("notif_actor"));
         flow->addWidget(chip);
     }

@@ -15,6 +15,7 @@
 #include "ui/kit/links.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/sections.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -72,17 +73,10 @@ QVBoxLayout *bareColumn(QWidget *host, int spacing)
     return column;
 }
 
-// A framed box in the given colours (a style sheet scoped to the box alone).
+// A framed box in the given colours.
 QFrame *box(const QString &key, const QColor &border, int borderWidth, const QColor &ground)
 {
-    auto *frame = new QFrame;
-    frame->setObjectName(key);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { border: %2px solid %3; background: %4; "
-                                        "border-radius: 10px; }")
-                             .arg(key)
-                             .arg(borderWidth)
-                             .arg(border.name(), ground.name()));
-    return frame;
+    return kFramedBox(key, ground, border, 10, nullptr, borderWidth);
 }
 
 QLabel *boldLine(const QString &text, const QColor &color, qreal px = 14)

@@ -119,7 +119,7 @@ KMenuPress *moreEntry(const QString &icon, const QString &title, const QString &
     auto *entry = new KMenuPress;
     entry->setLook(Qt::white, KTheme::kLine, 13);
     entry->row()->setContentsMargins(14, 12, 14, 12);
-    entry->row()->setSpacing(12);
+    entry->row()->setSpacing(KTheme::kSpaceM);
     entry->row()->addWidget(
         new KIconView(KIcons::named(icon, KTheme::kPrimary), 22, KTheme::kPrimary));
     auto *texts = new QVBoxLayout;

@@ -28,6 +28,7 @@
 
 #include "brisel_build_config.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ QWidget *KRailNav::panel()
     auto *header = new QWidget;
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(14, 12, 6, 8);
-    headerRow->setSpacing(8);
+    headerRow->setSpacing(KTheme::kSpaceS);
     headerRow->addWidget(new KLucide(icon, 18, kPanelBlue), 0, Qt::AlignTop);
     auto *titleLabel = new KKitLabel(title, 15, QFont::Bold, kPanelSlate);
     titleLabel->setObjectName(QStringLiteral("rail_panel_title"));
@@ -585,7 +586,7 @@ QWidget *KRailNav::profilePanel()
     }
     cardLayout->addWidget(badgeBox);
     layout->addWidget(card);
-    layout->addSpacing(8);
+    layout->addSpacing(KTheme::kSpaceS);
     layout->addWidget(linkRow(QStringLiteral("user-round"),
                               S::t(QStringLiteral("rail_profile_app")),
                               QStringLiteral("rail_profile_app"), [this] {

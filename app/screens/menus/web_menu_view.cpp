@@ -459,7 +459,7 @@ QWidget *KWebMenuView::tiles(const QList<kjson::Object> &items, bool favourites,
     auto *grid = new QWidget;
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(KTheme::kSpaceS);
     const int width = m_scroll->viewport()->width() - 2 * KTheme::kSpaceL;
     const int columns = width >= 700 ? 6 : width >= 480 ? 5 : 4;
     for (int i = 0; i < items.size(); ++i) {
@@ -469,7 +469,7 @@ QWidget *KWebMenuView::tiles(const QList<kjson::Object> &items, bool favourites,
         tile->setObjectName(QStringLiteral("wm_tile_") + itemKey(item));
         tile->setLook(Qt::white, favourites ? kStar : kTileBorder, 12);
         tile->row()->setContentsMargins(4, 8, 4, 8);
-        tile->row()->setSpacing(4);
+        tile->row()->setSpacing(KTheme::kSpaceXs);
         auto *iconBox = new QWidget;
         iconBox->setFixedSize(40, 40);
         iconBox->setStyleSheet(
@@ -512,7 +512,7 @@ QWidget *KWebMenuView::chips(const QList<kjson::Object> &items)
     strip->setObjectName(QStringLiteral("wm_recents"));
     auto *layout = new QHBoxLayout(strip);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(KTheme::kSpaceS);
     for (const kjson::Object &item : items) {
         auto *chip = new KMenuPress;
         chip->setObjectName(QStringLiteral("wm_chip_") + text(item, "url"));

@@ -10,6 +10,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
 
 #include <QFontMetricsF>
 #include <QFrame>
@@ -176,7 +177,7 @@ QWidget *totals(const QList<std::tuple<QString, QString, bool>> &rows)
             // The strong line's rule sits on its top edge.
             auto *ruled = new QVBoxLayout(row);
             ruled->setContentsMargins(0, 4, 0, 0);
-            ruled->setSpacing(8);
+            ruled->setSpacing(KTheme::kSpaceS);
             auto *rule = new QFrame;
             rule->setFixedHeight(2);
             rule->setAutoFillBackground(true);
@@ -249,7 +250,7 @@ QWidget *returnNote(const kjson::Object &data)
     box->setObjectName(QStringLiteral("md-return-note"));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(4);
+    layout->setSpacing(KTheme::kSpaceXs);
     auto *first = new QWidget;
     auto *flow = new KFlowLayout(first, 8, 4);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -624,7 +625,7 @@ ReturnReasonDialog::ReturnReasonDialog(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("md-return-dialog"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 16);
-    layout->setSpacing(8);
+    layout->setSpacing(KTheme::kSpaceS);
     layout->addWidget(
         label(S::t(QStringLiteral("md_return_reason_dialog")), 17, QFont::Bold, mdpal::kInk));
     layout->addWidget(label(S::t(QStringLiteral("md_return_reason_label")), 12, QFont::DemiBold,

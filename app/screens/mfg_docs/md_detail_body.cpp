@@ -9,6 +9,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -120,7 +121,7 @@ QWidget *MdDetailPage::head(const kjson::Object &data, const QString &title,
     right->addWidget(badge, 0, Qt::AlignRight);
     const QString substatus = mdkit::text(data, "substatus");
     if (!substatus.isEmpty()) {
-        right->addSpacing(4);
+        right->addSpacing(KTheme::kSpaceXs);
         QLabel *shown = mdblocks::label(mddetail::statusText(m_kind, substatus), 12, QFont::Normal,
                                         mdpal::kSubstatus);
         shown->setObjectName(QStringLiteral("md-head-substatus"));
@@ -480,7 +481,7 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
             auto *pair = new QWidget;
             auto *h = new QHBoxLayout(pair);
             h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(4);
+            h->setSpacing(KTheme::kSpaceXs);
             h->addWidget(new KIconView(KIcons::named(icon, mdpal::kMuted), 14, mdpal::kMuted));
             h->addWidget(mdblocks::label(S::t(key), 12, QFont::Normal, mdpal::kMuted, false));
             flow->addWidget(pair);
@@ -567,7 +568,7 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const kjson::Object &data)
         box->setMaximumWidth(360);
         auto *h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(8);
+        h->setSpacing(KTheme::kSpaceS);
         h->addWidget(mdblocks::label(S::t(QStringLiteral("md_adjust")), 13, QFont::DemiBold,
                                      mdpal::kInk, false));
         auto *why = new QLineEdit(text(QStringLiteral("adjustment_note")));

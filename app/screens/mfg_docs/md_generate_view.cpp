@@ -10,6 +10,7 @@
 #include "ui/kit/painted_box.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -77,7 +78,7 @@ QWidget *row(const QList<QWidget *> &cells, const QList<int> &flex, bool head, i
     auto *line = new Line(head);
     auto *h = new QHBoxLayout(line);
     h->setContentsMargins(10, 8, 10, 8);
-    h->setSpacing(8);
+    h->setSpacing(KTheme::kSpaceS);
     for (int i = 0; i < cells.size(); ++i) {
         QWidget *cell = cells[i];
         QSizePolicy policy = cell->sizePolicy();
@@ -163,7 +164,7 @@ QWidget *mdSectionCard(const QString &title, const QString &icon, QWidget *body,
     auto *head = new QWidget;
     auto *h = new QHBoxLayout(head);
     h->setContentsMargins(14, 12, 14, 10);
-    h->setSpacing(8);
+    h->setSpacing(KTheme::kSpaceS);
     h->addWidget(new KIconView(KIcons::named(icon, mdpal::kIndigo), 18, mdpal::kIndigo));
     h->addWidget(mdgen::plain(title, 15, QFont::Bold, mdpal::kInk), 1);
     v->addWidget(head);
@@ -242,7 +243,7 @@ QWidget *MdGeneratePane::candidates(const kjson::Object &model)
         auto *cards = new QWidget;
         auto *cardColumn = new QVBoxLayout(cards);
         cardColumn->setContentsMargins(0, 0, 0, 0);
-        cardColumn->setSpacing(8);
+        cardColumn->setSpacing(KTheme::kSpaceS);
         for (const kjson::Object &candidate : list) {
             const qint64 clientId = mdkit::integer(candidate, "client_id");
             const QString day = mdkit::text(candidate, "closing_day");
@@ -341,7 +342,7 @@ QWidget *MdGeneratePane::manual(const kjson::Object &model)
                 warn->setObjectName(QStringLiteral("md-man-code-missing-%1").arg(id));
                 auto *h = new QHBoxLayout(warn);
                 h->setContentsMargins(0, 0, 0, 0);
-                h->setSpacing(4);
+                h->setSpacing(KTheme::kSpaceXs);
                 h->addWidget(new KIconView(
                     KIcons::named(QStringLiteral("warning_amber"), mdpal::kToastError), 16,
                     mdpal::kToastError));

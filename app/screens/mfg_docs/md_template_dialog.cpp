@@ -75,7 +75,7 @@ QWidget *collapsible(const QString &title, const QString &subtitle, QWidget *bod
     box->setObjectName(key);
     auto *v = new QVBoxLayout(box);
     v->setContentsMargins(0, 6, 0, 0);
-    v->setSpacing(4);
+    v->setSpacing(KTheme::kSpaceXs);
     auto *head = new QToolButton;
     head->setObjectName(key + QStringLiteral("-head"));
     head->setText(subtitle.isEmpty() ? title : title + QStringLiteral("\n") + subtitle);
@@ -392,7 +392,7 @@ void MdTemplateDialog::render()
     m_content = content;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     if (m_busy)
         column->addWidget(KLoading::bar());
     if (!m_message.isEmpty()) {
@@ -426,7 +426,7 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
     auto *body = new QWidget;
     auto *v = new QVBoxLayout(body);
     v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(8);
+    v->setSpacing(KTheme::kSpaceS);
     const kjson::Object active = mdkit::map(answer, "active");
     const kjson::Object labels = mdkit::map(answer, "labels");
     const auto label = [&labels](const char *key) { return mdkit::text(labels, key); };
@@ -480,7 +480,7 @@ QWidget *MdTemplateDialog::details(const kjson::Object &answer)
 
     QList<QPushButton *> busyButtons;
     auto *row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     if (mdkit::flag(active, "has_file")) {
         auto *view = mdtpl::lineButton(QStringLiteral("eye"), label("view"), false);
         view->setObjectName(QStringLiteral("md-templates-view"));

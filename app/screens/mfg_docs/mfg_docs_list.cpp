@@ -368,7 +368,7 @@ QWidget *MfgDocsScreen::buildFilters()
         auto *dateBox = new QWidget;
         auto *dateRow = new QHBoxLayout(dateBox);
         dateRow->setContentsMargins(0, 0, 0, 0);
-        dateRow->setSpacing(4);
+        dateRow->setSpacing(KTheme::kSpaceXs);
         const QString shown = mdkit::date(m_filters.deliveryDate, S::lang());
         auto *date = new QPushButton(shown.isEmpty() ? QStringLiteral("—") : shown);
         date->setObjectName(QStringLiteral("md-f-date"));
@@ -554,7 +554,7 @@ QWidget *MfgDocsScreen::invRowOps(const kjson::Object &row)
     box->setObjectName(QStringLiteral("md-ops-") + QString::number(id));
     auto *ops = new QHBoxLayout(box);
     ops->setContentsMargins(0, 0, 0, 0);
-    ops->setSpacing(4);
+    ops->setSpacing(KTheme::kSpaceXs);
     ops->addStretch(1);
     if (mdkit::flag(row, "canceled_tools")) {
         auto *regen = new MdButton(
@@ -618,7 +618,7 @@ QWidget *MfgDocsScreen::buildTable()
     const auto line = [&columns](QWidget *host, const QList<QWidget *> &cells) {
         auto *row = new QHBoxLayout(host);
         row->setContentsMargins(12, 8, 4, 8);
-        row->setSpacing(8);
+        row->setSpacing(KTheme::kSpaceS);
         for (int i = 0; i < cells.size() && i < columns.size(); ++i) {
             QWidget *cell = cells[i];
             cell->setSizePolicy(QSizePolicy::Ignored, cell->sizePolicy().verticalPolicy());
@@ -816,7 +816,7 @@ QWidget *MfgDocsScreen::buildCardList()
     list->setObjectName(QStringLiteral("md-list"));
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     const QList<kjson::Object> rows = mdkit::list(*m_page, "rows");
     if (rows.isEmpty()) {
         auto *card = new MdTapArea({}, true);

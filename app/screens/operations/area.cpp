@@ -6,6 +6,7 @@
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/operations/operations_chart_page.h"
 #include "screens/operations/operations_screen.h"
 #include "screens/operations/ticket_detail_screen.h"
 #include "screens/operations/tickets_screen.h"
@@ -72,6 +73,13 @@ void area::operations::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new OperationsScreen(kjson::object(kjson::at(values, "args")));
                        });
+    // The operations screen's graph button pushes it with the title to show first and the
+    // chart's web address.
+    registry.addScreen("OperationsChartPage",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new OperationsChartPage(kjson::str(values, "title"),
+                                                          kjson::str(values, "webUrl"));
+                       });
     registry.addRouteRow("operations", "OperationsScreen", "args=args");
     registry.addRoute("ticket", operations_area::openTicket);
     registry.addRouteRow("tickets", "TicketsScreen", "initial=args");
@@ -115,6 +123,13 @@ void area::operations::registerArea(KAreaRegistry &registry)
         kjson::Object args;
         args["scope"] = kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("case"));
         return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    // operations_chart: the chart page as the graph button opens it.
+    registry.addQaEntry("operations_chart", [](const QStringList &) -> std::optional<KQaOpen> {
+        kjson::Object values;
+        values["title"] = "Operations";
+        values["webUrl"] = "https://acme.brisel.test/modules/tickets/gyoumu/operations/chart";
+        return KQaOpen::screen(QStringLiteral("OperationsChartPage"), std::move(values));
     });
     // operations[:<view>]
     registry.addQaEntry("operations", [](const QStringList &p) -> std::optional<KQaOpen> {

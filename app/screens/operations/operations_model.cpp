@@ -13,6 +13,24 @@ qint64 integer(const kjson::Value *value)
     return ok ? number : 0;
 }
 
+QString asItComes(const kjson::Value *value, const QString &absent)
+{
+    return value ? kjson::str(value) : absent;
+}
+
+QString progressText(const kjson::Object &progress)
+{
+    const QString zero = QStringLiteral("0");
+    return asItComes(kjson::at(progress, "percent"), zero) + QStringLiteral("%  ") +
+           asItComes(kjson::at(progress, "completed_count"), zero) + QLatin1Char('/') +
+           asItComes(kjson::at(progress, "total"), zero);
+}
+
+qreal progressShare(const kjson::Object &progress)
+{
+    return std::clamp(qreal(integer(kjson::at(progress, "percent"))) / 100.0, 0.0, 1.0);
+}
+
 QColor color(const kjson::Value *value)
 {
     QString text = kjson::str(value);
@@ -99,6 +117,30 @@ std::optional<QRect> scheduleBar(qint64 first, qint64 last, int days)
         return std::nullopt;
     const qint64 end = std::min<qint64>(last, days);
     return QRect(int(first - 1) * kDayWidth, 4, int(end - first + 1) * kDayWidth, 26);
+}
+
+int tableWidth(int available, qreal scale)
+{
+    return qRound(std::max(available, kTableMinWidth) * scale);
+}
+
+std::array<int, 9> tableColumnWidths(int available, qreal scale)
+{
+    std::array<int, 9> widths{};
+    for (std::size_t i = 0; i < kTableColumns.size(); ++i) {
+        const int base = kTableColumns[i].base ? kTableColumns[i].base
+                                               : std::max(available, kTableMinWidth) - 946;
+        widths[i] = qRound(base * scale);
+    }
+    return widths;
+}
+
+std::pair<QString, QString> nextSort(const QString &sortBy, const QString &sortDir,
+                                     const QString &key)
+{
+    if (sortBy != key)
+        return {key, QStringLiteral("asc")};
+    return {key, sortDir == u"asc" ? QStringLiteral("desc") : QStringLiteral("asc")};
 }
 
 } // namespace opsmodel

@@ -6,7 +6,9 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 /// The readers and the query of the operations cases screen, kept apart from its widgets so
 /// that the list, board, calendar and schedule views share one reading of the page. Pure; UI
@@ -23,6 +25,16 @@ namespace opsmodel {
 /// The colour of a flow tag's tone ("primary", "info", "success", "warning", "danger",
 /// "secondary"; anything else the operations teal).
 [[nodiscard]] QColor flowTone(const QString &tone);
+
+/// A value "as it comes": its plain text, `absent` when there is none.
+[[nodiscard]] QString asItComes(const kjson::Value *value,
+                                const QString &absent = QStringLiteral("null"));
+/// The progress text of a case's `progress`: percent, "%  ", done "/" total, each as it comes
+/// (0 when absent).
+[[nodiscard]] QString progressText(const kjson::Object &progress);
+/// The filled share of a case's progress bar: `percent` read as a whole number, over 100,
+/// held between 0 and 1.
+[[nodiscard]] qreal progressShare(const kjson::Object &progress);
 
 /// The query of the next load: "view", "hide_closed" and "page" first, then whatever the route,
 /// the filters and the answers add, in the order they came.
@@ -52,5 +64,34 @@ inline constexpr int kTextColumn = 300;
 /// high): 4 below the top, 26 high, cut at the track's end; none without a usable first day,
 /// with the last before the first, or when it starts past the track.
 [[nodiscard]] std::optional<QRect> scheduleBar(qint64 first, qint64 last, int days);
+
+/// A column of the cases table: the label key of its heading, its width before the text scale
+/// (0 for the demand column, which takes what the view leaves) and its sort key (none: "").
+struct TableColumn {
+    const char *key;
+    int base;
+    const char *sortKey;
+};
+inline constexpr std::array<TableColumn, 9> kTableColumns{{{"status", 110, "updated"},
+                                                           {"priority", 65, "priority"},
+                                                           {"number", 80, "created"},
+                                                           {"demand", 0, ""},
+                                                           {"customer", 70, ""},
+                                                           {"due", 100, "due"},
+                                                           {"delivered", 90, ""},
+                                                           {"progress", 104, ""},
+                                                           {"details", 92, ""}}};
+inline constexpr int kDemandColumn = 3;
+/// The narrowest table, before the text scale; the demand column is this width less 946.
+inline constexpr int kTableMinWidth = 1150;
+inline constexpr int kTableGap = 12;
+/// The table's width for a view `available` wide at text scale `scale`.
+[[nodiscard]] int tableWidth(int available, qreal scale);
+/// The column widths of that table, in the order of `kTableColumns`.
+[[nodiscard]] std::array<int, 9> tableColumnWidths(int available, qreal scale);
+/// The sort ("sort_by", "sort_dir") a tap on the heading of sort key `key` asks for: the other
+/// direction when the query already sorts by it ("desc" only after "asc"), else ascending.
+[[nodiscard]] std::pair<QString, QString> nextSort(const QString &sortBy, const QString &sortDir,
+                                                   const QString &key);
 
 } // namespace opsmodel

@@ -6,7 +6,11 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/common/common.h"
+#include "screens/operations/ops_case_table.h"
 #include "screens/operations/ops_palette.h"
+#include "screens/operations/ops_schedule.h"
+#include "screens/operations/ops_widgets.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
@@ -16,14 +20,17 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/page_hero.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/lucide.h"
 #include "ui/theme/theme.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,11 +44,7 @@
 
 namespace operations_screen {
 
-/// A value "as it comes": its plain text, `absent` when there is none.
-QString asItComes(const kjson::Value *value, const QString &absent = QStringLiteral("null"))
-{
-    return value ? kjson::str(value) : absent;
-}
+using opsmodel::asItComes;
 
 /// The `_m` reading: the member as a map, empty when it is none.
 kjson::Object map(const kjson::Object &object, std::string_view key)
@@ -60,25 +63,15 @@ public:
         setAccessibleName(m_text);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(KKitStyle::font(12, QFont::Bold));
-        return {metrics.horizontalAdvance(m_text) + 16, metrics.height() + 8};
-    }
+    [[nodiscard]] QSize sizeHint() const override { return OpsPaint::pillSize(m_text); }
     [[nodiscard]] QColor color() const { return m_color; }
+    [[nodiscard]] const QString &text() const { return m_text; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(KKitStyle::withAlpha(m_color, 0.25));
-        p.setBrush(KKitStyle::withAlpha(m_color, 0.09));
-        p.drawRoundedRect(r, 6, 6);
-        p.setFont(KKitStyle::font(12, QFont::Bold));
-        p.setPen(m_color);
-        p.drawText(rect(), Qt::AlignCenter, m_text);
+        OpsPaint::pill(p, rect(), m_text, m_color);
         paintFeedback(p);
     }
 
@@ -100,14 +93,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(KTheme::kCardBorder);
-        p.drawRoundedRect(rect(), 2, 2);
-        if (m_share > 0) {
-            p.setBrush(ops::kCaseTeal);
-            p.drawRoundedRect(QRectF(0, 0, width() * m_share, height()), 2, 2);
-        }
+        OpsPaint::progressBar(p, QRectF(rect()), m_share);
     }
 
 private:
@@ -134,6 +120,18 @@ KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QCol
     auto *label = new KKitLabel(value, px, weight, color);
     label->setWordWrap(true);
     return label;
+}
+
+/// The `_l` reading: the member's maps, in order, empty when it is no list.
+QList<kjson::Object> list(const kjson::Object &object, std::string_view key)
+{
+    return kjson::objects(kjson::at(object, key));
+}
+
+/// The boolean true, and nothing else.
+bool isBooleanTrue(const kjson::Value *value)
+{
+    return value && value->is_bool() && value->as_bool();
 }
 
 } // namespace operations_screen
@@ -170,6 +168,7 @@ OperationsScreen::OperationsScreen(kjson::Object args, QWidget *parent)
     m_loadingView = new KLoading;
     m_body->addWidget(m_loadingView);
     m_scroll = kPageScroll(QStringLiteral("operations-scroll"));
+    m_scroll->viewport()->installEventFilter(this);
     m_body->addWidget(m_scroll);
     outer->addWidget(bodyHost, 1);
     setFailurePaneArea(bodyHost);
@@ -317,6 +316,50 @@ void OperationsScreen::goPage(int delta)
         change("page", page + 1, false);
 }
 
+void OperationsScreen::sortBy(int column)
+{
+    if (column < 0 || column >= int(opsmodel::kTableColumns.size()))
+        return;
+    const QString key = QLatin1String(opsmodel::kTableColumns[std::size_t(column)].sortKey);
+    if (key.isEmpty())
+        return;
+    const auto [by, dir] =
+        opsmodel::nextSort(m_query.text("sort_by"), m_query.text("sort_dir"), key);
+    m_query.set("sort_by", kjson::jstr(by));
+    m_query.set("sort_dir", kjson::jstr(dir));
+    change("sort_by", kjson::jstr(by));
+}
+
+void OperationsScreen::openAssistant(const kjson::Object &row)
+{
+    kDetach(showRecordAi(this, opsmodel::integer(kjson::at(row, "id")),
+                         QStringLiteral("mfg_ticket"), kjson::str(row, "title")),
+            QStringLiteral("opening the assistant of an operations case"));
+}
+
+void OperationsScreen::toggleExpanded(qint64 id)
+{
+    if (!m_expanded.remove(id))
+        m_expanded.insert(id);
+    if (m_schedule)
+        m_schedule->setExpanded(m_expanded);
+}
+
+OpsCaseTable *OperationsScreen::table() const
+{
+    return m_table;
+}
+
+OpsScheduleView *OperationsScreen::schedule() const
+{
+    return m_schedule;
+}
+
+int OperationsScreen::viewWidth() const
+{
+    return std::max(0, m_scroll->viewport()->width() - 2 * KTheme::kSpaceL);
+}
+
 QCoro::Task<void> OperationsScreen::showDetail(kjson::Object row)
 {
     QPointer<OperationsScreen> guard(this);
@@ -373,8 +416,34 @@ QCoro::Task<void> OperationsScreen::showDetail(kjson::Object row)
 void OperationsScreen::resizeEvent(QResizeEvent *event)
 {
     KScreen::resizeEvent(event);
-    if (m_data && m_shownWide != (width() >= kWideFrom))
+    relayout();
+}
+
+bool OperationsScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        relayout();
+    return KScreen::eventFilter(watched, event);
+}
+
+void OperationsScreen::relayout()
+{
+    if (!m_data || !m_content)
+        return;
+    const int available = viewWidth();
+    if (m_shownWide != (width() >= kWideFrom) || m_shownViewWide != (available >= kWideFrom)) {
         render();
+        return;
+    }
+    if (m_table)
+        m_table->setAvailable(available);
+    const int boardColumn = available >= kWideFrom ? (available - 24) / 4 : available;
+    for (const QPointer<QWidget> &column : std::as_const(m_boardColumns))
+        if (column)
+            column->setFixedWidth(std::max(160, boardColumn));
+    for (const QPointer<QWidget> &share : std::as_const(m_dayShares))
+        if (share)
+            share->setFixedWidth(available / 7);
 }
 
 void OperationsScreen::render()
@@ -386,6 +455,9 @@ void OperationsScreen::render()
         return;
     }
     m_shownWide = width() >= kWideFrom;
+    m_shownViewWide = viewWidth() >= kWideFrom;
+    m_boardColumns.clear();
+    m_dayShares.clear();
     // The text fields outlive every rebuild.
     for (QLineEdit *field : m_inputs) {
         field->hide();
@@ -430,12 +502,15 @@ QWidget *OperationsScreen::buildContent()
         column->addWidget(pane);
     }
     const QString current = view();
-    if (current == u"board") {
-        column->addWidget(buildBoard());
-    } else {
+    if (current == u"list") {
         column->addWidget(buildList());
-        if (current == u"list")
-            column->addWidget(buildPagination());
+        column->addWidget(buildPagination());
+    } else if (current == u"board") {
+        column->addWidget(buildBoard());
+    } else if (current == u"calendar") {
+        column->addWidget(buildCalendar());
+    } else {
+        column->addWidget(buildSchedule());
     }
     auto *web = new KOpenWebButton(kjson::str(*m_data, "web_url"));
     column->addWidget(web);
@@ -470,7 +545,8 @@ QWidget *OperationsScreen::buildActions()
                 [this, key] { change("view", kjson::jstr(QLatin1String(key))); });
         flow->addWidget(chip);
     }
-    KOutlineButton *graph = button(label("graph"), QStringLiteral("show_chart"));
+    auto *graph = new KOutlineButton(KLucide::icon(QStringLiteral("chart-line"), KTheme::kText),
+                                     label("graph"), false);
     graph->setObjectName(QStringLiteral("operations-chart"));
     graph->setEnabled(!m_loading);
     connect(graph, &KOutlineButton::clicked, this, &OperationsScreen::openChart);
@@ -501,7 +577,7 @@ QWidget *OperationsScreen::buildCounts()
     flow->addWidget(orders);
     auto *tasks = new KTapArea(new KMetaChip(KMetaChipData{
         label("tasks") + QStringLiteral(" · ") + asItComes(kjson::at(counts, "tasks"), "0"),
-        KIcons::named(QStringLiteral("checklist")), std::nullopt}));
+        KLucide::icon(QStringLiteral("clipboard-list")), std::nullopt}));
     tasks->setObjectName(QStringLiteral("operations-tasks"));
     connect(tasks, &KTapArea::clicked, this, &OperationsScreen::openTasks);
     flow->addWidget(tasks);
@@ -664,13 +740,10 @@ QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
     progressColumn->setContentsMargins(0, 0, 0, 0);
     progressColumn->setSpacing(2);
     progressColumn->addWidget(
-        text(asItComes(kjson::at(progress, "percent"), "0") + QStringLiteral("%  ") +
-                 asItComes(kjson::at(progress, "completed_count"), "0") + QLatin1Char('/') +
-                 asItComes(kjson::at(progress, "total"), "0"),
-             12, QFont::Bold, KTheme::kText));
-    const qreal share =
-        std::clamp(qreal(opsmodel::integer(kjson::at(progress, "percent"))) / 100.0, 0.0, 1.0);
-    progressColumn->addWidget(new ProgressBar(share));
+        text(opsmodel::progressText(progress), 12, QFont::Bold, KTheme::kText));
+    auto *bar = new ProgressBar(opsmodel::progressShare(progress));
+    bar->setObjectName(QStringLiteral("progress-") + kjson::str(caseRow, "id"));
+    progressColumn->addWidget(bar);
     column->addWidget(progressBox);
 
     auto *tap = new KTapArea(inner, QMargins(12, 12, 12, 12));
@@ -693,9 +766,16 @@ QWidget *OperationsScreen::card(const kjson::Object &caseRow, bool compact)
     connect(details, &QToolButton::clicked, this, [this, caseRow] {
         kDetach(showDetail(caseRow), QStringLiteral("showing an operations case"));
     });
+    auto *assistant = new QToolButton;
+    assistant->setObjectName(QStringLiteral("assistant-") + kjson::str(caseRow, "id"));
+    assistant->setAutoRaise(true);
+    assistant->setIcon(KIcons::named(QStringLiteral("smart_toy"), KTheme::kText));
+    assistant->setAccessibleName(kjson::str(caseRow, "title"));
+    connect(assistant, &QToolButton::clicked, this, [this, caseRow] { openAssistant(caseRow); });
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 0, 12, 0);
     buttons->addWidget(details);
+    buttons->addWidget(assistant);
     buttons->addStretch(1);
     holderColumn->addLayout(buttons);
     return new KCard(holder, QMargins(0, 0, 0, 0));
@@ -711,6 +791,10 @@ QWidget *OperationsScreen::buildList()
         empty->setContentsMargins(16, 24, 16, 24);
         return empty;
     }
+    // The form follows the window, not the view: a window 900 wide shows the table also when
+    // the view is narrower, which then scrolls sideways.
+    if (width() >= kWideFrom)
+        return buildTable(rows);
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("operations-list"));
     auto *column = new QVBoxLayout(host);
@@ -727,9 +811,9 @@ QWidget *OperationsScreen::buildBoard()
     host->setObjectName(QStringLiteral("operations-board"));
     auto *flow = new KFlowLayout(host, 8, 12);
     flow->setContentsMargins(0, 0, 0, 0);
-    const int available = m_scroll->viewport()->width() - 2 * KTheme::kSpaceL;
+    const int available = viewWidth();
     const int columnWidth = available >= kWideFrom ? (available - 24) / 4 : available;
-    for (const kjson::Object &bucket : kjson::objects(kjson::at(*m_data, "buckets"))) {
+    for (const kjson::Object &bucket : list(*m_data, "buckets")) {
         const QColor color = opsmodel::color(kjson::at(bucket, "color"));
         auto *inner = new QWidget;
         auto *column = new QVBoxLayout(inner);
@@ -745,8 +829,14 @@ QWidget *OperationsScreen::buildBoard()
         for (const kjson::Object &caseRow : rows)
             column->addWidget(card(caseRow, true));
         column->addStretch(1);
-        auto *box = new KCard(inner, QMargins(8, 8, 8, 8));
+        auto *box = new KPaintedBox(KKitStyle::withAlpha(color, 0.035),
+                                    KKitStyle::withAlpha(color, 0.20), 1, 12);
+        box->setObjectName(QStringLiteral("operations-bucket"));
+        auto *boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(8, 8, 8, 8);
+        boxColumn->addWidget(inner);
         box->setFixedWidth(std::max(160, columnWidth));
+        m_boardColumns.append(box);
         flow->addWidget(box);
     }
     return host;
@@ -789,5 +879,231 @@ QWidget *OperationsScreen::buildPagination()
     connect(sizes, &QComboBox::activated, this,
             [this, sizes](int index) { change("per_page", sizes->itemData(index).toLongLong()); });
     host->layout()->addWidget(sizes);
+    return host;
+}
+
+QWidget *OperationsScreen::buildTable(const QList<kjson::Object> &rows)
+{
+    QList<OpsTableRow> tableRows;
+    tableRows.reserve(rows.size());
+    for (const kjson::Object &caseRow : rows)
+        tableRows.append(OpsTableRow::from(caseRow));
+    QStringList headings;
+    for (const opsmodel::TableColumn &column : opsmodel::kTableColumns)
+        headings.append(label(column.key));
+    auto *table = new OpsCaseTable;
+    table->setAvailable(viewWidth());
+    table->setRows(std::move(tableRows), std::move(headings), m_query.text("sort_by"),
+                   m_query.text("sort_dir"));
+    m_table = table;
+    connect(table, &OpsCaseTable::headingTapped, this, &OperationsScreen::sortBy);
+    connect(table, &OpsCaseTable::tapped, this, [this, table](int index, OpsCaseTable::Hit hit) {
+        const kjson::Object caseRow = table->caseAt(index).row;
+        switch (hit) {
+        case OpsCaseTable::Hit::Flow:
+            tapFlow(caseRow);
+            break;
+        case OpsCaseTable::Hit::Assistant:
+            openAssistant(caseRow);
+            break;
+        case OpsCaseTable::Hit::Details:
+            kDetach(showDetail(caseRow), QStringLiteral("showing an operations case"));
+            break;
+        case OpsCaseTable::Hit::Row:
+            openCase(caseRow);
+            break;
+        case OpsCaseTable::Hit::None:
+            break;
+        }
+    });
+    // The card under the table, as wide as the table; the view scrolls it sideways.
+    auto *card = new KPaintedBox(ops::kCaseWhite, KTheme::kCardBorder, 1, 12);
+    card->setObjectName(QStringLiteral("operations-table-card"));
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(1, 1, 1, 1);
+    cardColumn->addWidget(table);
+    auto *sideways = new OpsSideways(card);
+    sideways->setObjectName(QStringLiteral("operations-table-scroll"));
+    connect(table, &OpsCaseTable::laidOut, sideways, &OpsSideways::fit);
+    return sideways;
+}
+
+QWidget *OperationsScreen::buildMonthNav()
+{
+    const kjson::Object month = map(*m_data, "month");
+    QWidget *host = row();
+    host->setObjectName(QStringLiteral("operations-month"));
+    KOutlineButton *previous = button(label("previous"), QStringLiteral("chevron_left"));
+    previous->setObjectName(QStringLiteral("month-previous"));
+    previous->setEnabled(!m_loading);
+    const QString prev = kjson::str(month, "prev");
+    connect(previous, &KOutlineButton::clicked, this,
+            [this, prev] { change("month", kjson::jstr(prev)); });
+    host->layout()->addWidget(previous);
+    KKitLabel *name = text(kjson::str(month, "label"), 16, QFont::ExtraBold, KTheme::kText);
+    name->setWordWrap(false);
+    name->setObjectName(QStringLiteral("month-label"));
+    // As high as the buttons beside it, the text in the middle.
+    name->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    name->setMinimumHeight(previous->sizeHint().height());
+    host->layout()->addWidget(name);
+    KOutlineButton *next = button(label("next"), QStringLiteral("chevron_right"));
+    next->setObjectName(QStringLiteral("month-next"));
+    next->setEnabled(!m_loading);
+    const QString nextMonth = kjson::str(month, "next");
+    connect(next, &KOutlineButton::clicked, this,
+            [this, nextMonth] { change("month", kjson::jstr(nextMonth)); });
+    host->layout()->addWidget(next);
+    return host;
+}
+
+QWidget *OperationsScreen::calendarCard(const kjson::Object &caseRow)
+{
+    const QColor status = opsmodel::color(kjson::at(map(caseRow, "status_theme"), "text"));
+    auto *box = new KPaintedBox(KKitStyle::withAlpha(status, 0.05), ops::kCaseLine, 1, 8);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(3);
+    column->addWidget(
+        new OpsClampLabel(kjson::str(caseRow, "code"), 12, QFont::ExtraBold, KTheme::kText, 1));
+    column->addWidget(
+        new OpsClampLabel(kjson::str(caseRow, "secondary"), 12, QFont::Bold, KTheme::kText, 3));
+    const kjson::Object type = map(caseRow, "type");
+    auto *typeTag =
+        new Pill(kjson::str(type, "label"), opsmodel::color(kjson::at(type, "accent")), false);
+    column->addWidget(typeTag, 0, Qt::AlignLeft);
+    const kjson::Object stage = map(caseRow, "stage");
+    column->addWidget(new OpsClampLabel(kjson::str(stage, "short"), 11, QFont::Normal,
+                                        opsmodel::color(kjson::at(stage, "accent")), 2));
+    column->addWidget(
+        new OpsClampLabel(kjson::str(caseRow, "status"), 11, QFont::Normal, status, 2));
+    auto *tap = new KTapArea(box);
+    // A button's fixed height would keep the card at its one-line height.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    tap->setSizePolicy(policy);
+    tap->setObjectName(QStringLiteral("calendar-case-") + kjson::str(caseRow, "code"));
+    tap->setAccessibleName(kjson::str(caseRow, "code"));
+    connect(tap, &KTapArea::clicked, this, [this, caseRow] { openCase(caseRow); });
+    return tap;
+}
+
+QWidget *OperationsScreen::dayCell(const kjson::Object &cell, bool wide)
+{
+    const bool today = isBooleanTrue(kjson::at(cell, "today"));
+    const bool outside = isBooleanTrue(kjson::at(cell, "outside"));
+    auto *box = new KPaintedBox(outside ? ops::kCaseOutside : ops::kCaseWhite,
+                                today ? ops::kCaseToday : ops::kCaseLine, 1, 8);
+    box->setObjectName(QStringLiteral("calendar-day"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(8);
+    const QList<kjson::Object> rows = list(cell, "rows");
+    KKitLabel *heading = text(asItComes(kjson::at(cell, wide ? "day" : "date")) +
+                                  QStringLiteral(" · ") + QString::number(rows.size()),
+                              14, QFont::Bold, outside ? ops::kCaseMuted : ops::kCaseInk);
+    heading->setObjectName(QStringLiteral("calendar-day-heading"));
+    column->addWidget(heading);
+    if (rows.isEmpty()) {
+        KKitLabel *empty = text(label("calendar_empty"), 11, QFont::Normal, ops::kCaseMuted);
+        empty->setObjectName(QStringLiteral("calendar-empty"));
+        empty->setContentsMargins(0, 12 - 8, 0, 12);
+        column->addWidget(empty);
+    }
+    for (const kjson::Object &caseRow : rows)
+        column->addWidget(calendarCard(caseRow));
+    column->addStretch(1);
+    return box;
+}
+
+QWidget *OperationsScreen::buildCalendar()
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("operations-calendar"));
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceS);
+    column->addWidget(buildMonthNav());
+    column->addWidget(text(label("calendar_desc"), 12, QFont::Normal, ops::kCaseMuted));
+    const QList<kjson::Object> cells = list(*m_data, "calendar");
+    const int available = viewWidth();
+    if (available < kWideFrom) {
+        auto *days = new QWidget;
+        days->setObjectName(QStringLiteral("calendar-days"));
+        auto *dayColumn = new QVBoxLayout(days);
+        dayColumn->setContentsMargins(0, 0, 0, 0);
+        dayColumn->setSpacing(8);
+        for (const kjson::Object &cell : cells)
+            dayColumn->addWidget(dayCell(cell, false));
+        column->addWidget(days);
+        return host;
+    }
+    // Seven equal shares a line: the weekday headings, then cells 1 to 42 (fewer leave the
+    // last shares empty), each with 2 of space around it, aligned to the top of its line.
+    const int share = available / 7;
+    const auto inShare = [this, share](QWidget *content) {
+        auto *holder = new QWidget;
+        auto *holderColumn = new QVBoxLayout(holder);
+        holderColumn->setContentsMargins(2, 2, 2, 2);
+        holderColumn->addWidget(content);
+        holder->setFixedWidth(share);
+        m_dayShares.append(holder);
+        return holder;
+    };
+    auto *headings = new QWidget;
+    headings->setObjectName(QStringLiteral("calendar-weekdays"));
+    auto *headingFlow = new KFlowLayout(headings, 0, 0);
+    headingFlow->setContentsMargins(0, 0, 0, 0);
+    if (const kjson::Array *weekdays = kjson::arr(kjson::at(*m_data, "weekdays"))) {
+        for (const kjson::Value &weekday : *weekdays) {
+            KKitLabel *name = text(kjson::str(&weekday), 13, QFont::Bold, KTheme::kText);
+            name->setAlignment(Qt::AlignCenter);
+            headingFlow->addWidget(inShare(name));
+        }
+    }
+    column->addWidget(headings);
+    auto *grid = new QWidget;
+    grid->setObjectName(QStringLiteral("calendar-days"));
+    auto *gridFlow = new KFlowLayout(grid, 0, 0);
+    gridFlow->setContentsMargins(0, 0, 0, 0);
+    for (qsizetype i = 0; i < std::min<qsizetype>(42, cells.size()); ++i)
+        gridFlow->addWidget(inShare(dayCell(cells.at(i), true)));
+    column->addWidget(grid);
+    return host;
+}
+
+QWidget *OperationsScreen::buildSchedule()
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("operations-schedule-view"));
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceS);
+    column->addWidget(buildMonthNav());
+    column->addWidget(text(label("schedule_desc"), 12, QFont::Normal, ops::kCaseMuted));
+    const QList<kjson::Object> items = list(*m_data, "timeline");
+    if (items.isEmpty()) {
+        KKitLabel *empty = text(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
+        empty->setObjectName(QStringLiteral("operations-empty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(16, 24, 16, 24);
+        column->addWidget(empty);
+        return host;
+    }
+    auto *schedule = new OpsScheduleView;
+    schedule->setItems(items, opsmodel::scheduleDays(map(*m_data, "month")), label("demand"),
+                       m_expanded);
+    m_schedule = schedule;
+    connect(schedule, &OpsScheduleView::toggled, this, &OperationsScreen::toggleExpanded);
+    connect(schedule, &OpsScheduleView::opened, this,
+            [this, schedule](int index) { openCase(map(schedule->item(index), "ticket")); });
+    auto *card = new KPaintedBox(ops::kCaseWhite, KTheme::kCardBorder, 1, 12);
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(1, 1, 1, 1);
+    cardColumn->addWidget(schedule);
+    auto *sideways = new OpsSideways(card);
+    sideways->setObjectName(QStringLiteral("operations-schedule-scroll"));
+    connect(schedule, &OpsScheduleView::laidOut, sideways, &OpsSideways::fit);
+    column->addWidget(sideways);
     return host;
 }

@@ -5,12 +5,15 @@
 #include "ui/runtime/screen.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <array>
 #include <exception>
 #include <optional>
 
 class KAppBar;
+class OpsCaseTable;
+class OpsScheduleView;
 class KLoading;
 class QLineEdit;
 class QScrollArea;
@@ -20,9 +23,10 @@ class QVBoxLayout;
 
 /// The company's operations cases: a page header, the action row (create, the four view
 /// chips, the chart and print), the counters, the filter panel with its results line, then the
-/// chosen view (list with pagination, board of status columns; the calendar and the schedule
-/// show the cases as the list does) and the web page's button. Every text comes from the
-/// answer's `labels`.
+/// chosen view and the web page's button: the list (a painted table from a window 900 wide,
+/// full cards below) with its pagination, the board of status columns, the month calendar or
+/// the month schedule (any other view). Every text comes from the answer's `labels`. The
+/// board, the calendar and the table follow the width of the view without a rebuild.
 ///
 /// The query starts from "view" list, "hide_closed" "0" and page 1 with the route's arguments
 /// over them; each answer's `filters`, `view` and `page` are merged back into it. Only the
@@ -61,13 +65,32 @@ public:
     void openTasks();
     void openChart();
     void goPage(int delta);
+    /// A tap on the heading of table column `column`: sorts by its key (another direction when
+    /// it already does), page 1; columns without a sort key do nothing.
+    void sortBy(int column);
+    /// The record assistant for the case `row`.
+    void openAssistant(const kjson::Object &row);
+    /// Opens or closes the steps of case `id` in the schedule.
+    void toggleExpanded(qint64 id);
+    [[nodiscard]] const QSet<qint64> &expanded() const { return m_expanded; }
+
+    /// The width given to the view (the page's width less its side margins).
+    [[nodiscard]] int viewWidth() const;
+    /// The list's table, while the list shows one.
+    [[nodiscard]] OpsCaseTable *table() const;
+    /// The schedule, while it shows.
+    [[nodiscard]] OpsScheduleView *schedule() const;
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void render();
+    /// Fits the shown view to a new view width: a rebuild when the width crosses 900, else the
+    /// board's columns, the calendar's shares and the table take the new width.
+    void relayout();
     QWidget *buildContent();
     QWidget *buildActions();
     QWidget *buildCounts();
@@ -75,6 +98,12 @@ private:
     QWidget *buildList();
     QWidget *buildBoard();
     QWidget *buildPagination();
+    QWidget *buildTable(const QList<kjson::Object> &rows);
+    QWidget *buildMonthNav();
+    QWidget *buildCalendar();
+    QWidget *dayCell(const kjson::Object &cell, bool wide);
+    QWidget *calendarCard(const kjson::Object &row);
+    QWidget *buildSchedule();
     QWidget *card(const kjson::Object &row, bool compact);
 
     kjson::Object m_args;
@@ -84,6 +113,12 @@ private:
     bool m_loading = false;
     bool m_filtersOpen = false;
     std::optional<bool> m_shownWide;
+    std::optional<bool> m_shownViewWide;
+    QSet<qint64> m_expanded;
+    QPointer<OpsCaseTable> m_table;
+    QPointer<OpsScheduleView> m_schedule;
+    QList<QPointer<QWidget>> m_boardColumns;
+    QList<QPointer<QWidget>> m_dayShares;
     std::array<QLineEdit *, 3> m_inputs{};
 
     KAppBar *m_bar = nullptr;

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <array>
+
 // The operations screens' colours: what the tickets and work orders mean by them.
 namespace ops {
 /// Chips of a ticket: stage grey, priority amber, due blue (late: deep red, today: amber).
@@ -52,4 +54,23 @@ inline constexpr QColor kToneSuccess = kCssColor(KCSS_FLOOR_GREEN);
 inline constexpr QColor kToneWarning = kCssColor(KCSS_AMBER_600);
 inline constexpr QColor kToneDanger = kCssColor(KCSS_FLOOR_RED);
 inline constexpr QColor kToneSecondary = kCssColor(KCSS_STEEL_GREY);
+/// The month views: day and track lines, a day outside the month, today's border, dark
+/// headings and the white of a day.
+inline constexpr QColor kCaseLine = kCssColor(KCSS_SLATE_200);
+inline constexpr QColor kCaseOutside = kCssColor(KCSS_SLATE_100);
+inline constexpr QColor kCaseToday = kCssColor(KCSS_CHOSEN);
+inline constexpr QColor kCaseInk = kCssColor(KCSS_SLATE_900);
+inline constexpr QColor kCaseWhite = kCssColor(KCSS_WHITE);
+} // namespace ops
+
+// The operations chart: sixteen colours, point i in colour i modulo 16.
+namespace ops {
+inline constexpr std::array<QColor, 16> kChartPalette{
+    kCssColor("#2563EB"), kCssColor("#DC2626"), kCssColor("#059669"), kCssColor("#D97706"),
+    kCssColor("#7C3AED"), kCssColor("#DB2777"), kCssColor("#0891B2"), kCssColor("#65A30D"),
+    kCssColor("#EA580C"), kCssColor("#9333EA"), kCssColor("#0D9488"), kCssColor("#B91C1C"),
+    kCssColor("#4F46E5"), kCssColor("#16A34A"), kCssColor("#CA8A04"), kCssColor("#0284C7")};
+/// The chart's texts and its grid.
+inline constexpr QColor kChartText = KRole::kTextMuted;
+inline constexpr QColor kChartGrid = KRole::kBorder;
 } // namespace ops

@@ -1,5 +1,6 @@
 #include "screens/operations/ops_widgets.h"
 
+#include "screens/operations/ops_palette.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -10,6 +11,84 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
+
+namespace OpsPaint {
+
+QSize pillSize(const QString &text)
+{
+    const QFontMetrics metrics(KKitStyle::font(12, QFont::Bold));
+    const qreal scale = KKitStyle::textScale();
+    return {metrics.horizontalAdvance(text) + qRound(16 * scale),
+            metrics.height() + qRound(8 * scale)};
+}
+
+void pill(QPainter &p, const QRect &r, const QString &text, const QColor &color)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(KKitStyle::withAlpha(color, 0.25));
+    p.setBrush(KKitStyle::withAlpha(color, 0.09));
+    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    const QFont font = KKitStyle::font(12, QFont::Bold);
+    p.setFont(font);
+    p.setPen(color);
+    const int pad = qRound(8 * KKitStyle::textScale());
+    const QRect inner = r.adjusted(pad, 0, -pad, 0);
+    const QFontMetrics metrics(font);
+    // Cut only when the tag is narrower than its text.
+    const QString shown =
+        metrics.horizontalAdvance(text) <= inner.width()
+            ? text
+            : metrics.elidedText(text, Qt::ElideRight, std::max(1, inner.width()));
+    p.drawText(r, Qt::AlignCenter, shown);
+    p.restore();
+}
+
+void progressBar(QPainter &p, const QRectF &r, qreal share)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KTheme::kCardBorder);
+    p.drawRoundedRect(r, 2, 2);
+    if (share > 0) {
+        p.setBrush(ops::kCaseTeal);
+        p.drawRoundedRect(
+            QRectF(r.left(), r.top(), r.width() * std::min<qreal>(share, 1), r.height()), 2, 2);
+    }
+    p.restore();
+}
+
+} // namespace OpsPaint
+
+OpsSideways::OpsSideways(QWidget *content, QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    content->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setWidget(content);
+    viewport()->setAutoFillBackground(false);
+    fit();
+}
+
+void OpsSideways::fit()
+{
+    QWidget *content = widget();
+    if (!content)
+        return;
+    content->adjustSize();
+    const int bar = content->width() > width() ? horizontalScrollBar()->sizeHint().height() : 0;
+    setFixedHeight(content->height() + bar);
+}
+
+void OpsSideways::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    fit();
+}
 
 OpsClampLabel::OpsClampLabel(QString text, qreal px, QFont::Weight weight, QColor color,
                              int maxLines, QWidget *parent)

@@ -4,6 +4,35 @@
 #include <QFont>
 #include <QWidget>
 
+class QPainter;
+
+/// The painted parts that the operations cases' views share.
+namespace OpsPaint {
+/// A small tag of `text`: bold 12 px at the text scale, 8 px of space at the sides and 4 above
+/// and below.
+[[nodiscard]] QSize pillSize(const QString &text);
+/// The tag in `r`: the text in `color` on the colour at 9 % with a border at 25 %, corner
+/// radius 6; the text cut with "…" when `r` is narrower than it.
+void pill(QPainter &p, const QRect &r, const QString &text, const QColor &color);
+/// The progress bar of a case in `r` (4 high): the line's grey, filled by `share` in teal.
+void progressBar(QPainter &p, const QRectF &r, qreal share);
+} // namespace OpsPaint
+
+#include <QScrollArea>
+
+/// A sideways scroll area around one fixed-size content (a table, a schedule): as high as the
+/// content and, while the content is wider than the view, its scroll bar; the page around it
+/// scrolls down. Call `fit` when the content's size changed. Owned by its view; UI thread.
+class OpsSideways final : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit OpsSideways(QWidget *content, QWidget *parent = nullptr);
+    void fit();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+};
+
 /// Plain text in at most `maxLines` lines, the last one cut with "…", in a kit type role at the
 /// user's text scale. Its height follows its width. Owned by its parent; UI thread.
 class OpsClampLabel final : public QWidget {

@@ -1,7 +1,32 @@
 #include "screens/organisation/area.h"
 
+#include "core/detach.h"
 #include "nav/area_registry.h"
+#include "nav/nav.h"
+#include "screens/organisation/cleaning_screen.h"
 #include "screens/organisation/fleet_enroll_screen.h"
+
+#include <QPointer>
+
+namespace organisation_area {
+
+/// The cleaning rota with the confirmation sheet of its first task open over it.
+void openCleaningSheet()
+{
+    auto *screen = new CleaningScreen;
+    QPointer<CleaningScreen> guard(screen);
+    auto opened = std::make_shared<QMetaObject::Connection>();
+    *opened = QObject::connect(screen, &CleaningScreen::pageShown, screen, [guard, opened] {
+        QObject::disconnect(*opened);
+        if (!guard || guard->tasks().isEmpty())
+            return;
+        kDetach(guard->submit(guard->tasks().first()),
+                QStringLiteral("opening the cleaning sheet"));
+    });
+    QCoro::Task<QVariant> pushed = KNav::instance().push(screen);
+}
+
+} // namespace organisation_area
 
 void area::organisation::registerArea(KAreaRegistry &registry)
 {
@@ -14,5 +39,18 @@ void area::organisation::registerArea(KAreaRegistry &registry)
     // fleet_enroll[:<id>]
     registry.addQaEntry("fleet_enroll", [](const QStringList &p) -> std::optional<KQaOpen> {
         return KQaOpen::route(p[0], p.size() >= 2 ? KQaOpen::number(p[1]) : 0);
+    });
+
+    registry.addScreen("CleaningScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new CleaningScreen;
+                       });
+    registry.addRouteRow("cleaning", "CleaningScreen");
+    registry.addModuleRow("cleaning", "CleaningScreen");
+    // cleaning[:sheet]: the rota, or the rota with its first task's confirmation sheet open.
+    registry.addQaEntry("cleaning", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() >= 2 && p[1] == u"sheet")
+            return KQaOpen::run([] { organisation_area::openCleaningSheet(); });
+        return KQaOpen::route(p[0]);
     });
 }

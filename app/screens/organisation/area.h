@@ -2,7 +2,7 @@
 
 class KAreaRegistry;
 
-/// Organisation and administration: the approvals of device enrolment.
+/// Organisation and administration: the approvals of device enrolment and the cleaning rota.
 namespace area::organisation {
 void registerArea(KAreaRegistry &registry);
 }

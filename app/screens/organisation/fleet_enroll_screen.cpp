@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "nav/nav.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_widgets.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
@@ -204,6 +205,8 @@ QString shownStatus(const kjson::Object &request)
 
 namespace fleet_view {
 
+using orgview::DecisionButton;
+
 using fleet::textOf;
 
 /// A check code in equal cells (Qt has no tabular figures), as large as `px` allows within the
@@ -297,101 +300,6 @@ private:
     QColor m_color;
 };
 
-/// A decision button: filled in its colour with white ink, or outlined with ink in its colour;
-/// a small white ring replaces the icon while busy.
-class DecisionButton final : public QAbstractButton {
-public:
-    DecisionButton(const QString &text, const QString &icon, QColor color, bool filled,
-                   QWidget *parent = nullptr)
-        : QAbstractButton(parent), m_icon(icon), m_color(color), m_filled(filled)
-    {
-        setText(text);
-        setAccessibleName(text);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setMinimumHeight(46);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    void setBusy(bool busy)
-    {
-        if (busy == (m_ring != nullptr))
-            return;
-        if (busy) {
-            m_ring = new KLoading(16, Qt::white, this);
-            m_ring->setFixedSize(16, 16);
-            m_ring->show();
-            placeRing();
-        } else {
-            delete m_ring;
-            m_ring = nullptr;
-        }
-        update();
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics fm(KKitStyle::font(14, QFont::DemiBold));
-        return {fm.horizontalAdvance(text()) + 64, 46};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = m_filled ? QColor(Qt::white) : m_color;
-        if (!isEnabled())
-            p.setOpacity(0.45);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (m_filled) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(isDown() ? m_color.darker(115) : m_color);
-        } else {
-            p.setPen(QPen(m_color, 1.2));
-            p.setBrush(isDown() ? KKitStyle::withAlpha(m_color, 0.08) : QColor(Qt::white));
-        }
-        p.drawRoundedRect(r, KTheme::kRadiusControl, KTheme::kRadiusControl);
-        if (hasFocus()) {
-            p.setPen(QPen(KTheme::kPrimary, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), KTheme::kRadiusControl - 2,
-                              KTheme::kRadiusControl - 2);
-        }
-        const QFont f = KKitStyle::font(14, QFont::DemiBold);
-        const QFontMetricsF fm(f);
-        const qreal textW = fm.horizontalAdvance(text());
-        const qreal total = 18 + 8 + textW;
-        const qreal x = std::max(8.0, (width() - total) / 2.0);
-        const QRectF iconBox(x, (height() - 18) / 2.0, 18, 18);
-        if (!m_ring)
-            KKitStyle::paintIcon(p, iconBox, KIcons::named(m_icon, ink), ink);
-        p.setFont(f);
-        p.setPen(ink);
-        p.drawText(QRectF(x + 26, 0, width() - x - 26, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   fm.elidedText(text(), Qt::ElideRight, width() - x - 30));
-    }
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QAbstractButton::resizeEvent(event);
-        placeRing();
-    }
-
-private:
-    void placeRing()
-    {
-        if (!m_ring)
-            return;
-        const QFontMetricsF fm(KKitStyle::font(14, QFont::DemiBold));
-        const qreal total = 18 + 8 + fm.horizontalAdvance(text());
-        const qreal x = std::max(8.0, (width() - total) / 2.0);
-        m_ring->move(qRound(x + 1), (height() - 16) / 2);
-    }
-
-    QString m_icon;
-    QColor m_color;
-    bool m_filled;
-    KLoading *m_ring = nullptr;
-};
-
 QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
              bool wrap = true)
 {
@@ -431,7 +339,7 @@ QWidget *keyValue(const QString &key, const QString &value)
     auto *host = new QWidget;
     auto *row = new QHBoxLayout(host);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     QLabel *caption = text(key, 12.5, QFont::Normal, orgpal::kMuted);
     caption->setFixedWidth(118);
     row->addWidget(caption, 0, Qt::AlignTop);
@@ -466,7 +374,7 @@ QWidget *captioned(const QString &caption, QWidget *field)
     auto *host = new QWidget;
     auto *col = new QVBoxLayout(host);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    col->setSpacing(KTheme::kSpaceXs);
     col->addWidget(text(caption, 12.5, QFont::DemiBold, orgpal::kMuted));
     col->addWidget(field);
     return host;
@@ -686,7 +594,7 @@ void FleetEnrollScreen::render()
     centre->addStretch(1);
     auto *col = new QVBoxLayout(column);
     col->setContentsMargins(14, 14, 14, 24);
-    col->setSpacing(12);
+    col->setSpacing(KTheme::kSpaceM);
     const QString sub = textOf(*m_page, "sub");
     if (!sub.isEmpty())
         col->addWidget(text(sub, 13, QFont::Normal, orgpal::kMuted));
@@ -750,7 +658,7 @@ QWidget *FleetEnrollScreen::pendingCard(const kjson::Object &request)
         m_focusCard = card;
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(16, 14, 16, 16);
-    col->setSpacing(8);
+    col->setSpacing(KTheme::kSpaceS);
 
     auto *head = new QHBoxLayout;
     head->addWidget(text(t(QStringLiteral("check")), 11.5, QFont::DemiBold, orgpal::kMuted), 1);
@@ -764,7 +672,7 @@ QWidget *FleetEnrollScreen::pendingCard(const kjson::Object &request)
 
     const bool live = fleet::flag(request, "live");
     auto *state = new QHBoxLayout;
-    state->setSpacing(8);
+    state->setSpacing(KTheme::kSpaceS);
     state->addWidget(new Dot(live ? orgpal::kLive : orgpal::kOffline), 0, Qt::AlignVCenter);
     QLabel *stateText =
         text(t(live ? QStringLiteral("live") : QStringLiteral("offline")) + QStringLiteral(" · ") +
@@ -834,7 +742,7 @@ QWidget *FleetEnrollScreen::doneCard(const kjson::Object &request)
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(10);
     auto *col = new QVBoxLayout;
-    col->setSpacing(4);
+    col->setSpacing(KTheme::kSpaceXs);
     const kjson::Object info = kjson::object(kjson::at(request, "info"));
     col->addWidget(
         text(fleet::code(textOf(request, "check")) + QStringLiteral(" · ") + fleet::what(info), 14,
@@ -1000,7 +908,7 @@ FleetApproveDialog::FleetApproveDialog(kjson::Object request, kjson::Object page
     setObjectName(QStringLiteral("fleet-approve-dialog"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(22, 20, 22, 16);
-    outer->setSpacing(12);
+    outer->setSpacing(KTheme::kSpaceM);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(iconLabel(QStringLiteral("check_circle"), orgpal::kApprove, 24));

@@ -27,5 +27,13 @@ inline constexpr QColor kApproved = KTone::kGreen600;
 inline constexpr QColor kRejected = KTone::kRed600;
 inline constexpr QColor kInstalled = KTone::kBlue600;
 inline constexpr QColor kOtherStatus = QColor(0x6B, 0x72, 0x80);
+/// The cleaning rota: done and the progress ring (on its light fill), a municipal duty, an open
+/// task, an open status, the user's own report.
+inline constexpr QColor kCleanGreen = KTone::kGreen700;
+inline constexpr QColor kCleanGreenFill = KTone::kGreen100;
+inline constexpr QColor kCleanViolet = KTone::kViolet600;
+inline constexpr QColor kCleanTeal = KTone::kTeal600;
+inline constexpr QColor kCleanAmber = KTone::kAmber600;
+inline constexpr QColor kCleanReport = KTone::kSlate100;
 
 } // namespace orgpal

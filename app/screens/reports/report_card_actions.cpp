@@ -1,4 +1,5 @@
 #include "screens/reports/report_card_actions.h"
+#include "screens/reports/reports_palette.h"
 
 #include "l10n/s.h"
 #include "ui/kit/content_scroll.h"
@@ -19,10 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kConfirmGreen = KRole::kSuccess;
-const QColor kReopenRed = KRole::kDanger;
-const QColor kActionsMuted = KRole::kTextMuted;
 
 // The first `limit` characters of a text, one fewer when the cut would split a surrogate pair.
 QString noteCut(const QString &text, int limit)
@@ -65,7 +62,7 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
                 "QPushButton#rcard-confirm{background:%1;color:white;font-weight:700;border:none;"
                 "border-radius:%2px;padding:0 14px;}"
                 "QPushButton#rcard-confirm:disabled{background:" KCSS_SUCCESS_RGBA_45 ";}")
-                .arg(kConfirmGreen.name())
+                .arg(reportspal::kDone.name())
                 .arg(KTheme::kRadiusControl));
         connect(m_confirm, &QPushButton::clicked, this, [this] {
             if (!m_busy && m_onConfirm)
@@ -78,7 +75,7 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
         if (m_confirm)
             column->addSpacing(10);
         auto *prompt = new KKitLabel(S::tIn(m_lang, QStringLiteral("rcard_reopen_quick")), 12,
-                                     QFont::Bold, kActionsMuted, this);
+                                     QFont::Bold, reportspal::kMuted, this);
         prompt->setWordWrap(true);
         column->addWidget(prompt);
         column->addSpacing(6);
@@ -97,7 +94,7 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
         });
         column->addWidget(m_note);
 
-        m_errorLabel = new KKitLabel(QString(), 12, QFont::Normal, kReopenRed, this);
+        m_errorLabel = new KKitLabel(QString(), 12, QFont::Normal, reportspal::kProblem, this);
         m_errorLabel->setObjectName(QStringLiteral("rcard-reopen-error"));
         m_errorLabel->setWordWrap(true);
         m_errorLabel->hide();
@@ -106,7 +103,7 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
 
         auto *row = new QHBoxLayout;
         row->addStretch(1);
-        m_send = new QPushButton(KIcons::named(QStringLiteral("replay"), kReopenRed),
+        m_send = new QPushButton(KIcons::named(QStringLiteral("replay"), reportspal::kProblem),
                                  S::tIn(m_lang, QStringLiteral("rcard_reopen_send")), this);
         m_send->setObjectName(QStringLiteral("rcard-reopen-send"));
         m_send->setMinimumHeight(38);
@@ -115,7 +112,7 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
                            "border:1px solid %1;border-radius:%2px;padding:0 14px;}"
                            "QPushButton#rcard-reopen-send:disabled{color:" KCSS_DANGER_RGBA_40 ";"
                            "border-color:" KCSS_DANGER_RGBA_40 ";}")
-                .arg(kReopenRed.name())
+                .arg(reportspal::kProblem.name())
                 .arg(KTheme::kRadiusControl));
         connect(m_send, &QPushButton::clicked, this, &ReportCardActions::send);
         row->addWidget(m_send);
@@ -196,8 +193,8 @@ QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult r
     column->setSpacing(0);
 
     auto *head = new QHBoxLayout;
-    auto *icon = new KIconView(KIcons::named(QStringLiteral("error_outline"), kReopenRed), 26,
-                               kReopenRed, content);
+    auto *icon = new KIconView(KIcons::named(QStringLiteral("error_outline"), reportspal::kProblem),
+                               26, reportspal::kProblem, content);
     head->addWidget(icon, 0, Qt::AlignTop);
     head->addSpacing(10);
     auto *title = new KKitLabel(S::tIn(lang, QStringLiteral("rcard_refused_title")), 18,
@@ -228,7 +225,7 @@ QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult r
     texts->addWidget(hint);
     texts->addStretch(1);
     column->addWidget(new KContentScroll(body, content), 1);
-    column->addSpacing(16);
+    column->addSpacing(KTheme::kSpaceL);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

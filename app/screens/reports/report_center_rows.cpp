@@ -1,4 +1,5 @@
 #include "screens/reports/report_center_rows.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/reader_text.h"
 #include "l10n/s.h"
@@ -25,15 +26,6 @@
 
 namespace {
 
-constexpr QColor kRcBlue = KTone::kChosen;
-constexpr QColor kRcGrey = KRole::kTextMuted;
-constexpr QColor kRcRed = KRole::kDanger;
-constexpr QColor kRcAmber = KRole::kWarning;
-constexpr QColor kRcGreen = KRole::kSuccess;
-constexpr QColor kRcPurple = KTone::kViolet600;
-constexpr QColor kRcTargetBg = KTone::kChosenFill;
-constexpr QColor kRcTargetFg = KTone::kNavyText;
-constexpr QColor kRcBorder = KRole::kBorder;
 constexpr int kRcCardGap = 10;
 constexpr int kRcCardPad = 14;
 constexpr int kRcCellPad = 8;
@@ -204,8 +196,8 @@ RcPart rcTarget(const kjson::Object &row, int maxWidth)
     part.kind = RcPart::TargetChip;
     part.name = QStringLiteral("target");
     part.text = kjson::str(row, "target_label");
-    part.fill = reportColor(kjson::at(row, "target_bg"), kRcTargetBg);
-    part.ink = reportColor(kjson::at(row, "target_fg"), kRcTargetFg);
+    part.fill = reportColor(kjson::at(row, "target_bg"), reportspal::kLinkFill);
+    part.ink = reportColor(kjson::at(row, "target_fg"), reportspal::kTargetInk);
     part.font = rcTargetFont();
     part.rect = QRect(QPoint(), rcTargetSize(part.text, maxWidth));
     return part;
@@ -270,6 +262,7 @@ int rcTagPart(RcRowLayout &out, const RcRowContext &context, int left, int top, 
     part.kind = RcPart::Tag;
     part.name = QStringLiteral("tag");
     part.text = QString::number(context.tag->id);
+    part.spoken = rcpaint::tagSpoken(*context.tag);
     part.rect = QRect(QPoint(left, top + gap), rcTagSize(*context.tag));
     out.parts.append(part);
     return part.rect.bottom() + 1;
@@ -279,7 +272,7 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
 {
     RcRowLayout out;
     const bool awaiting = kjson::isTrue(kjson::at(row, "awaiting_reporter"));
-    out.border = awaiting ? kRcAmber : kRcBorder;
+    out.border = awaiting ? reportspal::kWaiting : reportspal::kBorder;
     const int left = kRcCardPad;
     const int inner = std::max(40, width - 2 * kRcCardPad);
     int y = kRcCardPad;
@@ -292,12 +285,12 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
     RcPart pill = rcPill(row, inner / 2);
     const int lineHeight = std::max(idMetrics.height(), pill.rect.height());
     const int idWidth = idMetrics.horizontalAdvance(id) + 1;
-    out.parts.append(
-        rcText(QStringLiteral("id"), id, idFont, kRcBlue, QRect(left, y, idWidth, lineHeight)));
+    out.parts.append(rcText(QStringLiteral("id"), id, idFont, reportspal::kLink,
+                            QRect(left, y, idWidth, lineHeight)));
     pill.rect.moveTopRight(QPoint(left + inner - 1, y));
     const int ageLeft = left + idWidth + 8;
     out.parts.append(
-        rcText(QStringLiteral("age"), kjson::str(row, "open_age"), small, kRcGrey,
+        rcText(QStringLiteral("age"), kjson::str(row, "open_age"), small, reportspal::kMuted,
                QRect(ageLeft, y + 1, std::max(0, pill.rect.left() - 8 - ageLeft), lineHeight)));
     out.parts.append(pill);
     y += lineHeight + 8;
@@ -309,8 +302,8 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
     const QString path = kjson::str(row, "path");
     if (!path.isEmpty()) {
         const int h = QFontMetrics(small).height();
-        out.parts.append(
-            rcText(QStringLiteral("path"), path, small, kRcGrey, QRect(left, y + 4, inner, h)));
+        out.parts.append(rcText(QStringLiteral("path"), path, small, reportspal::kMuted,
+                                QRect(left, y + 4, inner, h)));
         y += 4 + h;
     }
 
@@ -321,13 +314,13 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
     chips.append(rcTarget(row, inner));
     if (kjson::isTrue(kjson::at(row, "qa_human_review")))
         chips.append(rcMetaChip(QStringLiteral("review"), rcLabel(context, "human_review"),
-                                kRcPurple, inner));
+                                reportspal::kReview, inner));
     const QString agent = kjson::str(row, "agent");
     if (!agent.isEmpty())
         chips.append(rcMetaChip(QStringLiteral("agent"), agent, std::nullopt, inner));
     const QString tokens = kjson::str(row, "ai_tokens");
     if (!tokens.isEmpty())
-        chips.append(rcMetaChip(QStringLiteral("tokens"), tokens, kRcGreen, inner,
+        chips.append(rcMetaChip(QStringLiteral("tokens"), tokens, reportspal::kDone, inner,
                                 QStringLiteral("memory")));
     y += 8;
     y += rcFlowChips(chips, QPoint(left, y), inner);
@@ -342,10 +335,10 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
     const QString updated = kjson::str(row, "updated_at");
     const QFontMetrics smallMetrics(small);
     const int updatedWidth = std::min(inner / 2, smallMetrics.horizontalAdvance(updated) + 1);
-    out.parts.append(rcText(QStringLiteral("updated"), updated, small, kRcGrey,
+    out.parts.append(rcText(QStringLiteral("updated"), updated, small, reportspal::kMuted,
                             QRect(left + inner - updatedWidth, y + 2, updatedWidth, 18)));
     out.parts.append(
-        rcText(QStringLiteral("reporter"), kjson::str(row, "reporter"), small, kRcGrey,
+        rcText(QStringLiteral("reporter"), kjson::str(row, "reporter"), small, reportspal::kMuted,
                QRect(left + 26, y + 2, std::max(0, inner - 26 - updatedWidth - 8), 18)));
     y += 20;
 
@@ -355,7 +348,7 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
         const int h = smallMetrics.height();
         out.parts.append(rcText(QStringLiteral("resolver"),
                                 rcLabel(context, "resolver") + QStringLiteral(": ") + resolver,
-                                small, kRcGrey, QRect(left, y + 6, inner, h)));
+                                small, reportspal::kMuted, QRect(left, y + 6, inner, h)));
         y += 6 + h;
     }
     out.height = y + kRcCardPad + kRcCardGap;
@@ -382,13 +375,13 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
         const QRect c = cell(0);
         int y = top;
         const QString id = QStringLiteral("#") + kjson::str(row, "id");
-        out.parts.append(rcText(QStringLiteral("id"), id, bold, kRcBlue,
+        out.parts.append(rcText(QStringLiteral("id"), id, bold, reportspal::kLink,
                                 QRect(c.left(), y, c.width(), boldMetrics.height())));
         y += boldMetrics.height() + 2;
         y = rcSubject(out, row, context, c.left(), y, c.width(), 2, 13.5);
         const QString path = kjson::str(row, "path");
         if (!path.isEmpty()) {
-            out.parts.append(rcText(QStringLiteral("path"), path, small, kRcGrey,
+            out.parts.append(rcText(QStringLiteral("path"), path, small, reportspal::kMuted,
                                     QRect(c.left(), y + 2, c.width(), smallMetrics.height())));
             y += 2 + smallMetrics.height();
         }
@@ -402,7 +395,7 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
         chips.append(rcTarget(row, c.width()));
         const bool bug = kjson::str(row, "type") == QLatin1String("bug");
         chips.append(rcMetaChip(QStringLiteral("type"), kjson::str(row, "type_label"),
-                                bug ? kRcRed : kRcAmber, c.width()));
+                                bug ? reportspal::kProblem : reportspal::kWaiting, c.width()));
         const int h = rcFlowChips(chips, c.topLeft(), c.width());
         out.parts.append(chips);
         bottom = std::max(bottom, top + h);
@@ -417,13 +410,13 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
         if (kjson::isTrue(kjson::at(row, "awaiting_reporter"))) {
             const QString text = QStringLiteral("→ ") + rcLabel(context, "awaiting_reporter");
             const int h = rcTextHeight(text, small, c.width(), 2);
-            out.parts.append(rcText(QStringLiteral("awaiting"), text, small, kRcGrey,
+            out.parts.append(rcText(QStringLiteral("awaiting"), text, small, reportspal::kMuted,
                                     QRect(c.left(), y + 4, c.width(), h), 2));
             y += 4 + h;
         }
         if (kjson::isTrue(kjson::at(row, "qa_human_review"))) {
             RcPart chip = rcMetaChip(QStringLiteral("review"), rcLabel(context, "human_review"),
-                                     kRcPurple, c.width());
+                                     reportspal::kReview, c.width());
             chip.rect.moveTopLeft(QPoint(c.left(), y + 4));
             out.parts.append(chip);
             y = chip.rect.bottom() + 1;
@@ -440,7 +433,7 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
         int y = c.top() + 24;
         const QString agent = kjson::str(row, "agent");
         if (!agent.isEmpty()) {
-            out.parts.append(rcText(QStringLiteral("agent"), agent, small, kRcGrey,
+            out.parts.append(rcText(QStringLiteral("agent"), agent, small, reportspal::kMuted,
                                     QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
             y += 4 + smallMetrics.height();
         }
@@ -448,7 +441,7 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
         if (!resolver.isEmpty()) {
             out.parts.append(rcText(QStringLiteral("resolver"),
                                     rcLabel(context, "resolver") + QStringLiteral(": ") + resolver,
-                                    small, kRcGrey,
+                                    small, reportspal::kMuted,
                                     QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
             y += 4 + smallMetrics.height();
         }
@@ -461,7 +454,7 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
         clock.kind = RcPart::Icon;
         clock.name = QStringLiteral("clock");
         clock.iconName = QStringLiteral("schedule");
-        clock.ink = kRcGrey;
+        clock.ink = reportspal::kMuted;
         clock.rect = QRect(c.left(), c.top() + 1, 14, 14);
         out.parts.append(clock);
         out.parts.append(rcText(
@@ -469,11 +462,12 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
             QRect(c.left() + 18, c.top(), std::max(0, c.width() - 18), boldMetrics.height())));
         int y = c.top() + boldMetrics.height();
         out.parts.append(rcText(QStringLiteral("updated"), kjson::str(row, "updated_at"), small,
-                                kRcGrey, QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
+                                reportspal::kMuted,
+                                QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
         y += 3 + smallMetrics.height();
         const QString tokens = kjson::str(row, "ai_tokens");
         if (!tokens.isEmpty()) {
-            out.parts.append(rcText(QStringLiteral("tokens"), tokens, small, kRcGreen,
+            out.parts.append(rcText(QStringLiteral("tokens"), tokens, small, reportspal::kDone,
                                     QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
             y += 3 + smallMetrics.height();
         }
@@ -524,7 +518,7 @@ void rcPaintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordP
         p.setPen(Qt::NoPen);
         p.setBrush(KRole::kAccentTint);
         p.drawEllipse(r);
-        p.setPen(kRcBlue);
+        p.setPen(reportspal::kLink);
         p.setFont(KKitStyle::font(r.height() * 0.45, QFont::Bold));
         p.drawText(r, Qt::AlignCenter, rInitial(part.text));
         if (!part.photo.isEmpty() && pictures) {
@@ -602,6 +596,13 @@ QSize tagSize(const KRequestTag &tag)
     const QSize size = chip.sizeHint();
     sizes.insert(key, size);
     return size;
+}
+
+QString tagSpoken(const KRequestTag &tag)
+{
+    QStringList spoken{tag.kindLabel, tag.label};
+    spoken.removeAll(QString());
+    return spoken.join(QLatin1Char(' '));
 }
 
 QPixmap tagPixmap(const KRequestTag &tag, qreal ratio)
@@ -899,7 +900,7 @@ void RcRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         painter->drawRoundedRect(card, 12, 12);
     } else {
         painter->fillRect(r, hovered ? KRole::kSurfaceSubtle : KTheme::kSurface);
-        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kRcBorder);
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), reportspal::kBorder);
         if (focused) {
             painter->setPen(QPen(KTheme::kPrimary, 2));
             painter->setBrush(Qt::NoBrush);
@@ -991,6 +992,52 @@ QRect RcPaintedRowsView::partRect(int row, const QString &name) const
     return part ? part->rect.translated(rect.topLeft()) : QRect();
 }
 
+QList<KPaintedRowsAccess::Part> RcPaintedRowsView::accessibleParts(int row) const
+{
+    QList<Part> parts;
+    if (!m_source)
+        return parts;
+    const QRect rect = visualRect(model()->index(row, 0));
+    if (!rect.isValid())
+        return parts;
+    const RcRowLayout layout = m_source->layoutOf(row, rect.width());
+    for (const RcPart &part : layout.parts) {
+        const bool check = part.name == u"check";
+        if (!check && part.kind != RcPart::Toggle && part.kind != RcPart::Tag)
+            continue;
+        Part shown;
+        shown.name = part.spoken.isEmpty() ? part.text : part.spoken;
+        shown.rect = part.rect.translated(rect.topLeft());
+        shown.checkable = check;
+        shown.checked = check && checkedAt(row);
+        parts.append(shown);
+    }
+    return parts;
+}
+
+void RcPaintedRowsView::accessiblePress(int row, int part)
+{
+    if (row < 0 || row >= model()->rowCount())
+        return;
+    if (part < 0) {
+        pressPart(row, {});
+        return;
+    }
+    // The same walk as `accessibleParts`, to find the part's name.
+    const QRect rect = visualRect(model()->index(row, 0));
+    if (!m_source || !rect.isValid())
+        return;
+    int at = 0;
+    for (const RcPart &shown : m_source->layoutOf(row, rect.width()).parts) {
+        if (shown.name != u"check" && shown.kind != RcPart::Toggle && shown.kind != RcPart::Tag)
+            continue;
+        if (at++ == part) {
+            pressPart(row, shown.name);
+            return;
+        }
+    }
+}
+
 void RcPaintedRowsView::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
@@ -1022,7 +1069,7 @@ void RcRowsView::mouseReleaseEvent(QMouseEvent *event)
         return;
     const QRect toggle = partRect(index.row(), QStringLiteral("toggle"));
     if (toggle.contains(event->position().toPoint())) {
-        m_model->toggleOriginal(index.row());
+        pressPart(index.row(), QStringLiteral("toggle"));
         return;
     }
     if (m_model->mode() == RcRowMode::Card) {
@@ -1031,7 +1078,15 @@ void RcRowsView::mouseReleaseEvent(QMouseEvent *event)
         if (!rect.contains(event->position().toPoint()))
             return;
     }
-    Q_EMIT opened(index.row());
+    pressPart(index.row(), {});
+}
+
+void RcRowsView::pressPart(int row, const QString &name)
+{
+    if (name == u"toggle")
+        m_model->toggleOriginal(row);
+    else
+        Q_EMIT opened(row); // the row and its tag chip open the report
 }
 
 void RcRowsView::keyPressEvent(QKeyEvent *event)
@@ -1074,14 +1129,14 @@ void RcTableHead::paintEvent(QPaintEvent *)
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, 8), 12, 12);
     p.setClipRect(rect());
-    p.setPen(QPen(kRcBorder, 1));
+    p.setPen(QPen(reportspal::kBorder, 1));
     p.setBrush(KTheme::kSurface);
     p.drawPath(card);
     const QFont eyebrowFont = KKitStyle::font(11, QFont::Bold);
     const QFont titleFont = KKitStyle::font(16, QFont::ExtraBold);
     const QFont headingFont = KKitStyle::font(11.5, QFont::Bold);
     int y = 14;
-    p.setPen(kRcGrey);
+    p.setPen(reportspal::kMuted);
     p.setFont(eyebrowFont);
     const int eh = QFontMetrics(eyebrowFont).height();
     p.drawText(
@@ -1095,7 +1150,7 @@ void RcTableHead::paintEvent(QPaintEvent *)
     y += th + 12;
     const QList<QRect> columns = rcColumns(width());
     p.setFont(headingFont);
-    p.setPen(kRcGrey);
+    p.setPen(reportspal::kMuted);
     const int hh = QFontMetrics(headingFont).height();
     for (int i = 0; i < columns.size() && i < m_headings.size(); ++i) {
         const QRect cell(columns[i].left() + kRcCellPad, y, columns[i].width() - 2 * kRcCellPad,
@@ -1104,5 +1159,5 @@ void RcTableHead::paintEvent(QPaintEvent *)
             cell, Qt::AlignLeft | Qt::TextSingleLine,
             QFontMetrics(headingFont).elidedText(m_headings[i], Qt::ElideRight, cell.width()));
     }
-    p.fillRect(QRect(0, height() - 2, width(), 2), kRcBlue);
+    p.fillRect(QRect(0, height() - 2, width(), 2), reportspal::kLink);
 }

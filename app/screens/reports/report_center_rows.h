@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/reports/model/request_roadmap.h"
+#include "ui/kit/painted_rows_accessible.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -40,6 +41,8 @@ struct RcPart {
     int maxLines = 1;
     QString iconName;
     QString photo;
+    /// What a screen reader reads for a part a user can activate on its own, when not `text`.
+    QString spoken;
 };
 
 /// The parts of one row at one width, and its height.
@@ -75,6 +78,8 @@ namespace rcpaint {
 int flowChips(QList<RcPart> &chips, QPoint origin, int width);
 /// The size of a request's tag chip without the requester, as the chip widget lays itself out.
 [[nodiscard]] QSize tagSize(const KRequestTag &tag);
+/// What that tag chip reads to a screen reader: its kind and its stage.
+[[nodiscard]] QString tagSpoken(const KRequestTag &tag);
 /// That tag chip as a picture (kept per look and pixel ratio).
 [[nodiscard]] QPixmap tagPixmap(const KRequestTag &tag, qreal ratio);
 /// Paints one part at `origin`; tag parts take their picture from `tagPixmap` by request id.
@@ -169,7 +174,7 @@ private:
 /// A tall painted list of report rows without its own scrolling (the page around it scrolls):
 /// its height follows its rows at the current width; wheel turns go to the page. Subclasses
 /// attach their model and delegate. Owned by its screen; UI thread.
-class RcPaintedRowsView : public QListView {
+class RcPaintedRowsView : public QListView, public KPaintedRowsAccess {
     Q_OBJECT
 public:
     [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
@@ -180,6 +185,15 @@ public:
     /// Fits the view's height to its rows.
     void fitHeight();
 
+    // A screen reader finds the parts a click acts on (check box, translation switch, tag)
+    // inside each row.
+    [[nodiscard]] QAbstractItemView *accessibleView() const override
+    {
+        return const_cast<RcPaintedRowsView *>(this);
+    }
+    [[nodiscard]] QList<Part> accessibleParts(int row) const override;
+    void accessiblePress(int row, int part) override;
+
 protected:
     explicit RcPaintedRowsView(QWidget *parent);
     /// Shows `model` (whose rows `source` measures) painted by `delegate`.
@@ -187,6 +201,14 @@ protected:
                 QAbstractItemDelegate *delegate);
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    /// Acts on a click on part `name` of row `row` (empty: the row itself).
+    virtual void pressPart(int row, const QString &name) = 0;
+    /// Whether the check box of row `row` is on.
+    [[nodiscard]] virtual bool checkedAt(int row) const
+    {
+        Q_UNUSED(row);
+        return false;
+    }
 
 private:
     KRecordPictures *m_pictures;
@@ -210,6 +232,7 @@ Q_SIGNALS:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void pressPart(int row, const QString &name) override;
 
 private:
     RcRowsModel *m_model;

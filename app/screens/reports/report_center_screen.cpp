@@ -1,4 +1,5 @@
 #include "screens/reports/report_center_screen.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -38,9 +39,6 @@
 namespace {
 
 constexpr int kRcQueuePanelWidth = 250;
-constexpr QColor kRcQueueBlue = KTone::kChosen;
-constexpr QColor kRcQueueSlate = KRole::kTextSecondary;
-constexpr QColor kRcOriginBorder = KTone::kNavy;
 
 // A queue of the wide panel: icon tile, label, count pill; the chosen one pale blue and bold.
 class RcQueueRow final : public KTappable {
@@ -59,8 +57,8 @@ public:
         auto *tileBox = new QHBoxLayout(tile);
         tileBox->setContentsMargins(0, 0, 0, 0);
         tileBox->addWidget(
-            new RFa(kjson::str(queue, "icon"), 13, chosen ? kRcQueueBlue : kRcQueueSlate), 0,
-            Qt::AlignCenter);
+            new RFa(kjson::str(queue, "icon"), 13, chosen ? reportspal::kLink : reportspal::kSlate),
+            0, Qt::AlignCenter);
         row->addWidget(tile);
         auto *label = new KKitLabel(kjson::str(queue, "label"), 13,
                                     chosen ? QFont::ExtraBold : QFont::DemiBold, KTheme::kInk);
@@ -70,7 +68,7 @@ public:
         row->addWidget(label, 1);
         const QString count = kjson::str(queue, "count");
         auto *pill = new KKitLabel(count.isEmpty() ? QStringLiteral("0") : count, 11.5, QFont::Bold,
-                                   kRcQueueSlate);
+                                   reportspal::kSlate);
         pill->setObjectName(QStringLiteral("report-center-queue-count"));
         pill->setTextFormat(Qt::PlainText);
         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -115,11 +113,11 @@ public:
         column->setSpacing(2);
         auto *head = new QHBoxLayout;
         head->setSpacing(6);
-        auto *icon = new RFa(kjson::str(origin, "icon"), 13, kRcQueueSlate);
+        auto *icon = new RFa(kjson::str(origin, "icon"), 13, reportspal::kSlate);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         head->addWidget(icon);
         auto *label =
-            new KKitLabel(kjson::str(origin, "label"), 12.5, QFont::DemiBold, kRcQueueSlate);
+            new KKitLabel(kjson::str(origin, "label"), 12.5, QFont::DemiBold, reportspal::kSlate);
         label->setTextFormat(Qt::PlainText);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -158,7 +156,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_chosen ? kRcOriginBorder : KRole::kBorder, m_chosen ? 1.5 : 1));
+        p.setPen(QPen(m_chosen ? reportspal::kNavy : KRole::kBorder, m_chosen ? 1.5 : 1));
         p.setBrush(m_chosen ? KRole::kSurfaceMuted : KTheme::kSurface);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
         paintFeedback(p);
@@ -253,7 +251,7 @@ ReportCenterScreen::ReportCenterScreen(bool embedded, QString initialScope,
     content->setObjectName(QStringLiteral("report-center-content"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(14, 14, 14, 24);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     auto *heroHost = new QWidget;
     m_heroBox = new QVBoxLayout(heroHost);
     m_heroBox->setContentsMargins(0, 0, 0, 0);
@@ -275,7 +273,7 @@ ReportCenterScreen::ReportCenterScreen(bool embedded, QString initialScope,
     auto *topHost = new QWidget;
     m_topBox = new QVBoxLayout(topHost);
     m_topBox->setContentsMargins(0, 0, 0, 12);
-    m_topBox->setSpacing(12);
+    m_topBox->setSpacing(KTheme::kSpaceM);
     mainColumn->addWidget(topHost);
     m_tableHeadHost = new QWidget;
     m_tableHeadBox = new QVBoxLayout(m_tableHeadHost);
@@ -287,7 +285,7 @@ ReportCenterScreen::ReportCenterScreen(bool embedded, QString initialScope,
     auto *bottomHost = new QWidget;
     m_bottomBox = new QVBoxLayout(bottomHost);
     m_bottomBox->setContentsMargins(0, 12, 0, 0);
-    m_bottomBox->setSpacing(12);
+    m_bottomBox->setSpacing(KTheme::kSpaceM);
     mainColumn->addWidget(bottomHost);
     split->addWidget(main, 1);
     column->addLayout(split);
@@ -479,11 +477,12 @@ QCoro::Task<kjson::Array> ReportCenterScreen::fetchPage(int page)
 
 QCoro::Task<void> ReportCenterScreen::refreshTranslations()
 {
-    const int seq = loadSeq();
+    const int seq = loadCycle().seq();
     const KReaderTranslationScope scope = KReaderTranslationScope::current();
     QPointer<ReportCenterScreen> self(this);
     auto stillCurrent = [self, seq, scope] {
-        return self && self->loadSeq() == seq && KReaderTranslationScope::current() == scope;
+        return self && self->loadCycle().seq() == seq &&
+               KReaderTranslationScope::current() == scope;
     };
     try {
         QCoro::Task<void> refreshing = m_translationPages.refresh(
@@ -753,7 +752,7 @@ QWidget *ReportCenterScreen::queuePanel()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     const QString hint = kjson::str(*m_page, "queues_hint");
     if (!hint.isEmpty()) {
         auto *line = new KKitLabel(hint, 11.5, QFont::Normal, KTheme::kHint);
@@ -786,7 +785,7 @@ QWidget *ReportCenterScreen::origins(int perRow)
     box->setObjectName(QStringLiteral("report-center-origins"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     if (!hint.isEmpty()) {
         auto *line = new KKitLabel(hint, 12, QFont::DemiBold, KTheme::kSlate);
         line->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 // The search panel of the report center: the search row, and behind the filters switch the
 // period shortcuts, type, reporter, dates, sort and the apply and clear buttons.
 #include "screens/reports/report_center_screen.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/detach.h"
 #include "l10n/s.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr QColor kRcsNavy = KTone::kNavy;
 constexpr int kRcsTwoColumnsFrom = 560;
 
 // The five filter fields: two columns from 560 pixels of the panel's inner width, else one.
@@ -140,7 +140,7 @@ QWidget *rcsLabelled(const QString &label, QWidget *field)
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     column->addWidget(new KFieldLabel(label, false));
     column->addWidget(field);
     return box;
@@ -178,7 +178,7 @@ QWidget *ReportCenterScreen::searchCard()
     column->setSpacing(10);
 
     auto *row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     m_search->setPlaceholderText(l(QStringLiteral("search_placeholder")));
     m_search->setParent(body);
     m_search->show();
@@ -241,10 +241,10 @@ QWidget *ReportCenterScreen::searchCard()
     auto *trailing = new QWidget;
     auto *end = new QHBoxLayout(trailing);
     end->setContentsMargins(0, 0, 0, 0);
-    end->setSpacing(8);
-    auto *total =
-        new KMetaChip({QString::number(kjson::integer(kjson::at(*m_page, "total"))),
-                       KIcons::named(QStringLiteral("storage"), KTone::kChosen), KTone::kChosen});
+    end->setSpacing(KTheme::kSpaceS);
+    auto *total = new KMetaChip({QString::number(kjson::integer(kjson::at(*m_page, "total"))),
+                                 KIcons::named(QStringLiteral("storage"), reportspal::kLink),
+                                 reportspal::kLink});
     total->setObjectName(QStringLiteral("report-center-total"));
     end->addWidget(total);
     auto *toggle = new QToolButton;

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/reports/report_card_actions.h"
+#include "screens/reports/reports_palette.h"
 #include "ui/kit/file_size.h"
 #include "ui/theme/roles.h"
 
@@ -26,12 +27,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// The slate colour a report colour falls back to.
-inline constexpr QColor kReportSlate = KRole::kTextSecondary;
-
 /// A server colour text ("#1e5dc8", "#abc", "rgb(…)", "rgba(…)") as a colour; `fallback` for
 /// an empty or unreadable one.
-[[nodiscard]] QColor reportColor(const kjson::Value *value, QColor fallback = kReportSlate);
+[[nodiscard]] QColor reportColor(const kjson::Value *value, QColor fallback = reportspal::kSlate);
 
 /// `fmtSize` (ui/kit/file_size.h) of a server value: numbers are used as they are; any other
 /// value is read as decimal text (unreadable: none).

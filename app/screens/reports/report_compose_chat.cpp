@@ -2,6 +2,7 @@
 // polling for a reply whose sending broke off, reading the action a reply carries, and the
 // views of the chat step.
 #include "screens/reports/report_compose_screen.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr int kComposeBubbleWidth = 560;
 constexpr int kComposeColumnWidth = 760;
-constexpr QColor kComposeSystemFill = KRole::kDangerTint;
 
 /// A bubble's text: as wide as its longest line up to the bubble's width, so short messages
 /// make narrow bubbles and long ones wrap at the full width.
@@ -322,7 +322,7 @@ QWidget *ReportComposeScreen::bubble(const Msg &msg, int index)
     const bool user = msg.role == u"user";
     const bool system = msg.role == u"system";
     const QColor fill = user     ? KTheme::kNavy
-                        : system ? kComposeSystemFill
+                        : system ? reportspal::kSystemNoteFill
                                  : KTheme::kNeutralSurface;
     const QColor ink = user ? KTheme::kOnPrimary : system ? KTheme::kError : KTheme::kText;
 

@@ -87,7 +87,7 @@ QWidget *ReportDetailScreen::conversation()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     column->addWidget(composer());
     if (timeline.isEmpty()) {
         auto *none =
@@ -97,7 +97,7 @@ QWidget *ReportDetailScreen::conversation()
     }
     auto *items = new QVBoxLayout;
     items->setContentsMargins(0, 0, 0, 0);
-    items->setSpacing(8);
+    items->setSpacing(KTheme::kSpaceS);
     column->addLayout(items);
     m_timelineBox = items;
     m_timeline = timeline;
@@ -159,7 +159,7 @@ QWidget *ReportDetailScreen::statusEvent(const kjson::Object &item)
     QWidget *box = rdetBox(QStringLiteral("report-detail-status-event"), tint, Qt::transparent);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(10, 8, 10, 8);
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     row->addWidget(new KIconView(KIcons::named(QStringLiteral("swap_horiz"), colour), 18, colour));
     const QString actor = kjson::str(item, "actor");
     auto *who = new KKitLabel(actor.isEmpty() ? QStringLiteral("—") : actor, 13, QFont::Bold,
@@ -191,9 +191,9 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
                 mine ? KRole::kAccentLine : KTheme::kLine);
     auto *column = new QVBoxLayout(bubble);
     column->setContentsMargins(12, 10, 12, 12);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *head = new QHBoxLayout;
-    head->setSpacing(8);
+    head->setSpacing(KTheme::kSpaceS);
     head->addWidget(new RAvatar(kjson::str(item, "user_name"), kjson::str(item, "user_photo"), 14));
     head->addWidget(new KKitLabel(kjson::str(item, "user_name"), 13, QFont::Bold, KTheme::kText),
                     1);
@@ -268,7 +268,7 @@ QWidget *ReportDetailScreen::composer()
         rdetBox(QStringLiteral("report-detail-composer"), KRole::kSurfaceSubtle, KTheme::kLine);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 10, 10, 10);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *field = new QPlainTextEdit;
     field->setObjectName(QStringLiteral("report-detail-comment-field"));
     field->setPlaceholderText(l(QStringLiteral("comment_placeholder")));

@@ -1,4 +1,5 @@
 #include "screens/reports/report_detail_screen.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -284,7 +285,7 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
             } catch (const RTypeError &) {
                 m_files.clear();
             }
-        } else if (!hasContent()) {
+        } else if (!loadCycle().hasContent()) {
             m_files.clear();
         }
         // A failed file list over a shown page keeps the files that were shown.
@@ -375,7 +376,7 @@ void ReportDetailScreen::rebuild()
         scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         column->addWidget(hero());
         auto *row = new QHBoxLayout;
-        row->setSpacing(16);
+        row->setSpacing(KTheme::kSpaceL);
         auto *left = new QWidget;
         left->setObjectName(QStringLiteral("report-detail-left"));
         left->setFixedWidth(kRdetLeftColumn);
@@ -438,7 +439,7 @@ QWidget *ReportDetailScreen::hero()
 {
     const kjson::Object rep = report();
     const bool incident = kjson::str(rep, "type") == u"incident";
-    const QColor accent = rdetCss(rep, "status_color", kReportSlate);
+    const QColor accent = rdetCss(rep, "status_color", reportspal::kSlate);
     KPageHeroParams params;
     params.icon = KIcons::named(
         incident ? QStringLiteral("warning_amber") : QStringLiteral("description"), accent);
@@ -485,9 +486,9 @@ QWidget *ReportDetailScreen::hero()
         flow->addWidget(chip);
     }
     if (!kjson::str(rep, "open_age").isEmpty()) {
-        auto *age =
-            new KMetaChip({kjson::str(rep, "open_age"),
-                           KIcons::named(QStringLiteral("schedule"), kReportSlate), std::nullopt});
+        auto *age = new KMetaChip({kjson::str(rep, "open_age"),
+                                   KIcons::named(QStringLiteral("schedule"), reportspal::kSlate),
+                                   std::nullopt});
         age->setObjectName(QStringLiteral("report-detail-age"));
         flow->addWidget(age);
     }
@@ -503,7 +504,7 @@ QWidget *ReportDetailScreen::hero()
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(KTheme::kSpaceS);
     layout->addWidget(heroView);
     layout->addWidget(chips);
     return box;
@@ -806,7 +807,7 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
                 new KKitLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted));
         row->addLayout(texts, 1);
         const QColor tone =
-            kjson::str(task, "status") == u"done" ? KRole::kSuccess : KTone::kChosen;
+            kjson::str(task, "status") == u"done" ? KRole::kSuccess : reportspal::kLink;
         row->addWidget(new KMetaChip({kjson::str(task, "status_label"), {}, tone}), 0,
                        Qt::AlignTop);
         const qint64 taskId = kjson::integer(task, "id");
@@ -843,7 +844,7 @@ QWidget *ReportDetailScreen::resolutionPanel()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     if (!name.isEmpty()) {
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
@@ -912,7 +913,7 @@ QWidget *ReportDetailScreen::historyPanel()
                 new KKitLabel(kjson::str(row, "actor_role"), 12, QFont::Normal, KTheme::kMuted));
         line->addLayout(who, 1);
         line->addWidget(new RStatusPill(kjson::str(row, "status_label"),
-                                        rdetCss(row, "status_color", kReportSlate), true),
+                                        rdetCss(row, "status_color", reportspal::kSlate), true),
                         0, Qt::AlignVCenter);
         line->addWidget(new KKitLabel(kjson::str(row, "at"), 12, QFont::Normal, KTheme::kMuted), 0,
                         Qt::AlignVCenter);
@@ -936,7 +937,7 @@ QWidget *ReportDetailScreen::reporterCard()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *head = new QHBoxLayout;
-    head->setSpacing(12);
+    head->setSpacing(KTheme::kSpaceM);
     head->addWidget(new RAvatar(kjson::str(reporter, "name"), kjson::str(reporter, "photo"), 22), 0,
                     Qt::AlignTop);
     auto *who = new QVBoxLayout;
@@ -957,7 +958,7 @@ QWidget *ReportDetailScreen::reporterCard()
             new KKitLabel(parts.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted));
     head->addLayout(who, 1);
     column->addLayout(head);
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
 
     const auto row = [&](const QString &caption, QWidget *value) {
         column->addWidget(rdetDivider());

@@ -1,5 +1,6 @@
 #include "screens/reports/report_detail_parts.h"
 #include "screens/reports/report_detail_screen.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -34,12 +35,6 @@
 #include <chrono>
 
 namespace {
-
-const QColor kRdetGreen = KRole::kSuccess;
-const QColor kRdetRed = KRole::kDanger;
-const QColor kRdetAmber = KRole::kWarning;
-const QColor kRdetBlue = KTone::kChosen;
-const QColor kRdetToastRed = KRole::kDangerStrong;
 
 // The controls that `_busy` disables carry this mark; a disabled status move keeps it off.
 constexpr char kRdetStaysOff[] = "rdetStaysOff";
@@ -140,7 +135,7 @@ void RdetLinkLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setFont(font());
-    p.setPen(kRdetBlue);
+    p.setPen(reportspal::kLink);
     const int line = QFontMetrics(font()).lineSpacing();
     int y = 0;
     for (const QString &text : lines(width())) {
@@ -210,7 +205,7 @@ void ReportDetailScreen::setBusy(bool busy)
 
 void ReportDetailScreen::toast(const QString &text, bool ok)
 {
-    KSnackBar::show(this, text, ok ? kRdetGreen : kRdetToastRed);
+    KSnackBar::show(this, text, ok ? reportspal::kDone : reportspal::kFailure);
 }
 
 QWidget *ReportDetailScreen::workflowCard()
@@ -229,13 +224,13 @@ QWidget *ReportDetailScreen::workflowCard()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     if (awaiting) {
         QString text;
-        QColor colour = kRdetBlue;
+        QColor colour = reportspal::kLink;
         if (onBehalf) {
             text = l(QStringLiteral("on_behalf_notice"));
-            colour = kRdetAmber;
+            colour = reportspal::kWaiting;
         } else if (confirmFlag) {
             text = l(QStringLiteral("confirm_notice"));
         } else {
@@ -248,7 +243,8 @@ QWidget *ReportDetailScreen::workflowCard()
     if (confirmFlag) {
         QPushButton *button = track(rdetButton(
             l(onBehalf ? QStringLiteral("confirm_on_behalf") : QStringLiteral("confirm")),
-            QStringLiteral("done_all"), kRdetGreen, true, QStringLiteral("report-detail-confirm")));
+            QStringLiteral("done_all"), reportspal::kDone, true,
+            QStringLiteral("report-detail-confirm")));
         connect(button, &QPushButton::clicked, this, [self] {
             if (self && !self->m_busy)
                 kDetach(self->confirm(), QStringLiteral("confirming a report"));
@@ -257,8 +253,8 @@ QWidget *ReportDetailScreen::workflowCard()
     }
     if (canDo("reopen")) {
         QPushButton *button =
-            track(rdetButton(l(QStringLiteral("reopen")), QStringLiteral("replay"), kRdetRed, false,
-                             QStringLiteral("report-detail-reopen")));
+            track(rdetButton(l(QStringLiteral("reopen")), QStringLiteral("replay"),
+                             reportspal::kProblem, false, QStringLiteral("report-detail-reopen")));
         connect(button, &QPushButton::clicked, this, [self] {
             if (self && !self->m_busy)
                 kDetach(self->reopen(), QStringLiteral("reopening a report"));
@@ -266,14 +262,15 @@ QWidget *ReportDetailScreen::workflowCard()
         column->addWidget(button);
     }
     if (canDo("approve_triage")) {
-        column->addWidget(new KAlert(l(QStringLiteral("approve_hint")), kRdetAmber,
-                                     KIcons::named(QStringLiteral("rule"), kRdetAmber)));
+        column->addWidget(new KAlert(l(QStringLiteral("approve_hint")), reportspal::kWaiting,
+                                     KIcons::named(QStringLiteral("rule"), reportspal::kWaiting)));
         auto *row = new QHBoxLayout;
-        row->setSpacing(8);
-        QPushButton *approve = track(rdetButton(l(QStringLiteral("approve")), {}, kRdetGreen, true,
-                                                QStringLiteral("report-detail-approve")));
-        QPushButton *decline = track(rdetButton(l(QStringLiteral("decline")), {}, kRdetAmber, false,
-                                                QStringLiteral("report-detail-decline")));
+        row->setSpacing(KTheme::kSpaceS);
+        QPushButton *approve = track(rdetButton(l(QStringLiteral("approve")), {}, reportspal::kDone,
+                                                true, QStringLiteral("report-detail-approve")));
+        QPushButton *decline =
+            track(rdetButton(l(QStringLiteral("decline")), {}, reportspal::kWaiting, false,
+                             QStringLiteral("report-detail-decline")));
         connect(approve, &QPushButton::clicked, this, [self] {
             if (self && !self->m_busy)
                 kDetach(self->triage(true), QStringLiteral("approving a triage"));
@@ -297,7 +294,7 @@ QWidget *ReportDetailScreen::workflowCard()
         grid->setVerticalSpacing(8);
         int index = 0;
         for (const kjson::Object &entry : actions) {
-            const QColor colour = reportColor(kjson::at(entry, "color"), kReportSlate);
+            const QColor colour = reportColor(kjson::at(entry, "color"), reportspal::kSlate);
             const bool disabled = kjson::isTrue(kjson::at(entry, "disabled"));
             const bool current = kjson::isTrue(kjson::at(entry, "current"));
             auto *button = new QPushButton;
@@ -307,7 +304,7 @@ QWidget *ReportDetailScreen::workflowCard()
             button->setMinimumHeight(38);
             auto *inside = new QHBoxLayout(button);
             inside->setContentsMargins(10, 0, 10, 0);
-            inside->setSpacing(8);
+            inside->setSpacing(KTheme::kSpaceS);
             auto *icon = new RFa(kjson::str(entry, "icon"), 13, colour);
             if (disabled) {
                 auto *dim = new QGraphicsOpacityEffect(icon);
@@ -351,7 +348,7 @@ QWidget *ReportDetailScreen::workflowCard()
     if (canDo("edit_minutes")) {
         QPushButton *button =
             track(rdetButton(l(QStringLiteral("minutes")), QStringLiteral("edit_note"),
-                             kReportSlate, false, QStringLiteral("report-detail-minutes")));
+                             reportspal::kSlate, false, QStringLiteral("report-detail-minutes")));
         connect(button, &QPushButton::clicked, this, [self] {
             if (self && !self->m_busy)
                 kDetach(self->editMinutes(), QStringLiteral("editing report minutes"));
@@ -395,9 +392,10 @@ QCoro::Task<bool> ReportDetailScreen::askYesNo(QString title, QString text, QStr
 QCoro::Task<void> ReportDetailScreen::confirm()
 {
     QPointer<ReportDetailScreen> self(this);
-    QCoro::Task<bool> asking = askYesNo(
-        l(QStringLiteral("confirm")), l(QStringLiteral("confirm_body")),
-        l(QStringLiteral("confirm")), kRdetGreen, QStringLiteral("report-detail-confirm-dialog"));
+    QCoro::Task<bool> asking =
+        askYesNo(l(QStringLiteral("confirm")), l(QStringLiteral("confirm_body")),
+                 l(QStringLiteral("confirm")), reportspal::kDone,
+                 QStringLiteral("report-detail-confirm-dialog"));
     const bool yes = co_await std::move(asking);
     if (!self || !yes)
         co_return;
@@ -423,7 +421,7 @@ QCoro::Task<void> ReportDetailScreen::doConfirm()
         KSnackBar *bar = KSnackBar::show(
             this,
             result.message.isEmpty() ? S::t(QStringLiteral("rcard_confirmed")) : result.message,
-            kRdetGreen, int(offer.count()) + 60'000);
+            reportspal::kDone, int(offer.count()) + 60'000);
         bar->setObjectName(QStringLiteral("rcard-confirm-snack"));
         if (!m_undoUnavailable) {
             bar->setAction(
@@ -498,7 +496,7 @@ QCoro::Task<void> ReportDetailScreen::reopen()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *hint = new KKitLabel(l(QStringLiteral("reopen_hint")), 13, QFont::Normal, KTheme::kMuted);
     hint->setWordWrap(true);
     column->addWidget(hint);
@@ -509,7 +507,7 @@ QCoro::Task<void> ReportDetailScreen::reopen()
     column->addWidget(field);
     QPushButton *no = rdetButton(S::t(QStringLiteral("common_cancel")), {}, KTheme::kMuted, false,
                                  QStringLiteral("report-detail-reopen-dialog-no"), 38);
-    QPushButton *ok = rdetButton(l(QStringLiteral("reopen")), {}, kRdetRed, true,
+    QPushButton *ok = rdetButton(l(QStringLiteral("reopen")), {}, reportspal::kProblem, true,
                                  QStringLiteral("report-detail-reopen-dialog-yes"), 38);
     QWidget *content = rdetDialog(l(QStringLiteral("reopen_title")), body, {no, ok},
                                   QStringLiteral("report-detail-reopen-dialog"));
@@ -570,9 +568,9 @@ QCoro::Task<void> ReportDetailScreen::triage(bool approve)
 {
     QPointer<ReportDetailScreen> self(this);
     const QString label = l(approve ? QStringLiteral("approve") : QStringLiteral("decline"));
-    QCoro::Task<bool> asking =
-        askYesNo(label, l(QStringLiteral("approve_hint")), label, approve ? kRdetGreen : kRdetAmber,
-                 QStringLiteral("report-detail-triage-dialog"));
+    QCoro::Task<bool> asking = askYesNo(label, l(QStringLiteral("approve_hint")), label,
+                                        approve ? reportspal::kDone : reportspal::kWaiting,
+                                        QStringLiteral("report-detail-triage-dialog"));
     const bool yes = co_await std::move(asking);
     if (!self || !yes)
         co_return;
@@ -620,7 +618,7 @@ ReportDetailScreen::minutesDialog(int current, QString title, bool withNotes)
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     column->addWidget(
         new KKitLabel(l(QStringLiteral("minutes_label")), 13, QFont::Bold, KTheme::kText));
     auto *row = new QHBoxLayout;

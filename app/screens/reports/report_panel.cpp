@@ -1,4 +1,5 @@
 #include "screens/reports/report_panel.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -20,6 +21,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -58,7 +60,7 @@ public:
         setObjectName(QStringLiteral("report-panel-toast"));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 10, 10, 10);
-        row->setSpacing(8);
+        row->setSpacing(KTheme::kSpaceS);
         auto *label = new KKitLabel(text, 13, QFont::DemiBold, Qt::white);
         label->setWordWrap(true);
         row->addWidget(label, 1);
@@ -150,15 +152,16 @@ QWidget *rpanelComposerHost(const ReportPanelPalette &pal, QWidget *composer,
     bar->setMinimumHeight(44);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 4, 6, 4);
-    auto *mine = new QPushButton(KLucide::icon(QStringLiteral("list"), kReportPanelAccent, 18),
-                                 ReportPanelHome::t(QStringLiteral("rpanel_my_reports")));
+    auto *mine =
+        new QPushButton(KLucide::icon(QStringLiteral("list"), reportspal::kPanelAccent, 18),
+                        ReportPanelHome::t(QStringLiteral("rpanel_my_reports")));
     mine->setObjectName(QStringLiteral("report-panel-my-reports"));
     mine->setCursor(Qt::PointingHandCursor);
     mine->setStyleSheet(
         QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;"
                        "padding:6px 12px;font-weight:600;}")
-            .arg(kWithAlpha(kReportPanelAccent, pal.dark ? 0.25 : 0.1).name(QColor::HexArgb),
-                 pal.dark ? QStringLiteral(KCSS_ACCENT_LINE) : kReportPanelAccent.name()));
+            .arg(kWithAlpha(reportspal::kPanelAccent, pal.dark ? 0.25 : 0.1).name(QColor::HexArgb),
+                 pal.dark ? QStringLiteral(KCSS_ACCENT_LINE) : reportspal::kPanelAccent.name()));
     QObject::connect(mine, &QPushButton::clicked, mine, [onMyReports] { onMyReports(); });
     row->addWidget(mine);
     row->addStretch(1);
@@ -299,7 +302,7 @@ void KReportPanel::applyBrightness()
     colours.setColor(QPalette::WindowText, pal.text());
     colours.setColor(QPalette::Text, pal.text());
     colours.setColor(QPalette::PlaceholderText, pal.muted());
-    colours.setColor(QPalette::Highlight, kReportPanelAccent);
+    colours.setColor(QPalette::Highlight, reportspal::kPanelAccent);
     setPalette(colours);
     if (std::optional<KOverlayOptions> options = KOverlayHost::optionsOf(this)) {
         options->surface = pal.surface();

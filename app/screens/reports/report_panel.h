@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/reports/model/report_action.h"
+#include "screens/reports/reports_palette.h"
 #include "ui/theme/brightness.h"
 #include "ui/theme/roles.h"
 
@@ -67,9 +68,6 @@ struct ReportPanelPalette {
         return dark ? KBrightness::dark : KBrightness::light;
     }
 };
-
-/// The accent of the panel.
-inline constexpr QColor kReportPanelAccent = KTone::kFloorBlue;
 
 /// The panel's first page and the owner of all its data: the list (tabs, search, rows), one
 /// open report (conversation, details, chat group, reply, confirmation), the reopen pane and

@@ -1,4 +1,5 @@
 #include "screens/reports/report_panel.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/api_error.h"
 #include "core/detach.h"
@@ -14,6 +15,7 @@
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -27,9 +29,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr QColor kRpconfGreen = KRole::kSuccess;
-constexpr QColor kRpconfRed = KRole::kDanger;
 
 // One report action; failures that the action helper lets through count as refusals without
 // a message.
@@ -131,11 +130,11 @@ QWidget *ReportPanelHome::confirmBox()
     box->setStyleSheet(
         QStringLiteral(
             "#report-panel-confirm-box{background:%1;border:1px solid %2;border-radius:12px;}")
-            .arg(kWithAlpha(kRpconfGreen, pal.dark ? 0.16 : 0.07).name(QColor::HexArgb),
-                 kWithAlpha(kRpconfGreen, pal.dark ? 0.45 : 0.3).name(QColor::HexArgb)));
+            .arg(kWithAlpha(reportspal::kDone, pal.dark ? 0.16 : 0.07).name(QColor::HexArgb),
+                 kWithAlpha(reportspal::kDone, pal.dark ? 0.45 : 0.3).name(QColor::HexArgb)));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 12);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *question =
         new KKitLabel(t(QStringLiteral("rpanel_confirm_ask")), 13, QFont::DemiBold, pal.text());
     question->setWordWrap(true);
@@ -144,7 +143,7 @@ QWidget *ReportPanelHome::confirmBox()
     wrap->setObjectName(QStringLiteral("report-panel-confirm-wrap"));
     auto *row = new QHBoxLayout(wrap);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     auto *yes = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
                                 t(QStringLiteral("rpanel_confirm_yes")));
     yes->setObjectName(QStringLiteral("report-panel-confirm-yes"));
@@ -153,7 +152,8 @@ QWidget *ReportPanelHome::confirmBox()
     yes->setStyleSheet(
         QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:10px;"
                        "padding:6px 12px;font-weight:700;}QPushButton:disabled{background:%2;}")
-            .arg(kRpconfGreen.name(), kWithAlpha(kRpconfGreen, 0.45).name(QColor::HexArgb)));
+            .arg(reportspal::kDone.name(),
+                 kWithAlpha(reportspal::kDone, 0.45).name(QColor::HexArgb)));
     connect(yes, &QPushButton::clicked, this,
             [this] { kDetach(confirm(), QStringLiteral("confirming a report")); });
     auto *no = new QPushButton(KIcons::named(QStringLiteral("replay"), pal.text()),
@@ -410,7 +410,7 @@ void ReportPanelHome::showReopenError()
                            "%3;border-radius:12px;padding:4px 6px;}")
                 .arg(pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_MIST_GREY),
                      pal.text().name(),
-                     m_reopenError.isEmpty() ? pal.line().name() : kRpconfRed.name()));
+                     m_reopenError.isEmpty() ? pal.line().name() : reportspal::kProblem.name()));
     }
 }
 
@@ -460,7 +460,7 @@ QWidget *ReportPanelHome::pellixReopen()
     auto *content = new QWidget;
     auto *list = new QVBoxLayout(content);
     list->setContentsMargins(12, 12, 12, 12);
-    list->setSpacing(8);
+    list->setSpacing(KTheme::kSpaceS);
     // Caption and quote line up with the text of the assistant's bubble (avatar 28 + gap 8).
     constexpr int kIndent = 36;
     if (quote) {
@@ -479,15 +479,15 @@ QWidget *ReportPanelHome::pellixReopen()
         list->addLayout(quoteRow);
     }
     auto *bubbleRow = new QHBoxLayout;
-    bubbleRow->setSpacing(8);
+    bubbleRow->setSpacing(KTheme::kSpaceS);
     bubbleRow->addWidget(pellixAvatar(14), 0, Qt::AlignTop);
     auto *bubble = new RChatBubble(pal.dark ? KTone::kNavySlate : KTone::kSoftBlue, false);
     bubble->setObjectName(QStringLiteral("report-panel-pellix-ask"));
     auto *inner = new QVBoxLayout(bubble);
     inner->setContentsMargins(12, 9, 12, 9);
-    inner->setSpacing(4);
+    inner->setSpacing(KTheme::kSpaceXs);
     inner->addWidget(
-        new KKitLabel(QStringLiteral("Pellix"), 11.5, QFont::Bold, kReportPanelAccent));
+        new KKitLabel(QStringLiteral("Pellix"), 11.5, QFont::Bold, reportspal::kPanelAccent));
     auto *ask =
         new KKitLabel(t(QStringLiteral("rpanel_pellix_reopen")), 14, QFont::Normal, pal.text());
     ask->setWordWrap(true);
@@ -505,9 +505,9 @@ QWidget *ReportPanelHome::pellixReopen()
     bar->setObjectName(QStringLiteral("report-panel-reopen-bar"));
     auto *barColumn = new QVBoxLayout(bar);
     barColumn->setContentsMargins(12, 8, 12, 12);
-    barColumn->setSpacing(4);
+    barColumn->setSpacing(KTheme::kSpaceXs);
     auto *line = new QHBoxLayout;
-    line->setSpacing(8);
+    line->setSpacing(KTheme::kSpaceS);
     auto *field = new QPlainTextEdit;
     field->setObjectName(QStringLiteral("report-panel-reopen-reason"));
     field->setPlaceholderText(t(QStringLiteral("rpanel_reopen_ph")));
@@ -537,8 +537,8 @@ QWidget *ReportPanelHome::pellixReopen()
     send->setCursor(Qt::PointingHandCursor);
     send->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:none;border-radius:22px;}"
                                        "QPushButton:disabled{background:%2;}")
-                            .arg(kReportPanelAccent.name(),
-                                 kWithAlpha(kReportPanelAccent, 0.45).name(QColor::HexArgb)));
+                            .arg(reportspal::kPanelAccent.name(),
+                                 kWithAlpha(reportspal::kPanelAccent, 0.45).name(QColor::HexArgb)));
     auto *ring = new KLoading(18, Qt::white, send);
     ring->setGeometry(13, 13, 18, 18);
     ring->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -546,7 +546,7 @@ QWidget *ReportPanelHome::pellixReopen()
             [this] { kDetach(sendReopen(), QStringLiteral("reopening a report")); });
     line->addWidget(send, 0, Qt::AlignBottom);
     barColumn->addLayout(line);
-    auto *error = new KKitLabel(QString(), 12, QFont::Normal, kRpconfRed);
+    auto *error = new KKitLabel(QString(), 12, QFont::Normal, reportspal::kProblem);
     error->setObjectName(QStringLiteral("report-panel-reopen-error"));
     error->setWordWrap(true);
     barColumn->addWidget(error);

@@ -1,4 +1,5 @@
 #include "screens/reports/report_panel.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -22,6 +23,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -41,7 +43,6 @@
 
 namespace {
 
-constexpr QColor kRpanelAmber = KRole::kWarningStrong;
 // A conversation of up to kRpanelAtOnce messages is built with the report's face. A longer one
 // fills from its end a slice per frame, each slice sized to take about kRpanelSliceMs
 // (building, showing and laying out), between kRpanelLeast and kRpanelMost messages (a slice
@@ -146,8 +147,8 @@ public:
         setFixedSize(2 * radius, 2 * radius);
         setAccessibleName(QStringLiteral("Pellix · ") +
                           ReportPanelHome::t(QStringLiteral("rpanel_ai_assistant")));
-        m_icon = KLucide::pixmap(QStringLiteral("bot"), int(1.15 * radius), kReportPanelAccent,
-                                 devicePixelRatioF());
+        m_icon = KLucide::pixmap(QStringLiteral("bot"), int(1.15 * radius),
+                                 reportspal::kPanelAccent, devicePixelRatioF());
     }
 
 protected:
@@ -335,7 +336,7 @@ QWidget *ReportPanelHome::detailView()
     auto *switchRow = new QWidget;
     auto *segments = new QHBoxLayout(switchRow);
     segments->setContentsMargins(12, 10, 12, 6);
-    segments->setSpacing(4);
+    segments->setSpacing(KTheme::kSpaceXs);
     const QList<std::pair<QString, QString>> faces{
         {QStringLiteral("conv"), QStringLiteral("rpanel_tab_conversation")},
         {QStringLiteral("info"), QStringLiteral("rpanel_tab_details")}};
@@ -355,7 +356,7 @@ QWidget *ReportPanelHome::detailView()
         segment->setStyleSheet(
             QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;"
                            "padding:0px 12px;font-weight:600;min-height:36px;max-height:36px;}")
-                .arg(chosen ? kReportPanelAccent.name()
+                .arg(chosen ? reportspal::kPanelAccent.name()
                             : (pal.dark ? QStringLiteral(KCSS_SLATE_800)
                                         : QStringLiteral(KCSS_SURFACE_MUTED)),
                      ink.name()));
@@ -410,7 +411,7 @@ QWidget *ReportPanelHome::detailHeader(std::function<void()> onBack)
     titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(titleLabel);
     auto *line = new QHBoxLayout;
-    line->setSpacing(8);
+    line->setSpacing(KTheme::kSpaceS);
     line->addWidget(new KKitLabel(QStringLiteral("#") + QString::number(m_detailId), 12,
                                   QFont::Normal, pal.muted()));
     if (!reportMap.empty())
@@ -578,13 +579,13 @@ QWidget *ReportPanelHome::nameLine(const kjson::Object &message, int kind, qint6
         name = QStringLiteral("Pellix");
     auto *nameLabel =
         new KKitLabel(name, 12, author == ReportAuthorKind::pellix ? QFont::Bold : QFont::DemiBold,
-                      author == ReportAuthorKind::pellix ? kReportPanelAccent : pal.text());
+                      author == ReportAuthorKind::pellix ? reportspal::kPanelAccent : pal.text());
     if (author == ReportAuthorKind::pellix)
         nameLabel->setObjectName(QStringLiteral("report-panel-pellix-name-") + QString::number(id));
     row->addWidget(nameLabel);
     if (author == ReportAuthorKind::pellix)
-        row->addWidget(
-            rpanelTag(t(QStringLiteral("rpanel_ai_assistant")), kReportPanelAccent, pal.dark));
+        row->addWidget(rpanelTag(t(QStringLiteral("rpanel_ai_assistant")), reportspal::kPanelAccent,
+                                 pal.dark));
     else if (author == ReportAuthorKind::agent)
         row->addWidget(
             rpanelTag(t(QStringLiteral("rpanel_ai_agent")), KTone::kViolet600, pal.dark));
@@ -633,10 +634,10 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
     auto *item = new QWidget;
     auto *column = new QVBoxLayout(item);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     column->addWidget(nameLine(message, int(author), id));
     auto *row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     QWidget *face = nullptr;
     if (!isMine) {
         QWidget *picture = nullptr;
@@ -646,9 +647,9 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
             picture =
                 avatar(kjson::str(message, "user_name"), kjson::str(message, "user_photo"), 28);
             if (author == ReportAuthorKind::agent) {
-                auto *badge =
-                    new KIconView(KIcons::named(QStringLiteral("smart_toy"), kReportPanelAccent),
-                                  12, kReportPanelAccent, picture);
+                auto *badge = new KIconView(
+                    KIcons::named(QStringLiteral("smart_toy"), reportspal::kPanelAccent), 12,
+                    reportspal::kPanelAccent, picture);
                 badge->setObjectName(QStringLiteral("report-panel-agent-badge"));
                 badge->setGeometry(16, 16, 12, 12);
                 badge->setAutoFillBackground(true);
@@ -670,11 +671,11 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
         view->setObjectName(QStringLiteral("rcard-") + QString::number(id));
         cardLayout->addWidget(view);
         for (const kjson::Object &attachment : attachments)
-            cardLayout->addWidget(attachmentRow(attachment, kReportPanelAccent));
+            cardLayout->addWidget(attachmentRow(attachment, reportspal::kPanelAccent));
         row->addWidget(cardColumn, 1);
         face = cardColumn;
     } else {
-        const QColor fill = isMine ? kReportPanelAccent
+        const QColor fill = isMine ? reportspal::kPanelAccent
                             : author == ReportAuthorKind::pellix
                                 ? (pal.dark ? KTone::kNavySlate : KTone::kSoftBlue)
                                 : (pal.dark ? KTone::kSlate800 : KRole::kSurfaceMuted);
@@ -698,7 +699,7 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
         }
         for (const kjson::Object &attachment : attachments)
             inner->addWidget(
-                attachmentRow(attachment, isMine ? QColor(Qt::white) : kReportPanelAccent));
+                attachmentRow(attachment, isMine ? QColor(Qt::white) : reportspal::kPanelAccent));
         if (isMine)
             row->addStretch(1);
         row->addWidget(box, 0, Qt::AlignBottom);
@@ -731,12 +732,13 @@ QWidget *ReportPanelHome::groupStrip()
     strip->setObjectName(QStringLiteral("report-panel-group"));
     auto *column = new QVBoxLayout(strip);
     column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     auto *noteRow = new QHBoxLayout;
-    noteRow->setSpacing(8);
-    noteRow->addWidget(new KIconView(KIcons::named(QStringLiteral("forum"), kReportPanelAccent), 18,
-                                     kReportPanelAccent),
-                       0, Qt::AlignTop);
+    noteRow->setSpacing(KTheme::kSpaceS);
+    noteRow->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("forum"), reportspal::kPanelAccent), 18,
+                      reportspal::kPanelAccent),
+        0, Qt::AlignTop);
     auto *note = new KKitLabel(
         t(archived ? QStringLiteral("rpanel_group_archived") : QStringLiteral("rpanel_group_hint")),
         12, QFont::Normal, pal.muted());
@@ -748,7 +750,7 @@ QWidget *ReportPanelHome::groupStrip()
     wrap->setObjectName(QStringLiteral("report-panel-group-wrap"));
     auto *flow = new QHBoxLayout(wrap);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->setSpacing(4);
+    flow->setSpacing(KTheme::kSpaceXs);
     const QList<kjson::Object> members = rcard::maps(kjson::at(group, "members"));
     for (qsizetype i = 0; i < std::min<qsizetype>(6, members.size()); ++i) {
         const kjson::Object &member = members.at(i);
@@ -761,7 +763,7 @@ QWidget *ReportPanelHome::groupStrip()
     flow->addStretch(1);
     if (!archived) {
         auto *open =
-            new QPushButton(KIcons::named(QStringLiteral("open_in_new"), kReportPanelAccent),
+            new QPushButton(KIcons::named(QStringLiteral("open_in_new"), reportspal::kPanelAccent),
                             t(QStringLiteral("rpanel_open_velchat")));
         open->setObjectName(QStringLiteral("report-panel-velchat"));
         open->setFlat(true);
@@ -770,7 +772,7 @@ QWidget *ReportPanelHome::groupStrip()
         open->setStyleSheet(
             QStringLiteral("QPushButton{color:%1;font-weight:600;border:none;padding:4px 6px;}"
                            "QPushButton:disabled{color:%2;}")
-                .arg(kReportPanelAccent.name(), pal.muted().name()));
+                .arg(reportspal::kPanelAccent.name(), pal.muted().name()));
         connect(open, &QPushButton::clicked, this, [this] {
             kDetach(openVelchat(), QStringLiteral("opening the report's chat group"));
         });
@@ -858,13 +860,13 @@ QWidget *ReportPanelHome::composer(const kjson::Object &reportMap)
     inner->setSpacing(6);
     if (kjson::isTrue(kjson::at(reportMap, "is_completed"))) {
         auto *note = new KKitLabel(t(QStringLiteral("rpanel_reply_reopens")), 12, QFont::Normal,
-                                   pal.dark ? KTone::kAmber400 : kRpanelAmber);
+                                   pal.dark ? KTone::kAmber400 : reportspal::kWaitingText);
         note->setObjectName(QStringLiteral("report-panel-reply-note"));
         note->setWordWrap(true);
         inner->addWidget(note);
     }
     auto *row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(KTheme::kSpaceS);
     auto *field = new QPlainTextEdit;
     field->setObjectName(QStringLiteral("report-panel-reply"));
     field->setPlaceholderText(t(QStringLiteral("rpanel_reply_ph")));
@@ -901,8 +903,8 @@ QWidget *ReportPanelHome::composer(const kjson::Object &reportMap)
     send->setCursor(Qt::PointingHandCursor);
     send->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:none;border-radius:20px;}"
                                        "QPushButton:disabled{background:%2;}")
-                            .arg(kReportPanelAccent.name(),
-                                 kWithAlpha(kReportPanelAccent, 0.4).name(QColor::HexArgb)));
+                            .arg(reportspal::kPanelAccent.name(),
+                                 kWithAlpha(reportspal::kPanelAccent, 0.4).name(QColor::HexArgb)));
     if (m_busy) {
         auto *ring = new KLoading(18, Qt::white, send);
         ring->setGeometry(11, 11, 18, 18);
@@ -1048,15 +1050,16 @@ QWidget *ReportPanelHome::info(const kjson::Object &reportMap)
         section(QStringLiteral("rpanel_release_note"),
                 kjson::str(reportMap, "release_note").trimmed(),
                 QStringLiteral("report-panel-release-note"));
-    auto *full = new QPushButton(KIcons::named(QStringLiteral("open_in_new"), kReportPanelAccent),
-                                 t(QStringLiteral("rpanel_full_page")));
+    auto *full =
+        new QPushButton(KIcons::named(QStringLiteral("open_in_new"), reportspal::kPanelAccent),
+                        t(QStringLiteral("rpanel_full_page")));
     full->setObjectName(QStringLiteral("report-panel-full"));
     full->setCursor(Qt::PointingHandCursor);
     full->setMinimumHeight(40);
     full->setStyleSheet(
         QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:10px;"
                        "padding:6px 14px;font-weight:600;background:transparent;}")
-            .arg(kReportPanelAccent.name()));
+            .arg(reportspal::kPanelAccent.name()));
     connect(full, &QPushButton::clicked, this,
             [this] { kDetach(fullPage(), QStringLiteral("opening the full report page")); });
     column->addWidget(full, 0, Qt::AlignLeft);

@@ -1,4 +1,5 @@
 #include "screens/reports/report_panel_list.h"
+#include "screens/reports/reports_palette.h"
 
 #include "screens/reports/report_panel.h"
 
@@ -43,7 +44,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr QColor kRplistGreen = KRole::kSuccess;
 constexpr int kRplistPad = 12;
 constexpr int kRplistLead = 34;
 // Where the text of a row and the separators start.
@@ -485,7 +485,7 @@ void ReportPanelRowsDelegate::paintRow(QPainter &p, const QRect &r, const Report
         p.setPen(Qt::NoPen);
         p.setBrush(surface);
         p.drawEllipse(QRectF(g.working));
-        p.setBrush(kRplistGreen);
+        p.setBrush(reportspal::kDone);
         p.drawEllipse(QRectF(g.working).adjusted(2, 2, -2, -2));
     }
 
@@ -527,7 +527,7 @@ void ReportPanelRowsDelegate::paintRow(QPainter &p, const QRect &r, const Report
     // Third line: the confirm button of a report that waits for me.
     if (!g.confirm.isEmpty()) {
         const bool enabled = !context.busy;
-        QColor fill = kRplistGreen;
+        QColor fill = reportspal::kDone;
         if (!enabled)
             fill.setAlphaF(0.45f);
         p.setPen(Qt::NoPen);
@@ -546,23 +546,23 @@ void ReportPanelRowsDelegate::paintMore(QPainter &p, const QRect &r, bool hovere
 {
     const bool dark = m_model->context().dark;
     const QRect button = moreButton(r);
-    QColor border = kReportPanelAccent;
+    QColor border = reportspal::kPanelAccent;
     if (m_model->loadingMore())
         border.setAlphaF(0.4f);
     p.setPen(QPen(border, 1));
     p.setBrush(hovered && !m_model->loadingMore()
-                   ? kWithAlpha(kReportPanelAccent, dark ? 0.2 : 0.06)
+                   ? kWithAlpha(reportspal::kPanelAccent, dark ? 0.2 : 0.06)
                    : QColor(Qt::transparent));
     p.drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     if (m_model->loadingMore()) {
         const QRectF ring(button.center().x() - 8, button.center().y() - 8, 16, 16);
-        p.setPen(QPen(kReportPanelAccent, 2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(reportspal::kPanelAccent, 2, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawArc(ring, -m_angle * 16, 270 * 16);
         return;
     }
     p.setFont(KKitStyle::font(13, QFont::DemiBold));
-    p.setPen(dark ? KRole::kAccentLineStrong : kReportPanelAccent);
+    p.setPen(dark ? KRole::kAccentLineStrong : reportspal::kPanelAccent);
     p.drawText(button, Qt::AlignCenter, ReportPanelHome::t(QStringLiteral("rpanel_load_more")));
 }
 
@@ -826,7 +826,7 @@ QColor ReportPanelTabTile::badgeColour() const
     if (m_key == u"pending" && m_count > 0)
         return m_dark ? KTone::kAmber400 : KRole::kWarningStrong;
     if (m_chosen)
-        return kReportPanelAccent;
+        return reportspal::kPanelAccent;
     return m_dark ? KRole::kTextBody : KRole::kBorder;
 }
 
@@ -873,11 +873,11 @@ void ReportPanelTabTile::paintEvent(QPaintEvent *)
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
     }
     if (hasFocus()) {
-        p.setPen(QPen(kReportPanelAccent, 1.5));
+        p.setPen(QPen(reportspal::kPanelAccent, 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 12, 12);
     }
-    const QColor ink = kMixed(grey, kReportPanelAccent, m_tint);
+    const QColor ink = kMixed(grey, reportspal::kPanelAccent, m_tint);
     const qreal ratio = devicePixelRatioF();
     const QRect icon(width() / 2 - 11, 10, 21, 21);
     p.drawPixmap(icon.topLeft(), KLucide::pixmap(m_iconName, 21, ink, ratio));
@@ -926,16 +926,17 @@ QWidget *ReportPanelHome::listView()
     title->setWordWrap(true);
     title->setMaximumHeight(2 * title->fontMetrics().height() + 2);
     QList<QWidget *> actions;
-    auto *add = new QPushButton(
-        KIcons::named(QStringLiteral("edit"), pal.dark ? KRole::kAccentLine : kReportPanelAccent),
-        t(QStringLiteral("rpanel_new_report")));
+    auto *add =
+        new QPushButton(KIcons::named(QStringLiteral("edit"),
+                                      pal.dark ? KRole::kAccentLine : reportspal::kPanelAccent),
+                        t(QStringLiteral("rpanel_new_report")));
     add->setObjectName(QStringLiteral("report-panel-new"));
     add->setCursor(Qt::PointingHandCursor);
     add->setStyleSheet(
         QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;"
                        "padding:6px 12px;font-weight:600;min-height:22px;max-height:22px;}")
-            .arg(kWithAlpha(kReportPanelAccent, pal.dark ? 0.25 : 0.1).name(QColor::HexArgb),
-                 pal.dark ? QStringLiteral(KCSS_ACCENT_LINE) : kReportPanelAccent.name()));
+            .arg(kWithAlpha(reportspal::kPanelAccent, pal.dark ? 0.25 : 0.1).name(QColor::HexArgb),
+                 pal.dark ? QStringLiteral(KCSS_ACCENT_LINE) : reportspal::kPanelAccent.name()));
     connect(add, &QPushButton::clicked, this,
             [this] { kDetach(newReport(), QStringLiteral("opening the report composer")); });
     actions.append(add);
@@ -983,7 +984,7 @@ QWidget *ReportPanelHome::listView()
                        "padding:4px 6px;font-size:14px;}"
                        "QLineEdit:focus{border:1px solid %4;}")
             .arg(pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_MIST_GREY),
-                 pal.text().name(), pal.line().name(), kReportPanelAccent.name()));
+                 pal.text().name(), pal.line().name(), reportspal::kPanelAccent.name()));
     connect(search, &QLineEdit::textEdited, this, &ReportPanelHome::searchChanged);
     connect(search, &QLineEdit::returnPressed, this, &ReportPanelHome::submitSearch);
     connect(clear, &QAction::triggered, this, &ReportPanelHome::clearSearch);

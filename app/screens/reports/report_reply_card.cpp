@@ -1,4 +1,5 @@
 #include "screens/reports/report_reply_card.h"
+#include "screens/reports/reports_palette.h"
 
 #include "l10n/s.h"
 #include "ui/image/image.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-const QColor kCardBlue = KTone::kFloorBlue;
-const QColor kVideoTile = KRole::kText;
 constexpr int kGalleryGap = 8;
 
 // The card's colours for a light or a dark surface.
@@ -110,7 +109,7 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         if (m_selected) {
             p.setPen(Qt::NoPen);
-            p.setBrush(kCardBlue);
+            p.setBrush(reportspal::kPanelAccent);
         } else {
             p.setPen(QPen(m_pal.border(), 1));
             p.setBrush(m_pal.surface());
@@ -172,12 +171,12 @@ protected:
         p.drawText(rect().adjusted(36, 0, -stateWidth - 16, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(f).elidedText(m_text, Qt::ElideRight, width() - 52 - stateWidth));
         p.setFont(small);
-        p.setPen(kCardBlue);
+        p.setPen(reportspal::kPanelAccent);
         p.drawText(right.adjusted(0, 0, -20, 0), Qt::AlignVCenter | Qt::AlignRight, m_state);
         p.drawPixmap(
             right.right() - 18, (height() - 18) / 2,
             KIcons::pixmap(m_open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
-                           18, kCardBlue, dpr));
+                           18, reportspal::kPanelAccent, dpr));
         paintFeedback(p);
     }
 
@@ -200,7 +199,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), kVideoTile);
+        p.fillRect(rect(), reportspal::kVideoTile);
         const int side = qMax(24, qMin(width(), height()) / 3);
         p.drawPixmap(
             (width() - side) / 2, (height() - side) / 2 - 6,
@@ -590,7 +589,7 @@ QWidget *ReportReplyCard::list(const QStringList &items, bool numbered, const QC
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     for (qsizetype i = 0; i < items.size(); ++i) {
         auto *row = new QHBoxLayout;
         row->setSpacing(0);
@@ -642,7 +641,7 @@ void ReportReplyCard::rebuild()
     m_body = kSwapBody(m_column, m_body);
     auto *column = static_cast<QVBoxLayout *>(m_body->layout());
     column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     const kjson::Object tab = activeTab();
 
     // State header.
@@ -652,7 +651,7 @@ void ReportReplyCard::rebuild()
     header->setObjectName(QStringLiteral("rcard-state"));
     auto *headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(14, 10, 12, 10);
-    headerColumn->setSpacing(4);
+    headerColumn->setSpacing(KTheme::kSpaceXs);
     auto *stateRow = new QHBoxLayout;
     stateRow->setSpacing(6);
     stateRow->addWidget(

@@ -1,4 +1,5 @@
 #include "screens/reports/reports_rows.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/reader_text.h"
 #include "l10n/s.h"
@@ -20,15 +21,6 @@
 
 namespace {
 
-constexpr QColor kRtBlue = KTone::kChosen;
-constexpr QColor kRtGrey = KRole::kTextMuted;
-constexpr QColor kRtNavy = KTone::kSlate800;
-constexpr QColor kRtGreen = KRole::kSuccess;
-constexpr QColor kRtAmber = KRole::kWarning;
-constexpr QColor kRtAmberFill = KRole::kWarningSoft;
-constexpr QColor kRtAlertFill = KRole::kWarningTint;
-constexpr QColor kRtAlertInk = KRole::kWarningDeep;
-constexpr QColor kRtBorder = KRole::kBorder;
 constexpr int kRtCardGap = 10;
 constexpr int kRtCardPad = 14;
 constexpr int kRtCellPad = 8;
@@ -75,7 +67,7 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
 {
     RcRowLayout out;
     const bool awaiting = kjson::isTrue(kjson::at(row, "can_confirm"));
-    out.border = awaiting ? kRtAmber : kRtBorder;
+    out.border = awaiting ? reportspal::kWaiting : reportspal::kBorder;
     const int left = kRtCardPad;
     const int inner = std::max(60, width - 2 * kRtCardPad);
     int y = kRtCardPad;
@@ -89,13 +81,14 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     if (kjson::isTrue(kjson::at(row, "bulk_confirmable"))) {
         out.parts.append(
             rtPart(RcPart::Icon, QStringLiteral("check"), QRect(x, y, kRtCheck, kRtCheck)));
+        out.parts.last().spoken = QStringLiteral("#") + kjson::str(row, "id");
         x += kRtCheck + 8;
     }
     RcPart pill = rcpaint::statusPill(row, inner / 2);
     const int lineHeight = std::max({idMetrics.height(), pill.rect.height(), kRtCheck});
     const QString id = QStringLiteral("#") + kjson::str(row, "id");
     const int idWidth = idMetrics.horizontalAdvance(id) + 1;
-    out.parts.append(rcpaint::text(QStringLiteral("id"), id, idFont, kRtBlue,
+    out.parts.append(rcpaint::text(QStringLiteral("id"), id, idFont, reportspal::kLink,
                                    QRect(x, y + 1, idWidth, lineHeight)));
     if (!pill.text.isEmpty()) {
         pill.rect.moveTopRight(QPoint(left + inner - 1, y));
@@ -104,7 +97,7 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     const int dateLeft = x + idWidth + 8;
     const int dateRight = pill.text.isEmpty() ? left + inner : pill.rect.left() - 8;
     out.parts.append(
-        rcpaint::text(QStringLiteral("date"), kjson::str(row, "date"), small, kRtGrey,
+        rcpaint::text(QStringLiteral("date"), kjson::str(row, "date"), small, reportspal::kMuted,
                       QRect(dateLeft, y + 2, std::max(0, dateRight - dateLeft), lineHeight)));
     y += lineHeight + 8;
 
@@ -121,11 +114,13 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     if (const QString type = kjson::str(row, "type_label"); !type.isEmpty())
         chips.append(rcpaint::metaChip(QStringLiteral("type"), type, std::nullopt, inner));
     if (const QString origin = kjson::str(row, "origin"); !origin.isEmpty())
-        chips.append(rcpaint::metaChip(QStringLiteral("origin"), origin, kRtNavy, inner));
+        chips.append(
+            rcpaint::metaChip(QStringLiteral("origin"), origin, reportspal::kOrigin, inner));
     if (context.tag) {
         RcPart tag = rtPart(RcPart::Tag, QStringLiteral("tag"),
                             QRect(QPoint(), rcpaint::tagSize(*context.tag)));
         tag.text = QString::number(context.tag->id);
+        tag.spoken = rcpaint::tagSpoken(*context.tag);
         tag.rect.setWidth(std::min(tag.rect.width(), inner));
         chips.append(tag);
     }
@@ -154,13 +149,13 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     int textLeft = left;
     const QString updated = kjson::str(row, "updated_at");
     const int updatedWidth = std::min(inner / 2, smallMetrics.horizontalAdvance(updated) + 1);
-    out.parts.append(rcpaint::text(QStringLiteral("updated"), updated, small, kRtGrey,
+    out.parts.append(rcpaint::text(QStringLiteral("updated"), updated, small, reportspal::kMuted,
                                    QRect(textLeft, y + 2, updatedWidth, smallMetrics.height())));
     textLeft += updatedWidth + 10;
     if (const QString name = kjson::str(row, "final_name").trimmed(); !name.isEmpty()) {
         out.parts.append(rtAvatar(row, QPoint(textLeft, y), 20));
         out.parts.append(
-            rcpaint::text(QStringLiteral("name"), name, small, kRtGrey,
+            rcpaint::text(QStringLiteral("name"), name, small, reportspal::kMuted,
                           QRect(textLeft + 26, y + 2, std::max(0, left + inner - textLeft - 26),
                                 smallMetrics.height())));
     }
@@ -169,10 +164,10 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     // 6. The assistant's usage.
     QList<RcPart> usage;
     if (const QString tokens = kjson::str(row, "ai_tokens"); !tokens.isEmpty())
-        usage.append(rcpaint::metaChip(QStringLiteral("tokens"), tokens, kRtGreen, inner,
+        usage.append(rcpaint::metaChip(QStringLiteral("tokens"), tokens, reportspal::kDone, inner,
                                        QStringLiteral("memory")));
     if (const QString cost = kjson::str(row, "ai_cost"); !cost.isEmpty())
-        usage.append(rcpaint::metaChip(QStringLiteral("cost"), cost, kRtAmber, inner,
+        usage.append(rcpaint::metaChip(QStringLiteral("cost"), cost, reportspal::kWaiting, inner,
                                        QStringLiteral("payments")));
     if (!usage.isEmpty()) {
         y += 8;
@@ -184,8 +179,8 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     if (awaiting) {
         const QFont font = KKitStyle::font(12.5, QFont::DemiBold);
         const int h = rcpaint::textHeight(context.awaiting, font, inner - 44, 3);
-        RcPart alert = rcpaint::text(QStringLiteral("alert"), context.awaiting, font, kRtAlertInk,
-                                     QRect(left, y + 10, inner, h + 16), 3);
+        RcPart alert = rcpaint::text(QStringLiteral("alert"), context.awaiting, font,
+                                     reportspal::kAlertInk, QRect(left, y + 10, inner, h + 16), 3);
         out.parts.append(alert);
         y = alert.rect.bottom() + 1;
     }
@@ -196,7 +191,8 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
 RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext &context)
 {
     RcRowLayout out;
-    out.border = kjson::isTrue(kjson::at(row, "can_confirm")) ? kRtAmberFill : KTheme::kSurface;
+    out.border =
+        kjson::isTrue(kjson::at(row, "can_confirm")) ? reportspal::kWaitingFill : KTheme::kSurface;
     const QList<QRect> columns = reportsColumns(width);
     const QFont small = KKitStyle::font(12);
     const QFont bold = KKitStyle::font(12.5, QFont::Bold);
@@ -214,16 +210,18 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
         const QRect c = cell(0);
         // The check box's place is kept in every row so that the numbers line up.
         const int x = c.left() + kRtCheck + 6;
-        if (kjson::isTrue(kjson::at(row, "bulk_confirmable")))
+        if (kjson::isTrue(kjson::at(row, "bulk_confirmable"))) {
             out.parts.append(rtPart(RcPart::Icon, QStringLiteral("check"),
                                     QRect(c.left(), top, kRtCheck, kRtCheck)));
+            out.parts.last().spoken = QStringLiteral("#") + kjson::str(row, "id");
+        }
         const int w = std::max(10, c.right() - x);
-        out.parts.append(rcpaint::text(QStringLiteral("id"),
-                                       QStringLiteral("#") + kjson::str(row, "id"), bold, kRtBlue,
-                                       QRect(x, top + 1, w, boldMetrics.height())));
+        out.parts.append(
+            rcpaint::text(QStringLiteral("id"), QStringLiteral("#") + kjson::str(row, "id"), bold,
+                          reportspal::kLink, QRect(x, top + 1, w, boldMetrics.height())));
         int y = top + 1 + boldMetrics.height();
         if (const QString date = kjson::str(row, "date"); !date.isEmpty()) {
-            out.parts.append(rcpaint::text(QStringLiteral("date"), date, small, kRtGrey,
+            out.parts.append(rcpaint::text(QStringLiteral("date"), date, small, reportspal::kMuted,
                                            QRect(x, y + 2, w, smallMetrics.height())));
             y += 2 + smallMetrics.height();
         }
@@ -239,7 +237,8 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
                                        KTheme::kInk, QRect(c.left(), top, c.width(), h), 2));
         int y = top + h;
         if (const QString origin = kjson::str(row, "origin"); !origin.isEmpty()) {
-            RcPart chip = rcpaint::metaChip(QStringLiteral("origin"), origin, kRtNavy, c.width());
+            RcPart chip =
+                rcpaint::metaChip(QStringLiteral("origin"), origin, reportspal::kOrigin, c.width());
             chip.rect.moveTopLeft(QPoint(c.left(), y + 4));
             out.parts.append(chip);
             y = chip.rect.bottom() + 1;
@@ -260,6 +259,7 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
             RcPart tag = rtPart(RcPart::Tag, QStringLiteral("tag"),
                                 QRect(QPoint(c.left(), y + 4), rcpaint::tagSize(*context.tag)));
             tag.text = QString::number(context.tag->id);
+            tag.spoken = rcpaint::tagSpoken(*context.tag);
             out.parts.append(tag);
             y = tag.rect.bottom() + 1;
         }
@@ -296,7 +296,7 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
                                        QRect(x, top + 3, w, smallMetrics.height())));
         int y = top + 3 + smallMetrics.height();
         if (!name.isEmpty()) {
-            out.parts.append(rcpaint::text(QStringLiteral("name"), name, small, kRtGrey,
+            out.parts.append(rcpaint::text(QStringLiteral("name"), name, small, reportspal::kMuted,
                                            QRect(x, y + 2, w, smallMetrics.height())));
             y += 2 + smallMetrics.height();
         }
@@ -308,8 +308,8 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
 
 void rtPaintCheck(QPainter &p, const QRect &r, bool checked, bool enabled)
 {
-    const QColor accent = enabled ? kRtGreen : KRole::kTextFaint;
-    p.setPen(QPen(checked ? accent : (enabled ? KRole::kTextFaint : kRtBorder), 1.5));
+    const QColor accent = enabled ? reportspal::kDone : KRole::kTextFaint;
+    p.setPen(QPen(checked ? accent : (enabled ? KRole::kTextFaint : reportspal::kBorder), 1.5));
     p.setBrush(checked ? accent : KTheme::kSurface);
     p.drawRoundedRect(QRectF(r).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
     if (checked) {
@@ -326,7 +326,7 @@ void rtPaintAlert(QPainter &p, const RcPart &part, const QPoint &origin)
 {
     const QRect r = part.rect.translated(origin);
     p.setPen(Qt::NoPen);
-    p.setBrush(kRtAlertFill);
+    p.setBrush(reportspal::kAlertFill);
     p.drawRoundedRect(QRectF(r), 8, 8);
     p.drawPixmap(QPoint(r.left() + 10, r.top() + 8),
                  KIcons::pixmap(QStringLiteral("hourglass_empty"), 16, part.ink,
@@ -588,7 +588,7 @@ void ReportsRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const bool hovered = option.state & QStyle::State_MouseOver;
     const qint64 id = m_model->idAt(index.row());
     if (m_model->mode() == ReportsRowMode::Card) {
-        const bool amber = layout.border == kRtAmber;
+        const bool amber = layout.border == reportspal::kWaiting;
         const QRectF card =
             QRectF(r.adjusted(0, 0, 0, -kRtCardGap)).adjusted(0.75, 0.75, -0.75, -0.75);
         painter->setPen(
@@ -599,7 +599,7 @@ void ReportsRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         // A report waiting for the user is pale amber; the border colour carries the fill.
         painter->fillRect(r, hovered && layout.border == KTheme::kSurface ? KRole::kSurfaceSubtle
                                                                           : layout.border);
-        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kRtBorder);
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), reportspal::kBorder);
         if (focused) {
             painter->setPen(QPen(KTheme::kPrimary, 2));
             painter->setBrush(Qt::NoBrush);
@@ -671,21 +671,36 @@ void ReportsRowsView::mouseReleaseEvent(QMouseEvent *event)
     const int row = index.row();
     // A little room around the check box, for a finger.
     if (partRect(row, QStringLiteral("check")).adjusted(-6, -6, 6, 6).contains(at)) {
-        toggleAt(row);
+        pressPart(row, QStringLiteral("check"));
         return;
     }
-    if (partRect(row, QStringLiteral("toggle")).contains(at)) {
-        m_model->toggleOriginal(row);
-        return;
-    }
-    if (partRect(row, QStringLiteral("tag")).contains(at)) {
-        Q_EMIT tagOpened(m_model->idAt(row));
-        return;
+    for (const QString &name : {QStringLiteral("toggle"), QStringLiteral("tag")}) {
+        if (partRect(row, name).contains(at)) {
+            pressPart(row, name);
+            return;
+        }
     }
     if (m_model->mode() == ReportsRowMode::Card &&
         !visualRect(index).adjusted(0, 0, 0, -kRtCardGap).contains(at))
         return; // the gap under a card belongs to no card
-    Q_EMIT opened(m_model->idAt(row));
+    pressPart(row, {});
+}
+
+void ReportsRowsView::pressPart(int row, const QString &name)
+{
+    if (name == u"check")
+        toggleAt(row);
+    else if (name == u"toggle")
+        m_model->toggleOriginal(row);
+    else if (name == u"tag")
+        Q_EMIT tagOpened(m_model->idAt(row));
+    else
+        Q_EMIT opened(m_model->idAt(row));
+}
+
+bool ReportsRowsView::checkedAt(int row) const
+{
+    return m_model->selected(m_model->idAt(row));
 }
 
 void ReportsRowsView::keyPressEvent(QKeyEvent *event)
@@ -747,7 +762,9 @@ void ReportsCountPill::paintEvent(QPaintEvent *)
 
 // ---- ReportsCardFrame
 
-ReportsCardFrame::ReportsCardFrame(QWidget *parent) : QWidget(parent), m_border(kRtBorder) {}
+ReportsCardFrame::ReportsCardFrame(QWidget *parent) : QWidget(parent), m_border(reportspal::kBorder)
+{
+}
 
 void ReportsCardFrame::setBorder(QColor colour)
 {
@@ -761,7 +778,7 @@ void ReportsCardFrame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(m_border, m_border == kRtBorder ? 1 : 1.5));
+    p.setPen(QPen(m_border, m_border == reportspal::kBorder ? 1 : 1.5));
     p.setBrush(KTheme::kSurface);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
 }

@@ -136,6 +136,8 @@ Q_SIGNALS:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void pressPart(int row, const QString &name) override;
+    [[nodiscard]] bool checkedAt(int row) const override;
 
 private:
     void toggleAt(int row);

@@ -1,4 +1,5 @@
 #include "screens/reports/reports_screen.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -68,10 +69,6 @@ QWidget *plainCard(const QString &name, QLayout *layout)
     card->setLayout(layout);
     return card;
 }
-
-constexpr QColor kBlue = KTone::kChosen;
-constexpr QColor kBlueFill = KTone::kChosenFill;
-constexpr QColor kGreyFill = KRole::kSurfaceMuted;
 
 } // namespace
 
@@ -219,7 +216,7 @@ QCoro::Task<void> ReportsScreen::loadTags(KLoadTicket ticket)
         KRequestRoadmap::instance().tags(ids);
     std::optional<QMap<qint64, KRequestTag>> tags = co_await std::move(asking);
     // A later load asks for its own tags; a failed ask keeps the tags shown.
-    if (!ticket || ticket.seq() != loadSeq() || !tags)
+    if (!ticket || ticket.seq() != loadCycle().seq() || !tags)
         co_return;
     m_rows->rowsModel()->setTags(std::move(*tags));
     Q_EMIT tagsShown();
@@ -240,11 +237,12 @@ QCoro::Task<kjson::Array> ReportsScreen::fetchPage(qint64 page)
 
 QCoro::Task<void> ReportsScreen::refreshTranslations()
 {
-    const int seq = loadSeq();
+    const int seq = loadCycle().seq();
     const KReaderTranslationScope scope = KReaderTranslationScope::current();
     QPointer<ReportsScreen> self(this);
     auto stillCurrent = [self, seq, scope] {
-        return self && self->loadSeq() == seq && KReaderTranslationScope::current() == scope;
+        return self && self->loadCycle().seq() == seq &&
+               KReaderTranslationScope::current() == scope;
     };
     try {
         QCoro::Task<void> refreshing = m_translationPages.refresh(
@@ -356,9 +354,10 @@ QWidget *ReportsScreen::wideHeader()
     auto *tile = new QLabel;
     tile->setFixedSize(44, 44);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("background:" KCSS_CHOSEN_FILL ";border-radius:12px;"));
+    tile->setStyleSheet(
+        QStringLiteral("background:" KCSS_REPORTS_LINK_FILL ";border-radius:12px;"));
     tile->setPixmap(
-        KIcons::pixmap(QStringLiteral("inbox"), 24, KTone::kChosen, devicePixelRatioF()));
+        KIcons::pixmap(QStringLiteral("inbox"), 24, reportspal::kLink, devicePixelRatioF()));
     row->addWidget(tile, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -375,8 +374,8 @@ QWidget *ReportsScreen::wideHeader()
         b->setStyleSheet(
             primary
                 ? QStringLiteral("QPushButton{min-height:36px;max-height:36px;padding-top:0;"
-                                 "padding-bottom:0;background:" KCSS_CHOSEN ";color:" KCSS_SURFACE
-                                 ";border:none;"
+                                 "padding-bottom:0;background:" KCSS_REPORTS_LINK
+                                 ";color:" KCSS_SURFACE ";border:none;"
                                  "border-radius:10px;padding-left:14px;padding-right:14px;font-"
                                  "size:14px;font-weight:700;}")
                 : QStringLiteral(
@@ -440,7 +439,7 @@ QWidget *ReportsScreen::rail()
     host->setFixedWidth(kRailWidth);
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     KKitLabel *caption =
         plainLabel(S::t(QStringLiteral("desk_rep_rail")).toUpper(), 11, QFont::Bold, KTheme::kHint);
     caption->setContentsMargins(10, 0, 0, 4);
@@ -454,7 +453,7 @@ QWidget *ReportsScreen::rail()
         button->setChecked(chosen);
         button->setCursor(Qt::PointingHandCursor);
         if (!folder.icon.isEmpty())
-            button->setIcon(KIcons::of(folder.icon, chosen ? KTone::kChosen : KTheme::kSlate));
+            button->setIcon(KIcons::of(folder.icon, chosen ? reportspal::kLink : KTheme::kSlate));
         button->setStyleSheet(QStringLiteral(
             "QPushButton{min-height:0;text-align:left;background:transparent;color:" KCSS_TEXT_BODY
             ";border:"
@@ -462,12 +461,12 @@ QWidget *ReportsScreen::rail()
             "padding:8px "
             "10px;font-size:14px;font-weight:500;}QPushButton:hover{background:" KCSS_SURFACE_MUTED
             ";}"
-            "QPushButton:checked{background:" KCSS_CHOSEN_FILL ";color:" KCSS_CHOSEN
+            "QPushButton:checked{background:" KCSS_REPORTS_LINK_FILL ";color:" KCSS_REPORTS_LINK
             ";font-weight:700;}"));
         auto *line = new QHBoxLayout(button);
         line->setContentsMargins(0, 0, 10, 0);
         line->addStretch(1);
-        auto *badge = new ReportsCountPill(QString(), KTheme::kSlate, kGreyFill);
+        auto *badge = new ReportsCountPill(QString(), KTheme::kSlate, reportspal::kQuietFill);
         line->addWidget(badge, 0, Qt::AlignVCenter);
         m_railRows.append({button, badge});
         connect(button, &QPushButton::clicked, this, [this, key = folder.key] {
@@ -493,22 +492,22 @@ QWidget *ReportsScreen::resultsCard()
     const ReportsPage &page = *m_page;
     auto *column = new QVBoxLayout;
     column->setContentsMargins(14, 12, 14, 12);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     if (!page.resultsLabel.isEmpty())
         column->addWidget(plainLabel(page.resultsLabel.toUpper(), 11, QFont::Bold, KTheme::kHint));
     auto *title = new QHBoxLayout;
-    title->setSpacing(8);
+    title->setSpacing(KTheme::kSpaceS);
     m_folderTitle = plainLabel(QString(), 17, QFont::ExtraBold, KTheme::kInk);
     m_folderTitle->setObjectName(QStringLiteral("reports-folder-title"));
     title->addWidget(m_folderTitle);
-    m_total = new ReportsCountPill(QString(), kBlue, kBlueFill);
+    m_total = new ReportsCountPill(QString(), reportspal::kLink, reportspal::kLinkFill);
     m_total->setObjectName(QStringLiteral("reports-total"));
     title->addWidget(m_total, 0, Qt::AlignVCenter);
     title->addStretch(1);
     column->addLayout(title);
     m_search->setPlaceholderText(page.filterLabel(QStringLiteral("search_placeholder")));
     auto *searchRow = new QHBoxLayout;
-    searchRow->setSpacing(8);
+    searchRow->setSpacing(KTheme::kSpaceS);
     if (m_wide) {
         m_search->setFixedWidth(360);
         searchRow->addWidget(m_search);
@@ -518,20 +517,24 @@ QWidget *ReportsScreen::resultsCard()
         searchRow->addWidget(m_search, 1);
     }
     m_search->show();
-    auto *go = new QPushButton(m_wide ? page.filterLabel(QStringLiteral("search")) : QString());
+    // The server names the button; without its word it keeps the shared one.
+    QString searchLabel = page.filterLabel(QStringLiteral("search"));
+    if (searchLabel.isEmpty())
+        searchLabel = S::t(QStringLiteral("common_search"));
+    auto *go = new QPushButton(m_wide ? searchLabel : QString());
     go->setObjectName(QStringLiteral("reports-search-go"));
-    go->setIcon(KIcons::named(QStringLiteral("search"), m_wide ? Qt::white : KTone::kChosen));
-    go->setToolTip(page.filterLabel(QStringLiteral("search")));
-    go->setAccessibleName(page.filterLabel(QStringLiteral("search")));
+    go->setIcon(KIcons::named(QStringLiteral("search"), m_wide ? Qt::white : reportspal::kLink));
+    go->setToolTip(searchLabel);
+    go->setAccessibleName(searchLabel);
     go->setCursor(Qt::PointingHandCursor);
     go->setStyleSheet(
         m_wide ? QStringLiteral(
                      "QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-bottom:0;"
-                     "background:" KCSS_CHOSEN ";color:" KCSS_SURFACE
+                     "background:" KCSS_REPORTS_LINK ";color:" KCSS_SURFACE
                      ";border:none;border-radius:10px;"
                      "padding-left:14px;padding-right:14px;font-size:14px;font-weight:700;}")
                : QStringLiteral("QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-"
-                                "bottom:0;background:" KCSS_CHOSEN_FILL
+                                "bottom:0;background:" KCSS_REPORTS_LINK_FILL
                                 ";border:none;border-radius:10px;"
                                 "padding-left:10px;padding-right:10px;}"));
     connect(go, &QPushButton::clicked, this, &ReportsScreen::refresh);
@@ -542,7 +545,7 @@ QWidget *ReportsScreen::resultsCard()
     reload->setAutoRaise(true);
     reload->setCursor(Qt::PointingHandCursor);
     reload->setToolTip(QStringLiteral("F5"));
-    reload->setAccessibleName(QStringLiteral("F5"));
+    reload->setAccessibleName(S::t(QStringLiteral("common_refresh")));
     connect(reload, &QToolButton::clicked, this, &ReportsScreen::refresh);
     searchRow->addWidget(reload);
     if (m_wide)
@@ -654,9 +657,10 @@ void ReportsScreen::updateFrame()
         auto [button, badge] = m_railRows.at(i);
         button->setChecked(chosen);
         if (!folder.icon.isEmpty())
-            button->setIcon(KIcons::of(folder.icon, chosen ? kBlue : KTheme::kSlate));
+            button->setIcon(KIcons::of(folder.icon, chosen ? reportspal::kLink : KTheme::kSlate));
         badge->setText(QString::number(folder.count.value_or(0)));
-        badge->setColours(chosen ? kBlue : KTheme::kSlate, chosen ? kBlueFill : kGreyFill);
+        badge->setColours(chosen ? reportspal::kLink : KTheme::kSlate,
+                          chosen ? reportspal::kLinkFill : reportspal::kQuietFill);
     }
     const ReportsFolder *folder = page.folder(m_query.folder);
     m_folderTitle->setText(folder ? folder->label : QString());
@@ -697,14 +701,14 @@ void ReportsScreen::rebuild()
     page_->setSpacing(14);
     page_->addWidget(m_wide ? wideHeader() : hero());
     auto *split = new QHBoxLayout;
-    split->setSpacing(16);
+    split->setSpacing(KTheme::kSpaceL);
     page_->addLayout(split, 1);
     if (m_wide)
         split->addWidget(rail(), 0, Qt::AlignTop);
     auto *main = new QWidget;
     auto *column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     split->addWidget(main, 1);
     if (!m_wide)
         column->addWidget(folderTabs());
@@ -962,7 +966,7 @@ void ReportsScreen::rebuildBulkBar()
     if (!m_bulkConfirm) {
         auto *column = new QVBoxLayout(m_bulkBar);
         column->setContentsMargins(14, 10, 14, 10);
-        column->setSpacing(8);
+        column->setSpacing(KTheme::kSpaceS);
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
         column->addLayout(row);
@@ -1044,7 +1048,7 @@ QCoro::Task<bool> ReportsScreen::askBulk(int count)
     content->setObjectName(QStringLiteral("reports-bulk-ask"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 16);
-    column->setSpacing(16);
+    column->setSpacing(KTheme::kSpaceL);
     auto *question = plainLabel(reportsFill(m_page->label(QStringLiteral("bulk_ask")), {count}), 15,
                                 QFont::DemiBold, KTheme::kInk);
     question->setObjectName(QStringLiteral("reports-bulk-question"));

@@ -1,4 +1,5 @@
 #include "screens/reports/request_tags.h"
+#include "screens/reports/reports_palette.h"
 
 #include "core/session.h"
 #include "l10n/s.h"
@@ -47,7 +48,7 @@ struct RoadmapPal {
     }
     [[nodiscard]] QColor blue() const
     {
-        return dark ? kMixed(KTone::kChosen, Qt::white, 0.35) : KTone::kChosen;
+        return dark ? kMixed(reportspal::kLink, Qt::white, 0.35) : reportspal::kLink;
     }
     [[nodiscard]] QColor grey() const
     {
@@ -157,7 +158,7 @@ QPair<QColor, QColor> requestKindColors(const QString &kind, KBrightness brightn
 {
     QColor base = KRole::kTextSecondary;
     if (kind == u"NEW")
-        base = KTone::kChosen;
+        base = reportspal::kLink;
     else if (kind == u"UPGRADE")
         base = KTone::kTeal600;
     else if (kind == u"FIX")
@@ -459,7 +460,7 @@ void KRequestRoadmapSheet::rebuild()
     const RoadmapPal pal{roadmapDark(m_brightness)};
     m_body = kSwapBody(m_column, m_body);
     auto *column = static_cast<QVBoxLayout *>(m_body->layout());
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     const KRequestTag &tag = m_detail ? m_detail->tag : m_tag;
 
     column->addWidget(
@@ -503,7 +504,7 @@ void KRequestRoadmapSheet::rebuild()
     if (m_detail && !m_detail->progressText.isEmpty())
         column->addWidget(sheetLine(m_detail->progressText, 13, QFont::Normal, pal.text(), m_body));
 
-    column->addSpacing(4);
+    column->addSpacing(KTheme::kSpaceXs);
     column->addWidget(
         sheetLine(text(QStringLiteral("timeline")), 14, QFont::Bold, pal.text(), m_body));
     if (m_loading) {
@@ -520,7 +521,7 @@ void KRequestRoadmapSheet::rebuild()
         column->addWidget(none);
     }
 
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto *close = new QPushButton(text(QStringLiteral("close")), m_body);

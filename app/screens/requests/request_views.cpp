@@ -178,7 +178,7 @@ QWidget *statusPill(const QString &status, const QString &label, QWidget *parent
     pill->setProperty("iconName", icon);
     auto *row = new QHBoxLayout(pill);
     row->setContentsMargins(8, 3, 10, 3);
-    row->setSpacing(4);
+    row->setSpacing(KTheme::kSpaceXs);
     row->addWidget(new KIconView(KIcons::named(icon, color), 12, color));
     auto *text = new KKitLabel(label, 11.5, QFont::Bold, color);
     row->addWidget(text);

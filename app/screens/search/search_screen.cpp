@@ -18,6 +18,7 @@
 #include "ui/kit/tab_strip.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -124,7 +125,7 @@ SearchScreen::SearchScreen(QString initialQuery, QWidget *parent)
     content->setObjectName(QStringLiteral("search_content"));
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(12, 12, 12, 32);
-    m_column->setSpacing(12);
+    m_column->setSpacing(KTheme::kSpaceM);
 
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("search"), KRole::kTextSecondary);
@@ -142,7 +143,7 @@ SearchScreen::SearchScreen(QString initialQuery, QWidget *parent)
     auto *panelBody = new QWidget;
     auto *panelColumn = new QVBoxLayout(panelBody);
     panelColumn->setContentsMargins(0, 0, 0, 0);
-    panelColumn->setSpacing(8);
+    panelColumn->setSpacing(KTheme::kSpaceS);
     m_field->setObjectName(QStringLiteral("search_field"));
     m_field->setText(m_initialQuery);
     panelColumn->addWidget(m_field);
@@ -352,7 +353,7 @@ QWidget *SearchScreen::results(const QString &query)
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(KTheme::kSpaceM);
     const QString resultsWord = kjson::str(m_labels, "results");
     for (const kjson::Object &group : m_groups) {
         const QString key = kjson::str(group, "key");
@@ -363,12 +364,12 @@ QWidget *SearchScreen::results(const QString &query)
         auto *body = new QWidget;
         auto *cards = new QVBoxLayout(body);
         cards->setContentsMargins(0, 0, 0, 0);
-        cards->setSpacing(8);
+        cards->setSpacing(KTheme::kSpaceS);
         for (const kjson::Object &item : items) {
             auto *content = new QWidget;
             auto *row = new QHBoxLayout(content);
             row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(12);
+            row->setSpacing(KTheme::kSpaceM);
             auto *tile = new QLabel;
             tile->setFixedSize(36, 36);
             tile->setAlignment(Qt::AlignCenter);

@@ -724,7 +724,7 @@ QWidget *DadiStockCatalogScreen::buildChipStrip(const QString &kind,
     chips->setAutoFillBackground(false);
     auto *line = new QHBoxLayout(chips);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(KTheme::kSpaceS);
     const auto add = [&](const QString &key, const QString &label, const QString &count) {
         const bool isType = kind == u"type";
         auto *chip = new StockFilterChipBox(label, key == selected, count, [this, key, isType] {
@@ -822,7 +822,7 @@ QWidget *DadiStockCatalogScreen::buildViewChips()
     host->setObjectName(QStringLiteral("estock-view-chips"));
     auto *line = new QHBoxLayout(host);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(KTheme::kSpaceS);
     auto *stockChip = new StockFilterChipBox(
         assetCopy("stock_items", "Itens de estoque", "在庫品目", "Stock items"), !m_assets, {},
         [this] { later([this] { switchAssets(false); }); });

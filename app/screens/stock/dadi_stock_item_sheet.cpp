@@ -1,4 +1,5 @@
 #include "screens/stock/dadi_stock_item_sheet.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -17,6 +18,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/qr_image.h"
+#include "ui/kit/sections.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -39,21 +41,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr QColor kLevelZero = KRole::kDangerStrong;
-constexpr QColor kLevelCritical = KRole::kWarningStrong;
-constexpr QColor kLevelGood = KRole::kSuccessStrong;
-constexpr QColor kTypeBadge = KRole::kAccentStrong;
-constexpr QColor kMessageOk = KRole::kSuccess;
-constexpr QColor kMessageFail = KRole::kDanger;
-constexpr QColor kRequested = KRole::kInfo;
-constexpr QColor kOutButton = KTone::kFloorRed;
-constexpr QColor kInButton = KTone::kFloorGreen;
-constexpr QColor kPhotoGround = KRole::kAttentionTint;
-constexpr QColor kPhotoIcon = KTone::kOrange700;
-constexpr QColor kNotesGround = KRole::kWarningSoft;
-constexpr QColor kNotesLine = KTone::kAmber200;
-constexpr QColor kNotesText = KRole::kWarningDeep;
 
 constexpr int kPhotoWide = 132;
 constexpr int kPhotoNarrow = 96;
@@ -107,15 +94,9 @@ protected:
     }
 };
 
-QFrame *framed(const QString &name, const QColor &ground, const QColor &line, int radius = 8)
+QFrame *framed(const QString &name, const QColor &ground, const QColor &line)
 {
-    auto *frame = new QFrame;
-    frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
-                                        "border-radius: %4px; }")
-                             .arg(name, hexOf(ground), hexOf(line))
-                             .arg(radius));
-    return frame;
+    return kFramedBox(name, ground, line);
 }
 
 QLabel *badge(const QString &name, const QString &text, const QColor &color)
@@ -165,12 +146,13 @@ QWidget *photoFallback(int side)
     box->setFixedSize(side, side);
     box->setStyleSheet(QStringLiteral("QFrame#estock-sheet-no-photo { background: %1; "
                                       "border-radius: 8px; }")
-                           .arg(hexOf(kPhotoGround)));
+                           .arg(hexOf(KStockLook::kSheetPhotoGround)));
     auto *center = new QVBoxLayout(box);
     center->setContentsMargins(0, 0, 0, 0);
-    center->addWidget(new KIconView(KIcons::named(QStringLiteral("inventory_2"), kPhotoIcon),
-                                    side * 0.42, kPhotoIcon),
-                      0, Qt::AlignCenter);
+    center->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("inventory_2"), KStockLook::kSheetPhotoIcon),
+                      side * 0.42, KStockLook::kSheetPhotoIcon),
+        0, Qt::AlignCenter);
     return box;
 }
 
@@ -215,10 +197,10 @@ QString shownText(const kjson::Value *value)
 QColor levelColor(const QString &level)
 {
     if (level == QLatin1String("zero"))
-        return kLevelZero;
+        return KStockLook::kLevelZero;
     if (level == QLatin1String("critical"))
-        return kLevelCritical;
-    return kLevelGood;
+        return KStockLook::kLevelCritical;
+    return KStockLook::kLevelGood;
 }
 
 QString sizeText(const kjson::Object &item)
@@ -679,10 +661,11 @@ void DadiStockItemSheet::render()
     buildFigures(column, it);
     const QString notes = stockSheet::shownText(it, "notes");
     if (!notes.isEmpty()) {
-        QFrame *box = framed(QStringLiteral("estock-sheet-notes"), kNotesGround, kNotesLine);
+        QFrame *box = framed(QStringLiteral("estock-sheet-notes"), KStockLook::kNotesGround,
+                             KStockLook::kNotesLine);
         auto *boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(12, 10, 12, 10);
-        boxColumn->addWidget(plain(notes, 14, QFont::Normal, kNotesText));
+        boxColumn->addWidget(plain(notes, 14, QFont::Normal, KStockLook::kNotesText));
         column->addWidget(box);
     }
     if (m_busy) {
@@ -692,9 +675,9 @@ void DadiStockItemSheet::render()
     }
     if (m_message) {
         auto *alert = new KAlert(
-            *m_message, m_messageOk ? kMessageOk : kMessageFail,
+            *m_message, m_messageOk ? KStockLook::kOk : KStockLook::kFail,
             KIcons::named(m_messageOk ? QStringLiteral("check_circle") : QStringLiteral("error"),
-                          m_messageOk ? kMessageOk : kMessageFail));
+                          m_messageOk ? KStockLook::kOk : KStockLook::kFail));
         alert->setObjectName(QStringLiteral("estock-sheet-message"));
         alert->setProperty("tone", m_messageOk ? QStringLiteral("ok") : QStringLiteral("fail"));
         alert->setProperty("text", *m_message);
@@ -752,7 +735,8 @@ void DadiStockItemSheet::buildHeader(QVBoxLayout *column, const kjson::Object &i
     badges->setSpacing(KTheme::kSpaceS);
     const QString typeLabel = stockSheet::shownText(it, "stock_type_label");
     if (!typeLabel.isEmpty())
-        badges->addWidget(badge(QStringLiteral("estock-sheet-type"), typeLabel, kTypeBadge));
+        badges->addWidget(
+            badge(QStringLiteral("estock-sheet-type"), typeLabel, KStockLook::kTypeBadge));
     const QString levelLabel = textOf(it, "stock_level_label");
     if (!levelLabel.isEmpty()) {
         const QColor tone = stockSheet::levelColor(textOf(it, "stock_level"));
@@ -808,8 +792,9 @@ void DadiStockItemSheet::buildActions(QVBoxLayout *column, const kjson::Object &
                                  ? S::f(QStringLiteral("estock_requested"),
                                         {{QStringLiteral("n"), stock::_num(requested)}})
                                  : active + QLatin1Char(' ') + stock::_num(requested);
-        auto *notice = new KAlert(text, kRequested,
-                                  KIcons::named(QStringLiteral("shopping_cart"), kRequested));
+        auto *notice =
+            new KAlert(text, KStockLook::kRequested,
+                       KIcons::named(QStringLiteral("shopping_cart"), KStockLook::kRequested));
         notice->setObjectName(QStringLiteral("estock-sheet-requested"));
         notice->setProperty("text", text);
         column->addWidget(notice);
@@ -828,12 +813,12 @@ void DadiStockItemSheet::buildActions(QVBoxLayout *column, const kjson::Object &
     if (movesAllowed()) {
         auto *moves = new QHBoxLayout;
         moves->setSpacing(KTheme::kSpaceS);
-        QPushButton *out =
-            toneButton(QStringLiteral("estock-sheet-out"), QStringLiteral("remove"),
-                       serverText("out", S::t(QStringLiteral("estock_out"))), kOutButton);
+        QPushButton *out = toneButton(QStringLiteral("estock-sheet-out"), QStringLiteral("remove"),
+                                      serverText("out", S::t(QStringLiteral("estock_out"))),
+                                      KStockLook::kOutButton);
         QPushButton *in =
             toneButton(QStringLiteral("estock-sheet-in"), QStringLiteral("add"),
-                       serverText("in", S::t(QStringLiteral("estock_in"))), kInButton);
+                       serverText("in", S::t(QStringLiteral("estock_in"))), KStockLook::kInButton);
         for (QPushButton *button : {out, in}) {
             button->setEnabled(!m_busy);
             moves->addWidget(button, 1);
@@ -966,7 +951,7 @@ void DadiStockItemSheet::buildMovements(QVBoxLayout *column)
     }
     for (const kjson::Object &movement : movements) {
         const bool out = textOf(movement, "type") == QLatin1String("out");
-        const QColor tone = out ? kLevelZero : kLevelGood;
+        const QColor tone = out ? KStockLook::kLevelZero : KStockLook::kLevelGood;
         QFrame *frame =
             framed(QStringLiteral("estock-sheet-movement"), KTheme::kSurface, KTheme::kCardBorder);
         auto *row = new QHBoxLayout(frame);

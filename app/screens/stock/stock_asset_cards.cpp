@@ -1,4 +1,5 @@
 #include "screens/stock/stock_asset_cards.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/detach.h"
 #include "core/lang.h"
@@ -25,7 +26,6 @@ constexpr int kAssetThumb = 42;
 constexpr int kAssetPadX = 12;
 constexpr int kAssetPadY = 10;
 constexpr int kAssetGap = 12;
-constexpr QColor kAssetPlaceholder = KTone::kCoolGrey;
 constexpr auto kAssetMachine = "precision_manufacturing";
 
 /// The card around the rows: white, a light border, radius 8; the rows are clipped to it.
@@ -59,7 +59,7 @@ QWidget *machineTile(QWidget *parent = nullptr)
     tile->setFixedSize(kAssetThumb, kAssetThumb);
     tile->setAttribute(Qt::WA_StyledBackground);
     tile->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 8px;").arg(kAssetPlaceholder.name()));
+        QStringLiteral("background: %1; border-radius: 8px;").arg(KStockLook::kAssetGround.name()));
     auto *layout = new QVBoxLayout(tile);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
@@ -181,7 +181,7 @@ QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
         options.height = kAssetThumb;
         options.fit = KImage::Fit::Cover;
         options.radius = 8;
-        options.background = kAssetPlaceholder;
+        options.background = KStockLook::kAssetGround;
         options.fallback = machineTile();
         options.semanticLabel = value(asset, "name");
         auto *image = new KImage(std::move(options));
@@ -240,7 +240,7 @@ QCoro::Task<void> StockAssetCards::openAsset(kjson::Object asset)
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 8, 20, 20);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
     auto *title = new KKitLabel(value(asset, "name"), 18, QFont::Bold, KTheme::kText, body);
     title->setObjectName(QStringLiteral("estock-asset-title"));
     title->setWordWrap(true);
@@ -268,7 +268,7 @@ QCoro::Task<void> StockAssetCards::openAsset(kjson::Object asset)
         column->addLayout(line);
     }
 
-    column->addSpacing(4);
+    column->addSpacing(KTheme::kSpaceXs);
     auto *close = new QPushButton(text(m_lang, QStringLiteral("close")), body);
     close->setObjectName(QStringLiteral("estock-asset-close"));
     close->setProperty("kind", QStringLiteral("filled"));

@@ -1,4 +1,5 @@
 #include "screens/stock/stock_catalog_selector.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QColor kCatalogRed = KTone::kFloorRed;
 constexpr int kFilterGap = 10;
 
 // Labelled drop-downs in 3 columns from 600 pixels, 2 from 400, else 1, 10 apart.
@@ -73,7 +73,7 @@ QWidget *catalogField(const QString &label, QComboBox *combo)
     auto *cell = new QWidget;
     auto *column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     column->addWidget(new KKitLabel(label, 12, QFont::DemiBold, KTheme::kMuted, cell));
     combo->setParent(cell);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -278,7 +278,7 @@ void StockCatalogSelector::rebuild()
 {
     m_body = kSwapBody(m_column, m_body);
     auto *column = static_cast<QVBoxLayout *>(m_body->layout());
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
 
     auto *title = new KKitLabel(t(QStringLiteral("title")) + QStringLiteral("   · Table List"), 15,
                                 QFont::Bold, KTheme::kText, m_body);
@@ -324,7 +324,8 @@ void StockCatalogSelector::rebuild()
             column->addWidget(busy, 0, Qt::AlignHCenter);
         }
         if (m_error) {
-            auto *error = new KKitLabel(*m_error, 13, QFont::DemiBold, kCatalogRed, m_body);
+            auto *error =
+                new KKitLabel(*m_error, 13, QFont::DemiBold, KStockLook::kFloorError, m_body);
             error->setObjectName(QStringLiteral("scatalog-error"));
             error->setWordWrap(true);
             column->addWidget(error);

@@ -1,4 +1,5 @@
 #include "screens/stock/stock_create_screen.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr QColor kStockCreateRed = KRole::kDangerStrong;
 constexpr int kStockCreateSuggestions = 8;
 const char *const kStockCreateDimensionKeys[] = {"thickness", "width", "height", "length"};
 
@@ -394,7 +394,7 @@ QCoro::Task<void> StockCreateScreen::pick(KImageSource source)
     if (!guard)
         co_return;
     if (!failure.isEmpty()) {
-        KSnackBar::show(this, failure, kStockCreateRed);
+        KSnackBar::show(this, failure, KStockLook::kFailText);
         co_return;
     }
     if (!picked)
@@ -409,11 +409,11 @@ QCoro::Task<void> StockCreateScreen::save()
     if (m_saving)
         co_return;
     if (m_type.isEmpty()) {
-        KSnackBar::show(this, label("type_required"), kStockCreateRed);
+        KSnackBar::show(this, label("type_required"), KStockLook::kFailText);
         co_return;
     }
     if (m_name->text().trimmed().isEmpty()) {
-        KSnackBar::show(this, label("name_required"), kStockCreateRed);
+        KSnackBar::show(this, label("name_required"), KStockLook::kFailText);
         co_return;
     }
     m_saving = true;
@@ -445,7 +445,7 @@ QCoro::Task<void> StockCreateScreen::save()
         co_return;
     m_saving = false;
     if (!answer) {
-        KSnackBar::show(this, failure, kStockCreateRed);
+        KSnackBar::show(this, failure, KStockLook::kFailText);
         render();
         co_return;
     }

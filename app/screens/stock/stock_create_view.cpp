@@ -1,6 +1,7 @@
 // The layout of the stock create form: the page is laid out again after every change of the
 // form's state; the text fields are made once and carried over into each new layout.
 #include "screens/stock/stock_create_screen.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/detach.h"
 #include "l10n/s.h"
@@ -39,8 +40,6 @@
 
 namespace {
 
-constexpr QColor kStockCreateTeal = KTone::kTeal700;
-constexpr QColor kStockCreateAmber = KRole::kWarning;
 constexpr int kStockCreateFormWidth = 760;
 constexpr int kStockCreatePhotoHeight = 180;
 const char *const kStockCreateDimensionNames[] = {"thickness", "width", "height", "length"};
@@ -257,10 +256,10 @@ void StockCreateScreen::render()
     const bool material = isFieldMaterial();
     const kjson::Object own = material ? fieldMaterial() : *m_page;
     KPageHeroParams hero;
-    hero.icon = KIcons::named(QStringLiteral("add_box"), kStockCreateTeal);
+    hero.icon = KIcons::named(QStringLiteral("add_box"), KStockLook::kForm);
     hero.title = stockViewText(own, "title");
     hero.subtitle = stockViewText(own, "subtitle");
-    hero.accent = kStockCreateTeal;
+    hero.accent = KStockLook::kForm;
     auto *heroView = new KPageHero(std::move(hero));
     heroView->setObjectName(QStringLiteral("stock-create-hero"));
     column->addWidget(heroView);
@@ -274,8 +273,8 @@ void StockCreateScreen::render()
         column->addWidget(hint);
     } else {
         column->addWidget(secondPanel());
-        auto *autofill = new KAlert(label("autofill"), kStockCreateAmber,
-                                    KIcons::named(QStringLiteral("lightbulb"), kStockCreateAmber));
+        auto *autofill = new KAlert(label("autofill"), KStockLook::kWarn,
+                                    KIcons::named(QStringLiteral("lightbulb"), KStockLook::kWarn));
         autofill->setObjectName(QStringLiteral("stock-create-autofill"));
         column->addWidget(autofill);
         column->addWidget(saveButton());

@@ -161,7 +161,7 @@ StockEditPicker::StockEditPicker(qint64 id, QString kind, QString title, QString
     connect(go, &QAction::triggered, this, [this] { search(); });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { search(); });
     column->addWidget(m_search);
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
 
     m_errorLabel = new QLabel;
     m_errorLabel->setObjectName(QStringLiteral("stock-picker-error"));

@@ -1,6 +1,7 @@
 // The layout of the stock edit form: the page is laid out again after every choice; the text
 // fields are made by the load and carried over into each new layout.
 #include "screens/stock/stock_edit_screen.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
@@ -39,14 +40,6 @@
 
 namespace {
 
-constexpr QColor kEditBlue = KRole::kAccent;
-constexpr QColor kEditTeal = KTone::kTeal700;
-constexpr QColor kEditAmber = KRole::kWarning;
-constexpr QColor kEditSlate = KRole::kTextSecondary;
-constexpr QColor kEditRed = KRole::kDanger;
-constexpr QColor kEditNavy = KTone::kNavy;
-constexpr QColor kEditGreen = KRole::kSuccessStrong;
-constexpr QColor kEditPurple = KTone::kViolet700;
 constexpr int kEditPhotoHeight = 120;
 constexpr int kEditQrSide = 160;
 
@@ -148,10 +141,10 @@ void StockEditScreen::render()
     const kjson::Object *snapshot = kjson::obj(kjson::at(*m_page, "snapshot"));
     const kjson::Object none;
     KPageHeroParams hero;
-    hero.icon = KIcons::named(QStringLiteral("edit"), kEditBlue);
+    hero.icon = KIcons::named(QStringLiteral("edit"), KStockLook::kBlue);
     hero.title = stockEditViewText(snapshot ? *snapshot : none, "name");
     hero.subtitle = stockEditViewText(snapshot ? *snapshot : none, "current_stock_label");
-    hero.accent = kEditBlue;
+    hero.accent = KStockLook::kBlue;
     auto *heroView = new KPageHero(std::move(hero));
     heroView->setObjectName(QStringLiteral("stock-edit-hero"));
     column->addWidget(heroView);
@@ -161,7 +154,7 @@ void StockEditScreen::render()
     form->setObjectName(QStringLiteral("stock-edit-form"));
     auto *formColumn = new QVBoxLayout(form);
     formColumn->setContentsMargins(0, 0, 0, 0);
-    formColumn->setSpacing(12);
+    formColumn->setSpacing(KTheme::kSpaceM);
     const kjson::Object current = profile();
     if (kjson::isTrue(kjson::at(current, "show_master_picker"))) {
         // One panel for the form's life: its kind and filters stay while the form changes.
@@ -180,7 +173,7 @@ void StockEditScreen::render()
     formColumn->addWidget(categorySection());
     formColumn->addWidget(balanceSection());
     auto *notes = new StockFormSection(
-        t(QStringLiteral("notes")), kEditSlate,
+        t(QStringLiteral("notes")), KStockLook::kSlate,
         {stockFormField(t(QStringLiteral("notes")), field(QStringLiteral("notes")))});
     notes->setObjectName(QStringLiteral("stock-edit-notes-section"));
     formColumn->addWidget(notes);
@@ -192,7 +185,7 @@ void StockEditScreen::render()
                                            {"label", kjson::jstr(t(QStringLiteral("inactive")))}});
         const kjson::Value statusValue(statusRows);
         auto *admin =
-            new StockFormSection(t(QStringLiteral("admin")), kEditRed,
+            new StockFormSection(t(QStringLiteral("admin")), KStockLook::kFail,
                                  {select(QStringLiteral("status"), t(QStringLiteral("status")),
                                          kjson::objects(&statusValue))});
         admin->setObjectName(QStringLiteral("stock-edit-admin-section"));
@@ -204,7 +197,7 @@ void StockEditScreen::render()
     area->setObjectName(QStringLiteral("stock-edit-area"));
     new StockFormSplitLayout(form, sideColumn(), area);
     column->addWidget(area);
-    column->addSpacing(32);
+    column->addSpacing(KTheme::kSpaceXxl);
     column->addStretch(1);
 
     m_scroll->setWidget(page);
@@ -342,7 +335,7 @@ QWidget *StockEditScreen::mainSection()
     });
     children.append(stockEditRow({photo, suggestion}, 8));
 
-    auto *section = new StockFormSection(t(QStringLiteral("main")), kEditBlue, children);
+    auto *section = new StockFormSection(t(QStringLiteral("main")), KStockLook::kBlue, children);
     section->setObjectName(QStringLiteral("stock-edit-main-section"));
     return section;
 }
@@ -401,7 +394,7 @@ QWidget *StockEditScreen::categorySection()
     children.append(stockFormGrid(grid));
     auto *section = new StockFormSection(t(QStringLiteral("category")) + QStringLiteral(" & ") +
                                              t(QStringLiteral("unit")),
-                                         kEditTeal, children);
+                                         KStockLook::kForm, children);
     section->setObjectName(QStringLiteral("stock-edit-category-section"));
     return section;
 }
@@ -426,7 +419,7 @@ QWidget *StockEditScreen::balanceSection()
     }
     auto *section = new StockFormSection(t(QStringLiteral("balance")) + QStringLiteral(" & ") +
                                              t(QStringLiteral("unit_cost")),
-                                         kEditAmber, children);
+                                         KStockLook::kWarn, children);
     section->setObjectName(QStringLiteral("stock-edit-balance-section"));
     return section;
 }
@@ -460,11 +453,11 @@ QWidget *StockEditScreen::buttonRow()
     });
     QList<QWidget *> buttons{save, cancel};
     if (kjson::isTrue(kjson::at(*m_page, "can_delete"))) {
-        auto *remove =
-            stockEditButton(QStringLiteral("stock-edit-delete"), QStringLiteral("text"),
-                            QStringLiteral("delete"), t(QStringLiteral("delete")), kEditRed);
+        auto *remove = stockEditButton(QStringLiteral("stock-edit-delete"), QStringLiteral("text"),
+                                       QStringLiteral("delete"), t(QStringLiteral("delete")),
+                                       KStockLook::kFail);
         remove->setStyleSheet(QStringLiteral("color: %1; min-height: %2px;")
-                                  .arg(kEditRed.name())
+                                  .arg(KStockLook::kFail.name())
                                   .arg(KTheme::kButtonMinHeight - 8));
         remove->setEnabled(!m_saving);
         connect(remove, &QPushButton::clicked, this, [this] {
@@ -483,7 +476,7 @@ QWidget *StockEditScreen::sideColumn()
     side->setObjectName(QStringLiteral("stock-edit-side"));
     auto *column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
 
     const kjson::Object *snapshot = kjson::obj(kjson::at(*m_page, "snapshot"));
     const QString qrUrl = snapshot ? stockEditViewText(*snapshot, "qr_url") : QString();
@@ -512,7 +505,7 @@ QWidget *StockEditScreen::sideColumn()
                                         v(QStringLiteral("name"))),
                     QStringLiteral("printing stock cards"));
         });
-        auto *qr = new StockFormSection(t(QStringLiteral("qr")), kEditNavy,
+        auto *qr = new StockFormSection(t(QStringLiteral("qr")), KStockLook::kNavy,
                                         {centred, stockEditRow({print}, 0)});
         qr->setObjectName(QStringLiteral("stock-edit-qr-section"));
         column->addWidget(qr);
@@ -542,7 +535,8 @@ QWidget *StockEditScreen::sideColumn()
             stockEditLabel(stockEditViewText(row, "notes"), 13, QFont::Normal, KTheme::kText));
         moves.append(entry);
     }
-    auto *history = new StockFormSection(t(QStringLiteral("history")), kEditGreen, moves);
+    auto *history =
+        new StockFormSection(t(QStringLiteral("history")), KStockLook::kLevelGood, moves);
     history->setObjectName(QStringLiteral("stock-edit-history"));
     column->addWidget(history);
 
@@ -564,7 +558,8 @@ QWidget *StockEditScreen::sideColumn()
                                         KTheme::kMuted));
         purchases.append(entry);
     }
-    auto *bought = new StockFormSection(t(QStringLiteral("purchases")), kEditPurple, purchases);
+    auto *bought =
+        new StockFormSection(t(QStringLiteral("purchases")), KStockLook::kPurchases, purchases);
     bought->setObjectName(QStringLiteral("stock-edit-purchases"));
     column->addWidget(bought);
     column->addStretch(1);

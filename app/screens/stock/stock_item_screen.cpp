@@ -1,4 +1,5 @@
 #include "screens/stock/stock_item_screen.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -36,10 +37,6 @@
 
 namespace {
 
-constexpr QColor kStockItemIn = KRole::kSuccess;
-constexpr QColor kStockItemOut = KRole::kAttention;
-constexpr QColor kStockItemSlate = KRole::kTextSecondary;
-constexpr QColor kStockItemPhotoGround = KRole::kBorder;
 constexpr int kStockItemReadingWidth = 960;
 // Beyond this width the photo would push everything else below the fold.
 constexpr int kStockItemPhotoMaxWidth = 480;
@@ -70,7 +67,7 @@ public:
         options.url = url;
         options.fit = KImage::Fit::Cover;
         options.radius = 12;
-        options.background = kStockItemPhotoGround;
+        options.background = KStockLook::kPhotoGround;
         m_image = new KImage(std::move(options), this);
         m_image->setObjectName(QStringLiteral("stock-item-photo-image"));
     }
@@ -112,7 +109,7 @@ StockItemScreen::~StockItemScreen() = default;
 
 QColor StockItemScreen::levelColor(const QString &css)
 {
-    return KTheme::fromCss(css, kStockItemSlate);
+    return KTheme::fromCss(css, KStockLook::kSlate);
 }
 
 QCoro::Task<void> StockItemScreen::load(KLoadTicket ticket)
@@ -178,7 +175,7 @@ QWidget *StockItemScreen::hero(const kjson::Object &item, const kjson::Object &l
         {{stockItemText(labels, "qty"), stockItemText(item, "qty"), level, {}, {}, false},
          {stockItemText(labels, "min"),
           stockItemText(item, "min"),
-          kStockItemSlate,
+          KStockLook::kSlate,
           {},
           {},
           false}});
@@ -287,7 +284,7 @@ QWidget *StockItemScreen::movements(const kjson::Object &labels) const
     int index = 0;
     for (const kjson::Object &move : kjson::objects(kjson::at(*m_page, "movements"))) {
         const bool in = stockItemText(move, "type") == u"in";
-        const QColor tone = in ? kStockItemIn : kStockItemOut;
+        const QColor tone = in ? KStockLook::kIn : KStockLook::kOut;
         KRecordRowData row;
         row.key = QString::number(index++);
         row.leadingIcon =
@@ -332,7 +329,7 @@ QCoro::Task<void> StockItemScreen::move()
     const std::optional<QVariant> result = co_await std::move(shown);
     if (!guard || !result || !result->toBool())
         co_return;
-    KSnackBar::show(this, done, kStockItemIn);
+    KSnackBar::show(this, done, KStockLook::kIn);
     reload();
 }
 

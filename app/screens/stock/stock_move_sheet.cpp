@@ -1,4 +1,5 @@
 #include "screens/stock/stock_move_sheet.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr QColor kStockMoveInk = KRole::kText;
-
 QString stockMoveLabel(const kjson::Object &labels, std::string_view key)
 {
     return kjson::str(kjson::at(labels, key));
@@ -48,14 +47,14 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 0, 16, 16);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
 
     auto *title =
-        new KKitLabel(stockMoveLabel(labels, "move_title"), 17, QFont::ExtraBold, kStockMoveInk);
+        new KKitLabel(stockMoveLabel(labels, "move_title"), 17, QFont::ExtraBold, KStockLook::kInk);
     title->setObjectName(QStringLiteral("stock-move-title"));
     title->setTextFormat(Qt::PlainText);
     column->addWidget(title);
-    column->addSpacing(4);
+    column->addSpacing(KTheme::kSpaceXs);
 
     m_segments = new KSegmented({{QStringLiteral("out"), stockMoveLabel(labels, "move_out")},
                                  {QStringLiteral("in"), stockMoveLabel(labels, "move_in")}},
@@ -78,7 +77,7 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     m_reasonBox = new QWidget;
     auto *reasonColumn = new QVBoxLayout(m_reasonBox);
     reasonColumn->setContentsMargins(0, 0, 0, 0);
-    reasonColumn->setSpacing(8);
+    reasonColumn->setSpacing(KTheme::kSpaceS);
     reasonColumn->addWidget(new KFieldLabel(stockMoveLabel(labels, "reason")));
     m_reasons = new QComboBox;
     m_reasons->setObjectName(QStringLiteral("stock-move-reason"));
@@ -98,7 +97,7 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const kjson::Object &page, QWidget
     m_notes->setMaxLength(255);
     column->addWidget(m_notes);
 
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
     m_confirm = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
                                 stockMoveLabel(labels, "move_title"));
     m_confirm->setObjectName(QStringLiteral("stock-move-confirm"));

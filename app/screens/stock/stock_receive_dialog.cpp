@@ -1,4 +1,5 @@
 #include "screens/stock/stock_receive_dialog.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr QColor kReceiveCyan = KTone::kCyan600;
 constexpr int kReceiptSpacing = 20;
 constexpr int kReceiptRing = 16;
 
@@ -110,10 +110,10 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(kReceiptSpacing, kReceiptSpacing, kReceiptSpacing, kReceiptSpacing);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
 
     // Head: the title, the line's name and its order, work order and supplier.
-    QLabel *title = receiptPlainLabel(t("confirm_title"), 17, QFont::Bold, kReceiveCyan);
+    QLabel *title = receiptPlainLabel(t("confirm_title"), 17, QFont::Bold, KStockLook::kReceive);
     title->setObjectName(QStringLiteral("stock-receive-title"));
     column->addWidget(title);
     QLabel *name = receiptPlainLabel(kjson::str(m_line, "name"), 15, QFont::DemiBold, KTheme::kInk);
@@ -129,7 +129,7 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
         receiptPlainLabel(meta.join(QStringLiteral(" · ")), 13, QFont::Normal, KTheme::kMuted);
     metaLine->setObjectName(QStringLiteral("stock-receive-meta"));
     column->addWidget(metaLine);
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
 
     // Quantity: fixed at the pending one unless a partial receipt is allowed.
     column->addWidget(new KFieldLabel(t("qty_label")));
@@ -150,14 +150,14 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
         reason->setObjectName(QStringLiteral("stock-receive-reason"));
         column->addWidget(reason);
     }
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
 
     // Destination chips.
     column->addWidget(new KFieldLabel(t("col_dest")));
     auto *chips = new QWidget;
     m_kindRow = new QHBoxLayout(chips);
     m_kindRow->setContentsMargins(0, 0, 0, 0);
-    m_kindRow->setSpacing(8);
+    m_kindRow->setSpacing(KTheme::kSpaceS);
     m_kindRow->addStretch(1);
     column->addWidget(chips);
 
@@ -172,7 +172,7 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
     m_zoneBox = new QWidget;
     auto *zoneColumn = new QVBoxLayout(m_zoneBox);
     zoneColumn->setContentsMargins(0, 0, 0, 0);
-    zoneColumn->setSpacing(8);
+    zoneColumn->setSpacing(KTheme::kSpaceS);
     zoneColumn->addWidget(new KFieldLabel(t("location")));
     m_zoneSelect = new QComboBox;
     m_zoneSelect->setObjectName(QStringLiteral("stock-receive-zone"));
@@ -183,7 +183,7 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
     });
     zoneColumn->addWidget(m_zoneSelect);
     column->addWidget(m_zoneBox);
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
 
     // The delivery document.
     column->addWidget(new KFieldLabel(t("doc"), false, t("doc_hint")));
@@ -207,7 +207,7 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
     m_errorText->setTextFormat(Qt::PlainText);
     m_errorAlert->hide();
     column->addWidget(m_errorAlert);
-    column->addSpacing(8);
+    column->addSpacing(KTheme::kSpaceS);
 
     // Cancel and confirm, at the right.
     auto *buttons = new QHBoxLayout;

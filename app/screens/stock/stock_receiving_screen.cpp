@@ -48,7 +48,6 @@ constexpr int kReceivingDestWide = 230;
 /// Narrow, the search and destination take the body's width less this.
 constexpr int kReceivingNarrowLess = 60;
 constexpr int kReceivingEnd = 30;
-constexpr QColor kReceivingLate = KRole::kDanger;
 
 const kjson::Object &receivingObjectAt(const kjson::Object &object, std::string_view key)
 {
@@ -63,7 +62,7 @@ QWidget *receivingFilterCell(KKitLabel *label, QWidget *control)
     auto *cell = new QWidget;
     auto *column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(KTheme::kSpaceXs);
     label->setTextFormat(Qt::PlainText);
     column->addWidget(label);
     column->addWidget(control);
@@ -102,7 +101,7 @@ KRecordRowData receivingRecordRow(const kjson::Object &line, const kjson::Object
         KMetaChipData chip;
         chip.label = text;
         if (key == "eta_label" && late)
-            chip.color = kReceivingLate;
+            chip.color = KStockLook::kLate;
         row.chips.append(std::move(chip));
     }
     row.tappable = can;
@@ -407,7 +406,7 @@ void StockReceivingScreen::renderHero()
         KStat lateStat;
         lateStat.label = label("late");
         lateStat.value = kjson::str(page, "late_count");
-        lateStat.color = kReceivingLate;
+        lateStat.color = KStockLook::kLate;
         stats.append(std::move(lateStat));
     }
     auto *counters = new KStatChips(std::move(stats));
@@ -450,7 +449,7 @@ void StockReceivingScreen::renderChips()
     KStat late;
     late.label = label("only_late");
     if (!m_filter.onlyLate)
-        late.color = kReceivingLate;
+        late.color = KStockLook::kLate;
     late.selected = m_filter.onlyLate;
     late.onTap = [this] { setOnlyLate(!m_filter.onlyLate); };
     m_lateChip = new KStatChip(std::move(late));

@@ -165,8 +165,17 @@ QVariant KStockTableModel::data(const QModelIndex &index, int role) const
     const Row &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return index.column() == Actions ? heading(Actions) : row.cells[index.column()];
+    case Qt::AccessibleTextRole: {
+        // Every cell opens its item: a blank one, and the actions cell, read as the item.
+        const QString shown =
+            index.column() == Actions ? QString() : row.cells[index.column()].trimmed();
+        if (!shown.isEmpty())
+            return shown;
+        const QString action = index.column() == Actions ? heading(Actions) : QString();
+        return action.isEmpty() ? row.cells[Material]
+                                : action + QStringLiteral(": ") + row.cells[Material];
+    }
     case Qt::ToolTipRole:
         // Tool tips are read as rich text when they look like it.
         return index.column() == Actions && !heading(Actions).isEmpty()

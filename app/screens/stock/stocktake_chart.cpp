@@ -1,4 +1,5 @@
 #include "screens/stock/stocktake_chart.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr QColor kStocktakeTrack = KRole::kSurfaceMuted;
 constexpr int kStocktakeDonutSide = 200;
 constexpr int kStocktakeDonutArea = 220;
 constexpr int kStocktakeEmptyHeight = 180;
@@ -38,7 +38,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         const qreal radius = height() / 2.0;
-        p.setBrush(kStocktakeTrack);
+        p.setBrush(KStockLook::kQuietGround);
         p.drawRoundedRect(QRectF(rect()), radius, radius);
         if (m_fill > 0) {
             p.setBrush(m_colour);
@@ -202,7 +202,7 @@ KStocktakeChart::KStocktakeChart(const kjson::Object &chart, bool donut, const Q
         entry->setAccessibleName(tip);
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(4);
+        lines->setSpacing(KTheme::kSpaceXs);
         auto *head = new QHBoxLayout;
         auto *name = new KKitLabel(labels.at(i), 12, QFont::Normal, KTheme::kText);
         name->setTextFormat(Qt::PlainText);

@@ -1,4 +1,5 @@
 #include "screens/stock/stocktake_screen.h"
+#include "screens/stock/stock_thumb.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -9,7 +10,7 @@
 #include "core/session.h"
 #include "desktop/save_bytes.h"
 #include "l10n/s.h"
-#include "screens/stock/record_assistant_panel.h"
+#include "screens/common/common.h"
 #include "screens/stock/stock_list.h"
 #include "screens/stock/stocktake_chart.h"
 #include "ui/kit/cards.h"
@@ -51,10 +52,6 @@ constexpr int kStocktakeMargin = 14;
 constexpr int kStocktakeGap = 12;
 constexpr int kStocktakeTileGap = 8;
 constexpr std::chrono::milliseconds kStocktakePdfTimeout{120'000};
-constexpr QColor kStocktakeRed = KTone::kBrick;
-constexpr QColor kStocktakeGreen = KTone::kForest;
-constexpr QColor kStocktakeSlate = KRole::kTextBody;
-constexpr QColor kStocktakeBlue = KTone::kChosen;
 
 const char *const kStocktakeFilterKeys[] = {"q", "stock_type", "period", "start_date", "end_date"};
 
@@ -508,11 +505,11 @@ QWidget *StocktakeScreen::makeHero()
     const QList<kjson::Object> kpis = kjson::objects(kjson::at(page, "kpis"));
     const QString total = kpis.isEmpty() ? QString() : kjson::str(kpis.first(), "value");
     const std::tuple<const char *, QString, QColor, const char *> entries[] = {
-        {"tanaoroshi_period_label", kjson::str(page, "period_label"), kStocktakeRed,
+        {"tanaoroshi_period_label", kjson::str(page, "period_label"), KStockLook::kShortfall,
          "stocktake-hero-period"},
-        {"tanaoroshi_total_items", kjson::str(page, "total_items_label"), kStocktakeSlate,
+        {"tanaoroshi_total_items", kjson::str(page, "total_items_label"), KStockLook::kBody,
          "stocktake-hero-items"},
-        {"tanaoroshi_total_value", total, kStocktakeGreen, "stocktake-hero-value"},
+        {"tanaoroshi_total_value", total, KStockLook::kCountedValue, "stocktake-hero-value"},
     };
     for (const auto &[key, value, colour, name] : entries) {
         KMetaChipData data;
@@ -525,10 +522,10 @@ QWidget *StocktakeScreen::makeHero()
     column->addWidget(chips);
 
     KPageHeroParams params;
-    params.icon = KIcons::named(QStringLiteral("warehouse"), kStocktakeBlue);
+    params.icon = KIcons::named(QStringLiteral("warehouse"), KStockLook::kStocktake);
     params.title = title();
     params.subtitle = label("tanaoroshi_subtitle");
-    params.accent = kStocktakeBlue;
+    params.accent = KStockLook::kStocktake;
     params.stripe = true;
     params.bottom = bottom;
     params.actions.append({label("print"), KIcons::named(QStringLiteral("print")),
@@ -622,8 +619,8 @@ QWidget *StocktakeScreen::makeFilterPanel()
     };
     QPushButton *applyButton = button("tanaoroshi_filter_apply", "filter_alt", "stocktake-apply",
                                       "filled", m_loadLocked, [this] { apply(); });
-    applyButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; }").arg(kStocktakeRed.name()));
+    applyButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }")
+                                   .arg(KStockLook::kShortfall.name()));
     actions->addWidget(applyButton);
     actions->addWidget(button("tanaoroshi_filter_reset", "clear", "stocktake-reset", "outlined",
                               m_loadLocked, [this] { reset(); }));
@@ -668,7 +665,7 @@ QWidget *StocktakeScreen::makeTiles()
         const QColor stripe = tone == u"teal"    ? KTone::kTeal700
                               : tone == u"green" ? KRole::kSuccess
                               : tone == u"red"   ? KRole::kDanger
-                                                 : kStocktakeBlue;
+                                                 : KStockLook::kStocktake;
         auto *inner = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(inner, 4);
         lines->addWidget(
@@ -767,10 +764,10 @@ QWidget *StocktakeScreen::makeMaterials()
         auto *block = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(block, 2);
         QLabel *in = stocktakeText(QStringLiteral("+ ") + kjson::str(row, "inbound_label"), 13,
-                                   QFont::DemiBold, kStocktakeGreen);
+                                   QFont::DemiBold, KStockLook::kCountedValue);
         in->setObjectName(QStringLiteral("stocktake-in"));
         QLabel *out = stocktakeText(QStringLiteral("− ") + kjson::str(row, "outbound_label"), 13,
-                                    QFont::DemiBold, kStocktakeRed);
+                                    QFont::DemiBold, KStockLook::kShortfall);
         out->setObjectName(QStringLiteral("stocktake-out"));
         in->setAlignment(Qt::AlignRight);
         out->setAlignment(Qt::AlignRight);
@@ -786,7 +783,7 @@ QWidget *StocktakeScreen::makeMaterials()
         const QString name = kjson::str(row, "item_name");
         auto *button = new QToolButton;
         button->setObjectName(QStringLiteral("stocktake-ai-%1").arg(recordId));
-        button->setIcon(KIcons::named(QStringLiteral("smart_toy"), kStocktakeBlue));
+        button->setIcon(KIcons::named(QStringLiteral("smart_toy"), KStockLook::kStocktake));
         button->setToolTip(label("ai_record_button_title").toHtmlEscaped());
         button->setAutoRaise(true);
         connect(button, &QToolButton::clicked, this, [this, recordId, name] {

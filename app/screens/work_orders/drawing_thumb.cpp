@@ -11,6 +11,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
 
 #include <QHBoxLayout>
@@ -112,7 +113,7 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 12, 12, 16);
-    column->setSpacing(12);
+    column->setSpacing(KTheme::kSpaceM);
 
     auto *head = new QHBoxLayout;
     head->setSpacing(10);

@@ -15,6 +15,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
 
 #include <QCheckBox>
@@ -63,7 +64,7 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
     content->setObjectName(QStringLiteral("gcf-picker"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 4, 16, 16);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     column->addWidget(label(strings.t(QStringLiteral("pick_title")), 17, QFont::Bold, kCaseInk));
     column->addWidget(label(title, 13, QFont::Normal, kCaseMuted));
 
@@ -382,7 +383,7 @@ GyoumuProductBox::GyoumuProductBox(const QString &line, QWidget *materials, QWid
     title->setObjectName(QStringLiteral("gcf-product-line"));
     column->addWidget(title);
     m_columns = new QBoxLayout(QBoxLayout::TopToBottom);
-    m_columns->setSpacing(12);
+    m_columns->setSpacing(KTheme::kSpaceM);
     if (m_materials)
         m_columns->addWidget(m_materials, 1, Qt::AlignTop);
     if (m_processes)
@@ -609,7 +610,7 @@ void GyoumuCaseFilesSection::rebuild()
                                           "solid " KCSS_BORDER ";border-radius:10px;}"));
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(14, 12, 14, 12);
-        column->setSpacing(8);
+        column->setSpacing(KTheme::kSpaceS);
         column->addWidget(
             label(m_strings.t(QStringLiteral("no_files")), 13.5, QFont::Normal, kCaseMuted));
         const QString web = kjson::trimmed(*m_model, "web_url");
@@ -754,7 +755,7 @@ QWidget *GyoumuCaseFilesSection::row(const QString &title, const QString &subtit
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
-    head->setSpacing(8);
+    head->setSpacing(KTheme::kSpaceS);
     auto *titleLabel = label(title, 14, QFont::DemiBold, greyed ? kGrey : kCaseInk);
     head->addWidget(titleLabel, 1);
     if (!subtitle.isEmpty()) {

@@ -284,7 +284,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
 
     // Head row: the number block and the names.
     auto *head = new QHBoxLayout;
-    head->setSpacing(12);
+    head->setSpacing(KTheme::kSpaceM);
     auto *number = new QWidget;
     number->setObjectName(QStringLiteral("piece-number"));
     number->setAttribute(Qt::WA_StyledBackground);
@@ -334,7 +334,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     auto *details = new QWidget;
     auto *detailColumn = new QVBoxLayout(details);
     detailColumn->setContentsMargins(0, 0, 0, 0);
-    detailColumn->setSpacing(12);
+    detailColumn->setSpacing(KTheme::kSpaceM);
     const QList<pieces::Fact> facts = pieces::facts(m_piece, strings);
     if (!facts.isEmpty()) {
         KFlowLayout *flow = nullptr;
@@ -375,7 +375,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
         rest = new QWidget;
         auto *restColumn = new QVBoxLayout(rest);
         restColumn->setContentsMargins(0, 0, 0, 0);
-        restColumn->setSpacing(4);
+        restColumn->setSpacing(KTheme::kSpaceXs);
         restColumn->addWidget(chipsOr(texts, kRestTone, QString(), tones));
         restColumn->addWidget(text(strings.t("shared_bar"), 12, QFont::Normal, kSlate500));
     }
@@ -673,7 +673,7 @@ QCoro::Task<void> showPieceSheet(QWidget *context, QString lang, PieceLoader loa
     column->setSpacing(0);
     auto *head = new QHBoxLayout;
     head->setContentsMargins(16, 0, 8, 4);
-    head->setSpacing(8);
+    head->setSpacing(KTheme::kSpaceS);
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("view_in_ar")), 22, kSlate800));
     head->addWidget(text(strings.t("title"), 18, QFont::Black, kSlate900, false), 1);
     QToolButton *close =

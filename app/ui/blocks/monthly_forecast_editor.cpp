@@ -1,12 +1,12 @@
 #include "ui/blocks/monthly_forecast_editor.h"
 
 #include "core/detach.h"
-#include "core/timers.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/sleep_for.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -219,7 +219,7 @@ QWidget *MonthlyForecastEditor::entry(const kjson::Object &item, bool brand)
     if (canEdit && !locked) {
         auto *buttons = new QHBoxLayout;
         buttons->setContentsMargins(0, 8, 0, 0);
-        buttons->setSpacing(8);
+        buttons->setSpacing(KTheme::kSpaceS);
         const QString editText = t("edit").isEmpty() ? t("save") : t("edit");
         auto *edit =
             new QPushButton(KIcons::named(QStringLiteral("edit"), KTheme::kPrimary), editText, box);
@@ -260,7 +260,7 @@ QWidget *MonthlyForecastEditor::entry(const kjson::Object &item, bool brand)
         lines->setObjectName(QStringLiteral("monthly-forecast-history-lines"));
         auto *list = new QVBoxLayout(lines);
         list->setContentsMargins(0, 4, 0, 0);
-        list->setSpacing(8);
+        list->setSpacing(KTheme::kSpaceS);
         for (const kjson::Object &change : history) {
             QStringList parts{kjson::str(change, "created_at"), kjson::str(change, "actor_name"),
                               monthly_forecast::isSet(kjson::at(change, "amount"))
@@ -301,7 +301,7 @@ QCoro::Task<void> MonthlyForecastEditor::edit(kjson::Object item, bool brand, bo
         monthly_forecast::text(title, KTheme::Type::TitleSmall, KRole::kText, content);
     heading->setObjectName(QStringLiteral("monthly-forecast-dialog-title"));
     column->addWidget(heading);
-    column->addSpacing(12);
+    column->addSpacing(KTheme::kSpaceM);
     QString confirm = brand ? t("card_confirm") : t("confirm_save");
     if (brand)
         confirm.replace(QStringLiteral("%s"), word);
@@ -309,7 +309,7 @@ QCoro::Task<void> MonthlyForecastEditor::edit(kjson::Object item, bool brand, bo
         monthly_forecast::text(confirm, KTheme::Type::Body, KRole::kText, content);
     confirmText->setObjectName(QStringLiteral("monthly-forecast-confirm-text"));
     column->addWidget(confirmText);
-    column->addSpacing(12);
+    column->addSpacing(KTheme::kSpaceM);
 
     QLineEdit *amount = nullptr;
     QLabel *error = nullptr;
@@ -337,7 +337,7 @@ QCoro::Task<void> MonthlyForecastEditor::edit(kjson::Object item, bool brand, bo
         error->setVisible(false);
         column->addWidget(error);
     }
-    column->addSpacing(12);
+    column->addSpacing(KTheme::kSpaceM);
     column->addWidget(
         monthly_forecast::text(t("note"), KTheme::Type::Caption, KRole::kTextMuted, content));
     auto *note = new QPlainTextEdit(content);
@@ -427,8 +427,12 @@ QCoro::Task<void> MonthlyForecastEditor::edit(kjson::Object item, bool brand, bo
         });
     }
     const std::optional<QVariant> closed = co_await std::move(shown);
+    // Dismissed, or gone with its window (the editor too, then): nothing to release or save, and
+    // nothing left to wait for.
+    if (!guard || !closed || !*result)
+        co_return;
     // The dialog's fields are released a moment after it closed, before anything is saved.
-    QCoro::Task<void> waiting = KTimers::sleep(monthly_forecast::kReleaseDelay);
+    QCoro::Task<void> waiting = kSleepFor(this, monthly_forecast::kReleaseDelay);
     co_await std::move(waiting);
     if (!guard || !closed || !*result || !m_onSave)
         co_return;

@@ -4,6 +4,7 @@
 #include "l10n/s.h"
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/theme.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -68,7 +69,7 @@ KDatePicker::KDatePicker(KDatePickerOptions options, QWidget *parent)
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 12);
-    column->setSpacing(8);
+    column->setSpacing(KTheme::kSpaceS);
     if (!m_options.title.isEmpty()) {
         auto *title = new QLabel(m_options.title, this);
         title->setTextFormat(Qt::PlainText);

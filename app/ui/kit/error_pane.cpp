@@ -90,7 +90,7 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
     auto *icon = new KIconView(KKitStyle::icon(iconName), 44, iconColor, this);
     icon->setObjectName(QStringLiteral("error_icon"));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(12);
+    column->addSpacing(KTheme::kSpaceM);
     QString messageText = KKitStyle::tr(messageKey);
     if (m_kind != Kind::Forbidden && !options.message.trimmed().isEmpty())
         messageText = options.message;

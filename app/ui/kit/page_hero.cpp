@@ -79,7 +79,7 @@ KPageHero::KPageHero(KPageHeroParams params, QWidget *parent)
     outer->setSpacing(10);
 
     m_head = new QHBoxLayout;
-    m_head->setSpacing(12);
+    m_head->setSpacing(KTheme::kSpaceM);
     if (m_params.leading) {
         m_head->addWidget(m_params.leading, 0, Qt::AlignTop);
     } else {

@@ -10,6 +10,8 @@ class KPaintedBox final : public QFrame {
     Q_OBJECT
 public:
     KPaintedBox(QColor fill, QColor line, qreal lineWidth, qreal radius, QWidget *parent = nullptr);
+    [[nodiscard]] QColor fill() const { return m_fill; }
+    [[nodiscard]] QColor line() const { return m_line; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

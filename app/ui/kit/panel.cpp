@@ -77,7 +77,7 @@ KPanel::KPanel(KPanelParams params, QWidget *parent) : QWidget(parent), m_params
     if (!m_params.icon.isNull()) {
         row->addWidget(
             new KIconView(m_params.icon, 18, m_params.accent.value_or(KTheme::kNavy), m_header));
-        row->addSpacing(8);
+        row->addSpacing(KTheme::kSpaceS);
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);

@@ -149,7 +149,7 @@ KAlert::KAlert(const QString &message, const QColor &color, QIcon icon, QWidget 
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(8);
+    layout->setSpacing(KTheme::kSpaceS);
     layout->addWidget(new KIconView(std::move(icon), 18, color, this), 0, Qt::AlignTop);
     auto *label = new KKitLabel(message, 13, QFont::DemiBold, color, this);
     label->setWordWrap(true);

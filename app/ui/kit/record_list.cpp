@@ -420,6 +420,32 @@ QRect KRecordListView::trailingButtonRect(const QModelIndex &index) const
     return KRecordRowPaint::trailingButtonRect(r, m_model->row(index.row()));
 }
 
+QList<KPaintedRowsAccess::Part> KRecordListView::accessibleParts(int row) const
+{
+    const QRect button = trailingButtonRect(m_model->index(row));
+    if (button.isEmpty())
+        return {};
+    Part part;
+    part.name = m_model->row(row).trailingButtonLabel;
+    part.rect = button;
+    return {part};
+}
+
+bool KRecordListView::accessibleRowPressable(int row) const
+{
+    return row >= 0 && row < m_model->rowCount() && m_model->row(row).tappable;
+}
+
+void KRecordListView::accessiblePress(int row, int part)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    if (part < 0)
+        activate(m_model->index(row));
+    else if (!trailingButtonRect(m_model->index(row)).isEmpty())
+        emit trailingPressed(m_model->row(row).key);
+}
+
 int KRecordListView::trailingRowAt(const QPoint &pos) const
 {
     const QModelIndex index = indexAt(pos);

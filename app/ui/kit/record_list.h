@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/painted_rows_accessible.h"
 #include "ui/kit/record_row.h"
 
 #include <QAbstractListModel>
@@ -95,7 +96,7 @@ private:
 /// pictures load through the view's KRecordPictures and are painted from its tiles; an arriving
 /// picture repaints only the rows on screen that show it. Owned by
 /// its screen; UI thread.
-class KRecordListView final : public QListView {
+class KRecordListView final : public QListView, public KPaintedRowsAccess {
     Q_OBJECT
 public:
     explicit KRecordListView(QWidget *parent = nullptr);
@@ -113,6 +114,15 @@ public:
     [[nodiscard]] int trailingHoverRow() const { return m_trailingHover; }
     /// The trailing button of the row at `index` in viewport coordinates (empty: none).
     [[nodiscard]] QRect trailingButtonRect(const QModelIndex &index) const;
+
+    // A screen reader finds a row's trailing button inside the row.
+    [[nodiscard]] QAbstractItemView *accessibleView() const override
+    {
+        return const_cast<KRecordListView *>(this);
+    }
+    [[nodiscard]] QList<Part> accessibleParts(int row) const override;
+    [[nodiscard]] bool accessibleRowPressable(int row) const override;
+    void accessiblePress(int row, int part) override;
 
 signals:
     void activated(const QString &key);

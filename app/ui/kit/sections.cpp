@@ -9,20 +9,11 @@
 
 namespace {
 
-QString frameSheet(const QString &objectName, const QColor &fill, const QColor &line, int radius)
-{
-    return QStringLiteral("QFrame#%1{background:%2;border:1px solid %3;border-radius:%4px;}")
-        .arg(objectName, fill.name(QColor::HexRgb).toUpper(), line.name(QColor::HexRgb).toUpper())
-        .arg(radius);
-}
-
 KSection section(const QString &objectName, const KBoxColors &colors, QWidget *parent,
                  QMargins padding, int radius, int spacing)
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(objectName);
+    QFrame *frame = kFramedBox(objectName, colors.fill, colors.line, radius, parent);
     frame->setAttribute(Qt::WA_StyledBackground, true);
-    frame->setStyleSheet(frameSheet(objectName, colors.fill, colors.line, radius));
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(padding);
     column->setSpacing(spacing);
@@ -30,6 +21,20 @@ KSection section(const QString &objectName, const KBoxColors &colors, QWidget *p
 }
 
 } // namespace
+
+QFrame *kFramedBox(const QString &objectName, const QColor &fill, const QColor &line, int radius,
+                   QWidget *parent, int lineWidth)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1{background:%2;border:%3px solid %4;border-radius:%5px;}")
+            .arg(objectName, fill.name(QColor::HexRgb).toUpper())
+            .arg(lineWidth)
+            .arg(line.name(QColor::HexRgb).toUpper())
+            .arg(radius));
+    return frame;
+}
 
 KBoxColors kBoxColors(KBoxTone tone)
 {

@@ -38,6 +38,13 @@ struct KSection {
     QVBoxLayout *column = nullptr;
 };
 
+/// A framed box: `fill` inside a `lineWidth`-pixel border of `line`, corners of radius
+/// `radius`. Its style sheet is keyed to `objectName`, so children keep their own look; the
+/// caller gives it its layout. UI thread.
+[[nodiscard]] QFrame *kFramedBox(const QString &objectName, const QColor &fill, const QColor &line,
+                                 int radius = KTheme::kRadiusSmall, QWidget *parent = nullptr,
+                                 int lineWidth = KTheme::kLineWidth);
+
 /// A card: the surface role, a one-pixel border role, radius `radius`, `padding` inside and
 /// `spacing` between the column's children. Its style sheet is keyed to `objectName`, so
 /// children keep their own look. UI thread.

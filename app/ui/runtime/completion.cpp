@@ -1,9 +1,14 @@
 #include "ui/runtime/completion.h"
 
+#include "core/timers.h"
+#include "ui/runtime/sleep_for.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
+
+#include <memory>
 
 namespace {
 
@@ -39,4 +44,17 @@ void kResumeLater(std::coroutine_handle<> waiter)
             waiter.resume();
         },
         Qt::QueuedConnection);
+}
+
+QCoro::Task<void> kSleepFor(const QObject *owner, std::chrono::milliseconds delay)
+{
+    KCompletion<bool> done;
+    std::unique_ptr<KTimer> timer(KTimers::make(nullptr));
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &KTimer::timeout, timer.get(), [done] { done.complete(true); });
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, timer.get(), [done] { done.complete(false); });
+    timer->start(delay);
+    const bool elapsed = co_await done;
+    Q_UNUSED(elapsed);
 }

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QImageCapture>
 #include <QImageReader>
@@ -24,6 +25,9 @@
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QVideoWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 #include <algorithm>
 
@@ -191,6 +195,38 @@ QCoro::Task<std::optional<QString>> KImagePicker::pick(QWidget *host, KImageSour
         co_return std::nullopt;
     const QString folder = ensureFolder();
     co_return std::optional<QString>(storeFile(*chosen, folder, options));
+}
+
+QCoro::Task<QStringList> KImagePicker::pickSeveral(int limit, KImagePickOptions options)
+{
+    QPointer<KImagePicker> guard(this);
+    if (limit <= 0)
+        co_return QStringList();
+    KPickOptions asked;
+    asked.kind = KPickOptions::Kind::Images;
+    asked.multiple = true;
+    asked.title = S::t(QStringLiteral("image_pick_title"));
+    QCoro::Task<KPickResult> asking = KFilePicker::pick(std::move(asked));
+    const KPickResult result = co_await std::move(asking);
+    if (!guard || result.files.isEmpty())
+        co_return QStringList();
+    const QStringList chosen = result.files.mid(0, limit);
+    const QString folder = ensureFolder();
+    QFuture<QStringList> storing = QtConcurrent::run([chosen, folder, options] {
+        QStringList stored;
+        for (const QString &source : chosen) {
+            try {
+                stored.append(storeFile(source, folder, options));
+            } catch (const KImagePickError &) {
+                // Not a picture this build reads: left out, as a cancelled choice would be.
+            }
+        }
+        return stored;
+    });
+    QStringList stored = co_await storing;
+    if (!guard)
+        co_return QStringList();
+    co_return stored;
 }
 
 QCoro::Task<std::optional<QString>> KImagePicker::chooseFile()

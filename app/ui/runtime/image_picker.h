@@ -62,6 +62,12 @@ public:
     QCoro::Task<std::optional<QString>> pick(QWidget *host, KImageSource source,
                                              KImagePickOptions options = {});
 
+    /// Asks the photo library for several images and keeps the first `limit` of them, each
+    /// stored as by `pick` off the UI thread; completes with the stored JPEGs in the order
+    /// chosen (none when cancelled). A file that is no readable picture is left out. Throws
+    /// `KImagePickError` when the folder cannot be made.
+    QCoro::Task<QStringList> pickSeveral(int limit, KImagePickOptions options = {});
+
     /// The private folder the images are stored in (created on the first pick; empty before).
     [[nodiscard]] QString folder() const;
 

@@ -54,13 +54,11 @@ public:
     /// it (a titled page's content), or null.
     [[nodiscard]] static KScreen *within(QWidget *page);
 
-    [[nodiscard]] int loadSeq() const { return m_cycle->seq(); }
     [[nodiscard]] bool isLoading() const { return m_cycle->isLoading(); }
     /// True while the failed-load pane is shown.
     [[nodiscard]] bool showsFailure() const;
     /// True while the error banner of a failed reload is shown.
     [[nodiscard]] bool showsReloadBanner() const;
-    [[nodiscard]] KReloadFailure reloadFailure() const { return m_cycle->reloadFailure(); }
     /// The screen's load cycle.
     [[nodiscard]] KLoadCycle &loadCycle() const { return *m_cycle; }
     /// Visible and not covered by a page, sheet, side panel or dialog.
@@ -122,7 +120,6 @@ protected:
     /// Whether the screen shows a page (set after every successful load and by a restored
     /// snapshot). Clear it when the shown page no longer applies (its parameter changed).
     void setHasContent(bool hasContent) { m_cycle->setHasContent(hasContent); }
-    [[nodiscard]] bool hasContent() const { return m_cycle->hasContent(); }
 
     /// A red snack bar with the failure's text.
     void showActionFailure(std::exception_ptr error);

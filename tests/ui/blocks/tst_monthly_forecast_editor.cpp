@@ -1,6 +1,5 @@
 #include "manual_clock.h"
 #include "screen_test_env.h"
-#include "settle.h"
 #include "test_support.h"
 
 #include "ui/blocks/monthly_forecast_editor.h"

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFrame>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -240,6 +242,20 @@ private slots:
         QVERIFY(box.frame->styleSheet().contains(QStringLiteral("background:" KCSS_DANGER_SOFT)));
         QCOMPARE(kBoxColors(KBoxTone::Danger).text, KRole::kDangerDeep);
         QCOMPARE(kBoxColors(KBoxTone::Accent).fill, KRole::kAccentSoft);
+
+        // A framed box of a screen's own colours: its sheet reaches no child, its border is
+        // as wide as asked and drawn in its line colour.
+        QFrame *framed = kFramedBox(QStringLiteral("demo-framed"), KRole::kWarningSoft,
+                                    KRole::kDanger, 0, &host, 3);
+        QCOMPARE(framed->objectName(), QStringLiteral("demo-framed"));
+        QVERIFY(framed->styleSheet().startsWith(QStringLiteral("QFrame#demo-framed{")));
+        auto *inner = new QFrame(framed);
+        inner->setGeometry(20, 20, 20, 20);
+        framed->resize(60, 60);
+        const QImage picture = framed->grab().toImage();
+        QCOMPARE(picture.pixelColor(1, 30), KRole::kDanger);
+        QCOMPARE(picture.pixelColor(3, 30), KRole::kWarningSoft);
+        QCOMPARE(picture.pixelColor(21, 30), KRole::kWarningSoft); // the child has no border
 
         QWidget *row = kFieldRow(QStringLiteral("<b>Code</b>"), QStringLiteral("  "), 0, &host);
         const auto *label = row->findChild<QLabel *>(QStringLiteral("field_label"));

@@ -4,6 +4,7 @@
 #include "test_support.h"
 #include "ui/kit/record_list.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -185,6 +186,64 @@ private slots:
         QCOMPARE(listActivated.size(), 0);
         QTest::mouseClick(rowWidget, Qt::LeftButton, {}, QPoint(100, 10));
         QCOMPARE(listActivated.size(), 1);
+    }
+
+    // A screen reader reads each painted row as one item, and its trailing button as an item
+    // of its own inside the row; both act as a click on them would.
+    void paintedRowsReadAsItemsWithTheirButtons()
+    {
+        KRecordRowData withButton = fullRow(QStringLiteral("p1"), true);
+        withButton.trailingButton = squareIcon();
+        withButton.trailingButtonLabel = QStringLiteral("More");
+        const KRecordRowData plain = fullRow(QStringLiteral("p2"), false);
+        KRecordListView view;
+        view.setRows({withButton, plain});
+        QVERIFY(kShowAt(&view, 420, view.contentHeight()));
+        QSignalSpy activated(&view, &KRecordListView::activated);
+        QSignalSpy trailing(&view, &KRecordListView::trailingPressed);
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&view);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 2);
+        QAccessibleInterface *first = list->child(0);
+        QCOMPARE(first->role(), QAccessible::ListItem);
+        QCOMPARE(first->text(QAccessible::Name),
+                 view.model()->index(0, 0).data(Qt::AccessibleTextRole).toString());
+        QVERIFY(!first->text(QAccessible::Name).isEmpty());
+        QCOMPARE(first->parent(), list);
+        QCOMPARE(list->indexOfChild(first), 0);
+        QCOMPARE(first->childCount(), 1);
+        QAccessibleInterface *more = first->child(0);
+        QCOMPARE(more->role(), QAccessible::Button);
+        QCOMPARE(more->text(QAccessible::Name), QStringLiteral("More"));
+        QCOMPARE(more->parent(), first);
+        const QRect button = view.trailingButtonRect(view.model()->index(0, 0));
+        QCOMPARE(more->rect().center(), view.viewport()->mapToGlobal(button.center()));
+        QCOMPARE(first->childAt(more->rect().center().x(), more->rect().center().y()), more);
+
+        more->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(trailing.size(), 1);
+        QCOMPARE(trailing.first().first().toString(), QStringLiteral("p1"));
+        QCOMPARE(activated.size(), 0);
+        first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(activated.first().first().toString(), QStringLiteral("p1"));
+
+        // A row that opens nothing offers no press and has no parts.
+        QAccessibleInterface *second = list->child(1);
+        QCOMPARE(second->childCount(), 0);
+        QVERIFY(second->actionInterface()->actionNames().isEmpty());
+        second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(activated.size(), 1);
+
+        QVERIFY2(kUnnamedControls(&view).isEmpty(), qPrintable(kUnnamedControls(&view).join(',')));
+        QVERIFY(kNamedControls(&view).contains(QStringLiteral("More")));
+        // Fewer rows: the gone row's interface is no longer valid.
+        view.setRows({plain});
+        QCOMPARE(list->childCount(), 1);
+        QVERIFY(!list->child(1));
+        QVERIFY(!more->isValid());
     }
 
     void picturesLoadSixAtATimeAndRepaintOnlyTheirRow()

@@ -264,7 +264,7 @@ private Q_SLOTS:
         auto *screen = open(false);
         if (choice != KReloadFailure::SnackBar)
             screen->setReloadFailure(choice);
-        QCOMPARE(screen->reloadFailure(), choice);
+        QCOMPARE(screen->loadCycle().reloadFailure(), choice);
         screen->setReloadBannerRetry(retry);
         if (placeBanner) // above the content, as a screen puts it under its title
             static_cast<QVBoxLayout *>(screen->layout())->insertWidget(0, screen->reloadBanner());

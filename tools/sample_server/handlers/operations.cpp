@@ -136,9 +136,20 @@ const Text kDemands[] = {
 };
 
 const Text kPriorities[] = {
-    {"#dc3545", "Alta", "高", "High"},
-    {"#d97706", "Média", "中", "Medium"},
-    {"#198754", "Baixa", "低", "Low"},
+    {"high", "Alta", "高", "High"},
+    {"medium", "Média", "中", "Medium"},
+    {"low", "Baixa", "低", "Low"},
+};
+
+/// The status colours of the flows, as the board's buckets and the calendar show them.
+const char *const kFlowColors[] = {"#2563eb", "#0891b2", "#d97706",
+                                   "#198754", "#dc3545", "#6c757d"};
+
+/// Short stage names, for the calendar and the schedule.
+const Text kShortStages[] = {
+    {"", "Receb.", "受付", "Recv."}, {"", "Proj.", "設計", "Design"},
+    {"", "Prod.", "製造", "Prod."},  {"", "Concl.", "完了", "Done"},
+    {"", "Bloq.", "保留", "Hold"},   {"", "Arq.", "保管", "Arch."},
 };
 
 struct Case {
@@ -214,10 +225,16 @@ QJsonObject row(const Case &c, int lang, const QString &base, const QDate &today
         {"due", c.due.toString(Qt::ISODate)},
         {"due_state", overdue ? "overdue" : "ok"},
         {"delivered", c.flow == 3 ? c.due.addDays(-1).toString(Qt::ISODate) : QString()},
+        {"number", c.id},
         {"customer", QString::fromUtf8(kClients[c.client].name)},
-        {"priority", QJsonObject{{"label", pick(lang, prio.pt, prio.ja, prio.en)},
-                                 {"color", QString::fromLatin1(prio.key)}}},
-        {"stage", QJsonObject{{"label", pick(lang, flow.pt, flow.ja, flow.en)}}},
+        {"client_no", QStringLiteral("CL-%1").arg(c.client + 1, 3, 10, QLatin1Char('0'))},
+        {"priority", QString::fromLatin1(prio.key)},
+        {"priority_label", pick(lang, prio.pt, prio.ja, prio.en)},
+        {"stage", QJsonObject{{"label", pick(lang, flow.pt, flow.ja, flow.en)},
+                              {"short", pick(lang, kShortStages[c.flow].pt, kShortStages[c.flow].ja,
+                                             kShortStages[c.flow].en)},
+                              {"accent", QString::fromLatin1(kFlowColors[c.flow])}}},
+        {"status_theme", QJsonObject{{"text", QString::fromLatin1(kFlowColors[c.flow])}}},
         {"progress", progress},
         {"steps", steps},
         {"detail",
@@ -291,7 +308,9 @@ const KSampleRoute operationsPage(
             if (sortBy == u"due")
                 return r["due"].toString();
             if (sortBy == u"priority")
-                return r["priority"].toObject()["label"].toString();
+                return QString::number(r["priority"].toString() == u"high"     ? 0
+                                       : r["priority"].toString() == u"medium" ? 1
+                                                                               : 2);
             if (sortBy == u"created")
                 return r["code"].toString();
             return r["created"].toString();
@@ -319,11 +338,10 @@ const KSampleRoute operationsPage(
                             QString::fromLatin1(kFlows[f].key) &&
                         bucketRows.size() < 8)
                         bucketRows.append(r);
-            const char *tones[] = {"#2563eb", "#0891b2", "#d97706", "#198754", "#dc3545"};
             buckets.append(
                 QJsonObject{{"label", pick(lang, kFlows[f].pt, kFlows[f].ja, kFlows[f].en)},
                             {"count", f < 4 ? bucketRows.size() : 0},
-                            {"color", QString::fromLatin1(tones[f])},
+                            {"color", QString::fromLatin1(kFlowColors[f])},
                             {"empty", pick(lang, "Nada aqui", "ありません", "Nothing here")},
                             {"rows", bucketRows}});
         }
@@ -335,16 +353,18 @@ const KSampleRoute operationsPage(
             QJsonArray dayRows;
             for (const QJsonObject &r : rows)
                 if (r["due"].toString() == day.toString(Qt::ISODate) && dayRows.size() < 3)
-                    dayRows.append(QJsonObject{{"code", r["code"]},
-                                               {"title", r["title"]},
-                                               {"flow", r["flow"]},
-                                               {"route", r["route"]},
-                                               {"id", r["id"]}});
+                    dayRows.append(QJsonObject{{"id", r["id"]},
+                                               {"code", r["code"]},
+                                               {"secondary", r["title"]},
+                                               {"type", r["type"]},
+                                               {"stage", r["stage"]},
+                                               {"status", r["status"]},
+                                               {"status_theme", r["status_theme"]},
+                                               {"route", r["route"]}});
             calendar.append(QJsonObject{{"date", day.toString(Qt::ISODate)},
                                         {"day", day.day()},
                                         {"outside", day.month() != month.month()},
                                         {"today", day == today},
-                                        {"count", dayRows.size()},
                                         {"rows", dayRows}});
         }
         QJsonArray timeline;
@@ -360,24 +380,37 @@ const KSampleRoute operationsPage(
             QJsonArray children;
             const QJsonArray steps = r["steps"].toArray();
             const int span = std::max(1, (end - start + 1) / 3);
-            for (int s = 0; s < steps.size(); ++s)
+            const char *people[] = {"Ana Lima", "Kenji Sato", "Rafael Nunes"};
+            const int done = r["progress"].toObject()["completed_count"].toInt();
+            for (int s = 0; s < steps.size(); ++s) {
+                const bool finished = s < done;
                 children.append(QJsonObject{
                     {"label", steps[s].toObject()["label"]},
-                    {"start", std::min(end, start + s * span)},
-                    {"end",
+                    {"responsible_label", QString::fromUtf8(people[(s + r["id"].toInt()) % 3])},
+                    {"start_column", std::min(end, start + s * span)},
+                    {"end_column",
                      s == steps.size() - 1 ? end : std::min(end, start + (s + 1) * span - 1)},
-                    {"color", s < r["progress"].toObject()["completed_count"].toInt()
-                                  ? "#198754"
-                                  : "#0f766e"}});
-            timeline.append(QJsonObject{{"id", r["id"]},
-                                        {"code", r["code"]},
-                                        {"title", r["title"]},
-                                        {"customer", r["customer"]},
-                                        {"start", start},
-                                        {"end", end},
-                                        {"color", r["type"].toObject()["accent"]},
-                                        {"route", r["route"]},
-                                        {"children", children}});
+                    {"accent", finished    ? "#198754"
+                               : s == done ? "#d97706"
+                                           : "#0f766e"},
+                    {"short", steps[s].toObject()["label"]},
+                    {"state_label", finished ? pick(lang, "Concluída", "完了", "Done")
+                                    : s == done
+                                        ? pick(lang, "Em andamento", "進行中", "In progress")
+                                        : pick(lang, "A fazer", "未着手", "To do")}});
+            }
+            QJsonObject ticket{{"id", r["id"]},
+                               {"code", r["code"]},
+                               {"secondary", r["title"]},
+                               {"owner", r["owner"]},
+                               {"stage", r["stage"]},
+                               {"due", r["due"]},
+                               {"status_theme", r["status_theme"]},
+                               {"detail", r["detail"]},
+                               {"progress", r["progress"]},
+                               {"route", r["route"]}};
+            timeline.append(QJsonObject{
+                {"ticket", ticket}, {"start", start}, {"end", end}, {"children", children}});
         }
         const QString weekdaysPt[] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb"};
         const QString weekdaysJa[] = {"日", "月", "火", "水", "木", "金", "土"};

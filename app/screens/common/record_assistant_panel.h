@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/common/common.h"
 
 #include <QList>
 #include <QString>
@@ -82,8 +83,3 @@ private:
     QPushButton *m_send = nullptr;
     QWidget *m_sendSpinner = nullptr;
 };
-
-/// Opens the assistant for a record: a 440-px side panel over a dimmed window from 900 px
-/// wide, else a bottom sheet 86 % of the window high. Completes when it is closed.
-QCoro::Task<void> showRecordAi(QWidget *context, qint64 id, QString entityType,
-                               QString entityLabel);

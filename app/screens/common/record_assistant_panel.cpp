@@ -1,4 +1,4 @@
-#include "screens/stock/record_assistant_panel.h"
+#include "screens/common/record_assistant_panel.h"
 
 #include "core/api.h"
 #include "core/config.h"

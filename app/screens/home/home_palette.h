@@ -1,0 +1,54 @@
+#pragma once
+
+// The home screens' meanings on the theme's roles and tones: the phone home, the desktop home
+// and the notifications list take their colours from here.
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+namespace homepal {
+
+inline constexpr QColor kInk = KRole::kText;
+inline constexpr QColor kMuted = KRole::kTextMuted;
+inline constexpr QColor kFaint = KRole::kTextFaint;
+inline constexpr QColor kSlate = KRole::kTextSecondary;
+inline constexpr QColor kBorder = KRole::kBorder;
+inline constexpr QColor kLink = KRole::kAccent;
+/// Done, urgent (with the line of an urgent box), late.
+inline constexpr QColor kDone = KRole::kSuccess;
+inline constexpr QColor kUrgent = KRole::kDanger;
+inline constexpr QColor kUrgentLine = KTone::kRed500;
+inline constexpr QColor kLate = KRole::kAttention;
+/// A row's ink when the server names none.
+inline constexpr QColor kRowInk = KTone::kChosen;
+/// The hero and the attention card: kicker, accent edge, counts, the action tiles.
+inline constexpr QColor kHero = KTone::kIndigo600;
+inline constexpr QColor kHeroFill = KTone::kIndigo50;
+inline constexpr QColor kHeroTint = KTone::kIndigo100;
+inline constexpr QColor kHeroDeep = KTone::kIndigo700;
+/// The marks of agenda lines and their count pills.
+inline constexpr QColor kAgenda = KTone::kIndigo500;
+/// Today's date line and its chips.
+inline constexpr QColor kToday = KTone::kCyan600;
+inline constexpr QColor kTodayFill = KTone::kCyan50;
+/// The factory tile of the desktop hero.
+inline constexpr QColor kFactoryTile = KTone::kSlate800;
+/// The clock card's ground, from left to right (working days).
+inline constexpr QColor kClockFrom = KTone::kOrange500;
+inline constexpr QColor kClockTo = KTone::kOrange400;
+/// The name pill of the greeting.
+inline constexpr QColor kNameInk = KTone::kOrange700;
+/// Unread notifications: the ground's far end and the outline.
+inline constexpr QColor kUnreadTo = KTone::kSkyWash;
+inline constexpr QColor kUnreadLine = kCssColor(KCSS_BLUE_500, 0x38);
+/// The chip of the person a notification comes from, and that person's avatar.
+inline constexpr QColor kActorFill = KTone::kIndigo50;
+inline constexpr QColor kActorInk = KTone::kIndigo800;
+inline constexpr QColor kActorAvatarInk = KTone::kIndigo900;
+inline constexpr QColor kActorAvatarFill = KTone::kIndigo200;
+
+} // namespace homepal
+
+// The same meanings for style sheets.
+#define KCSS_HOME_TODAY_TINT KCSS_CYAN_100

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+/// The readings of the operations chart page, apart from its widgets: the chart specs of each
+/// view, the points of a card, the texts of values, totals, funnel, scope and freshness, the
+/// quick ranges of dates and the printed document's model. Pure.
+namespace opschart {
+
+/// One chart card: its label (title "card_" + label), the chart's row list, the row keys of a
+/// point's name and value, the most points (0: all, in the server's order), a fixed style
+/// ("" follows the chosen type) and the unit of its values ("h", "¥" or "").
+struct Spec {
+    const char *view;
+    const char *label;
+    const char *rows;
+    const char *category;
+    const char *metric;
+    int limit;
+    const char *style;
+    const char *unit;
+};
+inline constexpr std::array<Spec, 11> kSpecs{{
+    {"workers", "worker_hours", "by_worker", "worker", "hours", 12, "", "h"},
+    {"workers", "worker_revenue", "by_worker", "worker", "accounted", 12, "", "¥"},
+    {"stages", "stage_hours", "by_stage", "stage", "hours", 14, "", "h"},
+    {"stages", "status_reports", "by_status", "status", "reports", 10, "", ""},
+    {"timeline", "daily_hours", "daily_hours", "date", "hours", 0, "line", "h"},
+    {"timeline", "monthly_revenue", "monthly_revenue", "month", "accounted", 0, "bar", "¥"},
+    {"tickets", "top_tickets_hours", "by_ticket", "title", "hours", 25, "hbar", "h"},
+    {"tickets", "top_tickets_revenue", "by_ticket", "title", "revenue", 25, "hbar", "¥"},
+    {"responsavel", "resp_hours", "by_responsavel", "responsavel", "hours", 20, "", "h"},
+    {"responsavel", "resp_revenue", "by_responsavel", "responsavel", "revenue", 20, "", "¥"},
+    {"responsavel", "resp_demands", "by_responsavel", "responsavel", "demandas", 20, "", ""},
+}};
+/// The chip values of each group, in order.
+inline constexpr std::array<const char *, 7> kRanges{"today",      "yesterday", "week", "month",
+                                                     "last_month", "year",      "all"};
+inline constexpr std::array<const char *, 5> kKinds{"all", "fabricacao", "obra", "service", "misc"};
+inline constexpr std::array<const char *, 6> kViews{"overview", "workers", "stages",
+                                                    "timeline", "tickets", "responsavel"};
+inline constexpr std::array<const char *, 5> kTypes{"bar", "line", "hbar", "pie", "doughnut"};
+/// The funnel's entries, in order.
+inline constexpr std::array<const char *, 5> kFunnel{"quotes", "invoices", "invoice_lines",
+                                                     "construction", "outsourced"};
+
+/// A point of a card: its name and value.
+struct Point {
+    QString label;
+    double value = 0;
+    bool operator==(const Point &) const = default;
+};
+/// A stat chip, or a printed row: caption and value text.
+struct Pair {
+    QString label;
+    QString value;
+    bool operator==(const Pair &) const = default;
+};
+
+/// The specs of a view: "overview" shows those of workers, stages and timeline (six cards).
+[[nodiscard]] QList<Spec> specs(const QString &view);
+/// The style a card draws in: its own; else "bar" for status reports and person demands
+/// while the type is "line"; else the type.
+[[nodiscard]] QString styleFor(const Spec &spec, const QString &type);
+/// A finite JSON number as it is; anything else (texts of digits too) 0.
+[[nodiscard]] double number(const kjson::Value *value);
+/// A value's text: "¥" and the value rounded (halves away from zero) in groups of three; "h":
+/// two decimals in groups of three and " h"; otherwise rounded in groups of three.
+[[nodiscard]] QString display(double value, const QString &unit);
+/// The points of `spec` in `chart`: its rows that are objects, named by `category` and valued
+/// by `metric`; with a limit the largest first (equal values in the server's order), at most
+/// the limit.
+[[nodiscard]] QList<Point> points(const kjson::Object &chart, const Spec &spec);
+/// "12 demands · 2024-05-01 → …": the case count and the word `demands`, then the dates when
+/// not both empty (an empty one "…").
+[[nodiscard]] QString scope(const kjson::Object &chart, const QString &demands);
+/// The label of `labels` under `key` ("" when none).
+[[nodiscard]] QString label(const kjson::Object &labels, std::string_view key);
+/// "<data_freshness> · <stat_revenue> <sales date or —> · <stat_reports> <report date or —>".
+[[nodiscard]] QString freshness(const kjson::Object &chart, const kjson::Object &labels);
+/// The five totals, in order, captioned "stat_…".
+[[nodiscard]] QList<Pair> totals(const kjson::Object &chart, const kjson::Object &labels);
+/// The funnel entries that are objects, captioned "funnel_…".
+[[nodiscard]] QList<Pair> funnel(const kjson::Object &chart, const kjson::Object &labels);
+/// An entry's text: count; "linked/count (p%)" with `linked`; the amount when not 0; the
+/// hours with `hours`; joined with " · ".
+[[nodiscard]] QString funnelValue(const kjson::Object &entry);
+
+/// The Japan calendar date of `utcNow` (UTC plus nine hours), whatever the machine's zone.
+[[nodiscard]] QDate japanDate(const QDateTime &utcNow);
+/// The dates a quick range chooses on `today`; none for "all" and any other value.
+[[nodiscard]] std::pair<std::optional<QDate>, std::optional<QDate>> quickRange(const QString &range,
+                                                                               const QDate &today);
+
+/// The printed document's model: title, subtitle (scope, a line break, freshness) and the
+/// blocks (the totals and funnel as key figures, one block of fields per card of `view`).
+[[nodiscard]] kjson::Object printModel(const kjson::Object &chart, const kjson::Object &labels,
+                                       const QString &title, const QString &view);
+
+} // namespace opschart

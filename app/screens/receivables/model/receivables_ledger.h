@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+/// Tolerant readers of the receivables pages: every missing or malformed member reads as
+/// empty, zero or false.
+namespace rvread {
+
+/// The text form of a value ("" for none; numbers as the server's decimal text).
+[[nodiscard]] QString str(const kjson::Value *value);
+[[nodiscard]] QString str(const kjson::Object &object, std::string_view key);
+/// The text form parsed as a number; 0 when it does not parse or is not finite.
+[[nodiscard]] double num(const kjson::Value *value);
+/// The page's display text for `key` (its "labels"), "" when missing.
+[[nodiscard]] QString label(const kjson::Object &page, std::string_view key);
+/// True only when the page's "permissions" hold the boolean true for `name`.
+[[nodiscard]] bool can(const kjson::Object &page, std::string_view name);
+/// A flag of a row or page: only the boolean true holds.
+[[nodiscard]] bool flag(const kjson::Object &object, std::string_view key);
+/// " ↗" when a destination leaves the screen for the web page or the browser, else "".
+[[nodiscard]] QString externalMark(const kjson::Object &destination);
+
+} // namespace rvread
+
+/// One entry of the ledger as the filters see it: the row as the server sent it and what the
+/// filters, the search and the selection compare, read once per page. Value type.
+struct RvRow {
+    kjson::Object data;
+    QString key;
+    QString kind;
+    QString statusGroup;
+    QString source;
+    /// The row's "search" text, lower-cased.
+    QString search;
+    /// "can_settle" or "can_edit": the row takes part in the selection.
+    bool selectable = false;
+
+    [[nodiscard]] static RvRow fromJson(const kjson::Object &row);
+};
+
+/// The three filters and the search text of the ledger. Value type.
+struct RvFilter {
+    QString status = QStringLiteral("all");
+    QString source = QStringLiteral("all");
+    QString kind = QStringLiteral("all");
+    QString search;
+
+    /// The search tokens: lower-cased, split at runs of blanks, empty ones dropped.
+    [[nodiscard]] static QStringList tokens(const QString &search);
+    /// Whether `row` passes the filters (compared exactly; "all" lets everything through) and
+    /// holds every token.
+    [[nodiscard]] bool passes(const RvRow &row, const QStringList &tokens) const;
+    /// The positions of the rows that pass, in their order.
+    [[nodiscard]] QList<int> apply(const QList<RvRow> &rows) const;
+};
+
+/// The pager of `count` filtered rows at `pageSize` rows a page (0: all on one page) with
+/// `storedPage` chosen: the page shown never passes the last one. Value type.
+struct RvPaging {
+    int count = 0;
+    int pageSize = 25;
+    int pages = 1;
+    /// The page shown, from 1.
+    int page = 1;
+    /// The range text's first and last row (0 and 0 when nothing passes).
+    int first = 0;
+    int last = 0;
+    /// Where the shown rows start among the filtered ones, and how many there are.
+    int from = 0;
+    int shown = 0;
+    [[nodiscard]] bool canPrevious() const { return page >= 2; }
+    [[nodiscard]] bool canNext() const { return page < pages; }
+
+    [[nodiscard]] static RvPaging of(int count, int pageSize, int storedPage);
+};
+
+/// What the select-all box shows for the rows of the shown page.
+enum class RvSelectAll { Unchecked, Mixed, Checked };
+
+/// The ledger's selection rules over the rows of one page model. Value functions.
+namespace rvselect {
+
+/// Checked when the shown rows hold a selectable row and all of them are selected; else
+/// unchecked with an empty selection, else mixed.
+[[nodiscard]] RvSelectAll state(const QList<RvRow> &rows, const QList<int> &shown,
+                                const QSet<QString> &selection);
+/// Pressing select-all: drops every selectable shown row when all are selected, else adds
+/// them.
+void press(const QList<RvRow> &rows, const QList<int> &shown, QSet<QString> &selection);
+/// The keys that a bulk action sends: those of the page's rows that are selected, in the
+/// page's order (selected keys no longer in the page are left out).
+[[nodiscard]] QStringList ids(const QList<RvRow> &rows, const QSet<QString> &selection);
+
+} // namespace rvselect
+
+/// The checks of the settlement dialog. Value functions.
+namespace rvcheck {
+
+enum class Amount { Ok, Required, ExceedsBalance };
+/// The typed amount: a decimal number above 0, and no more than 0.00001 above the balance.
+[[nodiscard]] Amount amount(const QString &text, double balance);
+/// The typed amount as a number (0 when it does not parse).
+[[nodiscard]] double amountValue(const QString &text);
+/// A date ("YYYY-MM-DD") or a date and time ("YYYY-MM-DDTHH:mm[:ss[.fff]]") that exists and
+/// is a beginning of its own canonical text (so 2024-02-30 and 2024-2-3 are refused).
+[[nodiscard]] bool date(const QString &text);
+/// `value` with two decimals ("1250.50").
+[[nodiscard]] QString twoDecimals(double value);
+
+} // namespace rvcheck

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/picked_file.h"
+#include "screens/receivables/model/receivables_ledger.h"
+#include "screens/receivables/rv_ledger_view.h"
+#include "ui/runtime/screen.h"
+
+#include <QPointer>
+#include <QSet>
+
+#include <exception>
+#include <optional>
+
+class KActionButton;
+class KAppBar;
+class KFlowLayout;
+class KSearchField;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+class RvHero;
+
+/// The ledger of the company's receivable and payable entries ("receivables"): key figures,
+/// three filters and a search over the page's rows, paging, a selection for bulk settlement
+/// and deletion, and per-row details, assistant, settlement, edit and deletion; the hero opens
+/// the finance chart, the page's own destinations and the reset of imported entries. Every
+/// text but the title before the first page is the page's own ("labels"). Filtering, search
+/// and paging run over the rows of the last answer, in the server's order; nothing is stored
+/// on the device.
+///
+/// Loads are numbered by `KScreen`: only the latest answer applies, and it empties the
+/// selection and returns to page 1 (the filters and the search stay). A failed first load
+/// shows the failed-load pane; a failed reload keeps the page with an error pane above it
+/// until the next load starts. Actions post through `send`, one at a time: while one runs the
+/// controls that could start another are disabled. Owned by its navigator page; UI thread.
+class ReceivablesScreen final : public KScreen {
+    Q_OBJECT
+public:
+    /// The wide layout needs a window and a list of at least this many pixels.
+    static constexpr int kWideFrom = 900;
+
+    explicit ReceivablesScreen(qint64 record = 0, QString kind = {}, QString tab = {},
+                               QWidget *parent = nullptr);
+
+    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] QString tab() const { return m_tab; }
+    [[nodiscard]] QString t(std::string_view key) const;
+    [[nodiscard]] bool can(std::string_view name) const;
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+    [[nodiscard]] bool isWide() const { return m_wide; }
+    [[nodiscard]] QString lastActionError() const { return m_lastActionError; }
+    [[nodiscard]] const RvFilter &filter() const { return m_filter; }
+    [[nodiscard]] const QSet<QString> &selection() const { return m_selection; }
+    [[nodiscard]] const QList<RvRow> &rows() const { return m_rows; }
+    /// The positions of the rows that pass the filters and the search.
+    [[nodiscard]] QList<int> filtered() const;
+    [[nodiscard]] RvPaging paging() const;
+    /// The keys of the rows shown on the current page, in order.
+    [[nodiscard]] QStringList shownKeys() const;
+    [[nodiscard]] RvSelectAll selectAllState() const;
+    [[nodiscard]] RvLedgerView *ledgerView() const { return m_view; }
+
+    /// The user's changes, as the controls make them.
+    void setStatusFilter(const QString &value);
+    void setSourceFilter(const QString &value);
+    void setKindFilter(const QString &value);
+    void setSearch(const QString &text);
+    void clearFilters();
+    void setPageSize(int size);
+    void goToPage(int page);
+    void toggleKey(const QString &key);
+    void pressSelectAll();
+    void deselectAll();
+
+    /// Opens the dialog of `action` (for `row`, or the selection) and reloads after it as the
+    /// ledger's rules say; completes when the dialog closed and that reload ended.
+    QCoro::Task<void> runAction(QString action, std::optional<kjson::Object> row = std::nullopt);
+    /// Posts one change: JSON, or a multipart form with the part "attachment" when a file goes
+    /// with it. The answer map; none when it failed (then `lastActionError` says why) or
+    /// another request is running. A refusal whose answer is marked "partial" counts as a
+    /// result.
+    QCoro::Task<std::optional<kjson::Object>> send(kjson::Object body,
+                                                   std::optional<RPickedFile> file);
+    /// Opens a destination of the page and reloads after the entry form (and, in the ledger,
+    /// after an entry's detail).
+    QCoro::Task<void> openDestination(kjson::Object destination, QString label);
+    /// The row's actions.
+    void rowAction(const QString &key, RvRowAction action);
+    void openRow(const QString &key);
+    void openTicket(const QString &key);
+    /// Opens the finance chart of the page.
+    void openChart();
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void widthChanged();
+    void render();
+    void refreshList();
+    void updateWidth();
+    void setBusy(bool busy);
+    void showReloadError(std::exception_ptr error);
+    [[nodiscard]] const RvRow *rowByKey(const QString &key) const;
+    [[nodiscard]] int availableWidth() const;
+    QWidget *buildHero();
+    QWidget *buildKpis();
+    QWidget *buildFilters();
+    QWidget *buildList();
+    QWidget *filterField(const char *name, const QString &label, const QString &value,
+                         QComboBox **box);
+    void heroAction(const kjson::Object &entry);
+
+    qint64 m_record;
+    QString m_kind;
+    QString m_tab;
+    std::optional<kjson::Object> m_page;
+    QList<RvRow> m_rows;
+    RvFilter m_filter;
+    int m_storedPage = 1;
+    int m_pageSize = 25;
+    QSet<QString> m_selection;
+    bool m_busy = false;
+    bool m_wide = false;
+    int m_width = 0;
+    QString m_lastActionError;
+
+    KAppBar *m_bar = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QPointer<QWidget> m_content;
+    QVBoxLayout *m_errorSlot = nullptr;
+    QPointer<QWidget> m_errorPane;
+    RvHero *m_hero = nullptr;
+    QList<QWidget *> m_filterFields;
+    QComboBox *m_statusBox = nullptr;
+    QComboBox *m_sourceBox = nullptr;
+    QComboBox *m_kindBox = nullptr;
+    KSearchField *m_search = nullptr;
+    KActionButton *m_clear = nullptr;
+    QCheckBox *m_selectAll = nullptr;
+    QLabel *m_selectedLabel = nullptr;
+    QToolButton *m_deselect = nullptr;
+    KActionButton *m_bulkSettle = nullptr;
+    KActionButton *m_bulkDelete = nullptr;
+    QScrollArea *m_tableScroll = nullptr;
+    QWidget *m_tableHost = nullptr;
+    RvLedgerView *m_view = nullptr;
+    QLabel *m_empty = nullptr;
+    QLabel *m_range = nullptr;
+    QToolButton *m_prev = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QToolButton *m_next = nullptr;
+    QComboBox *m_pageSizeBox = nullptr;
+};

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/picked_file.h"
+#include "ui/kit/action_button.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class KActionButton;
+class KFlowLayout;
+class QBoxLayout;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+/// One button of the ledger's hero: its view key, caption, icon, whether it is primary, and
+/// what pressing it does.
+struct RvHeroButton {
+    QString key;
+    QString label;
+    QIcon icon;
+    bool primary = false;
+    std::function<void()> pressed;
+};
+
+/// The ledger's head: a navy tile with the title, its reading and the subtitle, and a wrap of
+/// buttons (primary ones navy, the others white). From 1100 px of width the texts and the
+/// buttons stand side by side (5 : 6), narrower the buttons go under the texts; up to 640 px
+/// each button takes half the line. Owned by its screen; UI thread.
+class RvHero final : public QWidget {
+    Q_OBJECT
+public:
+    RvHero(const QString &title, const QString &kana, const QString &subtitle,
+           QList<RvHeroButton> buttons, QWidget *parent = nullptr);
+    /// Lays the block out for `width` pixels.
+    void setWidth(int width);
+    void setBusy(bool busy);
+    [[nodiscard]] QList<KActionButton *> buttons() const { return m_buttons; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void arrange();
+
+    QWidget *m_texts;
+    QBoxLayout *m_textsLayout;
+    QWidget *m_buttonsHost;
+    KFlowLayout *m_flow;
+    QBoxLayout *m_layout;
+    QList<KActionButton *> m_buttons;
+    int m_width = -1;
+};
+
+/// A key figure of the ledger: a left border, an icon in its tone, the label in grey and the
+/// value in bold on one line. Owned by its parent; UI thread.
+class RvKpiTile final : public QWidget {
+    Q_OBJECT
+public:
+    RvKpiTile(const QString &label, const QString &value, const QString &tone,
+              QWidget *parent = nullptr);
+    [[nodiscard]] QString label() const { return m_label; }
+    [[nodiscard]] QString value() const { return m_value; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    [[nodiscard]] QString iconName() const { return m_icon; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_label;
+    QString m_value;
+    QColor m_color;
+    QString m_icon;
+};
+
+/// The dialog of one ledger action ("settle", "bulk_settle", "delete", "bulk_delete",
+/// "reset_imported_receivables"): its fields, validated on confirm; `confirm` sends the body
+/// through the screen's poster and, on a result (a partial success included), marks the
+/// action done, closes the dialog and shows the answer's message. A failure keeps the dialog
+/// and its fields with the poster's last error in red. While it works nothing can be changed
+/// or confirmed again. Owned by the overlay that shows it; UI thread.
+class RvActionDialog final : public QWidget {
+    Q_OBJECT
+public:
+    using Send = std::function<QCoro::Task<std::optional<kjson::Object>>(
+        kjson::Object body, std::optional<RPickedFile> file)>;
+
+    RvActionDialog(QString action, std::optional<kjson::Object> row, QStringList ids,
+                   kjson::Object page, Send send, std::function<QString()> lastError,
+                   std::shared_ptr<bool> done, QWidget *parent = nullptr);
+
+    [[nodiscard]] QString action() const { return m_action; }
+    [[nodiscard]] bool isBulk() const { return m_bulk; }
+    [[nodiscard]] bool isSettle() const { return m_settle; }
+    [[nodiscard]] bool isReset() const { return m_reset; }
+    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] bool isWorking() const { return m_working; }
+    [[nodiscard]] QString errorText() const { return m_error; }
+    [[nodiscard]] const std::optional<RPickedFile> &file() const { return m_file; }
+    [[nodiscard]] QString documentType() const { return m_documentType; }
+    /// The request body of the fields as they stand, in the order the server reads them.
+    [[nodiscard]] kjson::Object body() const;
+    /// Checks the fields and shows their messages; true when all are valid.
+    bool validate();
+
+    QCoro::Task<void> confirm();
+    QCoro::Task<void> chooseDate();
+    QCoro::Task<void> chooseFile();
+
+private:
+    [[nodiscard]] QString t(const char *key) const;
+    void setWorking(bool working);
+    void setError(const QString &error);
+    void updateRemaining();
+    void updateFile();
+    void setFieldError(QLabel *label, const QString &text);
+
+    QString m_action;
+    std::optional<kjson::Object> m_row;
+    QStringList m_ids;
+    kjson::Object m_page;
+    Send m_send;
+    std::function<QString()> m_lastError;
+    std::shared_ptr<bool> m_done;
+    bool m_bulk;
+    bool m_settle;
+    bool m_reset;
+    double m_balance = 0;
+    QString m_title;
+    QString m_documentType = QStringLiteral("receipt");
+    std::optional<RPickedFile> m_file;
+    bool m_working = false;
+    QString m_error;
+
+    QLineEdit *m_amount = nullptr;
+    QLabel *m_amountError = nullptr;
+    QLabel *m_remaining = nullptr;
+    QLineEdit *m_date = nullptr;
+    QLabel *m_dateError = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
+    QLineEdit *m_confirmText = nullptr;
+    QLabel *m_confirmError = nullptr;
+    QComboBox *m_types = nullptr;
+    QPushButton *m_fileButton = nullptr;
+    QToolButton *m_dropFile = nullptr;
+    QLabel *m_errorLine = nullptr;
+    QList<QWidget *> m_controls;
+    QToolButton *m_cancel = nullptr;
+    QPushButton *m_go = nullptr;
+    QWidget *m_spinner = nullptr;
+};

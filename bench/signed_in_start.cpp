@@ -1,0 +1,296 @@
+// A signed-in start against a bare Qt window, each a fresh process started from here:
+//   BM_SignedInStart    the program itself (`BRISEL --qa-shot`, a signed-in QA session, the home
+//                       route) against the sample server, offscreen on a 1920 × 1080 screen
+//                       (its window takes its default 1280 × 820 frame there, the desktop home);
+//   BM_BareWindowStart  this executable again as a bare Qt window: a QMainWindow with one label
+//                       at the same size.
+// "first_frame_ms" runs from the spawn to the window's first frame (the program's own
+// first-frame stamp, the bare window's stamp taken the same way: after the update request that
+// paints the window), "from_start_object_ms" the program's own part of it (from its start-up
+// object on, as its first-frame stamp says); "peak_rss_mb" is the process's peak resident size when
+// it is ended 1.5 s after that frame (the home's answer shown). Goals: the first frame at most 1.0x
+// the bare window's, the peak at most 1.5x. Both processes see the same private home, XDG folders
+// and offscreen screen. Run with `make bench BENCH=signed_in_start`.
+#include "bench_support.h"
+
+#include "core/json.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr const char *kBareFlag = "--bare-window";
+constexpr int kSettleMs = 1500;
+
+/// The bare window: stamps the wall clock into `stampPath` once its first frame is painted, then
+/// waits to be ended.
+int bareWindowMain(int &argc, char **argv, const QString &stampPath)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("Brisel")));
+    window.resize(1280, 820);
+    struct FirstFrame final : QObject {
+        QString path;
+        bool done = false;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (!done && event->type() == QEvent::UpdateRequest) {
+                done = true;
+                // Posted, so that it runs after the frame this request paints.
+                QTimer::singleShot(0, this, [this] {
+                    QFile file(path);
+                    if (file.open(QIODevice::WriteOnly))
+                        file.write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
+                });
+            }
+            return QObject::eventFilter(watched, event);
+        }
+    } watch;
+    watch.path = stampPath;
+    window.installEventFilter(&watch);
+    window.show();
+    return app.exec();
+}
+
+/// The private folders and offscreen screen both processes run in.
+struct Sandbox {
+    QTemporaryDir dir;
+    std::vector<std::string> env;
+
+    Sandbox()
+    {
+        for (const char *sub : {"home", "config", "data", "cache", "state", "runtime"})
+            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile screens(dir.filePath(QStringLiteral("screens.json")));
+        if (screens.open(QIODevice::WriteOnly))
+            screens.write(R"({"windowFrameMargins": false, "screens": [{"name": "bench", "x": 0,
+                "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96,
+                "dpr": 1}]})");
+        const QByteArray root = dir.path().toLocal8Bit();
+        for (char **e = environ; *e; ++e) {
+            const std::string entry(*e);
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" ||
+                name == "DBUS_SESSION_BUS_ADDRESS" || name == "HOME" ||
+                name.rfind("XDG_", 0) == 0 || name == "QT_QPA_PLATFORM")
+                continue;
+            env.push_back(entry);
+        }
+        env.push_back("HOME=" + root.toStdString() + "/home");
+        env.push_back("XDG_CONFIG_HOME=" + root.toStdString() + "/config");
+        env.push_back("XDG_DATA_HOME=" + root.toStdString() + "/data");
+        env.push_back("XDG_CACHE_HOME=" + root.toStdString() + "/cache");
+        env.push_back("XDG_STATE_HOME=" + root.toStdString() + "/state");
+        env.push_back("XDG_RUNTIME_DIR=" + root.toStdString() + "/runtime");
+        env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + root.toStdString() +
+                      "/screens.json");
+    }
+};
+
+struct Launch {
+    double firstFrameMs = -1;
+    double peakRssMb = 0;
+    QString fault;
+};
+
+/// Spawns `program` with `arguments`, waits for `stamp` to hold the first frame's wall clock
+/// (read by `stampOf`), lets it settle and ends it; answers the figures.
+Launch launch(const Sandbox &box, const QString &program, const QStringList &arguments,
+              const QString &stampPath, const std::function<std::optional<qint64>()> &stampOf,
+              const std::vector<std::string> &extraEnv = {})
+{
+    Launch result;
+    std::vector<std::string> args{program.toStdString()};
+    for (const QString &a : arguments)
+        args.push_back(a.toStdString());
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings = box.env;
+    envStrings.insert(envStrings.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char *> envp;
+    for (std::string &e : envStrings)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    QFile::remove(stampPath);
+    pid_t pid = 0;
+    const qint64 spawnedAt = QDateTime::currentMSecsSinceEpoch();
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        result.fault = QStringLiteral("cannot start ") + program;
+        return result;
+    }
+    std::optional<qint64> stamp;
+    for (int waited = 0; waited < 30000 && !stamp; waited += 2) {
+        QThread::msleep(2);
+        stamp = stampOf();
+        int status = 0;
+        if (!stamp && waitpid(pid, &status, WNOHANG) == pid) {
+            result.fault = program + QStringLiteral(" ended before its first frame");
+            return result;
+        }
+    }
+    if (stamp) {
+        result.firstFrameMs = double(*stamp - spawnedAt);
+        QThread::msleep(kSettleMs);
+    } else {
+        result.fault = program + QStringLiteral(" showed no frame in 30 s");
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    result.peakRssMb = double(usage.ru_maxrss) / 1024.0;
+    return result;
+}
+
+void report(benchmark::State &state, const std::vector<Launch> &runs)
+{
+    double frame = 0;
+    double rss = 0;
+    for (const Launch &run : runs) {
+        frame += run.firstFrameMs;
+        rss += run.peakRssMb;
+    }
+    state.counters["first_frame_ms"] = frame / double(runs.size());
+    state.counters["peak_rss_mb"] = rss / double(runs.size());
+}
+
+QString binDir()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+}
+
+void BM_BareWindowStart(benchmark::State &state)
+{
+    Sandbox box;
+    const QString stampPath = box.dir.filePath(QStringLiteral("bare-frame.txt"));
+    std::vector<Launch> runs;
+    for (auto _ : state) {
+        Launch run = launch(box, QCoreApplication::applicationFilePath(),
+                            {QString::fromLatin1(kBareFlag), stampPath}, stampPath,
+                            [&]() -> std::optional<qint64> {
+                                QFile file(stampPath);
+                                if (!file.open(QIODevice::ReadOnly))
+                                    return std::nullopt;
+                                bool ok = false;
+                                const qint64 at = file.readAll().toLongLong(&ok);
+                                return ok ? std::optional<qint64>(at) : std::nullopt;
+                            });
+        if (!run.fault.isEmpty()) {
+            const std::string why = run.fault.toStdString();
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.SetIterationTime(run.firstFrameMs / 1e3);
+        runs.push_back(run);
+    }
+    report(state, runs);
+}
+BENCHMARK(BM_BareWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SignedInStart(benchmark::State &state)
+{
+    const QString bin = binDir();
+    Sandbox box;
+    QProcess server;
+    server.start(bin + QStringLiteral("/brisel-sample-server"), {QStringLiteral("--port"), "0"});
+    QByteArray banner;
+    while (server.waitForReadyRead(10000)) {
+        banner += server.readAllStandardOutput();
+        if (banner.contains('\n'))
+            break;
+    }
+    const int at = banner.indexOf("listening ");
+    if (at < 0) {
+        state.SkipWithError("the sample server did not start");
+        return;
+    }
+    const QByteArray port = banner.mid(at + 10).trimmed();
+    const std::string origin = "http://127.0.0.1:" + port.toStdString();
+    const std::vector<std::string> hosts{
+        "BRISEL_DEV_HOSTS=core.brisel.test=" + origin + ",acme.brisel.test=" + origin +
+        ",demo.brisel.test=" + origin + ",app.brisel.test=" + origin};
+    const QString out = box.dir.filePath(QStringLiteral("qa"));
+    const QString sessionCopy = box.dir.filePath(QStringLiteral("session.json"));
+    QFile::copy(QStringLiteral(BRISEL_BENCH_SOURCE_DIR "/tools/sample_server/qa/session.json"),
+                sessionCopy);
+    const QString stampPath = out + QStringLiteral("/first-frame.json");
+    std::vector<Launch> runs;
+    // The program's own figure: from its start-up object to the first frame.
+    double startMs = 0;
+    double startTotal = 0;
+    for (auto _ : state) {
+        QDir(out).removeRecursively();
+        Launch run = launch(
+            box, bin + QStringLiteral("/BRISEL"),
+            {QStringLiteral("--qa-shot=") + out, QStringLiteral("--qa-session=") + sessionCopy,
+             QStringLiteral("--qa-size=1440x900"), QStringLiteral("--qa-routes=home")},
+            stampPath,
+            [&]() -> std::optional<qint64> {
+                QFile file(stampPath);
+                if (!file.open(QIODevice::ReadOnly))
+                    return std::nullopt;
+                const std::optional<kjson::Value> timing = kjson::parse(file.readAll());
+                if (!timing || !timing->is_object())
+                    return std::nullopt;
+                const qint64 epoch = kjson::integer(timing->as_object(), "epochMs");
+                startMs = double(kjson::integer(timing->as_object(), "firstFrameMs"));
+                return epoch > 0 ? std::optional<qint64>(epoch) : std::nullopt;
+            },
+            hosts);
+        if (!run.fault.isEmpty()) {
+            const std::string why = run.fault.toStdString();
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.SetIterationTime(run.firstFrameMs / 1e3);
+        runs.push_back(run);
+        startTotal += startMs;
+    }
+    server.kill();
+    server.waitForFinished();
+    report(state, runs);
+    state.counters["from_start_object_ms"] = startTotal / double(runs.size());
+}
+BENCHMARK(BM_SignedInStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], kBareFlag) == 0) {
+        int qtArgc = 1;
+        return bareWindowMain(qtArgc, argv, QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    return kRunBenchmarks(argc, argv);
+}

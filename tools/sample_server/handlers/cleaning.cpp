@@ -1,0 +1,188 @@
+// The day's cleaning rota of the demo user's department (Produção):
+//   GET  cleaning_page.php  the page: progress, Portuguese labels, five tasks (11 done by others,
+//        12 the user's own with a report, 13 a municipal duty already done, 14 a rotating duty
+//        without time, 15 "08:00–08:30" still open), people and photo counts, a team of four.
+//        On the acme host the user has no department and the rota no tasks.
+//   POST multipart schedule_id, report_note, photos[]  stores the note and the photo count on
+//        the task, marks it done and the user's own, and answers {"message":"Limpeza
+//        registrada"}; an empty note is stored too and answered {"message":"","warning":true}.
+#include "multipart.h"
+#include "sample_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace cleaning_sample {
+
+const QString kStateKey = QStringLiteral("cleaning.tasks");
+const QString kAcme = QStringLiteral("acme.brisel.test");
+
+QJsonObject labels()
+{
+    return QJsonObject{
+        {"team", "Equipe de hoje"},
+        {"confirm_title", "Confirmar limpeza"},
+        {"confirm_subtitle", "Conte como ficou e anexe fotos do local, se puder."},
+        {"note", "Observação"},
+        {"note_placeholder", "O que foi feito, o que ficou faltando…"},
+        {"photos", "Fotos"},
+        {"photos_hint", "Até 6 fotos do local limpo."},
+    };
+}
+
+QJsonObject task(int id, const char *title, const char *area, const char *instructions)
+{
+    return QJsonObject{
+        {"schedule_id", id},
+        {"title", title},
+        {"area", area},
+        {"departments", QJsonArray{"Produção"}},
+        {"instructions", instructions},
+        {"status_label", "Pendente"},
+        {"action_label", "Confirmar limpeza"},
+    };
+}
+
+void markDone(QJsonObject &row)
+{
+    row["done"] = true;
+    row["status_label"] = "Concluída";
+    if (!row.value("mine").toBool())
+        row["action_label"] = "Também participei";
+}
+
+QJsonArray initialTasks()
+{
+    QJsonObject restrooms = task(11, "Banheiros do 1º andar", "Bloco A · 1º andar",
+                                 "Lavar pias e vasos, repor papel e sabonete, esvaziar lixeiras.");
+    restrooms["time"] = "07:00–07:30";
+    restrooms["people"] = QJsonArray{QJsonObject{{"name", "Carlos Lima"}}};
+    restrooms["photos"] = 2;
+    markDone(restrooms);
+
+    QJsonObject canteen = task(12, "Refeitório — mesas e piso", "Refeitório",
+                               "Limpar as mesas depois do almoço e passar pano no piso.");
+    canteen["time"] = "12:40";
+    canteen["departments"] = QJsonArray{"Produção", "Logística"};
+    canteen["people"] =
+        QJsonArray{QJsonObject{{"name", "Ana Lima"}}, QJsonObject{{"name", "Mariana Costa"}}};
+    canteen["photos"] = 1;
+    canteen["mine"] = true;
+    canteen["my_report"] = "Mesas e piso limpos. O sabão do refeitório está acabando.";
+    markDone(canteen);
+    canteen["action_label"] = "Editar meu relato";
+
+    QJsonObject sidewalk = task(13, "Calçada e coleta municipal", "Frente da fábrica",
+                                "Varrer a calçada e deixar os sacos no ponto da coleta da "
+                                "prefeitura até as 9h.");
+    sidewalk["time"] = "08:30";
+    sidewalk["municipal"] = true;
+    sidewalk["departments"] = QJsonArray{"Produção", "Manutenção"};
+    sidewalk["people"] = QJsonArray{QJsonObject{{"name", "João Pereira"}}};
+    markDone(sidewalk);
+
+    QJsonObject bins = task(14, "Lixeiras e coleta seletiva", "Galpão 2",
+                            "Separar recicláveis, trocar os sacos e lavar as lixeiras de "
+                            "orgânicos.");
+    bins["rotation"] = true;
+
+    QJsonObject lockers = task(15, "Vestiário", "Bloco B",
+                               "Varrer, passar pano e limpar os "
+                               "espelhos.");
+    lockers["time"] = "08:00–08:30";
+    lockers["people"] = QJsonArray{QJsonObject{{"name", "Mariana Costa"}}};
+
+    return QJsonArray{restrooms, canteen, sidewalk, bins, lockers};
+}
+
+QJsonArray tasksOf(KSampleServer &server)
+{
+    const QVariant stored = server.state().value(kStateKey);
+    if (stored.isValid())
+        return QJsonDocument::fromJson(stored.toByteArray()).array();
+    return initialTasks();
+}
+
+void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const bool acme = exchange->request().host() == kAcme;
+    const QJsonArray tasks = acme ? QJsonArray() : tasksOf(server);
+    int done = 0;
+    bool mine = false;
+    for (const QJsonValue &row : tasks) {
+        done += row.toObject().value("done").toBool() ? 1 : 0;
+        mine = mine || row.toObject().value("mine").toBool();
+    }
+    QJsonObject out{
+        {"title", "Limpeza de hoje"},
+        {"done", done},
+        {"total", tasks.size()},
+        {"progress_label",
+         QStringLiteral("%1 de %2 tarefas concluídas").arg(done).arg(tasks.size())},
+        {"help", "Confirme cada tarefa com uma observação e fotos. Quem ajudou também pode "
+                 "registrar."},
+        {"has_department", !acme},
+        {"no_department_message",
+         "Você ainda não está em um departamento. Peça ao RH para incluir você na escala."},
+        {"tasks", tasks},
+        {"labels", labels()},
+    };
+    if (!acme) {
+        out["department"] = "Produção";
+        out["team"] = QJsonArray{
+            QJsonObject{{"name", "Ana Lima"}, {"done", mine}},
+            QJsonObject{{"name", "Carlos Lima"}, {"done", true}},
+            QJsonObject{{"name", "Mariana Costa"}, {"done", false}},
+            QJsonObject{{"name", "João Pereira"}, {"done", true}},
+        };
+    }
+    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+}
+
+void confirm(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const std::optional<QList<KSamplePart>> parts = kSampleMultipart(exchange->request());
+    if (!parts) {
+        kSampleJson(exchange, 400, R"({"message":"Envie o formulário da limpeza."})");
+        return;
+    }
+    const KSamplePart *id = kSamplePart(*parts, QStringLiteral("schedule_id"));
+    const KSamplePart *note = kSamplePart(*parts, QStringLiteral("report_note"));
+    int photos = 0;
+    for (const KSamplePart &part : *parts)
+        photos += part.name == QLatin1String("photos[]") && part.file ? 1 : 0;
+    QJsonArray tasks = exchange->request().host() == kAcme ? QJsonArray() : tasksOf(server);
+    qsizetype at = -1;
+    for (qsizetype i = 0; id && i < tasks.size(); ++i) {
+        if (QString::number(tasks[i].toObject().value("schedule_id").toInteger()) ==
+            QString::fromUtf8(id->value))
+            at = i;
+    }
+    if (at < 0) {
+        kSampleJson(exchange, 404, R"({"message":"Tarefa não encontrada na escala de hoje."})");
+        return;
+    }
+    QJsonObject row = tasks[at].toObject();
+    const QString text = note ? QString::fromUtf8(note->value) : QString();
+    row["my_report"] = text;
+    row["mine"] = true;
+    row["photos"] = row.value("photos").toInt() + photos;
+    markDone(row);
+    row["action_label"] = "Editar meu relato";
+    tasks[at] = row;
+    server.state().insert(kStateKey, QJsonDocument(tasks).toJson(QJsonDocument::Compact));
+    if (text.isEmpty())
+        kSampleJson(exchange, 200, R"({"message":"","warning":true})");
+    else
+        kSampleJson(exchange, 200, R"({"message":"Limpeza registrada"})");
+}
+
+} // namespace cleaning_sample
+
+namespace {
+const KSampleRoute kCleaningPage("GET", "/api/mobile/brisel/v1/cleaning_page.php",
+                                 cleaning_sample::page);
+const KSampleRoute kCleaningConfirm("POST", "/api/mobile/brisel/v1/cleaning_page.php",
+                                    cleaning_sample::confirm);
+} // namespace
