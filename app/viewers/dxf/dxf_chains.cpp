@@ -64,10 +64,39 @@ public:
     {
         const QList<DxfSegment> &segments = w.drawing.segments();
         const QList<DxfArc> &arcs = w.drawing.arcs();
+        // Only segment ends are ever asked, and only of the cells around them: when arcs far
+        // outnumber segments, the arc ends outside those cells are left out of the grid (a
+        // drawing of many arcs and a few lines keeps a small grid).
+        CellTable<std::uint8_t> wanted;
+        const bool filter = arcs.size() > 9 * segments.size();
+        if (filter) {
+            wanted.build(18 * std::size_t(segments.size()), [&](const auto &add) {
+                const auto around = [&](QPointF p) {
+                    if (!endFinite(p))
+                        return;
+                    const Cell home = key(p);
+                    for (std::int64_t dx = -1; dx <= 1; ++dx) {
+                        for (std::int64_t dy = -1; dy <= 1; ++dy)
+                            add({home.x + dx, home.y + dy, 0}, std::uint8_t(1));
+                    }
+                };
+                for (const DxfSegment &s : segments) {
+                    around(s.p);
+                    around(s.q);
+                }
+            });
+        }
         m_cells.build(2 * std::size_t(segments.size() + arcs.size()), [&](const auto &add) {
             const auto end = [&](QPointF p) {
                 if (endFinite(p))
                     add(key(p), p);
+            };
+            const auto arcEnd = [&](QPointF p) {
+                if (!endFinite(p))
+                    return;
+                const Cell cell = key(p);
+                if (!filter || !wanted.at(cell).empty())
+                    add(cell, p);
             };
             for (const DxfSegment &s : segments) {
                 end(s.p);
@@ -76,8 +105,8 @@ public:
             for (int i = 0; i < arcs.size(); ++i) {
                 if (!usable[std::size_t(i)])
                     continue;
-                end(arcs[i].start);
-                end(arcs[i].end);
+                arcEnd(arcs[i].start);
+                arcEnd(arcs[i].end);
             }
         });
     }
@@ -90,13 +119,15 @@ public:
             return 0;
         const Cell home = key(p);
         int n = 0;
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (const QPointF &q : m_cells.at({home.x + dx, home.y + dy, 0})) {
-                    m_w.count();
-                    if (std::hypot(q.x() - p.x(), q.y() - p.y()) <= m_w.jointTol && ++n >= 2)
-                        return n;
-                }
+        // The home cell first: it holds p itself and most often the end that meets it. The
+        // count does not depend on the order of the cells.
+        constexpr int kOrder[9][2] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                      {0, 1}, {1, -1},  {1, 0},  {1, 1}};
+        for (const auto &[dx, dy] : kOrder) {
+            for (const QPointF &q : m_cells.at({home.x + dx, home.y + dy, 0})) {
+                m_w.count();
+                if (within(q.x() - p.x(), q.y() - p.y()) && ++n >= 2)
+                    return n;
             }
         }
         return n;
@@ -107,8 +138,21 @@ private:
     {
         return {cellOf(p.x(), m_side), cellOf(p.y(), m_side), 0};
     }
+    /// hypot(dx, dy) <= jointTol, deciding by the square of the distance unless it lies within
+    /// a hair of the limit (the square's rounding is far smaller than that margin).
+    [[nodiscard]] bool within(double dx, double dy) const
+    {
+        const double d2 = dx * dx + dy * dy;
+        if (d2 < m_inside)
+            return true;
+        if (d2 > m_outside)
+            return false;
+        return std::hypot(dx, dy) <= m_w.jointTol;
+    }
     Work &m_w;
     double m_side;
+    double m_inside = m_w.jointTol * m_w.jointTol * (1 - 1e-9);
+    double m_outside = m_w.jointTol * m_w.jointTol * (1 + 1e-9);
     CellTable<QPointF> m_cells;
 };
 

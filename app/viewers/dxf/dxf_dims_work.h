@@ -46,9 +46,18 @@ public:
     void build(std::size_t count, const Each &each)
     {
         m_slots.assign(count + count / 2 + 16, Slot{});
+        // A bit per cell hash, 16 bits per item or more: most questions about an empty cell
+        // are answered from this small array instead of the far larger slot table.
+        std::size_t bits = 64;
+        while (bits < 16 * count)
+            bits *= 2;
+        m_mask = bits - 1;
+        m_occupied.assign(bits / 64, 0);
         std::size_t total = 0;
         each([&](const Cell &cell, const T &) {
-            ++slotFor(cell).size;
+            const std::uint64_t h = mixed(cell);
+            m_occupied[(h & m_mask) >> 6] |= std::uint64_t(1) << (h & 63);
+            ++slotAt(h, cell).size;
             ++total;
         });
         std::uint32_t begin = 0;
@@ -58,7 +67,9 @@ public:
         }
         // Each slot's `begin` runs over its items as they are placed, then steps back.
         m_items.resize(total);
-        each([&](const Cell &cell, const T &item) { m_items[slotFor(cell).begin++] = item; });
+        each([&](const Cell &cell, const T &item) {
+            m_items[slotAt(mixed(cell), cell).begin++] = item;
+        });
         for (Slot &slot : m_slots)
             slot.begin -= slot.size;
     }
@@ -68,7 +79,10 @@ public:
     {
         if (m_slots.empty())
             return {};
-        for (std::size_t s = home(cell);; s = s + 1 == m_slots.size() ? 0 : s + 1) {
+        const std::uint64_t h = mixed(cell);
+        if (!(m_occupied[(h & m_mask) >> 6] & (std::uint64_t(1) << (h & 63))))
+            return {};
+        for (std::size_t s = home(h);; s = s + 1 == m_slots.size() ? 0 : s + 1) {
             const Slot &slot = m_slots[s];
             if (slot.size == 0)
                 return {};
@@ -83,18 +97,23 @@ private:
         std::uint32_t begin = 0;
         std::uint32_t size = 0; ///< 0: a free slot
     };
-    [[nodiscard]] std::size_t home(const Cell &cell) const
+    [[nodiscard]] static std::uint64_t mixed(const Cell &cell)
     {
         std::uint64_t h = CellHash()(cell);
         h ^= h >> 33;
         h *= 0xFF51AFD7ED558CCDULL;
         h ^= h >> 33;
+        return h;
+    }
+    [[nodiscard]] std::size_t home(std::uint64_t h) const
+    {
         return std::size_t(((h >> 32) * std::uint64_t(m_slots.size())) >> 32);
     }
-    /// The slot of `cell`, taken when it has none (open addressing, at most two thirds full).
-    Slot &slotFor(const Cell &cell)
+    /// The slot of `cell` (hash `h`), taken when it has none (open addressing, at most two
+    /// thirds full).
+    Slot &slotAt(std::uint64_t h, const Cell &cell)
     {
-        std::size_t s = home(cell);
+        std::size_t s = home(h);
         while (m_slots[s].size != 0 && !(m_slots[s].cell == cell))
             s = s + 1 == m_slots.size() ? 0 : s + 1;
         m_slots[s].cell = cell;
@@ -102,6 +121,8 @@ private:
     }
     std::vector<Slot> m_slots;
     std::vector<T> m_items;
+    std::vector<std::uint64_t> m_occupied;
+    std::uint64_t m_mask = 0;
 };
 
 /// A slot closed by two facing half arcs.
