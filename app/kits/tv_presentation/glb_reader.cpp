@@ -423,6 +423,7 @@ GlbGltf::Floats GlbGltf::floats(std::uint32_t number)
         glbFail("too_big");
     Floats rows;
     rows.count = std::size_t(count);
+    std::shared_ptr<std::vector<float>> out;
     const bjson::value *viewValue = glbField(accessor, "bufferView");
     if (viewValue) {
         const std::uint32_t viewNumber = glbUnsigned(*viewValue);
@@ -441,14 +442,7 @@ GlbGltf::Floats GlbGltf::floats(std::uint32_t number)
             return m_floatCache.emplace(number, std::move(rows)).first->second;
         }
 #endif
-    }
-    auto out = std::make_shared<std::vector<float>>(3 * count, 0.0f);
-    if (viewValue) {
-        const std::uint32_t viewNumber = glbUnsigned(*viewValue);
-        const QByteArray &bytes = view(viewNumber);
-        const std::uint64_t size = glbComponentSize(type);
-        const std::uint64_t step = stride(viewNumber, size * glbComponents(accessor));
-        const std::uint64_t offset = glbOptional(accessor, "byteOffset", 0);
+        out = std::make_shared<std::vector<float>>(3 * count, 0.0f);
         const bjson::value *normalizedValue = glbField(accessor, "normalized");
         const bool normalized =
             normalizedValue && normalizedValue->is_bool() && normalizedValue->get_bool();
@@ -490,6 +484,9 @@ GlbGltf::Floats GlbGltf::floats(std::uint32_t number)
                 target[3 * i + j] = float(value);
             }
         }
+    } else {
+        // No view: the accessor's values are all zero.
+        out = std::make_shared<std::vector<float>>(3 * count, 0.0f);
     }
     rows.converted = std::move(out);
     return m_floatCache.emplace(number, std::move(rows)).first->second;
