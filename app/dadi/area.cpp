@@ -12,8 +12,6 @@
 #include "dadi/model/dadi_api.h"
 #include "dadi/screens/factory_overview_screen.h"
 #include "dadi/screens/station_queue_screen.h"
-#include "dadi/screens/ticket_lookup_screen.h"
-#include "dadi/screens/ticket_screen.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "ui/runtime/navigator.h"
@@ -56,24 +54,6 @@ void putText(kjson::Object &args, const char *key, const QString &value)
 
 void addFloorQaEntries(KAreaRegistry &registry)
 {
-    // dadi_ticket:<order> through the floor route table; dadi_ticket:<order>:<scanned material
-    // id> opens the ticket screen itself on its parts with that piece in view.
-    registry.addQaEntry("dadi_ticket", [](const QStringList &p) -> std::optional<KQaOpen> {
-        if (p.size() < 2)
-            return std::nullopt;
-        const qint64 order = KQaOpen::number(p[1]);
-        if (p.size() < 3)
-            return KQaOpen::route(p[0], order);
-        kjson::Object values;
-        values["ticketId"] = order;
-        bool number = false;
-        const qint64 material = p[2].toLongLong(&number);
-        if (number)
-            values["focusMaterialId"] = material;
-        else
-            putText(values, "open", p[2]);
-        return KQaOpen::screen(QStringLiteral("DadiTicketScreen"), std::move(values));
-    });
     // dadi_factory:<tab>[:<plan|site|delivery>:<order>]: the factory overview on a tab, and
     // there the manufacturing plan, site plan or delivery settings of a work order.
     registry.addQaEntry("dadi_factory", [](const QStringList &p) -> std::optional<KQaOpen> {
@@ -138,8 +118,6 @@ void area::dadi::registerArea(KAreaRegistry &registry)
     registerDadiRoutes(registry);
     registerStationQueueScreen(registry);
     registerFactoryOverviewScreen(registry);
-    registerDadiTicketScreen(registry);
-    registerTicketLookupScreen(registry);
     registerDadiStockQr(registry);
     registerDadiPrint(registry);
     registerDadiCutLabels(registry);

@@ -1,8 +1,10 @@
 #pragma once
 
-// The face of the floor module: what other folders use of it (the operator of a shared device
-// and its station, the scan page, the stock dialogs and stock cards). Its API client and texts
-// are its model part (dadi/model/). Nothing else of this folder is seen outside it.
+// The face of the floor kit: what the floor's areas (station, ticket, factory, stock by QR) and
+// other folders use of it (the operator of a shared device and its station, the scan page, the
+// floor look and route table, printing, the helpers the floor screens share). Its API client and
+// texts are its model part (dadi/model/). The kit's public parts are the headers named at the
+// end of this file; nothing else of this folder is seen outside it.
 
 #include "core/json.h"
 #include "core/single_instance.h"
@@ -268,3 +270,12 @@ QCoro::Task<bool> showDadiStockEdit(QPointer<QWidget> context, qint64 id, DadiS 
 /// titled "stock-<id>" when `title` is empty. True when something was printed.
 QCoro::Task<bool> dadiPrintStockCards(QWidget *context, qint64 itemId, QString stockType,
                                       QString title);
+
+// ---- The kit's public parts (named here, after the declarations above they build on)
+
+#include "dadi/dadi_cut_labels.h"
+#include "dadi/dadi_routes.h"
+#include "dadi/dadi_scan_page.h"
+#include "dadi/dadi_theme.h"
+#include "dadi/station_helpers.h"
+#include "dadi/ticket_deadline_button.h"

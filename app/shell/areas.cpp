@@ -13,6 +13,7 @@
 #include "screens/charts/area.h"
 #include "screens/common/area.h"
 #include "screens/dadi18/area.h"
+#include "screens/dadi_ticket/area.h"
 #include "screens/home/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
@@ -43,6 +44,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::notify::registerArea(registry);
     area::mail::registerArea(registry);
     area::dadi::registerArea(registry);
+    area::dadi_ticket::registerArea(registry);
     area::tv_overlays::registerArea(registry);
     area::dadi18::registerArea(registry);
     area::logistics::registerArea(registry);

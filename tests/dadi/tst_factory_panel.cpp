@@ -4,7 +4,7 @@
 #include "core/json.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/screens/factory_panel.h"
-#include "dadi/screens/ticket_deadline_button.h"
+#include "dadi/ticket_deadline_button.h"
 #include "ui/kit/panes.h"
 
 #include <QAbstractButton>

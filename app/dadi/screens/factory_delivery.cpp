@@ -3,7 +3,7 @@
 #include "core/detach.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_theme.h"
-#include "dadi/screens/station_helpers.h"
+#include "dadi/station_helpers.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"

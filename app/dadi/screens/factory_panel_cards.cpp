@@ -3,7 +3,7 @@
 #include "core/detach.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/factory_panel.h"
-#include "dadi/screens/station_helpers.h"
+#include "dadi/station_helpers.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"

@@ -2,7 +2,7 @@
 // their dialogs and what they send.
 #include "dadi/screens/factory_panel.h"
 
-#include "dadi/screens/station_helpers.h"
+#include "dadi/station_helpers.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"

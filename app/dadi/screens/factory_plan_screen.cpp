@@ -4,7 +4,7 @@
 #include "core/lang.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
-#include "dadi/screens/station_helpers.h"
+#include "dadi/station_helpers.h"
 #include "nav/area_registry.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"

@@ -5,7 +5,7 @@
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/station_helpers.h"
+#include "dadi/station_helpers.h"
 #include "l10n/text_tables.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"

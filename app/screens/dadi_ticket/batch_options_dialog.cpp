@@ -1,7 +1,7 @@
-#include "dadi/screens/batch_options_dialog.h"
+#include "screens/dadi_ticket/batch_options_dialog.h"
 
 #include "core/detach.h"
-#include "dadi/screens/station_helpers.h"
+#include "dadi/dadi.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"

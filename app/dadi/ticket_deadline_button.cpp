@@ -1,4 +1,4 @@
-#include "dadi/screens/ticket_deadline_button.h"
+#include "dadi/ticket_deadline_button.h"
 
 #include "core/detach.h"
 #include "core/error_hook.h"

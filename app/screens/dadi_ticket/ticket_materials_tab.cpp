@@ -1,9 +1,9 @@
-#include "dadi/screens/ticket_materials_tab.h"
+#include "screens/dadi_ticket/ticket_materials_tab.h"
 
 #include "core/detach.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/station_helpers.h"
-#include "dadi/screens/ticket_rows.h"
+#include "screens/dadi_ticket/ticket_rows.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"

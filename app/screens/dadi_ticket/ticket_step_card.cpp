@@ -1,8 +1,8 @@
-#include "dadi/screens/ticket_step_card.h"
+#include "screens/dadi_ticket/ticket_step_card.h"
 
 #include "core/detach.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/station_helpers.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"

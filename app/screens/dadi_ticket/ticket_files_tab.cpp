@@ -1,7 +1,7 @@
-#include "dadi/screens/ticket_files_tab.h"
+#include "screens/dadi_ticket/ticket_files_tab.h"
 
 #include "core/detach.h"
-#include "dadi/screens/station_helpers.h"
+#include "dadi/dadi.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"

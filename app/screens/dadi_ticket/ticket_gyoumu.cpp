@@ -1,7 +1,7 @@
-#include "dadi/screens/ticket_gyoumu.h"
+#include "screens/dadi_ticket/ticket_gyoumu.h"
 
-#include "dadi/screens/station_helpers.h"
-#include "dadi/screens/ticket_step_card.h"
+#include "dadi/dadi.h"
+#include "screens/dadi_ticket/ticket_step_card.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"

@@ -1,4 +1,4 @@
-#include "dadi/screens/station_helpers.h"
+#include "dadi/station_helpers.h"
 
 #include "core/lang.h"
 #include "core/session.h"

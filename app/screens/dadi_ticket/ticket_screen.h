@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/json.h"
-#include "dadi/dadi_cut_labels.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_texts.h"
-#include "dadi/screens/ticket_step_card.h"
+#include "screens/dadi_ticket/ticket_step_card.h"
 #include "ui/runtime/screen.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 #include "dadi/model/dadi_texts.h"
-#include "dadi/screens/ticket_step_card.h"
+#include "screens/dadi_ticket/ticket_step_card.h"
 
 #include <QList>
 #include <QPair>

@@ -1,4 +1,4 @@
-#include "dadi/screens/ticket_reason_sheet.h"
+#include "screens/dadi_ticket/ticket_reason_sheet.h"
 
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"

@@ -2,12 +2,10 @@
 // scan, the post and its report, the order lookup of the bar's scan button and the cut
 // labels offered around a start.
 #include "core/detach.h"
-#include "dadi/dadi_cut_labels.h"
-#include "dadi/dadi_scan_page.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/station_helpers.h"
-#include "dadi/screens/ticket_reason_sheet.h"
-#include "dadi/screens/ticket_screen.h"
+#include "screens/dadi_ticket/ticket_reason_sheet.h"
+#include "screens/dadi_ticket/ticket_screen.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/roles.h"

@@ -1,6 +1,6 @@
-#include "dadi/screens/ticket_history_tab.h"
+#include "screens/dadi_ticket/ticket_history_tab.h"
 
-#include "dadi/screens/ticket_rows.h"
+#include "screens/dadi_ticket/ticket_rows.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"

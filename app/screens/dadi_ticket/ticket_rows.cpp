@@ -1,9 +1,9 @@
-#include "dadi/screens/ticket_rows.h"
+#include "screens/dadi_ticket/ticket_rows.h"
 
 #include "core/error_hook.h"
 #include "core/media.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/station_helpers.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/roles.h"
 
