@@ -10,8 +10,6 @@
 #include "dadi/dadi_station_screens.h"
 #include "dadi/dadi_stock_qr.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/factory_overview_screen.h"
-#include "dadi/screens/station_queue_screen.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "ui/runtime/navigator.h"
@@ -54,19 +52,6 @@ void putText(kjson::Object &args, const char *key, const QString &value)
 
 void addFloorQaEntries(KAreaRegistry &registry)
 {
-    // dadi_factory:<tab>[:<plan|site|delivery>:<order>]: the factory overview on a tab, and
-    // there the manufacturing plan, site plan or delivery settings of a work order.
-    registry.addQaEntry("dadi_factory", [](const QStringList &p) -> std::optional<KQaOpen> {
-        if (p.size() < 2)
-            return std::nullopt;
-        kjson::Object args;
-        putText(args, "tab", p[1]);
-        if (p.size() >= 4) {
-            putText(args, "open", p[2]);
-            args["order"] = KQaOpen::number(p[3]);
-        }
-        return KQaOpen::route(p[0], 0, std::move(args));
-    });
     // dadi_stock_qr:<code>[:edit]: the code resolved at once (a QR link keeps its colons);
     // ":edit" at the end opens the item's edit dialog over it.
     registry.addQaEntry("dadi_stock_qr", [](const QStringList &p) -> std::optional<KQaOpen> {
@@ -80,14 +65,6 @@ void addFloorQaEntries(KAreaRegistry &registry)
         }
         putText(args, "code", rest.join(QLatin1Char(':')));
         return KQaOpen::route(p[0], 0, std::move(args));
-    });
-    // dadi_station:<step>[:<order>]: the queue of a step, or an order at that step.
-    registry.addQaEntry("dadi_station", [](const QStringList &p) -> std::optional<KQaOpen> {
-        if (p.size() < 2)
-            return std::nullopt;
-        kjson::Object args;
-        putText(args, "step", p[1]);
-        return KQaOpen::route(p[0], p.size() >= 3 ? KQaOpen::number(p[2]) : 0, std::move(args));
     });
 }
 
@@ -116,8 +93,6 @@ void area::dadi::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("DadiHubScreen"), values));
     });
     registerDadiRoutes(registry);
-    registerStationQueueScreen(registry);
-    registerFactoryOverviewScreen(registry);
     registerDadiStockQr(registry);
     registerDadiPrint(registry);
     registerDadiCutLabels(registry);

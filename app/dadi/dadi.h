@@ -274,6 +274,7 @@ QCoro::Task<bool> dadiPrintStockCards(QWidget *context, qint64 itemId, QString s
 // ---- The kit's public parts (named here, after the declarations above they build on)
 
 #include "dadi/dadi_cut_labels.h"
+#include "dadi/dadi_print.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_theme.h"

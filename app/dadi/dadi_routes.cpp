@@ -10,8 +10,6 @@ namespace {
 
 /// Floor routes of screens no area builds yet.
 constexpr const char *kDadiRouteKeys[] = {
-    "dadi_station",
-    "dadi_factory",
     "dadi_stock_qr",
     "dadi_purchase",
 };

@@ -90,11 +90,5 @@ private:
     HidScanTarget *m_scanTarget = nullptr;
 };
 
-/// One entry of a floor history (`actor`, `actor_photo`, `action_label`, `step`, `ticket`,
-/// `title`, `notes`, `at_label`, `source`) as a panel card; the whole card runs `onTap` when
-/// one is given. UI thread.
-[[nodiscard]] QWidget *dadiHistoryTile(const kjson::Object &entry, std::function<void()> onTap,
-                                       QWidget *parent);
-
 /// Registers "StationQueueScreen" {step, label} with the floor's screens.
 void registerStationQueueScreen(KAreaRegistry &registry);

@@ -1,9 +1,7 @@
-#include "dadi/screens/factory_delivery.h"
+#include "screens/dadi_factory/factory_delivery.h"
 
 #include "core/detach.h"
-#include "dadi/dadi_scan_page.h"
-#include "dadi/dadi_theme.h"
-#include "dadi/station_helpers.h"
+#include "dadi/dadi.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"

@@ -1,9 +1,8 @@
-#include "dadi/screens/factory_panel_cards.h"
+#include "screens/dadi_factory/factory_panel_cards.h"
 
 #include "core/detach.h"
-#include "dadi/dadi_theme.h"
-#include "dadi/screens/factory_panel.h"
-#include "dadi/station_helpers.h"
+#include "dadi/dadi.h"
+#include "screens/dadi_factory/factory_panel.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"

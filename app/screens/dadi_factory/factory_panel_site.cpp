@@ -1,8 +1,8 @@
 // The production panel's site plan (construction tab) and delivery settings (transit tab):
 // their dialogs and what they send.
-#include "dadi/screens/factory_panel.h"
+#include "screens/dadi_factory/factory_panel.h"
 
-#include "dadi/station_helpers.h"
+#include "dadi/dadi.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"

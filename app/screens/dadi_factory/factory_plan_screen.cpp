@@ -1,10 +1,8 @@
-#include "dadi/screens/factory_plan_screen.h"
+#include "screens/dadi_factory/factory_plan_screen.h"
 
 #include "core/detach.h"
 #include "core/lang.h"
-#include "dadi/dadi_routes.h"
-#include "dadi/dadi_theme.h"
-#include "dadi/station_helpers.h"
+#include "dadi/dadi.h"
 #include "nav/area_registry.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
