@@ -10,7 +10,6 @@ namespace {
 
 /// Floor routes of screens no area builds yet.
 constexpr const char *kDadiRouteKeys[] = {
-    "dadi_stock_qr",
     "dadi_purchase",
 };
 

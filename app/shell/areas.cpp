@@ -15,6 +15,7 @@
 #include "screens/dadi18/area.h"
 #include "screens/dadi_factory/area.h"
 #include "screens/dadi_station/area.h"
+#include "screens/dadi_stock/area.h"
 #include "screens/dadi_ticket/area.h"
 #include "screens/home/area.h"
 #include "screens/login/area.h"
@@ -49,6 +50,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::dadi_station::registerArea(registry);
     area::dadi_ticket::registerArea(registry);
     area::dadi_factory::registerArea(registry);
+    area::dadi_stock::registerArea(registry);
     area::tv_overlays::registerArea(registry);
     area::dadi18::registerArea(registry);
     area::logistics::registerArea(registry);

@@ -12,6 +12,7 @@
 #include "dadi/model/dadi_texts.h"
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
+#include "screens/dadi_stock/dadi_stock.h"
 #include "screens/stock/stock_catalog_card.h"
 #include "screens/stock/stock_item_sheet_opener.h"
 #include "screens/stock/stock_list.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/json.h"
-#include "dadi/dadi_stock_flow.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_stock/dadi_stock_flow.h"
 
 #include <QHash>
 #include <QList>

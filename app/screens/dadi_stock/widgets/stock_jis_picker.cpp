@@ -1,12 +1,12 @@
-#include "dadi/widgets/stock_jis_picker.h"
+#include "screens/dadi_stock/widgets/stock_jis_picker.h"
 
-#include "dadi/widgets/stock_existing_panel.h"
+#include "screens/dadi_stock/widgets/stock_existing_panel.h"
 
 #include "core/detach.h"
-#include "dadi/dadi_stock_qr.h"
 #include "dadi/model/dadi_api.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
+#include "screens/dadi_stock/dadi_stock_qr.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
 #include "ui/runtime/overlay_host.h"

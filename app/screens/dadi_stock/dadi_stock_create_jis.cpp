@@ -2,14 +2,14 @@
 // in the steel-shape picker; the section then asks for the grade, a standard length (or a plate
 // format, or dimensions typed by hand) and the quantity, writes the name, unit and dimensions
 // and links the catalog variant that matches.
-#include "dadi/dadi_stock_create.h"
+#include "screens/dadi_stock/dadi_stock_create.h"
 
 #include "core/detach.h"
-#include "dadi/dadi_look.h"
-#include "dadi/dadi_stock_flow.h"
-#include "dadi/dadi_stock_qr.h"
-#include "dadi/widgets/stock_existing_panel.h"
-#include "dadi/widgets/stock_jis_picker.h"
+#include "dadi/dadi.h"
+#include "screens/dadi_stock/dadi_stock_flow.h"
+#include "screens/dadi_stock/dadi_stock_qr.h"
+#include "screens/dadi_stock/widgets/stock_existing_panel.h"
+#include "screens/dadi_stock/widgets/stock_jis_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/sections.h"
 #include "ui/theme/roles.h"

@@ -1,9 +1,8 @@
-#include "dadi/widgets/stock_existing_panel.h"
+#include "screens/dadi_stock/widgets/stock_existing_panel.h"
 
-#include "dadi/dadi_look.h"
-#include "dadi/dadi_scan_page.h"
-#include "dadi/dadi_stock_qr.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
+#include "screens/dadi_stock/dadi_stock_qr.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"

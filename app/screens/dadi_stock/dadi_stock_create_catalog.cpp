@@ -1,12 +1,11 @@
 // The create dialog's catalog suggestion: catalog types for the typed name, the sizes of a
 // picked type, and the link a picked size makes.
-#include "dadi/dadi_stock_create.h"
+#include "screens/dadi_stock/dadi_stock_create.h"
 
 #include "core/detach.h"
-#include "dadi/dadi_look.h"
-#include "dadi/dadi_scan_page.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/widgets/stock_existing_panel.h"
+#include "screens/dadi_stock/widgets/stock_existing_panel.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/theme/roles.h"

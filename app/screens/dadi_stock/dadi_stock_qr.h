@@ -4,6 +4,7 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_stock/dadi_stock.h"
 #include "ui/runtime/screen.h"
 
 #include <QColor>

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_texts.h"
+#include "screens/dadi_stock/dadi_stock.h"
 #include "ui/runtime/runtime_input.h"
 
 #include <QHash>

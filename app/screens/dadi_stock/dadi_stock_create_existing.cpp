@@ -1,12 +1,11 @@
 // The create dialog's check for stock items that already exist: the query, its debounced
 // request, the panel's actions and the question before saving an item of the same size.
-#include "dadi/dadi_stock_create.h"
+#include "screens/dadi_stock/dadi_stock_create.h"
 
 #include "core/detach.h"
-#include "dadi/dadi_look.h"
-#include "dadi/dadi_scan_page.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/widgets/stock_existing_panel.h"
+#include "screens/dadi_stock/widgets/stock_existing_panel.h"
 #include "ui/kit/format.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"

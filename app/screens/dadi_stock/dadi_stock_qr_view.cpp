@@ -1,12 +1,9 @@
 // What the stock-by-QR screen shows: the list is put together again from the screen's state
 // after every change (the search and quantity fields stay, so typing is never lost).
-#include "dadi/dadi_stock_qr.h"
+#include "screens/dadi_stock/dadi_stock_qr.h"
 
 #include "core/detach.h"
-#include "dadi/dadi_device_texts.h"
-#include "dadi/dadi_look.h"
-#include "dadi/dadi_scan_page.h"
-#include "dadi/dadi_theme.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_api.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
