@@ -34,3 +34,9 @@ struct DadiStockItemDialogHook {
 /// a click outside). Completes with true only after a save (false after cancel, close or back).
 QCoro::Task<bool> showDadiStockEdit(QPointer<QWidget> context, qint64 id, DadiS texts,
                                     kjson::Object editMeta);
+
+/// The floor's JIS material picker in items mode (made by the registry under "StockJisPicker"),
+/// reading `endpoint`, for a dialog the caller shows: it closes the overlay that holds it with
+/// {"item": …} for a tapped item, or {"jis_family", "jis_size", "jis_data"} for a size picked or,
+/// when `canCreate`, one to register. UI thread.
+[[nodiscard]] QWidget *dadiStockJisBrowser(const QString &endpoint, bool canCreate);

@@ -31,6 +31,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -148,13 +149,10 @@ QCoro::Task<bool> dadiOpenStockDialog(QPointer<QWidget> context, QString classNa
 QCoro::Task<bool> dadiShowStockCreate(QPointer<QWidget> context, DadiS texts,
                                       std::optional<kjson::Object> prefill)
 {
-    kjson::Object values;
-    values["lang"] = kjson::jstr(texts.lang());
-    if (prefill)
-        values["prefill"] = std::move(*prefill);
-    QCoro::Task<bool> creating =
-        dadiOpenStockDialog(context, QStringLiteral("showDadiStockCreate"), std::move(values));
-    co_return co_await std::move(creating);
+    QCoro::Task<std::optional<bool>> creating =
+        showDadiStockCreate(context, std::move(texts), {}, prefill.value_or(kjson::Object()));
+    const std::optional<bool> created = co_await std::move(creating);
+    co_return created.value_or(false);
 }
 
 // ---- The screen.
@@ -483,13 +481,9 @@ QCoro::Task<void> DadiStockQrScreen::startReturn()
 QCoro::Task<void> DadiStockQrScreen::returnItem(kjson::Object item)
 {
     QPointer<DadiStockQrScreen> self(this);
-    kjson::Object values;
-    values["lang"] = kjson::jstr(m_texts.lang());
-    values["item"] = item;
-    QCoro::Task<bool> showing =
-        dadiOpenStockDialog(self.data(), QStringLiteral("showDadiStockReturn"), values);
-    const bool saved = co_await std::move(showing);
-    if (!saved || !self)
+    QCoro::Task<std::optional<bool>> showing = showDadiStockReturn(self.data(), m_texts, item);
+    const std::optional<bool> saved = co_await std::move(showing);
+    if (!saved.value_or(false) || !self)
         co_return;
     QCoro::Task<void> refreshing = self->refreshItem(kjson::integer(item, "id"));
     co_await std::move(refreshing);
@@ -498,30 +492,16 @@ QCoro::Task<void> DadiStockQrScreen::returnItem(kjson::Object item)
 QCoro::Task<void> DadiStockQrScreen::createItem()
 {
     QPointer<DadiStockQrScreen> self(this);
-    kjson::Object values;
-    values["lang"] = kjson::jstr(m_texts.lang());
-    QWidget *content = KScreenRegistry::make(QStringLiteral("showDadiStockCreate"), values);
-    if (!content)
+    // The created item, when the dialog's answer carries one, is shown at once.
+    auto createdId = std::make_shared<qint64>(0);
+    QCoro::Task<std::optional<bool>> showing =
+        showDadiStockCreate(self.data(), m_texts, [createdId](const kjson::Object &created) {
+            *createdId = kjson::integer(created, "id");
+        });
+    const std::optional<bool> created = co_await std::move(showing);
+    if (!self || !created.value_or(false))
         co_return;
-    KOverlayOptions options;
-    options.barrierDismissible = false;
-    options.maxWidth = 800;
-    options.objectName = QStringLiteral("showDadiStockCreate-dialog");
-    // The create dialog closes with true, or with the created item's JSON text.
-    QCoro::Task<std::optional<QVariant>> showing =
-        KOverlayHost::of(this)->showDialog(content, options);
-    const std::optional<QVariant> result = co_await std::move(showing);
-    if (!self || !result)
-        co_return;
-    qint64 createdId = 0;
-    if (result->typeId() == QMetaType::QString) {
-        const std::optional<kjson::Value> parsed = kjson::parse(result->toString().toUtf8());
-        if (parsed && parsed->is_object())
-            createdId = kjson::integer(parsed->as_object(), "id");
-    } else if (result->typeId() != QMetaType::Bool || !result->toBool()) {
-        co_return;
-    }
-    QCoro::Task<void> refreshing = self->refreshItem(createdId);
+    QCoro::Task<void> refreshing = self->refreshItem(*createdId);
     co_await std::move(refreshing);
 }
 

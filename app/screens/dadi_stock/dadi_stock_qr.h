@@ -29,10 +29,10 @@ class StockOperatorStation;
 
 // ---- Quantities and dates as the stock screens write them.
 
-/// Opens a floor stock dialog made by class name (one of the floor's own: "showDadiStockEdit",
-/// "showDadiStockCreate", "showDadiStockReturn") in a dialog over `context`'s window that a
-/// click outside does not close. True only when the dialog closed with the value true (or, for
-/// the create dialog, with the created item's JSON text).
+/// Opens a floor stock dialog the registry makes under `className` (the edit dialog's helper
+/// uses it) in a dialog over `context`'s window that a click outside does not close. True only when
+/// the dialog closed with the value true (or, for the create dialog, with the created item's JSON
+/// text).
 QCoro::Task<bool> dadiOpenStockDialog(QPointer<QWidget> context, QString className,
                                       kjson::Object values, int maxWidth = 800);
 /// A typed movement quantity: trimmed, every "," read as ".", a finite number above 0; none

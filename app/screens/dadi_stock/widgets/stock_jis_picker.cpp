@@ -1092,3 +1092,16 @@ QLabel *jisPlainLabel(const QString &text, const QColor &color, double points, i
     label->setStyleSheet(QStringLiteral("QLabel{color:%1;}").arg(color.name()));
     return label;
 }
+
+QWidget *dadiStockJisBrowser(const QString &endpoint, bool canCreate)
+{
+    kjson::Object values;
+    values["lang"] = kjson::jstr(DadiApi::lang());
+    values["endpoint"] = kjson::jstr(endpoint);
+    values["stockType"] = "";
+    values["browse"] = true;
+    values["freeSize"] = false;
+    values["specName"] = "";
+    values["canCreate"] = canCreate;
+    return KScreenRegistry::make(QStringLiteral("StockJisPicker"), values);
+}
