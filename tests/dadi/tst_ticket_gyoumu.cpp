@@ -127,7 +127,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(QString, lang);
         QFETCH(QString, label);
-        QCOMPARE(DadiTicketScreen::gyTabLabel(kjson::parse(answer)->as_object(), lang), label);
+        QCOMPARE(DadiTicketScreen::caseTabLabel(kjson::parse(answer)->as_object(), lang), label);
     }
 
     void statePill_data()

@@ -1141,10 +1141,10 @@ private Q_SLOTS:
         QCOMPARE(label("start", ""), QString("Start"));
         QCOMPARE(label("complete", "in_progress"), QString("Complete"));
 
-        QCOMPARE(DadiTicketScreen::gyTabLabel(
+        QCOMPARE(DadiTicketScreen::caseTabLabel(
                      value(R"({"gyoumu_case":{"labels":{"tab":"Caso"}}})").as_object(), "pt"),
                  QString("Caso"));
-        QCOMPARE(DadiTicketScreen::gyTabLabel(value(R"({"gyoumu":{}})").as_object(), "jp"),
+        QCOMPARE(DadiTicketScreen::caseTabLabel(value(R"({"gyoumu":{}})").as_object(), "jp"),
                  QString("業務管理"));
     }
 };

@@ -19,7 +19,7 @@
 
 #include <optional>
 
-namespace {
+namespace ticket_gyoumu {
 
 constexpr QColor kViolet = KTone::kViolet700;
 constexpr QColor kPurple = KTone::kViolet600;
@@ -76,10 +76,10 @@ KIconView *glyph(const QString &name, qreal px, const QColor &colour, QWidget *p
 
 /// A box filled with `fill`, a 1 px `border` (none when unset) and an optional bar of `bar`
 /// 4 px wide down its left edge.
-class GyBox : public QWidget {
+class Box : public QWidget {
 public:
-    GyBox(QColor fill, std::optional<QColor> border, std::optional<QColor> bar, qreal radius,
-          QWidget *parent)
+    Box(QColor fill, std::optional<QColor> border, std::optional<QColor> bar, qreal radius,
+        QWidget *parent)
         : QWidget(parent), m_fill(fill), m_border(border), m_bar(bar), m_radius(radius)
     {
         if (m_bar)
@@ -127,9 +127,9 @@ KKitLabel *caption(const QString &value, QWidget *parent)
 
 /// A case product: its number, title, state and, unless it is this order's, a chevron; the
 /// others open their work order.
-class GyProductChip final : public KTappable {
+class ProductChip final : public KTappable {
 public:
-    GyProductChip(const kjson::Object &product, QWidget *parent) : KTappable(parent)
+    ProductChip(const kjson::Object &product, QWidget *parent) : KTappable(parent)
     {
         setObjectName(QStringLiteral("dadi-gy-product"));
         m_current = kjson::isTrue(kjson::at(product, "is_current"));
@@ -185,7 +185,7 @@ QWidget *kpi(const QString &label, const QString &value, const QColor &colour, Q
 {
     QColor tint = colour;
     tint.setAlphaF(0.07);
-    auto *tile = new GyBox(tint, std::nullopt, colour, 8, parent);
+    auto *tile = new Box(tint, std::nullopt, colour, 8, parent);
     tile->setObjectName(QStringLiteral("dadi-gy-kpi"));
     tile->setAccessibleName(label);
     tile->setMinimumWidth(150);
@@ -227,7 +227,7 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
                      const QString &lang, QWidget *parent)
 {
     const bool inPlan = kjson::isTrue(kjson::at(row, "in_plan"));
-    auto *card = new GyBox(Qt::white, kLine, inPlan ? kBlue : KRole::kBorderStrong, 8, parent);
+    auto *card = new Box(Qt::white, kLine, inPlan ? kBlue : KRole::kBorderStrong, 8, parent);
     card->setObjectName(QStringLiteral("dadi-gy-row"));
     const QString name = field(row, "label");
     card->setAccessibleName(name);
@@ -280,10 +280,11 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
     return card;
 }
 
-} // namespace
+} // namespace ticket_gyoumu
 
 qint64 dadiGyoumuTicketId(const kjson::Object &product)
 {
+    using namespace ticket_gyoumu;
     bool whole = false;
     const qint64 id = field(product, "ticket_id").toLongLong(&whole);
     return whole ? id : 0;
@@ -291,6 +292,7 @@ qint64 dadiGyoumuTicketId(const kjson::Object &product)
 
 QWidget *dadiGyoumuState(const kjson::Object &holder, qreal pt, QWidget *parent)
 {
+    using namespace ticket_gyoumu;
     const kjson::Object state = objectAt(holder, "state");
     const QString label = field(state, "label");
     if (label.isEmpty())
@@ -304,8 +306,9 @@ QWidget *dadiGyoumuState(const kjson::Object &holder, qreal pt, QWidget *parent)
 QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> seeTab,
                          QWidget *parent)
 {
+    using namespace ticket_gyoumu;
     const kjson::Object labels = objectAt(gyoumuCase, "labels");
-    auto *strip = new GyBox(KTone::kPurple50, std::nullopt, std::nullopt, 8, parent);
+    auto *strip = new Box(KTone::kPurple50, std::nullopt, std::nullopt, 8, parent);
     strip->setObjectName(QStringLiteral("dadi-gy-strip"));
     auto *flow = new KFlowLayout(strip, 14, 6);
     flow->setContentsMargins(12, 8, 12, 8);
@@ -384,6 +387,7 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
 QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
                         std::function<void(qint64)> openTicket, QWidget *parent)
 {
+    using namespace ticket_gyoumu;
     const kjson::Object labels = objectAt(gyoumuCase, "labels");
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
@@ -520,7 +524,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
     // The step the case is at.
     const kjson::Object current = objectAt(gyoumuCase, "current");
     if (const QString currentTitle = field(current, "title"); !currentTitle.isEmpty()) {
-        auto *box = new GyBox(kPaleViolet, std::nullopt, kPurple, 6, inner);
+        auto *box = new Box(kPaleViolet, std::nullopt, kPurple, 6, inner);
         box->setObjectName(QStringLiteral("dadi-gy-current"));
         auto *boxFlow = new KFlowLayout(box, 10, 6);
         boxFlow->setContentsMargins(16, 10, 12, 10);
@@ -546,7 +550,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
         auto *chipFlow = new KFlowLayout(chips, 8, 8);
         chipFlow->setContentsMargins(0, 0, 0, 0);
         for (const kjson::Object &product : products) {
-            auto *chip = new GyProductChip(product, chips);
+            auto *chip = new ProductChip(product, chips);
             if (!kjson::isTrue(kjson::at(product, "is_current"))) {
                 const qint64 id = dadiGyoumuTicketId(product);
                 QObject::connect(chip, &QAbstractButton::clicked, chip, [openTicket, id] {
@@ -567,6 +571,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
 QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &lang,
                         QWidget *parent)
 {
+    using namespace ticket_gyoumu;
     const kjson::Object labels = objectAt(gyoumu, "labels");
     const bool hasPlan = kjson::isTrue(kjson::at(gyoumu, "has_plan"));
     auto *view = new QWidget(parent);
@@ -576,7 +581,7 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
     column->setSpacing(10);
 
     // Summary card.
-    auto *summary = new GyBox(Qt::white, kLine, std::nullopt, 8, view);
+    auto *summary = new Box(Qt::white, kLine, std::nullopt, 8, view);
     summary->setObjectName(QStringLiteral("dadi-gy-summary"));
     auto *inner = new QVBoxLayout(summary);
     inner->setContentsMargins(16, 14, 16, 14);
@@ -615,7 +620,7 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         inner->addWidget(note);
     }
     if (kjson::isTrue(kjson::at(gyoumu, "diff"))) {
-        auto *warning = new GyBox(KTone::kFloorYellowSoft, std::nullopt, std::nullopt, 6, summary);
+        auto *warning = new Box(KTone::kFloorYellowSoft, std::nullopt, std::nullopt, 6, summary);
         warning->setObjectName(QStringLiteral("dadi-gy-diff"));
         auto *row = new QHBoxLayout(warning);
         row->setContentsMargins(12, 8, 12, 8);
@@ -633,7 +638,7 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         inner->addWidget(warning);
     }
     if (const QString note = field(gyoumu, "no_plan_text"); !note.isEmpty()) {
-        auto *box = new GyBox(KTone::kViolet100, std::nullopt, std::nullopt, 6, summary);
+        auto *box = new Box(KTone::kViolet100, std::nullopt, std::nullopt, 6, summary);
         box->setObjectName(QStringLiteral("dadi-gy-no-plan"));
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 8, 12, 8);
@@ -673,7 +678,7 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
     // Business time that matches no step of the order.
     const QList<kjson::Object> extra = dadiTl(kjson::at(gyoumu, "extra"));
     if (!extra.isEmpty()) {
-        auto *card = new GyBox(KRole::kSurfaceSubtle, kLine, std::nullopt, 8, view);
+        auto *card = new Box(KRole::kSurfaceSubtle, kLine, std::nullopt, 8, view);
         card->setObjectName(QStringLiteral("dadi-gy-extra"));
         auto *stack = new QVBoxLayout(card);
         stack->setContentsMargins(14, 12, 14, 12);

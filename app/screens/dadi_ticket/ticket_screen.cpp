@@ -292,7 +292,7 @@ QStringList DadiTicketScreen::tabKeys(const kjson::Object &answer)
     return keys;
 }
 
-QString DadiTicketScreen::gyTabLabel(const kjson::Object &answer, const QString &lang)
+QString DadiTicketScreen::caseTabLabel(const kjson::Object &answer, const QString &lang)
 {
     if (const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu"))) {
         if (const QString tab = kjson::str(kjson::at(*gyoumu, "tab")); !tab.isEmpty())
@@ -1013,7 +1013,7 @@ QWidget *DadiTicketScreen::buildTabs(QWidget *parent)
             badge = kTicketBlue;
         } else if (key == QLatin1String("gyoumu")) {
             icon = QStringLiteral("account_tree");
-            text = gyTabLabel(answer, m_texts.lang());
+            text = caseTabLabel(answer, m_texts.lang());
         } else if (key == QLatin1String("pieces")) {
             icon = QStringLiteral("view_in_ar");
             text = PieceStrings(m_texts.lang()).t(QStringLiteral("tab"));

@@ -94,7 +94,7 @@ public:
     [[nodiscard]] static QStringList tabKeys(const kjson::Object &answer);
     /// The business-case tab's label: `gyoumu.tab`, else `gyoumu_case.labels.tab`, else the
     /// cases module's name in `lang`.
-    [[nodiscard]] static QString gyTabLabel(const kjson::Object &answer, const QString &lang);
+    [[nodiscard]] static QString caseTabLabel(const kjson::Object &answer, const QString &lang);
     /// The step's cut-label record in the answer (`cut_labels.steps[<key>]`), when an object.
     [[nodiscard]] static std::optional<kjson::Object> cutFor(const kjson::Object &answer,
                                                              const kjson::Object &step);
