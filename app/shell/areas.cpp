@@ -19,6 +19,7 @@
 #include "screens/meetings/area.h"
 #include "screens/menus/area.h"
 #include "screens/mfg_docs/area.h"
+#include "screens/mfg_payments/area.h"
 #include "screens/monthly_report/area.h"
 #include "screens/operations/area.h"
 #include "screens/organisation/area.h"
@@ -62,6 +63,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::reports::registerArea(registry);
     area::charts::registerArea(registry);
     area::mfg_docs::registerArea(registry);
+    area::mfg_payments::registerArea(registry);
     area::monthly_report::registerArea(registry);
     area::operations::registerArea(registry);
     area::sales::registerArea(registry);
