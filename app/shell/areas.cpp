@@ -23,6 +23,7 @@
 #include "screens/monthly_report/area.h"
 #include "screens/operations/area.h"
 #include "screens/organisation/area.h"
+#include "screens/outsourced/area.h"
 #include "screens/pages/area.h"
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
@@ -66,6 +67,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::mfg_payments::registerArea(registry);
     area::monthly_report::registerArea(registry);
     area::operations::registerArea(registry);
+    area::outsourced::registerArea(registry);
     area::sales::registerArea(registry);
     area::organisation::registerArea(registry);
     area::pages::registerArea(registry);

@@ -160,7 +160,8 @@ private Q_SLOTS:
         m_target.clear();
         kSetSaveTargetChooser([this](QWidget *, QString, QString name) -> QCoro::Task<QString> {
             m_offered.append(name);
-            co_return m_target;
+            const QString target = m_target; // co_return would move from the member
+            co_return target;
         });
     }
     void cleanup()
