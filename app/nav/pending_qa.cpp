@@ -153,7 +153,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
         {"quotation_history", quotationHistory},
         {"sales_revenue", keyOnly},
         {"service_provision", keyOnly},
-        {"factory_list", keyOnly},
     };
     // clang-format on
     for (const auto &[key, entry] : entries)
