@@ -175,7 +175,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
         {"quotation_history", quotationHistory},
         {"mfg_payments", mfgPayments},
         {"outsourced", outsourced},
-        {"sales_revenue", keyOnly},
         {"service_provision", keyOnly},
         {"factory_list", keyOnly},
     };

@@ -6,6 +6,7 @@
 #include "nav/web_native_route.h"
 #include "screens/sales/lead_detail_screen.h"
 #include "screens/sales/leads_screen.h"
+#include "screens/sales/sales_revenue_screen.h"
 #include "screens/sales/site_quote_detail_screen.h"
 
 void area::sales::registerArea(KAreaRegistry &registry)
@@ -24,7 +25,12 @@ void area::sales::registerArea(KAreaRegistry &registry)
                            return new SiteQuoteDetailScreen(kjson::integer(values, "id"),
                                                             kjson::str(values, "title"));
                        });
+    registry.addScreen("SalesRevenueScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new SalesRevenueScreen(kjson::object(kjson::at(values, "args")));
+                       });
     registry.addRouteRow("leads", "LeadsScreen", "pane=t:pane");
+    registry.addRouteRow("sales_revenue", "SalesRevenueScreen", "args=args");
     // "lead" without a lead is the leads pane; with one, that lead's page.
     registry.addScreenRoute("lead", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
@@ -86,6 +92,10 @@ void area::sales::registerArea(KAreaRegistry &registry)
         if (p.size() == 3 && p[2] == u"tasks")
             args["tab"] = "tasks";
         return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    // sales_revenue (the current month; whatever follows the key is ignored)
+    registry.addQaEntry("sales_revenue", [](const QStringList &p) -> std::optional<KQaOpen> {
+        return KQaOpen::route(p[0]);
     });
     // site_quote:<id>
     registry.addQaEntry("site_quote", [](const QStringList &p) -> std::optional<KQaOpen> {

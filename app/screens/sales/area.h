@@ -2,7 +2,7 @@
 
 class KAreaRegistry;
 
-/// Sales: the leads inbox with its lists and actions.
+/// Sales: the leads inbox with its lists and actions, the monthly sales revenue.
 namespace area::sales {
 void registerArea(KAreaRegistry &registry);
 }
