@@ -5,6 +5,7 @@
 #include "screens/sales/sales_revenue_screen.h"
 #include "ui/blocks/parity_table.h"
 #include "ui/kit/action_button.h"
+#include "ui/kit/date_picker.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "viewers/pdf_preview_page.h"
@@ -330,6 +331,34 @@ private Q_SLOTS:
         press("cancel-sales");
         QCOMPARE(screen->settingsForm()->text("unit_price"), QString());
         QVERIFY(!find("cancel-sales"));
+    }
+
+    void theCalendarOpensOnTheFieldsDateWithinTheRange()
+    {
+        open();
+        const QDate today = QDate::currentDate();
+        const QList<std::pair<QString, QDate>> cases{{QStringLiteral("2025-03-01"), {2025, 3, 1}},
+                                                     {QStringLiteral("1999-12-31"), today},
+                                                     {QStringLiteral("2025-02-30"), today}};
+        for (const auto &[text, expected] : cases) {
+            type("sales-effective_to", text);
+            press("sales-effective_to-pick");
+            KDatePicker *picker = nullptr;
+            QVERIFY(kWaitFor([&] { return (picker = find<KDatePicker>({})) != nullptr; }));
+            QCOMPARE(picker->options().minimum, QDate(2000, 1, 1));
+            QCOMPARE(picker->options().maximum, QDate(2100, 12, 31));
+            QCOMPARE(picker->current().date, expected);
+            if (text.startsWith(u"2025-03")) {
+                picker->accept();
+                QVERIFY(kWaitFor([&] { return !find<KDatePicker>({}); }));
+                QCOMPARE(find<QLineEdit>("sales-effective_to")->text(),
+                         QStringLiteral("2025-03-01"));
+                continue;
+            }
+            picker->cancel();
+            QVERIFY(kWaitFor([&] { return !find<KDatePicker>({}); }));
+            QCOMPARE(find<QLineEdit>("sales-effective_to")->text(), text);
+        }
     }
 
     void aFormKeepsItsInputAcrossRebuilds()

@@ -186,6 +186,16 @@ QString SalesRevenueScreen::titleText() const
     return title.isEmpty() ? S::t(QStringLiteral("loading")) : title;
 }
 
+SalesForm *SalesRevenueScreen::settingsForm() const
+{
+    return m_settingsForm.data();
+}
+
+SalesForm *SalesRevenueScreen::fixedForm() const
+{
+    return m_fixedForm.data();
+}
+
 bool SalesRevenueScreen::canEdit() const
 {
     return m_page && kjson::isTrue(kjson::at(*m_page, "can_edit"));

@@ -66,8 +66,9 @@ public:
     [[nodiscard]] int formGeneration() const { return m_generation; }
     [[nodiscard]] QString titleText() const;
     [[nodiscard]] bool canEdit() const;
-    [[nodiscard]] SalesForm *settingsForm() const { return m_settingsForm; }
-    [[nodiscard]] SalesForm *fixedForm() const { return m_fixedForm; }
+    /// The forms shown now (null without edit rights).
+    [[nodiscard]] SalesForm *settingsForm() const;
+    [[nodiscard]] SalesForm *fixedForm() const;
     [[nodiscard]] const QSet<qint64> &expandedHistory() const { return m_expanded; }
     /// The page's label for `key`; empty when there is none.
     [[nodiscard]] QString t(const QString &key) const;
