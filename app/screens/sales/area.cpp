@@ -6,6 +6,7 @@
 #include "nav/web_native_route.h"
 #include "screens/sales/lead_detail_screen.h"
 #include "screens/sales/leads_screen.h"
+#include "screens/sales/sales_dashboard_screen.h"
 #include "screens/sales/sales_revenue_screen.h"
 #include "screens/sales/site_quote_detail_screen.h"
 
@@ -31,6 +32,12 @@ void area::sales::registerArea(KAreaRegistry &registry)
                        });
     registry.addRouteRow("leads", "LeadsScreen", "pane=t:pane");
     registry.addRouteRow("sales_revenue", "SalesRevenueScreen", "args=args");
+    registry.addScreen("SalesDashboardScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new SalesDashboardScreen(
+                               kjson::object(kjson::at(values, "args")));
+                       });
+    registry.addRouteRow("sales_dashboard", "SalesDashboardScreen", "args=args");
     // "lead" without a lead is the leads pane; with one, that lead's page.
     registry.addScreenRoute("lead", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
@@ -96,6 +103,15 @@ void area::sales::registerArea(KAreaRegistry &registry)
     // sales_revenue (the current month; whatever follows the key is ignored)
     registry.addQaEntry("sales_revenue", [](const QStringList &p) -> std::optional<KQaOpen> {
         return KQaOpen::route(p[0]);
+    });
+    // sales_dashboard[:<period>[:<user_id>]]
+    registry.addQaEntry("sales_dashboard", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        if (p.size() > 1)
+            args["period"] = kjson::jstr(p[1]);
+        if (p.size() > 2)
+            args["user_id"] = kjson::jstr(p[2]);
+        return KQaOpen::route(p[0], 0, std::move(args));
     });
     // site_quote:<id>
     registry.addQaEntry("site_quote", [](const QStringList &p) -> std::optional<KQaOpen> {
