@@ -176,7 +176,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
         {"mfg_payments", mfgPayments},
         {"outsourced", outsourced},
         {"service_provision", keyOnly},
-        {"factory_list", keyOnly},
     };
     // clang-format on
     for (const auto &[key, entry] : entries)

@@ -172,8 +172,6 @@ std::optional<KWebTarget> pendingWebTarget(const KWebLink &web)
         return screen("DxV2Screen", values);
     }
     const KHub &hub = KHub::instance();
-    if (path == u"/modules/tickets/gyoumu/quote_list" && hub.has(QStringLiteral("quotes")))
-        return screen("QuotesScreen");
     if (path == u"/modules/projetos/work_order_quotations" &&
         hub.has(QStringLiteral("quotations"))) {
         kjson::Object values;

@@ -5,7 +5,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
-#include "screens/sales/sales_revenue_palette.h"
+#include "screens/sales/sales_palette.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"

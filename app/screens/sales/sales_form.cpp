@@ -1,6 +1,6 @@
 #include "screens/sales/sales_form.h"
 
-#include "screens/sales/sales_revenue_palette.h"
+#include "screens/sales/sales_palette.h"
 #include "screens/sales/sales_revenue_parts.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/date_picker.h"

@@ -1,6 +1,6 @@
 // The body of the sales revenue screen, rebuilt from the page model and the screen's state.
 #include "screens/sales/sales_form.h"
-#include "screens/sales/sales_revenue_palette.h"
+#include "screens/sales/sales_palette.h"
 #include "screens/sales/sales_revenue_parts.h"
 #include "screens/sales/sales_revenue_screen.h"
 

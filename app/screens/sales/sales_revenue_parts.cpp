@@ -1,6 +1,6 @@
 #include "screens/sales/sales_revenue_parts.h"
 
-#include "screens/sales/sales_revenue_palette.h"
+#include "screens/sales/sales_palette.h"
 #include "ui/kit/format.h"
 
 #include <QDate>

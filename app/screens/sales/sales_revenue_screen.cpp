@@ -8,7 +8,7 @@
 #include "nav/nav.h"
 #include "screens/common/common.h"
 #include "screens/sales/sales_form.h"
-#include "screens/sales/sales_revenue_palette.h"
+#include "screens/sales/sales_palette.h"
 #include "screens/sales/sales_revenue_parts.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/content_scroll.h"
