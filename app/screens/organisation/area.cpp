@@ -4,6 +4,7 @@
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "screens/organisation/cleaning_screen.h"
+#include "screens/organisation/director_finance_screen.h"
 #include "screens/organisation/fleet_enroll_screen.h"
 #include "screens/organisation/masters_screen.h"
 
@@ -61,6 +62,15 @@ void area::organisation::registerArea(KAreaRegistry &registry)
                        });
     registry.addRouteRow("masters", "MastersScreen");
     registry.addQaEntry("masters", [](const QStringList &p) -> std::optional<KQaOpen> {
+        return KQaOpen::route(p[0]);
+    });
+
+    registry.addScreen("DirectorFinanceScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new DirectorFinanceScreen;
+                       });
+    registry.addRouteRow("director_finance", "DirectorFinanceScreen");
+    registry.addQaEntry("director_finance", [](const QStringList &p) -> std::optional<KQaOpen> {
         return KQaOpen::route(p[0]);
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "nav/route_open.h"
+#include "screens/organisation/organisation_page.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/screen.h"
 
@@ -15,23 +15,6 @@ class KAppBar;
 class KFlowLayout;
 class QScrollArea;
 class QVBoxLayout;
-
-/// Where a link of the organisation pages leads: the route key and the navigation's values.
-struct OrgDestination {
-    QString route;
-    KOpenParams params;
-};
-
-/// The readers the organisation pages share.
-namespace orgpage {
-/// A value's text form ("" for none or null).
-[[nodiscard]] QString text(const kjson::Object &object, std::string_view key);
-/// A link's destination: `route` as text, `id` (a number or a text that reads as one) cut to
-/// a whole number, `url`, `args` when it is an object, and `label`.
-[[nodiscard]] OrgDestination destination(const kjson::Object &item, const QString &label);
-/// Opens `destination` through `KNav::open`; the route "none" opens nothing.
-void open(const OrgDestination &destination);
-} // namespace orgpage
 
 /// The small rules of the master data index.
 namespace masters {
