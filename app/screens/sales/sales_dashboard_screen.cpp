@@ -16,6 +16,7 @@
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -268,6 +269,8 @@ SalesDashboardScreen::SalesDashboardScreen(kjson::Object args, QWidget *parent)
     m_body->addWidget(m_scroll);
     outer->addWidget(bodyHost, 1);
     setFailurePaneArea(bodyHost);
+    // Pulling the page down loads it again, also while a load runs.
+    KPullRefresh::onScreen(this, m_scroll);
 
     m_periodField = new QLineEdit(this);
     m_periodField->setObjectName(QStringLiteral("sales-period"));
