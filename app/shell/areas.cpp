@@ -14,6 +14,7 @@
 #include "screens/common/area.h"
 #include "screens/dadi18/area.h"
 #include "screens/home/area.h"
+#include "screens/hosts/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
 #include "screens/meetings/area.h"
@@ -67,6 +68,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::sales::registerArea(registry);
     area::organisation::registerArea(registry);
     area::pages::registerArea(registry);
+    area::hosts::registerArea(registry);
     area::purchasing::registerArea(registry);
     area::receivables::registerArea(registry);
     // Last: routes and screens of areas not built yet.
