@@ -12,6 +12,7 @@ find_package(Boost 1.81 REQUIRED COMPONENTS json)
 find_package(SQLite3 REQUIRED)
 find_package(Qt6Keychain REQUIRED)
 find_package(ZXing REQUIRED)
+find_package(ICU 72 REQUIRED COMPONENTS i18n uc)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 # libzip's CMake package wants its command-line tools installed; pkg-config does not.

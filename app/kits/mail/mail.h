@@ -69,9 +69,15 @@ class VelmailKit final {
 public:
     VelmailKit() = delete;
 
-    /// Wipes the kit's embedded sign-in: deletes its stored token and owner from the secure
-    /// store (each failure ignored). Waits at most `signOutLimit()` and never fails.
+    /// Starts the kit for `host`: a new embedded session signing in with a fresh ticket.
+    static QCoro::Task<void> start(std::shared_ptr<VelmailHost> host);
+    /// The host signed out: with a host and a token, tells the mail service (waiting at most
+    /// `signOutLimit()`, its failure ignored), then wipes the kit's embedded sign-in (token and
+    /// owner in the secure store; the device id stays). Never fails.
     static QCoro::Task<void> signOut();
+    /// The kit's embedded page for a host page (the `MailEmbedFactory` hook's maker).
+    [[nodiscard]] static QWidget *embedScreen(std::shared_ptr<VelmailHost> host,
+                                              std::function<void()> onClose);
 
     [[nodiscard]] static std::chrono::milliseconds signOutLimit();
     /// Tests shorten the limit.
