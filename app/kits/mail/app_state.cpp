@@ -114,18 +114,26 @@ QCoro::Task<void> AppState::startEmbedded(std::shared_ptr<VelmailHost> host)
 QCoro::Task<bool> AppState::embedSignIn()
 {
     QPointer<AppState> guard(this);
-    if (m_signingIn) {
-        // One sign-in at a time: join the running one.
-        const bool result = co_await qCoro(this, &AppState::signInEnded);
-        co_return result;
+    const int generation = m_generation;
+    if (m_inFlight == generation) {
+        // One sign-in per generation: join the running one. A sign-in of an older generation
+        // is never joined (it can only end in nothing).
+        for (;;) {
+            const auto [ended, result] = co_await qCoro(this, &AppState::signInEnded);
+            if (!guard)
+                co_return false;
+            if (ended == generation)
+                co_return result;
+        }
     }
-    m_signingIn = true;
+    m_inFlight = generation;
     QCoro::Task<bool> running = runEmbedSignIn();
     const bool result = co_await std::move(running);
     if (!guard)
         co_return false;
-    m_signingIn = false;
-    Q_EMIT signInEnded(result);
+    if (m_inFlight == generation)
+        m_inFlight = -1;
+    Q_EMIT signInEnded(generation, result);
     co_return result;
 }
 

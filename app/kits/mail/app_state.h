@@ -43,7 +43,7 @@ public:
     /// The failure of the last host sign-in; null when none is recorded.
     [[nodiscard]] std::exception_ptr embedError() const { return m_embedError; }
     /// Whether a host sign-in is running.
-    [[nodiscard]] bool signInRunning() const { return m_signingIn; }
+    [[nodiscard]] bool signInRunning() const { return m_inFlight == m_generation; }
     [[nodiscard]] int changeCount() const { return m_changeCount; }
     [[nodiscard]] int signedOutCount() const { return m_signedOutCount; }
     [[nodiscard]] const std::optional<ApiError> &lastError() const { return m_lastError; }
@@ -52,7 +52,8 @@ public:
 
     /// A new embedded session for `host`: clears what the last one knew and signs in.
     QCoro::Task<void> startEmbedded(std::shared_ptr<VelmailHost> host);
-    /// The one running host sign-in, joined by every caller; true when signed in.
+    /// The one running host sign-in of this generation, joined by every caller; true when
+    /// signed in.
     QCoro::Task<bool> embedSignIn();
     /// Clears the failure and tries again: the profile with the token when there is one, else
     /// (or when that fails) a new host sign-in.
@@ -85,8 +86,8 @@ public:
 Q_SIGNALS:
     void changed();
     void signedOutCountChanged();
-    /// A host sign-in ended (its result).
-    void signInEnded(bool signedIn);
+    /// A host sign-in of that generation ended (its result).
+    void signInEnded(int generation, bool signedIn);
 
 private:
     QCoro::Task<bool> runEmbedSignIn();
@@ -106,7 +107,8 @@ private:
     std::shared_ptr<VelmailHost> m_host;
     int m_generation = 0;
     std::exception_ptr m_embedError;
-    bool m_signingIn = false;
+    /// The generation whose host sign-in is running; -1 when none is.
+    int m_inFlight = -1;
     int m_changeCount = 0;
     int m_signedOutCount = 0;
     bool m_signingOut = false;
