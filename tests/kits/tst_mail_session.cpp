@@ -5,6 +5,7 @@
 #include "kits/mail/app_state.h"
 #include "kits/mail/embed_screen.h"
 #include "kits/mail/mail.h"
+#include "kits/mail/util.h"
 #include "screens/hosts/mail_host.h"
 
 #include <QAbstractButton>
@@ -205,6 +206,30 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(!env.state().token());
         QVERIFY(!env.vault().items().contains("velmail_embed_token"));
+    }
+
+    void toastsAndQuestions()
+    {
+        MailSessionEnv env;
+        velmail::toast(env.window.get(), "Saved");
+        QCOMPARE(env.snack(), QString("Saved"));
+        QCOMPARE(env.snackColour(), QColor(0x32, 0x32, 0x32));
+        velmail::toast(env.window.get(), "Failed", true);
+        QCOMPARE(env.snack(), QString("Failed"));
+        QCOMPARE(env.snackColour(), QColor(0xC5, 0x22, 0x1F));
+
+        for (const bool yes : {false, true}) {
+            auto asking = velmail::confirm(env.window.get(), "Delete?", "Delete", "Trash", true);
+            QAbstractButton *button = nullptr;
+            QVERIFY(kWaitFor([&] {
+                button = env.window->findChild<QAbstractButton *>(yes ? "velmail-confirm-ok"
+                                                                      : "velmail-confirm-cancel");
+                return button && button->isVisible();
+            }));
+            button->click();
+            QCOMPARE(kAwait(std::move(asking)), yes);
+            kDrainEvents();
+        }
     }
 };
 
