@@ -23,9 +23,11 @@
 #include "screens/meetings/area.h"
 #include "screens/menus/area.h"
 #include "screens/mfg_docs/area.h"
+#include "screens/mfg_payments/area.h"
 #include "screens/monthly_report/area.h"
 #include "screens/operations/area.h"
 #include "screens/organisation/area.h"
+#include "screens/outsourced/area.h"
 #include "screens/pages/area.h"
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
@@ -70,8 +72,10 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::reports::registerArea(registry);
     area::charts::registerArea(registry);
     area::mfg_docs::registerArea(registry);
+    area::mfg_payments::registerArea(registry);
     area::monthly_report::registerArea(registry);
     area::operations::registerArea(registry);
+    area::outsourced::registerArea(registry);
     area::sales::registerArea(registry);
     area::organisation::registerArea(registry);
     area::pages::registerArea(registry);
