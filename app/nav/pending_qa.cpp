@@ -151,7 +151,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
         {"dx_finance", dxFinance},
         {"gyoumu_worklist", worklist},
         {"quotation_history", quotationHistory},
-        {"sales_revenue", keyOnly},
         {"service_provision", keyOnly},
     };
     // clang-format on

@@ -13,6 +13,10 @@
 #include "screens/charts/area.h"
 #include "screens/common/area.h"
 #include "screens/dadi18/area.h"
+#include "screens/dadi_factory/area.h"
+#include "screens/dadi_station/area.h"
+#include "screens/dadi_stock/area.h"
+#include "screens/dadi_ticket/area.h"
 #include "screens/home/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
@@ -45,6 +49,10 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::notify::registerArea(registry);
     area::mail::registerArea(registry);
     area::dadi::registerArea(registry);
+    area::dadi_station::registerArea(registry);
+    area::dadi_ticket::registerArea(registry);
+    area::dadi_factory::registerArea(registry);
+    area::dadi_stock::registerArea(registry);
     area::tv_overlays::registerArea(registry);
     area::dadi18::registerArea(registry);
     area::logistics::registerArea(registry);

@@ -10,6 +10,8 @@
 #include "screens/sales/lead_detail_screen.h"
 #include "screens/sales/leads_screen.h"
 #include "screens/sales/quotes_screen.h"
+#include "screens/sales/sales_dashboard_screen.h"
+#include "screens/sales/sales_revenue_screen.h"
 #include "screens/sales/site_quote_detail_screen.h"
 
 void area::sales::registerArea(KAreaRegistry &registry)
@@ -27,6 +29,10 @@ void area::sales::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new SiteQuoteDetailScreen(kjson::integer(values, "id"),
                                                             kjson::str(values, "title"));
+                       });
+    registry.addScreen("SalesRevenueScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new SalesRevenueScreen(kjson::object(kjson::at(values, "args")));
                        });
     registry.addScreen("QuotesScreen", [](const kjson::Object &, const KScreenActions &) {
         return static_cast<QWidget *>(new QuotesScreen);
@@ -46,6 +52,13 @@ void area::sales::registerArea(KAreaRegistry &registry)
         return KWebTarget{QStringLiteral("QuotesScreen"), {}, {}};
     });
     registry.addRouteRow("leads", "LeadsScreen", "pane=t:pane");
+    registry.addRouteRow("sales_revenue", "SalesRevenueScreen", "args=args");
+    registry.addScreen("SalesDashboardScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new SalesDashboardScreen(
+                               kjson::object(kjson::at(values, "args")));
+                       });
+    registry.addRouteRow("sales_dashboard", "SalesDashboardScreen", "args=args");
     // "lead" without a lead is the leads pane; with one, that lead's page.
     registry.addScreenRoute("lead", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
@@ -106,6 +119,19 @@ void area::sales::registerArea(KAreaRegistry &registry)
         args["lead"] = kjson::jstr(p[1]);
         if (p.size() == 3 && p[2] == u"tasks")
             args["tab"] = "tasks";
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    // sales_revenue (the current month; whatever follows the key is ignored)
+    registry.addQaEntry("sales_revenue", [](const QStringList &p) -> std::optional<KQaOpen> {
+        return KQaOpen::route(p[0]);
+    });
+    // sales_dashboard[:<period>[:<user_id>]]
+    registry.addQaEntry("sales_dashboard", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        if (p.size() > 1)
+            args["period"] = kjson::jstr(p[1]);
+        if (p.size() > 2)
+            args["user_id"] = kjson::jstr(p[2]);
         return KQaOpen::route(p[0], 0, std::move(args));
     });
     // quotes[:<n>]: the list, or the detail of its n-th quote (from 1) once the list is in.
