@@ -509,6 +509,35 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return posts == 1 && !screen->state().writing; }));
     }
 
+    void unconfirmedUploadsFailAndSeveralFoldersShowTheInbox()
+    {
+        DriveScreen *screen = openDrive(uiAnswer(), "{\"entries\":[]}");
+        int posts = 0;
+        m_env->server->on("POST", kAction, [&posts](const KLocalHttpRequest &) {
+            ++posts;
+            return KScript::json(200, posts == 1   ? "{\"ok\":true,\"stored\":[],\"failed\":[]}"
+                                      : posts == 2 ? "{\"ok\":true,\"stored\":[{\"name\":\"a\"}]}"
+                                                   : "{\"ok\":false}");
+        });
+        const QTemporaryDir dir;
+        kDetach(screen->upload(filesOf(dir, {1, 1, 1})), QStringLiteral("test"));
+        QVERIFY(press(QStringLiteral("drive-upload-confirm-ok")));
+        QVERIFY(press(QStringLiteral("drive-upload-failures-ok")));
+        QVERIFY(kWaitFor([&] { return posts == 3 && !screen->state().writing; }));
+        QCOMPARE(m_env->snack(), QStringLiteral("Uploaded: 0 · Failed: 3"));
+        QVERIFY(!screen->state().confirmed);
+
+        QString path;
+        const QList<kjson::Object> rows =
+            drv::uploadedEntries({{QStringLiteral("INBOX/a/2024"), {obj("{\"name\":\"x\"}")}},
+                                  {QStringLiteral("INBOX/b"), {obj("{\"name\":\"y\"}")}}},
+                                 &path);
+        QCOMPARE(path, QStringLiteral("INBOX"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(kjson::str(rows[0], "name"), QStringLiteral("2024"));
+        QVERIFY(drv::isDir(rows[1]));
+    }
+
     void aForbiddenUploadWithdrawsTheRight()
     {
         DriveScreen *screen = openDrive(uiAnswer(), "{\"entries\":[]}");
