@@ -97,12 +97,12 @@ QString AttendanceRequestsScreen::detailLine(const kjson::Object &request)
 QString AttendanceRequestsScreen::statusColor(const QString &status)
 {
     if (status == u"approved")
-        return QStringLiteral(KCSS_SUCCESS);
+        return QStringLiteral(KCSS_REQUEST_APPROVED);
     if (status == u"rejected")
-        return QStringLiteral(KCSS_DANGER_STRONG);
+        return QStringLiteral(KCSS_REQUEST_REJECTED);
     if (status == u"pending")
-        return QStringLiteral(KCSS_WARNING_BRIGHT);
-    return QStringLiteral(KCSS_STEEL_GREY);
+        return QStringLiteral(KCSS_REQUEST_PENDING);
+    return QStringLiteral(KCSS_REQUEST_OTHER);
 }
 
 QCoro::Task<void> AttendanceRequestsScreen::load(KLoadTicket ticket)
