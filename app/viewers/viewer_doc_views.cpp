@@ -1,4 +1,5 @@
 #include "viewers/viewer_doc_views.h"
+#include "viewers/viewer_palette.h"
 
 #include "ui/kit/format.h"
 #include "viewers/viewer_controls.h"
@@ -35,10 +36,6 @@
 #include <cmath>
 
 namespace {
-
-const QColor kSheetLine = KRole::kBorder;
-const QColor kSheetHead = KRole::kSurfaceMuted;
-const QColor kSheetHeadText = KRole::kTextSecondary;
 
 QFont sheetFont(bool bold)
 {
@@ -98,7 +95,7 @@ public:
     {
         const QRect r = option.rect;
         p->save();
-        p->setPen(kSheetLine);
+        p->setPen(viewpal::kSheetLine);
         p->drawLine(r.topRight(), r.bottomRight());
         p->drawLine(r.bottomLeft(), r.bottomRight());
         const QString text = index.data(Qt::DisplayRole).toString();
