@@ -1,4 +1,5 @@
 #include "shell/desk_shell.h"
+#include "shell/shell_look.h"
 
 #include "core/api.h"
 #include "core/build_info.h"
@@ -100,7 +101,7 @@ public:
         }
         setStyleSheet(
             active ? QStringLiteral("DeskTabButton, QWidget#%1 { background: white; border-top: "
-                                    "2px solid " KCSS_BRAND ";"
+                                    "2px solid " KCSS_SHELL_CHOSEN ";"
                                     " border-radius: 6px 6px 0 0; }")
                          .arg(objectName())
                    : QStringLiteral("QWidget#%1 { background: transparent; }").arg(objectName()));

@@ -1,4 +1,5 @@
 #include "shell/desk_sidebar.h"
+#include "shell/shell_look.h"
 
 #include "core/detach.h"
 #include "core/session.h"
@@ -280,8 +281,9 @@ QWidget *KDeskSidebar::header()
             mark.scaledToHeight(26 * wordmark->devicePixelRatioF(), Qt::SmoothTransformation));
     } else {
         wordmark->setText(QStringLiteral("BRISEL"));
-        wordmark->setStyleSheet(QStringLiteral(
-            "font-weight: 800; font-size: 18px; color: " KCSS_CHOSEN "; letter-spacing: 1px;"));
+        wordmark->setStyleSheet(
+            QStringLiteral("font-weight: 800; font-size: 18px; color: " KCSS_SHELL_BRAND
+                           "; letter-spacing: 1px;"));
     }
     row->addWidget(wordmark);
     row->addStretch(1);
@@ -346,15 +348,15 @@ QWidget *KDeskSidebar::moduleList()
             item->setObjectName(QStringLiteral("desk_side_") + entry.key);
             item->setProperty("selected", selected);
             item->setStyleSheet(
-                selected
-                    ? QStringLiteral("SideRow, QWidget#desk_side_%1 { background: " KCSS_BRAND_TINT
-                                     "; border-radius: 6px; }")
-                          .arg(entry.key)
-                    : QString());
+                selected ? QStringLiteral(
+                               "SideRow, QWidget#desk_side_%1 { background: " KCSS_SHELL_CHOSEN_FILL
+                               "; border-radius: 6px; }")
+                               .arg(entry.key)
+                         : QString());
             auto *row = new QHBoxLayout(item);
             row->setContentsMargins(8, 5, 8, 5);
             row->setSpacing(KTheme::kSpaceS);
-            const QColor color = selected ? KTone::kBrand : KTheme::kSlate;
+            const QColor color = selected ? shellpal::kChosen : KTheme::kSlate;
             row->addWidget(iconLabel(KIcons::of(entry.icon, color), 18));
             auto *label = plainLabel(
                 entry.label, QStringLiteral("color: %1;%2")
@@ -519,13 +521,13 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
     row->setObjectName(QStringLiteral("wm_item_") + url);
     row->setProperty("selected", selected);
     if (selected)
-        row->setStyleSheet(
-            QStringLiteral("QWidget#%1 { background: " KCSS_BRAND_TINT "; border-radius: 6px; }")
-                .arg(row->objectName()));
+        row->setStyleSheet(QStringLiteral("QWidget#%1 { background: " KCSS_SHELL_CHOSEN_FILL
+                                          "; border-radius: 6px; }")
+                               .arg(row->objectName()));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 4, 6, 4);
     layout->setSpacing(KTheme::kSpaceS);
-    const QColor color = selected ? KTone::kBrand : KTheme::kSlate;
+    const QColor color = selected ? shellpal::kChosen : KTheme::kSlate;
     layout->addWidget(iconLabel(KIcons::of(kjson::str(kjson::at(item, "icon")), color), 16));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -617,7 +619,7 @@ void KDeskWebMenu::rebuild()
                            }));
             if (open) {
                 auto *sub = new QWidget;
-                sub->setStyleSheet(QStringLiteral("background: " KCSS_FROST_BLUE ";"));
+                sub->setStyleSheet(QStringLiteral("background: " KCSS_SHELL_SUBMENU ";"));
                 auto *subColumn = new QVBoxLayout(sub);
                 subColumn->setContentsMargins(0, 2, 0, 2);
                 subColumn->setSpacing(1);
@@ -642,7 +644,7 @@ void KDeskWebMenu::rebuild()
                 continue;
             auto *sub = new QWidget;
             sub->setObjectName(QStringLiteral("wm_sub"));
-            sub->setStyleSheet(QStringLiteral("background: " KCSS_FROST_BLUE ";"));
+            sub->setStyleSheet(QStringLiteral("background: " KCSS_SHELL_SUBMENU ";"));
             auto *subColumn = new QVBoxLayout(sub);
             subColumn->setContentsMargins(0, 2, 0, 2);
             subColumn->setSpacing(1);
@@ -724,18 +726,18 @@ KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QW
     auto *avatarBox = new QWidget(this);
     avatarBox->setFixedSize(36, 36);
     auto *avatar =
-        new KPersonAvatar(avatarUrl, name, 34, KRole::kAccent, KTone::kPaleBlue, avatarBox);
+        new KPersonAvatar(avatarUrl, name, 34, KRole::kAccent, shellpal::kAvatarFill, avatarBox);
     avatar->setObjectName(QStringLiteral("desk_user_avatar"));
     auto *dot = new QWidget(avatarBox);
     dot->setFixedSize(10, 10);
     dot->move(26, 26);
-    dot->setStyleSheet(QStringLiteral("background: " KCSS_GREEN_500
+    dot->setStyleSheet(QStringLiteral("background: " KCSS_SHELL_PRESENCE
                                       "; border: 2px solid white; border-radius: 5px;"));
     row->addWidget(avatarBox);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *nameLabel =
-        plainLabel(name, QStringLiteral("font-weight: 600; color: " KCSS_SLATE_800 ";"));
+        plainLabel(name, QStringLiteral("font-weight: 600; color: " KCSS_SHELL_USER ";"));
     nameLabel->setObjectName(QStringLiteral("desk_user_name"));
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(nameLabel);
@@ -837,7 +839,7 @@ QWidget *kDeskUserMenu()
             QStringLiteral(
                 "QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
                 " padding: 0 10px; min-height: 0; color: %2; text-align: left; }")
-                .arg(danger ? QStringLiteral(KCSS_RED_300) : QStringLiteral(KCSS_BORDER),
+                .arg(danger ? QStringLiteral(KCSS_SHELL_DANGER_LINE) : QStringLiteral(KCSS_BORDER),
                      color.name()));
         QObject::connect(button, &QPushButton::clicked, card, [pick, choice] { pick(choice); });
         column->addWidget(button, 0, Qt::AlignLeft);
@@ -900,7 +902,7 @@ QWidget *kDeskUserMenu()
         column->addWidget(caption);
         auto *grid = new QGridLayout;
         grid->setSpacing(6);
-        static const QColor colors[4][2] = {{KTone::kPurple100, KTone::kViolet600},
+        static const QColor colors[4][2] = {{shellpal::kToolFill, shellpal::kToolInk},
                                             {KRole::kWarningTint, KRole::kWarningStrong},
                                             {KRole::kSuccessTint, KRole::kSuccessStrong},
                                             {KRole::kInfoSoft, KRole::kInfo}};
