@@ -658,7 +658,7 @@ DadiHubScreen::DadiHubScreen(QString initialArea, QWidget *parent)
     : KScreen(parent), m_lang(KSession::instance().lang()), m_initialArea(std::move(initialArea))
 {
     setObjectName(QStringLiteral("DadiHubScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, KRole::kFloorPage);

@@ -421,7 +421,7 @@ QCoro::Task<void> FactoryOverviewScreen::load(KLoadTicket ticket)
             m_data.reset();
         m_liveTotal.reset();
         m_failed = !ok;
-        setHasContent(ok);
+        loadCycle().setHasContent(ok);
         render();
     } catch (...) {
         if (!ticket)

@@ -421,7 +421,7 @@ QCoro::Task<void> DadiFactoryPlanScreen::load(KLoadTicket ticket)
     m_users = std::move(users);
     const kjson::Object *gyoumu = kjson::obj(kjson::at(*reply, "gyoumu"));
     m_case = gyoumu ? std::optional<kjson::Object>(*gyoumu) : std::nullopt;
-    setHasContent(true);
+    loadCycle().setHasContent(true);
     render();
 }
 

@@ -1000,7 +1000,7 @@ QCoro::Task<void> StationQueueScreen::loadStation(KLoadTicket ticket, QString q)
             co_return;
         }
         m_page = std::move(reply);
-        setHasContent(true);
+        loadCycle().setHasContent(true);
         render();
     } catch (...) {
         if (!ticket)

@@ -273,7 +273,7 @@ QCoro::Task<void> TicketLookupScreen::plannedFor(KLoadTicket ticket)
         const kjson::Object *texts = kjson::obj(kjson::at(reply, "texts"));
         m_serverTexts = texts ? *texts : kjson::Object();
         m_loading = false;
-        setHasContent(true);
+        loadCycle().setHasContent(true);
         renderPlanned();
     } catch (...) {
         if (!ticket)

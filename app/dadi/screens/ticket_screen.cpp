@@ -418,7 +418,7 @@ QCoro::Task<void> DadiTicketScreen::loadAnswer(KLoadTicket ticket)
         const kjson::Object *labels = kjson::obj(kjson::at(reply, "labels"));
         m_labels = DadiTicketLabels(labels ? *labels : kjson::Object());
         m_answer = std::move(reply);
-        setHasContent(true);
+        loadCycle().setHasContent(true);
         render();
         if (!m_autoDone && !m_action.isEmpty()) {
             m_autoDone = true;

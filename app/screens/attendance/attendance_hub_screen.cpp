@@ -125,7 +125,7 @@ AttendanceHubScreen::AttendanceHubScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("AttendanceHubScreen"));
     setAutoFillBackground(true);
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

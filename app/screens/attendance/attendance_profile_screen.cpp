@@ -94,7 +94,7 @@ AttendanceProfileScreen::AttendanceProfileScreen(qint64 staffId, qint64 userId, 
 {
     setObjectName(QStringLiteral("AttendanceProfileScreen"));
     setAutoFillBackground(true);
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

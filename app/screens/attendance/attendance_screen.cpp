@@ -116,7 +116,7 @@ AttendanceScreen::AttendanceScreen(LocationReader locationReader, QWidget *paren
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = attPageScroll(QStringLiteral("att-scroll"), this);
     outer->addWidget(m_scroll);
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     setFocusTab(1);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &AttendanceScreen::onApplicationState);

@@ -352,7 +352,7 @@ CalendarAvailabilityScreen::CalendarAvailabilityScreen(QString initialDate, QWid
 {
     setObjectName(QStringLiteral("CalendarAvailabilityScreen"));
     // A failed reload shows the red banner inside the list (drawn by `render`).
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     const QString start =
         kcalav::parse(initialDate) ? initialDate : kcalav::ymd(QDate::currentDate());
     m_start = start;
@@ -699,7 +699,7 @@ QWidget *CalendarAvailabilityScreen::schedulePollButton()
 
 void CalendarAvailabilityScreen::render()
 {
-    m_progress->setVisible(isLoading() && m_page);
+    m_progress->setVisible(loadCycle().isLoading() && m_page);
     if (!m_page) {
         auto *waiting = new KLoading;
         waiting->setObjectName(QStringLiteral("av-loading"));

@@ -547,7 +547,7 @@ CalendarResourcesScreen::CalendarResourcesScreen(QString focus, QWidget *parent)
 {
     setObjectName(QStringLiteral("CalendarResourcesScreen"));
     // A failed reload shows the red banner inside the list (drawn by `render`).
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     static const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
     m_day = dated.match(focus).hasMatch() ? focus : kcalav::ymd(QDate::currentDate());
     m_month = m_day.left(7);
@@ -584,11 +584,11 @@ QString CalendarResourcesScreen::tx(const char *key) const
 
 void CalendarResourcesScreen::syncBusy()
 {
-    m_progress->setVisible(isLoading() && m_page);
+    m_progress->setVisible(loadCycle().isLoading() && m_page);
     if (m_prev)
-        m_prev->setEnabled(!isLoading());
+        m_prev->setEnabled(!loadCycle().isLoading());
     if (m_next)
-        m_next->setEnabled(!isLoading());
+        m_next->setEnabled(!loadCycle().isLoading());
 }
 
 void CalendarResourcesScreen::showEvent(QShowEvent *event)
@@ -688,7 +688,7 @@ void CalendarResourcesScreen::startIn(const QString &mode)
 
 void CalendarResourcesScreen::shift(int direction)
 {
-    if (!m_page || isLoading())
+    if (!m_page || loadCycle().isLoading())
         return;
     const kjson::Object &page = *m_page;
     const char *key = direction < 0 ? "prev" : "next";
@@ -869,7 +869,7 @@ QCoro::Task<void> CalendarResourcesScreen::pickTime(bool start)
 
 void CalendarResourcesScreen::render()
 {
-    m_progress->setVisible(isLoading() && m_page);
+    m_progress->setVisible(loadCycle().isLoading() && m_page);
     if (!m_page) {
         auto *waiting = new KLoading;
         waiting->setObjectName(QStringLiteral("res-loading"));

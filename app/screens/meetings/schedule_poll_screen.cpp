@@ -101,7 +101,7 @@ SchedulePollScreen::SchedulePollScreen(qint64 poll, QString webUrl, QWidget *par
 {
     setObjectName(QStringLiteral("SchedulePollScreen"));
     // A failed reload shows the failed-load pane in place of the poll, as a first one does.
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
     auto *outer = bareColumn(this, 0);
     m_bar = kPageBar(this, QStringLiteral("sp"));
     m_webButton = kOpenWebBarAction(m_bar, QStringLiteral("sp"), [this] { return this->webUrl(); });

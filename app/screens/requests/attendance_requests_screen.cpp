@@ -73,7 +73,7 @@ AttendanceRequestsScreen::AttendanceRequestsScreen(QString scope, QWidget *paren
     setObjectName(QStringLiteral("AttendanceRequestsScreen"));
     setAutoFillBackground(true);
     // While the error stands the previous list is not shown.
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
     m_frame = KRequestViews::frame(this, QStringLiteral("ar"));
     m_frame.bar->setTitle(S::t(QStringLiteral("att_requests")));
 }
@@ -109,7 +109,7 @@ QCoro::Task<void> AttendanceRequestsScreen::load(KLoadTicket ticket)
 {
     // The whole body is the progress indicator while a load runs.
     m_frame.body->setCurrentWidget(m_frame.loading);
-    setHasContent(false);
+    loadCycle().setHasContent(false);
     kjson::Object query;
     query["scope"] = kjson::jstr(m_scope);
     QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::attendanceRequests(), query);

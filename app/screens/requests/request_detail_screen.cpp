@@ -114,7 +114,7 @@ AttendanceRequestDetailScreen::AttendanceRequestDetailScreen(QString kind, qint6
 {
     setObjectName(QStringLiteral("AttendanceRequestDetailScreen"));
     setAutoFillBackground(true);
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
 
     m_frame = KRequestViews::frame(this, QStringLiteral("rd"));
     render();

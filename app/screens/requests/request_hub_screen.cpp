@@ -119,7 +119,7 @@ RequestHubScreen::RequestHubScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("RequestHubScreen"));
     // A failed reload leaves the page as it was and says nothing.
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     setAutoFillBackground(true);
     QPalette ground = palette();
     ground.setColor(QPalette::Window, KRP::kHubPage);

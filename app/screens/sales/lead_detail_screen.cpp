@@ -294,7 +294,7 @@ LeadDetailScreen::LeadDetailScreen(QString id, QString title, QString initialTab
       m_initialTab(std::move(initialTab))
 {
     setObjectName(QStringLiteral("LeadDetailScreen"));
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -250,7 +250,7 @@ LeadsScreen::LeadsScreen(const QString &pane, QWidget *parent)
       m_pane(pane == u"site_quotes" ? QStringLiteral("site_quotes") : QStringLiteral("leads"))
 {
     setObjectName(QStringLiteral("LeadsScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
