@@ -15,6 +15,7 @@
 #include "ui/kit/search_field.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -836,9 +837,9 @@ QWidget *kDeskUserMenu()
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedHeight(30);
         button->setStyleSheet(
-            QStringLiteral(
-                "QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
-                " padding: 0 10px; min-height: 0; color: %2; text-align: left; }")
+            QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
+                           "border-radius: " KCSS_RADIUS_SMALL ";"
+                           " padding: 0 10px; min-height: 0; color: %2; text-align: left; }")
                 .arg(danger ? QStringLiteral(KCSS_SHELL_DANGER_LINE) : QStringLiteral(KCSS_BORDER),
                      color.name()));
         QObject::connect(button, &QPushButton::clicked, card, [pick, choice] { pick(choice); });
@@ -913,8 +914,10 @@ QWidget *kDeskUserMenu()
             auto *tile = new SideRow(content);
             tile->setObjectName(QStringLiteral("desk_user_tool_%1").arg(i));
             tile->setProperty("tone", fg.name());
-            tile->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 8px; }")
-                                    .arg(tile->objectName(), bg.name()));
+            tile->setStyleSheet(
+                QStringLiteral("QWidget#%1 { background: %2; border-radius: " KCSS_RADIUS_SMALL
+                               "; }")
+                    .arg(tile->objectName(), bg.name()));
             auto *layout = new QHBoxLayout(tile);
             layout->setContentsMargins(8, 8, 8, 8);
             layout->setSpacing(6);

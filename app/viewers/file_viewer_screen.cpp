@@ -13,6 +13,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/theme.h"
 
 #include <QDesktopServices>
@@ -102,7 +103,7 @@ QPushButton *pagerButton(const QString &icon, const QString &text, const QString
     button->setStyleSheet(
         QStringLiteral(
             "QPushButton { background: white; color: %1; border: 1px solid " KCSS_BORDER_STRONG
-            "; border-radius: 8px;"
+            "; border-radius: " KCSS_RADIUS_SMALL ";"
             " padding: 0 14px; font-weight: 600; } QPushButton:disabled { color: " KCSS_TEXT_FAINT
             "; }")
             .arg(KTheme::kPrimary.name()));

@@ -12,6 +12,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 
 #include <QClipboard>
@@ -122,7 +123,8 @@ QPushButton *sheetButton(const QString &text, const QString &key, bool filled)
     button->setMinimumHeight(36);
     button->setStyleSheet(
         filled ? QStringLiteral("QPushButton { background: " KCSS_ACCENT
-                                "; color: white; border: none; border-radius: 8px; padding: 0 "
+                                "; color: white; border: none; border-radius: " KCSS_RADIUS_SMALL
+                                "; padding: 0 "
                                 "16px; font-weight: 600; }")
                : QStringLiteral("QPushButton { background: transparent; color: " KCSS_ACCENT
                                 "; border: none; padding: 0 12px; font-weight: 600; }"));

@@ -23,6 +23,7 @@
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -303,7 +304,7 @@ void KAvSlotChip::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(avAlpha(calpal::kFree, underMouse() ? 0.9 : 0.5), 1));
     painter.setBrush(underMouse() ? calpal::kFreeHover : calpal::kFreeIdle);
-    painter.drawRoundedRect(box, 8, 8);
+    painter.drawRoundedRect(box, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     KIcons::named(QStringLiteral("add"), calpal::kFreeMark)
         .paint(&painter, QRect(12, (height() - 16) / 2, 16, 16));
     QFont bold = font();
@@ -956,10 +957,9 @@ QWidget *CalendarAvailabilityScreen::periodCard()
                                  std::function<void(int)> onChoose) {
         auto *box = new QComboBox;
         box->setObjectName(key);
-        box->setStyleSheet(
-            QStringLiteral(
-                "QComboBox { padding: 4px 8px; border: 1px solid %1; border-radius: 8px; }")
-                .arg(calpal::kGridLine.name()));
+        box->setStyleSheet(QStringLiteral("QComboBox { padding: 4px 8px; border: 1px solid %1; "
+                                          "border-radius: " KCSS_RADIUS_SMALL "; }")
+                               .arg(calpal::kGridLine.name()));
         for (const int value : values)
             box->addItem(text(value), value);
         box->setCurrentIndex(box->findData(current));

@@ -21,6 +21,7 @@
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -1017,7 +1018,8 @@ QWidget *CalendarResourcesScreen::modeBar()
     segments->setObjectName(QStringLiteral("res-segments"));
     segments->setStyleSheet(
         QStringLiteral(
-            "QFrame#res-segments { border: 1px solid %1; border-radius: 8px; background: white; }")
+            "QFrame#res-segments { border: 1px solid %1; border-radius: " KCSS_RADIUS_SMALL
+            "; background: white; }")
             .arg(calpal::kGridLine.name()));
     auto *segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(2, 2, 2, 2);

@@ -18,6 +18,7 @@
 #include "ui/kit/sections.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -413,7 +414,8 @@ QWidget *SchedulePollScreen::decided(const kjson::Object &decision) const
         open->setProperty("kind", QStringLiteral("success"));
         open->setStyleSheet(
             QStringLiteral("QPushButton#sp-open-event { background: %1; color: white; "
-                           "border: none; border-radius: 8px; padding: 8px 14px; }")
+                           "border: none; border-radius: " KCSS_RADIUS_SMALL
+                           "; padding: 8px 14px; }")
                 .arg(mtg::kGreen.name()));
         open->setCursor(Qt::PointingHandCursor);
         open->setFixedHeight(40);

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "brisel_build_config.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -541,8 +542,8 @@ QWidget *KRailNav::profilePanel()
     auto *badgeBox = new QWidget;
     badgeBox->setObjectName(QStringLiteral("rail_profile_qr"));
     badgeBox->setAttribute(Qt::WA_StyledBackground);
-    badgeBox->setStyleSheet(
-        QStringLiteral("#rail_profile_qr{background:" KCSS_SURFACE ";border-radius:8px;}"));
+    badgeBox->setStyleSheet(QStringLiteral("#rail_profile_qr{background:" KCSS_SURFACE
+                                           ";border-radius:" KCSS_RADIUS_SMALL ";}"));
     auto *badgeLayout = new QVBoxLayout(badgeBox);
     badgeLayout->setContentsMargins(6, 6, 6, 6);
     const QString badge = profile && !failed ? panelText(*profile, "badge") : QString();

@@ -8,6 +8,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -118,7 +119,7 @@ void KRailButton::paintEvent(QPaintEvent *)
         const QRectF pill(iconRect.left() + iconSize - 7, iconRect.top() - 6, w, 16);
         p.setPen(QPen(Qt::white, 1.5));
         p.setBrush(menupal::kRailBadge);
-        p.drawRoundedRect(pill, 8, 8);
+        p.drawRoundedRect(pill, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
         p.setFont(f);
         p.setPen(Qt::white);
         p.drawText(pill, Qt::AlignCenter, badge);

@@ -15,6 +15,7 @@
 #include "ui/kit/search_field.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -268,7 +269,7 @@ void KWebMenuView::buildResults(QVBoxLayout *column)
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#wm_results{background:" KCSS_SURFACE
                                        ";border:1px solid " KCSS_DIVIDER ";"
-                                       "border-radius:13px;}"));
+                                       "border-radius:" KCSS_RADIUS_CARD ";}"));
     auto *list = new QVBoxLayout(card);
     list->setContentsMargins(4, 4, 4, 4);
     list->setSpacing(0);
@@ -298,7 +299,7 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("QWidget#%1{background:" KCSS_SURFACE
                                        ";border:1px solid " KCSS_DIVIDER ";"
-                                       "border-radius:13px;}")
+                                       "border-radius:" KCSS_RADIUS_CARD ";}")
                             .arg(card->objectName()));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);

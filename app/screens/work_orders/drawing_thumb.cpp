@@ -11,6 +11,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
@@ -158,7 +159,7 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
     open->setCursor(Qt::PointingHandCursor);
     open->setStyleSheet(QStringLiteral(
         "QPushButton#drawing-peek-open{background:" KCSS_WO_MODEL ";color:white;border:none;"
-        "border-radius:11px;font-weight:700;padding:0 16px;}"
+        "border-radius:" KCSS_RADIUS_CONTROL ";font-weight:700;padding:0 16px;}"
         "QPushButton#drawing-peek-open:hover{background:" KCSS_WO_MODEL_HOVER ";}"));
     QObject::connect(open, &QPushButton::clicked, content,
                      [content] { KOverlayHost::close(content, QVariant(0)); });
@@ -297,7 +298,7 @@ void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, co
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF square(area.left() + 0.5, area.bottom() - size + 0.5, size - 1, size - 1);
     QPainterPath shape;
-    shape.addRoundedRect(square, 8, 8);
+    shape.addRoundedRect(square, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     const kjson::Object *h = hero(drawing);
     if (!h) {
         p.setPen(QPen(wopal::kLineStrong, 1));
@@ -331,7 +332,7 @@ void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, co
         const qreal w = qMax<qreal>(16, QFontMetricsF(font).horizontalAdvance(text) + 8);
         const QRectF bubble(area.right() - w, area.top(), w, 16);
         QPainterPath pill;
-        pill.addRoundedRect(bubble, 8, 8);
+        pill.addRoundedRect(bubble, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
         p.fillPath(pill, wopal::kBody);
         p.setPen(Qt::white);
         p.setFont(font);
@@ -453,7 +454,8 @@ void DrawingThumb::paintEvent(QPaintEvent *)
                         m_size);
     if (m_hasHero) {
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(0, 6, m_size, m_size), 8, 8);
+        shape.addRoundedRect(QRectF(0, 6, m_size, m_size), KTheme::kRadiusSmall,
+                             KTheme::kRadiusSmall);
         p.setClipPath(shape);
         paintFeedback(p);
     }

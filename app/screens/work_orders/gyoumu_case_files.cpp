@@ -15,6 +15,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
@@ -110,10 +111,10 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
     auto *save = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
                                  strings.t(QStringLiteral("save")));
     save->setObjectName(QStringLiteral("gcf-save"));
-    save->setStyleSheet(QStringLiteral("QPushButton#gcf-save{background:" KCSS_WO_SAVE
-                                       ";color:white;"
-                                       "border:none;border-radius:11px;padding:8px 18px;"
-                                       "font-weight:600;}"));
+    save->setStyleSheet(
+        QStringLiteral("QPushButton#gcf-save{background:" KCSS_WO_SAVE ";color:white;"
+                       "border:none;border-radius:" KCSS_RADIUS_CONTROL ";padding:8px 18px;"
+                       "font-weight:600;}"));
     QObject::connect(cancel, &QPushButton::clicked, content,
                      [content] { KOverlayHost::close(content, std::nullopt); });
     QObject::connect(save, &QPushButton::clicked, content, [content, boxes] {
@@ -314,7 +315,7 @@ void GyoumuFileChip::paintEvent(QPaintEvent *)
     const GyoumuFileTone tone = gyoumuFileTone(m_file);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(box, 8, 8);
+    shape.addRoundedRect(box, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     p.fillPath(shape, KKitStyle::withAlpha(tone.color, 0.08));
     p.setPen(QPen(KKitStyle::withAlpha(tone.color, 0.45), 1));
     p.drawPath(shape);
@@ -783,11 +784,11 @@ QWidget *GyoumuCaseFilesSection::addButton(const QString &key, const QString &ti
     auto *button = new QPushButton(m_strings.t(QStringLiteral("add")));
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton{border:1px solid " KCSS_BORDER_STRONG ";border-radius:8px;"
-                       "padding:3px 10px;color:" KCSS_ACCENT_DEEP ";background:white;"
-                       "font-weight:600;min-height:0px;min-width:0px;}"
-                       "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton{border:1px solid " KCSS_BORDER_STRONG ";border-radius:" KCSS_RADIUS_SMALL ";"
+        "padding:3px 10px;color:" KCSS_ACCENT_DEEP ";background:white;"
+        "font-weight:600;min-height:0px;min-width:0px;}"
+        "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
     button->setEnabled(!m_busy);
     QPointer<GyoumuCaseFilesSection> self(this);
     const QString lang = m_strings.lang();

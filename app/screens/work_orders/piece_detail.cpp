@@ -15,6 +15,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
@@ -277,7 +278,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     number->setObjectName(QStringLiteral("piece-number"));
     number->setAttribute(Qt::WA_StyledBackground);
     number->setStyleSheet(QStringLiteral("QWidget#piece-number{background:" KCSS_WO_STRONG ";"
-                                         "border-radius:8px;}"));
+                                         "border-radius:" KCSS_RADIUS_SMALL ";}"));
     number->setMinimumWidth(64);
     auto *numberColumn = new QVBoxLayout(number);
     numberColumn->setContentsMargins(10, 6, 10, 6);
