@@ -13,12 +13,14 @@
 #include "ui/image/person_avatar.h"
 #include "ui/kit/links.h"
 #include "ui/kit/search_field.h"
+#include "ui/kit/sections.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -808,12 +810,8 @@ QCoro::Task<void> KDeskUserPanel::openMenu()
 
 QWidget *kDeskUserMenu()
 {
-    auto *card = new QWidget;
-    card->setObjectName(QStringLiteral("desk_user_menu"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(
-        QStringLiteral("QWidget#desk_user_menu { background: white; border: 1px solid " KCSS_BORDER
-                       "; border-radius: 10px; }"));
+    QFrame *card =
+        kFramedBox(QStringLiteral("desk_user_menu"), KRole::kSurface, KRole::kBorder, 10);
     card->setMaximumHeight(640);
     auto *outer = new QVBoxLayout(card);
     outer->setContentsMargins(1, 1, 1, 1);
