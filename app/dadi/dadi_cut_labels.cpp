@@ -5,6 +5,7 @@
 #include "dadi/dadi_print.h"
 #include "dadi/dadi_print_dialog.h"
 #include "dadi/dadi_printer_picker.h"
+#include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_texts.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
@@ -253,10 +254,10 @@ void DadiCutLabelsDialog::build()
     pillRow->setSpacing(6);
     auto *pillIcon = new QLabel;
     pillIcon->setPixmap(
-        KIcons::pixmap(QStringLiteral("label"), 18, KTone::kAmber900, devicePixelRatioF()));
+        KIcons::pixmap(QStringLiteral("label"), 18, DadiTokens::kLabelInk, devicePixelRatioF()));
     pillRow->addWidget(pillIcon);
     m_pill = cutLabel(QString(), 15, QFont::Black, QStringLiteral("dadi-cut-labels-count"));
-    cutPaint(m_pill, KTone::kAmber900);
+    cutPaint(m_pill, DadiTokens::kLabelInk);
     pillRow->addWidget(m_pill);
     bandText->addSpacing(6);
     bandText->addWidget(pill, 0, Qt::AlignLeft);

@@ -36,8 +36,8 @@ namespace {
 constexpr QColor kPlanInk = KRole::kText;
 constexpr QColor kPlanSlate = KRole::kTextMuted;
 constexpr QColor kPlanBlue = KRole::kAccentStrong;
-constexpr QColor kCaseViolet = KTone::kViolet700;
-constexpr QColor kCaseInk = KTone::kViolet900;
+constexpr QColor kCaseViolet = DadiTokens::kCase;
+constexpr QColor kCaseInk = DadiTokens::kCaseInk;
 /// The widest the plan's column gets in wide windows.
 constexpr int kColumnWidth = 820;
 

@@ -41,7 +41,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient fill(0, 0, width(), height());
-        fill.setColorAt(0, KTone::kBlue500);
+        fill.setColorAt(0, DadiTokens::kLookupFrom);
         fill.setColorAt(1, KRole::kAccentStrong);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);

@@ -922,9 +922,9 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *he
     auto *hintRow = new QHBoxLayout(hintPanel);
     hintRow->setContentsMargins(12, 10, 12, 10);
     auto *info = new QLabel(hintPanel);
-    info->setPixmap(KIcons::named(QStringLiteral("info"), KTone::kCyan800).pixmap(16, 16));
+    info->setPixmap(KIcons::named(QStringLiteral("info"), DadiTokens::kHint).pixmap(16, 16));
     hintRow->addWidget(info, 0, Qt::AlignTop);
-    auto *hintText = new KKitLabel(hint, 13, QFont::Normal, KTone::kCyan800, hintPanel);
+    auto *hintText = new KKitLabel(hint, 13, QFont::Normal, DadiTokens::kHint, hintPanel);
     hintText->setObjectName(QStringLiteral("dadi-ticket-hint-text"));
     hintText->setTextFormat(Qt::PlainText);
     hintText->setWordWrap(true);
