@@ -12,6 +12,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/sections.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -626,12 +627,9 @@ void DadiCutLabelsDialog::showPages()
     const int total = int(m_pages.size());
     const int inner = kCutCardWidth - 2 * kCutCardPad;
     for (int i = 0; i < total; ++i) {
-        auto *card = new QFrame;
-        card->setObjectName(QStringLiteral("dadi-cut-labels-card"));
+        QFrame *card = kFramedBox(QStringLiteral("dadi-cut-labels-card"), KRole::kSurface,
+                                  KRole::kBorderStrong);
         card->setFixedWidth(kCutCardWidth);
-        card->setStyleSheet(QStringLiteral(
-            "#dadi-cut-labels-card { background: white; border: 1px solid " KCSS_BORDER_STRONG ";"
-            " border-radius: 8px; }"));
         auto *shadow = new QGraphicsDropShadowEffect(card);
         shadow->setBlurRadius(10);
         shadow->setOffset(0, 2);
