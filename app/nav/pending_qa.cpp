@@ -177,7 +177,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
         {"outsourced", outsourced},
         {"sales_revenue", keyOnly},
         {"service_provision", keyOnly},
-        {"factory_list", keyOnly},
     };
     // clang-format on
     for (const auto &[key, entry] : entries)
