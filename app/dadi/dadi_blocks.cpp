@@ -2,7 +2,6 @@
 
 #include "core/detach.h"
 #include "dadi/dadi.h"
-#include "dadi/dadi_theme.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "ui/image/image.h"
@@ -292,7 +291,7 @@ EwToolbar::EwToolbar(const QString &title, const QColor &color, const QString &b
     auto *flow = new KFlowLayout(this, 8, 8);
     flow->setContentsMargins(14, 10, 14, 10);
     QLabel *dadi = ewToolbarChip(QStringLiteral("DADI"), KRole::kAccentTint, KRole::kAccent,
-                                 DadiTokens::kDockNavy, 18);
+                                 KTone::kBlue950, 18);
     dadi->setObjectName(QStringLiteral("dadi_toolbar_chip"));
     flow->addWidget(dadi);
     if (!title.isEmpty()) {
@@ -339,11 +338,11 @@ QString EwAreaCard::secondLine(const kjson::Object &area)
 QColor EwAreaCard::tintOf(const QString &id)
 {
     if (id == u"tv" || id == u"stock")
-        return DadiTokens::kRoutineFill;
+        return KTone::kTeal50;
     if (id == u"office")
         return KRole::kAttentionSoft;
     if (id == u"marketing")
-        return DadiTokens::kCaseFill;
+        return KTone::kViolet50;
     if (id == u"admin")
         return KRole::kSurfaceMuted;
     return KRole::kAccentSoft;
@@ -391,7 +390,7 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
 QWidget *ewPanel(const QColor &stripe, QWidget *content)
 {
     EwBox::Style style;
-    style.fill = DadiTokens::kBlockHead;
+    style.fill = KTone::kHazeBlue;
     style.top = stripe;
     style.topWidth = 4;
     style.radius = 16;
@@ -546,7 +545,7 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
         if (wide)
             row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-down"), 13, KRole::kTextMuted));
         EwBox::Style style;
-        style.top = DadiTokens::kStrongText;
+        style.top = KTone::kSlate800;
         style.topWidth = 3;
         style.shadow = true;
         auto *card = new EwBox(
@@ -721,7 +720,7 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
     row->addWidget(column, 1);
     if (!metric.isEmpty()) {
         const QColor fill = m_hot ? KRole::kAttentionTint : ewMix(m_role.accent, 0.12);
-        const QColor ink = m_hot ? DadiTokens::kReport : m_role.accent;
+        const QColor ink = m_hot ? KTone::kOrange700 : m_role.accent;
         QLabel *box = ewPill(metric, fill, ink, station ? 15 : 18, 10);
         box->setMinimumSize(station ? 38 : 44, station ? 30 : 36);
         box->setObjectName(QStringLiteral("dadi_action_metric"));
@@ -830,15 +829,14 @@ EwDock::EwDock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Obj
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *report = new EwDockButton(DadiTokens::kDockReport, KRole::kAttention,
+    auto *report = new EwDockButton(KTone::kOrange400, KRole::kAttention,
                                     QStringLiteral("fas fa-circle-exclamation"), QString(),
                                     S::t(QStringLiteral("dadi_report")));
     report->setObjectName(QStringLiteral("dadi_dock_report"));
     connect(report, &QAbstractButton::clicked, this,
             [this] { kDetach(showDadiReportModal(this), QStringLiteral("floor problem report")); });
-    auto *help =
-        new EwDockButton(DadiTokens::kDockHelp, KRole::kDanger, QStringLiteral("fas fa-bell"),
-                         QString(), S::t(QStringLiteral("dadi_call")));
+    auto *help = new EwDockButton(KTone::kRed500, KRole::kDanger, QStringLiteral("fas fa-bell"),
+                                  QString(), S::t(QStringLiteral("dadi_call")));
     help->setObjectName(QStringLiteral("dadi_dock_call"));
     connect(help, &QAbstractButton::clicked, this,
             [this] { kDetach(showDadiCallWizard(this), QStringLiteral("floor help call")); });
@@ -846,7 +844,7 @@ EwDock::EwDock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Obj
     column->addWidget(help);
     m_buttons = 2;
     if (withSwitcher) {
-        auto *apps = new EwDockButton(DadiTokens::kDockNavy, DadiTokens::kDockNavy,
+        auto *apps = new EwDockButton(KTone::kBlue950, KTone::kBlue950,
                                       QStringLiteral("fas fa-table-cells-large"),
                                       QStringLiteral("APP"), switcherLabel);
         apps->setObjectName(QStringLiteral("dadi_dock_switcher"));

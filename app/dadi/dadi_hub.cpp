@@ -5,7 +5,6 @@
 #include "core/detach.h"
 #include "core/session.h"
 #include "dadi/dadi_blocks.h"
-#include "dadi/dadi_theme.h"
 #include "l10n/s.h"
 #include "ui/image/image.h"
 #include "ui/kit/error_pane.h"
@@ -87,7 +86,7 @@ QCoro::Task<void> dadiTextSheet(QWidget *from, QString title, QString body, QStr
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 12, 20, 24);
     column->setSpacing(10);
-    QLabel *kick = ewLabel(kicker.toUpper(), DadiTokens::kReport, 12, 800);
+    QLabel *kick = ewLabel(kicker.toUpper(), KTone::kOrange700, 12, 800);
     kick->setObjectName(QStringLiteral("dadi_reading_kicker"));
     column->addWidget(kick);
     QLabel *head = ewLabel(title, KRole::kText, 20, 800);
@@ -158,7 +157,7 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     row->addWidget(m_body, 1);
 
     EwBox::Style style;
-    style.border = DadiTokens::kReportLine;
+    style.border = KTone::kOrange200;
     style.radius = 16;
     style.shadow = true;
     auto *box = new EwBox(
@@ -262,11 +261,10 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     column->setSpacing(KTheme::kSpaceS);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(
-        new KFaIcon(QStringLiteral("fas fa-clipboard-check"), 18, DadiTokens::kRoutine));
+    head->addWidget(new KFaIcon(QStringLiteral("fas fa-clipboard-check"), 18, KTone::kTeal700));
     auto *headTexts = new QVBoxLayout;
     headTexts->setSpacing(0);
-    headTexts->addWidget(ewLabel(m_title.toUpper(), DadiTokens::kRoutine, 13, 800));
+    headTexts->addWidget(ewLabel(m_title.toUpper(), KTone::kTeal700, 13, 800));
     if (!openText.isEmpty())
         headTexts->addWidget(ewLabel(openText, KRole::kTextMuted, 12, 500));
     head->addLayout(headTexts, 1);
@@ -337,8 +335,7 @@ void EwMural::show(int index)
     const kjson::Object &entry = m_entries[index];
     for (QWidget *old : m_iconHolder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
-    m_iconHolder->layout()->addWidget(
-        new KFaIcon(kjson::str(entry, "icon"), 18, DadiTokens::kRoutine));
+    m_iconHolder->layout()->addWidget(new KFaIcon(kjson::str(entry, "icon"), 18, KTone::kTeal700));
     m_entryTitle->setText(kjson::str(entry, "title"));
     const QString body = dadiCollapse(kjson::str(entry, "body"));
     m_entryBody->setText(body);

@@ -2,7 +2,6 @@
 
 #include "core/config.h"
 #include "core/session.h"
-#include "dadi/dadi_theme.h"
 #include "ui/theme/font_asset.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -32,11 +31,11 @@ QColor dadiToneColor(qint64 tone)
 {
     switch (tone) {
     case 2:
-        return DadiTokens::kRoutine;
+        return KTone::kTeal700;
     case 3:
-        return DadiTokens::kReport;
+        return KTone::kOrange700;
     case 4:
-        return DadiTokens::kRegister;
+        return KTone::kViolet600;
     default:
         return KRole::kAccent;
     }
@@ -75,10 +74,8 @@ EwRole EwRole::of(const QString &role, qint64 tone)
                     QString::fromLatin1(row.badgeIcon)};
     }
     const QColor c = dadiToneColor(tone);
-    const QColor fill = tone == 3   ? DadiTokens::kReportFill
-                        : tone == 4 ? DadiTokens::kRegisterFill
-                                    : Qt::white;
-    return {fill, DadiTokens::kTileLine, c, ewMix(c, 0.1), c, c, 3, QString()};
+    const QColor fill = tone == 3 ? KTone::kPeachWhite : tone == 4 ? KTone::kLilacWhite : Qt::white;
+    return {fill, KTone::kSteelPale, c, ewMix(c, 0.1), c, c, 3, QString()};
 }
 
 KMediaHeaders dadiAuthFor(const QString &url)

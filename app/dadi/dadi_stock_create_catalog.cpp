@@ -5,7 +5,6 @@
 #include "core/detach.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
-#include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/widgets/stock_existing_panel.h"
 #include "ui/kit/flow_layout.h"
@@ -220,7 +219,7 @@ void DadiStockCreateDialog::refreshCatalog()
             row->setContentsMargins(10, 2, 10, 2);
             row->setSpacing(6);
             QLabel *symbol = dadiDeviceLabel(kjson::str(type, "symbol"), 12, QFont::Black,
-                                             DadiTokens::kReport, chip);
+                                             KTone::kOrange700, chip);
             symbol->setWordWrap(false);
             symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(symbol);

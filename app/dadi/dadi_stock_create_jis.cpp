@@ -8,7 +8,6 @@
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_stock_flow.h"
 #include "dadi/dadi_stock_qr.h"
-#include "dadi/dadi_theme.h"
 #include "dadi/widgets/stock_existing_panel.h"
 #include "dadi/widgets/stock_jis_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -225,7 +224,7 @@ void DadiStockCreateDialog::rebuildJisChosen()
 
     // The chosen size.
     QFrame *card = kFramedBox(QStringLiteral("dadi-stock-jis-chosen"), KRole::kSuccessSoft,
-                              DadiTokens::kFitLine, 14);
+                              KTone::kGreen300, 14);
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(14, 12, 14, 12);
     cardRow->setSpacing(KTheme::kSpaceM);

@@ -6,7 +6,6 @@
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_edit.h"
 #include "dadi/dadi_stock_qr.h"
-#include "dadi/dadi_theme.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/flow_layout.h"
@@ -29,7 +28,7 @@ namespace {
 
 const QString kStockReturnForms = QStringLiteral("/api/mobile/v1/stock_forms.php");
 const QString kStockReturnExisting = QStringLiteral("use_existing_qr");
-constexpr QColor kStockReturnTeal = DadiTokens::kRoutine;
+constexpr QColor kStockReturnTeal = KTone::kTeal700;
 constexpr QColor kStockReturnBlue = KRole::kFloorAccent;
 constexpr QColor kStockReturnRed = KRole::kDangerStrong;
 constexpr QColor kStockReturnHint = KRole::kTextMuted;

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr QColor kViolet = DadiTokens::kCase;
-constexpr QColor kPurple = DadiTokens::kRegister;
-constexpr QColor kPaleViolet = DadiTokens::kCaseFill;
+constexpr QColor kViolet = KTone::kViolet700;
+constexpr QColor kPurple = KTone::kViolet600;
+constexpr QColor kPaleViolet = KTone::kViolet50;
 constexpr QColor kInk = KRole::kText;
 constexpr QColor kGrey = KRole::kTextMuted;
 constexpr QColor kLine = KRole::kBorder;
@@ -305,7 +305,7 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
                          QWidget *parent)
 {
     const kjson::Object labels = objectAt(gyoumuCase, "labels");
-    auto *strip = new GyBox(DadiTokens::kCaseStrip, std::nullopt, std::nullopt, 8, parent);
+    auto *strip = new GyBox(KTone::kPurple50, std::nullopt, std::nullopt, 8, parent);
     strip->setObjectName(QStringLiteral("dadi-gy-strip"));
     auto *flow = new KFlowLayout(strip, 14, 6);
     flow->setContentsMargins(12, 8, 12, 8);
@@ -413,7 +413,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
     const int pairWidth = wide ? 230 : 300;
     const auto valueLabel = [](const QString &value, QWidget *owner) {
         KKitLabel *label = plain(value.isEmpty() ? QStringLiteral("—") : value, 16, QFont::Bold,
-                                 DadiTokens::kStrongText, owner, true);
+                                 KTone::kSlate800, owner, true);
         label->setObjectName(QStringLiteral("dadi-gy-kv-value"));
         return label;
     };
@@ -615,7 +615,7 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         inner->addWidget(note);
     }
     if (kjson::isTrue(kjson::at(gyoumu, "diff"))) {
-        auto *warning = new GyBox(DadiTokens::kWarnFill, std::nullopt, std::nullopt, 6, summary);
+        auto *warning = new GyBox(KTone::kFloorYellowSoft, std::nullopt, std::nullopt, 6, summary);
         warning->setObjectName(QStringLiteral("dadi-gy-diff"));
         auto *row = new QHBoxLayout(warning);
         row->setContentsMargins(12, 8, 12, 8);
@@ -633,11 +633,11 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         inner->addWidget(warning);
     }
     if (const QString note = field(gyoumu, "no_plan_text"); !note.isEmpty()) {
-        auto *box = new GyBox(DadiTokens::kCaseTint, std::nullopt, std::nullopt, 6, summary);
+        auto *box = new GyBox(KTone::kViolet100, std::nullopt, std::nullopt, 6, summary);
         box->setObjectName(QStringLiteral("dadi-gy-no-plan"));
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 8, 12, 8);
-        row->addWidget(plain(note, 13, QFont::DemiBold, DadiTokens::kCaseNote, box, true));
+        row->addWidget(plain(note, 13, QFont::DemiBold, KTone::kViolet800, box, true));
         inner->addWidget(box);
     }
     column->addWidget(summary);

@@ -1,6 +1,5 @@
 #include "dadi/screens/ticket_history_tab.h"
 
-#include "dadi/dadi_theme.h"
 #include "dadi/screens/ticket_rows.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -228,14 +227,14 @@ KKitLabel *histCentred(const QString &text, QWidget *parent, const char *name)
 DadiActionColours dadiActionColours(const QString &action)
 {
     if (action == QLatin1String("pause"))
-        return {DadiTokens::kWarnText, DadiTokens::kWarnFill};
+        return {KTone::kFloorYellowText, KTone::kFloorYellowSoft};
     if (action == QLatin1String("complete"))
-        return {DadiTokens::kOkDeep, DadiTokens::kOkFill};
+        return {KTone::kFloorGreenDeep, KTone::kFloorGreenSoft};
     if (action == QLatin1String("problem"))
-        return {KRole::kFloorDanger, DadiTokens::kErrorFill};
+        return {KRole::kFloorDanger, KTone::kFloorRedSoft};
     if (action == QLatin1String("reset"))
-        return {DadiTokens::kIdleDeep, DadiTokens::kIdleFill};
-    return {KRole::kFloorAccent, DadiTokens::kInfoFill};
+        return {KTone::kFloorGreyDeep, KTone::kFloorGreySoft};
+    return {KRole::kFloorAccent, KTone::kFloorBlueSoft};
 }
 
 QString dadiHistoryFooter(const kjson::Object &entry)

@@ -3,7 +3,6 @@
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_qr.h"
-#include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_api.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
@@ -450,7 +449,7 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     stock->addWidget(dadiDeviceLabel(caption("col_stock"), 10, QFont::Normal, kExistingGrey, row),
                      0, Qt::AlignRight);
     stock->addWidget(dadiDeviceLabel(kjson::str(item, "current_stock_label"), 14, QFont::Bold,
-                                     zero ? KRole::kDangerStrong : DadiTokens::kRoutine, row),
+                                     zero ? KRole::kDangerStrong : KTone::kTeal700, row),
                      0, Qt::AlignRight);
     if (zero)
         stock->addWidget(
