@@ -896,6 +896,7 @@ QWidget *FactoryListScreen::buildTable(const QList<kjson::Object> &rows)
               fl::label(fl::text(row, "updated_at"), 12, QFont::Normal, ops::kFactoryMuted, false));
         place(line, kColumns[9], editButtons(row), Qt::AlignRight | Qt::AlignVCenter);
         auto *tap = new KTapArea(cells, QMargins(10, 8, 10, 8));
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         tap->setObjectName(QStringLiteral("factory-row-") + fl::text(row, "id"));
         tap->setAccessibleName(fl::text(row, "code") + QLatin1Char(' ') + fl::text(row, "title"));
         connect(tap, &KTapArea::clicked, this, [this, row] { openRow(row); });
@@ -941,6 +942,8 @@ QWidget *FactoryListScreen::buildCard(const kjson::Object &row)
     lines->addWidget(factsHost);
     lines->addWidget(editButtons(row));
     auto *tap = new KTapArea(inner, QMargins(12, 10, 12, 10));
+    // The card narrows with the window: its lines wrap.
+    tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     tap->setObjectName(QStringLiteral("factory-row-") + fl::text(row, "id"));
     tap->setAccessibleName(fl::text(row, "code") + QLatin1Char(' ') + fl::text(row, "title"));
     connect(tap, &KTapArea::clicked, this, [this, row] { openRow(row); });
