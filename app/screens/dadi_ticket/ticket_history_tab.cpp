@@ -1,6 +1,6 @@
 #include "screens/dadi_ticket/ticket_history_tab.h"
 
-#include "dadi/dadi_theme.h"
+#include "dadi/dadi.h"
 #include "screens/dadi_ticket/ticket_rows.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"

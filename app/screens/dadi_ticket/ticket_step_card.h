@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "dadi/dadi_theme.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_texts.h"
 #include "ui/theme/roles.h"
 
