@@ -80,7 +80,7 @@ QWidget *KRecordImage::picture(const QString &imageUrl, const QString &title,
     if (height)
         options.height = *height;
     options.fit = KImage::Fit::Contain;
-    options.radius = 8;
+    options.radius = KTheme::kRadiusSmall;
     options.background = kGround;
     options.semanticLabel = title;
     options.resize = !original;

@@ -51,7 +51,7 @@ MfgPaymentDetailPage::MfgPaymentDetailPage(qint64 id, QString month, QWidget *pa
     : KScreen(parent), m_id(id), m_listMonth(std::move(month))
 {
     setObjectName(QStringLiteral("MfgPaymentDetailPage"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -133,7 +133,7 @@ NativePageScreen::NativePageScreen(QString page, kjson::Object query, QString la
     m_bodyColumn->setContentsMargins(0, 0, 0, 0);
     m_frame->setBody(m_bodyHost);
     setFailurePaneArea(m_bodyHost);
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     connect(m_frame, &NativePageFrame::actionChosen, this, [this](const kjson::Object &action) {
         kDetach(act(action), QStringLiteral("running a page action"));
     });
@@ -208,7 +208,7 @@ QCoro::Task<void> NativePageScreen::load(KLoadTicket ticket)
         m_state->applyFailure(std::current_exception());
         m_frame->showState(*m_state);
         if (!m_state->model()) {
-            setHasContent(false);
+            loadCycle().setHasContent(false);
             rebuild();
             throw;
         }
