@@ -239,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(clear->toolTip(), QStringLiteral("From"));
         clear->click();
         QCOMPARE(nextQuery(), QStringLiteral("page=x&from="));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QCOMPARE(find<KOutlineButton>(screen, QStringLiteral("np_f_from"))->text(),
                  QStringLiteral("From"));
@@ -276,7 +276,7 @@ private Q_SLOTS:
         value = QStringLiteral("other");
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(nextQuery(), QStringLiteral("page=x&code=c17"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QCOMPARE(find<QLineEdit>(screen, QStringLiteral("np_f_code"))->text(),
                  QStringLiteral("c17"));
@@ -307,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(m_env->server->requestsTo(kView).size(), 0);
         QTest::keyClick(search, Qt::Key_Return);
         QCOMPARE(nextQuery(), QStringLiteral("page=x&q=ana"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         m_env->server->clearRequests();
         search = find<KSearchField>(screen, QStringLiteral("np_search"));
         search->clearAction()->trigger();

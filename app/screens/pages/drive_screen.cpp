@@ -544,7 +544,7 @@ QCoro::Task<void> DriveScreen::load(KLoadTicket ticket)
             KFileDrop::instance().remove(this);
         m_state->errorText = failureMessage(std::current_exception());
         m_state->loading = false;
-        setHasContent(false);
+        loadCycle().setHasContent(false);
         m_state->notify();
         throw;
     }
