@@ -31,6 +31,8 @@ KDxfLoaded dxfLoad(const QByteArray &bytes)
     if (!loaded.drawing->isEmpty()) {
         loaded.dims = computeDxfDims(*loaded.drawing);
         loaded.outline = dxfOutlineBounds(*loaded.drawing);
+        loaded.snaps = dxfSnapPoints(*loaded.drawing);
+        loaded.summary = dxfDimSummary(*loaded.drawing);
     }
     loaded.pathBoxes.reserve(loaded.drawing->paths().size());
     loaded.circlePaths.reserve(std::size_t(loaded.drawing->paths().size()));

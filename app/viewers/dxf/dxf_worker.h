@@ -4,6 +4,7 @@
 
 #include "viewers/dxf/dxf_dims.h"
 #include "viewers/dxf/dxf_drawing.h"
+#include "viewers/dxf/dxf_measure.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -23,6 +24,9 @@ struct KDxfLoaded {
     /// Whether each path is a circle (the dimension overlay does not take it for an obstacle,
     /// so that a label may sit inside a large hole).
     std::vector<bool> circlePaths;
+    /// The points a measuring tap snaps to, and the dimension tab's summary.
+    QList<DxfSnap> snaps;
+    DxfDimSummary summary;
 };
 
 /// Whether a path of more than 11 points closes on itself, has a box about as wide as high and
