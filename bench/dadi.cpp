@@ -74,10 +74,11 @@ void areaPage(benchmark::State &state, int width)
         const double cpu = threadCpuMs();
         auto *page = new QWidget(&window);
         auto *column = new QVBoxLayout(page);
-        column->addWidget(new EwAdminSections(all, wide, [](int) {}));
+        column->addWidget(new dadi_blocks::AdminSections(all, wide, [](int) {}));
         for (const kjson::Object &section : all)
-            column->addWidget(ewPanel(dadiToneColor(kjson::integer(section, "tone")),
-                                      ewAdminSection(section, wide)));
+            column->addWidget(
+                dadi_blocks::stripedPanel(dadiToneColor(kjson::integer(section, "tone")),
+                                          dadi_blocks::adminSection(section, wide)));
         page->resize(width, page->heightForWidth(width) > 0 ? page->heightForWidth(width) : 900);
         page->layout()->activate();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
@@ -111,9 +112,10 @@ void BM_ShelfSwitch(benchmark::State &state)
         const double cpu = threadCpuMs();
         auto *page = new QWidget(&window);
         auto *column = new QVBoxLayout(page);
-        column->addWidget(new EwSubTabs(shelves, selected, false, [](int) {}));
-        column->addWidget(ewPanel(
-            dadiToneColor(2), ewActionGrid(kjson::objects(shelves[selected], "items"), 2, false)));
+        column->addWidget(new dadi_blocks::SubTabs(shelves, selected, false, [](int) {}));
+        column->addWidget(dadi_blocks::stripedPanel(
+            dadiToneColor(2),
+            dadi_blocks::actionGrid(kjson::objects(shelves[selected], "items"), 2, false)));
         page->resize(420, 900);
         page->layout()->activate();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);

@@ -10,9 +10,9 @@
 #include "core/detach.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/ticket_materials_tab.h"
-#include "dadi/screens/ticket_rows.h"
-#include "dadi/screens/ticket_screen.h"
+#include "screens/dadi_ticket/ticket_materials_tab.h"
+#include "screens/dadi_ticket/ticket_rows.h"
+#include "screens/dadi_ticket/ticket_screen.h"
 #include "ui/kit/tappable.h"
 
 #include <QBuffer>

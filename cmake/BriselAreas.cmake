@@ -5,9 +5,11 @@
 # it only its face header, <area>/<name>.h (screens/requests/requests.h, dadi/dadi.h), and its
 # widget-free model part <area>/model/ when it has one; the composition root (shell/) also sees
 # the area's registration header <area>/area.h. The link folder of a viewer holds a link to
-# those files alone, so an include of any other header of the area does not build. A face is
-# therefore self-contained: it includes lower layers, other faces and model parts, never a
-# header of its own area.
+# those files alone, so an include of any other header of the area does not build. A face
+# includes lower layers, other faces and model parts; a kit that several areas build on (the
+# floor kit, dadi/) may also name its own public headers in its face, and those (with the
+# headers of the area they name in turn) are linked beside the face. Peers still include the
+# face alone.
 #
 # Folders are paths relative to BRISEL_AREAS_ROOT (app/'s source folder).
 
@@ -64,6 +66,32 @@ function(brisel_check_peer_cycles)
     endforeach()
 endfunction()
 
+# The headers of area `folder` that its face `name`.h names (directly or through one another),
+# model parts left out: the public parts of a kit. Empty for a self-contained face.
+function(brisel_face_parts folder name out)
+    set(parts)
+    set(queue ${folder}/${name}.h)
+    while(queue)
+        list(POP_FRONT queue current)
+        file(STRINGS ${BRISEL_AREAS_ROOT}/${current} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+        foreach(line ${lines})
+            if(NOT line MATCHES "#[ \t]*include[ \t]+\"([^\"]+)\"")
+                continue()
+            endif()
+            set(included ${CMAKE_MATCH_1})
+            if(NOT included MATCHES "^${folder}/" OR included MATCHES "^${folder}/model/"
+               OR included STREQUAL "${folder}/${name}.h" OR included IN_LIST parts)
+                continue()
+            endif()
+            if(EXISTS ${BRISEL_AREAS_ROOT}/${included})
+                list(APPEND parts ${included})
+                list(APPEND queue ${included})
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} ${parts} PARENT_SCOPE)
+endfunction()
+
 # What `viewer` (a folder) sees of `other` (another folder): the whole folder, or, for an area,
 # its face and model part (and its registration header when `viewer` is the shell).
 function(brisel_exposed_entries other viewer out)
@@ -75,6 +103,8 @@ function(brisel_exposed_entries other viewer out)
     set(entries)
     if(EXISTS ${BRISEL_AREAS_ROOT}/${other}/${name}.h)
         list(APPEND entries ${other}/${name}.h)
+        brisel_face_parts(${other} ${name} parts)
+        list(APPEND entries ${parts})
     endif()
     if(IS_DIRECTORY ${BRISEL_AREAS_ROOT}/${other}/model)
         list(APPEND entries ${other}/model)

@@ -275,6 +275,23 @@ bool isTrue(const Value *value)
     return value && value->is_bool() && value->get_bool();
 }
 
+bool flag(const Value *value)
+{
+    if (!value)
+        return false;
+    if (value->is_bool())
+        return value->get_bool();
+    if (value->is_int64())
+        return value->get_int64() == 1;
+    if (value->is_uint64())
+        return value->get_uint64() == 1;
+    if (value->is_double())
+        return value->get_double() == 1.0;
+    if (value->is_string())
+        return value->get_string() == "1";
+    return false;
+}
+
 QStringList strings(const Value *value)
 {
     QStringList out;

@@ -62,6 +62,9 @@ using Array = boost::json::array;
 [[nodiscard]] std::optional<double> number(const Value *value);
 /// True only for the JSON literal true.
 [[nodiscard]] bool isTrue(const Value *value);
+/// The loose flag of several page models: true for true, the number 1 and the text "1";
+/// false for everything else (the text "true" included).
+[[nodiscard]] bool flag(const Value *value);
 /// The text members of an array (others skipped).
 [[nodiscard]] QStringList strings(const Value *value);
 
@@ -90,6 +93,10 @@ using Array = boost::json::array;
 [[nodiscard]] inline qint64 integer(const Object &object, std::string_view key, qint64 fallback = 0)
 {
     return integer(at(object, key), fallback);
+}
+[[nodiscard]] inline bool flag(const Object &object, std::string_view key)
+{
+    return flag(at(object, key));
 }
 [[nodiscard]] inline QList<Object> objects(const Object &object, std::string_view key)
 {

@@ -8,29 +8,12 @@
 #include "dadi/dadi_print_dialog.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_station_screens.h"
-#include "dadi/dadi_stock_qr.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/factory_overview_screen.h"
-#include "dadi/screens/station_queue_screen.h"
-#include "dadi/screens/ticket_lookup_screen.h"
-#include "dadi/screens/ticket_screen.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "ui/runtime/navigator.h"
 
 namespace {
-
-/// A scanned stock item: the floor's stock page on the server's code for it (else the code as
-/// scanned).
-QCoro::Task<bool> openScannedStock(KQrScan scan)
-{
-    const QString stockCode = kjson::str(kjson::at(scan.answer, "code"));
-    KOpenParams params;
-    params.args["code"] = kjson::jstr(stockCode.isEmpty() ? scan.code : stockCode);
-    QCoro::Task<QVariant> opening = KNav::instance().open(QStringLiteral("dadi_stock_qr"), params);
-    co_await std::move(opening);
-    co_return true;
-}
 
 /// The call wizard opens only over a navigator that exists already.
 QCoro::Task<QVariant> openFloorCall(KRouteRequest)
@@ -48,69 +31,6 @@ kjson::Value floorNumberOrNull(qint64 n)
     return n >= 1 ? kjson::Value(n) : kjson::Value(nullptr);
 }
 
-/// A text part of a QA entry as a route argument.
-void putText(kjson::Object &args, const char *key, const QString &value)
-{
-    args[key] = kjson::jstr(value);
-}
-
-void addFloorQaEntries(KAreaRegistry &registry)
-{
-    // dadi_ticket:<order> through the floor route table; dadi_ticket:<order>:<scanned material
-    // id> opens the ticket screen itself on its parts with that piece in view.
-    registry.addQaEntry("dadi_ticket", [](const QStringList &p) -> std::optional<KQaOpen> {
-        if (p.size() < 2)
-            return std::nullopt;
-        const qint64 order = KQaOpen::number(p[1]);
-        if (p.size() < 3)
-            return KQaOpen::route(p[0], order);
-        kjson::Object values;
-        values["ticketId"] = order;
-        bool number = false;
-        const qint64 material = p[2].toLongLong(&number);
-        if (number)
-            values["focusMaterialId"] = material;
-        else
-            putText(values, "open", p[2]);
-        return KQaOpen::screen(QStringLiteral("DadiTicketScreen"), std::move(values));
-    });
-    // dadi_factory:<tab>[:<plan|site|delivery>:<order>]: the factory overview on a tab, and
-    // there the manufacturing plan, site plan or delivery settings of a work order.
-    registry.addQaEntry("dadi_factory", [](const QStringList &p) -> std::optional<KQaOpen> {
-        if (p.size() < 2)
-            return std::nullopt;
-        kjson::Object args;
-        putText(args, "tab", p[1]);
-        if (p.size() >= 4) {
-            putText(args, "open", p[2]);
-            args["order"] = KQaOpen::number(p[3]);
-        }
-        return KQaOpen::route(p[0], 0, std::move(args));
-    });
-    // dadi_stock_qr:<code>[:edit]: the code resolved at once (a QR link keeps its colons);
-    // ":edit" at the end opens the item's edit dialog over it.
-    registry.addQaEntry("dadi_stock_qr", [](const QStringList &p) -> std::optional<KQaOpen> {
-        if (p.size() < 2)
-            return std::nullopt;
-        kjson::Object args;
-        QStringList rest = p.mid(1);
-        if (rest.size() >= 2 && rest.last() == QLatin1String("edit")) {
-            rest.removeLast();
-            putText(args, "open", QStringLiteral("edit"));
-        }
-        putText(args, "code", rest.join(QLatin1Char(':')));
-        return KQaOpen::route(p[0], 0, std::move(args));
-    });
-    // dadi_station:<step>[:<order>]: the queue of a step, or an order at that step.
-    registry.addQaEntry("dadi_station", [](const QStringList &p) -> std::optional<KQaOpen> {
-        if (p.size() < 2)
-            return std::nullopt;
-        kjson::Object args;
-        putText(args, "step", p[1]);
-        return KQaOpen::route(p[0], p.size() >= 3 ? KQaOpen::number(p[2]) : 0, std::move(args));
-    });
-}
-
 } // namespace
 
 void area::dadi::registerArea(KAreaRegistry &registry)
@@ -120,7 +40,6 @@ void area::dadi::registerArea(KAreaRegistry &registry)
     registry.provide<DadiApi>();
     registry.provide<DadiQrCamera>();
     registry.provide<StockOperator>();
-    registry.addQrTarget("stock", openScannedStock);
     registry.addScreen("DadiHubScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new DadiHubScreen(kjson::str(values, "area"));
@@ -136,16 +55,10 @@ void area::dadi::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("DadiHubScreen"), values));
     });
     registerDadiRoutes(registry);
-    registerStationQueueScreen(registry);
-    registerFactoryOverviewScreen(registry);
-    registerDadiTicketScreen(registry);
-    registerTicketLookupScreen(registry);
-    registerDadiStockQr(registry);
     registerDadiPrint(registry);
     registerDadiCutLabels(registry);
     registerDadiDeviceScreens(registry);
     registry.addRoute("dadi_call", openFloorCall);
-    addFloorQaEntries(registry);
     registry.addScreenRoute("dadi_quote", [](const KRouteRequest &request) {
         const QString pre = request.input().text("pre_registration_id");
         kjson::Object values;

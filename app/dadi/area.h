@@ -2,8 +2,10 @@
 
 class KAreaRegistry;
 
-/// The floor module's hub and home block, and its routes: its station, ticket, factory, stock QR,
-/// purchase and call pages, and its quote, contract and event screens.
+/// The floor kit's services (floor client, QR camera, operator), the hub and home block, and its
+/// own routes: the hub, printing, cut labels, the device screens, the purchase and call pages,
+/// and the quote, contract and event screens. The station, ticket, factory and stock areas
+/// register their routes themselves.
 namespace area::dadi {
 void registerArea(KAreaRegistry &registry);
 }

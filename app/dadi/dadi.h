@@ -1,8 +1,10 @@
 #pragma once
 
-// The face of the floor module: what other folders use of it (the operator of a shared device
-// and its station, the scan page, the stock dialogs and stock cards). Its API client and texts
-// are its model part (dadi/model/). Nothing else of this folder is seen outside it.
+// The face of the floor kit: what the floor's areas (station, ticket, factory, stock by QR) and
+// other folders use of it (the operator of a shared device and its station, the scan page, the
+// floor look and route table, printing, the helpers the floor screens share). Its API client and
+// texts are its model part (dadi/model/). The kit's public parts are the headers named at the
+// end of this file; nothing else of this folder is seen outside it.
 
 #include "core/json.h"
 #include "core/single_instance.h"
@@ -206,7 +208,7 @@ private:
     QPointer<QWindow> m_watchedWindow;
 };
 
-// ---- Scan page, stock dialogs, printing
+// ---- Scan page, floor dialogs, printing
 
 /// How `scanQr` opens its page.
 struct DadiScanOptions {
@@ -226,22 +228,6 @@ struct DadiScanOptions {
 QCoro::Task<std::optional<QString>> scanQr(QPointer<QWidget> context, DadiS texts, QString title,
                                            DadiScanOptions options = {});
 
-/// Opens the floor's new stock item form in a dialog over `context`'s window (at most 800
-/// wide, no close by a click outside), its fields started from `prefill` when given. True only
-/// after an item was created.
-QCoro::Task<bool> dadiShowStockCreate(QPointer<QWidget> context, DadiS texts,
-                                      std::optional<kjson::Object> prefill = std::nullopt);
-
-/// The stock item sheet as the floor's stock QR page opens it, in a dialog over `context`'s
-/// window: filled by the area that builds the sheet (`KAreaRegistry::fill`). `lang` is the
-/// floor's language, `item` the item as the floor read it, `reasons` the output reasons (maps).
-/// Completes with true when the sheet recorded a change.
-struct DadiStockItemDialogHook {
-    using Fn =
-        std::function<QCoro::Task<bool>(QPointer<QWidget> context, QString lang, kjson::Object item,
-                                        bool canManage, kjson::Array reasons)>;
-};
-
 /// The floor's problem report (the hub dock's report button) and its help-call wizard (the dock's
 /// call button and the "dadi_call" route), each over `context`'s window: filled by the area that
 /// builds them (`KAreaRegistry::fill`). Complete when the dialog is closed.
@@ -259,12 +245,19 @@ QCoro::Task<void> showDadiReportModal(QPointer<QWidget> context);
 /// stand-in page of the wizard is pushed on the active navigator. Completes when it is closed.
 QCoro::Task<void> showDadiCallWizard(QPointer<QWidget> context);
 
-/// Opens the edit dialog for item `id` over `context`'s window (at most 800 wide, no close by
-/// a click outside). Completes with true only after a save (false after cancel, close or back).
-QCoro::Task<bool> showDadiStockEdit(QPointer<QWidget> context, qint64 id, DadiS texts,
-                                    kjson::Object editMeta);
-
 /// Prints the stock cards of one stock item through the floor's print dialog (`DadiPrint`);
 /// titled "stock-<id>" when `title` is empty. True when something was printed.
 QCoro::Task<bool> dadiPrintStockCards(QWidget *context, qint64 itemId, QString stockType,
                                       QString title);
+
+// ---- The kit's public parts (named here, after the declarations above they build on)
+
+#include "dadi/dadi_cut_labels.h"
+#include "dadi/dadi_device_texts.h"
+#include "dadi/dadi_look.h"
+#include "dadi/dadi_print.h"
+#include "dadi/dadi_routes.h"
+#include "dadi/dadi_scan_page.h"
+#include "dadi/dadi_theme.h"
+#include "dadi/station_helpers.h"
+#include "dadi/ticket_deadline_button.h"

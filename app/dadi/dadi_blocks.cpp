@@ -25,12 +25,12 @@
 
 #include <algorithm>
 
-namespace {
+namespace dadi_blocks {
 
 /// A rounded square filled with `fill`, holding `child` centred.
-class EwSquare final : public QWidget {
+class Square final : public QWidget {
 public:
-    EwSquare(int side, QColor fill, qreal radius, QColor ring = QColor(), QWidget *child = nullptr)
+    Square(int side, QColor fill, qreal radius, QColor ring = QColor(), QWidget *child = nullptr)
         : m_fill(std::move(fill)), m_ring(std::move(ring)), m_radius(radius)
     {
         setFixedSize(side, side);
@@ -65,10 +65,10 @@ private:
 };
 
 /// The count badge, pill or box: `text` in `ink` on a rounded `fill`.
-QLabel *ewPill(const QString &text, const QColor &fill, const QColor &ink, int pixelSize,
-               int radius)
+QLabel *pillLabel(const QString &text, const QColor &fill, const QColor &ink, int pixelSize,
+                  int radius)
 {
-    QLabel *pill = ewLabel(text, ink, pixelSize, 800, false);
+    QLabel *pill = blockLabel(text, ink, pixelSize, 800, false);
     pill->setAlignment(Qt::AlignCenter);
     pill->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;padding:1px 7px;")
                             .arg(fill.name())
@@ -86,9 +86,9 @@ QWidget *transparentColumn(QVBoxLayout *&layout, int spacing)
 }
 
 /// One square dock button: a gradient (or plain) fill, an icon and an optional caption.
-class EwDockButton final : public KTappable {
+class DockButton final : public KTappable {
 public:
-    EwDockButton(QColor from, QColor to, QString icon, QString caption, QString tip)
+    DockButton(QColor from, QColor to, QString icon, QString caption, QString tip)
         : m_from(std::move(from)), m_to(std::move(to)), m_icon(std::move(icon)),
           m_caption(std::move(caption))
     {
@@ -136,19 +136,16 @@ private:
     QString m_caption;
 };
 
-} // namespace
-
-QLabel *ewLabel(const QString &text, const QColor &color, int pixelSize, int weight, bool wrap)
+QLabel *blockLabel(const QString &text, const QColor &color, int pixelSize, int weight, bool wrap)
 {
     auto *label = new KKitLabel(text, pixelSize, QFont::Weight(weight), color);
     label->setWordWrap(wrap);
     return label;
 }
 
-// ---- EwBox
+// ---- Box
 
-EwBox::EwBox(QWidget *content, Style style, std::function<void()> tap, QMargins inner,
-             QWidget *parent)
+Box::Box(QWidget *content, Style style, std::function<void()> tap, QMargins inner, QWidget *parent)
     : KTappable(parent), m_style(std::move(style)), m_content(content)
 {
     setTappable(bool(tap));
@@ -165,20 +162,20 @@ EwBox::EwBox(QWidget *content, Style style, std::function<void()> tap, QMargins 
     layout->addWidget(content);
 }
 
-QRectF EwBox::frameRect() const
+QRectF Box::frameRect() const
 {
     const qreal half = m_style.borderWidth / 2;
     return QRectF(rect()).adjusted(half, half, -half, -half - (m_style.shadow ? 3 : 0));
 }
 
-QPainterPath EwBox::tapShape() const
+QPainterPath Box::tapShape() const
 {
     QPainterPath path;
     path.addRoundedRect(frameRect(), m_style.radius, m_style.radius);
     return path;
 }
 
-void EwBox::paintEvent(QPaintEvent *)
+void Box::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -214,9 +211,9 @@ void EwBox::paintEvent(QPaintEvent *)
     paintFeedback(p);
 }
 
-// ---- EwGrid
+// ---- Grid
 
-EwGrid::EwGrid(QList<QWidget *> cells, int spacing, Columns columns, QWidget *parent)
+Grid::Grid(QList<QWidget *> cells, int spacing, Columns columns, QWidget *parent)
     : QWidget(parent), m_cells(std::move(cells)), m_columnsFor(std::move(columns)),
       m_grid(new QGridLayout(this))
 {
@@ -231,7 +228,7 @@ EwGrid::EwGrid(QList<QWidget *> cells, int spacing, Columns columns, QWidget *pa
     relayout();
 }
 
-void EwGrid::relayout()
+void Grid::relayout()
 {
     const int n = std::max(1, m_columnsFor ? m_columnsFor(this) : 1);
     if (n == m_columns)
@@ -258,24 +255,24 @@ void EwGrid::relayout()
         m_relaid(n);
 }
 
-void EwGrid::resizeEvent(QResizeEvent *event)
+void Grid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     relayout();
 }
 
-void EwGrid::showEvent(QShowEvent *event)
+void Grid::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     relayout();
 }
 
-// ---- EwToolbar
+// ---- Toolbar
 
-QLabel *ewToolbarChip(const QString &text, const QColor &fill, const QColor &bar, const QColor &ink,
-                      int pixelSize)
+QLabel *toolbarChip(const QString &text, const QColor &fill, const QColor &bar, const QColor &ink,
+                    int pixelSize)
 {
-    QLabel *chip = ewLabel(text, ink, pixelSize, 800, false);
+    QLabel *chip = blockLabel(text, ink, pixelSize, 800, false);
     static_cast<KKitLabel *>(chip)->setLetterSpacing(pixelSize > 16 ? 0.5 : 0.2);
     chip->setStyleSheet(QStringLiteral("background:%1;border-left:4px solid %2;border-radius:6px;"
                                        "padding:5px 12px;")
@@ -283,20 +280,20 @@ QLabel *ewToolbarChip(const QString &text, const QColor &fill, const QColor &bar
     return chip;
 }
 
-EwToolbar::EwToolbar(const QString &title, const QColor &color, const QString &backLabel,
-                     std::function<void()> back, QWidget *parent)
+Toolbar::Toolbar(const QString &title, const QColor &color, const QString &backLabel,
+                 std::function<void()> back, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("dadi_toolbar"));
     auto *flow = new KFlowLayout(this, 8, 8);
     flow->setContentsMargins(14, 10, 14, 10);
-    QLabel *dadi = ewToolbarChip(QStringLiteral("DADI"), KRole::kAccentTint, KRole::kAccent,
-                                 KTone::kBlue950, 18);
+    QLabel *dadi = toolbarChip(QStringLiteral("DADI"), KRole::kAccentTint, KRole::kAccent,
+                               KTone::kBlue950, 18);
     dadi->setObjectName(QStringLiteral("dadi_toolbar_chip"));
     flow->addWidget(dadi);
     if (!title.isEmpty()) {
-        QLabel *crumbs = ewToolbarChip(
-            title, ewMix(color, 0.16), color,
+        QLabel *crumbs = toolbarChip(
+            title, dadiMix(color, 0.16), color,
             QColor::fromRgbF(color.redF() * 0.7, color.greenF() * 0.7, color.blueF() * 0.7), 14);
         crumbs->setObjectName(QStringLiteral("dadi_toolbar_title"));
         flow->addWidget(crumbs);
@@ -307,27 +304,27 @@ EwToolbar::EwToolbar(const QString &title, const QColor &color, const QString &b
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-left"), 13, KRole::kTextBody));
-        row->addWidget(ewLabel(backLabel, KRole::kTextBody, 13, 700, false));
-        EwBox::Style style;
+        row->addWidget(blockLabel(backLabel, KRole::kTextBody, 13, 700, false));
+        Box::Style style;
         style.radius = 8;
         style.border = KRole::kBorderStrong;
-        auto *button = new EwBox(content, style, std::move(back), QMargins(10, 5, 12, 5));
+        auto *button = new Box(content, style, std::move(back), QMargins(10, 5, 12, 5));
         button->setObjectName(QStringLiteral("dadi_toolbar_back"));
         button->setAccessibleName(backLabel);
         flow->addWidget(button);
     }
 }
 
-void EwToolbar::paintEvent(QPaintEvent *)
+void Toolbar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.fillRect(QRect(0, height() - 1, width(), 1), KRole::kBorder);
 }
 
-// ---- EwAreaCard
+// ---- AreaCard
 
-QString EwAreaCard::secondLine(const kjson::Object &area)
+QString AreaCard::secondLine(const kjson::Object &area)
 {
     if (kjson::isTrue(kjson::at(area, "mode")))
         return kjson::str(area, "description");
@@ -335,7 +332,7 @@ QString EwAreaCard::secondLine(const kjson::Object &area)
                 {{QStringLiteral("n"), kjson::integer(area, "count")}});
 }
 
-QColor EwAreaCard::tintOf(const QString &id)
+QColor AreaCard::tintOf(const QString &id)
 {
     if (id == u"tv" || id == u"stock")
         return KTone::kTeal50;
@@ -348,8 +345,7 @@ QColor EwAreaCard::tintOf(const QString &id)
     return KRole::kAccentSoft;
 }
 
-EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void()> tap,
-                       QWidget *parent)
+AreaCard::AreaCard(const kjson::Object &area, bool wide, std::function<void()> tap, QWidget *parent)
     : QWidget(parent)
 {
     const QString id = kjson::str(area, "id");
@@ -360,58 +356,56 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(wide ? 14 : 12);
     const int box = wide ? 56 : 46;
-    row->addWidget(new EwSquare(box, tintOf(id), 12, QColor(),
-                                new KFaIcon(kjson::str(area, "icon"), wide ? 24 : 20, accent)));
+    row->addWidget(new Square(box, tintOf(id), 12, QColor(),
+                              new KFaIcon(kjson::str(area, "icon"), wide ? 24 : 20, accent)));
     QVBoxLayout *texts = nullptr;
     QWidget *column = transparentColumn(texts, 2);
-    QLabel *label = ewLabel(kjson::str(area, "label"), KRole::kText, wide ? 18 : 16, 800);
+    QLabel *label = blockLabel(kjson::str(area, "label"), KRole::kText, wide ? 18 : 16, 800);
     label->setObjectName(QStringLiteral("dadi_area_card_label"));
     texts->addWidget(label);
-    QLabel *line = ewLabel(secondLine(area), KRole::kTextMuted, wide ? 14 : 13, 500);
+    QLabel *line = blockLabel(secondLine(area), KRole::kTextMuted, wide ? 14 : 13, 500);
     line->setObjectName(QStringLiteral("dadi_area_card_line"));
     texts->addWidget(line);
     row->addWidget(column, 1);
     row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-right"), wide ? 18 : 15, accent));
-    EwBox::Style style;
+    Box::Style style;
     style.bottom = accent;
     style.bottomWidth = 4;
     style.shadow = true;
     style.radius = 16;
-    auto *frame = new EwBox(content, style, std::move(tap),
-                            wide ? QMargins(18, 20, 18, 20) : QMargins(14, 14, 14, 14));
+    auto *frame = new Box(content, style, std::move(tap),
+                          wide ? QMargins(18, 20, 18, 20) : QMargins(14, 14, 14, 14));
     frame->setAccessibleName(kjson::str(area, "label"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
 }
 
-// ---- EwPanel
+// ---- stripedPanel
 
-QWidget *ewPanel(const QColor &stripe, QWidget *content)
+QWidget *stripedPanel(const QColor &stripe, QWidget *content)
 {
-    EwBox::Style style;
+    Box::Style style;
     style.fill = KTone::kHazeBlue;
     style.top = stripe;
     style.topWidth = 4;
     style.radius = 16;
-    auto *panel = new EwBox(content, style, {}, QMargins(12, 14, 12, 14));
+    auto *panel = new Box(content, style, {}, QMargins(12, 14, 12, 14));
     panel->setObjectName(QStringLiteral("dadi_panel"));
     return panel;
 }
 
-// ---- EwSubTabs
+// ---- SubTabs
 
-int EwSubTabs::itemCount(const kjson::Object &shelf)
+int SubTabs::itemCount(const kjson::Object &shelf)
 {
     return int(kjson::objects(shelf, "items").size());
 }
 
-namespace {
-
 /// One shelf tab; the selected one has a blue fill, a 2-pixel border and a pointer under it.
-class EwShelfTab final : public KTappable {
+class ShelfTab final : public KTappable {
 public:
-    EwShelfTab(const kjson::Object &shelf, bool selected) : m_selected(selected)
+    ShelfTab(const kjson::Object &shelf, bool selected) : m_selected(selected)
     {
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(kjson::str(shelf, "label"));
@@ -419,15 +413,15 @@ public:
         column->setContentsMargins(8, 12, 8, 14);
         column->setSpacing(6);
         column->addWidget(
-            new EwSquare(30, KRole::kAccentTint, 8, QColor(),
-                         new KFaIcon(kjson::str(shelf, "icon"), 14, KRole::kAccentStrong)),
+            new Square(30, KRole::kAccentTint, 8, QColor(),
+                       new KFaIcon(kjson::str(shelf, "icon"), 14, KRole::kAccentStrong)),
             0, Qt::AlignHCenter);
-        QLabel *label = ewLabel(kjson::str(shelf, "label"), KRole::kText, 13, 700);
+        QLabel *label = blockLabel(kjson::str(shelf, "label"), KRole::kText, 13, 700);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(label);
         m_badge =
-            ewPill(QString::number(EwSubTabs::itemCount(shelf)), KRole::kAccent, Qt::white, 11, 8);
+            pillLabel(QString::number(SubTabs::itemCount(shelf)), KRole::kAccent, Qt::white, 11, 8);
         m_badge->setObjectName(QStringLiteral("dadi_shelf_badge"));
         m_badge->setParent(this);
         m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -472,17 +466,15 @@ private:
     QLabel *m_badge;
 };
 
-} // namespace
-
-EwSubTabs::EwSubTabs(const QList<kjson::Object> &shelves, int selected, bool wide,
-                     std::function<void(int)> select, QWidget *parent)
+SubTabs::SubTabs(const QList<kjson::Object> &shelves, int selected, bool wide,
+                 std::function<void(int)> select, QWidget *parent)
     : QWidget(parent), m_flow(new QWidget), m_wide(wide)
 {
     setObjectName(QStringLiteral("dadi_shelf_tabs"));
     auto *flow = new KFlowLayout(m_flow, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < shelves.size(); ++i) {
-        auto *tab = new EwShelfTab(shelves[i], i == selected);
+        auto *tab = new ShelfTab(shelves[i], i == selected);
         tab->setObjectName(QStringLiteral("dadi_shelf_tab_%1").arg(i));
         connect(tab, &QAbstractButton::clicked, tab, [select, i] { select(int(i)); });
         flow->addWidget(tab);
@@ -495,7 +487,7 @@ EwSubTabs::EwSubTabs(const QList<kjson::Object> &shelves, int selected, bool wid
     row->addStretch(1);
 }
 
-void EwSubTabs::resizeEvent(QResizeEvent *event)
+void SubTabs::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int high = m_wide ? 160 : 144;
@@ -506,9 +498,9 @@ void EwSubTabs::resizeEvent(QResizeEvent *event)
     m_flow->setMaximumWidth(std::max(tab, all));
 }
 
-// ---- EwAdminSections
+// ---- AdminSections
 
-QString EwAdminSections::unitText()
+QString AdminSections::unitText()
 {
     static const QRegularExpression digits(QStringLiteral("\\d+"));
     return S::t(QStringLiteral("dadi_shortcuts_n"))
@@ -517,8 +509,8 @@ QString EwAdminSections::unitText()
         .trimmed();
 }
 
-EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide,
-                                 std::function<void(int)> jump, QWidget *parent)
+AdminSections::AdminSections(const QList<kjson::Object> &sections, bool wide,
+                             std::function<void(int)> jump, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("dadi_section_jumps"));
@@ -530,25 +522,24 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        row->addWidget(
-            new EwSquare(36, KRole::kSurfaceMuted, 10, QColor(),
-                         new KFaIcon(kjson::str(section, "icon"), 16, KRole::kTextBody)));
+        row->addWidget(new Square(36, KRole::kSurfaceMuted, 10, QColor(),
+                                  new KFaIcon(kjson::str(section, "icon"), 16, KRole::kTextBody)));
         QVBoxLayout *texts = nullptr;
         QWidget *column = transparentColumn(texts, 2);
-        texts->addWidget(ewLabel(kjson::str(section, "label"), KRole::kText, 14, 800));
+        texts->addWidget(blockLabel(kjson::str(section, "label"), KRole::kText, 14, 800));
         QLabel *count =
-            ewLabel(QString::number(kjson::integer(section, "count")) + QLatin1Char(' ') + unit,
-                    KRole::kTextMuted, 12, 600);
+            blockLabel(QString::number(kjson::integer(section, "count")) + QLatin1Char(' ') + unit,
+                       KRole::kTextMuted, 12, 600);
         count->setObjectName(QStringLiteral("dadi_section_jump_count"));
         texts->addWidget(count);
         row->addWidget(column, 1);
         if (wide)
             row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-down"), 13, KRole::kTextMuted));
-        EwBox::Style style;
+        Box::Style style;
         style.top = KTone::kSlate800;
         style.topWidth = 3;
         style.shadow = true;
-        auto *card = new EwBox(
+        auto *card = new Box(
             content, style, [jump, i] { jump(int(i)); }, QMargins(12, 12, 12, 12));
         card->setObjectName(QStringLiteral("dadi_section_jump_%1").arg(i));
         card->setAccessibleName(kjson::str(section, "label"));
@@ -556,12 +547,12 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
     }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new EwGrid(cards, 10, [wide](const EwGrid *) { return wide ? 3 : 2; }));
+    layout->addWidget(new Grid(cards, 10, [wide](const Grid *) { return wide ? 3 : 2; }));
 }
 
-// ---- EwAdminSection
+// ---- adminSection
 
-QWidget *ewAdminSection(const kjson::Object &section, bool wide)
+QWidget *adminSection(const kjson::Object &section, bool wide)
 {
     const qint64 tone = kjson::integer(section, "tone");
     const QColor c = dadiToneColor(tone);
@@ -574,12 +565,12 @@ QWidget *ewAdminSection(const kjson::Object &section, bool wide)
     band->setAttribute(Qt::WA_StyledBackground);
     band->setStyleSheet(QStringLiteral("#dadi_section_band{background:%1;border-left:4px solid %2;"
                                        "border-radius:8px;}")
-                            .arg(ewMix(c, 0.11).name(), c.name()));
+                            .arg(dadiMix(c, 0.11).name(), c.name()));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(14, 10, 10, 10);
-    bandRow->addWidget(ewLabel(kjson::str(section, "label").toUpper(), c, 14, 800), 1);
+    bandRow->addWidget(blockLabel(kjson::str(section, "label").toUpper(), c, 14, 800), 1);
     bandRow->addWidget(
-        ewPill(QString::number(kjson::integer(section, "count")), c, Qt::white, 13, 8));
+        pillLabel(QString::number(kjson::integer(section, "count")), c, Qt::white, 13, 8));
     layout->addWidget(band);
 
     for (const kjson::Object &shelf : kjson::objects(section, "shelves")) {
@@ -592,21 +583,21 @@ QWidget *ewAdminSection(const kjson::Object &section, bool wide)
         dash->setAttribute(Qt::WA_StyledBackground);
         dash->setStyleSheet(QStringLiteral("background:%1;border-radius:1px;").arg(c.name()));
         row->addWidget(dash, 0, Qt::AlignVCenter);
-        row->addWidget(ewLabel(kjson::str(shelf, "label").toUpper(), c, 12, 800, false));
+        row->addWidget(blockLabel(kjson::str(shelf, "label").toUpper(), c, 12, 800, false));
         QLabel *pill =
-            ewPill(QString::number(EwSubTabs::itemCount(shelf)), ewMix(c, 0.12), c, 11, 9);
+            pillLabel(QString::number(SubTabs::itemCount(shelf)), dadiMix(c, 0.12), c, 11, 9);
         pill->setObjectName(QStringLiteral("dadi_shelf_pill"));
         row->addWidget(pill);
         row->addStretch(1);
         layout->addWidget(labelRow);
-        layout->addWidget(ewActionGrid(kjson::objects(shelf, "items"), tone, wide));
+        layout->addWidget(actionGrid(kjson::objects(shelf, "items"), tone, wide));
     }
     return body;
 }
 
-// ---- EwActionGrid
+// ---- actionGrid
 
-QWidget *ewActionGrid(const QList<kjson::Object> &items, qint64 tone, bool wide)
+QWidget *actionGrid(const QList<kjson::Object> &items, qint64 tone, bool wide)
 {
     if (items.isEmpty()) {
         auto *empty = new KEmpty(S::t(QStringLiteral("dadi_empty")),
@@ -616,17 +607,17 @@ QWidget *ewActionGrid(const QList<kjson::Object> &items, qint64 tone, bool wide)
     }
     QList<QWidget *> cards;
     for (const kjson::Object &item : items)
-        cards.append(new EwActionCard(item, tone, wide));
-    auto *grid = new EwGrid(cards, wide ? 12 : 8, [wide](const EwGrid *g) {
+        cards.append(new ActionCard(item, tone, wide));
+    auto *grid = new Grid(cards, wide ? 12 : 8, [wide](const Grid *g) {
         return dadiDesktop(g) ? 4 : wide ? 2 : 1;
     });
     grid->setObjectName(QStringLiteral("dadi_action_grid"));
     return grid;
 }
 
-// ---- EwActionCard
+// ---- ActionCard
 
-bool EwActionCard::isHot(const kjson::Object &item)
+bool ActionCard::isHot(const kjson::Object &item)
 {
     if (kjson::str(item, "kind") != u"station")
         return false;
@@ -635,7 +626,7 @@ bool EwActionCard::isHot(const kjson::Object &item)
     return ok && n > 0;
 }
 
-QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
+QWidget *ActionCard::icon(const kjson::Object &item, bool wide)
 {
     const int side = wide ? 48 : 42;
     const QString name = kjson::str(item, "icon");
@@ -653,10 +644,10 @@ QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
         options.fallback = new KFaIcon(name, side / 2, m_role.icon);
         auto *image = new KImage(std::move(options));
         image->setObjectName(QStringLiteral("dadi_action_photo"));
-        box = new EwSquare(side, Qt::white, 12, Qt::white, image);
+        box = new Square(side, Qt::white, 12, Qt::white, image);
     } else {
-        box = new EwSquare(side, m_role.iconBox, 12, QColor(),
-                           new KFaIcon(name, wide ? 20 : 18, m_role.icon));
+        box = new Square(side, m_role.iconBox, 12, QColor(),
+                         new KFaIcon(name, wide ? 20 : 18, m_role.icon));
     }
     if (m_role.badgeIcon.isEmpty())
         return box;
@@ -666,16 +657,17 @@ QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->setParent(holder);
     box->move(0, 0);
-    auto *badge = new EwSquare(20, Qt::white, 10, m_role.badge,
-                               new KFaIcon(m_role.badgeIcon, 9, m_role.badge));
+    auto *badge =
+        new Square(20, Qt::white, 10, m_role.badge, new KFaIcon(m_role.badgeIcon, 9, m_role.badge));
     badge->setObjectName(QStringLiteral("dadi_action_badge"));
     badge->setParent(holder);
     badge->move(side - 14, side - 14);
     return holder;
 }
 
-EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidget *parent)
-    : QWidget(parent), m_role(EwRole::of(kjson::str(item, "role"), tone)), m_hot(isHot(item))
+ActionCard::ActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidget *parent)
+    : QWidget(parent), m_role(DadiRoleColors::of(kjson::str(item, "role"), tone)),
+      m_hot(isHot(item))
 {
     setObjectName(QStringLiteral("dadi_action_card"));
     const QString metric = kjson::str(item, "metric");
@@ -698,30 +690,30 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
         options.fallback = new KFaIcon(kjson::str(item, "icon"), side / 3, m_role.icon);
         auto *picture = new KImage(std::move(options));
         picture->setObjectName(QStringLiteral("dadi_action_image"));
-        row->addWidget(new EwSquare(side + 4, Qt::white, 12, KRole::kBorder, picture));
+        row->addWidget(new Square(side + 4, Qt::white, 12, KRole::kBorder, picture));
     } else {
         row->addWidget(icon(item, wide));
     }
     QVBoxLayout *texts = nullptr;
     QWidget *column = transparentColumn(texts, 3);
-    QLabel *label = ewLabel(kjson::str(item, "label"), KRole::kText, wide ? 15 : 14, 800);
+    QLabel *label = blockLabel(kjson::str(item, "label"), KRole::kText, wide ? 15 : 14, 800);
     label->setObjectName(QStringLiteral("dadi_action_label"));
     texts->addWidget(label);
     const QString desc = kjson::str(item, "desc");
     if (!desc.isEmpty())
-        texts->addWidget(ewLabel(desc, KRole::kTextMuted, wide ? 13 : 12, 500));
+        texts->addWidget(blockLabel(desc, KRole::kTextMuted, wide ? 13 : 12, 500));
     const QString metricLabel = kjson::str(item, "metric_label");
     if (!metric.isEmpty() && !metricLabel.isEmpty()) {
-        QLabel *third = ewLabel(metricLabel, KRole::kTextSecondary, 11, 700, false);
+        QLabel *third = blockLabel(metricLabel, KRole::kTextSecondary, 11, 700, false);
         third->setObjectName(QStringLiteral("dadi_action_metric_label"));
         texts->addWidget(third);
     }
     texts->addStretch(1);
     row->addWidget(column, 1);
     if (!metric.isEmpty()) {
-        const QColor fill = m_hot ? KRole::kAttentionTint : ewMix(m_role.accent, 0.12);
+        const QColor fill = m_hot ? KRole::kAttentionTint : dadiMix(m_role.accent, 0.12);
         const QColor ink = m_hot ? KTone::kOrange700 : m_role.accent;
-        QLabel *box = ewPill(metric, fill, ink, station ? 15 : 18, 10);
+        QLabel *box = pillLabel(metric, fill, ink, station ? 15 : 18, 10);
         box->setMinimumSize(station ? 38 : 44, station ? 30 : 36);
         box->setObjectName(QStringLiteral("dadi_action_metric"));
         box->setProperty("fill", fill);
@@ -736,12 +728,12 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
                        Qt::AlignVCenter);
     }
 
-    EwBox::Style style;
+    Box::Style style;
     style.fill = m_role.fill;
     style.border = m_role.border;
     style.left = m_role.accent;
     style.leftWidth = m_role.stripe;
-    m_box = new EwBox(
+    m_box = new Box(
         content, style, [item] { openDadiItemDetached(item); },
         wide ? QMargins(14, 14, 14, 14) : QMargins(12, 10, 12, 10));
     m_box->setAccessibleName(kjson::str(item, "label"));
@@ -751,26 +743,26 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
     outer->addWidget(m_box);
 }
 
-// ---- EwHeroCard
+// ---- HeroCard
 
-EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent) : QWidget(parent)
+HeroCard::HeroCard(const kjson::Object &tile, bool compact, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("dadi_me_tile"));
     const QColor accent = dadiHex(tile, "accent");
     QVBoxLayout *column = nullptr;
     QWidget *content = transparentColumn(column, 8);
     m_icon = new KFaIcon(kjson::str(tile, "icon"), 18, Qt::white);
-    m_square = new EwSquare(44, accent, 12, QColor(), m_icon);
+    m_square = new Square(44, accent, 12, QColor(), m_icon);
     column->addWidget(m_square, 0, Qt::AlignHCenter);
-    m_label = ewLabel(kjson::str(tile, "label"), KRole::kText, 13, 700);
+    m_label = blockLabel(kjson::str(tile, "label"), KRole::kText, 13, 700);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(m_label);
-    EwBox::Style style;
-    style.fill = ewMix(accent, 0.07);
-    style.border = ewMix(accent, 0.28);
+    Box::Style style;
+    style.fill = dadiMix(accent, 0.07);
+    style.border = dadiMix(accent, 0.28);
     style.bottom = accent;
     style.bottomWidth = 5;
-    auto *box = new EwBox(
+    auto *box = new Box(
         content, style, [tile] { openDadiItemDetached(tile); }, QMargins(8, 12, 8, 10));
     box->setAccessibleName(kjson::str(tile, "label"));
     auto *outer = new QVBoxLayout(this);
@@ -780,7 +772,7 @@ EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent)
     setCompact(compact);
 }
 
-void EwHeroCard::setCompact(bool compact)
+void HeroCard::setCompact(bool compact)
 {
     if (compact == m_compact)
         return;
@@ -793,6 +785,8 @@ void EwHeroCard::setCompact(bool compact)
     m_label->setFixedHeight(m_label->fontMetrics().lineSpacing() * 2 + 2);
     setMinimumHeight(compact ? 92 : 112);
 }
+
+} // namespace dadi_blocks
 
 // ---- DadiMeGrid
 
@@ -808,35 +802,37 @@ DadiMeGrid::DadiMeGrid(const QList<kjson::Object> &tiles, bool compact, QWidget 
     }
     QList<QWidget *> cells;
     for (const kjson::Object &tile : tiles)
-        cells.append(new EwHeroCard(tile, compact));
-    m_grid = new EwGrid(cells, 8, [compact](const EwGrid *g) {
+        cells.append(new dadi_blocks::HeroCard(tile, compact));
+    m_grid = new dadi_blocks::Grid(cells, 8, [compact](const dadi_blocks::Grid *g) {
         return g->width() >= 520 ? 5 : compact ? 3 : 2;
     });
     m_grid->setRelaid([grid = m_grid, compact](int) {
         for (QWidget *cell : grid->cells())
-            static_cast<EwHeroCard *>(cell)->setCompact(compact || grid->width() < 520);
+            static_cast<dadi_blocks::HeroCard *>(cell)->setCompact(compact || grid->width() < 520);
     });
     layout->addWidget(m_grid);
 }
 
-// ---- EwDock
+namespace dadi_blocks {
 
-EwDock::EwDock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Object> areas,
-               std::function<void(kjson::Object)> pick, QWidget *parent)
+// ---- Dock
+
+Dock::Dock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Object> areas,
+           std::function<void(kjson::Object)> pick, QWidget *parent)
     : QWidget(parent), m_label(switcherLabel), m_areas(std::move(areas)), m_pick(std::move(pick))
 {
     setObjectName(QStringLiteral("dadi_dock"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *report = new EwDockButton(KTone::kOrange400, KRole::kAttention,
-                                    QStringLiteral("fas fa-circle-exclamation"), QString(),
-                                    S::t(QStringLiteral("dadi_report")));
+    auto *report = new DockButton(KTone::kOrange400, KRole::kAttention,
+                                  QStringLiteral("fas fa-circle-exclamation"), QString(),
+                                  S::t(QStringLiteral("dadi_report")));
     report->setObjectName(QStringLiteral("dadi_dock_report"));
     connect(report, &QAbstractButton::clicked, this,
             [this] { kDetach(showDadiReportModal(this), QStringLiteral("floor problem report")); });
-    auto *help = new EwDockButton(KTone::kRed500, KRole::kDanger, QStringLiteral("fas fa-bell"),
-                                  QString(), S::t(QStringLiteral("dadi_call")));
+    auto *help = new DockButton(KTone::kRed500, KRole::kDanger, QStringLiteral("fas fa-bell"),
+                                QString(), S::t(QStringLiteral("dadi_call")));
     help->setObjectName(QStringLiteral("dadi_dock_call"));
     connect(help, &QAbstractButton::clicked, this,
             [this] { kDetach(showDadiCallWizard(this), QStringLiteral("floor help call")); });
@@ -844,9 +840,9 @@ EwDock::EwDock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Obj
     column->addWidget(help);
     m_buttons = 2;
     if (withSwitcher) {
-        auto *apps = new EwDockButton(KTone::kBlue950, KTone::kBlue950,
-                                      QStringLiteral("fas fa-table-cells-large"),
-                                      QStringLiteral("APP"), switcherLabel);
+        auto *apps = new DockButton(KTone::kBlue950, KTone::kBlue950,
+                                    QStringLiteral("fas fa-table-cells-large"),
+                                    QStringLiteral("APP"), switcherLabel);
         apps->setObjectName(QStringLiteral("dadi_dock_switcher"));
         connect(apps, &QAbstractButton::clicked, this,
                 [this] { kDetach(switcher(), QStringLiteral("floor area switcher")); });
@@ -856,17 +852,17 @@ EwDock::EwDock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Obj
     adjustSize();
 }
 
-QCoro::Task<void> EwDock::switcher()
+QCoro::Task<void> Dock::switcher()
 {
-    QPointer<EwDock> guard(this);
+    QPointer<Dock> guard(this);
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("dadi_switcher"));
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(16, 8, 16, 20);
     column->setSpacing(10);
-    column->addWidget(ewLabel(m_label, KRole::kText, 18, 800));
+    column->addWidget(blockLabel(m_label, KRole::kText, 18, 800));
     for (qsizetype i = 0; i < m_areas.size(); ++i) {
-        column->addWidget(new EwAreaCard(
+        column->addWidget(new AreaCard(
             m_areas[i], false, [sheet, i] { KOverlayHost::close(sheet, QVariant(int(i))); }));
     }
     auto *scroll = new QScrollArea;
@@ -887,6 +883,8 @@ QCoro::Task<void> EwDock::switcher()
         m_pick(area);
     }
 }
+
+} // namespace dadi_blocks
 
 // ---- Opening a card
 

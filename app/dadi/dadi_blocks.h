@@ -16,20 +16,22 @@
 
 class QGridLayout;
 class QLabel;
-class EwHeroCard;
 
 /// The views the floor hub is built from. They take the records of the floor page (area,
 /// section, shelf, action item, personal tile), a "wide" flag and callbacks, and draw; only
 /// the home block (dadi_home_block.h) keeps state. Owned by their parents; UI thread.
+namespace dadi_blocks {
+
+class HeroCard;
 
 /// A plain-text label in one colour, pixel size and weight (word-wrapped when `wrap`).
-[[nodiscard]] QLabel *ewLabel(const QString &text, const QColor &color, int pixelSize, int weight,
-                              bool wrap = true);
+[[nodiscard]] QLabel *blockLabel(const QString &text, const QColor &color, int pixelSize,
+                                 int weight, bool wrap = true);
 
 /// The frame of every hub card: a rounded rectangle with fill, border, optional stripes along
 /// the bottom, top and left edges (the content inset so none covers it) and an optional soft
 /// shadow. With a tap action the whole card reacts to taps and keys.
-class EwBox final : public KTappable {
+class Box final : public KTappable {
     Q_OBJECT
 public:
     struct Style {
@@ -46,8 +48,8 @@ public:
         bool shadow = false;
     };
 
-    EwBox(QWidget *content, Style style, std::function<void()> tap, QMargins inner,
-          QWidget *parent = nullptr);
+    Box(QWidget *content, Style style, std::function<void()> tap, QMargins inner,
+        QWidget *parent = nullptr);
 
     [[nodiscard]] const Style &style() const { return m_style; }
     [[nodiscard]] QWidget *content() const { return m_content; }
@@ -66,12 +68,12 @@ private:
 /// Cells row by row, `columns(grid)` per row, equal widths, each row as high as its tallest
 /// cell, the last row filled up with empty cells. The column count is asked again whenever
 /// the grid is resized; `relaid` (optional) hears each new count.
-class EwGrid final : public QWidget {
+class Grid final : public QWidget {
     Q_OBJECT
 public:
-    using Columns = std::function<int(const EwGrid *grid)>;
+    using Columns = std::function<int(const Grid *grid)>;
 
-    EwGrid(QList<QWidget *> cells, int spacing, Columns columns, QWidget *parent = nullptr);
+    Grid(QList<QWidget *> cells, int spacing, Columns columns, QWidget *parent = nullptr);
 
     [[nodiscard]] int columns() const { return m_columns; }
     [[nodiscard]] const QList<QWidget *> &cells() const { return m_cells; }
@@ -93,27 +95,27 @@ private:
 
 /// The white bar over a hub page: the "DADI" chip, the crumbs chip in the area's colour (when
 /// there is a title) and the back button (when there is a back action).
-class EwToolbar final : public QWidget {
+class Toolbar final : public QWidget {
     Q_OBJECT
 public:
-    EwToolbar(const QString &title, const QColor &color, const QString &backLabel,
-              std::function<void()> back, QWidget *parent = nullptr);
+    Toolbar(const QString &title, const QColor &color, const QString &backLabel,
+            std::function<void()> back, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
 /// One chip of the toolbar: `text` on `fill`, a bar in `bar` on its left.
-QLabel *ewToolbarChip(const QString &text, const QColor &fill, const QColor &bar, const QColor &ink,
-                      int pixelSize);
+QLabel *toolbarChip(const QString &text, const QColor &fill, const QColor &bar, const QColor &ink,
+                    int pixelSize);
 
 /// A work area as a card: icon box tinted by the area's id, label, shortcut count (or the
 /// description when `mode` is true) and an arrow in the accent colour.
-class EwAreaCard final : public QWidget {
+class AreaCard final : public QWidget {
     Q_OBJECT
 public:
-    EwAreaCard(const kjson::Object &area, bool wide, std::function<void()> tap,
-               QWidget *parent = nullptr);
+    AreaCard(const kjson::Object &area, bool wide, std::function<void()> tap,
+             QWidget *parent = nullptr);
 
     /// The second line: the description or "{n} shortcuts".
     [[nodiscard]] static QString secondLine(const kjson::Object &area);
@@ -122,14 +124,14 @@ public:
 };
 
 /// A light panel with a 4-pixel top stripe in `stripe`, holding `content`.
-[[nodiscard]] QWidget *ewPanel(const QColor &stripe, QWidget *content);
+[[nodiscard]] QWidget *stripedPanel(const QColor &stripe, QWidget *content);
 
 /// The shelf tabs: one tab per shelf with icon, label and item count; `selected` is marked.
-class EwSubTabs final : public QWidget {
+class SubTabs final : public QWidget {
     Q_OBJECT
 public:
-    EwSubTabs(const QList<kjson::Object> &shelves, int selected, bool wide,
-              std::function<void(int)> select, QWidget *parent = nullptr);
+    SubTabs(const QList<kjson::Object> &shelves, int selected, bool wide,
+            std::function<void(int)> select, QWidget *parent = nullptr);
 
     [[nodiscard]] const QList<QWidget *> &tabs() const { return m_tabs; }
     /// Number of object entries of a shelf's `items`.
@@ -145,49 +147,49 @@ private:
 };
 
 /// The section jump cards of an area in sections mode.
-class EwAdminSections final : public QWidget {
+class AdminSections final : public QWidget {
     Q_OBJECT
 public:
-    EwAdminSections(const QList<kjson::Object> &sections, bool wide, std::function<void(int)> jump,
-                    QWidget *parent = nullptr);
+    AdminSections(const QList<kjson::Object> &sections, bool wide, std::function<void(int)> jump,
+                  QWidget *parent = nullptr);
 
     /// "dadi_shortcuts_n" without its placeholder and digits, trimmed ("shortcuts").
     [[nodiscard]] static QString unitText();
 };
 
 /// A whole section: header band with label and count, then each shelf's label row and grid.
-[[nodiscard]] QWidget *ewAdminSection(const kjson::Object &section, bool wide);
+[[nodiscard]] QWidget *adminSection(const kjson::Object &section, bool wide);
 
 /// The action cards of a shelf: 4 columns on a desktop window, else 2 when wide, else 1;
 /// the empty state without items.
-[[nodiscard]] QWidget *ewActionGrid(const QList<kjson::Object> &items, qint64 tone, bool wide);
+[[nodiscard]] QWidget *actionGrid(const QList<kjson::Object> &items, qint64 tone, bool wide);
 
 /// One shortcut: role colours, icon box or framed image, texts, metric box or arrow; tapping
 /// opens the item.
-class EwActionCard final : public QWidget {
+class ActionCard final : public QWidget {
     Q_OBJECT
 public:
-    EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidget *parent = nullptr);
+    ActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidget *parent = nullptr);
 
-    [[nodiscard]] const EwRole &colors() const { return m_role; }
+    [[nodiscard]] const DadiRoleColors &colors() const { return m_role; }
     [[nodiscard]] bool hot() const { return m_hot; }
-    [[nodiscard]] EwBox *box() const { return m_box; }
+    [[nodiscard]] Box *box() const { return m_box; }
     /// A station whose metric reads as a whole number above 0.
     [[nodiscard]] static bool isHot(const kjson::Object &item);
 
 private:
     QWidget *icon(const kjson::Object &item, bool wide);
 
-    EwRole m_role;
+    DadiRoleColors m_role;
     bool m_hot = false;
-    EwBox *m_box = nullptr;
+    Box *m_box = nullptr;
 };
 
 /// A personal tile: the accent's pale card with the icon on an accent square and the label.
-class EwHeroCard final : public QWidget {
+class HeroCard final : public QWidget {
     Q_OBJECT
 public:
-    EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent = nullptr);
+    HeroCard(const kjson::Object &tile, bool compact, QWidget *parent = nullptr);
 
     [[nodiscard]] bool compact() const { return m_compact; }
     void setCompact(bool compact);
@@ -199,6 +201,8 @@ private:
     QLabel *m_label;
 };
 
+} // namespace dadi_blocks
+
 /// The personal tiles: nothing without tiles; 5 columns from 520 pixels, else 3 when compact
 /// and 2 when not.
 class DadiMeGrid final : public QWidget {
@@ -206,18 +210,20 @@ class DadiMeGrid final : public QWidget {
 public:
     DadiMeGrid(const QList<kjson::Object> &tiles, bool compact, QWidget *parent = nullptr);
 
-    [[nodiscard]] EwGrid *grid() const { return m_grid; }
+    [[nodiscard]] dadi_blocks::Grid *grid() const { return m_grid; }
 
 private:
-    EwGrid *m_grid = nullptr;
+    dadi_blocks::Grid *m_grid = nullptr;
 };
 
+namespace dadi_blocks {
+
 /// The dock at the lower right: report, help and (inside an area) the area switcher.
-class EwDock final : public QWidget {
+class Dock final : public QWidget {
     Q_OBJECT
 public:
-    EwDock(bool switcher, const QString &switcherLabel, QList<kjson::Object> areas,
-           std::function<void(kjson::Object)> pick, QWidget *parent = nullptr);
+    Dock(bool switcher, const QString &switcherLabel, QList<kjson::Object> areas,
+         std::function<void(kjson::Object)> pick, QWidget *parent = nullptr);
 
     [[nodiscard]] int buttonCount() const { return m_buttons; }
     /// Opens the area switcher sheet; the picked area goes to the pick action after it closes.
@@ -229,6 +235,8 @@ private:
     std::function<void(kjson::Object)> m_pick;
     int m_buttons = 0;
 };
+
+} // namespace dadi_blocks
 
 /// Opens a hub card's target: a route through `KNav::open` (with the item's label, url and
 /// args), an empty route or "web" through the link opener.

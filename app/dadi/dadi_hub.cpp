@@ -29,7 +29,7 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace dadi_hub {
 
 QScrollArea *hubScroll(QWidget *content)
 {
@@ -73,7 +73,7 @@ QString avatarLetter(const QString &meta)
     return meta.isEmpty() ? QStringLiteral("K") : meta.left(1).toUpper();
 }
 
-} // namespace
+} // namespace dadi_hub
 
 // ---- Reading sheet
 
@@ -86,13 +86,13 @@ QCoro::Task<void> dadiTextSheet(QWidget *from, QString title, QString body, QStr
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 12, 20, 24);
     column->setSpacing(10);
-    QLabel *kick = ewLabel(kicker.toUpper(), KTone::kOrange700, 12, 800);
+    QLabel *kick = dadi_blocks::blockLabel(kicker.toUpper(), KTone::kOrange700, 12, 800);
     kick->setObjectName(QStringLiteral("dadi_reading_kicker"));
     column->addWidget(kick);
-    QLabel *head = ewLabel(title, KRole::kText, 20, 800);
+    QLabel *head = dadi_blocks::blockLabel(title, KRole::kText, 20, 800);
     head->setObjectName(QStringLiteral("dadi_reading_title"));
     column->addWidget(head);
-    QLabel *text = ewLabel(dadiStripImageMarkers(body), KRole::kTextBody, 15, 400);
+    QLabel *text = dadi_blocks::blockLabel(dadiStripImageMarkers(body), KRole::kTextBody, 15, 400);
     text->setObjectName(QStringLiteral("dadi_reading_body"));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(text);
@@ -102,13 +102,15 @@ QCoro::Task<void> dadiTextSheet(QWidget *from, QString title, QString body, QStr
     options.dragHandle = true;
     options.objectName = QStringLiteral("dadi_reading");
     QCoro::Task<std::optional<QVariant>> shown =
-        KOverlayHost::of(from)->showSheet(hubScroll(content), options);
+        KOverlayHost::of(from)->showSheet(dadi_hub::hubScroll(content), options);
     co_await std::move(shown);
 }
 
-// ---- EwNotices
+namespace dadi_hub {
 
-EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *screen, QWidget *parent)
+// ---- Notices
+
+Notices::Notices(QList<kjson::Object> notices, QString kicker, QWidget *screen, QWidget *parent)
     : QWidget(parent), m_notices(std::move(notices)), m_kicker(std::move(kicker))
 {
     setObjectName(QStringLiteral("dadi_notices"));
@@ -136,10 +138,10 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(KTheme::kSpaceXs);
-    m_title = ewLabel(QString(), KRole::kText, 16, 800);
+    m_title = dadi_blocks::blockLabel(QString(), KRole::kText, 16, 800);
     m_title->setObjectName(QStringLiteral("dadi_notice_title"));
     column->addWidget(m_title);
-    m_text = ewLabel(QString(), KRole::kTextSecondary, 13, 400, false);
+    m_text = dadi_blocks::blockLabel(QString(), KRole::kTextSecondary, 13, 400, false);
     m_text->setObjectName(QStringLiteral("dadi_notice_body"));
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(m_text);
@@ -150,17 +152,17 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     auto *avatarLayout = new QVBoxLayout(m_avatar);
     avatarLayout->setContentsMargins(0, 0, 0, 0);
     metaRow->addWidget(m_avatar);
-    m_meta = ewLabel(QString(), KRole::kTextMuted, 12, 600, false);
+    m_meta = dadi_blocks::blockLabel(QString(), KRole::kTextMuted, 12, 600, false);
     m_meta->setObjectName(QStringLiteral("dadi_notice_meta"));
     metaRow->addWidget(m_meta, 1);
     column->addLayout(metaRow);
     row->addWidget(m_body, 1);
 
-    EwBox::Style style;
+    dadi_blocks::Box::Style style;
     style.border = KTone::kOrange200;
     style.radius = 16;
     style.shadow = true;
-    auto *box = new EwBox(
+    auto *box = new dadi_blocks::Box(
         content, style,
         [this] {
             const kjson::Object &n = m_notices[m_index % m_notices.size()];
@@ -180,18 +182,18 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     }
 }
 
-EwNotices::~EwNotices()
+Notices::~Notices()
 {
     if (m_timer)
         m_timer->cancel();
 }
 
-QString EwNotices::shownTitle() const
+QString Notices::shownTitle() const
 {
     return m_title ? m_title->text() : QString();
 }
 
-void EwNotices::show(int index)
+void Notices::show(int index)
 {
     m_index = index;
     const kjson::Object &notice = m_notices[index];
@@ -210,7 +212,7 @@ void EwNotices::show(int index)
     // The avatar: the author's photo over the meta line's first letter.
     for (QWidget *old : m_avatar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
-    auto *letter = ewLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
+    auto *letter = dadi_blocks::blockLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
     letter->setAlignment(Qt::AlignCenter);
     letter->setStyleSheet(QStringLiteral("background:" KCSS_ATTENTION ";border-radius:11px;"));
     const QString photo = kjson::str(notice, "author_photo");
@@ -223,7 +225,8 @@ void EwNotices::show(int index)
         options.height = 22;
         options.radius = 11;
         options.placeholder = letter;
-        options.fallback = ewLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
+        options.fallback =
+            dadi_blocks::blockLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
         static_cast<QLabel *>(options.fallback)->setAlignment(Qt::AlignCenter);
         options.fallback->setStyleSheet(
             QStringLiteral("background:" KCSS_ATTENTION ";border-radius:11px;"));
@@ -244,10 +247,10 @@ void EwNotices::show(int index)
     }
 }
 
-// ---- EwMural
+// ---- Mural
 
-EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, QWidget *screen,
-                 QWidget *parent)
+Mural::Mural(QList<kjson::Object> entries, QString title, QString openText, QWidget *screen,
+             QWidget *parent)
     : QWidget(parent), m_entries(std::move(entries)), m_title(std::move(title))
 {
     setObjectName(QStringLiteral("dadi_mural"));
@@ -264,9 +267,9 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     head->addWidget(new KFaIcon(QStringLiteral("fas fa-clipboard-check"), 18, KTone::kTeal700));
     auto *headTexts = new QVBoxLayout;
     headTexts->setSpacing(0);
-    headTexts->addWidget(ewLabel(m_title.toUpper(), KTone::kTeal700, 13, 800));
+    headTexts->addWidget(dadi_blocks::blockLabel(m_title.toUpper(), KTone::kTeal700, 13, 800));
     if (!openText.isEmpty())
-        headTexts->addWidget(ewLabel(openText, KRole::kTextMuted, 12, 500));
+        headTexts->addWidget(dadi_blocks::blockLabel(openText, KRole::kTextMuted, 12, 500));
     head->addLayout(headTexts, 1);
     head->addWidget(
         new KFaIcon(QStringLiteral("fas fa-arrow-up-right-from-square"), 13, KRole::kTextMuted));
@@ -285,20 +288,20 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     entry->addWidget(m_iconHolder, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_entryTitle = ewLabel(QString(), KRole::kText, 14, 700, false);
+    m_entryTitle = dadi_blocks::blockLabel(QString(), KRole::kText, 14, 700, false);
     m_entryTitle->setObjectName(QStringLiteral("dadi_mural_title"));
     m_entryTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_entryTitle);
-    m_entryBody = ewLabel(QString(), KRole::kTextMuted, 12, 400, false);
+    m_entryBody = dadi_blocks::blockLabel(QString(), KRole::kTextMuted, 12, 400, false);
     m_entryBody->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_entryBody);
     entry->addLayout(texts, 1);
     column->addLayout(entry);
 
-    EwBox::Style style;
+    dadi_blocks::Box::Style style;
     style.radius = 16;
     style.shadow = true;
-    auto *box = new EwBox(
+    auto *box = new dadi_blocks::Box(
         content, style,
         [this] {
             const kjson::Object &e = m_entries[m_index % m_entries.size()];
@@ -318,18 +321,18 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     }
 }
 
-EwMural::~EwMural()
+Mural::~Mural()
 {
     if (m_timer)
         m_timer->cancel();
 }
 
-QString EwMural::shownTitle() const
+QString Mural::shownTitle() const
 {
     return m_entryTitle ? m_entryTitle->text() : QString();
 }
 
-void EwMural::show(int index)
+void Mural::show(int index)
 {
     m_index = index;
     const kjson::Object &entry = m_entries[index];
@@ -342,9 +345,9 @@ void EwMural::show(int index)
     m_entryBody->setVisible(!body.isEmpty());
 }
 
-// ---- EwHome
+// ---- Home
 
-EwHome::EwHome(kjson::Object hub, std::function<void(kjson::Object)> openArea, QWidget *parent)
+Home::Home(kjson::Object hub, std::function<void(kjson::Object)> openArea, QWidget *parent)
     : QWidget(parent), m_hub(std::move(hub)), m_openArea(std::move(openArea))
 {
     setObjectName(QStringLiteral("dadi_home"));
@@ -354,35 +357,37 @@ EwHome::EwHome(kjson::Object hub, std::function<void(kjson::Object)> openArea, Q
     build();
 }
 
-void EwHome::build()
+void Home::build()
 {
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("dadi_home_content"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 96);
     column->setSpacing(0);
-    column->addWidget(new EwToolbar(QString(), QColor(), QString(), {}));
+    column->addWidget(new dadi_blocks::Toolbar(QString(), QColor(), QString(), {}));
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(m_wide ? 24 : 14, 18, m_wide ? 24 : 14, 0);
     inner->setSpacing(6);
-    QLabel *kicker = ewLabel(QStringLiteral("DADI · APPS"), KRole::kAccent, 12, 800);
+    QLabel *kicker =
+        dadi_blocks::blockLabel(QStringLiteral("DADI · APPS"), KRole::kAccent, 12, 800);
     inner->addWidget(kicker);
-    QLabel *title = ewLabel(kjson::str(m_hub, "areas_title"), KRole::kText, m_wide ? 28 : 22, 800);
+    QLabel *title = dadi_blocks::blockLabel(kjson::str(m_hub, "areas_title"), KRole::kText,
+                                            m_wide ? 28 : 22, 800);
     title->setObjectName(QStringLiteral("dadi_areas_title"));
     inner->addWidget(title);
     const QString intro = kjson::str(m_hub, "areas_intro");
     if (!intro.isEmpty())
-        inner->addWidget(ewLabel(intro, KRole::kTextSecondary, 14, 400));
+        inner->addWidget(dadi_blocks::blockLabel(intro, KRole::kTextSecondary, 14, 400));
     inner->addSpacing(KTheme::kSpaceM);
     QList<QWidget *> cards;
-    QPointer<EwHome> self(this);
+    QPointer<Home> self(this);
     for (const kjson::Object &area : kjson::objects(m_hub, "areas")) {
-        cards.append(new EwAreaCard(area, m_wide, [self, area] {
+        cards.append(new dadi_blocks::AreaCard(area, m_wide, [self, area] {
             if (self && self->m_openArea)
                 self->m_openArea(area);
         }));
     }
-    m_grid = new EwGrid(cards, 12, [self](const EwGrid *g) {
+    m_grid = new dadi_blocks::Grid(cards, 12, [self](const dadi_blocks::Grid *g) {
         // On the desktop, four cards a row only while each keeps room for a long area name
         // ("Administração") beside its icon and arrow; else three.
         if (dadiDesktop(g))
@@ -400,13 +405,13 @@ void EwHome::build()
     layout()->addWidget(m_scroll);
     delete old;
     delete m_dock;
-    m_dock = new EwDock(false, QString(), {}, {}, this);
+    m_dock = new dadi_blocks::Dock(false, QString(), {}, {}, this);
     m_dock->show();
     placeDock(this, m_dock);
     m_built = true;
 }
 
-void EwHome::resizeEvent(QResizeEvent *event)
+void Home::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const bool wide = width() >= kDadiWideFrom;
@@ -419,11 +424,11 @@ void EwHome::resizeEvent(QResizeEvent *event)
     placeDock(this, m_dock);
 }
 
-// ---- EwArea
+// ---- Area
 
-EwArea::EwArea(kjson::Object area, DadiAreaCache *cache, std::function<void()> back,
-               std::function<void(kjson::Object)> pick, QList<kjson::Object> allAreas, QString lang,
-               QWidget *screen, QWidget *parent)
+Area::Area(kjson::Object area, DadiAreaCache *cache, std::function<void()> back,
+           std::function<void(kjson::Object)> pick, QList<kjson::Object> allAreas, QString lang,
+           QWidget *screen, QWidget *parent)
     : QWidget(parent), m_area(std::move(area)), m_cache(cache), m_back(std::move(back)),
       m_pick(std::move(pick)), m_allAreas(std::move(allAreas)), m_lang(std::move(lang)),
       m_screen(screen), m_layout(new QVBoxLayout(this))
@@ -441,12 +446,12 @@ EwArea::EwArea(kjson::Object area, DadiAreaCache *cache, std::function<void()> b
     reload();
 }
 
-QString EwArea::id() const
+QString Area::id() const
 {
     return kjson::str(m_area, "id");
 }
 
-void EwArea::setLang(const QString &lang, bool load)
+void Area::setLang(const QString &lang, bool load)
 {
     if (lang == m_lang)
         return;
@@ -455,14 +460,14 @@ void EwArea::setLang(const QString &lang, bool load)
         reload();
 }
 
-void EwArea::reload()
+void Area::reload()
 {
     m_cycle->reload();
 }
 
-QCoro::Task<void> EwArea::load(KLoadTicket ticket)
+QCoro::Task<void> Area::load(KLoadTicket ticket)
 {
-    QPointer<EwArea> guard(this);
+    QPointer<Area> guard(this);
     const QString lang = m_lang;
     const QString areaId = id();
     DadiAreaCache *cache = m_cache;
@@ -490,13 +495,13 @@ QCoro::Task<void> EwArea::load(KLoadTicket ticket)
     }
 }
 
-void EwArea::selectShelf(int index)
+void Area::selectShelf(int index)
 {
     m_shelf = index;
     build();
 }
 
-void EwArea::jumpTo(int index)
+void Area::jumpTo(int index)
 {
     if (!m_scroll || index < 0 || index >= m_anchors.size() || !m_anchors[index])
         return;
@@ -515,7 +520,7 @@ void EwArea::jumpTo(int index)
     scroll->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void EwArea::resizeEvent(QResizeEvent *event)
+void Area::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const bool wide = width() >= kDadiWideFrom;
@@ -526,9 +531,9 @@ void EwArea::resizeEvent(QResizeEvent *event)
     placeDock(this, m_dock);
 }
 
-void EwArea::build()
+void Area::build()
 {
-    QPointer<EwArea> self(this);
+    QPointer<Area> self(this);
     QWidget *view = nullptr;
     m_anchors.clear();
     if (!m_page) {
@@ -566,22 +571,22 @@ void EwArea::build()
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 190);
         column->setSpacing(0);
-        column->addWidget(
-            new EwToolbar(m_crumbs, dadiHex(area, "accent"), kjson::str(copy, "all_areas"), [self] {
-                if (self && self->m_back)
-                    self->m_back();
-            }));
+        column->addWidget(new dadi_blocks::Toolbar(m_crumbs, dadiHex(area, "accent"),
+                                                   kjson::str(copy, "all_areas"), [self] {
+                                                       if (self && self->m_back)
+                                                           self->m_back();
+                                                   }));
         auto *inner = new QVBoxLayout;
         const int side = m_wide ? 24 : 12;
         inner->setContentsMargins(side, 14, side, 0);
         inner->setSpacing(14);
         const QList<kjson::Object> notices = kjson::objects(page, "notices");
         if (!notices.isEmpty())
-            inner->addWidget(new EwNotices(notices, kjson::str(page, "notices_title"), m_screen));
+            inner->addWidget(new Notices(notices, kjson::str(page, "notices_title"), m_screen));
         const QList<kjson::Object> mural = kjson::objects(page, "mural");
         if (!mural.isEmpty())
-            inner->addWidget(new EwMural(mural, kjson::str(page, "mural_title"),
-                                         kjson::str(page, "mural_open"), m_screen));
+            inner->addWidget(new Mural(mural, kjson::str(page, "mural_title"),
+                                       kjson::str(page, "mural_open"), m_screen));
         const QList<kjson::Object> me = kjson::objects(page, "me");
         if (!me.isEmpty())
             inner->addWidget(new DadiMeGrid(me, false));
@@ -597,28 +602,29 @@ void EwArea::build()
             empty->setObjectName(QStringLiteral("dadi_empty"));
             inner->addWidget(empty);
         } else if (sectionsMode()) {
-            inner->addWidget(new EwAdminSections(sections, m_wide, [self](int i) {
+            inner->addWidget(new dadi_blocks::AdminSections(sections, m_wide, [self](int i) {
                 if (self)
                     self->jumpTo(i);
             }));
             for (const kjson::Object &section : sections) {
-                QWidget *panel = ewPanel(dadiToneColor(kjson::integer(section, "tone")),
-                                         ewAdminSection(section, m_wide));
+                QWidget *panel =
+                    dadi_blocks::stripedPanel(dadiToneColor(kjson::integer(section, "tone")),
+                                              dadi_blocks::adminSection(section, m_wide));
                 m_anchors.append(panel);
                 inner->addWidget(panel);
             }
         } else if (!shelves.isEmpty()) {
             if (shelves.size() >= 2)
-                inner->addWidget(new EwSubTabs(shelves, m_shelf, m_wide, [self](int i) {
+                inner->addWidget(new dadi_blocks::SubTabs(shelves, m_shelf, m_wide, [self](int i) {
                     if (self)
                         self->selectShelf(i);
                 }));
             else
                 inner->addSpacing(KTheme::kSpaceXs);
             const qint64 tone = kjson::integer(sections.first(), "tone");
-            inner->addWidget(
-                ewPanel(dadiToneColor(tone),
-                        ewActionGrid(kjson::objects(shelves[m_shelf], "items"), tone, m_wide)));
+            inner->addWidget(dadi_blocks::stripedPanel(
+                dadiToneColor(tone),
+                dadi_blocks::actionGrid(kjson::objects(shelves[m_shelf], "items"), tone, m_wide)));
         }
         column->addLayout(inner);
         column->addStretch(1);
@@ -631,7 +637,7 @@ void EwArea::build()
         view = scroll;
 
         delete m_dock;
-        m_dock = new EwDock(
+        m_dock = new dadi_blocks::Dock(
             true, kjson::str(copy, "app"), m_allAreas,
             [self](kjson::Object picked) {
                 if (self && self->m_pick)
@@ -651,6 +657,8 @@ void EwArea::build()
         placeDock(this, m_dock);
     }
 }
+
+} // namespace dadi_hub
 
 // ---- DadiHubScreen
 
@@ -683,7 +691,7 @@ DadiHubScreen::DadiHubScreen(QString initialArea, QWidget *parent)
 
 DadiHubScreen::~DadiHubScreen() = default;
 
-EwDock *DadiHubScreen::dock() const
+dadi_blocks::Dock *DadiHubScreen::dock() const
 {
     if (m_areaView)
         return m_areaView->dock();
@@ -766,13 +774,13 @@ void DadiHubScreen::rebuild()
     if (!m_hub) {
         view = new KLoading;
     } else if (!m_open) {
-        m_homeView = new EwHome(*m_hub, [self](kjson::Object area) {
+        m_homeView = new dadi_hub::Home(*m_hub, [self](kjson::Object area) {
             if (self)
                 self->openAreaRecord(std::move(area));
         });
         view = m_homeView;
     } else {
-        m_areaView = new EwArea(
+        m_areaView = new dadi_hub::Area(
             *m_open, &m_cache,
             [self] {
                 if (self)
@@ -785,7 +793,7 @@ void DadiHubScreen::rebuild()
             kjson::objects(*m_hub, "areas"), m_lang, this);
         view = m_areaView;
     }
-    retire(m_view);
+    dadi_hub::retire(m_view);
     m_view = view;
     m_bodyLayout->addWidget(view);
     if (view != m_areaView && m_areaView)

@@ -11,8 +11,10 @@
 #include <exception>
 #include <optional>
 
-class EwDock;
-class EwGrid;
+namespace dadi_blocks {
+class Dock;
+class Grid;
+} // namespace dadi_blocks
 class KAppBar;
 class QLabel;
 class QScrollArea;
@@ -26,14 +28,16 @@ using DadiAreaCache = QHash<QString, kjson::Object>;
 /// closes.
 QCoro::Task<void> dadiTextSheet(QWidget *from, QString title, QString body, QString kicker);
 
+namespace dadi_hub {
+
 /// The notice board: one notice at a time, cross-faded every 8 s when it was created with two
 /// or more; tapping opens the shown notice's reading sheet.
-class EwNotices final : public QWidget {
+class Notices final : public QWidget {
     Q_OBJECT
 public:
-    EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *screen,
-              QWidget *parent = nullptr);
-    ~EwNotices() override;
+    Notices(QList<kjson::Object> notices, QString kicker, QWidget *screen,
+            QWidget *parent = nullptr);
+    ~Notices() override;
 
     [[nodiscard]] int index() const { return m_index; }
     [[nodiscard]] QString shownTitle() const;
@@ -55,12 +59,12 @@ private:
 };
 
 /// The mural: the same rotation every 9 s, without the fade, under a heading.
-class EwMural final : public QWidget {
+class Mural final : public QWidget {
     Q_OBJECT
 public:
-    EwMural(QList<kjson::Object> entries, QString title, QString openText, QWidget *screen,
-            QWidget *parent = nullptr);
-    ~EwMural() override;
+    Mural(QList<kjson::Object> entries, QString title, QString openText, QWidget *screen,
+          QWidget *parent = nullptr);
+    ~Mural() override;
 
     [[nodiscard]] int index() const { return m_index; }
     [[nodiscard]] QString shownTitle() const;
@@ -79,14 +83,13 @@ private:
 
 /// The hub home: toolbar, heading and the area cards (4 columns on a desktop window, 2 from
 /// 561 pixels, else 1).
-class EwHome final : public QWidget {
+class Home final : public QWidget {
     Q_OBJECT
 public:
-    EwHome(kjson::Object hub, std::function<void(kjson::Object)> openArea,
-           QWidget *parent = nullptr);
+    Home(kjson::Object hub, std::function<void(kjson::Object)> openArea, QWidget *parent = nullptr);
 
-    [[nodiscard]] EwGrid *grid() const { return m_grid; }
-    [[nodiscard]] EwDock *dock() const { return m_dock; }
+    [[nodiscard]] dadi_blocks::Grid *grid() const { return m_grid; }
+    [[nodiscard]] dadi_blocks::Dock *dock() const { return m_dock; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -94,12 +97,12 @@ protected:
 private:
     void build();
 
-    QPointer<EwDock> m_dock;
+    QPointer<dadi_blocks::Dock> m_dock;
 
     kjson::Object m_hub;
     std::function<void(kjson::Object)> m_openArea;
     QScrollArea *m_scroll = nullptr;
-    EwGrid *m_grid = nullptr;
+    dadi_blocks::Grid *m_grid = nullptr;
     bool m_wide = false;
     bool m_built = false;
 };
@@ -107,12 +110,12 @@ private:
 /// One open area: its page from the screen's cache at once, then loaded in the area's load
 /// cycle (only the newest answer shows; every answer refreshes the cache); toolbar, notices,
 /// mural, personal tiles and the shortcuts in shelf or sections mode.
-class EwArea final : public QWidget {
+class Area final : public QWidget {
     Q_OBJECT
 public:
-    EwArea(kjson::Object area, DadiAreaCache *cache, std::function<void()> back,
-           std::function<void(kjson::Object)> pick, QList<kjson::Object> allAreas, QString lang,
-           QWidget *screen, QWidget *parent = nullptr);
+    Area(kjson::Object area, DadiAreaCache *cache, std::function<void()> back,
+         std::function<void(kjson::Object)> pick, QList<kjson::Object> allAreas, QString lang,
+         QWidget *screen, QWidget *parent = nullptr);
 
     /// The area's id as text.
     [[nodiscard]] QString id() const;
@@ -131,7 +134,7 @@ public:
     void selectShelf(int index);
     /// Scrolls until section panel `index` shows.
     void jumpTo(int index);
-    [[nodiscard]] EwDock *dock() const { return m_dock; }
+    [[nodiscard]] dadi_blocks::Dock *dock() const { return m_dock; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -158,8 +161,10 @@ private:
     QPointer<QWidget> m_view;
     QPointer<QScrollArea> m_scroll;
     QList<QPointer<QWidget>> m_anchors;
-    QPointer<EwDock> m_dock;
+    QPointer<dadi_blocks::Dock> m_dock;
 };
+
+} // namespace dadi_hub
 
 /// The floor workers' start screen: the work areas as cards; an open area shows its page.
 /// Answers are matched by language: one for a language no longer current is dropped. While an
@@ -173,10 +178,10 @@ public:
 
     [[nodiscard]] const std::optional<kjson::Object> &hub() const { return m_hub; }
     [[nodiscard]] const std::optional<kjson::Object> &openArea() const { return m_open; }
-    [[nodiscard]] EwArea *areaView() const { return m_areaView; }
-    [[nodiscard]] EwHome *homeView() const { return m_homeView; }
+    [[nodiscard]] dadi_hub::Area *areaView() const { return m_areaView; }
+    [[nodiscard]] dadi_hub::Home *homeView() const { return m_homeView; }
     /// The dock of the view shown (hub home or area).
-    [[nodiscard]] EwDock *dock() const;
+    [[nodiscard]] dadi_blocks::Dock *dock() const;
     [[nodiscard]] const DadiAreaCache &cache() const { return m_cache; }
     /// Opens an area (or, with none, returns to the hub home).
     void openAreaRecord(std::optional<kjson::Object> area);
@@ -201,7 +206,7 @@ private:
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
     QPointer<QWidget> m_view;
-    QPointer<EwArea> m_areaView;
-    QPointer<EwHome> m_homeView;
+    QPointer<dadi_hub::Area> m_areaView;
+    QPointer<dadi_hub::Home> m_homeView;
     bool m_backInstalled = false;
 };

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cstring>
 
-QColor ewMix(const QColor &color, double opacity)
+QColor dadiMix(const QColor &color, double opacity)
 {
     const double a = std::clamp(opacity, 0.0, 1.0);
     const auto channel = [a](int c) { return int(std::lround(255 * (1 - a) + c * a)); };
@@ -41,7 +41,7 @@ QColor dadiToneColor(qint64 tone)
     }
 }
 
-EwRole EwRole::of(const QString &role, qint64 tone)
+DadiRoleColors DadiRoleColors::of(const QString &role, qint64 tone)
 {
     struct Row {
         const char *role;
@@ -75,7 +75,7 @@ EwRole EwRole::of(const QString &role, qint64 tone)
     }
     const QColor c = dadiToneColor(tone);
     const QColor fill = tone == 3 ? KTone::kPeachWhite : tone == 4 ? KTone::kLilacWhite : Qt::white;
-    return {fill, KTone::kSteelPale, c, ewMix(c, 0.1), c, c, 3, QString()};
+    return {fill, KTone::kSteelPale, c, dadiMix(c, 0.1), c, c, 3, QString()};
 }
 
 KMediaHeaders dadiAuthFor(const QString &url)

@@ -16,7 +16,7 @@
 /// every floor page uses on server data. UI thread for the widgets; the functions are pure.
 
 /// `color` with its opacity replaced by `opacity` (0 to 1), laid over opaque white.
-[[nodiscard]] QColor ewMix(const QColor &color, double opacity);
+[[nodiscard]] QColor dadiMix(const QColor &color, double opacity);
 
 // ---- Tolerant readers of the floor pages: no missing or odd field ever fails.
 
@@ -35,7 +35,7 @@
 [[nodiscard]] QColor dadiToneColor(qint64 tone);
 
 /// The colours of an action card by its role.
-struct EwRole {
+struct DadiRoleColors {
     QColor fill;
     QColor border;
     QColor accent;
@@ -48,7 +48,7 @@ struct EwRole {
 
     /// The row of a named role ("qr", "lookup", "routine", "report", "register", "view"),
     /// else the fallback built from the tone.
-    [[nodiscard]] static EwRole of(const QString &role, qint64 tone);
+    [[nodiscard]] static DadiRoleColors of(const QString &role, qint64 tone);
 };
 
 /// The headers for loading a tile photo: "Authorization" with the session's bearer token, only

@@ -8,8 +8,9 @@
 
 namespace {
 
+/// Floor routes of screens no area builds yet.
 constexpr const char *kDadiRouteKeys[] = {
-    "dadi_station", "dadi_ticket", "dadi_factory", "dadi_stock_qr", "dadi_purchase",
+    "dadi_purchase",
 };
 
 kjson::Value dadiNull()
@@ -39,15 +40,18 @@ void addDadiScreen(KAreaRegistry &registry, const QString &className, DadiScreen
                        });
 }
 
+void addDadiRoute(KAreaRegistry &registry, const char *key)
+{
+    registry.addScreenRoute(QString::fromLatin1(key), [](const KRouteRequest &request) {
+        QWidget *screen = dadiScreenFor(request.key, dadiRouteArgs(request), request.params.label);
+        return screen ? KRouteScreen::push(screen) : KRouteScreen::notTaken();
+    });
+}
+
 void registerDadiRoutes(KAreaRegistry &registry)
 {
-    for (const char *key : kDadiRouteKeys) {
-        registry.addScreenRoute(QString::fromLatin1(key), [](const KRouteRequest &request) {
-            QWidget *screen =
-                dadiScreenFor(request.key, dadiRouteArgs(request), request.params.label);
-            return screen ? KRouteScreen::push(screen) : KRouteScreen::notTaken();
-        });
-    }
+    for (const char *key : kDadiRouteKeys)
+        addDadiRoute(registry, key);
 }
 
 QWidget *dadiScreen(const QString &key, const kjson::Object &args, const QString &label)

@@ -30,7 +30,11 @@ using DadiScreenFactory =
 /// `DadiS` in the value "lang" (the floor language when absent).
 void addDadiScreen(KAreaRegistry &registry, const QString &className, DadiScreenFactory factory);
 
-/// The floor routes.
+/// Registers the floor route `key` (one of those `dadiScreen` knows): its screen in the floor
+/// look. The area that builds the route's screens registers it.
+void addDadiRoute(KAreaRegistry &registry, const char *key);
+
+/// The floor routes whose screens no area builds yet ("dadi_purchase").
 void registerDadiRoutes(KAreaRegistry &registry);
 
 /// The floor screen of a route, unwrapped, or null when the route is no floor route. `args`

@@ -84,28 +84,6 @@ std::optional<KQaOpen> quotationHistory(const Parts &p)
     return KQaOpen::route(p[0], 0, std::move(args));
 }
 
-/// mfg_payments[:<YYYY-MM>|:open:<id>]
-std::optional<KQaOpen> mfgPayments(const Parts &p)
-{
-    kjson::Object args;
-    if (p.size() >= 3 && p[1] == QLatin1String("open"))
-        putText(args, "id", p[2]);
-    if (p.size() == 2)
-        putText(args, "month", p[1]);
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
-/// outsourced[:new|:open:<id>]
-std::optional<KQaOpen> outsourced(const Parts &p)
-{
-    kjson::Object args;
-    if (p.size() >= 3 && p[1] == QLatin1String("open"))
-        putText(args, "id", p[2]);
-    if (p.size() >= 2 && p[1] == QLatin1String("new"))
-        putText(args, "new", QStringLiteral("true"));
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
 } // namespace pending_qa
 
 std::optional<kjson::Object> kQaNativePageArgs(const QString &entry)
@@ -173,11 +151,7 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
         {"dx_finance", dxFinance},
         {"gyoumu_worklist", worklist},
         {"quotation_history", quotationHistory},
-        {"mfg_payments", mfgPayments},
-        {"outsourced", outsourced},
-        {"sales_revenue", keyOnly},
         {"service_provision", keyOnly},
-        {"factory_list", keyOnly},
     };
     // clang-format on
     for (const auto &[key, entry] : entries)

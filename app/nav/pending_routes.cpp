@@ -72,15 +72,6 @@ void addStockAndWork(KAreaRegistry &r)
         values["kind"] = kjson::jstr(kind);
         return KRouteScreen::push(pendingScreen("GyoumuWorklistScreen", values));
     });
-    r.addScreenRoute("outsourced", [](const KRouteRequest &q) {
-        const KRouteInput in = q.input();
-        if (q.routeArg == u"record" && in.recordId("id") >= 1)
-            return KRouteScreen::push(
-                pendingScreen("OutsourcedFormScreen", kRouteValues("record=r:id", in)));
-        kjson::Object values = kRouteValues("record=r:id", in);
-        values["startNew"] = in.text("new") == u"true" || in.text("new") == u"1";
-        return KRouteScreen::push(pendingScreen("OutsourcedScreen", values));
-    });
 }
 
 void addSalesAndRecords(KAreaRegistry &r)
@@ -172,8 +163,6 @@ std::optional<KWebTarget> pendingWebTarget(const KWebLink &web)
         return screen("DxV2Screen", values);
     }
     const KHub &hub = KHub::instance();
-    if (path == u"/modules/tickets/gyoumu/quote_list" && hub.has(QStringLiteral("quotes")))
-        return screen("QuotesScreen");
     if (path == u"/modules/projetos/work_order_quotations" &&
         hub.has(QStringLiteral("quotations"))) {
         kjson::Object values;

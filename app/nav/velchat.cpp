@@ -45,6 +45,28 @@ bool isChatKey(const QString &text)
     return text == u"chat" || text == u"velchat" || text == u"messenger";
 }
 
+/// Whether `text` holds `word` (lower-case ASCII letters) in any case, as a case-insensitive
+/// `contains` answers. Folding can make a character beyond ASCII match an ASCII letter ("ſ"
+/// folds to "s"), so only a text of ASCII alone takes the quick comparison.
+bool holdsWord(const QString &text, QLatin1StringView word)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = word.size();
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (chars[i] >= 0x80)
+            return text.contains(word, Qt::CaseInsensitive);
+    }
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        qsizetype j = 0;
+        while (j < m && (chars[i + j] | 0x20) == char16_t(word[j].unicode()))
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool KVelchat::isChatItem(const kjson::Object &item)
@@ -57,8 +79,8 @@ bool KVelchat::isChatItem(const kjson::Object &item)
         return false;
     // Most links name no chat at all: without an escape in them, the path can only match when
     // the link itself holds one of the words.
-    if (!url.contains(u'%') && !url.contains(u"chat", Qt::CaseInsensitive) &&
-        !url.contains(u"messenger", Qt::CaseInsensitive))
+    if (!url.contains(u'%') && !holdsWord(url, QLatin1StringView("chat")) &&
+        !holdsWord(url, QLatin1StringView("messenger")))
         return false;
     static const QRegularExpression chatPath(
         QStringLiteral("^/(system/)?((messenger|velchat|chat)(/|\\.php|$)|modules/(chat|messenger|"

@@ -125,9 +125,11 @@ QString withoutSystem(const QString &path)
 std::optional<WebNativeRoute> kWebNativeRoute(const QString &link)
 {
     const std::optional<QUrl> parsed = parseLink(link);
-    if (!parsed)
-        return std::nullopt;
-    const QUrl &url = *parsed;
+    return parsed ? kWebNativeRoute(*parsed) : std::nullopt;
+}
+
+std::optional<WebNativeRoute> kWebNativeRoute(const QUrl &url)
+{
     if (!url.scheme().isEmpty() && !webScheme(url))
         return std::nullopt;
     if (!url.userInfo().isEmpty())

@@ -69,6 +69,8 @@ inline constexpr char kWebMonthPattern[] = "^[1-9][0-9]{3}-(0[1-9]|1[0-2])$";
 /// none. The pages are the rows the areas registered. Reads the current workspace; never
 /// throws; UI thread.
 [[nodiscard]] std::optional<WebNativeRoute> kWebNativeRoute(const QString &link);
+/// The same for a link already parsed: `url` is the trimmed link read in strict mode and valid.
+[[nodiscard]] std::optional<WebNativeRoute> kWebNativeRoute(const QUrl &url);
 
 /// True when a menu item or route descriptor is the retired monthly profit-and-loss report: its
 /// route key (before any ":") is "monthly_pl" or its "url" path is the old report page.

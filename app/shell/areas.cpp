@@ -13,15 +13,21 @@
 #include "screens/charts/area.h"
 #include "screens/common/area.h"
 #include "screens/dadi18/area.h"
+#include "screens/dadi_factory/area.h"
+#include "screens/dadi_station/area.h"
+#include "screens/dadi_stock/area.h"
+#include "screens/dadi_ticket/area.h"
 #include "screens/home/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
 #include "screens/meetings/area.h"
 #include "screens/menus/area.h"
 #include "screens/mfg_docs/area.h"
+#include "screens/mfg_payments/area.h"
 #include "screens/monthly_report/area.h"
 #include "screens/operations/area.h"
 #include "screens/organisation/area.h"
+#include "screens/outsourced/area.h"
 #include "screens/pages/area.h"
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
@@ -43,6 +49,10 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::notify::registerArea(registry);
     area::mail::registerArea(registry);
     area::dadi::registerArea(registry);
+    area::dadi_station::registerArea(registry);
+    area::dadi_ticket::registerArea(registry);
+    area::dadi_factory::registerArea(registry);
+    area::dadi_stock::registerArea(registry);
     area::tv_overlays::registerArea(registry);
     area::dadi18::registerArea(registry);
     area::logistics::registerArea(registry);
@@ -62,8 +72,10 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::reports::registerArea(registry);
     area::charts::registerArea(registry);
     area::mfg_docs::registerArea(registry);
+    area::mfg_payments::registerArea(registry);
     area::monthly_report::registerArea(registry);
     area::operations::registerArea(registry);
+    area::outsourced::registerArea(registry);
     area::sales::registerArea(registry);
     area::organisation::registerArea(registry);
     area::pages::registerArea(registry);

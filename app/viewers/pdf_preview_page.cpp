@@ -103,6 +103,22 @@ KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QSt
     column->addWidget(m_view, 1);
 }
 
+KPdfPreviewPage *KPdfPreviewPage::embedded(QByteArray pdf, QString name, QWidget *parent)
+{
+    auto *page = new KPdfPreviewPage(std::move(pdf), std::move(name), std::nullopt, parent);
+    page->setObjectName(QStringLiteral("pdf-preview-embedded"));
+    page->setAutoFillBackground(false);
+    if (auto *bar = page->findChild<QWidget *>(QStringLiteral("pdf-preview-app-bar")))
+        bar->hide();
+    return page;
+}
+
+bool KPdfPreviewPage::hasBar() const
+{
+    const auto *bar = findChild<QWidget *>(QStringLiteral("pdf-preview-app-bar"));
+    return bar && !bar->isHidden();
+}
+
 KPdfPreviewPage::~KPdfPreviewPage()
 {
     m_view->setDocument(nullptr);

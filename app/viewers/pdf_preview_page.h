@@ -36,6 +36,12 @@ public:
     /// `title`, or the document's name when it is empty.
     static QCoro::Task<void> open(QWidget *from, QByteArray pdf, QString name, QString title = {});
 
+    /// The page without its bar, to sit inside another page (a card's box): only the pages in
+    /// their scrolling view. Owned by `parent`.
+    [[nodiscard]] static KPdfPreviewPage *embedded(QByteArray pdf, QString name,
+                                                   QWidget *parent = nullptr);
+    [[nodiscard]] bool hasBar() const;
+
     /// Shows `title` in the bar in place of the document's name.
     void setTitle(const QString &title);
     [[nodiscard]] QString title() const;

@@ -1,7 +1,8 @@
 # What the areas' link folders let through, proved on the real list files:
 #  1. configuring the program with a peer cycle added fails, naming both areas;
 #  2. in a small project laid out like app/, a file of one area builds against another area's
-#     face and does not build against any other header of it.
+#     face (and the public parts the face names) and does not build against any other header
+#     of it.
 # cmake -DSOURCE=<checkout> -DWORK=<empty folder> -DCXX=<compiler> -P areas_check.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(var SOURCE WORK CXX)
@@ -28,12 +29,15 @@ if(NOT flat MATCHES "Peer cycle between screens/(approvals|requests) and screens
 endif()
 message(STATUS "cycle refused: ${CMAKE_MATCH_0}")
 
-# 2. Faces. Area "screens/b" shows its face b.h; "screens/a" includes it, and once its inner
-# header.
+# 2. Faces. Area "screens/b" shows its face b.h, which names a public part of its own (part.h,
+# which names another, deep/part2.h); "screens/a" includes the face, and once an inner header
+# the face does not name.
 set(tiny ${WORK}/tiny)
-file(WRITE ${tiny}/app/screens/b/b.h "#pragma once\ninline int faceValue() { return 1; }\n")
+file(WRITE ${tiny}/app/screens/b/b.h "#pragma once\ninline int faceValue() { return 1; }\n#include \"screens/b/part.h\"\n")
+file(WRITE ${tiny}/app/screens/b/part.h "#pragma once\n#include \"screens/b/deep/part2.h\"\ninline int partValue() { return part2Value(); }\n")
+file(WRITE ${tiny}/app/screens/b/deep/part2.h "#pragma once\ninline int part2Value() { return 3; }\n")
 file(WRITE ${tiny}/app/screens/b/inner.h "#pragma once\ninline int innerValue() { return 2; }\n")
-file(WRITE ${tiny}/app/screens/a/good.cpp "#include \"screens/b/b.h\"\nint good() { return faceValue(); }\n")
+file(WRITE ${tiny}/app/screens/a/good.cpp "#include \"screens/b/b.h\"\nint good() { return faceValue() + partValue(); }\n")
 file(WRITE ${tiny}/app/screens/a/bad.cpp "#include \"screens/b/inner.h\"\nint bad() { return innerValue(); }\n")
 file(WRITE ${tiny}/CMakeLists.txt "
 cmake_minimum_required(VERSION 3.25)
@@ -64,4 +68,4 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${tiny}/build --target bad
 if(result EQUAL 0 OR NOT output MATCHES "screens/b/inner.h' file not found")
     message(FATAL_ERROR "Another area's inner header was reachable:\n${output}")
 endif()
-message(STATUS "face builds, inner header refused")
+message(STATUS "face and its named parts build, inner header refused")

@@ -103,7 +103,7 @@ private:
         });
         return hub;
     }
-    EwArea *openArea(DadiHubScreen *hub, const char *id)
+    dadi_hub::Area *openArea(DadiHubScreen *hub, const char *id)
     {
         for (const kjson::Object &area : kjson::objects(*hub->hub(), "areas")) {
             if (kjson::str(area, "id") == QLatin1String(id))
@@ -166,9 +166,9 @@ private slots:
             QVERIFY2(KFaIcons::solid(QStringLiteral("fa-") + name), qPrintable(name));
         QVERIFY(!KFaIcons::solid(u"fa-github")); // brands only
         QCOMPARE(KFaIcons::solid(u"fa-chart-column"), std::optional<char32_t>(0xE0E3));
-        QCOMPARE(ewMix(QColor(0x2563EB), 0.1).name(), QStringLiteral("#e9effd"));
-        QCOMPARE(ewMix(QColor(0x2563EB), 0).name(), QStringLiteral("#ffffff"));
-        QCOMPARE(ewMix(QColor(0x2563EB), 1).name(), QStringLiteral("#2563eb"));
+        QCOMPARE(dadiMix(QColor(0x2563EB), 0.1).name(), QStringLiteral("#e9effd"));
+        QCOMPARE(dadiMix(QColor(0x2563EB), 0).name(), QStringLiteral("#ffffff"));
+        QCOMPARE(dadiMix(QColor(0x2563EB), 1).name(), QStringLiteral("#2563eb"));
     }
 
     void tolerantReaders()
@@ -196,19 +196,19 @@ private slots:
 
     void roleColoursAndHotStations()
     {
-        const EwRole qr = EwRole::of(QStringLiteral("qr"), 1);
+        const DadiRoleColors qr = DadiRoleColors::of(QStringLiteral("qr"), 1);
         QCOMPARE(qr.fill, QColor(0xFFFFFBEB));
         QCOMPARE(qr.accent, QColor(0xFFD97706));
         QCOMPARE(qr.stripe, 4);
         QCOMPARE(KFaIcons::solid(qr.badgeIcon), KFaIcons::solid(u"fa-qrcode"));
-        const EwRole scan = EwRole::of(QStringLiteral("scan"), 3);
+        const DadiRoleColors scan = DadiRoleColors::of(QStringLiteral("scan"), 3);
         QCOMPARE(scan.fill, QColor(0xFFFFFAF7));
         QCOMPARE(scan.accent, QColor(0xFFC2410C));
-        QCOMPARE(scan.iconBox, ewMix(QColor(0xFFC2410C), 0.1));
+        QCOMPARE(scan.iconBox, dadiMix(QColor(0xFFC2410C), 0.1));
         QCOMPARE(scan.stripe, 3);
         QVERIFY(scan.badgeIcon.isEmpty());
-        QCOMPARE(EwRole::of(QString(), 4).fill, QColor(0xFFFBF9FF));
-        QCOMPARE(EwRole::of(QString(), 9).accent, QColor(0xFF2563EB));
+        QCOMPARE(DadiRoleColors::of(QString(), 4).fill, QColor(0xFFFBF9FF));
+        QCOMPARE(DadiRoleColors::of(QString(), 9).accent, QColor(0xFF2563EB));
 
         const struct {
             const char *json;
@@ -222,7 +222,8 @@ private slots:
             {R"({"metric":"3"})", false},
         };
         for (const auto &c : cases)
-            QVERIFY2(EwActionCard::isHot(kjson::parse(c.json)->as_object()) == c.hot, c.json);
+            QVERIFY2(dadi_blocks::ActionCard::isHot(kjson::parse(c.json)->as_object()) == c.hot,
+                     c.json);
     }
 
     void photoCredentialsOnlyForTheWorkspace()
@@ -336,22 +337,22 @@ private slots:
     {
         start(QSize(700, 900));
         DadiHubScreen *hub = openHub();
-        EwArea *area = openArea(hub, "stock");
+        dadi_hub::Area *area = openArea(hub, "stock");
         QCOMPARE(pageGets(QStringLiteral("stock")).size(), 1);
         QVERIFY(!area->sectionsMode());
         QCOMPARE(area->crumbs(), QStringLiteral("Estoque / Entrada"));
-        auto *tabs = area->findChild<EwSubTabs *>();
+        auto *tabs = area->findChild<dadi_blocks::SubTabs *>();
         QVERIFY(tabs);
         QCOMPARE(tabs->tabs().size(), 2);
         // The shelf badge counts the object entries only.
         QCOMPARE(labelText(tabs->tabs().first(), QStringLiteral("dadi_shelf_badge")),
                  QStringLiteral("3"));
         QCOMPARE(hub->dock()->buttonCount(), 3);
-        QCOMPARE(area->findChildren<EwActionCard *>().size(), 3);
+        QCOMPARE(area->findChildren<dadi_blocks::ActionCard *>().size(), 3);
 
         qobject_cast<QAbstractButton *>(tabs->tabs().at(1))->click();
         QCOMPARE(area->crumbs(), QStringLiteral("Estoque / Saída"));
-        auto *scan = area->findChild<EwActionCard *>();
+        auto *scan = area->findChild<dadi_blocks::ActionCard *>();
         QCOMPARE(scan->colors().stripe, 3);
         QCOMPARE(labelText(scan, QStringLiteral("dadi_action_metric")), QStringLiteral("3/5"));
         QVERIFY(!scan->findChild<QWidget *>(QStringLiteral("dadi_action_badge")));
@@ -364,7 +365,7 @@ private slots:
         area->reload();
         QVERIFY(kWaitFor([&] { return area->crumbs() == QLatin1String("Estoque / Uma"); }));
         QCOMPARE(area->shelf(), 0);
-        QVERIFY(!area->findChild<EwSubTabs *>());
+        QVERIFY(!area->findChild<dadi_blocks::SubTabs *>());
 
         m_answer = [](const QString &a) {
             return KScript::json(200, kFixture(QStringLiteral("dadi/%1.json").arg(a)));
@@ -373,10 +374,10 @@ private slots:
         QVERIFY(m_env->navigator->back());
         QVERIFY(kWaitFor([&] { return hub->homeView() && !hub->openArea(); }));
 
-        EwArea *office = openArea(hub, "office");
+        dadi_hub::Area *office = openArea(hub, "office");
         QVERIFY(office->sectionsMode());
         QCOMPARE(office->crumbs(), QStringLiteral("Escritório / Comercial"));
-        QVERIFY(office->findChild<EwAdminSections *>());
+        QVERIFY(office->findChild<dadi_blocks::AdminSections *>());
         QCOMPARE(labelText(office->findChild<QWidget *>(QStringLiteral("dadi_section_jump_0")),
                            QStringLiteral("dadi_section_jump_count")),
                  QStringLiteral("4 shortcuts"));
@@ -387,16 +388,17 @@ private slots:
     {
         start(QSize(700, 900));
         DadiHubScreen *hub = openHub();
-        EwArea *area = openArea(hub, "stock");
-        const QList<EwActionCard *> cards = area->findChildren<EwActionCard *>();
+        dadi_hub::Area *area = openArea(hub, "stock");
+        const QList<dadi_blocks::ActionCard *> cards =
+            area->findChildren<dadi_blocks::ActionCard *>();
         QCOMPARE(cards.size(), 3);
-        EwActionCard *qr = cards.at(0);
+        dadi_blocks::ActionCard *qr = cards.at(0);
         QCOMPARE(qr->colors().fill, QColor(0xFFFFFBEB));
         QCOMPARE(qr->box()->style().leftWidth, 4);
         auto *badge = qr->findChild<QWidget *>(QStringLiteral("dadi_action_badge"));
         QVERIFY(badge);
         QCOMPARE(badge->findChild<KFaIcon *>()->codepoint(), *KFaIcons::solid(u"fa-qrcode"));
-        EwActionCard *station = cards.at(1);
+        dadi_blocks::ActionCard *station = cards.at(1);
         QVERIFY(station->hot());
         auto *metric = station->findChild<QLabel *>(QStringLiteral("dadi_action_metric"));
         QCOMPARE(metric->property("fill").value<QColor>(), QColor(0xFFFFEDD5));
@@ -421,9 +423,9 @@ private slots:
         KManualClock clock;
         start(QSize(700, 900));
         DadiHubScreen *hub = openHub();
-        EwArea *area = openArea(hub, "stock");
-        auto *notices = area->findChild<EwNotices *>();
-        auto *mural = area->findChild<EwMural *>();
+        dadi_hub::Area *area = openArea(hub, "stock");
+        auto *notices = area->findChild<dadi_hub::Notices *>();
+        auto *mural = area->findChild<dadi_hub::Mural *>();
         QVERIFY(notices && mural);
         QCOMPARE(notices->shownTitle(), QStringLiteral("Inventário"));
         QCOMPARE(labelText(notices, QStringLiteral("dadi_notice_body")),
@@ -441,14 +443,14 @@ private slots:
         QCOMPARE(notices->shownTitle(), QStringLiteral("Inventário"));
 
         // A reload without notices removes the board; its timer stops.
-        QPointer<EwNotices> board(notices);
+        QPointer<dadi_hub::Notices> board(notices);
         QPointer<KScreenTimer> timer(notices->timer());
         m_answer = [](const QString &) {
             return KScript::json(200, R"({"notices":[],"sections":[]})");
         };
         area->reload();
         QVERIFY(kWaitFor([&] { return !board; }));
-        QVERIFY(!area->findChild<EwNotices *>());
+        QVERIFY(!area->findChild<dadi_hub::Notices *>());
         QVERIFY(!timer || !timer->isActive());
         clock.advance(8000ms);
 
@@ -457,8 +459,8 @@ private slots:
             return KScript::json(200, kFixture(QStringLiteral("dadi/%1.json").arg(a)));
         };
         QVERIFY(m_env->navigator->back());
-        EwArea *office = openArea(hub, "office");
-        auto *single = office->findChild<EwNotices *>();
+        dadi_hub::Area *office = openArea(hub, "office");
+        auto *single = office->findChild<dadi_hub::Notices *>();
         QVERIFY(single && !single->timer());
         clock.advance(20000ms);
         QCOMPARE(single->index(), 0);
@@ -490,7 +492,7 @@ private slots:
     {
         start(QSize(700, 900), "pt");
         DadiHubScreen *hub = openHub();
-        EwArea *area = openArea(hub, "stock");
+        dadi_hub::Area *area = openArea(hub, "stock");
         m_env->server->clearRequests();
         // The Portuguese answers are held now; the Japanese hub has its own title.
         m_held = QStringLiteral("pt");
@@ -528,7 +530,7 @@ private slots:
         m_env->place(first);
         QVERIFY(kWaitFor([&] { return first->page().has_value(); }));
         QVERIFY(first->isVisible());
-        QCOMPARE(first->findChildren<EwHeroCard *>().size(), 1);
+        QCOMPARE(first->findChildren<dadi_blocks::HeroCard *>().size(), 1);
         QCOMPARE(labelText(first, QStringLiteral("dadi_home_block_title")),
                  QStringLiteral("Dadi · Meus atalhos"));
 

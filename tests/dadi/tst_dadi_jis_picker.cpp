@@ -3,8 +3,8 @@
 #include "core/detach.h"
 #include "core/json.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/widgets/stock_jis_picker.h"
 #include "nav/screen_registry.h"
+#include "screens/dadi_stock/widgets/stock_jis_picker.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "dadi/widgets/stock_jis_picker.h"
+#include "screens/dadi_stock/widgets/stock_jis_picker.h"
 
 #include <QImage>
 #include <QPainter>

@@ -6,11 +6,11 @@
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
-#include "dadi/dadi_stock_edit.h"
-#include "dadi/dadi_stock_qr.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_api.h"
 #include "nav/nav.h"
+#include "screens/dadi_stock/dadi_stock_edit.h"
+#include "screens/dadi_stock/dadi_stock_qr.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 

@@ -5,7 +5,7 @@
 #include "core/json.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/factory_delivery.h"
+#include "screens/dadi_factory/factory_delivery.h"
 #include "ui/runtime/overlay_host.h"
 #include "viewers/pdf_preview_page.h"
 

@@ -5,8 +5,8 @@
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/factory_overview_screen.h"
-#include "dadi/screens/factory_panel.h"
+#include "screens/dadi_factory/factory_overview_screen.h"
+#include "screens/dadi_factory/factory_panel.h"
 
 #include <QAbstractButton>
 #include <QFile>

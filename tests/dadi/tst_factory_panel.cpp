@@ -3,8 +3,8 @@
 
 #include "core/json.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/factory_panel.h"
-#include "dadi/screens/ticket_deadline_button.h"
+#include "dadi/ticket_deadline_button.h"
+#include "screens/dadi_factory/factory_panel.h"
 #include "ui/kit/panes.h"
 
 #include <QAbstractButton>

@@ -4,8 +4,8 @@
 #include "core/json.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/factory_panel.h"
-#include "dadi/screens/factory_plan_screen.h"
+#include "screens/dadi_factory/factory_panel.h"
+#include "screens/dadi_factory/factory_plan_screen.h"
 
 #include <QCheckBox>
 #include <QLabel>

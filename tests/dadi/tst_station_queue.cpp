@@ -3,9 +3,9 @@
 #include "core/json.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/station_helpers.h"
-#include "dadi/screens/station_queue_screen.h"
+#include "dadi/station_helpers.h"
 #include "l10n/extra.h"
+#include "screens/dadi_station/station_queue_screen.h"
 #include "ui/kit/kit_label.h"
 #include "ui/scan/hid_scanner.h"
 

@@ -3,7 +3,7 @@
 #include "core/detach.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/ticket_deadline_button.h"
+#include "dadi/ticket_deadline_button.h"
 
 #include <QCalendarWidget>
 #include <QLabel>

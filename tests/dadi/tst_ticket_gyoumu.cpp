@@ -4,10 +4,10 @@
 #include "core/platform_channels.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/station_helpers.h"
-#include "dadi/screens/ticket_gyoumu.h"
-#include "dadi/screens/ticket_screen.h"
-#include "dadi/screens/ticket_step_card.h"
+#include "dadi/station_helpers.h"
+#include "screens/dadi_ticket/ticket_gyoumu.h"
+#include "screens/dadi_ticket/ticket_screen.h"
+#include "screens/dadi_ticket/ticket_step_card.h"
 #include "screens/work_orders/gyoumu_case_files.h"
 #include "ui/image/image.h"
 
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(QString, lang);
         QFETCH(QString, label);
-        QCOMPARE(DadiTicketScreen::gyTabLabel(kjson::parse(answer)->as_object(), lang), label);
+        QCOMPARE(DadiTicketScreen::caseTabLabel(kjson::parse(answer)->as_object(), lang), label);
     }
 
     void statePill_data()

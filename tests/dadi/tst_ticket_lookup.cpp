@@ -4,10 +4,10 @@
 #include "core/json.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/batch_options_dialog.h"
-#include "dadi/screens/planned_demands.h"
-#include "dadi/screens/station_helpers.h"
-#include "dadi/screens/ticket_lookup_screen.h"
+#include "dadi/station_helpers.h"
+#include "screens/dadi_ticket/batch_options_dialog.h"
+#include "screens/dadi_ticket/planned_demands.h"
+#include "screens/dadi_ticket/ticket_lookup_screen.h"
 #include "ui/scan/hid_scanner.h"
 
 #include <QAbstractButton>

@@ -8,10 +8,10 @@
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_api.h"
-#include "dadi/screens/ticket_deadline_button.h"
-#include "dadi/screens/ticket_reason_sheet.h"
-#include "dadi/screens/ticket_screen.h"
-#include "dadi/screens/ticket_step_card.h"
+#include "dadi/ticket_deadline_button.h"
+#include "screens/dadi_ticket/ticket_reason_sheet.h"
+#include "screens/dadi_ticket/ticket_screen.h"
+#include "screens/dadi_ticket/ticket_step_card.h"
 #include "screens/work_orders/piece_detail.h"
 
 #include <QBuffer>
@@ -1141,10 +1141,10 @@ private Q_SLOTS:
         QCOMPARE(label("start", ""), QString("Start"));
         QCOMPARE(label("complete", "in_progress"), QString("Complete"));
 
-        QCOMPARE(DadiTicketScreen::gyTabLabel(
+        QCOMPARE(DadiTicketScreen::caseTabLabel(
                      value(R"({"gyoumu_case":{"labels":{"tab":"Caso"}}})").as_object(), "pt"),
                  QString("Caso"));
-        QCOMPARE(DadiTicketScreen::gyTabLabel(value(R"({"gyoumu":{}})").as_object(), "jp"),
+        QCOMPARE(DadiTicketScreen::caseTabLabel(value(R"({"gyoumu":{}})").as_object(), "jp"),
                  QString("業務管理"));
     }
 };

@@ -372,6 +372,28 @@ private Q_SLOTS:
         }
     }
 
+    void chatLinksAreKnownInAnyCase_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("chat");
+        QTest::newRow("page") << "/system/messenger.php" << true;
+        QTest::newRow("upper case") << "/system/MESSENGER.php" << true;
+        QTest::newRow("mixed case module") << "/modules/Chat/list.php?b=2" << true;
+        QTest::newRow("escaped") << "/%63hat/" << true;
+        QTest::newRow("folds to the word") << QStringLiteral("/me\u017f\u017fenger/") << true;
+        QTest::newRow("word inside another") << "/modules/chatter/list.php" << false;
+        QTest::newRow("word in the query") << "/modules/stock/list.php?q=chat" << false;
+        QTest::newRow("no word") << "/modules/stock/list.php" << false;
+        QTest::newRow("beyond ASCII, no word") << QStringLiteral("/m\u00f3dulos/list.php") << false;
+    }
+    void chatLinksAreKnownInAnyCase()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, chat);
+        QCOMPARE(KVelchat::isChatItem(kjson::Object{{"route", "web"}, {"url", kjson::jstr(url)}}),
+                 chat);
+    }
+
     void chatGoesToTheSchemeOrThePage_data()
     {
         QTest::addColumn<QString>("route");

@@ -6,6 +6,9 @@
 #include "ui/theme/roles.h"
 
 #include <QFrame>
+#include <QGlyphRun>
+#include <QHash>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +16,8 @@
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -46,13 +51,45 @@ void paintBottomLine(QPainter &p, const QWidget *widget)
     p.fillRect(QRect(0, widget->height() - 1, widget->width(), 1), KCalTokens::kGridLine);
 }
 
-/// `text` in up to `maxLines` lines of `width`, the first one `indent` shorter, the last one
-/// cut with an ellipsis when the text goes on; drawn from `topLeft`, clipped by the caller.
-void paintWrapped(QPainter &p, const QString &text, const QFont &font, QPointF topLeft, qreal width,
-                  qreal indent, int maxLines)
+/// Text shaped once and drawn again as glyph runs, each at its offset from the text's origin.
+using WeekShaped = QList<std::pair<QPointF, QGlyphRun>>;
+
+void paintShaped(QPainter &p, const WeekShaped &shaped, QPointF origin)
 {
+    for (const auto &[offset, run] : shaped)
+        p.drawGlyphRun(origin + offset, run);
+}
+
+/// One line of `text` from its top left, whitespace as spaces, as a single-line text draws it.
+WeekShaped shapedLine(QString text, const QFont &font, QPointF offset = {})
+{
+    for (QChar &c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator)
+            c = QLatin1Char(' ');
+    }
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    WeekShaped out;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        out.append({offset, run});
+    return out;
+}
+
+/// `text` in up to `maxLines` lines of `width`, the first one `indent` shorter, the last one
+/// cut with an ellipsis when the text goes on; drawn from its top left, clipped by the caller.
+WeekShaped shapedWrapped(const QString &text, const QFont &font, qreal width, qreal indent,
+                         int maxLines)
+{
+    WeekShaped out;
     if (width <= 0 || text.isEmpty())
-        return;
+        return out;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -79,13 +116,98 @@ void paintWrapped(QPainter &p, const QString &text, const QFont &font, QPointF t
         if (last && end < text.size()) {
             const QString rest =
                 metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, line.width());
-            p.drawText(QPointF(topLeft.x() + line.x(), topLeft.y() + line.y() + line.ascent()),
-                       rest);
+            out.append(shapedLine(rest, font, QPointF(line.x(), line.y())));
         } else {
-            line.draw(&p, topLeft);
+            for (const QGlyphRun &run : line.glyphRuns())
+                out.append({QPointF(), run});
         }
     }
+    return out;
 }
+
+/// Paints the rounded shape of a timed block: the accent over the whole shape, the tint over
+/// all but its left edge. A rounded path costs about five times as much to fill as four small
+/// blits and four solid rectangles, and a busy week has hundreds of blocks on screen, so where
+/// the block's edges can fall on whole device pixels (a whole-pixel translation and a whole
+/// device pixel ratio) its corners come from a picture kept per colour pair and the rest is
+/// solid rectangles, the same pixels as the paths at those edges. Elsewhere, and for a block
+/// too small for four whole corners, the paths themselves. UI thread.
+class WeekBlockSkin {
+public:
+    void paint(QPainter &p, const QRectF &block, const QColor &accent, const QColor &tint)
+    {
+        const QTransform &t = p.transform();
+        const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+        const bool whole = t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) &&
+                           t.dy() == std::round(t.dy()) && dpr == std::round(dpr) && dpr >= 1;
+        if (!whole) {
+            paintPaths(p, block, accent, tint);
+            return;
+        }
+        const int left = qRound(block.left());
+        const int top = qRound(block.top());
+        const int w = qRound(block.right()) - left;
+        const int h = qRound(block.bottom()) - top;
+        if (w < 2 * kBlockRadius || h < 2 * kBlockRadius) {
+            paintPaths(p, QRectF(left, top, w, h), accent, tint);
+            return;
+        }
+        constexpr int r = kBlockRadius;
+        const QImage &picture = corners(accent, tint, dpr);
+        const qreal s = r * dpr;
+        const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawImage(QPointF(left, top), picture, QRectF(0, 0, s, s));
+        p.drawImage(QPointF(left + w - r, top), picture, QRectF(s, 0, s, s));
+        p.drawImage(QPointF(left, top + h - r), picture, QRectF(0, s, s, s));
+        p.drawImage(QPointF(left + w - r, top + h - r), picture, QRectF(s, s, s, s));
+        p.fillRect(QRect(left, top + r, kBlockEdge, h - 2 * r), accent);
+        p.fillRect(QRect(left + kBlockEdge, top + r, w - kBlockEdge, h - 2 * r), tint);
+        p.fillRect(QRect(left + r, top, w - 2 * r, r), tint);
+        p.fillRect(QRect(left + r, top + h - r, w - 2 * r, r), tint);
+        p.setRenderHint(QPainter::Antialiasing, smooth);
+    }
+
+private:
+    static void paintPaths(QPainter &p, const QRectF &block, const QColor &accent,
+                           const QColor &tint)
+    {
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(accent);
+        p.drawRoundedRect(block, kBlockRadius, kBlockRadius);
+        p.setClipRect(block.adjusted(kBlockEdge, 0, 0, 0), Qt::IntersectClip);
+        p.setBrush(tint);
+        p.drawRoundedRect(block, kBlockRadius, kBlockRadius);
+        p.restore();
+    }
+
+    /// A block of twice the radius each way, painted by the paths: its quarters are the four
+    /// corners of any larger block.
+    const QImage &corners(const QColor &accent, const QColor &tint, qreal dpr)
+    {
+        if (dpr != m_dpr || m_corners.size() >= kKept) {
+            m_corners.clear();
+            m_dpr = dpr;
+        }
+        const quint64 key = (quint64(accent.rgba()) << 32) | tint.rgba();
+        if (const auto found = m_corners.constFind(key); found != m_corners.constEnd())
+            return *found;
+        const int side = qRound(2 * kBlockRadius * dpr);
+        QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintPaths(painter, QRectF(0, 0, 2 * kBlockRadius, 2 * kBlockRadius), accent, tint);
+        painter.end();
+        return *m_corners.insert(key, std::move(picture));
+    }
+
+    static constexpr qsizetype kKept = 1024;
+    QHash<quint64, QImage> m_corners;
+    qreal m_dpr = 0;
+};
 
 } // namespace
 
@@ -285,6 +407,7 @@ public:
     void refresh()
     {
         setFixedHeight(m_view->m_layout.gridHeight());
+        m_texts.clear();
         m_tip->cancel();
         update();
     }
@@ -320,6 +443,10 @@ protected:
         p.fillRect(event->rect(), Qt::white);
 
         const BlockType type;
+        if (type.title != m_textFont) {
+            m_texts.clear();
+            m_textFont = type.title;
+        }
         const QFont hourFont = KKitStyle::font(11);
         p.setFont(hourFont);
         p.setPen(KCalTokens::kSmallText);
@@ -399,6 +526,17 @@ protected:
     void leaveEvent(QEvent *) override { m_tip->cancel(); }
 
 private:
+    /// A block's time and title as shaped for its last size and fonts: shaping is most of a
+    /// text's cost, and a week repaints the same blocks at the same sizes again and again.
+    struct BlockText {
+        bool tall = false;
+        qreal titleWidth = -1;
+        qreal indent = 0;
+        int lines = 0;
+        WeekShaped time;
+        WeekShaped title;
+    };
+
     /// The type of the blocks, made once per paint.
     struct BlockType {
         QFont time = KKitStyle::font(11, QFont::Bold);
@@ -416,15 +554,8 @@ private:
                     const BlockType &type) const
     {
         const KCalLabels &labels = m_view->m_inputs.labels;
+        m_skin.paint(p, r, item.accent, kcalTint(item.accent, past ? 0.10 : 0.16));
         p.save();
-        // The accent fills the whole rounded block and the tint all but its left edge: two
-        // rectangle clips are much cheaper than a rounded clip path per block.
-        p.setPen(Qt::NoPen);
-        p.setBrush(item.accent);
-        p.drawRoundedRect(r, kBlockRadius, kBlockRadius);
-        p.setClipRect(r.adjusted(kBlockEdge, 0, 0, 0));
-        p.setBrush(kcalTint(item.accent, past ? 0.10 : 0.16));
-        p.drawRoundedRect(r, kBlockRadius, kBlockRadius);
 
         const QRectF inner = r.adjusted(kBlockEdge + 3, 2, -3, -1);
         if (inner.width() < 4 || inner.height() < 4) {
@@ -433,49 +564,64 @@ private:
         }
         p.setClipRect(inner);
         const QFont &titleFont = item.closed ? type.closedTitle : type.title;
-        const QString time = labels.time(item.start);
         const bool badged =
             item.scope == QLatin1String("external") || item.scope == QLatin1String("visitor") ||
             (item.scope == QLatin1String("internal") && r.width() >= kInternalBadgeWidth);
         const KCalScopeBadge::Spec badge{item.scope, true, item.visitorCount, false};
 
         if (r.height() >= kTallBlock) {
-            p.setFont(type.time);
-            p.setPen(item.accent);
-            const QRectF timeLine(inner.left(), inner.top(), inner.width(),
-                                  type.timeMetrics.height());
-            p.drawText(timeLine, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, time);
-            const qreal top = timeLine.bottom();
+            const qreal top = inner.top() + type.timeMetrics.height();
             qreal indent = 0;
             if (badged)
                 indent = KCalScopeBadge::paint(p, QPointF(inner.left(), top),
                                                type.titleMetrics.height(), badge, labels);
-            p.setFont(titleFont);
-            p.setPen(KCalTokens::kBlockTitle);
             const int lines =
                 qBound(1, int((inner.bottom() - top) / type.titleMetrics.height()), 3);
-            paintWrapped(p, item.title, titleFont, QPointF(inner.left(), top), inner.width(),
-                         indent, lines);
+            BlockText &text = m_texts[&item];
+            if (!text.tall || text.titleWidth != inner.width() || text.indent != indent ||
+                text.lines != lines) {
+                text = {true,
+                        inner.width(),
+                        indent,
+                        lines,
+                        shapedLine(labels.time(item.start), type.time),
+                        shapedWrapped(item.title, titleFont, inner.width(), indent, lines)};
+            }
+            p.setPen(item.accent);
+            paintShaped(p, text.time, inner.topLeft());
+            p.setPen(KCalTokens::kBlockTitle);
+            paintShaped(p, text.title, QPointF(inner.left(), top));
         } else {
             const qreal share = (inner.width() - 4) / 9;
             const QRectF timeArea(inner.left(), inner.top(), share * 4, inner.height());
-            p.setFont(type.time);
-            p.setPen(item.accent);
-            p.setClipRect(timeArea);
-            p.drawText(timeArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, time);
-            p.setClipRect(inner);
             qreal x = timeArea.right() + 4;
+            const qreal badgeX = x;
             if (badged)
-                x += KCalScopeBadge::paint(p, QPointF(x, inner.top()), type.titleMetrics.height(),
-                                           badge, labels);
-            p.setFont(titleFont);
-            p.setPen(KCalTokens::kBlockTitle);
+                x += KCalScopeBadge::width(badge, labels);
             const QRectF titleArea(x, inner.top(), qMax<qreal>(0, inner.right() - x),
                                    inner.height());
-            if (titleArea.width() >= 4)
-                p.drawText(
-                    titleArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    type.titleMetrics.elidedText(item.title, Qt::ElideRight, titleArea.width()));
+            BlockText &text = m_texts[&item];
+            if (text.tall || text.titleWidth != titleArea.width()) {
+                text = {false,
+                        titleArea.width(),
+                        0,
+                        1,
+                        shapedLine(labels.time(item.start), type.time),
+                        titleArea.width() >= 4
+                            ? shapedLine(type.titleMetrics.elidedText(item.title, Qt::ElideRight,
+                                                                      titleArea.width()),
+                                         titleFont)
+                            : WeekShaped()};
+            }
+            p.setPen(item.accent);
+            p.setClipRect(timeArea);
+            paintShaped(p, text.time, timeArea.topLeft());
+            p.setClipRect(inner);
+            if (badged)
+                KCalScopeBadge::paint(p, QPointF(badgeX, inner.top()), type.titleMetrics.height(),
+                                      badge, labels);
+            p.setPen(KCalTokens::kBlockTitle);
+            paintShaped(p, text.title, titleArea.topLeft());
         }
         p.restore();
     }
@@ -483,6 +629,9 @@ private:
     KCalWeekView *m_view;
     KCalTipTimer *m_tip;
     const KCalPlacedBlock *m_pressed = nullptr;
+    mutable WeekBlockSkin m_skin;
+    mutable QHash<const KCalItem *, BlockText> m_texts;
+    mutable QFont m_textFont;
 };
 
 // ---- the view

@@ -46,19 +46,7 @@ qint64 integer(const kjson::Object &object, std::string_view key)
 
 bool flag(const kjson::Value *value)
 {
-    if (!value)
-        return false;
-    if (value->is_bool())
-        return value->get_bool();
-    if (value->is_int64())
-        return value->get_int64() == 1;
-    if (value->is_uint64())
-        return value->get_uint64() == 1;
-    if (value->is_double())
-        return value->get_double() == 1.0;
-    if (value->is_string())
-        return value->get_string() == "1";
-    return false;
+    return kjson::flag(value);
 }
 
 bool flag(const kjson::Object &object, std::string_view key)

@@ -6,6 +6,7 @@
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/operations/factory_list_screen.h"
 #include "screens/operations/operations_chart_page.h"
 #include "screens/operations/operations_screen.h"
 #include "screens/operations/ticket_detail_screen.h"
@@ -111,6 +112,11 @@ void area::operations::registerArea(KAreaRegistry &registry)
                            return new OperationsChartPage(kjson::str(values, "title"),
                                                           kjson::str(values, "webUrl"));
                        });
+    registry.addScreen("FactoryListScreen", [](const kjson::Object &, const KScreenActions &) {
+        return static_cast<QWidget *>(new FactoryListScreen);
+    });
+    registry.addRouteRow("factory_list", "FactoryListScreen");
+    registry.addModuleRow("factory_list", "FactoryListScreen");
     registry.addRouteRow("operations", "OperationsScreen", "args=args");
     registry.addRoute("ticket", operations_area::openTicket);
     registry.addQrTarget("ticket", operations_area::openScannedTicket);
@@ -162,6 +168,10 @@ void area::operations::registerArea(KAreaRegistry &registry)
         values["title"] = "Operations";
         values["webUrl"] = "https://acme.brisel.test/modules/tickets/gyoumu/operations/chart";
         return KQaOpen::screen(QStringLiteral("OperationsChartPage"), std::move(values));
+    });
+    // factory_list: the factory's projects as the menu opens them.
+    registry.addQaEntry("factory_list", [](const QStringList &p) -> std::optional<KQaOpen> {
+        return KQaOpen::route(p[0]);
     });
     // operations[:<view>]
     registry.addQaEntry("operations", [](const QStringList &p) -> std::optional<KQaOpen> {

@@ -74,3 +74,36 @@ inline constexpr std::array<QColor, 16> kChartPalette{
 inline constexpr QColor kChartText = KRole::kTextMuted;
 inline constexpr QColor kChartGrid = KRole::kBorder;
 } // namespace ops
+
+// The factory list's tags: background, border and text of each tone the server names.
+namespace ops {
+struct FactoryTagColours {
+    QColor background;
+    QColor border;
+    QColor text;
+    bool operator==(const FactoryTagColours &) const = default;
+};
+inline constexpr FactoryTagColours kTagPrimary{kCssColor(KCSS_BLUE_50), kCssColor(KCSS_BLUE_300),
+                                               kCssColor(KCSS_BLUE_700)};
+inline constexpr FactoryTagColours kTagInfo{kCssColor("#ECFEFF"), kCssColor("#5EEAD4"),
+                                            kCssColor("#0F766E")};
+inline constexpr FactoryTagColours kTagReview{kCssColor("#FFFBEB"), kCssColor("#FCD34D"),
+                                              kCssColor("#B45309")};
+inline constexpr FactoryTagColours kTagSuccess{kCssColor(KCSS_GREEN_50), kCssColor(KCSS_GREEN_300),
+                                               kCssColor(KCSS_GREEN_700)};
+inline constexpr FactoryTagColours kTagWarning{kCssColor("#FFF7ED"), kCssColor("#FDBA74"),
+                                               kCssColor("#C2410C")};
+inline constexpr FactoryTagColours kTagDanger{kCssColor("#FEF2F2"), kCssColor("#FCA5A5"),
+                                              kCssColor("#B91C1C")};
+inline constexpr FactoryTagColours kTagNeutral{kCssColor(KCSS_SLATE_50), kCssColor(KCSS_SLATE_300),
+                                               kCssColor(KCSS_SLATE_600)};
+inline constexpr FactoryTagColours kTagOther{kCssColor(KCSS_SLATE_100), kCssColor(KCSS_SLATE_200),
+                                             kCssColor(KCSS_SLATE_500)};
+/// The list's panel, its row rules and grey texts, the hero's tile.
+inline constexpr QColor kFactoryPanel = KRole::kSurface;
+inline constexpr QColor kFactoryRule = KRole::kBorder;
+inline constexpr QColor kFactoryMuted = KRole::kTextMuted;
+inline constexpr QColor kFactoryInk = KRole::kText;
+inline constexpr QColor kFactoryTile = kCssColor(KCSS_INDIGO_600);
+inline constexpr QColor kFactoryTileGround = kCssColor(KCSS_INDIGO_50);
+} // namespace ops

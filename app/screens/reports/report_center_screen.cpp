@@ -36,14 +36,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace report_center_screen {
 
-constexpr int kRcQueuePanelWidth = 250;
+constexpr int kQueuePanelWidth = 250;
 
 // A queue of the wide panel: icon tile, label, count pill; the chosen one pale blue and bold.
-class RcQueueRow final : public KTappable {
+class QueueRow final : public KTappable {
 public:
-    RcQueueRow(const kjson::Object &queue, bool chosen) : m_chosen(chosen)
+    QueueRow(const kjson::Object &queue, bool chosen) : m_chosen(chosen)
     {
         setObjectName(QStringLiteral("report-center-queue-") + kjson::str(queue, "key"));
         setCursor(Qt::PointingHandCursor);
@@ -100,9 +100,9 @@ private:
 
 // An origin tile: icon and label, the count large and bold, the hint; the chosen one grey
 // with a dark blue border.
-class RcOriginTile final : public KTappable {
+class OriginTile final : public KTappable {
 public:
-    RcOriginTile(const kjson::Object &origin, bool chosen) : m_chosen(chosen)
+    OriginTile(const kjson::Object &origin, bool chosen) : m_chosen(chosen)
     {
         setObjectName(QStringLiteral("report-center-origin-") + kjson::str(origin, "key"));
         setCursor(Qt::PointingHandCursor);
@@ -171,7 +171,7 @@ private:
 };
 
 // The white card of an empty queue: a green tick and the server's sentence.
-QWidget *rcEmptyCard(const QString &text)
+QWidget *emptyCard(const QString &text)
 {
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("report-center-empty"));
@@ -196,7 +196,7 @@ QWidget *rcEmptyCard(const QString &text)
     return card;
 }
 
-QCoro::Task<void> rcOpenDetail(QPointer<ReportCenterScreen> center, qint64 id, QString subject)
+QCoro::Task<void> openDetail(QPointer<ReportCenterScreen> center, qint64 id, QString subject)
 {
     kjson::Object values;
     values["id"] = id;
@@ -208,7 +208,7 @@ QCoro::Task<void> rcOpenDetail(QPointer<ReportCenterScreen> center, qint64 id, Q
         center->loadPage(false, true);
 }
 
-QCoro::Task<void> rcOpenComposer(QPointer<ReportCenterScreen> center)
+QCoro::Task<void> openComposer(QPointer<ReportCenterScreen> center)
 {
     QWidget *composer = KScreenRegistry::make(QStringLiteral("ReportComposeScreen"));
     QCoro::Task<QVariant> pushing = KNav::instance().push(composer);
@@ -217,7 +217,7 @@ QCoro::Task<void> rcOpenComposer(QPointer<ReportCenterScreen> center)
         center->loadPage(false, true);
 }
 
-} // namespace
+} // namespace report_center_screen
 
 ReportCenterScreen::ReportCenterScreen(bool embedded, QString initialScope,
                                        std::function<void()> onMine, QWidget *parent)
@@ -260,7 +260,7 @@ ReportCenterScreen::ReportCenterScreen(bool embedded, QString initialScope,
     split->setSpacing(14);
     m_side = new QWidget;
     m_side->setObjectName(QStringLiteral("report-center-side"));
-    m_side->setFixedWidth(kRcQueuePanelWidth);
+    m_side->setFixedWidth(report_center_screen::kQueuePanelWidth);
     m_sideBox = new QVBoxLayout(m_side);
     m_sideBox->setContentsMargins(0, 0, 0, 0);
     m_side->hide();
@@ -578,13 +578,15 @@ void ReportCenterScreen::openRow(int index)
     const qint64 id = kjson::integer(row, "id");
     if (id <= 0)
         return;
-    kDetach(rcOpenDetail(QPointer<ReportCenterScreen>(this), id, kjson::str(row, "subject")),
+    kDetach(report_center_screen::openDetail(QPointer<ReportCenterScreen>(this), id,
+                                             kjson::str(row, "subject")),
             QStringLiteral("opening a report"));
 }
 
 void ReportCenterScreen::compose()
 {
-    kDetach(rcOpenComposer(QPointer<ReportCenterScreen>(this)), QStringLiteral("writing a report"));
+    kDetach(report_center_screen::openComposer(QPointer<ReportCenterScreen>(this)),
+            QStringLiteral("writing a report"));
 }
 
 void ReportCenterScreen::mine()
@@ -761,7 +763,7 @@ QWidget *ReportCenterScreen::queuePanel()
         column->addWidget(line);
     }
     for (const kjson::Object &queue : list("queues")) {
-        auto *row = new RcQueueRow(queue, kjson::str(queue, "key") == m_scope);
+        auto *row = new report_center_screen::QueueRow(queue, kjson::str(queue, "key") == m_scope);
         const QString key = kjson::str(queue, "key");
         connect(row, &QAbstractButton::clicked, this, [this, key] { setScope(key); });
         column->addWidget(row);
@@ -799,7 +801,7 @@ QWidget *ReportCenterScreen::origins(int perRow)
         grid->setColumnStretch(c, 1);
     for (int i = 0; i < all.size(); ++i) {
         const QString key = kjson::str(all[i], "key");
-        auto *tile = new RcOriginTile(all[i], key == m_origin);
+        auto *tile = new report_center_screen::OriginTile(all[i], key == m_origin);
         connect(tile, &QAbstractButton::clicked, this, [this, key] { setOrigin(key); });
         grid->addWidget(tile, i / perRow, i % perRow);
     }
@@ -810,7 +812,8 @@ QWidget *ReportCenterScreen::origins(int perRow)
 QWidget *ReportCenterScreen::emptyBox()
 {
     const bool clear = m_scope == QLatin1String("dashboard") && m_search->text().isEmpty();
-    return rcEmptyCard(l(clear ? QStringLiteral("queue_clear") : QStringLiteral("empty")));
+    return report_center_screen::emptyCard(
+        l(clear ? QStringLiteral("queue_clear") : QStringLiteral("empty")));
 }
 
 QWidget *ReportCenterScreen::moreButton()

@@ -1,11 +1,17 @@
 #include "screens/sales/area.h"
 
+#include "core/detach.h"
 #include "nav/area_registry.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/sales/lead_detail_screen.h"
 #include "screens/sales/leads_screen.h"
+#include "screens/sales/quotes_screen.h"
+#include "screens/sales/sales_dashboard_screen.h"
+#include "screens/sales/sales_revenue_screen.h"
 #include "screens/sales/site_quote_detail_screen.h"
 
 void area::sales::registerArea(KAreaRegistry &registry)
@@ -24,7 +30,35 @@ void area::sales::registerArea(KAreaRegistry &registry)
                            return new SiteQuoteDetailScreen(kjson::integer(values, "id"),
                                                             kjson::str(values, "title"));
                        });
+    registry.addScreen("SalesRevenueScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new SalesRevenueScreen(kjson::object(kjson::at(values, "args")));
+                       });
+    registry.addScreen("QuotesScreen", [](const kjson::Object &, const KScreenActions &) {
+        return static_cast<QWidget *>(new QuotesScreen);
+    });
+    registry.addScreen("QuoteDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new QuoteDetailScreen(kjson::object(kjson::at(values, "item")),
+                                                        kjson::object(kjson::at(values, "labels")));
+                       });
+    registry.addRouteRow("quotes", "QuotesScreen");
+    registry.addHabitPage(QStringLiteral("QuotesScreen"), QStringLiteral("quotes"));
+    // The web's quote list opens natively where the hub offers the quotes module.
+    registry.addWebLink([](const KWebLink &web) -> std::optional<KWebTarget> {
+        if (web.path != u"/modules/tickets/gyoumu/quote_list" ||
+            !KHub::instance().has(QStringLiteral("quotes")))
+            return std::nullopt;
+        return KWebTarget{QStringLiteral("QuotesScreen"), {}, {}};
+    });
     registry.addRouteRow("leads", "LeadsScreen", "pane=t:pane");
+    registry.addRouteRow("sales_revenue", "SalesRevenueScreen", "args=args");
+    registry.addScreen("SalesDashboardScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new SalesDashboardScreen(
+                               kjson::object(kjson::at(values, "args")));
+                       });
+    registry.addRouteRow("sales_dashboard", "SalesDashboardScreen", "args=args");
     // "lead" without a lead is the leads pane; with one, that lead's page.
     registry.addScreenRoute("lead", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
@@ -86,6 +120,38 @@ void area::sales::registerArea(KAreaRegistry &registry)
         if (p.size() == 3 && p[2] == u"tasks")
             args["tab"] = "tasks";
         return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    // sales_revenue (the current month; whatever follows the key is ignored)
+    registry.addQaEntry("sales_revenue", [](const QStringList &p) -> std::optional<KQaOpen> {
+        return KQaOpen::route(p[0]);
+    });
+    // sales_dashboard[:<period>[:<user_id>]]
+    registry.addQaEntry("sales_dashboard", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        if (p.size() > 1)
+            args["period"] = kjson::jstr(p[1]);
+        if (p.size() > 2)
+            args["user_id"] = kjson::jstr(p[2]);
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    // quotes[:<n>]: the list, or the detail of its n-th quote (from 1) once the list is in.
+    registry.addQaEntry("quotes", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return KQaOpen::route(p[0]);
+        const qint64 index = KQaOpen::number(p[1]);
+        if (index < 1)
+            return std::nullopt;
+        return KQaOpen::run([index] {
+            auto *screen = new QuotesScreen;
+            QObject::connect(screen, &KScreen::loadingChanged, screen, [screen, index](bool busy) {
+                const QList<kjson::Object> items =
+                    screen->page() ? QuotesScreen::shown(*screen->page(), QString())
+                                   : QList<kjson::Object>();
+                if (!busy && index <= items.size())
+                    screen->openQuote(items[int(index - 1)]);
+            });
+            kDetach(KNav::instance().push(screen), QStringLiteral("opening the quotes for QA"));
+        });
     });
     // site_quote:<id>
     registry.addQaEntry("site_quote", [](const QStringList &p) -> std::optional<KQaOpen> {

@@ -2,7 +2,8 @@
 
 class KAreaRegistry;
 
-/// Sales: the leads inbox with its lists and actions.
+/// Sales: the leads inbox with its lists and actions, the monthly sales revenue, the sales
+/// dashboard.
 namespace area::sales {
 void registerArea(KAreaRegistry &registry);
 }

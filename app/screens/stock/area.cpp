@@ -5,6 +5,7 @@
 #include "nav/hub.h"
 #include "nav/route_values.h"
 #include "nav/web_native_route.h"
+#include "screens/dadi_stock/dadi_stock.h"
 #include "screens/stock/dadi_stock_catalog_screen.h"
 #include "screens/stock/dadi_stock_item_sheet.h"
 #include "screens/stock/stock_create_screen.h"

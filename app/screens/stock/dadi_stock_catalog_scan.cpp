@@ -11,7 +11,7 @@
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
 #include "l10n/s.h"
-#include "nav/screen_registry.h"
+#include "screens/dadi_stock/dadi_stock.h"
 #include "screens/stock/stock_catalog_card.h"
 #include "screens/stock/stock_item_sheet_opener.h"
 #include "screens/stock/stock_list.h"
@@ -277,15 +277,9 @@ QCoro::Task<void> DadiStockCatalogScreen::pickJis()
 
     // The picker closes this dialog with its choice as a `kjson::Object`: {"item": …} for an
     // existing item, or the create request {"jis_family", "jis_size", "jis_data"}.
-    kjson::Object values;
-    values["lang"] = kjson::jstr(DadiApi::lang());
-    values["endpoint"] = kStockFormsPath;
-    values["stockType"] = "";
-    values["browse"] = true;
-    values["freeSize"] = false;
-    values["specName"] = "";
-    values["canCreate"] = m_page && kjson::isTrue(kjson::at(*m_page, "can_create"));
-    QWidget *picker = KScreenRegistry::make(QStringLiteral("StockJisPicker"), values);
+    QWidget *picker =
+        dadiStockJisBrowser(QString::fromLatin1(kStockFormsPath),
+                            m_page && kjson::isTrue(kjson::at(*m_page, "can_create")));
     auto *body = new QWidget;
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL,

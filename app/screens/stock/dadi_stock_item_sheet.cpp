@@ -9,6 +9,7 @@
 #include "dadi/model/dadi_texts.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
+#include "screens/dadi_stock/dadi_stock.h"
 #include "screens/stock/stock_catalog_card.h"
 #include "screens/stock/stock_list.h"
 #include "ui/image/image.h"

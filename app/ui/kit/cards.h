@@ -23,6 +23,7 @@ public:
     void setChild(QWidget *child);
     [[nodiscard]] QWidget *child() const { return m_child; }
     void setAccent(std::optional<QColor> accent);
+    [[nodiscard]] std::optional<QColor> accent() const { return m_accent; }
     void setPadding(QMargins padding);
 
     /// The card's inner rounded shape, in this widget's coordinates: children that paint to the

@@ -108,3 +108,8 @@ void mpToast(QWidget *context, const QString &text, const QString &tone)
         background = KTone::kCyan700;
     KSnackBar::show(context, text, background);
 }
+
+void mdToast(QWidget *context, const QString &text, bool error)
+{
+    mpToast(context, text, error ? QStringLiteral("danger") : QStringLiteral("success"));
+}

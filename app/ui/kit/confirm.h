@@ -23,3 +23,8 @@ QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger = fal
 /// text is shown as plain text. UI thread.
 void mpToast(QWidget *context, const QString &text,
              const QString &tone = QStringLiteral("success"));
+
+/// The documents' snack bar: `text` over `context`'s window on red (#B91C1C) when `error`, else
+/// green (#16A34A). Nothing when `context` is null or not shown, or when `text` is blank. Plain
+/// text. UI thread.
+void mdToast(QWidget *context, const QString &text, bool error = false);

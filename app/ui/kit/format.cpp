@@ -23,10 +23,11 @@ QString kYen(double amount, KYenSign sign)
             grouped += QLatin1Char(',');
         grouped += digits.at(i);
     }
+    // The sign of what was rounded: -0.4 is "¥0".
+    const bool negative = amount < 0 && whole > 0;
     if (sign == KYenSign::AfterYen)
-        // The sign of what was rounded: -0.4 is "¥0".
-        return (amount < 0 && whole > 0 ? QStringLiteral("¥-") : QStringLiteral("¥")) + grouped;
-    return (amount < 0 ? QStringLiteral("-¥") : QStringLiteral("¥")) + grouped;
+        return (negative ? QStringLiteral("¥-") : QStringLiteral("¥")) + grouped;
+    return (negative ? QStringLiteral("-¥") : QStringLiteral("¥")) + grouped;
 }
 
 QString kMinutes(int minutes)

@@ -11,7 +11,8 @@ enum class KYenSign {
     AfterYen,  ///< "¥-1,500" (the purchasing screens' form)
 };
 
-/// "¥1,234,567", "-¥1,500": rounded half away from zero, thousands grouped with ",".
+/// "¥1,234,567", "-¥1,500": rounded half away from zero, thousands grouped with ","; what rounds
+/// to zero has no sign ("¥0" for -0.4).
 /// A non-finite number shows "—"; magnitudes beyond 64 bits saturate.
 [[nodiscard]] QString kYen(double amount, KYenSign sign = KYenSign::BeforeYen);
 

@@ -19,6 +19,7 @@ private slots:
         QTest::newRow("negative half") << -2.5 << QStringLiteral("-¥3");
         QTest::newRow("three digits") << 999.0 << QStringLiteral("¥999");
         QTest::newRow("zero") << 0.0 << QStringLiteral("¥0");
+        QTest::newRow("rounds to zero without a sign") << -0.4 << QStringLiteral("¥0");
         QTest::newRow("four digits") << 1000.0 << QStringLiteral("¥1,000");
         QTest::newRow("nan") << std::nan("") << QStringLiteral("—");
         QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QStringLiteral("—");

@@ -78,6 +78,18 @@ QString urlOf(const kjson::Object &item)
     return kjson::str(kjson::at(item, "url"));
 }
 
+/// The item's link, trimmed and read in strict mode; none when empty or invalid.
+std::optional<QUrl> parsedLink(const QString &link)
+{
+    const QString trimmed = link.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
 /// An item of the answer as the strip steps need it: upgraded once, its key computed once.
 struct PreparedItem {
     kjson::Object item;
@@ -85,22 +97,27 @@ struct PreparedItem {
     bool dropped = false;
 };
 
+/// `items` prepared: each link read once for both its key and its native route. `hasChat`
+/// turns true when one of them is a chat entry (which is dropped).
 QList<PreparedItem> prepareItems(const QList<const kjson::Object *> &items,
-                                 QHash<QString, QString> &keys)
+                                 QHash<QString, QString> &keys, bool &hasChat)
 {
     QList<PreparedItem> out;
     out.reserve(items.size());
     for (const kjson::Object *itemPtr : items) {
         const kjson::Object &item = *itemPtr;
         PreparedItem prepared;
-        prepared.dropped = KVelchat::isChatItem(item) || kIsRetiredMonthlyPl(item);
+        const bool chat = KVelchat::isChatItem(item);
+        hasChat = hasChat || chat;
+        prepared.dropped = chat || kIsRetiredMonthlyPl(item);
         if (!prepared.dropped) {
             const QString url = urlOf(item);
+            const std::optional<QUrl> link = parsedLink(url);
             auto known = keys.constFind(url);
             if (known == keys.constEnd())
-                known = keys.insert(url, KWebMenu::dedupeKey(url));
+                known = keys.insert(url, link ? KWebMenu::dedupeKey(*link) : QString());
             prepared.key = *known;
-            prepared.item = KWebMenu::nativeUpgrade(item);
+            prepared.item = KWebMenu::nativeUpgrade(item, link);
         }
         out.append(std::move(prepared));
     }
@@ -406,10 +423,6 @@ void KWebMenu::takeAnswer(const kjson::Object &answer)
         rawTools = menuObjects(answer, "tools");
     }
     bool hasChat = false;
-    for (const QList<const kjson::Object *> *list : {&rawMe, &rawTools}) {
-        for (const kjson::Object *item : *list)
-            hasChat = hasChat || KVelchat::isChatItem(*item);
-    }
     QList<kjson::Object> sections, fullSections;
     QSet<QString> seen;
     QHash<QString, QString> keys;
@@ -417,9 +430,7 @@ void KWebMenu::takeAnswer(const kjson::Object &answer)
         kjson::Array treeGroups, fullGroups;
         for (const kjson::Object *group : menuObjects(*section, "groups")) {
             const QList<const kjson::Object *> raw = menuObjects(*group, "items");
-            for (const kjson::Object *item : raw)
-                hasChat = hasChat || KVelchat::isChatItem(*item);
-            QList<PreparedItem> items = prepareItems(raw, keys);
+            QList<PreparedItem> items = prepareItems(raw, keys, hasChat);
             kjson::Array treeItems = stripItems(items, seen);
             if (!treeItems.empty())
                 treeGroups.emplace_back(withMember(*group, "items", std::move(treeItems)));
@@ -433,11 +444,11 @@ void KWebMenu::takeAnswer(const kjson::Object &answer)
             fullSections.append(withMember(*section, "groups", std::move(fullGroups)));
     }
     m_treeMode = treeMode;
-    m_hasChat = hasChat;
     m_sections = std::move(sections);
     m_fullSections = std::move(fullSections);
-    m_me = toList(stripFresh(prepareItems(rawMe, keys)));
-    m_tools = toList(stripFresh(prepareItems(rawTools, keys)));
+    m_me = toList(stripFresh(prepareItems(rawMe, keys, hasChat)));
+    m_tools = toList(stripFresh(prepareItems(rawTools, keys, hasChat)));
+    m_hasChat = hasChat;
     m_keyOf = std::move(keys);
     const kjson::Value *toolsLabel = kjson::at(answer, "tools_label");
     m_toolsLabel = toolsLabel ? kjson::str(toolsLabel) : QString();
@@ -591,12 +602,12 @@ bool KWebMenu::foldsGroups(const kjson::Value *groups)
 
 QString KWebMenu::dedupeKey(const QString &link)
 {
-    const QString trimmed = link.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    const QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid())
-        return {};
+    const std::optional<QUrl> url = parsedLink(link);
+    return url ? dedupeKey(*url) : QString();
+}
+
+QString KWebMenu::dedupeKey(const QUrl &url)
+{
     QString path = url.path(QUrl::FullyDecoded);
     if (path.startsWith(u"/system/"))
         path.remove(0, 7);
@@ -625,10 +636,15 @@ QString KWebMenu::dedupeKey(const QString &link)
 
 kjson::Object KWebMenu::nativeUpgrade(const kjson::Object &item)
 {
+    return nativeUpgrade(item, parsedLink(urlOf(item)));
+}
+
+kjson::Object KWebMenu::nativeUpgrade(const kjson::Object &item, const std::optional<QUrl> &link)
+{
     const kjson::Value *route = kjson::at(item, "route");
-    if ((route ? kjson::str(route) : QStringLiteral("web")) != u"web")
+    if ((route ? kjson::str(route) : QStringLiteral("web")) != u"web" || !link)
         return item;
-    const std::optional<WebNativeRoute> native = kWebNativeRoute(urlOf(item));
+    const std::optional<WebNativeRoute> native = kWebNativeRoute(*link);
     if (!native)
         return item;
     kjson::Object copy = item;

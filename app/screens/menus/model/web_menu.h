@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <QCoro/QCoroTask>
 
@@ -104,8 +105,14 @@ public:
     /// Path without "/system/", ".php", "/index" and a trailing "/", sorted decoded query and
     /// fragment: "/reports/list?a=1&b=2#". Host and scheme take no part; "" for no URI.
     [[nodiscard]] static QString dedupeKey(const QString &link);
+    /// The same for a link already parsed: the trimmed link read in strict mode and valid.
+    [[nodiscard]] static QString dedupeKey(const QUrl &url);
     /// A "web" item whose link maps to a native screen, with that route, arguments and id.
     [[nodiscard]] static kjson::Object nativeUpgrade(const kjson::Object &item);
+    /// The same with the item's link already parsed (as for `dedupeKey`), or none when it is
+    /// no valid link.
+    [[nodiscard]] static kjson::Object nativeUpgrade(const kjson::Object &item,
+                                                     const std::optional<QUrl> &link);
 
     /// SHA-256 (lower-case hex) of the compact JSON array [workspace key, host, user id as the
     /// session holds it, token], with the language appended when `withLang`.

@@ -1,0 +1,735 @@
+#include "screens/dadi_factory/factory_overview_screen.h"
+
+#include "screens/dadi_factory/factory_delivery.h"
+
+#include "core/detach.h"
+#include "dadi/dadi.h"
+#include "dadi/model/dadi_api.h"
+#include "nav/area_registry.h"
+#include "nav/screen_registry.h"
+#include "screens/dadi_factory/factory_panel.h"
+#include "screens/dadi_factory/factory_plan_screen.h"
+#include "screens/dadi_station/dadi_station.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+#include "ui/timers/screen_periodic.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kHistoryRefresh = 30s;
+constexpr QColor kOverviewSlate = KRole::kTextMuted;
+constexpr QColor kTabBlue = KRole::kAccent;
+constexpr QColor kTabTint = KRole::kAccentSoft;
+constexpr int kTileHeight = 66;
+
+/// One key figure: its key, fallback text (none: empty), tone and icon.
+struct Figure {
+    const char *key;
+    QString (DadiS::*fallback)() const;
+    QColor tone;
+    const char *icon;
+};
+const Figure kFigures[] = {
+    {"active_orders", &DadiS::openQueue, KRole::kAccent, "layers"},
+    {"active_stations", nullptr, KRole::kSuccessStrong, "play_arrow"},
+    {"in_progress_orders", &DadiS::inProgressShort, KTone::kTeal700, "settings"},
+    {"pending_start", nullptr, KRole::kWarning, "hourglass_empty"},
+    {"plan_missing", nullptr, KRole::kDanger, "warning"},
+    {"ready_release", nullptr, KRole::kSuccess, "local_shipping"},
+};
+
+/// A tab of the strip: its key, whether only panel managers see it, and its icon.
+struct TabDef {
+    const char *key;
+    bool managers;
+    const char *icon;
+};
+constexpr TabDef kTabs[] = {
+    {"live", true, "play_circle"},        {"history", false, "history"},
+    {"workflow", true, "route"},          {"done", true, "local_shipping"},
+    {"transit", true, "airport_shuttle"}, {"rudazo", true, "construction"},
+    {"completed", true, "task_alt"},
+};
+
+/// A key-figure tile: a 5 px stripe of its tone, the icon on a 10 % tint, the label (grey,
+/// one line, cut) and the value (large, bold, in the tone).
+class FigureTile final : public QWidget {
+public:
+    FigureTile(QString icon, QString label, QString value, QColor tone, QWidget *parent)
+        : QWidget(parent), m_icon(std::move(icon)), m_label(std::move(label)),
+          m_value(std::move(value)), m_tone(tone)
+    {
+        setFixedHeight(kTileHeight);
+        setMinimumWidth(60);
+        setAccessibleName(m_label);
+        setAccessibleDescription(m_value);
+    }
+    [[nodiscard]] const QString &label() const { return m_label; }
+    [[nodiscard]] const QString &value() const { return m_value; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        dadiPaintStripedCard(painter, *this, 10, Qt::white, m_tone, 5, KRole::kFloorBorder);
+
+        const QRect square(16, (height() - 30) / 2, 30, 30);
+        QColor tint = m_tone;
+        tint.setAlphaF(0.10);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawRoundedRect(square, 8, 8);
+        painter.drawPixmap(square.adjusted(6, 6, -6, -6),
+                           KIcons::pixmap(m_icon, 18, m_tone, devicePixelRatioF()));
+        const int x = square.right() + 10;
+        const int textWidth = qMax(0, width() - x - 8);
+        const QFont labelFont = KKitStyle::font(11.5, QFont::DemiBold);
+        painter.setFont(labelFont);
+        painter.setPen(kOverviewSlate);
+        painter.drawText(QRect(x, 10, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetrics(labelFont).elidedText(m_label, Qt::ElideRight, textWidth));
+        const QFont valueFont = KKitStyle::font(20, QFont::Bold);
+        painter.setFont(valueFont);
+        painter.setPen(m_tone);
+        painter.drawText(QRect(x, 28, textWidth, 28), Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetrics(valueFont).elidedText(m_value, Qt::ElideRight, textWidth));
+    }
+
+private:
+    QString m_icon;
+    QString m_label;
+    QString m_value;
+    QColor m_tone;
+};
+
+/// A tab of the strip: icon, label and, when it has one, the count on its badge; the selected
+/// one blue on light blue, the others slate.
+class OverviewTab final : public KTappable {
+public:
+    OverviewTab(QString icon, QString text, std::optional<QString> count, QColor badge,
+                QColor digits, bool selected, QWidget *parent)
+        : KTappable(parent), m_icon(std::move(icon)), m_text(std::move(text)),
+          m_count(std::move(count)), m_badge(badge), m_digits(digits), m_selected(selected)
+    {
+        setAccessibleName(m_text);
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(40);
+    }
+    [[nodiscard]] bool selected() const { return m_selected; }
+    [[nodiscard]] const std::optional<QString> &count() const { return m_count; }
+    [[nodiscard]] QColor badge() const { return m_badge; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        int width = 10 + 18 + 6 + QFontMetrics(textFont()).horizontalAdvance(m_text) + 10;
+        if (m_count)
+            width += 6 + badgeWidth();
+        return {width, 40};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = m_selected ? kTabBlue : kOverviewSlate;
+        if (m_selected) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kTabTint);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 2, -1, -2), 10, 10);
+        }
+        int x = 10;
+        const int mid = height() / 2;
+        painter.drawPixmap(QRect(x, mid - 9, 18, 18),
+                           KIcons::pixmap(m_icon, 18, ink, devicePixelRatioF()));
+        x += 18 + 6;
+        painter.setFont(textFont());
+        painter.setPen(ink);
+        const int textWidth = QFontMetrics(textFont()).horizontalAdvance(m_text);
+        painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         m_text);
+        x += textWidth + 6;
+        if (m_count) {
+            const QRectF pill(x, mid - 10, badgeWidth(), 20);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_badge);
+            painter.drawRoundedRect(pill, 10, 10);
+            painter.setPen(m_digits);
+            painter.setFont(KKitStyle::font(11, QFont::Bold));
+            painter.drawText(pill, Qt::AlignCenter, *m_count);
+        }
+        paintFeedback(painter);
+    }
+
+private:
+    [[nodiscard]] QFont textFont() const { return KKitStyle::font(13, QFont::Bold); }
+    [[nodiscard]] int badgeWidth() const
+    {
+        return qMax(22, QFontMetrics(KKitStyle::font(11, QFont::Bold))
+                                .horizontalAdvance(m_count.value_or(QString())) +
+                            12);
+    }
+
+    QString m_icon;
+    QString m_text;
+    std::optional<QString> m_count;
+    QColor m_badge;
+    QColor m_digits;
+    bool m_selected;
+};
+
+/// Takes a rebuilt view out at once (nothing finds it any more) and deletes it later: a button
+/// in it may be what asked for the redraw.
+void dropLater(QWidget *view)
+{
+    if (!view)
+        return;
+    view->hide();
+    view->setParent(nullptr);
+    view->deleteLater();
+}
+
+bool isPanelTab(const QString &tab)
+{
+    return tab == QLatin1String("live") || tab == QLatin1String("workflow") ||
+           tab == QLatin1String("transit") || tab == QLatin1String("rudazo") ||
+           tab == QLatin1String("completed");
+}
+
+} // namespace
+
+FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString label,
+                                             QWidget *parent)
+    : KScreen(parent), m_api(api), m_texts(std::move(texts)), m_label(std::move(label))
+{
+    setObjectName(QStringLiteral("FactoryOverviewScreen"));
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_outer->setSpacing(0);
+
+    KAppBar *bar = kPageBar(this, QStringLiteral("factory-overview"));
+    auto *titles = new QWidget(bar);
+    auto *lines = new QVBoxLayout(titles);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    m_eyebrow = new QWidget(titles);
+    auto *eyebrowRow = new QHBoxLayout(m_eyebrow);
+    eyebrowRow->setContentsMargins(0, 0, 0, 0);
+    eyebrowRow->setSpacing(KTheme::kSpaceXs);
+    eyebrowRow->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("factory"), kTabBlue), 12, kTabBlue, m_eyebrow));
+    auto *eyebrowText = new KKitLabel(QString(), 10.5, QFont::Bold, kTabBlue, m_eyebrow);
+    eyebrowText->setObjectName(QStringLiteral("factory-eyebrow"));
+    eyebrowRow->addWidget(eyebrowText);
+    eyebrowRow->addStretch(1);
+    lines->addWidget(m_eyebrow);
+    auto *title = new KKitLabel(m_label, 16, QFont::Bold, DadiTokens::kBarText, titles);
+    title->setObjectName(QStringLiteral("factory-title"));
+    lines->addWidget(title);
+    auto *product =
+        new KKitLabel(QStringLiteral("BRISEL"), 10, QFont::Normal, kOverviewSlate, titles);
+    product->setObjectName(QStringLiteral("factory-product"));
+    lines->addWidget(product);
+    bar->addLeading(titles);
+    m_outer->addWidget(bar);
+
+    m_spinner = new KLoading(this);
+    m_spinner->setObjectName(QStringLiteral("factory-overview-loading"));
+    m_outer->addWidget(m_spinner, 1);
+
+    m_scroll = kPageScroll(QStringLiteral("factory-overview-scroll"));
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(KTheme::kSpaceM);
+    m_figures = new QWidget(content);
+    m_figures->setObjectName(QStringLiteral("factory-figures"));
+    new QGridLayout(m_figures);
+    column->addWidget(m_figures);
+
+    auto *card = new QWidget(content);
+    card->setObjectName(QStringLiteral("factory-tab-card"));
+    card->setStyleSheet(QStringLiteral("QWidget#factory-tab-card { background: white; "
+                                       "border: 1px solid " KCSS_FLOOR_BORDER
+                                       "; border-radius: 14px; }"));
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(12, 8, 12, 12);
+    cardColumn->setSpacing(10);
+    auto *strip = m_tabScroll = new QScrollArea(card);
+    strip->setObjectName(QStringLiteral("factory-tab-strip"));
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setWidgetResizable(true);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    strip->setFixedHeight(48);
+    strip->setStyleSheet(QStringLiteral(
+        "QScrollArea { background: transparent; border: none; }\n"
+        "QScrollBar:horizontal { height: 6px; background: transparent; }\n"
+        "QScrollBar::handle:horizontal { background: " KCSS_BORDER_STRONG
+        "; border-radius: 3px; }\n"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"));
+    m_tabStrip = new QWidget;
+    m_tabStrip->setObjectName(QStringLiteral("factory-tabs"));
+    auto *tabRow = new QHBoxLayout(m_tabStrip);
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabRow->setSpacing(2);
+    strip->setWidget(m_tabStrip);
+    strip->viewport()->installEventFilter(this);
+    cardColumn->addWidget(strip);
+
+    m_tabContent = new QVBoxLayout;
+    m_tabContent->setSpacing(0);
+    m_historyBox = new QWidget(card);
+    m_historyBox->setObjectName(QStringLiteral("factory-history"));
+    auto *historyColumn = new QVBoxLayout(m_historyBox);
+    historyColumn->setContentsMargins(0, 0, 0, 0);
+    historyColumn->setSpacing(KTheme::kSpaceS);
+    m_search = new QLineEdit(m_historyBox);
+    m_search->setObjectName(QStringLiteral("factory-history-search"));
+    m_search->setMinimumHeight(38);
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(KIcons::named(QStringLiteral("search"), kOverviewSlate),
+                        QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [this] { renderHistory(); });
+    historyColumn->addWidget(m_search);
+    m_tabContent->addWidget(m_historyBox);
+    cardColumn->addLayout(m_tabContent);
+    column->addWidget(card);
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    m_outer->addWidget(m_scroll, 1);
+
+    m_timer = screenPeriodic(
+        this, kHistoryRefresh, [self = QPointer<FactoryOverviewScreen>(this)](KScreenTimer *) {
+            if (self && self->m_tab == QLatin1String("history") && kIsTopmost(self))
+                self->reload();
+        });
+    render();
+}
+
+FactoryOverviewScreen::~FactoryOverviewScreen()
+{
+    if (m_timer)
+        m_timer->cancel();
+}
+
+DadiFactoryPanel *FactoryOverviewScreen::panel() const
+{
+    return m_panel;
+}
+
+int FactoryOverviewScreen::figureColumnsFor(int width)
+{
+    if (width > 1280)
+        return 6;
+    return width > 900 ? 3 : 2;
+}
+
+QString FactoryOverviewScreen::serverText(std::string_view key, const QString &fallback) const
+{
+    const kjson::Object *texts = m_data ? kjson::obj(kjson::at(*m_data, "texts")) : nullptr;
+    const QString text = texts ? kjson::str(kjson::at(*texts, key)) : QString();
+    return text.isEmpty() ? fallback : text;
+}
+
+bool FactoryOverviewScreen::canManage() const
+{
+    return m_data && kjson::isTrue(kjson::at(*m_data, "can_manage_panel"));
+}
+
+QStringList FactoryOverviewScreen::tabs() const
+{
+    QStringList keys;
+    const bool managers = canManage();
+    for (const TabDef &tab : kTabs) {
+        if (!tab.managers || managers)
+            keys << QString::fromLatin1(tab.key);
+    }
+    return keys;
+}
+
+QList<kjson::Object> FactoryOverviewScreen::shownHistory() const
+{
+    const QString needle = m_search->text().toLower();
+    QList<kjson::Object> shown;
+    for (const kjson::Object &entry :
+         m_data ? dadiTl(kjson::at(*m_data, "history")) : QList<kjson::Object>()) {
+        const QString haystack =
+            QStringList{kjson::str(kjson::at(entry, "ticket")),
+                        kjson::str(kjson::at(entry, "title")),
+                        kjson::str(kjson::at(entry, "actor")), kjson::str(kjson::at(entry, "step"))}
+                .join(QLatin1Char(' '))
+                .toLower();
+        if (haystack.contains(needle))
+            shown.append(entry);
+    }
+    return shown;
+}
+
+QCoro::Task<void> FactoryOverviewScreen::load(KLoadTicket ticket)
+{
+    m_failed = false;
+    render();
+    try {
+        QCoro::Task<kjson::Object> getting =
+            m_api.getJson(QString::fromLatin1(kPath),
+                          {{QStringLiteral("op"), QStringLiteral("overview")},
+                           {QStringLiteral("production_cards"), QStringLiteral("1")}});
+        kjson::Object reply = co_await std::move(getting);
+        if (!ticket)
+            co_return;
+        const bool ok = kjson::isTrue(kjson::at(reply, "ok"));
+        if (m_tab.isEmpty()) {
+            const bool managers = kjson::isTrue(kjson::at(reply, "can_manage_panel"));
+            m_tab = managers ? QStringLiteral("workflow") : QStringLiteral("history");
+            const auto start =
+                std::find_if(std::begin(kTabs), std::end(kTabs), [this](const TabDef &tab) {
+                    return m_startTab == QLatin1String(tab.key);
+                });
+            if (ok && start != std::end(kTabs) && (managers || !start->managers))
+                m_tab = m_startTab;
+            else
+                m_startAction.clear();
+        }
+        if (ok)
+            m_data = std::move(reply);
+        else
+            m_data.reset();
+        m_liveTotal.reset();
+        m_failed = !ok;
+        setHasContent(ok);
+        render();
+    } catch (...) {
+        if (!ticket)
+            co_return;
+        m_failed = true;
+        render();
+    }
+}
+
+void FactoryOverviewScreen::startOn(const QString &tab, const QString &action, qint64 order)
+{
+    if (!m_tab.isEmpty())
+        return;
+    m_startTab = tab;
+    m_startAction = action;
+    m_startOrder = order;
+}
+
+void FactoryOverviewScreen::selectTab(const QString &key)
+{
+    if (key == m_tab)
+        return;
+    m_tab = key;
+    render();
+}
+
+bool FactoryOverviewScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((watched == m_chosenTab &&
+         (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) ||
+        (watched == m_tabScroll->viewport() && type == QEvent::Resize))
+        revealChosenTab();
+    return KScreen::eventFilter(watched, event);
+}
+
+void FactoryOverviewScreen::revealChosenTab()
+{
+    // Queued, so that the strip and its scroll bar have taken the new geometry first; several
+    // requests in one pass scroll once.
+    if (m_revealQueued)
+        return;
+    m_revealQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_revealQueued = false;
+            if (m_chosenTab && m_chosenTab->parentWidget() == m_tabStrip)
+                m_tabScroll->ensureWidgetVisible(m_chosenTab, 24, 0);
+        },
+        Qt::QueuedConnection);
+}
+
+void FactoryOverviewScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (m_data && figureColumnsFor(window()->width()) != m_figureColumns)
+        renderFigures();
+}
+
+void FactoryOverviewScreen::render()
+{
+    dropLater(m_errorView);
+    static_cast<QLabel *>(m_eyebrow->findChild<QLabel *>(QStringLiteral("factory-eyebrow")))
+        ->setText(serverText("eyebrow", QString()));
+    if (m_failed) {
+        m_spinner->hide();
+        m_scroll->hide();
+        m_errorView = dadiLoadErrorView(
+            m_texts, m_texts.loadError(),
+            [self = QPointer<FactoryOverviewScreen>(this)] {
+                if (self)
+                    self->reload();
+            },
+            this);
+        m_errorView->setObjectName(QStringLiteral("factory-overview-error"));
+        m_outer->addWidget(m_errorView, 1);
+        return;
+    }
+    if (!m_data) {
+        m_scroll->hide();
+        m_spinner->show();
+        return;
+    }
+    m_spinner->hide();
+    m_scroll->show();
+    renderFigures();
+    renderTabs();
+    renderContent();
+}
+
+void FactoryOverviewScreen::renderFigures()
+{
+    m_figureColumns = figureColumnsFor(window()->width());
+    delete m_figures->layout();
+    for (QWidget *old : m_figures->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        dropLater(old);
+    auto *grid = new QGridLayout(m_figures);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(KTheme::kSpaceS);
+    const kjson::Object *kpis = m_data ? kjson::obj(kjson::at(*m_data, "kpis")) : nullptr;
+    int index = 0;
+    for (const Figure &figure : kFigures) {
+        const QString fallback = figure.fallback ? (m_texts.*figure.fallback)() : QString();
+        const kjson::Value *value = kpis ? kjson::at(*kpis, figure.key) : nullptr;
+        const QString shown = value ? kjson::str(value) : QStringLiteral("0");
+        auto *tile =
+            new FigureTile(QString::fromLatin1(figure.icon), serverText(figure.key, fallback),
+                           shown, figure.tone, m_figures);
+        tile->setObjectName(QStringLiteral("factory-kpi-") + QString::fromLatin1(figure.key));
+        grid->addWidget(tile, index / m_figureColumns, index % m_figureColumns);
+        ++index;
+    }
+    for (int c = 0; c < m_figureColumns; ++c)
+        grid->setColumnStretch(c, 1);
+}
+
+void FactoryOverviewScreen::renderTabs()
+{
+    auto *row = static_cast<QHBoxLayout *>(m_tabStrip->layout());
+    m_chosenTab = nullptr;
+    while (QLayoutItem *item = row->takeAt(0)) {
+        dropLater(item->widget());
+        delete item;
+    }
+    const kjson::Object *counts = m_data ? kjson::obj(kjson::at(*m_data, "tab_counts")) : nullptr;
+    const qsizetype historyCount = m_data ? dadiTl(kjson::at(*m_data, "history")).size() : 0;
+    const QStringList shown = tabs();
+    for (const TabDef &def : kTabs) {
+        const QString key = QString::fromLatin1(def.key);
+        if (!shown.contains(key))
+            continue;
+        QString label;
+        if (key == QLatin1String("live"))
+            label = dadiFactoryText(m_texts, QStringLiteral("製作進行中"),
+                                    QStringLiteral("Em produção"), QStringLiteral("In production"));
+        else if (key == QLatin1String("history"))
+            label = serverText("history_tab", m_texts.recentHistoryTab());
+        else if (key == QLatin1String("workflow"))
+            label = dadiFactoryText(m_texts, QStringLiteral("計画中"),
+                                    QStringLiteral("Planejamento"), QStringLiteral("Planning"));
+        else if (key == QLatin1String("done"))
+            label = dadiFactoryText(m_texts, QStringLiteral("納品待ち"),
+                                    QStringLiteral("Aguardando entrega"),
+                                    QStringLiteral("Awaiting delivery"));
+        else if (key == QLatin1String("transit"))
+            label = dadiFactoryText(m_texts, QStringLiteral("配送中"),
+                                    QStringLiteral("Em transporte"), QStringLiteral("In transit"));
+        else if (key == QLatin1String("rudazo"))
+            label = dadiFactoryText(m_texts, QStringLiteral("工事"), QStringLiteral("Obra"),
+                                    QStringLiteral("Construction"));
+        else
+            label = dadiFactoryText(m_texts, QStringLiteral("完了済み"),
+                                    QStringLiteral("Concluídos"), QStringLiteral("Completed"));
+        std::optional<QString> count;
+        const kjson::Value *counted = counts ? kjson::at(*counts, def.key) : nullptr;
+        if (key == QLatin1String("history"))
+            count = QString::number(historyCount);
+        else if (key == QLatin1String("live") && m_liveTotal)
+            count = QString::number(*m_liveTotal);
+        else if (counted)
+            count = kjson::str(counted);
+        const bool amber = key == QLatin1String("workflow");
+        auto *tab = new OverviewTab(QString::fromLatin1(def.icon), label, count,
+                                    amber ? KRole::kFloorWarning : KRole::kSuccessStrong,
+                                    amber ? QColor(Qt::black) : QColor(Qt::white), key == m_tab,
+                                    m_tabStrip);
+        tab->setObjectName(QStringLiteral("factory-tab-") + key);
+        connect(tab, &QAbstractButton::clicked, this, [this, key] { selectTab(key); });
+        row->addWidget(tab);
+        if (key == m_tab) {
+            // Narrow windows scroll the strip: the chosen tab is brought into view whenever it
+            // is laid out anew (first show, a wider label, another tab chosen).
+            m_chosenTab = tab;
+            tab->installEventFilter(this);
+            revealChosenTab();
+        }
+    }
+    row->addStretch(1);
+}
+
+void FactoryOverviewScreen::renderContent()
+{
+    const bool history = m_tab == QLatin1String("history");
+    m_historyBox->setVisible(history);
+    m_search->setPlaceholderText(serverText("search", m_texts.search()));
+    if (history)
+        renderHistory();
+
+    if (m_tab != QLatin1String("done") && m_delivery) {
+        // Leaving the tab closes the delivery view (and its leader authorisation) at once.
+        delete m_delivery.data();
+    }
+    if (m_tab == QLatin1String("done") && !m_delivery) {
+        kjson::Object values;
+        values["lang"] = kjson::jstr(m_texts.lang());
+        KScreenActions actions;
+        actions.insert(QStringLiteral("done"), [self = QPointer<FactoryOverviewScreen>(this)] {
+            if (self)
+                self->reload();
+        });
+        m_delivery = KScreenRegistry::make(QStringLiteral("DadiFactoryDelivery"), values, actions);
+        m_tabContent->addWidget(m_delivery);
+    }
+
+    const QString identity = isPanelTab(m_tab) ? m_tab + QLatin1Char(':') +
+                                                     kjson::str(kjson::at(*m_data, "generated_at"))
+                                               : QString();
+    if (m_panel && m_panelIdentity == identity)
+        return;
+    // The old panel goes at once, with its timer and the replies it still waits for.
+    delete m_panel.data();
+    m_panelIdentity = identity;
+    if (identity.isEmpty())
+        return;
+    m_panel = new DadiFactoryPanel(
+        m_api, m_texts, m_tab,
+        [self = QPointer<FactoryOverviewScreen>(this)](qint64 total) {
+            if (self)
+                self->liveTotalReported(total);
+        },
+        m_historyBox->parentWidget());
+    if (!m_startAction.isEmpty() && m_tab == m_startTab)
+        m_panel->startWhenLoaded(std::exchange(m_startAction, QString()), m_startOrder);
+    m_tabContent->addWidget(m_panel);
+}
+
+void FactoryOverviewScreen::renderHistory()
+{
+    dropLater(m_historyList);
+    auto *list = new QWidget(m_historyBox);
+    list->setObjectName(QStringLiteral("factory-history-list"));
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const bool none = !m_data || dadiTl(kjson::at(*m_data, "history")).isEmpty();
+    if (none) {
+        auto *empty = new KKitLabel(m_texts.empty(), 13.5, QFont::Normal, kOverviewSlate, list);
+        empty->setObjectName(QStringLiteral("factory-history-empty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(0, 24, 0, 24);
+        column->addWidget(empty);
+    }
+    for (const kjson::Object &entry : shownHistory()) {
+        const std::optional<double> id = kjson::number(kjson::at(entry, "ticket_id"));
+        std::function<void()> onTap;
+        if (id && *id >= 1 && *id < 9.0e18) {
+            onTap = [self = QPointer<FactoryOverviewScreen>(this), ticket = qint64(*id),
+                     step = kjson::str(kjson::at(entry, "step_key"))] {
+                if (self)
+                    self->openHistory(ticket, step);
+            };
+        }
+        QWidget *tile = dadiHistoryTile(entry, std::move(onTap), list);
+        tile->setAccessibleName(kjson::str(kjson::at(entry, "ticket")));
+        column->addWidget(tile);
+    }
+    m_historyList = list;
+    m_historyBox->layout()->addWidget(list);
+}
+
+void FactoryOverviewScreen::liveTotalReported(qint64 total)
+{
+    if (m_liveTotal == total)
+        return;
+    m_liveTotal = total;
+    renderTabs();
+}
+
+void FactoryOverviewScreen::openHistory(qint64 ticketId, const QString &stepKey)
+{
+    kDetach(runTicket(ticketId, stepKey), QStringLiteral("opening a work order from the history"));
+}
+
+QCoro::Task<void> FactoryOverviewScreen::runTicket(qint64 ticketId, QString stepKey)
+{
+    KNavigator *navigator = KNavigator::of(this);
+    if (!navigator)
+        co_return;
+    kjson::Object values;
+    values["lang"] = kjson::jstr(m_texts.lang());
+    values["ticketId"] = ticketId;
+    values["step"] = kjson::jstr(stepKey);
+    values["action"] = kjson::Value(nullptr);
+    values["stepKey"] = "";
+    values["focusMaterialId"] = 0;
+    QWidget *screen = KScreenRegistry::make(QStringLiteral("DadiTicketScreen"), values);
+    QCoro::Task<QVariant> pushing = navigator->push(dadiThemed(screen));
+    co_await std::move(pushing);
+}
+
+void registerFactoryOverviewScreen(KAreaRegistry &registry)
+{
+    addDadiScreen(registry, QStringLiteral("FactoryOverviewScreen"),
+                  [](DadiApi &api, const DadiS &texts, const kjson::Object &values) -> QWidget * {
+                      auto *screen = new FactoryOverviewScreen(
+                          api, texts, kjson::str(kjson::at(values, "label")));
+                      // "tab", "open" and "order": where to start (automated runs picture
+                      // each tab and the dialogs of a work order).
+                      screen->startOn(kjson::str(kjson::at(values, "tab")),
+                                      kjson::str(kjson::at(values, "open")),
+                                      kjson::integer(kjson::at(values, "order")));
+                      return screen;
+                  });
+    registerFactoryPlanScreen(registry);
+    registry.addScreen(QStringLiteral("DadiFactoryDelivery"),
+                       [](const kjson::Object &values, const KScreenActions &actions) -> QWidget * {
+                           const QString lang = kjson::str(kjson::at(values, "lang"));
+                           return new DadiFactoryDelivery(
+                               DadiApi::instance(), DadiS(lang.isEmpty() ? DadiApi::lang() : lang),
+                               actions.value(QStringLiteral("done")));
+                       });
+}

@@ -1,0 +1,202 @@
+// The create dialog's check for stock items that already exist: the query, its debounced
+// request, the panel's actions and the question before saving an item of the same size.
+#include "screens/dadi_stock/dadi_stock_create.h"
+
+#include "core/detach.h"
+#include "dadi/dadi.h"
+#include "dadi/model/dadi_api.h"
+#include "screens/dadi_stock/widgets/stock_existing_panel.h"
+#include "ui/kit/format.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kExistingForms = QStringLiteral("/api/mobile/v1/stock_forms.php");
+constexpr QColor kExistingDialogInk = KRole::kText;
+
+/// The text of a query, unencoded, to tell whether it changed.
+QString existingQueryText(const DadiPairs &query)
+{
+    QStringList parts;
+    for (const auto &[key, value] : query)
+        parts.append(key + QLatin1Char('=') + value);
+    return parts.join(QLatin1Char('&'));
+}
+
+/// Whether a form profile asks for the size description as free text (only the text "text" does).
+bool existingTextMode(const kjson::Object &profile)
+{
+    const kjson::Value *mode = kjson::at(profile, "specification_mode");
+    return mode && mode->is_string() && kjson::str(mode) == QLatin1String("text");
+}
+
+} // namespace
+
+DadiPairs DadiStockCreateDialog::existingQuery() const
+{
+    DadiPairs query{{QStringLiteral("op"), QStringLiteral("existing")},
+                    {QStringLiteral("q"), m_name->text().trimmed()}};
+    if (m_stockType && !m_stockType->isEmpty() && m_existingSameType)
+        query.append({QStringLiteral("stock_type"), *m_stockType});
+    const kjson::Object shape = profile();
+    if (existingTextMode(shape))
+        query.append({QStringLiteral("specification"), m_spec->text().trimmed()});
+    if (kjson::isTrue(kjson::at(shape, "show_dimensions"))) {
+        const char *const keys[] = {"dimension_thickness", "dimension_width", "dimension_height",
+                                    "dimension_length"};
+        for (int i = 0; i < 4; ++i)
+            query.append({QString::fromLatin1(keys[i]), dadiStockDecimalText(m_dims[i]->text())});
+    }
+    return query;
+}
+
+bool DadiStockCreateDialog::existingWaiting() const
+{
+    return m_existingTimer->isActive();
+}
+
+void DadiStockCreateDialog::scheduleExisting(int delayMs)
+{
+    if (closed())
+        return;
+    if (existingQueryText(existingQuery()) == m_existingLastQuery && !m_existingTimer->isActive())
+        return;
+    m_existingTimer->start(std::max(0, delayMs));
+}
+
+QCoro::Task<void> DadiStockCreateDialog::fetchExisting()
+{
+    QPointer<DadiStockCreateDialog> self(this);
+    m_existingTimer->stop();
+    const DadiPairs query = existingQuery();
+    const QString text = existingQueryText(query);
+    m_existingLastQuery = text;
+    const int seq = ++m_existingSeq;
+    if (m_name->text().trimmed().toUcs4().size() < 2) {
+        m_existing.reset();
+        m_existingError.reset();
+        m_existingLoading = false;
+        refreshExisting();
+        co_return;
+    }
+    m_existingLoading = true;
+    refreshExisting();
+    std::optional<kjson::Object> answer;
+    try {
+        QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(kExistingForms, query);
+        answer = co_await std::move(getting);
+    } catch (...) {
+        answer.reset();
+    }
+    if (!self || self->closed() || seq != self->m_existingSeq)
+        co_return;
+    self->m_existingLoading = false;
+    if (!answer) {
+        self->m_existingError = QStringLiteral("network");
+    } else if (!kjson::isTrue(kjson::at(*answer, "ok"))) {
+        const kjson::Value *error = kjson::at(*answer, "error");
+        self->m_existingError =
+            error && !error->is_null() ? kjson::str(error) : QStringLiteral("error");
+    } else {
+        self->m_existing = std::move(answer);
+        self->m_existingError.reset();
+    }
+    self->refreshExisting();
+}
+
+QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
+{
+    QPointer<DadiStockCreateDialog> self(this);
+    if (m_existingTimer->isActive() || m_existingLoading) {
+        QCoro::Task<void> checking = fetchExisting();
+        co_await std::move(checking);
+    }
+    if (!self || self->closed())
+        co_return false;
+    const QList<kjson::Object> exact =
+        stockExistingExactItems(self->m_existing, self->m_stockType.value_or(QString()));
+    if (exact.isEmpty())
+        co_return true;
+    const kjson::Object ui = kjson::object(*self->m_existing, "ui");
+    const kjson::Object &item = exact.first();
+    auto *ask = new QWidget;
+    ask->setObjectName(QStringLiteral("dadi-stock-existing-confirm"));
+    auto *column = new QVBoxLayout(ask);
+    column->setContentsMargins(22, 20, 22, 16);
+    column->setSpacing(KTheme::kSpaceM);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addWidget(
+        new KFaIcon(QStringLiteral("fa-triangle-exclamation"), 20, KRole::kAttention, ask));
+    head->addWidget(
+        dadiDeviceLabel(kjson::str(ui, "size_exists"), 18, QFont::Bold, kExistingDialogInk, ask),
+        1);
+    column->addLayout(head);
+    QString pattern = kjson::str(ui, "size_exists_confirm");
+    if (!kjson::at(ui, "size_exists_confirm"))
+        pattern = QStringLiteral("%s");
+    QLabel *text = dadiDeviceLabel(
+        stockExistingFmt(pattern, {kjson::str(item, "name"), kjson::str(item, "spec"),
+                                   kjson::str(item, "current_stock_label")}),
+        14, QFont::Normal, KRole::kTextBody, ask);
+    text->setObjectName(QStringLiteral("dadi-stock-existing-confirm-text"));
+    column->addWidget(text);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *back = new QPushButton(kPlainButtonText(kjson::str(ui, "back")), ask);
+    back->setObjectName(QStringLiteral("dadi-stock-existing-back"));
+    back->setFlat(true);
+    back->setMinimumHeight(44);
+    QObject::connect(back, &QPushButton::clicked, ask,
+                     [ask] { KOverlayHost::close(ask, QVariant(false)); });
+    buttons->addWidget(back);
+    auto *save = new QPushButton(kPlainButtonText(kjson::str(ui, "save_anyway")), ask);
+    save->setObjectName(QStringLiteral("dadi-stock-existing-save-anyway"));
+    save->setMinimumHeight(44);
+    save->setStyleSheet(QStringLiteral("QPushButton{background:" KCSS_ATTENTION
+                                       ";color:white;border:none;"
+                                       "border-radius:4px;padding:0 16px;font-weight:bold;}"));
+    QObject::connect(save, &QPushButton::clicked, ask,
+                     [ask] { KOverlayHost::close(ask, QVariant(true)); });
+    buttons->addWidget(save);
+    column->addLayout(buttons);
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("dadi-stock-existing-confirm-dialog");
+    options.maxWidth = 480;
+    QCoro::Task<std::optional<QVariant>> asking =
+        KOverlayHost::of(self.data())->showDialog(ask, options);
+    const std::optional<QVariant> answer = co_await std::move(asking);
+    co_return self && !self->closed() && answer && answer->typeId() == QMetaType::Bool &&
+        answer->toBool();
+}
+
+void DadiStockCreateDialog::openExisting(const kjson::Object &item)
+{
+    if (m_busy || kjson::integer(item, "id") <= 0)
+        return;
+    closeWith(QVariant(false));
+}
+
+void DadiStockCreateDialog::useExistingAsModel(const kjson::Object &item)
+{
+    const QString name = kjson::str(item, "name");
+    if (m_busy || name.isEmpty())
+        return;
+    m_name->edit()->setText(name);
+    m_name->edit()->setCursorPosition(int(name.size()));
+    const QString applied =
+        m_existing ? kjson::str(kjson::object(*m_existing, "ui"), "model_applied") : QString();
+    if (!applied.isEmpty())
+        KSnackBar::show(this, applied, KSnackTone::Neutral, 2000);
+    scheduleExisting(0);
+}

@@ -1,0 +1,596 @@
+#include "screens/dadi_ticket/ticket_files_tab.h"
+
+#include "core/detach.h"
+#include "dadi/dadi.h"
+#include "screens/work_orders/work_orders.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+#include "viewers/file_viewer_screen.h"
+#include "viewers/viewer_sources.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kFileGrey = KRole::kTextMuted;
+const QColor kFileInk = KRole::kText;
+const QColor kFileBlue = KRole::kFloorAccent;
+const QColor kButtonGrey = KRole::kFloorMuted;
+const QColor kFileViolet = KTone::kFloorPurple;
+
+constexpr int kGridGap = 10;
+
+KKitLabel *filePlain(const QString &text, qreal px, QFont::Weight weight, const QColor &colour,
+                     QWidget *parent, bool wrap = true)
+{
+    auto *label = new KKitLabel(text, px, weight, colour, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wrap);
+    return label;
+}
+
+/// A bold title of at most `lines` lines, the last cut with an ellipsis.
+class LinesLabel final : public QWidget {
+public:
+    LinesLabel(QString text, int lines, QWidget *parent)
+        : QWidget(parent), m_text(std::move(text)), m_lines(lines)
+    {
+        setObjectName(QStringLiteral("dadi-file-title"));
+        setAccessibleName(m_text);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        return int(shown(width).size()) * QFontMetrics(font()).lineSpacing();
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const int width = this->width() > 0 ? this->width() : 200;
+        return {width, heightForWidth(width)};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {40, heightForWidth(width())}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(kFileInk);
+        const int spacing = QFontMetrics(font()).lineSpacing();
+        int y = 0;
+        for (const QString &line : shown(width())) {
+            painter.drawText(QRect(0, y, width(), spacing), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += spacing;
+        }
+    }
+
+private:
+    [[nodiscard]] QStringList shown(int width) const
+    {
+        QStringList lines;
+        if (m_text.isEmpty() || width <= 0)
+            return lines;
+        const QFont f = KKitStyle::font(15, QFont::Bold);
+        QTextLayout layout(m_text, f);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            if (lines.size() == m_lines - 1) {
+                const QString rest = m_text.mid(line.textStart()).simplified();
+                lines << QFontMetrics(f).elidedText(rest, Qt::ElideRight, width);
+                break;
+            }
+            lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        return lines;
+    }
+
+    QString m_text;
+    int m_lines;
+};
+
+struct KindLook {
+    QString icon;
+    QColor colour;
+};
+
+KindLook lookOf(const QString &preview)
+{
+    if (preview == QLatin1String("pdf"))
+        return {QStringLiteral("picture_as_pdf"), KRole::kFloorDanger};
+    if (preview == QLatin1String("cad"))
+        return {QStringLiteral("architecture"), kFileBlue};
+    if (preview == QLatin1String("image"))
+        return {QStringLiteral("image"), KRole::kFloorSuccess};
+    if (preview == QLatin1String("3d"))
+        return {QStringLiteral("view_in_ar"), kFileViolet};
+    return {QStringLiteral("description"), kFileGrey};
+}
+
+QString fileTitleOf(const kjson::Object &file)
+{
+    const QString label = kjson::str(kjson::at(file, "label"));
+    return label.isEmpty() ? kjson::str(kjson::at(file, "name")) : label;
+}
+
+qint64 wholeOrZero(const kjson::Value *value)
+{
+    bool ok = false;
+    const qint64 number = kjson::str(value).toLongLong(&ok);
+    return ok ? number : 0;
+}
+
+/// A header panel: icon, title, an optional grey line under it and a pill at the right.
+QWidget *headerPanel(const QString &icon, const QColor &colour, const QString &title,
+                     const QString &hint, const QString &pill, const QString &tone,
+                     const char *name, QWidget *parent)
+{
+    auto *inner = new QWidget;
+    auto *row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new KIconView(KIcons::named(icon, colour), 22, colour, inner), 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    KKitLabel *heading = filePlain(title, 16, QFont::Black, kFileInk, inner);
+    heading->setObjectName(QStringLiteral("dadi-files-title"));
+    texts->addWidget(heading);
+    if (!hint.isEmpty()) {
+        KKitLabel *line = filePlain(hint, 12.5, QFont::Normal, kFileGrey, inner);
+        line->setObjectName(QStringLiteral("dadi-files-hint"));
+        texts->addWidget(line);
+    }
+    row->addLayout(texts, 1);
+    QWidget *count = dadiPill(pill, tone, inner);
+    count->setObjectName(QStringLiteral("dadi-files-count"));
+    row->addWidget(count, 0, Qt::AlignTop);
+    QWidget *box = dadiWhiteBox(inner, 14, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+/// The information dialog of a file that has no preview here.
+QWidget *fileInfo(const kjson::Object &file, const DadiS &texts, std::function<void()> onClose)
+{
+    auto *dialog = new QWidget;
+    dialog->setObjectName(QStringLiteral("dadi-file-info"));
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(22, 20, 22, 18);
+    column->setSpacing(KTheme::kSpaceS);
+    KKitLabel *title = filePlain(fileTitleOf(file), 17, QFont::Black, kFileInk, dialog);
+    title->setObjectName(QStringLiteral("dadi-file-info-title"));
+    column->addWidget(title);
+    for (const QString &line : dadiFileInfoLines(file)) {
+        KKitLabel *label = filePlain(line, 13.5, QFont::Normal, KRole::kTextBody, dialog);
+        label->setObjectName(QStringLiteral("dadi-file-info-line"));
+        column->addWidget(label);
+    }
+    KKitLabel *note = filePlain(texts.fileNoPreview(), 13.5, QFont::Normal, kFileGrey, dialog);
+    note->setObjectName(QStringLiteral("dadi-file-info-note"));
+    column->addSpacing(KTheme::kSpaceXs);
+    column->addWidget(note);
+    column->addSpacing(KTheme::kSpaceS);
+    auto *close = new QPushButton(texts.close(), dialog);
+    close->setObjectName(QStringLiteral("dadi-file-info-close"));
+    close->setCursor(Qt::PointingHandCursor);
+    close->setStyleSheet(QStringLiteral("QPushButton { background: " KCSS_FLOOR_ACCENT
+                                        "; color: white; border: none; border-radius: 6px; "
+                                        "min-height: 40px; padding: 0 18px; font-weight: bold; }\n"
+                                        "QPushButton:hover { background: " KCSS_FLOOR_ACCENT_HOVER
+                                        "; }"));
+    QObject::connect(close, &QPushButton::clicked, dialog, [onClose] {
+        if (onClose)
+            onClose();
+    });
+    column->addWidget(close, 0, Qt::AlignRight);
+    return dialog;
+}
+
+} // namespace
+
+qint64 dadiFileId(const kjson::Value *id)
+{
+    const QString text = kjson::str(id);
+    if (text.isEmpty())
+        return 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok, 10);
+    return ok && number >= 1 ? number : 0;
+}
+
+kjson::Object dadiDrawingCopy(const kjson::Object &drawing, const QString &linkedTo)
+{
+    kjson::Object copy = drawing;
+    copy["type_label"] = kjson::str(kjson::at(drawing, "origin_label")).toStdString();
+    QStringList names;
+    if (const kjson::Value *materials = kjson::at(drawing, "materials");
+        materials && materials->is_array()) {
+        for (const kjson::Value &material : materials->as_array())
+            names << kjson::str(&material);
+    }
+    copy["description"] =
+        names.isEmpty()
+            ? std::string()
+            : (linkedTo + QStringLiteral(": ") + names.join(QStringLiteral(" · "))).toStdString();
+    return copy;
+}
+
+DadiViewerPlan dadiViewerPlan(const kjson::Object &opened, const QList<kjson::Object> &files)
+{
+    auto entryOf = [](const kjson::Object &file) {
+        DadiViewerEntry entry;
+        entry.id = dadiFileId(kjson::at(file, "id"));
+        entry.name = kjson::str(kjson::at(file, "name"));
+        if (entry.name.isEmpty())
+            entry.name = kjson::str(kjson::at(file, "label"));
+        entry.size = wholeOrZero(kjson::at(file, "size"));
+        entry.createdLabel = kjson::str(kjson::at(file, "created_label"));
+        entry.fallbackUrl = kjson::str(kjson::at(file, "download_url"));
+        if (entry.fallbackUrl.isEmpty())
+            entry.fallbackUrl = kjson::str(kjson::at(file, "url"));
+        return entry;
+    };
+    const QString openedId = kjson::str(kjson::at(opened, "id"));
+    DadiViewerPlan plan;
+    bool present = false;
+    for (const kjson::Object &file : files) {
+        if (dadiFileId(kjson::at(file, "id")) < 1)
+            continue;
+        if (!present && kjson::str(kjson::at(file, "id")) == openedId) {
+            present = true;
+            plan.initial = int(plan.entries.size());
+        }
+        plan.entries.append(entryOf(file));
+    }
+    if (!present) {
+        plan.entries.prepend(entryOf(opened));
+        plan.initial = 0;
+    }
+    return plan;
+}
+
+QStringList dadiStationKeys(const QString &step, const QList<kjson::Object> &steps)
+{
+    QStringList keys;
+    auto add = [&keys](const QString &key) {
+        if (!key.isEmpty() && !keys.contains(key))
+            keys << key;
+    };
+    for (const QString &part : step.split(QLatin1Char(',')))
+        add(part.trimmed());
+    for (const kjson::Object &candidate : steps) {
+        if (kjson::isTrue(kjson::at(candidate, "is_station_focus")))
+            add(kjson::str(kjson::at(candidate, "key")));
+    }
+    return keys;
+}
+
+QList<QPair<QString, QList<kjson::Object>>> dadiStationGroups(const kjson::Object &gyoumu,
+                                                              const QStringList &keys)
+{
+    if (keys.isEmpty())
+        return gyoumuGroupByProcess(dadiTl(kjson::at(gyoumu, "process_files")));
+    QList<QPair<QString, QList<kjson::Object>>> groups;
+    for (const kjson::Object &row : dadiTl(kjson::at(gyoumu, "rows"))) {
+        if (!keys.contains(kjson::str(kjson::at(row, "key"))))
+            continue;
+        const QList<kjson::Object> files = dadiTl(kjson::at(row, "files"));
+        if (!files.isEmpty())
+            groups.append({kjson::str(kjson::at(row, "label")), files});
+    }
+    return groups;
+}
+
+QStringList dadiFileInfoLines(const kjson::Object &file)
+{
+    QStringList lines;
+    auto add = [&lines](const QString &line) {
+        if (!line.isEmpty())
+            lines << line;
+    };
+    add(kjson::str(kjson::at(file, "name")));
+    add(kjson::str(kjson::at(file, "type_label")));
+    QStringList extAndSize;
+    if (const QString ext = kjson::str(kjson::at(file, "ext")).toUpper(); !ext.isEmpty())
+        extAndSize << ext;
+    if (const QString size = kjson::str(kjson::at(file, "size_label")); !size.isEmpty())
+        extAndSize << size;
+    add(extAndSize.join(QStringLiteral(" · ")));
+    add(kjson::str(kjson::at(file, "created_label")));
+    add(kjson::str(kjson::at(file, "description")));
+    return lines;
+}
+
+DadiFileCard::DadiFileCard(kjson::Object file, const DadiS &texts, DadiOpenFile onOpen,
+                           QWidget *parent)
+    : QWidget(parent), m_file(std::move(file))
+{
+    setObjectName(QStringLiteral("dadi-file-card"));
+    setAttribute(Qt::WA_StyledBackground, false);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    const QString title = fileTitleOf(m_file);
+    setAccessibleName(title);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(KTheme::kSpaceS);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(KTheme::kSpaceM);
+    const KindLook look = lookOf(kjson::str(kjson::at(m_file, "preview")));
+    auto *iconBox = new QWidget(this);
+    iconBox->setObjectName(QStringLiteral("dadi-file-icon"));
+    iconBox->setProperty("icon", look.icon);
+    iconBox->setFixedSize(44, 44);
+    QColor ground = look.colour;
+    ground.setAlphaF(0.12);
+    iconBox->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;").arg(ground.name(QColor::HexArgb)));
+    auto *iconLayout = new QVBoxLayout(iconBox);
+    iconLayout->setContentsMargins(0, 0, 0, 0);
+    iconLayout->addWidget(
+        new KIconView(KIcons::named(look.icon, look.colour), 24, look.colour, iconBox), 0,
+        Qt::AlignCenter);
+    top->addWidget(iconBox, 0, Qt::AlignTop);
+    auto *names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto *titleLabel = new LinesLabel(title, 3, this);
+    titleLabel->setFont(KKitStyle::font(15, QFont::Bold));
+    names->addWidget(titleLabel);
+    const QString name = kjson::str(kjson::at(m_file, "name"));
+    if (!name.isEmpty() && name != title) {
+        KKitLabel *second = filePlain(name, 12.5, QFont::Normal, kFileGrey, this, false);
+        second->setObjectName(QStringLiteral("dadi-file-name"));
+        second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        names->addWidget(second);
+    }
+    top->addLayout(names, 1);
+    column->addLayout(top);
+
+    const QList<QPair<QString, QString>> chipTexts{
+        {QStringLiteral("tag"), kjson::str(kjson::at(m_file, "type_label"))},
+        {QStringLiteral("balance"), kjson::str(kjson::at(m_file, "size_label"))},
+        {QStringLiteral("schedule"), kjson::str(kjson::at(m_file, "created_label"))}};
+    auto *chips = new QWidget(this);
+    chips->setObjectName(QStringLiteral("dadi-file-chips"));
+    auto *flow = new KFlowLayout(chips, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[icon, text] : chipTexts) {
+        if (!text.isEmpty())
+            flow->addWidget(dadiChip(icon, text, chips));
+    }
+    if (flow->count() > 0)
+        column->addWidget(chips);
+    else
+        chips->hide();
+
+    QString description = kjson::str(kjson::at(m_file, "description"));
+    if (description.isEmpty())
+        description = kjson::str(kjson::at(m_file, "group"));
+    if (!description.isEmpty()) {
+        KKitLabel *line = filePlain(description, 12.5, QFont::Normal, kFileGrey, this);
+        line->setObjectName(QStringLiteral("dadi-file-description"));
+        column->addWidget(line);
+    }
+    column->addStretch(1);
+
+    const bool canView = viewable();
+    m_button = new QPushButton(canView ? texts.open() : texts.details(), this);
+    m_button->setObjectName(QStringLiteral("dadi-file-open"));
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setIcon(
+        KIcons::named(canView ? QStringLiteral("visibility") : QStringLiteral("info"), Qt::white));
+    m_button->setIconSize(QSize(18, 18));
+    const QColor colour = canView ? kFileBlue : kButtonGrey;
+    m_button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                       "border-radius: 6px; min-height: 38px; font-weight: bold; }\n"
+                       "QPushButton:hover { background: %2; }")
+            .arg(colour.name(), colour.darker(112).name()));
+    connect(m_button, &QPushButton::clicked, this, [this, onOpen] {
+        if (onOpen)
+            onOpen(m_file);
+    });
+    column->addWidget(m_button);
+}
+
+bool DadiFileCard::viewable() const
+{
+    return dadiFileId(kjson::at(m_file, "id")) >= 1;
+}
+
+void DadiFileCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(KRole::kBorder, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+}
+
+QWidget *dadiFileGrid(const QList<kjson::Object> &files, bool wide, const DadiS &texts,
+                      const DadiOpenFile &onOpen, QWidget *parent)
+{
+    auto *grid = new QWidget(parent);
+    grid->setObjectName(QStringLiteral("dadi-file-grid"));
+    auto *layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(kGridGap);
+    layout->setVerticalSpacing(kGridGap);
+    const int columns = wide ? 3 : 1;
+    for (int c = 0; c < columns; ++c)
+        layout->setColumnStretch(c, 1);
+    for (qsizetype i = 0; i < files.size(); ++i)
+        layout->addWidget(new DadiFileCard(files.at(i), texts, onOpen, grid), int(i / columns),
+                          int(i % columns));
+    return grid;
+}
+
+QWidget *dadiFilesTab(const QList<kjson::Object> &files, bool wide, const DadiTicketLabels &labels,
+                      const DadiS &texts, const DadiOpenFile &onOpen, QWidget *parent)
+{
+    auto *host = new QWidget(parent);
+    host->setObjectName(QStringLiteral("dadi-files-tab"));
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(headerPanel(QStringLiteral("folder_open"), kFileBlue,
+                                  labels.l("files", texts.files()), labels.l("files_hint"),
+                                  labels.l("files_count", QString::number(files.size())),
+                                  QStringLiteral("primary"), "dadi-files-header", host));
+    if (files.isEmpty()) {
+        KKitLabel *empty = filePlain(texts.empty(), 14, QFont::Normal, kFileGrey, host);
+        empty->setObjectName(QStringLiteral("dadi-files-empty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(16, 16, 16, 16);
+        column->addWidget(empty);
+        return host;
+    }
+    column->addWidget(dadiFileGrid(files, wide, texts, onOpen, host));
+    return host;
+}
+
+QWidget *dadiGyoumuDrawings(const kjson::Object &gyoumuCase, bool wide, const DadiS &texts,
+                            const DadiOpenFile &onOpen, QWidget *parent)
+{
+    const kjson::Object *labelsObject = kjson::obj(kjson::at(gyoumuCase, "labels"));
+    const kjson::Object labels = labelsObject ? *labelsObject : kjson::Object();
+    auto text = [&labels](const char *key) { return kjson::str(kjson::at(labels, key)); };
+    QList<kjson::Object> drawings;
+    for (const kjson::Object &drawing : dadiTl(kjson::at(gyoumuCase, "drawings")))
+        drawings.append(dadiDrawingCopy(drawing, text("linked_to")));
+
+    auto *host = new QWidget(parent);
+    host->setObjectName(QStringLiteral("dadi-case-drawings-section"));
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 12, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(headerPanel(QStringLiteral("architecture"), kFileViolet, text("drawings"),
+                                  drawings.isEmpty() ? text("no_drawings") : text("drawings_hint"),
+                                  QString::number(drawings.size()), QStringLiteral("secondary"),
+                                  "dadi-case-drawings", host));
+    if (!drawings.isEmpty())
+        column->addWidget(dadiFileGrid(drawings, wide, texts, onOpen, host));
+    return host;
+}
+
+QWidget *dadiStationProcessFiles(const kjson::Object &answer, const QString &step,
+                                 const QList<kjson::Object> &steps, const QString &lang,
+                                 QWidget *parent)
+{
+    const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu"));
+    if (!gyoumu)
+        return nullptr;
+    const QStringList keys = dadiStationKeys(step, steps);
+    const auto groups = dadiStationGroups(*gyoumu, keys);
+    if (groups.isEmpty())
+        return nullptr;
+    const GyoumuFilesStrings strings(lang);
+
+    class Panel final : public QWidget {
+    public:
+        using QWidget::QWidget;
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+            painter.fillPath(shape, Qt::white);
+            painter.setClipPath(shape);
+            painter.fillRect(QRect(0, 0, 4, height()), kFileViolet);
+            painter.setClipping(false);
+            painter.setPen(QPen(KRole::kBorder, 1));
+            painter.drawPath(shape);
+        }
+    };
+    auto *panel = new Panel(parent);
+    panel->setObjectName(QStringLiteral("dadi-station-process-files"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(18, 14, 14, 14);
+    column->setSpacing(KTheme::kSpaceS);
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(KTheme::kSpaceS);
+    heading->addWidget(new KIconView(KIcons::named(QStringLiteral("folder_copy"), kFileViolet), 20,
+                                     kFileViolet, panel));
+    KKitLabel *title = filePlain(strings.t(keys.isEmpty() ? QStringLiteral("process_files")
+                                                          : QStringLiteral("station_title")),
+                                 15, QFont::Black, kFileInk, panel);
+    title->setObjectName(QStringLiteral("dadi-station-files-title"));
+    heading->addWidget(title, 1);
+    column->addLayout(heading);
+    KKitLabel *hint =
+        filePlain(strings.t(QStringLiteral("station_hint")), 12.5, QFont::Normal, kFileGrey, panel);
+    hint->setObjectName(QStringLiteral("dadi-station-files-hint"));
+    column->addWidget(hint);
+    for (const auto &[label, files] : groups) {
+        if (!label.isEmpty()) {
+            KKitLabel *name = filePlain(label, 13.5, QFont::Bold, kFileInk, panel);
+            name->setObjectName(QStringLiteral("dadi-station-files-group"));
+            column->addWidget(name);
+        }
+        auto *chips = new GyoumuFileChips(files, lang, label, true, {}, panel);
+        chips->setObjectName(QStringLiteral("dadi-station-files-chips"));
+        column->addWidget(chips);
+    }
+    return panel;
+}
+
+void dadiOpenFile(QWidget *context, const kjson::Object &file, const QList<kjson::Object> &files,
+                  qint64 ticketId, const DadiS &texts)
+{
+    if (dadiFileId(kjson::at(file, "id")) < 1) {
+        KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
+        if (!host)
+            return;
+        auto closer = std::make_shared<QPointer<QWidget>>();
+        QWidget *content = fileInfo(file, texts, [closer] {
+            if (*closer)
+                KOverlayHost::close(*closer, std::nullopt);
+        });
+        *closer = content;
+        KOverlayOptions options;
+        options.maxWidth = 480;
+        options.objectName = QStringLiteral("dadi-file-info-dialog");
+        kDetach(host->showDialog(content, options), QStringLiteral("showing a file's details"));
+        return;
+    }
+    const DadiViewerPlan plan = dadiViewerPlan(file, files);
+    QList<KViewerItem> items;
+    for (const DadiViewerEntry &entry : plan.entries) {
+        KProjectFileOptions options;
+        options.size = entry.size;
+        options.createdLabel = entry.createdLabel;
+        options.fallbackUrl = entry.fallbackUrl;
+        items.append(projectFileItem(entry.id, entry.name, ticketId, options));
+    }
+    kPushViewer(new KFileViewerScreen(std::move(items), plan.initial, texts.lang(), QString()));
+}

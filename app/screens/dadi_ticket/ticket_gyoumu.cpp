@@ -1,0 +1,701 @@
+#include "screens/dadi_ticket/ticket_gyoumu.h"
+
+#include "dadi/dadi.h"
+#include "screens/dadi_ticket/ticket_step_card.h"
+#include "screens/work_orders/work_orders.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QBoxLayout>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include <optional>
+
+namespace ticket_gyoumu {
+
+constexpr QColor kViolet = KTone::kViolet700;
+constexpr QColor kPurple = KTone::kViolet600;
+constexpr QColor kPaleViolet = KTone::kViolet50;
+constexpr QColor kInk = KRole::kText;
+constexpr QColor kGrey = KRole::kTextMuted;
+constexpr QColor kLine = KRole::kBorder;
+constexpr QColor kBlue = KRole::kAccentStrong;
+constexpr QColor kGreen = KRole::kSuccessStrong;
+constexpr QColor kAmber = KRole::kWarningStrong;
+constexpr QColor kRust = KRole::kAttentionDeep;
+
+QString field(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(kjson::at(object, key));
+}
+
+/// The object under `key`, empty when it is absent or of another type.
+kjson::Object objectAt(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Object *found = kjson::obj(kjson::at(object, key));
+    return found ? *found : kjson::Object();
+}
+
+QString joined(const QString &first, const QString &second)
+{
+    if (first.isEmpty())
+        return second;
+    return second.isEmpty() ? first : first + QLatin1Char(' ') + second;
+}
+
+KKitLabel *plain(const QString &value, qreal pt, QFont::Weight weight, const QColor &colour,
+                 QWidget *parent, bool wrap = false)
+{
+    auto *label = new KKitLabel(value, pt, weight, colour, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wrap);
+    return label;
+}
+
+/// A badge in a tone word, "light" when the word is empty.
+DadiBsBadge *badge(const QString &value, const QString &tone, QWidget *parent)
+{
+    auto *made =
+        new DadiBsBadge(value, tone.isEmpty() ? QStringLiteral("light") : tone, {}, parent);
+    made->setObjectName(QStringLiteral("dadi-gy-badge"));
+    return made;
+}
+
+KIconView *glyph(const QString &name, qreal px, const QColor &colour, QWidget *parent)
+{
+    return new KIconView(KIcons::named(name, colour), px, colour, parent);
+}
+
+/// A box filled with `fill`, a 1 px `border` (none when unset) and an optional bar of `bar`
+/// 4 px wide down its left edge.
+class Box : public QWidget {
+public:
+    Box(QColor fill, std::optional<QColor> border, std::optional<QColor> bar, qreal radius,
+        QWidget *parent)
+        : QWidget(parent), m_fill(fill), m_border(border), m_bar(bar), m_radius(radius)
+    {
+        if (m_bar)
+            setProperty("bar", m_bar->name(QColor::HexRgb).toUpper());
+        setProperty("ground", QColor(m_fill.rgb()).name(QColor::HexRgb).toUpper());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        dadiPaintStripedCard(painter, *this, m_radius, m_fill, m_bar, 4,
+                             m_border.value_or(Qt::transparent));
+    }
+
+private:
+    QColor m_fill;
+    std::optional<QColor> m_border;
+    std::optional<QColor> m_bar;
+    qreal m_radius;
+};
+
+/// A row of views that stays together when its flow wraps.
+QWidget *group(QWidget *parent, int spacing = 5)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return row;
+}
+
+void put(QWidget *row, QWidget *view)
+{
+    static_cast<QHBoxLayout *>(row->layout())->addWidget(view, 0, Qt::AlignVCenter);
+}
+
+/// A caption in small bold grey.
+KKitLabel *caption(const QString &value, QWidget *parent)
+{
+    KKitLabel *label = plain(value, 12, QFont::Bold, kGrey, parent, true);
+    label->setObjectName(QStringLiteral("dadi-gy-caption"));
+    return label;
+}
+
+/// A case product: its number, title, state and, unless it is this order's, a chevron; the
+/// others open their work order.
+class ProductChip final : public KTappable {
+public:
+    ProductChip(const kjson::Object &product, QWidget *parent) : KTappable(parent)
+    {
+        setObjectName(QStringLiteral("dadi-gy-product"));
+        m_current = kjson::isTrue(kjson::at(product, "is_current"));
+        setTappable(!m_current);
+        setCursor(m_current ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        const QString number = field(product, "product_no");
+        const QString title = field(product, "title");
+        setAccessibleName(joined(number, title));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 8, 10, 8);
+        row->setSpacing(KTheme::kSpaceS);
+        const auto passive = [](QWidget *view) {
+            view->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return view;
+        };
+        row->addWidget(passive(plain(number, 13.5, QFont::Black, kInk, this)));
+        KKitLabel *name = plain(title, 13, QFont::Normal, KRole::kTextBody, this);
+        name->setObjectName(QStringLiteral("dadi-gy-product-title"));
+        name->setText(QFontMetrics(name->font()).elidedText(title, Qt::ElideRight, 220));
+        name->setToolTip(title.toHtmlEscaped());
+        row->addWidget(passive(name));
+        const QString state = field(product, "state_label");
+        if (!state.isEmpty()) {
+            auto *pill = new DadiRoundPill(
+                state, Qt::white, DadiGyoumuBadge::hex(field(product, "state_color")), 11, this);
+            pill->setObjectName(QStringLiteral("dadi-gy-product-state"));
+            row->addWidget(passive(pill));
+        }
+        if (!m_current) {
+            KIconView *chevron = glyph(QStringLiteral("chevron_right"), 18, kGrey, this);
+            chevron->setObjectName(QStringLiteral("dadi-gy-product-chevron"));
+            row->addWidget(passive(chevron));
+        }
+    }
+    [[nodiscard]] QSize sizeHint() const override { return layout()->sizeHint(); }
+    [[nodiscard]] QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        dadiPaintStripedCard(painter, *this, 8, m_current ? kPaleViolet : QColor(Qt::white),
+                             std::nullopt, 0, m_current ? kPurple : kLine);
+        paintFeedback(painter);
+    }
+
+private:
+    bool m_current = false;
+};
+
+/// A key figure: caption in its colour over the value, on a 7 % tint with a bar.
+QWidget *kpi(const QString &label, const QString &value, const QColor &colour, QWidget *parent)
+{
+    QColor tint = colour;
+    tint.setAlphaF(0.07);
+    auto *tile = new Box(tint, std::nullopt, colour, 8, parent);
+    tile->setObjectName(QStringLiteral("dadi-gy-kpi"));
+    tile->setAccessibleName(label);
+    tile->setMinimumWidth(150);
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(14, 8, 14, 8);
+    column->setSpacing(2);
+    column->addWidget(plain(label, 12, QFont::Bold, colour, tile));
+    KKitLabel *figure = plain(value, 20, QFont::Black, kInk, tile);
+    figure->setObjectName(QStringLiteral("dadi-gy-kpi-value"));
+    column->addWidget(figure);
+    return tile;
+}
+
+/// One figure of a process row: caption, value in its colour and an optional sub-line.
+QWidget *cell(const QString &label, const QString &value, bool wide, QWidget *parent,
+              QColor colour = kInk, const QString &sub = {})
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("dadi-gy-cell"));
+    box->setAccessibleName(label);
+    box->setFixedWidth(wide ? 190 : 150);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    column->addWidget(plain(label, 12, QFont::Normal, kGrey, box, true));
+    KKitLabel *figure = plain(value, 15.5, QFont::Black, colour, box, true);
+    figure->setObjectName(QStringLiteral("dadi-gy-cell-value"));
+    column->addWidget(figure);
+    if (!sub.isEmpty()) {
+        KKitLabel *line = plain(sub, 12, QFont::Normal, kGrey, box, true);
+        line->setObjectName(QStringLiteral("dadi-gy-cell-sub"));
+        column->addWidget(line);
+    }
+    return box;
+}
+
+/// A process of the business-time table.
+QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool wide,
+                     const QString &lang, QWidget *parent)
+{
+    const bool inPlan = kjson::isTrue(kjson::at(row, "in_plan"));
+    auto *card = new Box(Qt::white, kLine, inPlan ? kBlue : KRole::kBorderStrong, 8, parent);
+    card->setObjectName(QStringLiteral("dadi-gy-row"));
+    const QString name = field(row, "label");
+    card->setAccessibleName(name);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(18, 12, 14, 12);
+    column->setSpacing(10);
+
+    auto *head = new QWidget(card);
+    auto *headFlow = new KFlowLayout(head, 8, 6);
+    headFlow->setContentsMargins(0, 0, 0, 0);
+    headFlow->addWidget(plain(name, 17, QFont::Black, kInk, head));
+    const QString state = inPlan ? field(row, "status_label") : field(row, "planned_source_label");
+    if (!state.isEmpty())
+        headFlow->addWidget(
+            badge(state, inPlan ? field(row, "tone") : QStringLiteral("light"), head));
+    if (kjson::isTrue(kjson::at(row, "diff"))) {
+        KIconView *arrows = glyph(QStringLiteral("compare_arrows"), 18, kRust, head);
+        arrows->setObjectName(QStringLiteral("dadi-gy-row-diff"));
+        headFlow->addWidget(arrows);
+    }
+    column->addWidget(head);
+
+    auto *figures = new QWidget(card);
+    auto *figureFlow = new KFlowLayout(figures, 12, 10);
+    figureFlow->setContentsMargins(0, 0, 0, 0);
+    QStringList parts;
+    if (const kjson::Array *list = kjson::arr(kjson::at(row, "gyoumu_parts"))) {
+        for (const kjson::Value &part : *list)
+            parts << kjson::str(&part);
+    }
+    figureFlow->addWidget(cell(field(labels, "gyoumu_st"), field(row, "gyoumu_label"), wide,
+                               figures, kPurple, parts.join(QStringLiteral(" + "))));
+    if (inPlan) {
+        figureFlow->addWidget(cell(field(labels, "plan"), field(row, "planned_label"), wide,
+                                   figures, kInk, field(row, "planned_source_label")));
+        figureFlow->addWidget(
+            cell(field(labels, "worked"), field(row, "worked_label"), wide, figures, kGreen));
+        figureFlow->addWidget(
+            cell(field(labels, "remaining"), field(row, "remaining_label"), wide, figures, kAmber));
+    }
+    column->addWidget(figures);
+
+    QList<kjson::Object> files = dadiTl(kjson::at(row, "files"));
+    if (!files.isEmpty()) {
+        auto *chips = new GyoumuFileChips(std::move(files), lang, name, true, {}, card);
+        chips->setObjectName(QStringLiteral("dadi-gy-row-files"));
+        column->addWidget(chips);
+    }
+    column->addStretch(1);
+    return card;
+}
+
+} // namespace ticket_gyoumu
+
+qint64 dadiGyoumuTicketId(const kjson::Object &product)
+{
+    using namespace ticket_gyoumu;
+    bool whole = false;
+    const qint64 id = field(product, "ticket_id").toLongLong(&whole);
+    return whole ? id : 0;
+}
+
+QWidget *dadiGyoumuState(const kjson::Object &holder, qreal pt, QWidget *parent)
+{
+    using namespace ticket_gyoumu;
+    const kjson::Object state = objectAt(holder, "state");
+    const QString label = field(state, "label");
+    if (label.isEmpty())
+        return nullptr;
+    auto *pill = new DadiRoundPill(label, Qt::white, DadiGyoumuBadge::hex(field(state, "color")),
+                                   pt, parent);
+    pill->setObjectName(QStringLiteral("dadi-gy-state"));
+    return pill;
+}
+
+QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> seeTab,
+                         QWidget *parent)
+{
+    using namespace ticket_gyoumu;
+    const kjson::Object labels = objectAt(gyoumuCase, "labels");
+    auto *strip = new Box(KTone::kPurple50, std::nullopt, std::nullopt, 8, parent);
+    strip->setObjectName(QStringLiteral("dadi-gy-strip"));
+    auto *flow = new KFlowLayout(strip, 14, 6);
+    flow->setContentsMargins(12, 8, 12, 8);
+    const QColor dark = KRole::kTextBody;
+
+    QWidget *head = group(strip, 6);
+    put(head, glyph(QStringLiteral("account_tree"), 16, kViolet, head));
+    KKitLabel *name = plain(joined(field(labels, "tab"), field(gyoumuCase, "case_label")), 13.5,
+                            QFont::Black, kViolet, head);
+    name->setObjectName(QStringLiteral("dadi-gy-strip-case"));
+    put(head, name);
+    if (QWidget *state = dadiGyoumuState(gyoumuCase, 12.5, head))
+        put(head, state);
+    flow->addWidget(head);
+
+    for (const kjson::Object &date : dadiTl(kjson::at(gyoumuCase, "dates"))) {
+        QWidget *item = group(strip, 4);
+        item->setObjectName(QStringLiteral("dadi-gy-strip-date"));
+        put(item,
+            plain(field(date, "label") + QStringLiteral(": "), 13, QFont::Normal, dark, item));
+        put(item, plain(field(date, "value"), 13, QFont::Bold, kInk, item));
+        if (const QString hint = field(date, "hint"); !hint.isEmpty())
+            put(item, badge(hint, field(date, "tone"), item));
+        flow->addWidget(item);
+    }
+
+    if (const kjson::Object *person = kjson::obj(kjson::at(gyoumuCase, "responsible"))) {
+        QWidget *item = group(strip, 5);
+        item->setObjectName(QStringLiteral("dadi-gy-strip-responsible"));
+        put(item, plain(field(labels, "responsible") + QStringLiteral(": "), 13, QFont::Normal,
+                        dark, item));
+        put(item, new DadiFace(*person, 22, item));
+        put(item, plain(field(*person, "name"), 13, QFont::Bold, kInk, item));
+        flow->addWidget(item);
+    }
+
+    const kjson::Object current = objectAt(gyoumuCase, "current");
+    const QString kind = field(current, "kind");
+    if (!kind.isEmpty() && kind != QLatin1String("none")) {
+        QWidget *item = group(strip, 5);
+        item->setObjectName(QStringLiteral("dadi-gy-strip-current"));
+        const QString title = field(current, "title");
+        const QString label = field(current, "label");
+        if (!label.isEmpty()) {
+            put(item, plain(title + QStringLiteral(": "), 13, QFont::Normal, dark, item));
+            put(item, plain(label, 13, QFont::Bold, kInk, item));
+            if (const QString status = field(current, "status_label"); !status.isEmpty())
+                put(item, badge(status, field(current, "tone"), item));
+        } else {
+            put(item, plain(title, 13, QFont::Normal, dark, item));
+        }
+        if (const QString position = field(current, "position"); !position.isEmpty())
+            put(item, plain(position, 11.5, QFont::Normal, kGrey, item));
+        flow->addWidget(item);
+    }
+
+    auto *see = new QPushButton(KIcons::named(QStringLiteral("expand_more"), kViolet),
+                                field(labels, "see_tab"), strip);
+    see->setObjectName(QStringLiteral("dadi-gy-see-tab"));
+    see->setCursor(Qt::PointingHandCursor);
+    see->setFlat(true);
+    see->setFixedHeight(24);
+    see->setStyleSheet(QStringLiteral("QPushButton { color: " KCSS_VIOLET_700
+                                      "; font-weight: bold; border: none; padding: 0 6px; "
+                                      "min-height: 0; background: transparent; }\n"
+                                      "QPushButton:hover { background: " KCSS_VIOLET_100
+                                      "; border-radius: 6px; }"));
+    QObject::connect(see, &QPushButton::clicked, strip, [seeTab = std::move(seeTab)] {
+        if (seeTab)
+            seeTab();
+    });
+    flow->addWidget(see);
+    return strip;
+}
+
+QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
+                        std::function<void(qint64)> openTicket, QWidget *parent)
+{
+    using namespace ticket_gyoumu;
+    const kjson::Object labels = objectAt(gyoumuCase, "labels");
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    // Heading and hint.
+    auto *head = new QWidget(inner);
+    auto *headFlow = new KFlowLayout(head, 8, 6);
+    headFlow->setContentsMargins(0, 0, 0, 0);
+    headFlow->addWidget(glyph(QStringLiteral("folder"), 20, kPurple, head));
+    KKitLabel *title = plain(joined(field(labels, "case_title"), field(gyoumuCase, "case_label")),
+                             18, QFont::Black, kInk, head);
+    title->setObjectName(QStringLiteral("dadi-gy-case-title"));
+    headFlow->addWidget(title);
+    if (QWidget *state = dadiGyoumuState(gyoumuCase, 13, head))
+        headFlow->addWidget(state);
+    column->addWidget(head);
+    if (const QString hint = field(labels, "case_hint"); !hint.isEmpty())
+        column->addWidget(plain(hint, 12, QFont::Normal, kGrey, inner, true));
+
+    // Identity pairs.
+    auto *grid = new QWidget(inner);
+    grid->setObjectName(QStringLiteral("dadi-gy-pairs"));
+    auto *gridFlow = new KFlowLayout(grid, 16, 14);
+    gridFlow->setContentsMargins(0, 4, 0, 4);
+    const int pairWidth = wide ? 230 : 300;
+    const auto valueLabel = [](const QString &value, QWidget *owner) {
+        KKitLabel *label = plain(value.isEmpty() ? QStringLiteral("—") : value, 16, QFont::Bold,
+                                 KTone::kSlate800, owner, true);
+        label->setObjectName(QStringLiteral("dadi-gy-kv-value"));
+        return label;
+    };
+    // A caption over a value; `value` null: the text of `plainValue`.
+    const auto kv = [&](const QString &label, const QString &plainValue, QWidget *value = nullptr) {
+        auto *pair = new QWidget(grid);
+        pair->setObjectName(QStringLiteral("dadi-gy-kv"));
+        pair->setAccessibleName(label);
+        pair->setFixedWidth(pairWidth);
+        auto *stack = new QVBoxLayout(pair);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(3);
+        stack->addWidget(caption(label, pair));
+        if (value) {
+            value->setParent(pair);
+            stack->addWidget(value);
+        } else {
+            stack->addWidget(valueLabel(plainValue, pair));
+        }
+        gridFlow->addWidget(pair);
+    };
+    const QString productNo = field(gyoumuCase, "product_no");
+    kv(field(labels, "case_no") + QStringLiteral(" / ") + field(labels, "product_no"),
+       field(gyoumuCase, "order_no") + QStringLiteral(" / ") +
+           (productNo.isEmpty() ? QStringLiteral("—") : productNo));
+    const QString qty = field(gyoumuCase, "qty_label");
+    if (qty.isEmpty()) {
+        kv(field(labels, "product"), field(gyoumuCase, "product_name"));
+    } else {
+        QWidget *value = group(nullptr, 8);
+        static_cast<QHBoxLayout *>(value->layout())
+            ->addWidget(valueLabel(field(gyoumuCase, "product_name"), value), 0);
+        put(value, badge(joined(field(labels, "qty"), qty), QStringLiteral("primary"), value));
+        static_cast<QHBoxLayout *>(value->layout())->addStretch(1);
+        kv(field(labels, "product"), {}, value);
+    }
+    kv(field(labels, "client"), field(gyoumuCase, "client"));
+    kv(field(labels, "end_user"), field(gyoumuCase, "end_user"));
+    if (const kjson::Object *person = kjson::obj(kjson::at(gyoumuCase, "responsible"))) {
+        QWidget *value = group(nullptr, 8);
+        put(value, new DadiFace(*person, 26, value));
+        static_cast<QHBoxLayout *>(value->layout())
+            ->addWidget(valueLabel(field(*person, "name"), value), 1);
+        kv(field(labels, "responsible"), {}, value);
+    } else {
+        kv(field(labels, "responsible"), {});
+    }
+    for (const kjson::Object &date : dadiTl(kjson::at(gyoumuCase, "dates"))) {
+        const QString hint = field(date, "hint");
+        if (hint.isEmpty()) {
+            kv(field(date, "label"), field(date, "value"));
+            continue;
+        }
+        QWidget *value = group(nullptr, 8);
+        static_cast<QHBoxLayout *>(value->layout())
+            ->addWidget(valueLabel(field(date, "value"), value));
+        put(value, badge(hint, field(date, "tone"), value));
+        static_cast<QHBoxLayout *>(value->layout())->addStretch(1);
+        kv(field(date, "label"), {}, value);
+    }
+    if (const QString po = field(gyoumuCase, "customer_po"); !po.isEmpty())
+        kv(field(labels, "customer_po"), po);
+    column->addWidget(grid);
+
+    // Pipeline.
+    const kjson::Object state = objectAt(gyoumuCase, "state");
+    const QColor stateColour = DadiGyoumuBadge::hex(field(state, "color"));
+    const QList<kjson::Object> stages = dadiTl(kjson::at(gyoumuCase, "pipeline"));
+    if (!stages.isEmpty()) {
+        column->addWidget(caption(field(labels, "flow"), inner));
+        auto *line = new QWidget(inner);
+        line->setObjectName(QStringLiteral("dadi-gy-pipeline"));
+        auto *lineFlow = new KFlowLayout(line, 6, 6);
+        lineFlow->setContentsMargins(0, 0, 0, 0);
+        for (qsizetype i = 0; i < stages.size(); ++i) {
+            const kjson::Object &stage = stages.at(i);
+            if (i > 0)
+                lineFlow->addWidget(
+                    plain(QStringLiteral("›"), 16, QFont::Normal, KRole::kBorderStrong, line));
+            const bool current = kjson::isTrue(kjson::at(stage, "current"));
+            const bool done = kjson::isTrue(kjson::at(stage, "done"));
+            QColor ground = KRole::kSurfaceSubtle, border = kLine, ink(0x94, 0xA3, 0xB8);
+            if (current) {
+                ground = border = stateColour;
+                ink = Qt::white;
+            } else if (done) {
+                ground = KRole::kSurfaceMuted;
+                ink = KRole::kTextSecondary;
+            }
+            const QString label =
+                done ? QStringLiteral("✓ ") + field(stage, "label") : field(stage, "label");
+            KKitLabel *box = plain(label, 12.5, current ? QFont::Black : QFont::Bold, ink, line);
+            box->setObjectName(QStringLiteral("dadi-gy-stage"));
+            box->setProperty("ground", ground.name(QColor::HexRgb).toUpper());
+            box->setProperty("ink", ink.name(QColor::HexRgb).toUpper());
+            box->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; "
+                                              "border-radius: 6px; padding: 4px 10px; }")
+                                   .arg(ground.name(), border.name()));
+            lineFlow->addWidget(box);
+        }
+        column->addWidget(line);
+    }
+
+    // The step the case is at.
+    const kjson::Object current = objectAt(gyoumuCase, "current");
+    if (const QString currentTitle = field(current, "title"); !currentTitle.isEmpty()) {
+        auto *box = new Box(kPaleViolet, std::nullopt, kPurple, 6, inner);
+        box->setObjectName(QStringLiteral("dadi-gy-current"));
+        auto *boxFlow = new KFlowLayout(box, 10, 6);
+        boxFlow->setContentsMargins(16, 10, 12, 10);
+        const QString label = field(current, "label");
+        KKitLabel *line =
+            plain(label.isEmpty() ? currentTitle : currentTitle + QStringLiteral(": ") + label, 16,
+                  QFont::Black, kInk, box, true);
+        line->setObjectName(QStringLiteral("dadi-gy-current-text"));
+        boxFlow->addWidget(line);
+        if (const QString status = field(current, "status_label"); !status.isEmpty())
+            boxFlow->addWidget(badge(status, field(current, "tone"), box));
+        if (const QString position = field(current, "position"); !position.isEmpty())
+            boxFlow->addWidget(plain(position, 12, QFont::Normal, kGrey, box));
+        column->addWidget(box);
+    }
+
+    // The case's products, each with its work order.
+    const QList<kjson::Object> products = dadiTl(kjson::at(gyoumuCase, "products"));
+    if (!products.isEmpty()) {
+        column->addWidget(caption(field(labels, "products"), inner));
+        auto *chips = new QWidget(inner);
+        chips->setObjectName(QStringLiteral("dadi-gy-products"));
+        auto *chipFlow = new KFlowLayout(chips, 8, 8);
+        chipFlow->setContentsMargins(0, 0, 0, 0);
+        for (const kjson::Object &product : products) {
+            auto *chip = new ProductChip(product, chips);
+            if (!kjson::isTrue(kjson::at(product, "is_current"))) {
+                const qint64 id = dadiGyoumuTicketId(product);
+                QObject::connect(chip, &QAbstractButton::clicked, chip, [openTicket, id] {
+                    if (openTicket)
+                        openTicket(id);
+                });
+            }
+            chipFlow->addWidget(chip);
+        }
+        column->addWidget(chips);
+    }
+
+    QWidget *box = dadiWhiteBox(inner, 16, parent);
+    box->setObjectName(QStringLiteral("dadi-gy-case"));
+    return box;
+}
+
+QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &lang,
+                        QWidget *parent)
+{
+    using namespace ticket_gyoumu;
+    const kjson::Object labels = objectAt(gyoumu, "labels");
+    const bool hasPlan = kjson::isTrue(kjson::at(gyoumu, "has_plan"));
+    auto *view = new QWidget(parent);
+    view->setObjectName(QStringLiteral("dadi-gy-time"));
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    // Summary card.
+    auto *summary = new Box(Qt::white, kLine, std::nullopt, 8, view);
+    summary->setObjectName(QStringLiteral("dadi-gy-summary"));
+    auto *inner = new QVBoxLayout(summary);
+    inner->setContentsMargins(16, 14, 16, 14);
+    inner->setSpacing(10);
+    auto *head = new QWidget(summary);
+    auto *headFlow = new KFlowLayout(head, 8, 6);
+    headFlow->setContentsMargins(0, 0, 0, 0);
+    headFlow->addWidget(glyph(QStringLiteral("account_tree"), 20, kPurple, head));
+    headFlow->addWidget(plain(field(gyoumu, "title"), 18, QFont::Black, kInk, head));
+    if (const QString source = field(gyoumu, "source_label"); !source.isEmpty())
+        headFlow->addWidget(badge(source, QStringLiteral("light"), head));
+    inner->addWidget(head);
+    if (const QString hint = field(gyoumu, "hint"); !hint.isEmpty())
+        inner->addWidget(plain(hint, 12, QFont::Normal, kGrey, summary, true));
+
+    auto *tiles = new QWidget(summary);
+    tiles->setObjectName(QStringLiteral("dadi-gy-kpis"));
+    auto *tileFlow = new KFlowLayout(tiles, 10, 10);
+    tileFlow->setContentsMargins(0, 0, 0, 0);
+    tileFlow->addWidget(
+        kpi(field(labels, "gyoumu_st"), field(gyoumu, "total_label"), kPurple, tiles));
+    if (hasPlan) {
+        tileFlow->addWidget(
+            kpi(field(labels, "plan_total"), field(gyoumu, "plan_label"), kBlue, tiles));
+        tileFlow->addWidget(
+            kpi(field(labels, "worked"), field(gyoumu, "worked_label"), kGreen, tiles));
+        tileFlow->addWidget(
+            kpi(field(labels, "remaining"), field(gyoumu, "remaining_label"), kAmber, tiles));
+    }
+    inner->addWidget(tiles);
+    if (hasPlan) {
+        KKitLabel *note = plain(field(labels, "remaining") + QStringLiteral(": ") +
+                                    field(labels, "remaining_scope"),
+                                12, QFont::Normal, kGrey, summary, true);
+        note->setObjectName(QStringLiteral("dadi-gy-remaining-note"));
+        inner->addWidget(note);
+    }
+    if (kjson::isTrue(kjson::at(gyoumu, "diff"))) {
+        auto *warning = new Box(KTone::kFloorYellowSoft, std::nullopt, std::nullopt, 6, summary);
+        warning->setObjectName(QStringLiteral("dadi-gy-diff"));
+        auto *row = new QHBoxLayout(warning);
+        row->setContentsMargins(12, 8, 12, 8);
+        row->setSpacing(KTheme::kSpaceS);
+        row->addWidget(glyph(QStringLiteral("compare_arrows"), 18, kRust, warning), 0,
+                       Qt::AlignTop);
+        KKitLabel *line =
+            plain(field(labels, "diff") + QStringLiteral(": ") +
+                      joined(field(labels, "gyoumu_st"), field(gyoumu, "total_label")) +
+                      QStringLiteral(" · ") +
+                      joined(field(labels, "plan_total"), field(gyoumu, "plan_label")),
+                  13, QFont::DemiBold, kRust, warning, true);
+        line->setObjectName(QStringLiteral("dadi-gy-diff-text"));
+        row->addWidget(line, 1);
+        inner->addWidget(warning);
+    }
+    if (const QString note = field(gyoumu, "no_plan_text"); !note.isEmpty()) {
+        auto *box = new Box(KTone::kViolet100, std::nullopt, std::nullopt, 6, summary);
+        box->setObjectName(QStringLiteral("dadi-gy-no-plan"));
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(12, 8, 12, 8);
+        row->addWidget(plain(note, 13, QFont::DemiBold, KTone::kViolet800, box, true));
+        inner->addWidget(box);
+    }
+    column->addWidget(summary);
+
+    // Processes, two per line when wide.
+    QList<QWidget *> cards;
+    for (const kjson::Object &row : dadiTl(kjson::at(gyoumu, "rows")))
+        cards << processCard(row, labels, wide, lang, view);
+    if (!wide) {
+        for (QWidget *card : cards)
+            column->addWidget(card);
+    } else {
+        for (qsizetype i = 0; i < cards.size(); i += 2) {
+            auto *pair = new QWidget(view);
+            pair->setObjectName(QStringLiteral("dadi-gy-row-line"));
+            auto *line = new QHBoxLayout(pair);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(10);
+            cards.at(i)->setParent(pair);
+            line->addWidget(cards.at(i), 1);
+            if (i + 1 < cards.size()) {
+                cards.at(i + 1)->setParent(pair);
+                line->addWidget(cards.at(i + 1), 1);
+            } else {
+                auto *empty = new QWidget(pair);
+                empty->setObjectName(QStringLiteral("dadi-gy-row-gap"));
+                line->addWidget(empty, 1);
+            }
+            column->addWidget(pair);
+        }
+    }
+
+    // Business time that matches no step of the order.
+    const QList<kjson::Object> extra = dadiTl(kjson::at(gyoumu, "extra"));
+    if (!extra.isEmpty()) {
+        auto *card = new Box(KRole::kSurfaceSubtle, kLine, std::nullopt, 8, view);
+        card->setObjectName(QStringLiteral("dadi-gy-extra"));
+        auto *stack = new QVBoxLayout(card);
+        stack->setContentsMargins(14, 12, 14, 12);
+        stack->setSpacing(KTheme::kSpaceS);
+        stack->addWidget(
+            plain(field(labels, "no_step"), 13, QFont::Bold, KRole::kTextSecondary, card, true));
+        auto *entries = new QWidget(card);
+        auto *entryFlow = new KFlowLayout(entries, 6, 6);
+        entryFlow->setContentsMargins(0, 0, 0, 0);
+        for (const kjson::Object &entry : extra) {
+            QString line = field(entry, "label") + QLatin1Char(' ') + field(entry, "minutes_label");
+            if (const QString unit = field(entry, "unit"); !unit.isEmpty())
+                line += QStringLiteral(" (") + unit + QLatin1Char(')');
+            entryFlow->addWidget(badge(line, QStringLiteral("light"), entries));
+        }
+        stack->addWidget(entries);
+        column->addWidget(card);
+    }
+    return view;
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "core/json.h"
+#include "dadi/dadi.h"
+#include "dadi/model/dadi_texts.h"
+#include "screens/dadi_ticket/ticket_step_card.h"
+#include "ui/runtime/screen.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class DadiApi;
+class KAreaRegistry;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+/// One work order ("ticket") as the worker at a station sees it: the order's header card, a
+/// strip of tabs (released steps, business case, parts, files, materials, history, time) and
+/// the selected tab's content. Everything comes from one answer of the station endpoint
+/// (`GET station.php?id=…[&step=…]`), loaded at opening, after every action and after every
+/// cut-labels dialog; nothing is cached and nothing polls.
+///
+/// From a step card the worker starts, joins, resumes, pauses (with a reason), reports a
+/// problem (reason, lost time) or completes a step; each action is confirmed by a badge scan
+/// whose text goes to the server unchanged (never logged), posted, then reloaded. A start of a
+/// step with cut labels runs inside the cut-labels dialog. The bar's button opens another
+/// order by its scanned or typed code in this page's place.
+///
+/// Loads go through `KScreen`'s load sequence: only the newest applies. An action that arrives
+/// as `action` (with `stepKey`) runs once after the first successful load. While a step action
+/// posts the screen is busy: a layer covers the body and the action buttons are disabled.
+/// Owned by its navigator page; UI thread; every continuation returns when the screen is gone.
+class DadiTicketScreen final : public KScreen {
+    Q_OBJECT
+public:
+    static constexpr char kPath[] = "/api/mobile/v1/station.php";
+    static constexpr char kCutPath[] = "/api/mobile/v1/cut_labels.php";
+    /// From this width of the screen on, the step cards stand in pairs.
+    static constexpr int kWideWidth = 900;
+
+    /// `step`: the station step(s) the order was opened from ("" for none), sent with every
+    /// load; `action`: "start", "pause", "problem" or "complete" to run once on the step
+    /// `stepKey` (else the first station step) after the first load, "" for none;
+    /// `focusMaterialId` of 1 or more opens the parts tab on that material.
+    DadiTicketScreen(DadiApi &api, DadiS texts, qint64 ticketId, QString step = {},
+                     QString action = {}, QString stepKey = {}, qint64 focusMaterialId = 0,
+                     QWidget *parent = nullptr);
+    ~DadiTicketScreen() override;
+
+    [[nodiscard]] qint64 ticketId() const { return m_ticketId; }
+    /// The quantity of the header's band: `piece_qty` when it reads as a whole number of 1 or
+    /// more, else the `qty` text.
+    [[nodiscard]] static QString quantityText(const kjson::Object &ticket);
+    /// A navigation button's label: the pattern with its first "%s" replaced by `ref`, else
+    /// "OS " and `ref`.
+    [[nodiscard]] static QString navLabel(const QString &pattern, const QString &ref);
+    [[nodiscard]] const QString &step() const { return m_step; }
+    [[nodiscard]] qint64 focusMaterialId() const { return m_focusMaterialId; }
+    [[nodiscard]] const DadiS &texts() const { return m_texts; }
+    /// The last answer whose `ok` was true.
+    [[nodiscard]] const std::optional<kjson::Object> &answer() const { return m_answer; }
+    /// The error shown ("" for the generic load error), none while none is shown.
+    [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
+    [[nodiscard]] bool busy() const { return m_busy; }
+    [[nodiscard]] const QString &tab() const { return m_tab; }
+    [[nodiscard]] bool wide() const { return width() >= kWideWidth; }
+    [[nodiscard]] const DadiTicketLabels &labels() const { return m_labels; }
+    [[nodiscard]] QPushButton *scanButton() const { return m_scan; }
+
+    /// Selects a tab by key; nothing is loaded.
+    void selectTab(const QString &key);
+    /// The materials tab's filter key ("all" at first); reloads keep it.
+    [[nodiscard]] const QString &materialFilter() const { return m_materialFilter; }
+    void selectMaterialFilter(const QString &key);
+    /// Runs an action on a step record: questions, badge scan, post (or the cut-labels dialog),
+    /// reload.
+    void act(const kjson::Object &step, const QString &action);
+    /// Asks for another order's code and opens it in this page's place.
+    void scanOther();
+    /// Opens another order in this page's place (back returns to this page's opener).
+    void openOther(qint64 ticketId, qint64 focusMaterialId = 0);
+
+    /// The answer's steps, the station's own first, each group in the answer's order.
+    [[nodiscard]] static QList<kjson::Object> orderedSteps(const kjson::Object &answer);
+    /// The tab keys shown for an answer, in order.
+    [[nodiscard]] static QStringList tabKeys(const kjson::Object &answer);
+    /// The business-case tab's label: `gyoumu.tab`, else `gyoumu_case.labels.tab`, else the
+    /// cases module's name in `lang`.
+    [[nodiscard]] static QString caseTabLabel(const kjson::Object &answer, const QString &lang);
+    /// The step's cut-label record in the answer (`cut_labels.steps[<key>]`), when an object.
+    [[nodiscard]] static std::optional<kjson::Object> cutFor(const kjson::Object &answer,
+                                                             const kjson::Object &step);
+    /// A whole number written as a number or as text ("12", 12); anything else is 0.
+    [[nodiscard]] static qint64 cutNumber(const kjson::Value *value);
+    /// The word for an action in the badge scan's title: Complete, Pause, Problem, else by the
+    /// step's status Resume, Join or Start.
+    [[nodiscard]] static QString actionLabel(const DadiS &texts, const QString &action,
+                                             const kjson::Object &step);
+    /// The text of a post's snack bar, and whether it is a success.
+    [[nodiscard]] static std::pair<QString, bool>
+    postOutcome(const kjson::Object &reply, const kjson::Object &step, const DadiS &texts);
+    /// The id of a lookup answer: `ticket_id` when `ok` is true and it is a JSON integer
+    /// above 0; else 0.
+    [[nodiscard]] static qint64 lookupId(const kjson::Object &reply);
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QCoro::Task<void> loadAnswer(KLoadTicket ticket);
+    /// A load awaited by the caller (after an action or a dialog).
+    QCoro::Task<void> loadNow();
+    QCoro::Task<void> runAct(kjson::Object step, QString action);
+    /// Posts a step action; the answer's `action` object on success, none otherwise.
+    QCoro::Task<std::optional<kjson::Object>> post(kjson::Object step, QString action,
+                                                   QString notes, QString payload, bool cutAfter);
+    QCoro::Task<void> runScanOther();
+    /// True when the step has cut labels (and their number); false on any failure.
+    QCoro::Task<std::optional<int>> cutCheck(kjson::Object step);
+    QCoro::Task<void> startWithCutLabels(kjson::Object step, QString action, QString notes,
+                                         QString payload, int labels);
+    QCoro::Task<void> cutDialog(qint64 printId, int labels, QString stepLabel, QString printedText);
+    QCoro::Task<void> cutLabelsAfterStart(kjson::Object cut, kjson::Object step);
+    QCoro::Task<void> cutFromStep(kjson::Object cut, kjson::Object step);
+    /// The start a cut-labels dialog runs: the post without a second dialog; the print id of
+    /// the labels it created (0 when none), or none when it failed or the screen is gone.
+    static QCoro::Task<std::optional<qint64>> startFromDialog(QPointer<DadiTicketScreen> self,
+                                                              kjson::Object step, QString action,
+                                                              QString notes, QString payload);
+    [[nodiscard]] DadiCutLabelsSetup cutSetup(QString stepLabel, int labels, qint64 printId) const;
+    [[nodiscard]] QString cutHeading() const;
+    void runAutoAction();
+
+    void render();
+    void setBusy(bool busy);
+    void placeBusyLayer();
+    [[nodiscard]] QWidget *buildTabs(QWidget *parent);
+    [[nodiscard]] QWidget *navButton(const kjson::Object &target, const QString &pattern,
+                                     bool previous, QWidget *parent);
+    [[nodiscard]] QWidget *summaryLines(const kjson::Object &summary, QWidget *parent);
+    [[nodiscard]] QWidget *factsStrip(const kjson::Object &summary, QWidget *parent);
+    [[nodiscard]] QWidget *infoGrid(const QString &hint, const kjson::Object *health, bool wide,
+                                    QWidget *parent);
+    [[nodiscard]] QWidget *hero(const kjson::Object &ticket, bool wide, QWidget *parent);
+    void addTabBody(QVBoxLayout *column, bool wide, QWidget *parent);
+    void addSteps(QVBoxLayout *column, bool wide, QWidget *parent);
+    /// The business-case tab: the case view, the business-time table, then the case's own
+    /// sections.
+    void addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *parent);
+    [[nodiscard]] QWidget *stationProcessFiles(const QList<kjson::Object> &steps, QWidget *parent);
+    /// The business case's materials and drawings at the end of its tab.
+    void addCaseDocuments(QVBoxLayout *column, bool wide, QWidget *parent);
+    /// Opens a file card's file over this order's files.
+    [[nodiscard]] std::function<void(const kjson::Object &)> fileOpener();
+
+    DadiApi &m_api;
+    DadiS m_texts;
+    qint64 m_ticketId;
+    QString m_step;
+    QString m_action;
+    QString m_stepKey;
+    qint64 m_focusMaterialId;
+
+    std::optional<kjson::Object> m_answer;
+    DadiTicketLabels m_labels;
+    bool m_autoDone = false;
+    std::optional<QString> m_error;
+    bool m_busy = false;
+    QString m_tab;
+    QString m_materialFilter = QStringLiteral("all");
+    bool m_renderedWide = false;
+
+    QLabel *m_title = nullptr;
+    QPushButton *m_scan = nullptr;
+    QWidget *m_bodyHost = nullptr;
+    QVBoxLayout *m_bodyColumn = nullptr;
+    QPointer<QWidget> m_body;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_busyLayer = nullptr;
+    QList<QPointer<DadiStepCard>> m_cards;
+};
+
+/// Registers "DadiTicketScreen" {ticketId, step, action, stepKey, focusMaterialId, open, lang}
+/// with the floor's screens (null values read as empty or 0; `open`: the tab to start on).
+void registerDadiTicketScreen(KAreaRegistry &registry);

@@ -1,0 +1,768 @@
+#include "screens/dadi_ticket/ticket_step_card.h"
+
+#include "core/detach.h"
+#include "dadi/dadi.h"
+#include "dadi/model/dadi_api.h"
+#include "screens/work_orders/work_orders.h"
+#include "ui/image/image.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+namespace {
+
+constexpr QColor kCardSlate = KRole::kTextMuted;
+constexpr QColor kCardInk = KRole::kText;
+constexpr QColor kCardDarkSlate = KRole::kTextBody;
+constexpr QColor kCardAmberText = KRole::kWarningStrong;
+constexpr QColor kCardBorderClosing = KTone::kViolet600;
+
+QString cardCss(const QColor &colour)
+{
+    return colour.alpha() == 255 ? colour.name(QColor::HexRgb) : kCssRgba(colour);
+}
+
+/// An icon drawn the same in every mode (a disabled button keeps white content).
+QIcon cardIcon(const QString &name, const QColor &colour, int size)
+{
+    QIcon icon;
+    const QPixmap pixmap = KIcons::pixmap(name, size, colour, 2.0);
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Disabled);
+    icon.addPixmap(pixmap, QIcon::Active);
+    return icon;
+}
+
+KKitLabel *cardLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &colour,
+                     QWidget *parent, bool wrap = true)
+{
+    auto *label = new KKitLabel(text, px, weight, colour, parent);
+    label->setWordWrap(wrap);
+    return label;
+}
+
+/// A heading in capitals, 11.5 px bold slate with 0.5 px between letters.
+KKitLabel *cardHeading(const QString &text, QWidget *parent)
+{
+    auto *label = cardLabel(text.toUpper(), 11.5, QFont::Bold, kCardSlate, parent);
+    label->setLetterSpacing(0.5);
+    label->setObjectName(QStringLiteral("dadi-step-heading"));
+    return label;
+}
+
+/// An icon followed by a text in a row.
+QWidget *iconLine(const QString &icon, const QColor &iconColour, int iconSize, QWidget *text,
+                  int gap, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(gap);
+    layout->addWidget(new KIconView(KIcons::named(icon, iconColour), iconSize, iconColour, row), 0,
+                      Qt::AlignTop);
+    text->setParent(row);
+    layout->addWidget(text, 1);
+    return row;
+}
+
+/// A fully rounded label painted in two colours.
+class CardPillLabel final : public QWidget {
+public:
+    CardPillLabel(QString text, QColor fg, QColor bg, qreal px, QString icon, QColor iconColour,
+                  QWidget *parent)
+        : QWidget(parent), m_text(std::move(text)), m_fg(fg), m_bg(bg), m_px(px),
+          m_icon(std::move(icon)), m_iconColour(iconColour)
+    {
+        setAccessibleName(m_text);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(KKitStyle::font(m_px, QFont::Bold));
+        const int icon = m_icon.isEmpty() ? 0 : int(m_px) + 4;
+        return {metrics.horizontalAdvance(m_text) + icon + 20, metrics.height() + 8};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_bg);
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        int x = 10;
+        if (!m_icon.isEmpty()) {
+            const int side = int(m_px);
+            painter.drawPixmap(QRect(x, (height() - side) / 2, side, side),
+                               KIcons::pixmap(m_icon, side, m_iconColour, devicePixelRatioF()));
+            x += side + 4;
+        }
+        painter.setPen(m_fg);
+        painter.setFont(KKitStyle::font(m_px, QFont::Bold));
+        painter.drawText(QRect(x, 0, width() - x - 10, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         m_text);
+    }
+
+private:
+    QString m_text;
+    QColor m_fg;
+    QColor m_bg;
+    qreal m_px;
+    QString m_icon;
+    QColor m_iconColour;
+};
+
+/// A frame painted behind its layout: fill, border and radius.
+class CardFrame final : public QWidget {
+public:
+    CardFrame(QColor fill, std::optional<QColor> border, qreal radius, QWidget *parent)
+        : QWidget(parent), m_fill(fill), m_border(border), m_radius(radius)
+    {
+    }
+    std::optional<QColor> m_leftBar;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(m_border ? QPen(*m_border, 1) : QPen(Qt::NoPen));
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(box, m_radius, m_radius);
+        if (m_leftBar)
+            painter.fillRect(QRect(0, 0, 4, height()), *m_leftBar);
+    }
+
+private:
+    QColor m_fill;
+    std::optional<QColor> m_border;
+    qreal m_radius;
+};
+
+} // namespace
+
+QString DadiTicketLabels::l(std::string_view key, const QString &fallback) const
+{
+    const QString text = kjson::str(kjson::at(m_labels, key));
+    return text.isEmpty() ? fallback : text;
+}
+
+DadiFace::DadiFace(const kjson::Object &person, int size, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dadi-face"));
+    setFixedSize(size, size);
+    const QString name = kjson::str(kjson::at(person, "name")).trimmed();
+    setToolTip(name.toHtmlEscaped());
+    setAccessibleName(name);
+    const QString photo = kjson::str(kjson::at(person, "photo"));
+    if (!photo.isEmpty()) {
+        KImage::Options options;
+        options.url = photo;
+        options.width = size - 4;
+        options.height = size - 4;
+        options.radius = (size - 4) / 2.0;
+        if (DadiApi::hasInstance())
+            options.headers = DadiApi::instance().imageHeaders(photo);
+        options.fallback = new QWidget; // a photo that does not load leaves the ring empty
+        m_photo = new KImage(options, this);
+        m_photo->setObjectName(QStringLiteral("dadi-face-photo"));
+        m_photo->setGeometry(2, 2, size - 4, size - 4);
+        return;
+    }
+    m_initials = dadiInitials(name);
+}
+
+void DadiFace::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(KRole::kBorder, 2));
+    painter.setBrush(KTone::kSteelLine);
+    painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    if (m_photo)
+        return;
+    painter.setPen(KRole::kTextBody);
+    painter.setFont(KKitStyle::font(0.36 * width(), QFont::Bold));
+    painter.drawText(rect(), Qt::AlignCenter, m_initials);
+}
+
+DadiBsBadge::DadiBsBadge(QString text, const QString &tone, QString icon, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_icon(std::move(icon))
+{
+    setObjectName(QStringLiteral("dadi-bs-badge"));
+    setAccessibleName(m_text);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (tone == QLatin1String("light")) {
+        m_fg = KRole::kFloorInk;
+        m_bg = KRole::kSurfaceSubtle;
+        m_border = KRole::kBorder;
+    } else {
+        const DadiTone colours = dadiBsTone(tone);
+        m_fg = colours.text;
+        m_bg = colours.background;
+    }
+}
+
+QSize DadiBsBadge::sizeHint() const
+{
+    const QFontMetrics metrics(KKitStyle::font(12, QFont::Bold));
+    const int icon = m_icon.isEmpty() ? 0 : 12 + 4;
+    return {metrics.horizontalAdvance(m_text) + icon + 16, metrics.height() + 6};
+}
+
+void DadiBsBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(m_border ? QPen(*m_border, 1) : QPen(Qt::NoPen));
+    painter.setBrush(m_bg);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    int x = 8;
+    if (!m_icon.isEmpty()) {
+        painter.drawPixmap(QRect(x, (height() - 12) / 2, 12, 12),
+                           KIcons::pixmap(m_icon, 12, m_fg, devicePixelRatioF()));
+        x += 16;
+    }
+    painter.setPen(m_fg);
+    painter.setFont(KKitStyle::font(12, QFont::Bold));
+    painter.drawText(QRect(x, 0, width() - x - 8, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     m_text);
+}
+
+QWidget *dadiBand(const QString &icon, const QString &text, const QColor &colour, QWidget *parent)
+{
+    auto *band = new CardFrame(KRole::kAttentionSoft, std::nullopt, 0, parent);
+    band->m_leftBar = KRole::kWarningBright;
+    band->setObjectName(QStringLiteral("dadi-band"));
+    auto *row = new QHBoxLayout(band);
+    row->setContentsMargins(16, 10, 12, 10);
+    row->setSpacing(KTheme::kSpaceS);
+    if (!icon.isEmpty())
+        row->addWidget(new KIconView(KIcons::named(icon, colour), 20, colour, band));
+    row->addWidget(cardLabel(text, 20, QFont::Bold, colour, band), 1);
+    return band;
+}
+
+QWidget *dadiPill(const QString &text, const QString &tone, QWidget *parent)
+{
+    const DadiTone colours = dadiBsTone(tone);
+    auto *pill = new CardPillLabel(text, colours.text, colours.background, 12.5, QString(),
+                                   QColor(), parent);
+    pill->setObjectName(QStringLiteral("dadi-pill"));
+    return pill;
+}
+
+QWidget *dadiChip(const QString &icon, const QString &text, QWidget *parent)
+{
+    auto *chip = new CardPillLabel(text, kCardDarkSlate, KRole::kSurfaceMuted, 11.5, icon,
+                                   KRole::kTextSecondary, parent);
+    chip->setObjectName(QStringLiteral("dadi-chip"));
+    return chip;
+}
+
+QWidget *dadiWhiteBox(QWidget *child, int padding, QWidget *parent)
+{
+    auto *box = new CardFrame(Qt::white, KRole::kBorder, 0, parent);
+    box->setObjectName(QStringLiteral("dadi-white-box"));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->addWidget(child);
+    return box;
+}
+
+DadiStepCard::DadiStepCard(DadiStepCardSetup setup, DadiS texts, bool busy, QWidget *parent)
+    : QWidget(parent), m_setup(std::move(setup)), m_texts(std::move(texts)), m_busy(busy)
+{
+    setObjectName(QStringLiteral("dadi-step-card"));
+    m_status = kjson::str(kjson::at(m_setup.step, "status"));
+    if (m_status.isEmpty())
+        m_status = QStringLiteral("not_started");
+    setAccessibleName(key());
+    if (!done())
+        setCursor(Qt::PointingHandCursor);
+    build();
+    setBusy(busy);
+}
+
+QString DadiStepCard::key() const
+{
+    return kjson::str(kjson::at(m_setup.step, "key"));
+}
+
+bool DadiStepCard::closing() const
+{
+    return kjson::isTrue(kjson::at(m_setup.step, "is_closing"));
+}
+
+bool DadiStepCard::stationFocus() const
+{
+    return kjson::isTrue(kjson::at(m_setup.step, "is_station_focus"));
+}
+
+QColor DadiStepCard::stateColour() const
+{
+    if (closing())
+        return kClosing;
+    if (running())
+        return kRunning;
+    if (paused())
+        return kPaused;
+    if (done())
+        return kDone;
+    return kIdle;
+}
+
+QColor DadiStepCard::borderColour() const
+{
+    if (closing())
+        return kCardBorderClosing;
+    if (stationFocus())
+        return KRole::kWarningBright;
+    QColor colour = stateColour();
+    colour.setAlphaF(0.35);
+    return colour;
+}
+
+int DadiStepCard::borderWidth() const
+{
+    return closing() || stationFocus() ? 2 : 1;
+}
+
+QString DadiStepCard::mainAction() const
+{
+    return running() ? QStringLiteral("complete") : QStringLiteral("start");
+}
+
+void DadiStepCard::run(const QString &action)
+{
+    if (m_busy || !m_setup.act)
+        return;
+    m_setup.act(action);
+}
+
+void DadiStepCard::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (const QPointer<QPushButton> &button : m_guarded) {
+        if (button)
+            button->setEnabled(!busy && button->property("dadiUsable").toBool());
+    }
+}
+
+QPushButton *DadiStepCard::button(const QString &label, const QString &icon, const QColor &colour,
+                                  std::function<void()> onTap, const QString &name, bool compact)
+{
+    auto *button = new QPushButton(kPlainButtonText(label), this);
+    button->setObjectName(name);
+    button->setIcon(cardIcon(icon, Qt::white, 20));
+    button->setIconSize(QSize(20, 20));
+    button->setCursor(Qt::PointingHandCursor);
+    QColor faded = colour;
+    faded.setAlphaF(0.65);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                       "border-radius: 4px; padding: 0 %2px; min-height: 50px; max-height: 50px; "
+                       "font-size: 15px; font-weight: bold; }\n"
+                       "QPushButton:hover, QPushButton:pressed { background: %3; }\n"
+                       "QPushButton:disabled { background: %4; color: white; }")
+            .arg(cardCss(colour))
+            .arg(compact ? 12 : 16)
+            .arg(cardCss(colour.darker(112)), cardCss(faded)));
+    // A narrow card squeezes the label rather than growing past the page.
+    button->setMinimumWidth(64);
+    button->setProperty("dadiUsable", bool(onTap));
+    if (onTap)
+        connect(button, &QPushButton::clicked, this, std::move(onTap));
+    m_guarded.append(button);
+    return button;
+}
+
+QPushButton *DadiStepCard::iconButton(const QString &icon, const QColor &background,
+                                      const QColor &foreground, std::function<void()> onTap,
+                                      const QString &tooltip, const QString &name)
+{
+    auto *button = new QPushButton(this);
+    button->setObjectName(name);
+    button->setIcon(cardIcon(icon, foreground, 22));
+    button->setIconSize(QSize(22, 22));
+    button->setFixedSize(50, 50);
+    button->setToolTip(tooltip.toHtmlEscaped());
+    button->setAccessibleName(tooltip);
+    button->setCursor(Qt::PointingHandCursor);
+    QColor faded = background;
+    faded.setAlphaF(0.65);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 4px; }\n"
+                       "QPushButton:hover, QPushButton:pressed { background: %2; }\n"
+                       "QPushButton:disabled { background: %3; }")
+            .arg(cardCss(background), cardCss(background.darker(112)), cardCss(faded)));
+    button->setProperty("dadiUsable", true);
+    connect(button, &QPushButton::clicked, this, std::move(onTap));
+    m_guarded.append(button);
+    return button;
+}
+
+QWidget *DadiStepCard::header()
+{
+    const kjson::Object &step = m_setup.step;
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(KTheme::kSpaceS);
+
+    auto *left = new QWidget(row);
+    auto *column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *name = cardLabel(kjson::str(kjson::at(step, "label")), 21, QFont::Bold, kCardInk, left);
+    name->setObjectName(QStringLiteral("dadi-step-label"));
+    column->addWidget(name);
+    if (const QString phase = kjson::str(kjson::at(step, "phase")); !phase.isEmpty()) {
+        auto *label = cardLabel(phase, 13, QFont::Normal, kCardSlate, left);
+        label->setObjectName(QStringLiteral("dadi-step-phase"));
+        column->addWidget(label);
+    }
+    if (stationFocus()) {
+        auto *mine = cardLabel(m_texts.yourStep(), 12, QFont::Bold, kCardAmberText, left);
+        mine->setObjectName(QStringLiteral("dadi-step-yours"));
+        column->addWidget(mine);
+    }
+    column->addStretch(1);
+    layout->addWidget(left, 3);
+
+    auto *badges = new QWidget(row);
+    badges->setObjectName(QStringLiteral("dadi-step-badges"));
+    auto *flow = new KFlowLayout(badges, 4, 4);
+    flow->setRightAligned(true);
+    flow->setContentsMargins(0, 0, 0, 0);
+    if (closing()) {
+        if (const QString badge = kjson::str(kjson::at(step, "closing_badge")); !badge.isEmpty()) {
+            auto *flag = new CardPillLabel(badge, Qt::white, kClosing, 12, QStringLiteral("flag"),
+                                           Qt::white, badges);
+            flag->setObjectName(QStringLiteral("dadi-step-closing-badge"));
+            flow->addWidget(flag);
+        }
+    }
+    const QString statusLabel = kjson::str(kjson::at(step, "status_label"));
+    auto *status = new DadiBsBadge(statusLabel.isEmpty() ? m_status : statusLabel,
+                                   kjson::str(kjson::at(step, "tone")), QString(), badges);
+    status->setObjectName(QStringLiteral("dadi-step-status"));
+    flow->addWidget(status);
+    if (const kjson::Object *st = kjson::obj(kjson::at(step, "st"))) {
+        if (const QString text = kjson::str(kjson::at(*st, "label")); !text.isEmpty())
+            flow->addWidget(
+                new DadiBsBadge(text, kjson::str(kjson::at(*st, "tone")), QString(), badges));
+    }
+    const std::pair<const char *, const char *> informational[] = {
+        {"planned_label", "hourglass_empty"},
+        {"gyoumu_label", "account_tree"},
+        {"worked_label", "timer"}};
+    for (const auto &[field, icon] : informational) {
+        if (const QString text = kjson::str(kjson::at(step, field)); !text.isEmpty())
+            flow->addWidget(
+                new DadiBsBadge(text, QStringLiteral("light"), QString::fromLatin1(icon), badges));
+    }
+    layout->addWidget(badges, 2);
+    return row;
+}
+
+QWidget *DadiStepCard::actorRow(const kjson::Object &person, bool completed)
+{
+    auto *row = new QWidget(this);
+    row->setObjectName(completed ? QStringLiteral("dadi-step-completed-by")
+                                 : QStringLiteral("dadi-step-started-by"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(new DadiFace(person, 28, row), 0, Qt::AlignTop);
+    const QColor tint = completed ? kDone : kRunning;
+    const QString icon = completed ? QStringLiteral("check") : QStringLiteral("play_arrow");
+    layout->addWidget(new KIconView(KIcons::named(icon, tint), 16, tint, row), 0, Qt::AlignVCenter);
+    auto *words = new QWidget(row);
+    auto *flow = new KFlowLayout(words, 5, 2);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const QString caption = m_setup.labels.l(completed ? "completed_by" : "started_by");
+    if (!caption.isEmpty())
+        flow->addWidget(cardLabel(caption, 13, QFont::Normal, kCardSlate, words, false));
+    auto *name = cardLabel(kjson::str(kjson::at(person, "name")), 13, QFont::Bold, kCardDarkSlate,
+                           words, false);
+    name->setObjectName(QStringLiteral("dadi-step-actor-name"));
+    flow->addWidget(name);
+    if (const QString source = kjson::str(kjson::at(person, "source")); !source.isEmpty())
+        flow->addWidget(new DadiBsBadge(source, QStringLiteral("light"), QString(), words));
+    const QString on = m_setup.labels.l("on");
+    const QString at = kjson::str(kjson::at(person, "at"));
+    if (!on.isEmpty() || !at.isEmpty())
+        flow->addWidget(
+            cardLabel(on + QLatin1Char(' ') + at, 13, QFont::Normal, kCardSlate, words, false));
+    layout->addWidget(words, 1);
+    return row;
+}
+
+void DadiStepCard::build()
+{
+    const kjson::Object &step = m_setup.step;
+    const QString label = kjson::str(kjson::at(step, "label"));
+    auto *column = new QVBoxLayout(this);
+    const int border = borderWidth();
+    column->setContentsMargins(14 + 4 + border, 12 + border, 12 + border, 12 + border);
+    column->setSpacing(0);
+    column->addWidget(header());
+
+    if (m_setup.drawing) {
+        column->addSpacing(10);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(10);
+        const kjson::Object texts = m_setup.drawingTexts.value_or(kjson::Object());
+        auto *thumb = new DrawingThumb(*m_setup.drawing, 54, texts, m_texts.lang(), label, this);
+        thumb->setObjectName(QStringLiteral("dadi-step-drawing"));
+        row->addWidget(thumb);
+        auto *open =
+            new QPushButton(DrawingTexts(texts, m_texts.lang()).t(QStringLiteral("open")), this);
+        open->setObjectName(QStringLiteral("dadi-step-drawing-open"));
+        open->setFlat(true);
+        open->setCursor(Qt::PointingHandCursor);
+        open->setStyleSheet(QStringLiteral(
+            "QPushButton { background: transparent; color: " KCSS_FLOOR_ACCENT "; border: none; "
+            "font-weight: bold; padding: 4px 8px; }\n"
+            "QPushButton:hover, QPushButton:pressed { background: " KCSS_ACCENT_SOFT "; }"));
+        const QList<kjson::Object> items = kjson::objects(kjson::at(*m_setup.drawing, "items"));
+        const QString lang = m_texts.lang();
+        connect(open, &QPushButton::clicked, this, [this, items, lang, label] {
+            kDetach(openDrawingViewer(this, items, 0, lang, label),
+                    QStringLiteral("opening a step's drawing"));
+        });
+        row->addWidget(open);
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+
+    if (const QString warning = kjson::str(kjson::at(step, "closing_warning"));
+        !warning.isEmpty()) {
+        column->addSpacing(10);
+        auto *text = cardLabel(warning, 13, QFont::Bold, KRole::kAttentionDeep, nullptr);
+        text->setObjectName(QStringLiteral("dadi-step-closing-warning"));
+        auto *box = new CardFrame(KTone::kFloorYellowSoft, std::nullopt, 6, this);
+        auto *layout = new QVBoxLayout(box);
+        layout->setContentsMargins(10, 8, 10, 8);
+        layout->addWidget(
+            iconLine(QStringLiteral("error"), KRole::kAttentionDeep, 18, text, 8, box));
+        column->addWidget(box);
+    }
+    column->addSpacing(10);
+
+    const QList<kjson::Object> assigned = kjson::objects(kjson::at(step, "assigned"));
+    if (!assigned.isEmpty()) {
+        column->addWidget(cardHeading(m_setup.labels.l("responsibles"), this));
+        column->addSpacing(6);
+        auto *people = new QWidget(this);
+        people->setObjectName(QStringLiteral("dadi-step-assigned"));
+        auto *flow = new KFlowLayout(people, 10, 10);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const kjson::Object &person : assigned) {
+            auto *entry = new QWidget(people);
+            auto *row = new QHBoxLayout(entry);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(6);
+            row->addWidget(new DadiFace(person, 34, entry));
+            row->addWidget(cardLabel(kjson::str(kjson::at(person, "name")), 13.5, QFont::Bold,
+                                     kCardInk, entry, false));
+            flow->addWidget(entry);
+        }
+        column->addWidget(people);
+    } else {
+        auto *none =
+            cardLabel(m_setup.labels.l("no_responsibles"), 13, QFont::Normal, kCardSlate, nullptr);
+        none->setObjectName(QStringLiteral("dadi-step-no-responsibles"));
+        column->addWidget(iconLine(QStringLiteral("group_off"), kCardSlate, 18, none, 6, this));
+    }
+
+    const QList<kjson::Object> active = kjson::objects(kjson::at(step, "active_people"));
+    if (!active.isEmpty()) {
+        column->addSpacing(KTheme::kSpaceS);
+        column->addWidget(
+            cardHeading(m_setup.labels.l("active_operators", m_texts.working()), this));
+        column->addSpacing(6);
+        auto *people = new QWidget(this);
+        people->setObjectName(QStringLiteral("dadi-step-active"));
+        auto *flow = new KFlowLayout(people, 8, 8);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const kjson::Object &person : active) {
+            auto *pill = new CardFrame(KRole::kAccentSoft, std::nullopt, 18, people);
+            auto *row = new QHBoxLayout(pill);
+            row->setContentsMargins(4, 4, 12, 4);
+            row->setSpacing(6);
+            row->addWidget(new DadiFace(person, 28, pill));
+            row->addWidget(cardLabel(kjson::str(kjson::at(person, "name")), 13, QFont::Bold,
+                                     kCardInk, pill, false));
+            flow->addWidget(pill);
+        }
+        column->addWidget(people);
+    }
+
+    if (const kjson::Object *started = kjson::obj(kjson::at(step, "started_by"))) {
+        column->addSpacing(KTheme::kSpaceS);
+        column->addWidget(actorRow(*started, false));
+    }
+    if (const kjson::Object *completed = kjson::obj(kjson::at(step, "completed_by"))) {
+        column->addSpacing(KTheme::kSpaceS);
+        column->addWidget(actorRow(*completed, true));
+    }
+    if (const QString description = kjson::str(kjson::at(step, "description"));
+        !description.isEmpty()) {
+        column->addSpacing(KTheme::kSpaceS);
+        auto *text = cardLabel(description, 13, QFont::Normal, kCardSlate, this);
+        text->setObjectName(QStringLiteral("dadi-step-description"));
+        column->addWidget(text);
+    }
+    if (const QString hint = m_setup.labels.l("card_hint"); !done() && !hint.isEmpty()) {
+        column->addSpacing(KTheme::kSpaceS);
+        auto *text = cardLabel(hint, 12.5, QFont::Bold, kCardDarkSlate, nullptr);
+        text->setObjectName(QStringLiteral("dadi-step-hint"));
+        column->addWidget(iconLine(QStringLiteral("bolt"), kCardDarkSlate, 16, text, 6, this));
+    }
+    column->addStretch(1);
+    column->addSpacing(KTheme::kSpaceM);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    const QPointer<DadiStepCard> self(this);
+    const auto acting = [self](QString action) {
+        return [self, action] {
+            if (self)
+                self->run(action);
+        };
+    };
+    if (running()) {
+        buttons->addWidget(button(
+            m_setup.labels.l("join", m_texts.joinStep()), QStringLiteral("play_arrow"), kRunning,
+            acting(QStringLiteral("start")), QStringLiteral("dadi-step-join"), true));
+    }
+    QString mainLabel;
+    if (done())
+        mainLabel = m_setup.labels.l("step_done", m_texts.complete());
+    else if (running())
+        mainLabel = m_setup.labels.l("complete_now", m_texts.complete());
+    else if (paused())
+        mainLabel = m_setup.labels.l("resume", m_texts.resume());
+    else
+        mainLabel = m_setup.labels.l("start_now", m_texts.start());
+    const bool blue = !done() && !running();
+    m_main =
+        button(mainLabel, blue ? QStringLiteral("play_arrow") : QStringLiteral("check"),
+               blue ? kRunning : kDone, done() ? std::function<void()>() : acting(mainAction()),
+               QStringLiteral("dadi-step-main"));
+    buttons->addWidget(m_main, 1);
+    if (running()) {
+        buttons->addWidget(iconButton(QStringLiteral("pause"), KRole::kFloorWarning, kCardInk,
+                                      acting(QStringLiteral("pause")), m_texts.pause(),
+                                      QStringLiteral("dadi-step-pause")));
+    }
+    if (!done()) {
+        buttons->addWidget(iconButton(QStringLiteral("warning"), KRole::kFloorDanger, Qt::white,
+                                      acting(QStringLiteral("problem")), m_texts.problem(),
+                                      QStringLiteral("dadi-step-problem")));
+    }
+    column->addLayout(buttons);
+
+    column->addSpacing(KTheme::kSpaceS);
+    auto *parts = new QPushButton(PieceStrings(m_texts.lang()).t(QStringLiteral("title")), this);
+    parts->setObjectName(QStringLiteral("dadi-step-parts"));
+    parts->setIcon(cardIcon(QStringLiteral("view_in_ar"), KRole::kAccentStrong, 18));
+    parts->setIconSize(QSize(18, 18));
+    parts->setCursor(Qt::PointingHandCursor);
+    parts->setStyleSheet(QStringLiteral(
+        "QPushButton { background: white; color: " KCSS_ACCENT_STRONG
+        "; border: 1px solid " KCSS_ACCENT_LINE_STRONG "; "
+        "border-radius: 23px; min-height: 46px; max-height: 46px; font-weight: bold; "
+        "padding: 0 16px; }\n"
+        "QPushButton:hover, QPushButton:pressed { background: " KCSS_ACCENT_SOFT "; }"));
+    connect(parts, &QPushButton::clicked, this, [self] {
+        if (self && self->m_setup.onParts)
+            self->m_setup.onParts();
+    });
+    column->addWidget(parts);
+
+    if (m_setup.cut) {
+        const kjson::Object &cut = *m_setup.cut;
+        const bool printed = kjson::str(kjson::at(cut, "status")) == QLatin1String("printed");
+        column->addSpacing(KTheme::kSpaceS);
+        auto *button = new QPushButton(kjson::str(kjson::at(cut, "label")) + QStringLiteral(" · ") +
+                                           kjson::str(kjson::at(cut, "labels")),
+                                       this);
+        button->setObjectName(QStringLiteral("dadi-step-cut"));
+        button->setIcon(
+            cardIcon(printed ? QStringLiteral("print") : QStringLiteral("sell"), kCardInk, 18));
+        button->setIconSize(QSize(18, 18));
+        button->setCursor(Qt::PointingHandCursor);
+        const QColor ground = printed ? KRole::kBorder : KRole::kFloorWarning;
+        QColor faded = ground;
+        faded.setAlphaF(0.65);
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: " KCSS_TEXT "; border: none; "
+                           "border-radius: 23px; min-height: 46px; max-height: 46px; "
+                           "font-weight: bold; padding: 0 16px; }\n"
+                           "QPushButton:hover, QPushButton:pressed { background: %2; }\n"
+                           "QPushButton:disabled { background: %3; color: " KCSS_TEXT "; }")
+                .arg(cardCss(ground), cardCss(ground.darker(108)), cardCss(faded)));
+        button->setProperty("dadiUsable", true);
+        connect(button, &QPushButton::clicked, this, [self] {
+            if (self && !self->m_busy && self->m_setup.onCut)
+                self->m_setup.onCut();
+        });
+        m_guarded.append(button);
+        column->addWidget(button);
+        if (const QString note = kjson::str(kjson::at(cut, "printed_text")); !note.isEmpty()) {
+            column->addSpacing(KTheme::kSpaceXs);
+            auto *text = cardLabel(note, 12, QFont::Normal, kCardSlate, this);
+            text->setObjectName(QStringLiteral("dadi-step-cut-note"));
+            text->setAlignment(Qt::AlignCenter);
+            column->addWidget(text);
+        }
+    }
+}
+
+void DadiStepCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal border = borderWidth();
+    const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 10, 10);
+    painter.fillPath(shape, Qt::white);
+    painter.save();
+    painter.setClipPath(shape);
+    painter.fillRect(QRectF(box.left(), box.top(), 4 + border / 2, box.height()), stateColour());
+    painter.restore();
+    painter.setPen(QPen(borderColour(), border));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+}
+
+void DadiStepCard::mousePressEvent(QMouseEvent *event)
+{
+    // Taken, so that the release comes here too.
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void DadiStepCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return;
+    if (done() || m_busy)
+        return;
+    run(mainAction());
+}

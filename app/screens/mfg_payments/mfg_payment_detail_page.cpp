@@ -1,0 +1,469 @@
+#include "screens/mfg_payments/mfg_payment_detail_page.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "desktop/save_bytes.h"
+#include "l10n/s.h"
+#include "screens/mfg_payments/mfg_payments_palette.h"
+#include "screens/mfg_payments/mp_kit.h"
+#include "ui/kit/confirm.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/sections.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "viewers/pdf_preview_page.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcMfgPaymentDetail, "brisel.mfg_payments.detail")
+
+namespace mfg_payment_detail {
+
+QLabel *text(const QString &value, qreal size, QFont::Weight weight, const QColor &color,
+             const QString &name = {})
+{
+    auto *label = new KKitLabel(value, size, weight, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+} // namespace mfg_payment_detail
+
+MfgPaymentDetailPage::MfgPaymentDetailPage(qint64 id, QString month, QWidget *parent)
+    : KScreen(parent), m_id(id), m_listMonth(std::move(month))
+{
+    setObjectName(QStringLiteral("MfgPaymentDetailPage"));
+    setReloadFailure(KReloadFailure::Silent);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("mfg-payment"));
+    m_bar->setTitle(S::t(QStringLiteral("mod_mfg_payments")));
+    outer->addWidget(m_bar);
+    auto *bodyHost = new QWidget(this);
+    bodyHost->setObjectName(QStringLiteral("mfg-payment-body"));
+    m_body = new QStackedLayout(bodyHost);
+    m_loadingView = new KLoading;
+    m_loadingView->setObjectName(QStringLiteral("mfg-payment-loading"));
+    m_body->addWidget(m_loadingView);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("mfg-payment-scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_body->addWidget(m_scroll);
+    outer->addWidget(bodyHost, 1);
+    setFailurePaneArea(bodyHost);
+}
+
+MfgPaymentDetailPage::~MfgPaymentDetailPage() = default;
+
+kjson::Object MfgPaymentDetailPage::view() const
+{
+    return m_data ? kjson::object(*m_data, "view") : kjson::Object();
+}
+
+QString MfgPaymentDetailPage::month() const
+{
+    const QString own = kjson::str(view(), "month");
+    return own.isEmpty() ? m_listMonth : own;
+}
+
+QString MfgPaymentDetailPage::t(const QString &key) const
+{
+    static const kjson::Object none;
+    return mpkit::t(m_data ? kjson::object(*m_data, "t") : none, key);
+}
+
+bool MfgPaymentDetailPage::templateActive() const
+{
+    return m_data && kjson::flag(*m_data, "tpl_active");
+}
+
+QString MfgPaymentDetailPage::fileName() const
+{
+    const kjson::Object v = view();
+    return mpkit::fileName(kjson::str(v, "worker"), kjson::str(v, "month"));
+}
+
+bool MfgPaymentDetailPage::isWide() const
+{
+    return width() >= 900;
+}
+
+QCoro::Task<void> MfgPaymentDetailPage::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    query["op"] = "view";
+    query["id"] = kjson::jstr(QString::number(m_id));
+    if (!m_listMonth.isEmpty())
+        query["month"] = kjson::jstr(m_listMonth);
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::mfgPaymentPage(), query);
+    kjson::Object answer = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    m_data = std::move(answer);
+    m_pdf.reset();
+    m_pdfError.clear();
+    render();
+    if (templateActive())
+        kDetach(loadPdf(ticket), QStringLiteral("loading a statement PDF"));
+}
+
+QCoro::Task<void> MfgPaymentDetailPage::loadPdf(KLoadTicket ticket)
+{
+    kjson::Object query;
+    query["op"] = "pdf";
+    query["id"] = kjson::jstr(QString::number(m_id));
+    QString failure;
+    QByteArray bytes;
+    try {
+        QCoro::Task<QByteArray> loading =
+            KApi::instance().getBytes(KConfig::mfgPaymentPage(), query);
+        bytes = co_await std::move(loading);
+    } catch (const KApiError &error) {
+        failure = error.message();
+    } catch (...) {
+        failure = S::t(QStringLiteral("md_pdf_failed"));
+    }
+    // A newer load (a post's reload) has its own PDF coming.
+    if (!ticket)
+        co_return;
+    if (failure.isEmpty())
+        m_pdf = std::move(bytes);
+    else
+        m_pdfError = failure;
+    fillPdfBox();
+}
+
+void MfgPaymentDetailPage::showEvent(QShowEvent *event)
+{
+    KScreen::showEvent(event);
+    if (m_backHandled)
+        return;
+    if (KNavigator *navigator = KNavigator::of(this)) {
+        m_backHandled = true;
+        QPointer<MfgPaymentDetailPage> self(this);
+        navigator->setBackHandler(this, [self] {
+            if (!self)
+                return false;
+            // Popped from the event loop: the navigator is still running this handler.
+            QMetaObject::invokeMethod(
+                self, [self] { self->closePage(); }, Qt::QueuedConnection);
+            return true;
+        });
+    }
+}
+
+void MfgPaymentDetailPage::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (m_data && isWide() != m_wideShown)
+        render();
+}
+
+void MfgPaymentDetailPage::closePage()
+{
+    if (m_closed)
+        return;
+    KNavigator *navigator = KNavigator::of(this);
+    if (!navigator)
+        return;
+    m_closed = true;
+    navigator->pop(QVariant(m_changed || m_busy));
+}
+
+void MfgPaymentDetailPage::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_progress)
+        m_progress->setVisible(busy);
+}
+
+void MfgPaymentDetailPage::render()
+{
+    if (!m_data) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    m_bar->setTitle(t(QStringLiteral("mfg_pstmt_title")));
+    m_wideShown = isWide();
+    const int scrolled = m_scroll->widget() ? m_scroll->verticalScrollBar()->value() : 0;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("mfg-payment-content"));
+    auto *column = new QVBoxLayout(content);
+    const int margin = m_wideShown ? 18 : 10;
+    column->setContentsMargins(margin, margin, margin, 40);
+    column->setSpacing(14);
+    column->addWidget(header());
+    column->addWidget(pdfCard());
+    KLoading *progress = KLoading::bar(nullptr, 3, mppal::kBlue);
+    progress->setObjectName(QStringLiteral("mfg-payment-progress"));
+    progress->setVisible(m_busy);
+    m_progress = progress;
+    column->addWidget(progress);
+    column->addStretch(1);
+    if (QWidget *old = m_scroll->takeWidget())
+        old->deleteLater();
+    m_scroll->setWidget(content);
+    m_body->setCurrentWidget(m_scroll);
+    if (scrolled > 0) {
+        content->adjustSize();
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+    }
+}
+
+QWidget *MfgPaymentDetailPage::header()
+{
+    using namespace mfg_payment_detail;
+    const kjson::Object v = view();
+    mpkit::Card c = mpkit::card(QStringLiteral("mfg-payment-header"));
+    c.column->setSpacing(10);
+    auto *buttons = new QWidget;
+    auto *flow = new KFlowLayout(buttons, 8, 8);
+    flow->setRightAligned(true);
+    flow->setContentsMargins(0, 0, 0, 0);
+    if (templateActive()) {
+        MpBtn::Action print;
+        if (m_pdf)
+            print = [this] { kDetach(openFull(), QStringLiteral("showing a statement PDF")); };
+        auto *printButton =
+            new MpBtn(t(QStringLiteral("zvr_payment_print_pdf")), QStringLiteral("picture_as_pdf"),
+                      std::move(print), true, mppal::kBlue);
+        printButton->setObjectName(QStringLiteral("mfg-payment-print"));
+        m_printButton = printButton;
+        flow->addWidget(printButton);
+        auto *download = new MpBtn(
+            t(QStringLiteral("logi_pstmt_tpl_download")), QStringLiteral("download"),
+            [this] { kDetach(this->download(), QStringLiteral("saving a statement PDF")); }, true);
+        download->setObjectName(QStringLiteral("mfg-payment-download"));
+        flow->addWidget(download);
+    } else {
+        auto *printButton = new MpBtn(
+            t(QStringLiteral("zvr_payment_print_pdf")), QStringLiteral("print"),
+            [this] { printWeb(); }, true, mppal::kBlue);
+        printButton->setObjectName(QStringLiteral("mfg-payment-print"));
+        m_printButton = printButton;
+        flow->addWidget(printButton);
+    }
+    c.column->addWidget(buttons);
+
+    auto *line = new QWidget;
+    auto *lineFlow = new KFlowLayout(line, 8, 4);
+    lineFlow->setContentsMargins(0, 0, 0, 0);
+    QLabel *worker = text(kjson::str(v, "worker"), 17, QFont::Bold, mppal::kInk,
+                          QStringLiteral("mfg-payment-worker"));
+    worker->setWordWrap(false);
+    lineFlow->addWidget(worker);
+    lineFlow->addWidget(text(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted));
+    QLabel *monthLabel = text(kjson::str(v, "month"), 15, QFont::Normal, mppal::kInk);
+    monthLabel->setWordWrap(false);
+    lineFlow->addWidget(monthLabel);
+    lineFlow->addWidget(text(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted));
+    QLabel *amount = text(mpkit::yen(kjson::at(v, "amount")), 16, QFont::ExtraBold,
+                          mppal::kAmountRow, QStringLiteral("mfg-payment-amount"));
+    amount->setWordWrap(false);
+    lineFlow->addWidget(amount);
+    c.column->addWidget(line);
+
+    const kjson::Object invoice = kjson::object(v, "invoice");
+    if (!kjson::str(invoice, "label").isEmpty()) {
+        auto *invoiceRow = new QWidget;
+        auto *invoiceFlow = new KFlowLayout(invoiceRow, 8, 6);
+        invoiceFlow->setContentsMargins(0, 0, 0, 0);
+        if (MpBadge *badge = mpkit::invoiceBadge(invoice))
+            invoiceFlow->addWidget(badge);
+        if (kjson::flag(invoice, "pdf"))
+            invoiceFlow->addWidget(
+                mpkit::invoiceViewBtn(this, kjson::object(*m_data, "t"), invoice, m_id,
+                                      kjson::str(v, "worker") + u' ' + kjson::str(v, "month")));
+        c.column->addWidget(invoiceRow);
+    }
+    return c.frame;
+}
+
+QWidget *MfgPaymentDetailPage::pdfCard()
+{
+    using namespace mfg_payment_detail;
+    mpkit::Card c = mpkit::card(QStringLiteral("mfg-payment-pdf-card"));
+    if (!templateActive()) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        auto *icon = new QLabel;
+        icon->setPixmap(KIcons::pixmap(QStringLiteral("info"), 18, mppal::kMuted, 2.0));
+        icon->setFixedSize(18, 18);
+        icon->setScaledContents(true);
+        row->addWidget(icon, 0, Qt::AlignTop);
+        row->addWidget(text(t(QStringLiteral("mfg_pstmt_no_tpl")), 13, QFont::Normal, mppal::kMuted,
+                            QStringLiteral("mfg-payment-no-template")),
+                       1);
+        c.column->addLayout(row);
+        m_pdfBox.clear();
+        return c.frame;
+    }
+    auto *note = new QHBoxLayout;
+    note->setSpacing(8);
+    auto *icon = new QLabel;
+    icon->setPixmap(KIcons::pixmap(QStringLiteral("description"), 18, mppal::kDocIcon, 2.0));
+    icon->setFixedSize(18, 18);
+    icon->setScaledContents(true);
+    note->addWidget(icon, 0, Qt::AlignTop);
+    note->addWidget(
+        text(t(QStringLiteral("logi_pstmt_tpl_filled_note")), 13, QFont::Normal, mppal::kMuted), 1);
+    c.column->addLayout(note);
+    QFrame *box =
+        kFramedBox(QStringLiteral("mfg-payment-pdf-box"), mppal::kFace, mppal::kBoxLine, 8);
+    box->setFixedHeight(m_wideShown ? 720 : 520);
+    auto *boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(1, 1, 1, 1);
+    m_pdfBox = box;
+    c.column->addWidget(box);
+    fillPdfBox();
+    return c.frame;
+}
+
+void MfgPaymentDetailPage::fillPdfBox()
+{
+    if (m_printButton && templateActive()) {
+        MpBtn::Action print;
+        if (m_pdf)
+            print = [this] { kDetach(openFull(), QStringLiteral("showing a statement PDF")); };
+        m_printButton->setAction(std::move(print));
+    }
+    if (!m_pdfBox)
+        return;
+    QLayout *layout = m_pdfBox->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    if (m_pdf) {
+        KPdfPreviewPage *viewer = KPdfPreviewPage::embedded(*m_pdf, fileName());
+        layout->addWidget(viewer);
+        return;
+    }
+    if (!m_pdfError.isEmpty()) {
+        QLabel *error = mfg_payment_detail::text(m_pdfError, 14, QFont::DemiBold, mppal::kError,
+                                                 QStringLiteral("mfg-payment-pdf-error"));
+        error->setAlignment(Qt::AlignCenter);
+        layout->addWidget(error);
+        return;
+    }
+    auto *spinner = new KLoading;
+    spinner->setObjectName(QStringLiteral("mfg-payment-pdf-loading"));
+    layout->addWidget(spinner);
+}
+
+QCoro::Task<void> MfgPaymentDetailPage::post(kjson::Object body)
+{
+    if (m_busy)
+        co_return;
+    QPointer<MfgPaymentDetailPage> guard(this);
+    setBusy(true);
+    kjson::Object request;
+    request["month"] = kjson::jstr(month());
+    for (const auto &entry : body)
+        request[entry.key()] = entry.value();
+    bool answered = false;
+    try {
+        QCoro::Task<kjson::Object> posting =
+            KApi::instance().post(KConfig::mfgPaymentPage(), kjson::Value(std::move(request)));
+        const kjson::Object answer = co_await std::move(posting);
+        if (!guard || m_closed)
+            co_return;
+        mpToast(this, kjson::str(answer, "message"), kjson::str(answer, "tone"));
+        answered = true;
+    } catch (const KApiError &error) {
+        if (!guard || m_closed)
+            co_return;
+        mpToast(this,
+                error.message().trimmed().isEmpty() ? S::t(QStringLiteral("common_error"))
+                                                    : error.message(),
+                QStringLiteral("danger"));
+        answered = true;
+    } catch (const std::exception &error) {
+        if (!guard)
+            co_return;
+        qCWarning(lcMfgPaymentDetail) << "[mfg_payments] action failed:" << error.what();
+    }
+    if (answered) {
+        // Taken or refused, the statement may have changed: reload it, and the list after.
+        m_changed = true;
+        QCoro::Task<void> reloading = reloadAndWait();
+        co_await std::move(reloading);
+        if (!guard)
+            co_return;
+    }
+    setBusy(false);
+}
+
+QCoro::Task<void> MfgPaymentDetailPage::download()
+{
+    QPointer<MfgPaymentDetailPage> guard(this);
+    QByteArray bytes;
+    if (m_pdf) {
+        bytes = *m_pdf;
+    } else {
+        kjson::Object query;
+        query["op"] = "pdf";
+        query["id"] = kjson::jstr(QString::number(m_id));
+        query["dl"] = "1";
+        QString failure;
+        try {
+            QCoro::Task<QByteArray> loading =
+                KApi::instance().getBytes(KConfig::mfgPaymentPage(), query);
+            bytes = co_await std::move(loading);
+        } catch (const KApiError &error) {
+            failure = error.message();
+        } catch (...) {
+            failure = S::t(QStringLiteral("md_pdf_failed"));
+        }
+        if (!guard)
+            co_return;
+        if (!failure.isEmpty()) {
+            mdToast(this, failure, true);
+            co_return;
+        }
+    }
+    QCoro::Task<KSaveOutcome> saving =
+        kSaveBytesAs(this, QStringLiteral("mfg-payment-save"), fileName(), std::move(bytes));
+    const KSaveOutcome outcome = co_await std::move(saving);
+    if (!guard)
+        co_return;
+    if (outcome == KSaveOutcome::Saved)
+        mdToast(this, S::t(QStringLiteral("md_saved_to")));
+    else if (outcome == KSaveOutcome::Failed)
+        mdToast(this, S::t(QStringLiteral("md_pdf_failed")), true);
+}
+
+QCoro::Task<void> MfgPaymentDetailPage::openFull()
+{
+    if (!m_pdf)
+        co_return;
+    QCoro::Task<void> showing =
+        KPdfPreviewPage::open(this, *m_pdf, fileName(), kjson::str(view(), "worker"));
+    co_await std::move(showing);
+}
+
+void MfgPaymentDetailPage::printWeb()
+{
+    kOpenWeb(kjson::str(view(), "print_web"));
+}

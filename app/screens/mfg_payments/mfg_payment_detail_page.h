@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/runtime/screen.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class KAppBar;
+class KLoading;
+class MpBtn;
+class QFrame;
+class QScrollArea;
+class QStackedLayout;
+
+/// One payment statement of an outsourced worker: the header (worker, month, amount, the
+/// invoice and its PDF, print and download) and the statement PDF the server fills from the
+/// company's template, drawn inside the page (or, without a template, a note and print through
+/// the web page).
+///
+/// Opened by the statements list with the statement id and the list's month; every close (the
+/// back arrow, Esc, the system back) hands the list whether the page posted anything, so that
+/// the list reloads. Loads and PDF loads run on `KScreen`'s tickets: an older answer, and the
+/// PDF of an older load, are dropped. Actions post one at a time through `post` and reload.
+/// A failed first load shows the failed-load pane, a failed reload keeps the page quietly.
+/// Owned by its navigator page; UI thread.
+class MfgPaymentDetailPage final : public KScreen {
+    Q_OBJECT
+public:
+    MfgPaymentDetailPage(qint64 id, QString month, QWidget *parent = nullptr);
+    ~MfgPaymentDetailPage() override;
+
+    [[nodiscard]] qint64 id() const { return m_id; }
+    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_data; }
+    /// The statement (`view` of the answer); empty before the first answer.
+    [[nodiscard]] kjson::Object view() const;
+    /// The statement's month, else the month the list gave.
+    [[nodiscard]] QString month() const;
+    [[nodiscard]] QString t(const QString &key) const;
+    [[nodiscard]] bool templateActive() const;
+    [[nodiscard]] bool isChanged() const { return m_changed; }
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+    [[nodiscard]] const std::optional<QByteArray> &pdf() const { return m_pdf; }
+    [[nodiscard]] QString pdfError() const { return m_pdfError; }
+    /// "<worker>_<month>.pdf", made safe.
+    [[nodiscard]] QString fileName() const;
+
+    /// Posts one action with "month" first, busy meanwhile; shows the answer's message and
+    /// reloads. A server refusal shows in red and reloads too; both mark the page changed.
+    /// Refused while busy.
+    QCoro::Task<void> post(kjson::Object body);
+    /// Saves the statement PDF (the one shown, else a fresh download) through the save dialog.
+    QCoro::Task<void> download();
+    /// The PDF over the whole window with print and save (only while it is loaded).
+    QCoro::Task<void> openFull();
+    /// Print without a template: the statement's web page in the browser (trusted hosts only).
+    void printWeb();
+    /// Closes the page with its changed flag; while a post runs, with true (it may still change
+    /// the statement).
+    void closePage();
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QCoro::Task<void> loadPdf(KLoadTicket ticket);
+    void render();
+    void fillPdfBox();
+    void setBusy(bool busy);
+    [[nodiscard]] bool isWide() const;
+    QWidget *header();
+    QWidget *pdfCard();
+
+    qint64 m_id;
+    QString m_listMonth;
+    std::optional<kjson::Object> m_data;
+    std::optional<QByteArray> m_pdf;
+    QString m_pdfError;
+    bool m_changed = false;
+    bool m_busy = false;
+    bool m_backHandled = false;
+    bool m_closed = false;
+    bool m_wideShown = false;
+
+    KAppBar *m_bar = nullptr;
+    QStackedLayout *m_body = nullptr;
+    KLoading *m_loadingView = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QPointer<QFrame> m_pdfBox;
+    QPointer<MpBtn> m_printButton;
+    QPointer<QWidget> m_progress;
+};

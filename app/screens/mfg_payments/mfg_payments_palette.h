@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+/// The colours that carry meaning on the payment statement screens: the button colours, the
+/// badge tones, the amounts and the notes.
+namespace mppal {
+
+// Buttons.
+inline constexpr QColor kBlue = KTone::kFloorBlue;
+inline constexpr QColor kGrey = KTone::kSteelGrey;
+inline constexpr QColor kGreen = KTone::kFloorGreen;
+inline constexpr QColor kRed = KTone::kFloorRed;
+inline constexpr QColor kAmber = KTone::kFloorYellow;
+inline constexpr QColor kOnSolid = KTone::kWhite;
+inline constexpr QColor kFace = KTone::kWhite;
+
+// Badges: background, text and icon, border.
+inline constexpr QColor kSuccessBg{0xE7, 0xF6, 0xEE};
+inline constexpr QColor kSuccessFg{0x15, 0x73, 0x47};
+inline constexpr QColor kSuccessLine{0xB8, 0xE3, 0xCB};
+inline constexpr QColor kWarningBg{0xFF, 0xF5, 0xDD};
+inline constexpr QColor kWarningFg{0x8A, 0x5A, 0x00};
+inline constexpr QColor kWarningLine{0xF0, 0xD6, 0x92};
+inline constexpr QColor kDangerBg{0xFD, 0xEC, 0xEC};
+inline constexpr QColor kDangerFg{0xB4, 0x23, 0x18};
+inline constexpr QColor kDangerLine{0xF5, 0xC2, 0xC0};
+inline constexpr QColor kMutedBg{0xEF, 0xF1, 0xF5};
+inline constexpr QColor kMutedFg{0x5A, 0x62, 0x75};
+inline constexpr QColor kMutedLine{0xCE, 0xD2, 0xDA};
+
+// Cards, amounts and notes.
+inline constexpr QColor kCardLine{0xE3, 0xE7, 0xEE};
+inline constexpr QColor kInk = KTone::kSlate900;
+inline constexpr QColor kMuted = KTone::kSlate500;
+inline constexpr QColor kAmount = KTone::kGreen800;
+inline constexpr QColor kAmountRow = KTone::kGreen700;
+inline constexpr QColor kNumber{0xD6, 0x33, 0x84};
+inline constexpr QColor kHeroIcon = KTone::kAmber500;
+inline constexpr QColor kHeroTile = KTone::kAmber50;
+inline constexpr QColor kPill = KTone::kSlate800;
+inline constexpr QColor kOnPill = KTone::kWhite;
+inline constexpr QColor kTotalFill = KTone::kGreen50;
+inline constexpr QColor kTotalLine = KTone::kGreen200;
+inline constexpr QColor kNoteFill = KTone::kCyan50;
+inline constexpr QColor kNoteLine = KTone::kCyan100;
+inline constexpr QColor kNoteInk = KTone::kCyan800;
+inline constexpr QColor kError = KTone::kRed700;
+inline constexpr QColor kBoxLine = KTone::kSlate200;
+inline constexpr QColor kDocIcon = KTone::kGreen600;
+
+// Snack bars.
+inline constexpr QColor kToastOk = KTone::kGreen600;
+inline constexpr QColor kToastError = KTone::kRed700;
+
+} // namespace mppal

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+/// The colours that carry meaning on the outsourced workers screens.
+namespace ospal {
+
+inline constexpr QColor kBlue = KTone::kFloorBlue;
+inline constexpr QColor kGrey = KTone::kSteelGrey;
+inline constexpr QColor kGreen = KTone::kFloorGreen;
+inline constexpr QColor kRed = KTone::kFloorRed;
+inline constexpr QColor kAmber = KTone::kFloorYellow;
+inline constexpr QColor kAmberInk{0x99, 0x74, 0x04};
+inline constexpr QColor kCyan = KTone::kCyan600;
+inline constexpr QColor kOutlineInk = KTone::kSlate600;
+inline constexpr QColor kDarkInk{0x21, 0x25, 0x29};
+inline constexpr QColor kOnSolid = KTone::kWhite;
+inline constexpr QColor kFace = KTone::kWhite;
+inline constexpr QColor kSky{0x0E, 0xA5, 0xE9};
+inline constexpr QColor kLine = KTone::kSlate200;
+inline constexpr QColor kInk = KTone::kSlate900;
+inline constexpr QColor kMuted = KTone::kSlate500;
+inline constexpr QColor kActiveEdge{0x22, 0xC5, 0x5E};
+inline constexpr QColor kInactiveEdge{0xCB, 0xD5, 0xE1};
+inline constexpr QColor kActiveBg = KTone::kGreen100;
+inline constexpr QColor kActiveFg = KTone::kGreen700;
+inline constexpr QColor kInactiveBg = KTone::kSlate100;
+inline constexpr QColor kInactiveFg = KTone::kSlate600;
+inline constexpr QColor kChosen = KTone::kFloorBlueSoft;
+inline constexpr QColor kCountBox = KTone::kSlate100;
+inline constexpr QColor kFallbackDot = KTone::kAmber500;
+
+// Snack bars.
+inline constexpr QColor kToastOk = KTone::kGreen600;
+inline constexpr QColor kToastError = KTone::kRed700;
+
+} // namespace ospal

@@ -1,0 +1,678 @@
+#include "screens/sales/quotes_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/session.h"
+#include "core/timers.h"
+#include "desktop/work_habits.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/sales/sales_palette.h"
+#include "screens/work_orders/work_orders.h"
+#include "ui/image/person_avatar.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/pull_refresh.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QtMath>
+
+#include <cmath>
+
+namespace quotes_screen {
+
+/// A value as text: empty for none.
+QString text(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(kjson::at(object, key));
+}
+
+/// The `_al` reading: the map entries of a list value.
+QList<kjson::Object> maps(const kjson::Object &object, std::string_view key)
+{
+    return kjson::objects(kjson::at(object, key));
+}
+
+/// A server colour, or `fallback` when it is absent or unreadable.
+QColor colour(const kjson::Object &object, std::string_view key, const QColor &fallback)
+{
+    const QString css = text(object, key).trimmed();
+    const QColor parsed = css.isEmpty() ? QColor() : KTheme::fromCss(css);
+    return parsed.isValid() ? parsed : fallback;
+}
+
+/// The case of a quote: its `id` truncated to an integer, 0 when it is no number.
+qint64 caseId(const kjson::Object &item)
+{
+    const kjson::Value *id = kjson::at(item, "id");
+    const std::optional<double> number = id && id->is_number() ? kjson::num(id) : std::nullopt;
+    return number && std::isfinite(*number) && std::abs(*number) < 9e15
+               ? qint64(std::trunc(*number))
+               : 0;
+}
+
+/// Set only by the boolean true.
+bool flag(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(object, key);
+    return value && value->is_bool() && value->as_bool();
+}
+
+KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
+                 bool wrap = true)
+{
+    auto *shown = new KKitLabel(value, px, weight, color);
+    shown->setWordWrap(wrap);
+    return shown;
+}
+
+QWidget *flow(KFlowLayout *&layout, int spacing)
+{
+    auto *host = new QWidget;
+    layout = new KFlowLayout(host, spacing, spacing);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return host;
+}
+
+/// "<first> · <second>" leaving out an empty part (the card's chips).
+QString joinPresent(const QString &first, const QString &second)
+{
+    if (first.isEmpty())
+        return second;
+    if (second.isEmpty())
+        return first;
+    return first + QStringLiteral(" · ") + second;
+}
+
+/// A small box with a thin border and rounded corners, its text in the border's colour.
+class Mark final : public QWidget {
+public:
+    Mark(QString text, QColor color, QColor fill = Qt::transparent, QIcon icon = {},
+         qreal radius = 6, QWidget *parent = nullptr)
+        : QWidget(parent), m_text(std::move(text)), m_color(color), m_fill(fill),
+          m_icon(std::move(icon)), m_radius(radius)
+    {
+        setAccessibleName(m_text);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        KKitStyle::followTextScale(this);
+    }
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    [[nodiscard]] QColor fill() const { return m_fill; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(markFont());
+        const int iconWidth = m_icon.isNull() ? 0 : 16;
+        return {metrics.horizontalAdvance(m_text) + 14 + iconWidth, metrics.height() + 6};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = std::min(m_radius, box.height() / 2);
+        p.setBrush(m_fill);
+        p.setPen(m_fill.alpha() == 0 ? QPen(m_color, 1) : QPen(Qt::NoPen));
+        p.drawRoundedRect(box, radius, radius);
+        QRect inner = rect().adjusted(7, 0, -7, 0);
+        if (!m_icon.isNull()) {
+            m_icon.paint(&p, QRect(inner.left(), (height() - 12) / 2, 12, 12));
+            inner.setLeft(inner.left() + 16);
+        }
+        p.setFont(markFont());
+        p.setPen(m_color);
+        p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_text);
+    }
+
+private:
+    [[nodiscard]] static QFont markFont() { return KKitStyle::font(11.5, QFont::Bold); }
+
+    QString m_text;
+    QColor m_color;
+    QColor m_fill;
+    QIcon m_icon;
+    qreal m_radius;
+};
+
+/// A figure in bold with every digit in a cell as wide as the widest digit, so that figures
+/// line up as tabular ones do; one line, cut with "…" when narrow.
+class Figure final : public QWidget {
+public:
+    Figure(QString text, QColor color, QWidget *parent = nullptr)
+        : QWidget(parent), m_text(std::move(text)), m_color(color)
+    {
+        setAccessibleName(m_text);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        KKitStyle::followTextScale(this);
+    }
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(figureFont());
+        return {qCeil(advance(metrics, m_text)), qCeil(metrics.height())};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {16, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setFont(figureFont());
+        p.setPen(m_color);
+        const QFontMetricsF metrics(p.font());
+        QString shown = m_text;
+        const QString ellipsis = QStringLiteral("\u2026");
+        while (shown.size() > 1 && advance(metrics, shown) > width()) {
+            shown.chop(shown.endsWith(ellipsis) ? 2 : 1);
+            shown += ellipsis;
+        }
+        const qreal cell = digitCell(metrics);
+        qreal x = 0;
+        const qreal baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+        for (const QChar c : shown) {
+            const qreal own = metrics.horizontalAdvance(c);
+            const bool digit = c.isDigit();
+            p.drawText(QPointF(digit ? x + (cell - own) / 2 : x, baseline), QString(c));
+            x += digit ? cell : own;
+        }
+    }
+
+private:
+    [[nodiscard]] static QFont figureFont() { return KKitStyle::font(15, QFont::Bold); }
+    [[nodiscard]] static qreal digitCell(const QFontMetricsF &metrics)
+    {
+        qreal widest = 0;
+        for (char d = '0'; d <= '9'; ++d)
+            widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(d)));
+        return widest;
+    }
+    [[nodiscard]] static qreal advance(const QFontMetricsF &metrics, const QString &text)
+    {
+        const qreal cell = digitCell(metrics);
+        qreal width = 0;
+        for (const QChar c : text)
+            width += c.isDigit() ? cell : metrics.horizontalAdvance(c);
+        return width;
+    }
+
+    QString m_text;
+    QColor m_color;
+};
+
+/// A review mark: "✓ <section>" in green when reviewed, "○ <section>" in grey otherwise.
+QWidget *reviewMark(const QString &section, bool done)
+{
+    auto *mark = new Mark((done ? QStringLiteral("\u2713 ") : QStringLiteral("\u25CB ")) + section,
+                          done ? salespal::kReviewDone : salespal::kReviewOpen);
+    mark->setObjectName(QStringLiteral("quote-review"));
+    return mark;
+}
+
+/// A money figure: the caption small, grey and bold, the value bold with fixed-width digits
+/// (or "—" in light grey), and the optional line below in `color` or grey.
+QWidget *money(const QString &caption, const QString &value, std::optional<QColor> color,
+               const QString &sub)
+{
+    auto *host = new QWidget;
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(label(caption, 11, QFont::Bold, salespal::kMuted));
+    const bool empty = value.trimmed().isEmpty();
+    auto *figure = new Figure(empty ? QStringLiteral("\u2014") : value,
+                              empty ? salespal::kMoneyEmpty : color.value_or(salespal::kMoney));
+    figure->setObjectName(QStringLiteral("quote-money"));
+    column->addWidget(figure);
+    if (!sub.isEmpty()) {
+        KKitLabel *below = label(sub, 12, QFont::DemiBold, color.value_or(salespal::kMuted));
+        below->setObjectName(QStringLiteral("quote-money-sub"));
+        column->addWidget(below);
+    }
+    column->addStretch(1);
+    return host;
+}
+
+} // namespace quotes_screen
+
+namespace qs = quotes_screen;
+
+QuotesScreen::QuotesScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("QuotesScreen"));
+    // A failed reload keeps the list on screen and says nothing.
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("quotes"));
+    m_bar->setTitle(titleText());
+    outer->addWidget(m_bar);
+
+    auto *bodyHost = new QWidget(this);
+    m_body = new QStackedLayout(bodyHost);
+    m_loadingView = new KLoading;
+    m_body->addWidget(m_loadingView);
+    m_scroll = kPageScroll(QStringLiteral("quotes-scroll"));
+    m_body->addWidget(m_scroll);
+    outer->addWidget(bodyHost, 1);
+    setFailurePaneArea(bodyHost);
+    KPullRefresh::onScreen(this, m_scroll);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("quotes-search"));
+    m_search->addAction(KIcons::named(QStringLiteral("search"), salespal::kMuted),
+                        QLineEdit::LeadingPosition);
+    m_search->hide();
+    m_searchTimer = KTimers::make(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(std::chrono::milliseconds(kSearchDelayMs));
+    connect(m_searchTimer, &KTimer::timeout, this, [this] { reload(); });
+    connect(m_search, &QLineEdit::textEdited, this, [this] { m_searchTimer->start(); });
+    // Enter loads now and leaves a pending search running: its answer is the one shown.
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { reload(); });
+    render();
+}
+
+QuotesScreen::~QuotesScreen()
+{
+    m_searchTimer->stop();
+    [[maybe_unused]] const KLoadTicket closing = nextTicket();
+}
+
+kjson::Object QuotesScreen::query(const QString &search)
+{
+    kjson::Object q;
+    const QString trimmed = search.trimmed();
+    if (!trimmed.isEmpty())
+        q["q"] = kjson::jstr(trimmed);
+    return q;
+}
+
+QList<kjson::Object> QuotesScreen::shown(const kjson::Object &page, const QString &status)
+{
+    QList<kjson::Object> out;
+    for (const kjson::Object &item : qs::maps(page, "items")) {
+        if (status.isEmpty() || qs::text(item, "status") == status)
+            out.append(item);
+    }
+    return out;
+}
+
+QString QuotesScreen::titleText() const
+{
+    const QString title = m_page ? qs::text(*m_page, "title") : QString();
+    return title.isEmpty() ? S::t(QStringLiteral("mod_quotes")) : title;
+}
+
+QCoro::Task<void> QuotesScreen::load(KLoadTicket ticket)
+{
+    kjson::Object sent = query(m_search->text());
+    kjson::Object answer;
+    try {
+        const QString url = KConfig::quotesPage();
+        QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(sent));
+        answer = co_await std::move(request);
+    } catch (...) {
+        // Without a list the failed-load pane shows (with its retry); with one it stays.
+        if (ticket && !m_page)
+            throw;
+        co_return;
+    }
+    if (!ticket)
+        co_return;
+    m_page = std::move(answer);
+    render();
+}
+
+void QuotesScreen::tapStatus(const QString &key)
+{
+    m_status = key.isEmpty() || key == m_status ? QString() : key;
+    render();
+}
+
+void QuotesScreen::openQuote(const kjson::Object &item)
+{
+    kjson::Object values;
+    values["item"] = item;
+    values["labels"] = kjson::object(kjson::at(*m_page, "labels"));
+    kDetach(KNav::instance().push(
+                KScreenRegistry::make(QStringLiteral("QuoteDetailScreen"), std::move(values))),
+            QStringLiteral("opening a quote"));
+}
+
+void QuotesScreen::render()
+{
+    m_bar->setTitle(titleText());
+    if (!m_page) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    // The search box lives with the screen: it leaves the old content before that goes.
+    const bool focused = m_search->hasFocus();
+    m_search->hide();
+    m_search->setParent(this);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+    column->addWidget(buildHero());
+    column->addWidget(buildSearch());
+    const kjson::Object labels = kjson::object(kjson::at(*m_page, "labels"));
+    const QList<kjson::Object> items = shown(*m_page, m_status);
+    auto *cards = new QVBoxLayout;
+    cards->setSpacing(KTheme::kSpaceS);
+    for (const kjson::Object &item : items)
+        cards->addWidget(buildCard(item, labels));
+    if (items.isEmpty()) {
+        KKitLabel *none = qs::label(qs::text(labels, "empty"), 14, QFont::Normal, salespal::kMuted);
+        none->setAlignment(Qt::AlignCenter);
+        auto *card = new KCard(none, QMargins(20, 28, 20, 28));
+        card->setObjectName(QStringLiteral("quotes-empty"));
+        cards->addWidget(card);
+    }
+    column->addLayout(cards);
+    column->addStretch(1);
+
+    if (m_content)
+        m_content->deleteLater();
+    m_content = content;
+    m_scroll->takeWidget();
+    m_scroll->setWidget(content);
+    m_body->setCurrentWidget(m_scroll);
+    if (focused)
+        m_search->setFocus();
+    BriselWorkHabits::instance().ready(this, HabitPage::quotes);
+}
+
+QWidget *QuotesScreen::buildHero()
+{
+    QList<KStat> stats;
+    const QString all = qs::text(kjson::object(kjson::at(*m_page, "labels")), "all");
+    const kjson::Value *total = kjson::at(*m_page, "total");
+    stats.append({all, total ? kjson::str(total) : QStringLiteral("0"), std::nullopt, QIcon(),
+                  [this] { tapStatus(QString()); }, m_status.isEmpty()});
+    for (const kjson::Object &status : qs::maps(*m_page, "statuses")) {
+        const QString key = qs::text(status, "key");
+        const QColor tone = qs::colour(status, "color", salespal::kStatusFallback);
+        const kjson::Value *count = kjson::at(status, "count");
+        stats.append({qs::text(status, "label"), count ? kjson::str(count) : QStringLiteral("0"),
+                      tone, KIcons::of(qs::text(status, "icon"), tone),
+                      [this, key] { tapStatus(key); }, !m_status.isEmpty() && key == m_status});
+    }
+    auto *chips = new KStatChips(std::move(stats));
+    chips->setObjectName(QStringLiteral("quotes-chips"));
+
+    KPageHeroParams params;
+    params.icon = KIcons::named(QStringLiteral("request_quote"), KRole::kOnAccent);
+    params.accent = salespal::kQuoteAmber;
+    params.title = qs::text(*m_page, "title");
+    params.subtitle = qs::text(*m_page, "subtitle");
+    params.bottom = chips;
+    const QString newUrl = qs::text(*m_page, "new_url");
+    if (!newUrl.isEmpty())
+        params.actions.append({S::t(QStringLiteral("quotes_new_web")),
+                               KIcons::named(QStringLiteral("add"), KRole::kOnAccent),
+                               [newUrl] { kOpenWeb(newUrl); }, KActionKind::Primary});
+    auto *hero = new KPageHero(std::move(params));
+    hero->setObjectName(QStringLiteral("quotes-hero"));
+    return hero;
+}
+
+QWidget *QuotesScreen::buildSearch()
+{
+    m_search->setPlaceholderText(qs::text(kjson::object(kjson::at(*m_page, "labels")), "search"));
+    m_search->setAccessibleName(m_search->placeholderText());
+    m_search->show();
+    KPanelParams params;
+    params.child = m_search;
+    params.padding = QMargins(12, 12, 12, 12);
+    auto *panel = new KPanel(std::move(params));
+    panel->setObjectName(QStringLiteral("quotes-search-panel"));
+    return panel;
+}
+
+QWidget *QuotesScreen::buildCard(const kjson::Object &item, const kjson::Object &labels)
+{
+    const QColor accent = qs::colour(item, "status_color", salespal::kQuoteAmber);
+    QColor tint = accent;
+    tint.setAlphaF(0.12);
+    const QColor pillFill = qs::colour(item, "status_bg", tint);
+    const QString caseNo = qs::text(item, "case_no");
+
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    KFlowLayout *first = nullptr;
+    QWidget *firstLine = qs::flow(first, 6);
+    auto *pill = new qs::Mark(qs::text(item, "status_label"), accent, pillFill,
+                              KIcons::of(qs::text(item, "status_icon"), accent), 999);
+    pill->setObjectName(QStringLiteral("quote-status"));
+    first->addWidget(pill);
+    const kjson::Value *review = kjson::at(item, "review");
+    if (review && review->is_object()) {
+        const kjson::Object &flags = review->as_object();
+        first->addWidget(qs::reviewMark(QString::fromUtf8("2課"), qs::flag(flags, "ka2")));
+        first->addWidget(qs::reviewMark(QString::fromUtf8("3課"), qs::flag(flags, "ka3")));
+    }
+    KKitLabel *caseLabel = qs::label(caseNo, 13, QFont::Bold, salespal::kCaseNo, false);
+    caseLabel->setObjectName(QStringLiteral("quote-case"));
+    first->addWidget(caseLabel);
+    if (qs::flag(item, "draft_kept")) {
+        auto *draft = new KMetaChip({qs::text(labels, "draft"), QIcon(), salespal::kQuoteAmber});
+        draft->setObjectName(QStringLiteral("quote-draft"));
+        first->addWidget(draft);
+    }
+    column->addWidget(firstLine);
+
+    auto *second = new QHBoxLayout;
+    second->setSpacing(10);
+    const kjson::Value *drawing = kjson::at(item, "drawing");
+    auto *thumb = new DrawingThumb(drawing && drawing->is_object()
+                                       ? std::optional<kjson::Object>(drawing->as_object())
+                                       : std::nullopt,
+                                   48, kjson::object(kjson::at(*m_page, "drawing_texts")),
+                                   KSession::instance().lang(), caseNo);
+    second->addWidget(thumb, 0, Qt::AlignTop);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(qs::label(qs::text(item, "title"), 15, QFont::Bold, salespal::kInk));
+    const QString blocked = qs::text(item, "blocked");
+    if (!blocked.isEmpty()) {
+        KKitLabel *line = qs::label(blocked, 12, QFont::Normal, salespal::kMuted);
+        line->setObjectName(QStringLiteral("quote-blocked"));
+        titles->addWidget(line);
+    }
+    second->addLayout(titles, 1);
+    column->addLayout(second);
+
+    KFlowLayout *facts = nullptr;
+    QWidget *factLine = qs::flow(facts, 6);
+    const auto chip = [&facts](const QString &name, const QString &icon, const QString &value) {
+        auto *fact = new KMetaChip({value, KIcons::named(icon, salespal::kMuted), std::nullopt});
+        fact->setObjectName(name);
+        facts->addWidget(fact);
+    };
+    if (!qs::text(item, "client").isEmpty())
+        chip(QStringLiteral("quote-client"), QStringLiteral("business"),
+             qs::joinPresent(qs::text(item, "client_no"), qs::text(item, "client")));
+    if (!qs::text(item, "end_user").isEmpty())
+        chip(QStringLiteral("quote-end-user"), QStringLiteral("person_pin_circle"),
+             qs::joinPresent(qs::text(item, "end_user_no"), qs::text(item, "end_user")));
+    if (!qs::text(item, "due").isEmpty())
+        chip(QStringLiteral("quote-due"), QStringLiteral("event"),
+             qs::text(labels, "due") + QLatin1Char(' ') + qs::text(item, "due"));
+    const QString responsible = qs::text(item, "responsible");
+    if (!responsible.isEmpty()) {
+        auto *person = new QWidget;
+        person->setObjectName(QStringLiteral("quote-responsible"));
+        auto *personLine = new QHBoxLayout(person);
+        personLine->setContentsMargins(0, 0, 0, 0);
+        personLine->setSpacing(6);
+        personLine->addWidget(new KPersonAvatar(qs::text(item, "responsible_photo"), responsible,
+                                                22, salespal::kQuoteAmber, tint));
+        personLine->addWidget(qs::label(responsible, 12.5, QFont::DemiBold, salespal::kInk, false));
+        facts->addWidget(person);
+    }
+    if (!facts->isEmpty())
+        column->addWidget(factLine);
+    else
+        delete factLine;
+
+    auto *figures = new QHBoxLayout;
+    figures->setSpacing(10);
+    figures->addWidget(
+        qs::money(qs::text(labels, "amount"), qs::text(item, "amount"), std::nullopt, QString()),
+        1);
+    const QString marginCss = qs::text(item, "margin_color").trimmed();
+    const QColor marginColour = marginCss.isEmpty() ? QColor() : KTheme::fromCss(marginCss);
+    figures->addWidget(
+        qs::money(qs::text(labels, "margin"), qs::text(item, "margin"),
+                  marginColour.isValid() ? std::optional(marginColour) : std::nullopt,
+                  qs::text(item, "margin_rate")),
+        1);
+    figures->addWidget(qs::money(qs::text(labels, "subtotal"), qs::text(item, "subtotal"),
+                                 std::nullopt, QString()),
+                       1);
+    column->addLayout(figures);
+
+    auto *card = new KAccentCard(inner, accent);
+    card->setPadding(QMargins(16, 12, 14, 12));
+    auto *tap = new KTapArea(card);
+    // The card narrows with the window: its facts and figures wrap.
+    tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    tap->setObjectName(QStringLiteral("quote-") + QString::number(qs::caseId(item)));
+    tap->setAccessibleName(caseNo + QLatin1Char(' ') + qs::text(item, "title"));
+    connect(tap, &KTapArea::clicked, this, [this, item] { openQuote(item); });
+    return tap;
+}
+
+// ---- the detail
+
+QuoteDetailScreen::QuoteDetailScreen(kjson::Object item, kjson::Object labels, QWidget *parent)
+    : QWidget(parent), m_item(std::move(item)), m_labels(std::move(labels))
+{
+    setObjectName(QStringLiteral("QuoteDetailScreen"));
+    const auto text = [this](std::string_view key) { return qs::text(m_item, key); };
+    const auto caption = [this](std::string_view key) { return qs::text(m_labels, key); };
+    const auto dash = [](const QString &value) {
+        return value.trimmed().isEmpty() ? QStringLiteral("\u2014") : value;
+    };
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    KAppBar *bar = kPageBar(this, QStringLiteral("quote"));
+    bar->setTitle(text("case_no"));
+    outer->addWidget(bar);
+    QScrollArea *scroll = kPageScroll(QStringLiteral("quote-scroll"));
+    outer->addWidget(scroll, 1);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+
+    const QColor accent = qs::colour(m_item, "status_color", salespal::kQuoteAmber);
+    KPageHeroParams params;
+    params.icon = KIcons::of(text("status_icon"), accent, QStringLiteral("request_quote"));
+    params.softIcon = true;
+    params.accent = accent;
+    params.eyebrow = text("status_label");
+    params.title = text("title");
+    params.subtitle = text("blocked");
+    params.actions.append({S::t(QStringLiteral("quotes_open_case")),
+                           KIcons::named(QStringLiteral("assignment"), KRole::kText),
+                           [this] { openCase(); }, KActionKind::Outline});
+    params.actions.append({S::t(QStringLiteral("quotes_edit_web")),
+                           KIcons::named(QStringLiteral("open_in_new"), KRole::kText),
+                           [this] { openWeb(); }, KActionKind::Outline});
+    auto *hero = new KPageHero(std::move(params));
+    hero->setObjectName(QStringLiteral("quote-hero"));
+    column->addWidget(hero);
+
+    const auto panel = [&column](const QString &name,
+                                 const QList<std::pair<QString, QString>> &rows) {
+        auto *body = new QWidget;
+        auto *list = new QVBoxLayout(body);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(6);
+        for (const auto &[rowCaption, value] : rows)
+            list->addWidget(new KInfoRow(rowCaption, value));
+        KPanelParams p;
+        p.child = body;
+        auto *shown = new KPanel(std::move(p));
+        shown->setObjectName(name);
+        column->addWidget(shown);
+    };
+    panel(QStringLiteral("quote-parties"),
+          {{caption("client"), joined(text("client_no"), text("client"))},
+           {caption("end_user"), joined(text("end_user_no"), text("end_user"))},
+           {caption("responsible"), dash(text("responsible"))},
+           {caption("due"), dash(text("due"))},
+           {caption("created"), dash(text("created"))}});
+    panel(QStringLiteral("quote-figures"),
+          {{caption("amount"), dash(text("amount"))},
+           {caption("margin"), marginText(text("margin"), text("margin_rate"))},
+           {caption("unit"), dash(text("unit"))},
+           {caption("qty"), dash(text("qty"))},
+           {caption("subtotal"), dash(text("subtotal"))}});
+    column->addStretch(1);
+    scroll->setWidget(content);
+}
+
+QString QuoteDetailScreen::joined(const QString &first, const QString &second)
+{
+    const QString dash = QStringLiteral("\u2014");
+    return (first.trimmed().isEmpty() ? dash : first) + QStringLiteral(" · ") +
+           (second.trimmed().isEmpty() ? dash : second);
+}
+
+QString QuoteDetailScreen::marginText(const QString &margin, const QString &rate)
+{
+    if (margin.trimmed().isEmpty())
+        return QStringLiteral("\u2014");
+    return margin + QStringLiteral("  (") + rate + QLatin1Char(')');
+}
+
+void QuoteDetailScreen::openCase()
+{
+    kjson::Object values;
+    values["ticket"] = qs::caseId(m_item);
+    values["focusStage"] = "";
+    values["material"] = 0;
+    kDetach(KNav::instance().push(
+                KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), std::move(values))),
+            QStringLiteral("opening a quote's case"));
+}
+
+void QuoteDetailScreen::openWeb()
+{
+    kOpenWeb(qs::text(m_item, "web_url"));
+}

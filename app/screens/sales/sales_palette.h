@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+// The sales quotes' colours: what a quote's status, review marks and figures mean by them.
+namespace salespal {
+/// A quote's status when the server names none (or an unreadable one), and the header's tile.
+inline constexpr QColor kQuoteAmber = KTone::kAmber600;
+/// A status chip without a readable colour.
+inline constexpr QColor kStatusFallback = KTone::kSlate600;
+/// The case number of a card: bold amber-brown.
+inline constexpr QColor kCaseNo = kCssColor("#92400E");
+/// A review mark: done green, not yet grey.
+inline constexpr QColor kReviewDone = KTone::kGreen700;
+inline constexpr QColor kReviewOpen = KTone::kSlate400;
+/// A money figure: its value near-black, an empty one's dash light grey.
+inline constexpr QColor kMoney = KTone::kSlate900;
+inline constexpr QColor kMoneyEmpty = kCssColor("#C8CDD8");
+/// Grey captions and lines.
+inline constexpr QColor kMuted = KRole::kTextMuted;
+inline constexpr QColor kInk = KRole::kText;
+} // namespace salespal
+
+// The sales revenue screen's colours: what a tone of its figures means.
+namespace salesrev {
+/// Key figure values by tone.
+inline constexpr QColor kToneGreen = kCssColor(KCSS_GREEN_700);
+inline constexpr QColor kToneBlue = kCssColor(KCSS_BLUE_700);
+inline constexpr QColor kToneOrange = kCssColor(KCSS_ORANGE_700);
+inline constexpr QColor kTonePurple = kCssColor("#673AB7"); // deep purple
+inline constexpr QColor kToneTeal = kCssColor("#009688");
+inline constexpr QColor kToneInk = kCssColor(KCSS_SLATE_900);
+/// Subtitles, hints, inactive states, old values.
+inline constexpr QColor kMuted = kCssColor(KCSS_SLATE_500);
+/// The internal-information banner: white bold text on it.
+inline constexpr QColor kBanner = kCssColor(KCSS_SLATE_900);
+inline constexpr QColor kOnBanner = kCssColor(KCSS_WHITE);
+/// Gross profit and active settings: green; a loss and deactivation: red.
+inline constexpr QColor kGain = kCssColor(KCSS_GREEN_700);
+inline constexpr QColor kLoss = kCssColor(KCSS_RED_600);
+/// Tiles and boxes.
+inline constexpr QColor kTileBorder = kCssColor(KCSS_SLATE_200);
+inline constexpr QColor kTile = kCssColor(KCSS_WHITE);
+/// A field's error line.
+inline constexpr QColor kError = kCssColor(KCSS_RED_600);
+} // namespace salesrev
+
+// The sales dashboard's tones, stripes and boxes.
+namespace salesdash {
+inline constexpr QColor kPrimary = kCssColor(KCSS_BLUE_700);
+inline constexpr QColor kInfo = kCssColor(KCSS_BLUE_600);
+inline constexpr QColor kAccent = kCssColor(KCSS_GREEN_600);
+inline constexpr QColor kDanger = kCssColor(KCSS_RED_600);
+inline constexpr QColor kWarning = kCssColor(KCSS_AMBER_600);
+inline constexpr QColor kInk = kCssColor(KCSS_SLATE_900);
+inline constexpr QColor kMuted = kCssColor(KCSS_SLATE_500);
+/// The active navigation item's chip.
+inline constexpr QColor kActiveNav = kCssColor(KCSS_BLUE_100);
+/// A funnel step's box and its figure.
+inline constexpr QColor kFunnelBox = kCssColor(KCSS_BLUE_50);
+inline constexpr QColor kFunnelValue = kCssColor("#1E5DC8");
+/// The track under a bar.
+inline constexpr QColor kTrack = kCssColor(KCSS_SLATE_200);
+} // namespace salesdash

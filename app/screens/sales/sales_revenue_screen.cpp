@@ -1,0 +1,458 @@
+#include "screens/sales/sales_revenue_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "screens/common/common.h"
+#include "screens/sales/sales_form.h"
+#include "screens/sales/sales_palette.h"
+#include "screens/sales/sales_revenue_parts.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "viewers/pdf_preview_page.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcSalesRevenue, "brisel.sales.revenue")
+
+namespace salesrevscreen {
+
+constexpr std::chrono::milliseconds kPdfTimeout{90'000};
+
+// Asks whether to deactivate a row: the title, the row's name, cancel and a filled confirm.
+QCoro::Task<bool> askDeactivate(QWidget *anyInWindow, QString title, QString content)
+{
+    QPointer<QWidget> context(anyInWindow);
+    if (!context)
+        co_return false;
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("sales-deactivate-box"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
+                               KTheme::kSpaceL);
+    column->setSpacing(KTheme::kSpaceM);
+    auto *heading = new KKitLabel(title, 17, QFont::Bold, salesrev::kToneInk);
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+    auto *text = new KKitLabel(content, 14, QFont::Normal, salesrev::kMuted);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(KTheme::kSpaceS);
+    buttons->addStretch(1);
+    QPointer<QWidget> surface(box);
+    auto *cancel = new KActionButton(KHeroAction{S::t(QStringLiteral("cancel")), QIcon(),
+                                                 [surface] {
+                                                     if (surface)
+                                                         KOverlayHost::close(surface, false);
+                                                 },
+                                                 KActionKind::Outline});
+    cancel->setObjectName(QStringLiteral("sales-deactivate-cancel"));
+    auto *ok = new KActionButton(KHeroAction{S::t(QStringLiteral("confirm")), QIcon(),
+                                             [surface] {
+                                                 if (surface)
+                                                     KOverlayHost::close(surface, true);
+                                             },
+                                             KActionKind::Primary});
+    ok->setObjectName(QStringLiteral("sales-deactivate-ok"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("sales-deactivate");
+    options.maxWidth = 440;
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(context)->showDialog(box, options);
+    const std::optional<QVariant> answer = co_await std::move(showing);
+    co_return answer && answer->typeId() == QMetaType::Bool && answer->toBool();
+}
+
+} // namespace salesrevscreen
+
+SalesRevenueScreen::SalesRevenueScreen(kjson::Object args, QWidget *parent)
+    : KScreen(parent), m_args(std::move(args))
+{
+    setObjectName(QStringLiteral("SalesRevenueScreen"));
+    const QDate today = QDate::currentDate();
+    const qint64 year = salesrev::textInt(kjson::at(m_args, "year"));
+    const qint64 month = salesrev::textInt(kjson::at(m_args, "month"));
+    m_year = year > 0 ? year : today.year();
+    m_month = month > 0 ? month : today.month();
+
+    // A failed reload keeps the page under a banner whose retry loads again.
+    setReloadFailure(KReloadFailure::Banner);
+    setReloadBannerRetry(true);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("sales_revenue"));
+    m_refresh = new QToolButton(m_bar);
+    m_refresh->setObjectName(QStringLiteral("sales_revenue-refresh"));
+    m_refresh->setAutoRaise(true);
+    m_refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
+    m_refresh->setIconSize(QSize(22, 22));
+    m_refresh->setMinimumSize(40, 40);
+    m_refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
+    m_refresh->setAccessibleName(m_refresh->toolTip());
+    connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
+    m_bar->addTrailing(m_refresh);
+    outer->addWidget(m_bar);
+
+    m_busyBar = KLoading::bar(this, 2);
+    m_busyBar->setObjectName(QStringLiteral("sales_revenue-busy"));
+    m_busyBar->hide();
+    outer->addWidget(m_busyBar);
+
+    m_banner = reloadBanner();
+    m_bannerHost = new QWidget(this);
+    auto *bannerBox = new QVBoxLayout(m_bannerHost);
+    bannerBox->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, 0);
+    bannerBox->addWidget(m_banner);
+    outer->addWidget(m_bannerHost);
+    m_bannerHost->setVisible(!m_banner->isHidden());
+    m_banner->installEventFilter(this);
+
+    auto *bodyHost = new QWidget(this);
+    m_body = new QStackedLayout(bodyHost);
+    m_spinner = new KLoading;
+    m_spinner->setObjectName(QStringLiteral("sales_revenue-loading"));
+    m_body->addWidget(m_spinner);
+    m_scroll = kPageScroll(QStringLiteral("sales_revenue-scroll"));
+    m_body->addWidget(m_scroll);
+    outer->addWidget(bodyHost, 1);
+    setFailurePaneArea(bodyHost);
+
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("sales_revenue-content"));
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
+                                 KTheme::kSpaceXl);
+    m_column->setSpacing(KTheme::kSpaceM);
+    m_column->addStretch(1);
+    m_scroll->setWidget(m_content);
+
+    connect(this, &KScreen::loadingChanged, this, [this](bool loading) {
+        m_loading = loading;
+        applyBusy();
+    });
+    m_bar->setTitle(titleText());
+}
+
+SalesRevenueScreen::~SalesRevenueScreen()
+{
+    // Forms not placed in the body at this moment have no parent.
+    delete m_settingsForm.data();
+    delete m_fixedForm.data();
+}
+
+bool SalesRevenueScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_banner) {
+        if (event->type() == QEvent::ShowToParent)
+            m_bannerHost->show();
+        else if (event->type() == QEvent::HideToParent)
+            m_bannerHost->hide();
+    }
+    return KScreen::eventFilter(watched, event);
+}
+
+QString SalesRevenueScreen::t(const QString &key) const
+{
+    if (!m_page)
+        return {};
+    return kjson::str(kjson::object(*m_page, "labels"), key.toStdString());
+}
+
+QString SalesRevenueScreen::titleText() const
+{
+    const QString title = t(QStringLiteral("title"));
+    return title.isEmpty() ? S::t(QStringLiteral("loading")) : title;
+}
+
+SalesForm *SalesRevenueScreen::settingsForm() const
+{
+    return m_settingsForm.data();
+}
+
+SalesForm *SalesRevenueScreen::fixedForm() const
+{
+    return m_fixedForm.data();
+}
+
+bool SalesRevenueScreen::canEdit() const
+{
+    return m_page && kjson::isTrue(kjson::at(*m_page, "can_edit"));
+}
+
+QString SalesRevenueScreen::pdfName(qint64 year, qint64 month)
+{
+    return QStringLiteral("sales_revenue_%1-%2.pdf").arg(year).arg(month);
+}
+
+QString SalesRevenueScreen::failureText(std::exception_ptr error) const
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const KApiError &apiError) {
+        return apiError.message();
+    } catch (...) {
+    }
+    return S::t(QStringLiteral("error_generic"));
+}
+
+// ---- loading
+
+QCoro::Task<void> SalesRevenueScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    query["year"] = m_year;
+    query["month"] = m_month;
+    if (!m_page) {
+        for (const char *key : {"edit_sales_setting", "edit_fixed_cost"})
+            if (const kjson::Value *value = kjson::at(m_args, key))
+                query[key] = *value;
+    }
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(KConfig::salesRevenuePage(), std::move(query));
+    kjson::Object page = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    // A page without a readable period keeps the one asked for.
+    const qint64 year = salesrev::textInt(kjson::at(page, "year"));
+    const qint64 month = salesrev::textInt(kjson::at(page, "month"));
+    if (year > 0)
+        m_year = year;
+    if (month >= 1 && month <= 12)
+        m_month = month;
+    m_page = std::move(page);
+    m_editingSetting.reset();
+    m_editingFixed.reset();
+    ++m_generation;
+    m_loading = false;
+    render();
+}
+
+// ---- actions
+
+void SalesRevenueScreen::chooseYear(qint64 year)
+{
+    if (isBusy() || year <= 0 || year == m_year)
+        return;
+    m_year = year;
+    render();
+}
+
+void SalesRevenueScreen::chooseMonth(qint64 month)
+{
+    if (isBusy() || month < 1 || month > 12 || month == m_month)
+        return;
+    m_month = month;
+    render();
+}
+
+void SalesRevenueScreen::search()
+{
+    if (isBusy())
+        return;
+    reload();
+}
+
+void SalesRevenueScreen::edit(kjson::Object record, bool fixed)
+{
+    if (isBusy() || !canEdit())
+        return;
+    (fixed ? m_editingFixed : m_editingSetting) = std::move(record);
+    ++m_generation;
+    render();
+}
+
+void SalesRevenueScreen::cancelEdit(bool fixed)
+{
+    if (isBusy())
+        return;
+    (fixed ? m_editingFixed : m_editingSetting).reset();
+    ++m_generation;
+    render();
+}
+
+void SalesRevenueScreen::toggleHistory(qint64 id)
+{
+    if (m_expanded.contains(id))
+        m_expanded.remove(id);
+    else
+        m_expanded.insert(id);
+    render();
+}
+
+QCoro::Task<void> SalesRevenueScreen::deactivate(kjson::Object record, bool fixed)
+{
+    QPointer<SalesRevenueScreen> guard(this);
+    try {
+        if (isBusy())
+            co_return;
+        const QString content = kjson::str(record, fixed ? "label" : "service_type");
+        QCoro::Task<bool> asking =
+            salesrevscreen::askDeactivate(this, t(QStringLiteral("confirm_deactivate")), content);
+        const bool yes = co_await std::move(asking);
+        if (!guard || !yes)
+            co_return;
+        kjson::Object body;
+        body["action"] = fixed ? "deactivate_fixed_cost" : "deactivate_sales_setting";
+        const kjson::Value *id = kjson::at(record, "id");
+        body[fixed ? "fixed_cost_id" : "setting_id"] = id ? *id : kjson::Value(nullptr);
+        QCoro::Task<void> posting = post(std::move(body));
+        co_await std::move(posting);
+    } catch (const std::exception &error) {
+        qCWarning(lcSalesRevenue) << "[sales_revenue] deactivation failed:" << error.what();
+    } catch (...) {
+        qCWarning(lcSalesRevenue) << "[sales_revenue] deactivation failed";
+    }
+}
+
+QCoro::Task<void> SalesRevenueScreen::post(kjson::Object body)
+{
+    QPointer<SalesRevenueScreen> guard(this);
+    if (isBusy() || !m_page)
+        co_return;
+    // Actions apply to the period shown, even when the selects moved without a search.
+    const qint64 year = salesrev::textInt(kjson::at(*m_page, "year"));
+    const qint64 month = salesrev::textInt(kjson::at(*m_page, "month"));
+    if (year > 0)
+        m_year = year;
+    if (month >= 1 && month <= 12)
+        m_month = month;
+    m_acting = true;
+    render();
+    body["year"] = m_year;
+    body["month"] = m_month;
+    std::exception_ptr failure;
+    QString message;
+    try {
+        QCoro::Task<kjson::Object> posting =
+            KApi::instance().post(KConfig::salesRevenuePage(), kjson::Value(std::move(body)));
+        const kjson::Object answer = co_await std::move(posting);
+        message = kjson::str(answer, "message");
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    if (failure) {
+        setActing(false);
+        KSnackBar::show(this, failureText(failure), KSnackTone::Failure);
+        co_return;
+    }
+    KSnackBar::show(this, message);
+    QCoro::Task<void> reloading = reloadAndWait();
+    co_await std::move(reloading);
+    if (!guard)
+        co_return;
+    setActing(false);
+}
+
+QCoro::Task<void> SalesRevenueScreen::pdf()
+{
+    QPointer<SalesRevenueScreen> guard(this);
+    if (isBusy())
+        co_return;
+    setActing(true);
+    const qint64 year = m_year;
+    const qint64 month = m_month;
+    kjson::Object query;
+    query["op"] = "pdf";
+    query["year"] = year;
+    query["month"] = month;
+    std::exception_ptr failure;
+    QByteArray bytes;
+    try {
+        QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
+            KConfig::salesRevenuePage(), std::move(query), salesrevscreen::kPdfTimeout);
+        bytes = co_await std::move(fetching);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    if (failure) {
+        QString text = S::t(QStringLiteral("md_pdf_failed"));
+        try {
+            std::rethrow_exception(failure);
+        } catch (const KApiError &error) {
+            text = error.message();
+        } catch (...) {
+        }
+        KSnackBar::show(this, text, KSnackTone::Failure);
+    } else {
+        try {
+            QCoro::Task<void> showing = KPdfPreviewPage::open(this, bytes, pdfName(year, month),
+                                                              t(QStringLiteral("title")));
+            co_await std::move(showing);
+        } catch (const std::exception &error) {
+            qCWarning(lcSalesRevenue) << "[sales_revenue] preview failed:" << error.what();
+        } catch (...) {
+            qCWarning(lcSalesRevenue) << "[sales_revenue] preview failed";
+        }
+    }
+    if (guard)
+        setActing(false);
+}
+
+void SalesRevenueScreen::openInvoices()
+{
+    if (!m_page)
+        return;
+    const kjson::Object target = kjson::object(*m_page, "invoice_route");
+    KOpenParams params;
+    params.id = kjson::integer(target, "id");
+    params.args = kjson::object(target, "args");
+    params.webUrl = kjson::str(*m_page, "invoice_url");
+    kDetach(KNav::instance().open(kjson::str(target, "route"), std::move(params)),
+            QStringLiteral("opening the invoices"));
+}
+
+void SalesRevenueScreen::openAssistant(const kjson::Object &record)
+{
+    kDetach(showRecordAi(this, kjson::integer(record, "id"), QStringLiteral("promo_sale_setting"),
+                         kjson::str(record, "service_type")),
+            QStringLiteral("opening the record assistant"));
+}
+
+// ---- busy state
+
+void SalesRevenueScreen::setActing(bool acting)
+{
+    m_acting = acting;
+    applyBusy();
+}
+
+void SalesRevenueScreen::applyBusy()
+{
+    const bool busy = isBusy();
+    m_refresh->setEnabled(!busy);
+    m_busyBar->setVisible(busy && m_page);
+    for (const QPointer<QWidget> &control : std::as_const(m_idleControls))
+        if (control)
+            control->setEnabled(!busy);
+    if (m_settingsForm)
+        m_settingsForm->setBusy(busy);
+    if (m_fixedForm)
+        m_fixedForm->setBusy(busy);
+}
