@@ -12,10 +12,13 @@ find_package(Boost 1.81 REQUIRED COMPONENTS json)
 find_package(SQLite3 REQUIRED)
 find_package(Qt6Keychain REQUIRED)
 find_package(ZXing REQUIRED)
+find_package(ICU 72 REQUIRED COMPONENTS i18n uc)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 # libzip's CMake package wants its command-line tools installed; pkg-config does not.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# The HTML5 parser of mail bodies (the mail kit keeps its own tree of what it reads).
+pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo>=0.10)
 # The reference decoder of compressed model buffer views (the television kit's model reader).
 find_package(meshoptimizer CONFIG REQUIRED)
 # Other readers of the same file formats, for comparison in the kit readers' benchmark only.

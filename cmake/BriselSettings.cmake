@@ -11,6 +11,7 @@ set(BRISEL_KEYCHAIN_SERVICE "com.velmar.brisel" CACHE STRING "Service name of th
 set(BRISEL_CHAT_PAGE "https://brisel.test/velchat" CACHE STRING "Web page of the chat product, opened when its URL scheme has no handler")
 set(BRISEL_MAKER_SITE_ORIGIN "https://brisel.test" CACHE STRING "Origin of the maker's public web site (legal, commercial transactions and privacy pages)")
 set(BRISEL_PRODUCT_WEB_HOST "app.brisel.test" CACHE STRING "The product's public web host, where printed QR links also live")
+set(BRISEL_MAIL_HOST "mail.brisel.test" CACHE STRING "Host of the company mail service that the embedded mail kit signs in to")
 set(BRISEL_MAP_HOST "www.google.com" CACHE STRING "Host of the public map search and directions pages")
 set(BRISEL_QA_USER_IDS "900001,900002,900003" CACHE STRING "User ids of the dedicated QA accounts")
 set(BRISEL_QA_WORK_HABITS_IDS "900001,900002" CACHE STRING "QA accounts that may run work-habit QA")

@@ -132,6 +132,7 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
     QString timeoutText;
     QTimer connectTimer;
     QTimer receiveTimer;
+    QTimer sendTimer;
     QTimer headTimer;
     QTimer idleTimer;
     // Aborting finishes the reply, which resumes this coroutine and ends its frame, timers
@@ -149,22 +150,30 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
     };
     expire(connectTimer, KHttpResponse::Failure::ConnectTimeout, "connect timeout");
     expire(receiveTimer, KHttpResponse::Failure::ReceiveTimeout, "receive timeout");
+    expire(sendTimer, KHttpResponse::Failure::SendTimeout, "send timeout");
     expire(headTimer, KHttpResponse::Failure::ReceiveTimeout, "head timeout");
     expire(idleTimer, KHttpResponse::Failure::ReceiveTimeout, "idle timeout");
     QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, [&] {
         connectTimer.stop();
+        sendTimer.stop();
         receiveTimer.start(request.receiveTimeout);
         if (request.headTimeout.count() > 0)
             headTimer.start(request.headTimeout);
     });
-    // A body that is going out proves the connection: from its first bytes on, the receive
-    // limit counts each pause in the upload instead.
+    // A body that is going out proves the connection: from its first bytes on, the send limit
+    // (or, without one, the receive limit) counts each pause in the upload instead.
     QObject::connect(reply, &QNetworkReply::uploadProgress, &connectTimer,
                      [&](qint64 sent, qint64 total) {
                          if (sent <= 0)
                              return;
                          connectTimer.stop();
-                         receiveTimer.start(request.receiveTimeout);
+                         if (request.sendTimeout.count() > 0 && (total <= 0 || sent < total)) {
+                             receiveTimer.stop();
+                             sendTimer.start(request.sendTimeout);
+                         } else {
+                             sendTimer.stop();
+                             receiveTimer.start(request.receiveTimeout);
+                         }
                          if (request.uploadProgress)
                              request.uploadProgress(sent, total);
                      });
@@ -196,6 +205,7 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
     co_await reply.get();
     connectTimer.stop();
     receiveTimer.stop();
+    sendTimer.stop();
     headTimer.stop();
     idleTimer.stop();
 

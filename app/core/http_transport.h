@@ -37,8 +37,11 @@ struct KHttpRequest {
     /// Until the request starts going out (connection, TLS, first body bytes).
     std::chrono::milliseconds connectTimeout{20'000};
     /// For the answer once the request is out; while a body goes out, for each pause in its
-    /// progress.
+    /// progress (unless `sendTimeout` is set).
     std::chrono::milliseconds receiveTimeout{45'000};
+    /// While the body goes out, for each pause in its progress (failing with `SendTimeout`);
+    /// zero: those pauses count against `receiveTimeout`.
+    std::chrono::milliseconds sendTimeout{0};
     /// From the request having gone out to the answer's head; zero: only the receive limit.
     std::chrono::milliseconds headTimeout{0};
     /// Longest silence while the body arrives; zero: only the receive limit.
@@ -50,7 +53,15 @@ struct KHttpRequest {
 /// The outcome of one request. An HTTP status of any value is an answer (failure `None`);
 /// a failure means no complete answer arrived.
 struct KHttpResponse {
-    enum class Failure { None, ConnectTimeout, ReceiveTimeout, Network, Refused, TooLarge };
+    enum class Failure {
+        None,
+        ConnectTimeout,
+        SendTimeout,
+        ReceiveTimeout,
+        Network,
+        Refused,
+        TooLarge
+    };
 
     Failure failure = Failure::None;
     int status = 0;

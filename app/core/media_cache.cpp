@@ -149,6 +149,7 @@ QCoro::Task<Fetched> fetchOnce(KHttpRequest request)
     case KHttpResponse::Failure::None:
         break;
     case KHttpResponse::Failure::ConnectTimeout:
+    case KHttpResponse::Failure::SendTimeout:
     case KHttpResponse::Failure::ReceiveTimeout:
         throw KImageError("timeout");
     case KHttpResponse::Failure::TooLarge:

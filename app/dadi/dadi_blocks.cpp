@@ -288,7 +288,7 @@ Toolbar::Toolbar(const QString &title, const QColor &color, const QString &backL
     auto *flow = new KFlowLayout(this, 8, 8);
     flow->setContentsMargins(14, 10, 14, 10);
     QLabel *dadi = toolbarChip(QStringLiteral("DADI"), KRole::kAccentTint, KRole::kAccent,
-                               KTone::kBlue950, 18);
+                               DadiTokens::kDockNavy, 18);
     dadi->setObjectName(QStringLiteral("dadi_toolbar_chip"));
     flow->addWidget(dadi);
     if (!title.isEmpty()) {
@@ -335,11 +335,11 @@ QString AreaCard::secondLine(const kjson::Object &area)
 QColor AreaCard::tintOf(const QString &id)
 {
     if (id == u"tv" || id == u"stock")
-        return KTone::kTeal50;
+        return DadiTokens::kRoutineFill;
     if (id == u"office")
         return KRole::kAttentionSoft;
     if (id == u"marketing")
-        return KTone::kViolet50;
+        return DadiTokens::kCaseFill;
     if (id == u"admin")
         return KRole::kSurfaceMuted;
     return KRole::kAccentSoft;
@@ -386,7 +386,7 @@ AreaCard::AreaCard(const kjson::Object &area, bool wide, std::function<void()> t
 QWidget *stripedPanel(const QColor &stripe, QWidget *content)
 {
     Box::Style style;
-    style.fill = KTone::kHazeBlue;
+    style.fill = DadiTokens::kBlockHead;
     style.top = stripe;
     style.topWidth = 4;
     style.radius = 16;
@@ -536,7 +536,7 @@ AdminSections::AdminSections(const QList<kjson::Object> &sections, bool wide,
         if (wide)
             row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-down"), 13, KRole::kTextMuted));
         Box::Style style;
-        style.top = KTone::kSlate800;
+        style.top = DadiTokens::kStrongText;
         style.topWidth = 3;
         style.shadow = true;
         auto *card = new Box(
@@ -712,7 +712,7 @@ ActionCard::ActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidge
     row->addWidget(column, 1);
     if (!metric.isEmpty()) {
         const QColor fill = m_hot ? KRole::kAttentionTint : dadiMix(m_role.accent, 0.12);
-        const QColor ink = m_hot ? KTone::kOrange700 : m_role.accent;
+        const QColor ink = m_hot ? DadiTokens::kReport : m_role.accent;
         QLabel *box = pillLabel(metric, fill, ink, station ? 15 : 18, 10);
         box->setMinimumSize(station ? 38 : 44, station ? 30 : 36);
         box->setObjectName(QStringLiteral("dadi_action_metric"));
@@ -825,14 +825,15 @@ Dock::Dock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Object>
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *report = new DockButton(KTone::kOrange400, KRole::kAttention,
+    auto *report = new DockButton(DadiTokens::kDockReport, KRole::kAttention,
                                   QStringLiteral("fas fa-circle-exclamation"), QString(),
                                   S::t(QStringLiteral("dadi_report")));
     report->setObjectName(QStringLiteral("dadi_dock_report"));
     connect(report, &QAbstractButton::clicked, this,
             [this] { kDetach(showDadiReportModal(this), QStringLiteral("floor problem report")); });
-    auto *help = new DockButton(KTone::kRed500, KRole::kDanger, QStringLiteral("fas fa-bell"),
-                                QString(), S::t(QStringLiteral("dadi_call")));
+    auto *help =
+        new DockButton(DadiTokens::kDockHelp, KRole::kDanger, QStringLiteral("fas fa-bell"),
+                       QString(), S::t(QStringLiteral("dadi_call")));
     help->setObjectName(QStringLiteral("dadi_dock_call"));
     connect(help, &QAbstractButton::clicked, this,
             [this] { kDetach(showDadiCallWizard(this), QStringLiteral("floor help call")); });
@@ -840,7 +841,7 @@ Dock::Dock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Object>
     column->addWidget(help);
     m_buttons = 2;
     if (withSwitcher) {
-        auto *apps = new DockButton(KTone::kBlue950, KTone::kBlue950,
+        auto *apps = new DockButton(DadiTokens::kDockNavy, DadiTokens::kDockNavy,
                                     QStringLiteral("fas fa-table-cells-large"),
                                     QStringLiteral("APP"), switcherLabel);
         apps->setObjectName(QStringLiteral("dadi_dock_switcher"));

@@ -5,12 +5,14 @@
 #include "dadi/dadi_print.h"
 #include "dadi/dadi_print_dialog.h"
 #include "dadi/dadi_printer_picker.h"
+#include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_texts.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/sections.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -253,10 +255,10 @@ void DadiCutLabelsDialog::build()
     pillRow->setSpacing(6);
     auto *pillIcon = new QLabel;
     pillIcon->setPixmap(
-        KIcons::pixmap(QStringLiteral("label"), 18, KTone::kAmber900, devicePixelRatioF()));
+        KIcons::pixmap(QStringLiteral("label"), 18, DadiTokens::kLabelInk, devicePixelRatioF()));
     pillRow->addWidget(pillIcon);
     m_pill = cutLabel(QString(), 15, QFont::Black, QStringLiteral("dadi-cut-labels-count"));
-    cutPaint(m_pill, KTone::kAmber900);
+    cutPaint(m_pill, DadiTokens::kLabelInk);
     pillRow->addWidget(m_pill);
     bandText->addSpacing(6);
     bandText->addWidget(pill, 0, Qt::AlignLeft);
@@ -625,12 +627,9 @@ void DadiCutLabelsDialog::showPages()
     const int total = int(m_pages.size());
     const int inner = kCutCardWidth - 2 * kCutCardPad;
     for (int i = 0; i < total; ++i) {
-        auto *card = new QFrame;
-        card->setObjectName(QStringLiteral("dadi-cut-labels-card"));
+        QFrame *card = kFramedBox(QStringLiteral("dadi-cut-labels-card"), KRole::kSurface,
+                                  KRole::kBorderStrong);
         card->setFixedWidth(kCutCardWidth);
-        card->setStyleSheet(QStringLiteral(
-            "#dadi-cut-labels-card { background: white; border: 1px solid " KCSS_BORDER_STRONG ";"
-            " border-radius: 8px; }"));
         auto *shadow = new QGraphicsDropShadowEffect(card);
         shadow->setBlurRadius(10);
         shadow->setOffset(0, 2);

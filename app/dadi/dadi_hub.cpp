@@ -5,6 +5,7 @@
 #include "core/detach.h"
 #include "core/session.h"
 #include "dadi/dadi_blocks.h"
+#include "dadi/dadi_theme.h"
 #include "l10n/s.h"
 #include "ui/image/image.h"
 #include "ui/kit/error_pane.h"
@@ -86,7 +87,7 @@ QCoro::Task<void> dadiTextSheet(QWidget *from, QString title, QString body, QStr
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 12, 20, 24);
     column->setSpacing(10);
-    QLabel *kick = dadi_blocks::blockLabel(kicker.toUpper(), KTone::kOrange700, 12, 800);
+    QLabel *kick = dadi_blocks::blockLabel(kicker.toUpper(), DadiTokens::kReport, 12, 800);
     kick->setObjectName(QStringLiteral("dadi_reading_kicker"));
     column->addWidget(kick);
     QLabel *head = dadi_blocks::blockLabel(title, KRole::kText, 20, 800);
@@ -159,7 +160,7 @@ Notices::Notices(QList<kjson::Object> notices, QString kicker, QWidget *screen, 
     row->addWidget(m_body, 1);
 
     dadi_blocks::Box::Style style;
-    style.border = KTone::kOrange200;
+    style.border = DadiTokens::kReportLine;
     style.radius = 16;
     style.shadow = true;
     auto *box = new dadi_blocks::Box(
@@ -264,10 +265,11 @@ Mural::Mural(QList<kjson::Object> entries, QString title, QString openText, QWid
     column->setSpacing(KTheme::kSpaceS);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new KFaIcon(QStringLiteral("fas fa-clipboard-check"), 18, KTone::kTeal700));
+    head->addWidget(
+        new KFaIcon(QStringLiteral("fas fa-clipboard-check"), 18, DadiTokens::kRoutine));
     auto *headTexts = new QVBoxLayout;
     headTexts->setSpacing(0);
-    headTexts->addWidget(dadi_blocks::blockLabel(m_title.toUpper(), KTone::kTeal700, 13, 800));
+    headTexts->addWidget(dadi_blocks::blockLabel(m_title.toUpper(), DadiTokens::kRoutine, 13, 800));
     if (!openText.isEmpty())
         headTexts->addWidget(dadi_blocks::blockLabel(openText, KRole::kTextMuted, 12, 500));
     head->addLayout(headTexts, 1);
@@ -338,7 +340,8 @@ void Mural::show(int index)
     const kjson::Object &entry = m_entries[index];
     for (QWidget *old : m_iconHolder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
-    m_iconHolder->layout()->addWidget(new KFaIcon(kjson::str(entry, "icon"), 18, KTone::kTeal700));
+    m_iconHolder->layout()->addWidget(
+        new KFaIcon(kjson::str(entry, "icon"), 18, DadiTokens::kRoutine));
     m_entryTitle->setText(kjson::str(entry, "title"));
     const QString body = dadiCollapse(kjson::str(entry, "body"));
     m_entryBody->setText(body);
@@ -666,7 +669,7 @@ DadiHubScreen::DadiHubScreen(QString initialArea, QWidget *parent)
     : KScreen(parent), m_lang(KSession::instance().lang()), m_initialArea(std::move(initialArea))
 {
     setObjectName(QStringLiteral("DadiHubScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, KRole::kFloorPage);

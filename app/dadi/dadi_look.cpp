@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/session.h"
+#include "dadi/dadi_theme.h"
 #include "ui/theme/font_asset.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -31,11 +32,11 @@ QColor dadiToneColor(qint64 tone)
 {
     switch (tone) {
     case 2:
-        return KTone::kTeal700;
+        return DadiTokens::kRoutine;
     case 3:
-        return KTone::kOrange700;
+        return DadiTokens::kReport;
     case 4:
-        return KTone::kViolet600;
+        return DadiTokens::kRegister;
     default:
         return KRole::kAccent;
     }
@@ -74,8 +75,10 @@ DadiRoleColors DadiRoleColors::of(const QString &role, qint64 tone)
                     QString::fromLatin1(row.badgeIcon)};
     }
     const QColor c = dadiToneColor(tone);
-    const QColor fill = tone == 3 ? KTone::kPeachWhite : tone == 4 ? KTone::kLilacWhite : Qt::white;
-    return {fill, KTone::kSteelPale, c, dadiMix(c, 0.1), c, c, 3, QString()};
+    const QColor fill = tone == 3   ? DadiTokens::kReportFill
+                        : tone == 4 ? DadiTokens::kRegisterFill
+                                    : Qt::white;
+    return {fill, DadiTokens::kTileLine, c, dadiMix(c, 0.1), c, c, 3, QString()};
 }
 
 KMediaHeaders dadiAuthFor(const QString &url)

@@ -6,6 +6,7 @@
 #include "dadi/dadi_device_texts.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/dadi_theme.h"
 #include "dadi/model/dadi_api.h"
 #include "ui/image/image.h"
 #include "ui/kit/panes.h"
@@ -35,7 +36,7 @@
 namespace {
 
 const QString kOperatorStockPath = QStringLiteral("/api/mobile/v1/stock.php");
-constexpr QColor kOperatorTeal = KTone::kTeal700;
+constexpr QColor kOperatorTeal = DadiTokens::kRoutine;
 constexpr QColor kOperatorRed = KRole::kDangerStrong;
 constexpr QColor kOperatorWarm = KRole::kAttentionSoft;
 constexpr QColor kOperatorCool = KRole::kAccentSoft;

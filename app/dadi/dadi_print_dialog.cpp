@@ -9,6 +9,7 @@
 #include "nav/nav.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/sections.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -192,13 +193,9 @@ QCoro::Task<void> DadiLabelThumbs::draw(QByteArray pdf)
         co_return;
     const int total = int(pages.size());
     for (int i = 0; i < total; ++i) {
-        auto *card = new QFrame;
-        card->setObjectName(QStringLiteral("dadi-print-thumb"));
+        QFrame *card =
+            kFramedBox(QStringLiteral("dadi-print-thumb"), KRole::kSurface, kPrintThumbBorder, 6);
         card->setFixedWidth(132);
-        card->setStyleSheet(
-            QStringLiteral("#dadi-print-thumb { background: white; border: 1px solid %1;"
-                           " border-radius: 6px; }")
-                .arg(kPrintThumbBorder.name()));
         auto *shadow = new QGraphicsDropShadowEffect(card);
         shadow->setBlurRadius(8);
         shadow->setOffset(0, 2);

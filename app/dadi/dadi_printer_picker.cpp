@@ -1,4 +1,5 @@
 #include "dadi/dadi_printer_picker.h"
+#include "dadi/dadi_theme.h"
 
 #include "core/detach.h"
 #include "dadi/dadi_device_texts.h"
@@ -75,7 +76,7 @@ std::optional<PickerChip> pickerChipOf(const DadiPrinter &printer)
     if (state == QLatin1String("offline"))
         return PickerChip{state, KRole::kWarningDeep, KRole::kWarningTint};
     if (state == QLatin1String("permission"))
-        return PickerChip{state, KTone::kOrange900, KRole::kAttentionTint};
+        return PickerChip{state, DadiTokens::kPrinterBusy, KRole::kAttentionTint};
     if (printer.found)
         return std::nullopt;
     return PickerChip{QStringLiteral("not_seen"), KRole::kTextSecondary, KRole::kSurfaceMuted};

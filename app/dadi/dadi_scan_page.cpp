@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr QColor kScanTealBorder = KTone::kTeal300;
+constexpr QColor kScanTealBorder = DadiTokens::kRoutineLine;
 constexpr QColor kScanRed = KRole::kDangerStrong;
 constexpr int kScanCompactBelow = 560;
 

@@ -44,6 +44,59 @@ struct DadiTokens {
     static constexpr int kPanelRadius = 16;
     static constexpr int kPanelGap = 10; ///< space below a panel card
 
+    // The floor screens' meanings on the tones, one name per meaning.
+    /// The hub's section tones (2 teal, 3 orange, 4 violet) with their tile fills and line.
+    static constexpr QColor kRoutine = KTone::kTeal700; ///< also operators, in-progress figures
+    static constexpr QColor kRoutineFill = KTone::kTeal50;
+    static constexpr QColor kRoutineLine = KTone::kTeal300;
+    static constexpr QColor kReport = KTone::kOrange700; ///< also kickers and hot tiles
+    static constexpr QColor kReportFill = KTone::kPeachWhite;
+    static constexpr QColor kReportLine = KTone::kOrange200;
+    static constexpr QColor kRegister = KTone::kViolet600; ///< also the closing step's border
+    static constexpr QColor kRegisterFill = KTone::kLilacWhite;
+    static constexpr QColor kTileLine = KTone::kSteelPale;
+    /// Business cases: their marks, ink, notes and the fills of their boxes.
+    static constexpr QColor kCase = KTone::kViolet700;
+    static constexpr QColor kCaseInk = KTone::kViolet900;
+    static constexpr QColor kCaseNote = KTone::kViolet800;
+    static constexpr QColor kCaseFill = KTone::kViolet50;
+    static constexpr QColor kCaseTint = KTone::kViolet100;
+    static constexpr QColor kCaseStrip = KTone::kPurple50;
+    /// The files' and materials' marks of the order tabs.
+    static constexpr QColor kFileMark = KTone::kFloorPurple;
+    static constexpr QColor kStrongText = KTone::kSlate800;
+    /// The hub's dock: the apps button (also the blocks' navy heads), report and help.
+    static constexpr QColor kDockNavy = KTone::kBlue950;
+    static constexpr QColor kDockReport = KTone::kOrange400;
+    static constexpr QColor kDockHelp = KTone::kRed500;
+    static constexpr QColor kBlockHead = KTone::kHazeBlue;
+    /// Cut labels' ink; a printer that is busy.
+    static constexpr QColor kLabelInk = KTone::kAmber900;
+    static constexpr QColor kPrinterBusy = KTone::kOrange900;
+    /// Faces without a photo and row handles; the station cards' edge.
+    static constexpr QColor kFaceGround = KTone::kSteelLine;
+    static constexpr QColor kCardEdge = KTone::kSteelEdge;
+    /// Hints and the information tone of pills; pause buttons' ink; a size that fits.
+    static constexpr QColor kHint = KTone::kCyan800;
+    static constexpr QColor kInfoTone = KTone::kFloorCyan;
+    static constexpr QColor kPauseInk = KTone::kYellow700;
+    static constexpr QColor kFitLine = KTone::kGreen300;
+    /// Turning a plan on and off; the lookup head's first colour.
+    static constexpr QColor kActivate = KTone::kAzure;
+    static constexpr QColor kDeactivate = KTone::kGold;
+    static constexpr QColor kLookupFrom = KTone::kBlue500;
+    /// The floor's soft status boxes: fills, texts and deep texts.
+    static constexpr QColor kWarnFill = KTone::kFloorYellowSoft;
+    static constexpr QColor kWarnText = KTone::kFloorYellowText;
+    static constexpr QColor kWarnDeep = KTone::kFloorYellowDeep;
+    static constexpr QColor kOkFill = KTone::kFloorGreenSoft;
+    static constexpr QColor kOkDeep = KTone::kFloorGreenDeep;
+    static constexpr QColor kErrorFill = KTone::kFloorRedSoft;
+    static constexpr QColor kErrorDeep = KTone::kFloorRedDeep;
+    static constexpr QColor kIdleFill = KTone::kFloorGreySoft;
+    static constexpr QColor kIdleDeep = KTone::kFloorGreyDeep;
+    static constexpr QColor kInfoFill = KTone::kFloorBlueSoft;
+
     /// The palette of the floor's subtrees.
     [[nodiscard]] static QPalette palette();
     /// The style-sheet fragment of the floor's subtrees: colours only, so the application's

@@ -97,7 +97,7 @@ DadiTone dadiBsTone(const QString &tone)
     if (tone == QLatin1String("danger"))
         return {white, KRole::kFloorDanger};
     if (tone == QLatin1String("info"))
-        return {ink, KTone::kFloorCyan};
+        return {ink, DadiTokens::kInfoTone};
     if (tone == QLatin1String("primary"))
         return {white, KRole::kFloorAccent};
     if (tone == QLatin1String("dark"))

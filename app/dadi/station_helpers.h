@@ -94,7 +94,7 @@ private:
 class DadiGyoumuBadge final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QColor kViolet = KTone::kViolet700;
+    static constexpr QColor kViolet = DadiTokens::kCase;
     static constexpr QColor kSlate = KRole::kTextMuted;
 
     explicit DadiGyoumuBadge(const kjson::Object &gyoumu, QWidget *parent = nullptr);

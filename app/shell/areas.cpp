@@ -18,6 +18,7 @@
 #include "screens/dadi_stock/area.h"
 #include "screens/dadi_ticket/area.h"
 #include "screens/home/area.h"
+#include "screens/hosts/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
 #include "screens/meetings/area.h"
@@ -79,6 +80,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::sales::registerArea(registry);
     area::organisation::registerArea(registry);
     area::pages::registerArea(registry);
+    area::hosts::registerArea(registry);
     area::purchasing::registerArea(registry);
     area::receivables::registerArea(registry);
     // Last: routes and screens of areas not built yet.

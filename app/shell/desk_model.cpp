@@ -1,4 +1,5 @@
 #include "shell/desk_model.h"
+#include "shell/shell_look.h"
 
 #include "l10n/s.h"
 #include "screens/menus/model/web_menu.h"
@@ -149,13 +150,13 @@ QString moduleIcon(const QString &key)
 QColor sectionGroupColor(const QString &section)
 {
     static const QHash<QString, QColor> colors = {
-        {QStringLiteral("main"), KTone::kChosen},
+        {QStringLiteral("main"), shellpal::kSectionMain},
         {QStringLiteral("daily"), KRole::kSuccess},
         {QStringLiteral("work"), KRole::kWarning},
-        {QStringLiteral("registry"), KTone::kViolet600},
-        {QStringLiteral("reports"), KTone::kTeal600},
+        {QStringLiteral("registry"), shellpal::kSectionRegistry},
+        {QStringLiteral("reports"), shellpal::kSectionReports},
     };
-    return colors.value(section, KTone::kChosen);
+    return colors.value(section, shellpal::kSectionMain);
 }
 
 QList<ModuleGroup> moduleGroups(const QList<kjson::Object> &modules, bool hasAttendance)

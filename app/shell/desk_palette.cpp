@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -230,7 +231,7 @@ void KCommandPalette::highlight()
         const bool on = i == m_selected;
         r->setProperty("selected", on);
         r->setStyleSheet(on ? QStringLiteral("PaletteRow, QWidget#%1 { background: " KCSS_BRAND_TINT
-                                             "; border-radius: 8px; }")
+                                             "; border-radius: " KCSS_RADIUS_SMALL "; }")
                                   .arg(r->objectName())
                             : QString());
         if (auto *label = r->findChild<QLabel *>(QStringLiteral("palette_label")))

@@ -1,4 +1,5 @@
 #include "shell/desk_shell.h"
+#include "shell/shell_look.h"
 
 #include "core/api.h"
 #include "core/build_info.h"
@@ -28,6 +29,7 @@
 #include "ui/runtime/screen.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/text_scale.h"
 #include "ui/theme/theme.h"
@@ -100,7 +102,7 @@ public:
         }
         setStyleSheet(
             active ? QStringLiteral("DeskTabButton, QWidget#%1 { background: white; border-top: "
-                                    "2px solid " KCSS_BRAND ";"
+                                    "2px solid " KCSS_SHELL_CHOSEN ";"
                                     " border-radius: 6px 6px 0 0; }")
                          .arg(objectName())
                    : QStringLiteral("QWidget#%1 { background: transparent; }").arg(objectName()));
@@ -142,7 +144,7 @@ public:
         setFixedHeight(36);
         setStyleSheet(QStringLiteral("QWidget#desk_search { background: " KCSS_SURFACE_MUTED
                                      "; border: 1px solid " KCSS_BORDER ";"
-                                     " border-radius: 8px; }"));
+                                     " border-radius: " KCSS_RADIUS_SMALL "; }"));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(10, 0, 10, 0);
         row->setSpacing(KTheme::kSpaceS);
@@ -376,9 +378,9 @@ void KDesktopShell::buildFrame()
     m_notifBadge = new QLabel(m_notifications);
     m_notifBadge->setObjectName(QStringLiteral("notifications-badge"));
     m_notifBadge->setAlignment(Qt::AlignCenter);
-    m_notifBadge->setStyleSheet(
-        QStringLiteral("background: " KCSS_DANGER_STRONG "; color: white; border-radius: 8px;"
-                       " font-size: 10px; font-weight: 700; padding: 0 4px;"));
+    m_notifBadge->setStyleSheet(QStringLiteral(
+        "background: " KCSS_DANGER_STRONG "; color: white; border-radius: " KCSS_RADIUS_SMALL ";"
+        " font-size: 10px; font-weight: 700; padding: 0 4px;"));
     m_notifBadge->hide();
     bar->addWidget(m_notifications, 0, Qt::AlignVCenter);
     auto *profile = topButton(m_topBar, QStringLiteral("desk_top_profile"), "account_circle", {});

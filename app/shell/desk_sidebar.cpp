@@ -1,4 +1,5 @@
 #include "shell/desk_sidebar.h"
+#include "shell/shell_look.h"
 
 #include "core/detach.h"
 #include "core/session.h"
@@ -12,11 +13,14 @@
 #include "ui/image/person_avatar.h"
 #include "ui/kit/links.h"
 #include "ui/kit/search_field.h"
+#include "ui/kit/sections.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -280,8 +284,9 @@ QWidget *KDeskSidebar::header()
             mark.scaledToHeight(26 * wordmark->devicePixelRatioF(), Qt::SmoothTransformation));
     } else {
         wordmark->setText(QStringLiteral("BRISEL"));
-        wordmark->setStyleSheet(QStringLiteral(
-            "font-weight: 800; font-size: 18px; color: " KCSS_CHOSEN "; letter-spacing: 1px;"));
+        wordmark->setStyleSheet(
+            QStringLiteral("font-weight: 800; font-size: 18px; color: " KCSS_SHELL_BRAND
+                           "; letter-spacing: 1px;"));
     }
     row->addWidget(wordmark);
     row->addStretch(1);
@@ -346,15 +351,15 @@ QWidget *KDeskSidebar::moduleList()
             item->setObjectName(QStringLiteral("desk_side_") + entry.key);
             item->setProperty("selected", selected);
             item->setStyleSheet(
-                selected
-                    ? QStringLiteral("SideRow, QWidget#desk_side_%1 { background: " KCSS_BRAND_TINT
-                                     "; border-radius: 6px; }")
-                          .arg(entry.key)
-                    : QString());
+                selected ? QStringLiteral(
+                               "SideRow, QWidget#desk_side_%1 { background: " KCSS_SHELL_CHOSEN_FILL
+                               "; border-radius: 6px; }")
+                               .arg(entry.key)
+                         : QString());
             auto *row = new QHBoxLayout(item);
             row->setContentsMargins(8, 5, 8, 5);
             row->setSpacing(KTheme::kSpaceS);
-            const QColor color = selected ? KTone::kBrand : KTheme::kSlate;
+            const QColor color = selected ? shellpal::kChosen : KTheme::kSlate;
             row->addWidget(iconLabel(KIcons::of(entry.icon, color), 18));
             auto *label = plainLabel(
                 entry.label, QStringLiteral("color: %1;%2")
@@ -519,13 +524,13 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
     row->setObjectName(QStringLiteral("wm_item_") + url);
     row->setProperty("selected", selected);
     if (selected)
-        row->setStyleSheet(
-            QStringLiteral("QWidget#%1 { background: " KCSS_BRAND_TINT "; border-radius: 6px; }")
-                .arg(row->objectName()));
+        row->setStyleSheet(QStringLiteral("QWidget#%1 { background: " KCSS_SHELL_CHOSEN_FILL
+                                          "; border-radius: 6px; }")
+                               .arg(row->objectName()));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 4, 6, 4);
     layout->setSpacing(KTheme::kSpaceS);
-    const QColor color = selected ? KTone::kBrand : KTheme::kSlate;
+    const QColor color = selected ? shellpal::kChosen : KTheme::kSlate;
     layout->addWidget(iconLabel(KIcons::of(kjson::str(kjson::at(item, "icon")), color), 16));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -617,7 +622,7 @@ void KDeskWebMenu::rebuild()
                            }));
             if (open) {
                 auto *sub = new QWidget;
-                sub->setStyleSheet(QStringLiteral("background: " KCSS_FROST_BLUE ";"));
+                sub->setStyleSheet(QStringLiteral("background: " KCSS_SHELL_SUBMENU ";"));
                 auto *subColumn = new QVBoxLayout(sub);
                 subColumn->setContentsMargins(0, 2, 0, 2);
                 subColumn->setSpacing(1);
@@ -642,7 +647,7 @@ void KDeskWebMenu::rebuild()
                 continue;
             auto *sub = new QWidget;
             sub->setObjectName(QStringLiteral("wm_sub"));
-            sub->setStyleSheet(QStringLiteral("background: " KCSS_FROST_BLUE ";"));
+            sub->setStyleSheet(QStringLiteral("background: " KCSS_SHELL_SUBMENU ";"));
             auto *subColumn = new QVBoxLayout(sub);
             subColumn->setContentsMargins(0, 2, 0, 2);
             subColumn->setSpacing(1);
@@ -724,18 +729,18 @@ KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QW
     auto *avatarBox = new QWidget(this);
     avatarBox->setFixedSize(36, 36);
     auto *avatar =
-        new KPersonAvatar(avatarUrl, name, 34, KRole::kAccent, KTone::kPaleBlue, avatarBox);
+        new KPersonAvatar(avatarUrl, name, 34, KRole::kAccent, shellpal::kAvatarFill, avatarBox);
     avatar->setObjectName(QStringLiteral("desk_user_avatar"));
     auto *dot = new QWidget(avatarBox);
     dot->setFixedSize(10, 10);
     dot->move(26, 26);
-    dot->setStyleSheet(QStringLiteral("background: " KCSS_GREEN_500
+    dot->setStyleSheet(QStringLiteral("background: " KCSS_SHELL_PRESENCE
                                       "; border: 2px solid white; border-radius: 5px;"));
     row->addWidget(avatarBox);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *nameLabel =
-        plainLabel(name, QStringLiteral("font-weight: 600; color: " KCSS_SLATE_800 ";"));
+        plainLabel(name, QStringLiteral("font-weight: 600; color: " KCSS_SHELL_USER ";"));
     nameLabel->setObjectName(QStringLiteral("desk_user_name"));
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(nameLabel);
@@ -805,12 +810,8 @@ QCoro::Task<void> KDeskUserPanel::openMenu()
 
 QWidget *kDeskUserMenu()
 {
-    auto *card = new QWidget;
-    card->setObjectName(QStringLiteral("desk_user_menu"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(
-        QStringLiteral("QWidget#desk_user_menu { background: white; border: 1px solid " KCSS_BORDER
-                       "; border-radius: 10px; }"));
+    QFrame *card =
+        kFramedBox(QStringLiteral("desk_user_menu"), KRole::kSurface, KRole::kBorder, 10);
     card->setMaximumHeight(640);
     auto *outer = new QVBoxLayout(card);
     outer->setContentsMargins(1, 1, 1, 1);
@@ -834,10 +835,10 @@ QWidget *kDeskUserMenu()
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedHeight(30);
         button->setStyleSheet(
-            QStringLiteral(
-                "QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
-                " padding: 0 10px; min-height: 0; color: %2; text-align: left; }")
-                .arg(danger ? QStringLiteral(KCSS_RED_300) : QStringLiteral(KCSS_BORDER),
+            QStringLiteral("QPushButton { background: white; border: 1px solid %1; "
+                           "border-radius: " KCSS_RADIUS_SMALL ";"
+                           " padding: 0 10px; min-height: 0; color: %2; text-align: left; }")
+                .arg(danger ? QStringLiteral(KCSS_SHELL_DANGER_LINE) : QStringLiteral(KCSS_BORDER),
                      color.name()));
         QObject::connect(button, &QPushButton::clicked, card, [pick, choice] { pick(choice); });
         column->addWidget(button, 0, Qt::AlignLeft);
@@ -900,7 +901,7 @@ QWidget *kDeskUserMenu()
         column->addWidget(caption);
         auto *grid = new QGridLayout;
         grid->setSpacing(6);
-        static const QColor colors[4][2] = {{KTone::kPurple100, KTone::kViolet600},
+        static const QColor colors[4][2] = {{shellpal::kToolFill, shellpal::kToolInk},
                                             {KRole::kWarningTint, KRole::kWarningStrong},
                                             {KRole::kSuccessTint, KRole::kSuccessStrong},
                                             {KRole::kInfoSoft, KRole::kInfo}};
@@ -911,8 +912,10 @@ QWidget *kDeskUserMenu()
             auto *tile = new SideRow(content);
             tile->setObjectName(QStringLiteral("desk_user_tool_%1").arg(i));
             tile->setProperty("tone", fg.name());
-            tile->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 8px; }")
-                                    .arg(tile->objectName(), bg.name()));
+            tile->setStyleSheet(
+                QStringLiteral("QWidget#%1 { background: %2; border-radius: " KCSS_RADIUS_SMALL
+                               "; }")
+                    .arg(tile->objectName(), bg.name()));
             auto *layout = new QHBoxLayout(tile);
             layout->setContentsMargins(8, 8, 8, 8);
             layout->setSpacing(6);

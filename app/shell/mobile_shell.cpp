@@ -20,6 +20,7 @@
 #include "shell/shell_log.h"
 #include "ui/clock/clock_pulse_icon.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/theme.h"
 #include "ui/timers/tab_focus.h"
 
@@ -139,8 +140,9 @@ KNavDestination::KNavDestination(int index, const QString &key, QWidget *parent)
     m_badge->setObjectName(key + QStringLiteral("-badge"));
     m_badge->setTextFormat(Qt::PlainText);
     m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:8px;padding:0 4px;")
-                               .arg(KTheme::kError.name(), KTheme::kOnPrimary.name()));
+    m_badge->setStyleSheet(
+        QStringLiteral("background:%1;color:%2;border-radius:" KCSS_RADIUS_SMALL ";padding:0 4px;")
+            .arg(KTheme::kError.name(), KTheme::kOnPrimary.name()));
     KTheme::setRole(m_badge, KTheme::Type::Caption);
     m_badge->hide();
 }

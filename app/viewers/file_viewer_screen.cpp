@@ -1,4 +1,5 @@
 #include "viewers/file_viewer_screen.h"
+#include "viewers/viewer_palette.h"
 
 #include "viewers/viewer_body.h"
 #include "viewers/viewer_files.h"
@@ -12,6 +13,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/theme.h"
 
 #include <QDesktopServices>
@@ -34,9 +36,6 @@
 
 namespace {
 
-const QColor kBodyBackground = KRole::kBorder;
-const QColor kInk = KRole::kText;
-
 QString viewerLangCode(const std::optional<QString> &lang)
 {
     if (lang)
@@ -48,7 +47,7 @@ QToolButton *barButton(const QString &icon, const QString &tip, const QString &k
 {
     auto *button = new QToolButton;
     button->setObjectName(key);
-    button->setIcon(KIcons::named(icon, kInk));
+    button->setIcon(KIcons::named(icon, viewpal::kInk));
     button->setIconSize(QSize(22, 22));
     button->setToolTip(tip.toHtmlEscaped());
     button->setAccessibleName(tip);
@@ -76,7 +75,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor circle(kInk);
+        QColor circle(viewpal::kInk);
         circle.setAlphaF(0.8);
         p.setPen(Qt::NoPen);
         p.setBrush(circle);
@@ -104,7 +103,7 @@ QPushButton *pagerButton(const QString &icon, const QString &text, const QString
     button->setStyleSheet(
         QStringLiteral(
             "QPushButton { background: white; color: %1; border: 1px solid " KCSS_BORDER_STRONG
-            "; border-radius: 8px;"
+            "; border-radius: " KCSS_RADIUS_SMALL ";"
             " padding: 0 14px; font-weight: 600; } QPushButton:disabled { color: " KCSS_TEXT_FAINT
             "; }")
             .arg(KTheme::kPrimary.name()));
@@ -514,7 +513,7 @@ void KFileViewerScreen::showIndex(int index)
     m_body->setObjectName(QStringLiteral("viewer-body-%1").arg(index));
     m_body->setAutoFillBackground(true);
     QPalette palette = m_body->palette();
-    palette.setColor(QPalette::Window, kBodyBackground);
+    palette.setColor(QPalette::Window, viewpal::kDocumentGround);
     m_body->setPalette(palette);
     const int shown = index;
     connect(m_body, &KViewerBody::settledChanged, this, [this, shown] { emit itemSettled(shown); });
@@ -790,7 +789,7 @@ void KFileViewerScreen::keyPressEvent(QKeyEvent *event)
 
 void KFileViewerScreen::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), kBodyBackground);
+    QPainter(this).fillRect(rect(), viewpal::kDocumentGround);
 }
 
 void KFileViewerScreen::resizeEvent(QResizeEvent *event)

@@ -1,4 +1,5 @@
 #include "viewers/viewer_controls.h"
+#include "viewers/viewer_palette.h"
 
 #include "viewers/viewer_layout.h"
 
@@ -145,7 +146,7 @@ VwToolButton::VwToolButton(QString iconName, const QString &label, bool active,
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(4);
     shadow->setOffset(0, 1);
-    shadow->setColor(kCssColor(KCSS_BLACK, 51));
+    shadow->setColor(viewpal::kButtonShadow);
     setGraphicsEffect(shadow);
 }
 
@@ -235,7 +236,7 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint, const 
     auto *header = new QWidget;
     header->setAutoFillBackground(true);
     QPalette headerPalette = header->palette();
-    headerPalette.setColor(QPalette::Window, KTone::kSteelBlue);
+    headerPalette.setColor(QPalette::Window, viewpal::kPanelHead);
     header->setPalette(headerPalette);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 2, 2, 2);
@@ -303,9 +304,9 @@ void VwMeasurePanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = KTone::kIceGrey;
+    QColor fill = viewpal::kMeasureGround;
     fill.setAlphaF(0.95);
-    p.setPen(QPen(KTone::kSteelSoft, 1));
+    p.setPen(QPen(viewpal::kMeasureLine, 1));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 }

@@ -1,4 +1,5 @@
 #include "viewers/viewer_doc_views.h"
+#include "viewers/viewer_palette.h"
 
 #include "ui/kit/format.h"
 #include "viewers/viewer_controls.h"
@@ -11,6 +12,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 
 #include <QClipboard>
@@ -35,10 +37,6 @@
 #include <cmath>
 
 namespace {
-
-const QColor kSheetLine = KRole::kBorder;
-const QColor kSheetHead = KRole::kSurfaceMuted;
-const QColor kSheetHeadText = KRole::kTextSecondary;
 
 QFont sheetFont(bool bold)
 {
@@ -98,7 +96,7 @@ public:
     {
         const QRect r = option.rect;
         p->save();
-        p->setPen(kSheetLine);
+        p->setPen(viewpal::kSheetLine);
         p->drawLine(r.topRight(), r.bottomRight());
         p->drawLine(r.bottomLeft(), r.bottomRight());
         const QString text = index.data(Qt::DisplayRole).toString();
@@ -125,7 +123,8 @@ QPushButton *sheetButton(const QString &text, const QString &key, bool filled)
     button->setMinimumHeight(36);
     button->setStyleSheet(
         filled ? QStringLiteral("QPushButton { background: " KCSS_ACCENT
-                                "; color: white; border: none; border-radius: 8px; padding: 0 "
+                                "; color: white; border: none; border-radius: " KCSS_RADIUS_SMALL
+                                "; padding: 0 "
                                 "16px; font-weight: 600; }")
                : QStringLiteral("QPushButton { background: transparent; color: " KCSS_ACCENT
                                 "; border: none; padding: 0 12px; font-weight: 600; }"));

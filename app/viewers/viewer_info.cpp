@@ -1,4 +1,5 @@
 #include "viewers/viewer_info.h"
+#include "viewers/viewer_palette.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -237,7 +238,7 @@ VwKv::VwKv(const QString &label, const QString &value, QWidget *parent) : QWidge
     shown->setWordWrap(true);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     shown->setStyleSheet(
-        QStringLiteral("color: " KCSS_SLATE_800 "; font-size: 13px; font-weight: 600;"));
+        QStringLiteral("color: " KCSS_VIEWER_VALUE "; font-size: 13px; font-weight: 600;"));
     row->addWidget(name, 0, Qt::AlignTop);
     row->addWidget(shown, 1, Qt::AlignTop);
 }

@@ -10,6 +10,7 @@
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/mono_font.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -882,10 +883,12 @@ QPushButton *paneButton(const QString &icon, const QString &text, const QString 
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
         filled ? QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                " border-radius: 8px; padding: 0 16px; font-weight: 600; }")
+                                " border-radius: " KCSS_RADIUS_SMALL
+                                "; padding: 0 16px; font-weight: 600; }")
                      .arg(KTheme::kPrimary.name())
                : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid"
-                                " %1; border-radius: 8px; padding: 0 16px; font-weight: 600; }")
+                                " %1; border-radius: " KCSS_RADIUS_SMALL
+                                "; padding: 0 16px; font-weight: 600; }")
                      .arg(KTheme::kPrimary.name()));
     QObject::connect(button, &QPushButton::clicked, button, [action] {
         if (action)

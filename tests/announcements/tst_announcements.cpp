@@ -121,9 +121,10 @@ private slots:
         kDrainEvents();
         QVERIFY(!screen->page());
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("ann_card_7")));
-        QVERIFY(screen->isLoading());
+        QVERIFY(screen->loadCycle().isLoading());
         held[1]->respondJson(200, kFixture(QStringLiteral("announcements/list.json")));
-        QVERIFY(kWaitFor([&] { return screen->page().has_value() && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return screen->page().has_value() && !screen->loadCycle().isLoading(); }));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("ann_card_7")));
     }
 
@@ -144,14 +145,14 @@ private slots:
         kDrainEvents();
         QCOMPARE(kjson::str(page->item(), "title"), QStringLiteral("Passed in"));
         held[1]->respondJson(200, R"({"items":[{"id":7,"title":"Em portugues"}]})");
-        QVERIFY(kWaitFor([&] { return !page->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !page->loadCycle().isLoading(); }));
         QCOMPARE(kjson::str(page->item(), "title"), QStringLiteral("Em portugues"));
     }
 
     void pullPastTheTopReloads()
     {
         AnnouncementsScreen *screen = open();
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         auto *list = screen->findChild<QScrollArea *>(QStringLiteral("ann_list"));
         QVERIFY(list);
         QCOMPARE(list->verticalScrollBar()->value(), 0);
@@ -163,17 +164,19 @@ private slots:
         wheelUp(list->viewport());
         kDrainEvents();
         QCOMPARE(gets().size(), before); // two notches are not a pull yet
-        QVERIFY(!screen->isLoading());
+        QVERIFY(!screen->loadCycle().isLoading());
         wheelUp(list->viewport());
-        QVERIFY(screen->isLoading());
+        QVERIFY(screen->loadCycle().isLoading());
         QVERIFY(pull->showsBusy()); // the bar along the list's top while it reloads
-        QVERIFY(kWaitFor([&] { return gets().size() == before + 1 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return gets().size() == before + 1 && !screen->loadCycle().isLoading(); }));
         QVERIFY(!pull->showsBusy());
 
         // F5 is the same gesture.
         QTest::keyClick(screen, Qt::Key_F5);
         QVERIFY(pull->showsBusy());
-        QVERIFY(kWaitFor([&] { return gets().size() == before + 2 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return gets().size() == before + 2 && !screen->loadCycle().isLoading(); }));
         QVERIFY(!pull->showsBusy());
     }
 
@@ -181,7 +184,7 @@ private slots:
     void everyControlReadsAName()
     {
         AnnouncementsScreen *screen = open();
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         const QStringList unnamed = kUnnamedControls(screen);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
         QVERIFY(!kNamedControls(screen).isEmpty());
@@ -205,7 +208,7 @@ private slots:
         // A failed reload keeps the cards and says nothing.
         m_get = [](const KLocalHttpRequest &) { return KScript::json(500, R"({"error":"x"})"); };
         screen->setScope(QString());
-        QVERIFY(kWaitFor([&] { return gets().size() == 3 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return gets().size() == 3 && !screen->loadCycle().isLoading(); }));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("ann_card_7")));
         QVERIFY(!screen->showsFailure());
         QVERIFY(m_env->snack().isEmpty());
@@ -237,7 +240,7 @@ private slots:
     {
         AnnouncementsScreen *screen = open(42);
         screen->setScope(QStringLiteral("x"));
-        QVERIFY(kWaitFor([&] { return gets().size() == 2 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return gets().size() == 2 && !screen->loadCycle().isLoading(); }));
         QVERIFY(kSettle());
         QVERIFY(posts().isEmpty());
         QCOMPARE(m_env->top(), static_cast<QWidget *>(screen));

@@ -92,7 +92,8 @@ private:
         auto *screen =
             static_cast<SummaryScreen *>(KScreenRegistry::make(QStringLiteral("SummaryScreen")));
         kDetach(KNav::instance().push(screen), "test");
-        kWaitFor([&] { return screen->summaryPage().has_value() && !screen->isLoading(); });
+        kWaitFor(
+            [&] { return screen->summaryPage().has_value() && !screen->loadCycle().isLoading(); });
         return screen;
     }
 
@@ -166,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kReport).size() == before + 1; }));
         QCOMPARE(KScreenTestEnv::ownQuery(*m_env->server->lastTo(kReport)),
                  QString("category=staff"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
 
         m_env->recordScreens();
         auto *people = screen->findChild<QWidget *>("ar-people");
@@ -223,7 +224,7 @@ private Q_SLOTS:
             return KScreenTestEnv::ownQuery(*m_env->server->lastTo(kSummary)) ==
                    "month=" + thisMonth(-1);
         }));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         QVERIFY(screen->findChild<QToolButton *>("sum-next")->isEnabled());
         // To January, then one back: December of the year before.
         screen->shift(1 - screen->month().month());

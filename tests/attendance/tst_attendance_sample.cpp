@@ -111,8 +111,9 @@ private Q_SLOTS:
         QVERIFY(!kjson::objects(*person->reportPage(), "rows").isEmpty());
 
         auto *summary = pushed<SummaryScreen>("SummaryScreen", {});
-        QVERIFY(
-            kWaitFor([&] { return summary->summaryPage().has_value() && !summary->isLoading(); }));
+        QVERIFY(kWaitFor([&] {
+            return summary->summaryPage().has_value() && !summary->loadCycle().isLoading();
+        }));
         for (const char *block : {"my_month", "team_today", "production"})
             QVERIFY(!kjson::object(*summary->summaryPage(), block).empty());
     }

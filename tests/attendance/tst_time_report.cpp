@@ -140,7 +140,8 @@ private Q_SLOTS:
         const int before = int(m_env->server->requestsTo(kReport).size());
         screen->reload();
         QVERIFY(kWaitFor([&] {
-            return m_env->server->requestsTo(kReport).size() == before + 1 && !screen->isLoading();
+            return m_env->server->requestsTo(kReport).size() == before + 1 &&
+                   !screen->loadCycle().isLoading();
         }));
         kDrainEvents();
         QVERIFY(screen->reportPage().has_value());

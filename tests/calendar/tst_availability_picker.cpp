@@ -102,7 +102,8 @@ private:
             KScreenRegistry::make(QStringLiteral("CalendarAvailabilityScreen"), values);
         m_finder = qobject_cast<CalendarAvailabilityScreen *>(page2);
         kDetach(pickPush(m_env->navigator, page2), QStringLiteral("test push"));
-        QVERIFY(kWaitFor([&] { return m_finder->page().has_value() && !m_finder->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return m_finder->page().has_value() && !m_finder->loadCycle().isLoading(); }));
     }
     AvailabilityPickerSheet *openSheet()
     {

@@ -108,7 +108,8 @@ private:
     }
     void settle(CalendarAvailabilityScreen *screen, int requests)
     {
-        QVERIFY(kWaitFor([&] { return queries().size() == requests && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return queries().size() == requests && !screen->loadCycle().isLoading(); }));
     }
 
 private Q_SLOTS:
@@ -414,7 +415,8 @@ private Q_SLOTS:
         m_env->navigator->push(screen);
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
         held.first()->respondJson(200, avWeek());
-        QVERIFY(kWaitFor([&] { return screen->page().has_value() && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return screen->page().has_value() && !screen->loadCycle().isLoading(); }));
         screen->setMinMinutes(60);
         screen->setMinMinutes(90);
         QVERIFY(kWaitFor([&] { return held.size() == 3; }));

@@ -115,13 +115,15 @@ private:
         kDetach(resAwaitPush(m_env->navigator, page, m_closed), QStringLiteral("test push"));
         auto *screen = qobject_cast<CalendarResourcesScreen *>(page);
         kWaitFor([&] {
-            return (screen->page().has_value() && !screen->isLoading()) || screen->showsFailure();
+            return (screen->page().has_value() && !screen->loadCycle().isLoading()) ||
+                   screen->showsFailure();
         });
         return screen;
     }
     void settle(CalendarResourcesScreen *screen, qsizetype requests)
     {
-        QVERIFY(kWaitFor([&] { return queries().size() == requests && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return queries().size() == requests && !screen->loadCycle().isLoading(); }));
     }
     template <typename T>
     T *child(QWidget *screen, const QString &key)
@@ -329,7 +331,7 @@ private Q_SLOTS:
         serve({kResDay, QByteArray("slow") + kResDay});
         CalendarResourcesScreen *screen = open("2024-05-03");
         click(screen, "res-next");
-        QVERIFY(screen->isLoading());
+        QVERIFY(screen->loadCycle().isLoading());
         QVERIFY(!child<QToolButton>(screen, "res-prev")->isEnabled());
         QVERIFY(!child<QToolButton>(screen, "res-next")->isEnabled());
         // A second click while the answer is out asks for nothing more.

@@ -165,7 +165,7 @@ private Q_SLOTS:
         CalendarAvailabilityScreen *finder = nullptr;
         QVERIFY(kWaitFor([&] {
             finder = qobject_cast<CalendarAvailabilityScreen *>(m_env->navigator->top());
-            return finder && finder->page().has_value() && !finder->isLoading();
+            return finder && finder->page().has_value() && !finder->loadCycle().isLoading();
         }));
         QCOMPARE(finder->findChild<QAbstractButton *>("av-user-7")->text(), QString("Ana (me)"));
         QCOMPARE(finder->findChild<QAbstractButton *>("av-res-room:12")->text(), QString("Sala A"));

@@ -514,7 +514,8 @@ private Q_SLOTS:
         serveEcho();
         CalendarScreen *screen = open();
         KCalRequestedView::instance().request(view);
-        QVERIFY(kWaitFor([&] { return queries().size() == 2 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return queries().size() == 2 && !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         const QStringList unnamed = kUnnamedControls(screen);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));

@@ -80,7 +80,7 @@ private:
     int overviewGets() const { return int(m_env->server->requestsTo(kStation).size()); }
     static bool settled(const FactoryOverviewScreen *screen)
     {
-        return !screen->isLoading() && (screen->data() || screen->failed());
+        return !screen->loadCycle().isLoading() && (screen->data() || screen->failed());
     }
     static QWidget *tile(const QWidget *screen, const QString &ticket)
     {

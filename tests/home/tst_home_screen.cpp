@@ -96,7 +96,7 @@ private slots:
         QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
         QVERIFY(kWaitFor([&] { return dashboardGets() == 1; }));
         KAnswerCounter answers(HomeTestEnv::kDashboard);
-        kWaitFor([&] { return !screen->isLoading(); });
+        kWaitFor([&] { return !screen->loadCycle().isLoading(); });
         kDrainEvents();
         QVERIFY(!screen->showsError());
         QVERIFY(!screen->page()->contains("clock_banner"));

@@ -133,7 +133,7 @@ private slots:
     void pullPastTheTopReloads()
     {
         NotificationsScreen *screen = open();
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("notif_scroll"));
         QVERIFY(scroll && scroll->isVisible());
         QCOMPARE(scroll->verticalScrollBar()->value(), 0);
@@ -142,11 +142,12 @@ private slots:
         const qsizetype before = gets().size();
         wheelUp(scroll->viewport());
         wheelUp(scroll->viewport());
-        QVERIFY(!screen->isLoading()); // two notches are not a pull yet
+        QVERIFY(!screen->loadCycle().isLoading()); // two notches are not a pull yet
         wheelUp(scroll->viewport());
-        QVERIFY(screen->isLoading());
+        QVERIFY(screen->loadCycle().isLoading());
         QVERIFY(pull->showsBusy());
-        QVERIFY(kWaitFor([&] { return gets().size() == before + 1 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return gets().size() == before + 1 && !screen->loadCycle().isLoading(); }));
         QCOMPARE(query(gets().last()), QByteArray("tab=all&page=1&translation_watch=1"));
         QVERIFY(!pull->showsBusy());
 
@@ -155,7 +156,7 @@ private slots:
         scroll->verticalScrollBar()->setValue(200);
         for (int notch = 0; notch < 3; ++notch)
             wheelUp(scroll->viewport());
-        QVERIFY(!screen->isLoading());
+        QVERIFY(!screen->loadCycle().isLoading());
     }
 
     void firstPageThenMore()

@@ -242,7 +242,7 @@ private Q_SLOTS:
         m_env->navigator->pop();
 
         screen->reload();
-        QVERIFY(kWaitFor([&] { return calls == 2 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return calls == 2 && !screen->loadCycle().isLoading(); }));
         QCOMPARE(buttons(), QStringList{"My calendar"});
     }
 

@@ -3,6 +3,7 @@
 #include "desktop/save_bytes.h"
 #include "screens/mfg_payments/mfg_payment_detail_page.h"
 #include "screens/mfg_payments/mfg_payments_screen.h"
+#include "screens/mfg_payments/mp_approval.h"
 #include "screens/mfg_payments/mp_kit.h"
 #include "viewers/pdf_preview_page.h"
 
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -67,19 +69,33 @@ QJsonObject listPage(const QJsonArray &rows, int pages = 1, bool canEdit = true,
             {"web", QJsonObject{{"portal_admin", "https://evil.example/portal"}}}};
 }
 
-QJsonObject viewPage(bool tpl, const char *worker = "Ana Lima")
+QJsonObject viewPage(bool tpl, const char *worker = "Ana Lima", QJsonObject actions = {},
+                     QJsonObject alert = {})
 {
-    return {{"t", QJsonObject{}},
-            {"tpl_active", tpl},
-            {"view", QJsonObject{{"id", 12},
-                                 {"worker", worker},
-                                 {"month", "2024-05"},
-                                 {"amount", 5000},
-                                 {"print_web", "https://evil.example/print"},
-                                 {"invoice", QJsonObject{{"label", "Fatura"},
-                                                         {"state", "done"},
-                                                         {"pdf", true},
-                                                         {"view_label", "Ver"}}}}}};
+    return {
+        {"t", QJsonObject{{"mfg_pa_revoke_confirm", "Revogar?"}}},
+        {"tpl_active", tpl},
+        {"view",
+         QJsonObject{
+             {"id", 12},
+             {"worker", worker},
+             {"hanko",
+              QJsonArray{
+                  QJsonObject{
+                      {"label", "作成"}, {"state", "done"}, {"seal", "山田"}, {"who", "Yamada"}},
+                  QJsonObject{
+                      {"label", "課長"}, {"state", "you"}, {"who", "Ana"}, {"at", "Sua vez"}},
+                  QJsonObject{{"label", "社長"}, {"state", "returned"}}, "not a step"}},
+             {"alert", alert},
+             {"hints", QJsonArray{QJsonObject{{"icon", "lock"}, {"text", "Travado"}},
+                                  QJsonObject{{"text", "Sem ícone"}}}},
+             {"actions", actions},
+             {"month", "2024-05"},
+             {"amount", 5000},
+             {"print_web", "https://evil.example/print"},
+             {"invoice",
+              QJsonObject{
+                  {"label", "Fatura"}, {"state", "done"}, {"pdf", true}, {"view_label", "Ver"}}}}}};
 }
 
 } // namespace
@@ -556,6 +572,103 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !m_env->snack().isEmpty(); }));
         QCOMPARE(m_env->snack(), QStringLiteral("Fatura sem PDF"));
         QCOMPARE(m_env->snackColour(), QColor(0xB9, 0x1C, 0x1C));
+    }
+
+    void approvalPanelShowsWhatTheServerOffers()
+    {
+        m_env->server->on(
+            "GET", kPath,
+            KScript::json(
+                200, compact(viewPage(false, "Ana Lima", {},
+                                      QJsonObject{{"tone", "sent"}, {"text", "Em aprovação"}}))));
+        openDetail();
+        QCOMPARE(m_env->window->findChildren<MpSealBox *>().size(), 3);
+        QCOMPARE(m_env->window->findChildren<QLabel *>(QStringLiteral("mp-hint")).size(), 2);
+        QCOMPARE(find<QWidget>(QStringLiteral("mp-pay-alert"))->property("fill").value<QColor>(),
+                 QColor(0xEF, 0xF6, 0xFF));
+        QVERIFY(!find<QWidget>(QStringLiteral("mp-pay-alert-portal")));
+        QVERIFY(!find<QWidget>(QStringLiteral("mp-approval-actions")));
+        const QList<MpSealBox *> seals = m_env->window->findChildren<MpSealBox *>();
+        MpSealBox *yours = nullptr;
+        for (MpSealBox *seal : seals)
+            if (seal->isYours())
+                yours = seal;
+        QVERIFY(yours);
+        QCOMPARE(yours->fill(), QColor(0xFF, 0xFB, 0xEB));
+        QCOMPARE(yours->border(), QColor(0xF0, 0xD6, 0x92));
+        QCOMPARE(yours->atColor(), QColor(0x8A, 0x5A, 0x00));
+        QCOMPARE(mpAlertTone("done").fill, QColor(0xF0, 0xFD, 0xF4));
+        QCOMPARE(mpAlertTone("").fill, QColor(0xFE, 0xF2, 0xF2));
+    }
+
+    void approvalActionsPost_data()
+    {
+        QTest::addColumn<QByteArray>("mine");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("digits") << QByteArray("\"7\"") << true;
+        QTest::newRow("zero") << QByteArray("0") << false;
+        QTest::newRow("text") << QByteArray("\"x\"") << false;
+        QTest::newRow("negative") << QByteArray("-3") << false;
+    }
+    void approvalActionsPost()
+    {
+        QFETCH(QByteArray, mine);
+        QFETCH(bool, offered);
+        QJsonObject actions{{"submit", QJsonObject{{"label", "Enviar"}, {"tone", "danger"}}},
+                            {"mine", QJsonDocument::fromJson("[" + mine + "]").array().at(0)},
+                            {"revoke", "1"}};
+        m_env->server->on("GET", kPath,
+                          KScript::json(200, compact(viewPage(false, "Ana Lima", actions,
+                                                              QJsonObject{{"tone", "done"},
+                                                                          {"text", "Pago"},
+                                                                          {"portal_link", 1}}))));
+        m_env->server->on("POST", kPath, KScript::json(200, R"({"message":"Feito"})"));
+        openDetail();
+        QVERIFY(find<QWidget>(QStringLiteral("mp-pay-alert-portal")));
+        QCOMPARE(find<MpBtn>(QStringLiteral("mp-pa-submit"))->color(), QColor(0xDC, 0x35, 0x45));
+        QCOMPARE(find<MpBtn>(QStringLiteral("mp-pa-approve")) != nullptr, offered);
+        QCOMPARE(find<MpBtn>(QStringLiteral("mp-pa-return")) != nullptr, offered);
+        QVERIFY(!find<MpBtn>(QStringLiteral("mp-pa-cancel")));
+        if (!offered)
+            return;
+        find<MpBtn>(QStringLiteral("mp-pa-approve"))->click();
+        QVERIFY(answerConfirm(true));
+        QVERIFY(kWaitFor([&] { return posts().size() == 1; }));
+        QVERIFY(kSettle());
+        QCOMPARE(posts().first(),
+                 QByteArray(R"({"month":"2024-05","pa_action":"pa_approve","approval_id":7})"));
+
+        find<MpBtn>(QStringLiteral("mp-pa-return"))->click();
+        QLineEdit *field = nullptr;
+        QVERIFY(kWaitFor([&] {
+            field = find<QLineEdit>(QStringLiteral("mp-reason-field"));
+            return field && field->isVisible();
+        }));
+        QVERIFY(!find<QLabel>(QStringLiteral("mp-reason-question")));
+        auto *ok = find<QPushButton>(QStringLiteral("mp-reason-ok"));
+        field->setText(QStringLiteral("   "));
+        QVERIFY(!ok->isEnabled());
+        field->clear();
+        QTest::keyClicks(field, QString(401, u'a'));
+        QCOMPARE(field->text().size(), 400);
+        field->setText(QStringLiteral("  Falta carimbo "));
+        QVERIFY(ok->isEnabled());
+        ok->click();
+        QVERIFY(kWaitFor([&] { return posts().size() == 2; }));
+        QVERIFY(kSettle());
+        QCOMPARE(posts().last(), QByteArray(R"({"month":"2024-05","pa_action":"pa_return",)"
+                                            R"("approval_id":7,"reason":"Falta carimbo"})"));
+
+        find<MpBtn>(QStringLiteral("mp-pa-revoke"))->click();
+        QVERIFY(kWaitFor([&] {
+            auto *question = find<QLabel>(QStringLiteral("mp-reason-question"));
+            return question && question->isVisible();
+        }));
+        QCOMPARE(find<QLabel>(QStringLiteral("mp-reason-question"))->text(),
+                 QStringLiteral("Revogar?"));
+        find<QPushButton>(QStringLiteral("mp-reason-cancel"))->click();
+        QVERIFY(kSettle());
+        QCOMPARE(posts().size(), 2);
     }
 
     void routeOpensTheStatement()

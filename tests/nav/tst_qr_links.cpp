@@ -4,7 +4,7 @@
 #include "nav/qr_links.h"
 #include "ui/runtime/snack_bar.h"
 
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 
 namespace {
@@ -128,7 +128,7 @@ private Q_SLOTS:
         m_server->on("POST", kIdentifyPath, KScript::json(403, R"({"message":"Sem permissão"})"));
         kAwait(KQrLinks::instance().openScanned(kTicketLink));
         QVERIFY(kWaitFor([&] { return env.top() != nullptr; }));
-        auto *retry = env.top()->findChild<QPushButton *>("retry");
+        auto *retry = env.top()->findChild<QAbstractButton *>("retry");
         QVERIFY(retry);
         retry->click();
         QVERIFY(kWaitFor([&] { return m_server->requestsTo(kIdentifyPath).size() == 2; }));

@@ -261,7 +261,7 @@ private Q_SLOTS:
         tapTable(screen, 0, OpsCaseTable::Hit::Flow);
         QVERIFY(kWaitFor([&] { return queries().size() == 2; }));
         QCOMPARE(queries().last(), QStringLiteral("view=list&hide_closed=0&page=1&status=flow:k1"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         tapTable(screen, 1, OpsCaseTable::Hit::Flow);
         QVERIFY(kWaitFor([&] { return queries().size() == 3; }));
         QCOMPARE(queries().last(), QStringLiteral("view=list&hide_closed=0&page=1&status=all"));
@@ -277,7 +277,7 @@ private Q_SLOTS:
         child<QAbstractButton>(screen, "operations-next")->click();
         QVERIFY(kWaitFor([&] { return queries().size() == 2; }));
         QCOMPARE(queries().last(), QStringLiteral("view=list&hide_closed=0&page=2"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         auto *sizes = child<QComboBox>(screen, "per-page-20");
         QVERIFY(sizes);
         sizes->activated(1);

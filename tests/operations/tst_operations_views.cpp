@@ -219,17 +219,17 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return queries().size() == 2; }));
         QCOMPARE(queries().last(),
                  QStringLiteral("view=list&hide_closed=0&page=1&sort_by=created&sort_dir=asc"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         tap(2);
         QVERIFY(kWaitFor([&] { return queries().size() == 3; }));
         QCOMPARE(queries().last(),
                  QStringLiteral("view=list&hide_closed=0&page=1&sort_by=created&sort_dir=desc"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         tap(5);
         QVERIFY(kWaitFor([&] { return queries().size() == 4; }));
         QCOMPARE(queries().last(),
                  QStringLiteral("view=list&hide_closed=0&page=1&sort_by=due&sort_dir=asc"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         // The demand column does not sort.
         tap(3);
         kDrainEvents();

@@ -72,7 +72,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->snack() == u"Limpeza registrada"; }));
         QVERIFY(kWaitFor([&] {
             return !screen->tasks().isEmpty() && cleaning::flag(screen->tasks().at(4), "mine") &&
-                   !screen->isLoading();
+                   !screen->loadCycle().isLoading();
         }));
         QCOMPARE(cleaning::text(screen->tasks().at(4), "my_report"),
                  QStringLiteral("Vestiário limpo."));

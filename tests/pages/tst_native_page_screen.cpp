@@ -141,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return screen->state().model().has_value(); }));
         status = 500;
         screen->reload();
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QVERIFY(screen->state().model().has_value());
         QVERIFY(!screen->showsFailure());
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kView).size() == 1; }));
         QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kView)[0]),
                  QStringLiteral("page=x&status=open&pg=2"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         m_env->server->clearRequests();
         screen->set(QStringLiteral("tab"), kjson::Value("b"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kView).size() == 1; }));
@@ -274,7 +274,7 @@ private Q_SLOTS:
         Q_EMIT panel->toggled();
         QCOMPARE(panel->collapsed(), std::optional<bool>(false));
         screen->reload();
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         panel = screen->findChild<KPanel *>(QStringLiteral("np_acc_#1"));
         QVERIFY(panel);
@@ -511,7 +511,7 @@ private Q_SLOTS:
         QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kView)[0]),
                  QStringLiteral("page=x&p=1&order=date&dir=desc"));
         QVERIFY(!screen->state().sort());
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         m_env->server->clearRequests();
         screen->sortColumn(0, obj(R"({"key":"name","sort_key":"name"})"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kView).size() == 1; }));

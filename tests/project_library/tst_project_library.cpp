@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 3; }));
         QCOMPARE(listQuery(m_env->server->requestsTo(kPath).last()),
                  QByteArray("q=bolt&type=steel"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         // The chosen chip again reloads with the same type.
         click(screen->findChild<KStatChip *>("pl-type-steel"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 4; }));
@@ -192,7 +192,7 @@ private Q_SLOTS:
         click(screen->findChild<KStatChip *>("pl-type-steel"));
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 2; }));
         QCOMPARE(listQuery(m_env->server->requestsTo(kPath).last()), QByteArray("type=steel"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         auto *steel = screen->findChild<KStatChip *>("pl-type-steel");
         QVERIFY(steel && steel->isVisible() && steel->height() > 0 && steel->stat().selected);
@@ -237,7 +237,7 @@ private Q_SLOTS:
         screen->reload();
         QVERIFY(kWaitFor([&] { return screen->page().has_value() && !screen->showsFailure(); }));
         screen->reload();
-        QVERIFY(kWaitFor([&] { return calls == 3 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return calls == 3 && !screen->loadCycle().isLoading(); }));
         QVERIFY(!screen->showsFailure());
         QVERIFY(!KSnackBar::current(screen));
         QVERIFY(screen->findChild<QWidget *>("pl_item_1"));

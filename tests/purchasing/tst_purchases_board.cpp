@@ -167,7 +167,8 @@ private slots:
         auto *scope = screen->findChild<KSegmented *>(QStringLiteral("purchases-scope"));
         QVERIFY(scope);
         emit scope->changed(QStringLiteral("mine"));
-        QVERIFY(kWaitFor([&] { return queries().size() == 2 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return queries().size() == 2 && !screen->loadCycle().isLoading(); }));
         QCOMPARE(queries().last(), QStringLiteral("tab=pending_approval&scope=mine&page=1"));
         QVERIFY(search(screen)->isHidden());
         auto *tabs = screen->findChild<KTabStrip *>(QStringLiteral("purchases-tabs"));
@@ -187,7 +188,8 @@ private slots:
         // A hero chip goes back to all purchases on its tab, with one load.
         m_get = [](const KLocalHttpRequest &) { return KScript::json(200, fixture()); };
         heroChips(screen).at(2)->click();
-        QVERIFY(kWaitFor([&] { return queries().size() == 3 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return queries().size() == 3 && !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QCOMPARE(queries().size(), 3);
         QCOMPARE(queries().last(), QStringLiteral("tab=received&scope=all&page=1"));
@@ -217,7 +219,8 @@ private slots:
             return KScript::json(500, R"({"message":"Fora do ar"})");
         };
         screen->findChild<KActionButton *>(QStringLiteral("purchases-more"))->click();
-        QVERIFY(kWaitFor([&] { return queries().size() == 3 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return queries().size() == 3 && !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QCOMPARE(screen->purchases().size(), 6);
         QCOMPARE(screen->currentPage(), 2);
@@ -228,7 +231,8 @@ private slots:
         // A failed reload leaves the list and shows no message either.
         emit screen->findChild<KTabStrip *>(QStringLiteral("purchases-tabs"))
             ->changed(QStringLiteral("received"));
-        QVERIFY(kWaitFor([&] { return queries().size() == 4 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return queries().size() == 4 && !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QCOMPARE(screen->purchases().size(), 6);
         QCOMPARE(m_env->snack(), QString());
@@ -245,7 +249,8 @@ private slots:
             return KScript::json(200, kjson::serialize(page));
         };
         screen->setTab(QStringLiteral("received"));
-        QVERIFY(kWaitFor([&] { return queries().size() == 2 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return queries().size() == 2 && !screen->loadCycle().isLoading(); }));
         QVERIFY(!screen->offersMore());
         QVERIFY(!screen->findChild<KActionButton *>(QStringLiteral("purchases-more")));
     }
@@ -430,7 +435,8 @@ private slots:
             return KScript::json(500, R"({"message":"Fora do ar"})");
         };
         m_env->navigator->pop();
-        QVERIFY(kWaitFor([&] { return queries().size() == 2 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return queries().size() == 2 && !screen->loadCycle().isLoading(); }));
         const kjson::Object item = purchasing::records(*screen->purchases().at(2), "items").at(0);
         QCOMPARE(kjson::str(item, "received_qty"), QStringLiteral("2.5"));
         QCOMPARE(kjson::str(item, "total"), QStringLiteral("¥2,500"));

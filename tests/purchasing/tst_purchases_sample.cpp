@@ -35,7 +35,8 @@ private Q_SLOTS:
     {
         auto *screen = new PurchasesScreen;
         kDetach(KNav::instance().push(screen), QStringLiteral("test"));
-        QVERIFY(kWaitFor([&] { return screen->page().has_value() && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return screen->page().has_value() && !screen->loadCycle().isLoading(); }));
         QCOMPARE(screen->purchases().size(), 40);
         QVERIFY(screen->offersMore());
         screen->loadMore();
@@ -43,7 +44,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !screen->isLoadingMore(); }));
         screen->loadMore();
         QVERIFY(kWaitFor([&] { return screen->purchases().size() == 120; }));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         QVERIFY(!screen->offersMore());
         // The purchases without a price come first, under their head.
         const QList<purchasing::BoardEntry> &entries = screen->cards()->cardModel()->entries();

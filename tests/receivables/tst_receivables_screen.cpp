@@ -116,7 +116,8 @@ private:
     {
         auto *screen = new ReceivablesScreen;
         kDetach(m_env->navigator->push(screen), QStringLiteral("test"));
-        kWaitFor([screen] { return screen->page().has_value() && !screen->isLoading(); });
+        kWaitFor(
+            [screen] { return screen->page().has_value() && !screen->loadCycle().isLoading(); });
         kDrainEvents();
         return screen;
     }
@@ -160,7 +161,8 @@ private:
     RvActionDialog *dialog() const { return m_env->window->findChild<RvActionDialog *>(); }
     void waitLoads(ReceivablesScreen *screen, int gets)
     {
-        QVERIFY(kWaitFor([&] { return sent("GET").size() >= gets && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return sent("GET").size() >= gets && !screen->loadCycle().isLoading(); }));
         kDrainEvents();
     }
 
@@ -317,8 +319,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !dialog(); }));
         QVERIFY(!snacks.texts.isEmpty());
         QVERIFY(snacks.texts.last().startsWith(QStringLiteral("3 de 5 lançamentos baixados")));
-        QVERIFY(
-            kWaitFor([&] { return screen->loadCycle().seq() > loads && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return screen->loadCycle().seq() > loads && !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QVERIFY(screen->selection().isEmpty());
         int settled = 0;

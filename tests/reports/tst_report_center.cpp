@@ -181,7 +181,7 @@ private:
     // Waits until the center asked `count` pages in all and applied the last one.
     bool settled(ReportCenterScreen *screen, qsizetype count) const
     {
-        return kWaitFor([&] { return gets().size() == count && !screen->isLoading(); });
+        return kWaitFor([&] { return gets().size() == count && !screen->loadCycle().isLoading(); });
     }
 
 private Q_SLOTS:

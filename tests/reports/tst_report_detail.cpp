@@ -643,7 +643,7 @@ private Q_SLOTS:
         const int gets = pageGets();
         m_env->server->stop();
         click(QStringLiteral("report-detail-refresh"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         QVERIFY(kSettle());
         QVERIFY(screen->page().has_value());
         QCOMPARE(screen->files().size(), 3);

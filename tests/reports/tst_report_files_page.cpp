@@ -124,7 +124,7 @@ private Q_SLOTS:
         }
         m_picker.answer = {first, second};
         ReportFilesPage *page = open(7);
-        QVERIFY(kWaitFor([&] { return !page->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !page->loadCycle().isLoading(); }));
         QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("report-files-add")),
                           Qt::LeftButton);
         QWidget *gallery = nullptr;

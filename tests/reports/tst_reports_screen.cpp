@@ -364,7 +364,7 @@ private Q_SLOTS:
         ReportsScreen *screen = open();
         QVERIFY(screen);
         screen->setFolder(QStringLiteral("closed"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         QTest::mouseClick(button(screen, QStringLiteral("reports-filters")), Qt::LeftButton);
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("reports-filter-card")));
         const qsizetype asked = env.server->requestsTo(kPagePath).size();
@@ -384,7 +384,7 @@ private Q_SLOTS:
                  QByteArray("/api/mobile/brisel/v1/"
                             "reports_page.php?folder=closed&q=press&ftype=bug&dfrom=2024-03-07"
                             "&page=1&translation_watch=1&ui_lang=en&tenant=acme"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         // Apply closed the card; the picks stay in it.
         QVERIFY(!screen->filtersOpen());
         kDrainEvents();
@@ -401,7 +401,7 @@ private Q_SLOTS:
                 "/api/mobile/brisel/v1/reports_page.php?folder=closed&page=1&translation_watch=1"
                 "&ui_lang=en&tenant=acme"));
         QVERIFY(screen->searchField()->text().isEmpty());
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         QVERIFY(screen->filtersOpen());
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("reports-filter-card")));
     }
@@ -665,7 +665,7 @@ private Q_SLOTS:
         wheel(120);
         QVERIFY(shown.wait());
         QCOMPARE(env.server->requestsTo(kPagePath).size(), 2);
-        QVERIFY(!screen->isLoading());
+        QVERIFY(!screen->loadCycle().isLoading());
         QCOMPARE(shownIds(screen), (QList<qint64>{1, 2}));
     }
 
@@ -752,7 +752,7 @@ private Q_SLOTS:
         screen->refresh();
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
         held.takeFirst()->respondJson(500, QByteArray(R"({"ok":false})"));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QCOMPARE(shownIds(screen), QList<qint64>{4});
         QVERIFY(!screen->showsFailure());

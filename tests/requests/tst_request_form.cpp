@@ -71,7 +71,7 @@ private:
     {
         return kWaitFor([&] {
             return m_env->server->requestsTo(kPath).size() >= count && form() &&
-                   form()->hasPage() && !form()->isLoading();
+                   form()->hasPage() && !form()->loadCycle().isLoading();
         });
     }
     QList<KLocalHttpRequest> posts() const

@@ -92,7 +92,8 @@ private:
     {
         auto *screen = new RequestHistoryScreen;
         KNav::instance().push(screen);
-        if (!kWaitFor([&] { return screen->page().has_value() && !screen->isLoading(); }))
+        if (!kWaitFor(
+                [&] { return screen->page().has_value() && !screen->loadCycle().isLoading(); }))
             return nullptr;
         return screen;
     }
@@ -100,7 +101,7 @@ private:
     bool historyLoaded(RequestHistoryScreen *screen, int count) const
     {
         return kWaitFor([&] {
-            return sent(kHistory, "GET").size() >= count && !screen->isLoading() &&
+            return sent(kHistory, "GET").size() >= count && !screen->loadCycle().isLoading() &&
                    !screen->loadingMore();
         });
     }
@@ -478,7 +479,7 @@ private Q_SLOTS:
         AttendanceRequestFormScreen *form = nullptr;
         QVERIFY(kWaitFor([&] {
             form = qobject_cast<AttendanceRequestFormScreen *>(m_env->navigator->top());
-            return form && form->hasPage() && !form->isLoading();
+            return form && form->hasPage() && !form->loadCycle().isLoading();
         }));
         QWidget *opener = m_env->navigator->pageAt(m_env->navigator->depth() - 2);
         form->reasonInput()->setPlainText("Consulta");

@@ -231,13 +231,14 @@ private Q_SLOTS:
         m_list = j("{}");
         auto *list = new AttendanceRequestsScreen("mine");
         KNav::instance().push(list);
-        QVERIFY(kWaitFor([&] { return list->page().has_value() && !list->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return list->page().has_value() && !list->loadCycle().isLoading(); }));
         QVERIFY(find<QWidget>("ar-empty"));
         m_listDelay = 300;
         list->reload();
         // The whole body is the progress indicator until the answer arrives.
         QVERIFY(list->findChild<QWidget *>("ar-loading")->isVisible());
-        QVERIFY(kWaitFor([&] { return !list->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !list->loadCycle().isLoading(); }));
     }
 };
 

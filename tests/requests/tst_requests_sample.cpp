@@ -39,7 +39,7 @@ private Q_SLOTS:
         AttendanceRequestFormScreen *form = nullptr;
         QVERIFY(kWaitFor([&] {
             form = qobject_cast<AttendanceRequestFormScreen *>(m_env->navigator->top());
-            return form && form->hasPage() && !form->isLoading();
+            return form && form->hasPage() && !form->loadCycle().isLoading();
         }));
         QVERIFY(!form->showsFailure());
         QCOMPARE(form->date(), QString("2026-03-02"));
@@ -81,7 +81,7 @@ private Q_SLOTS:
     {
         auto *history = new RequestHistoryScreen;
         KNav::instance().push(history);
-        QVERIFY(kWaitFor([&] { return history->page() && !history->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return history->page() && !history->loadCycle().isLoading(); }));
         QCOMPARE(history->rows().size(), 10);
         QCOMPARE(history->from(), QString("2026-01-01"));
         QVERIFY(history->offersMore());
@@ -89,12 +89,14 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return history->rows().size() == 13 && !history->loadingMore(); }));
         QVERIFY(!history->offersMore());
         history->chooseScope("all");
-        QVERIFY(kWaitFor([&] { return history->scope() == "all" && !history->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return history->scope() == "all" && !history->loadCycle().isLoading(); }));
         QCOMPARE(
             kjson::integer(kjson::at(*kjson::obj(kjson::at(*history->page(), "stats")), "total")),
             24);
         history->chooseScope("mine");
-        QVERIFY(kWaitFor([&] { return !history->isLoading() && history->rows().size() == 10; }));
+        QVERIFY(kWaitFor(
+            [&] { return !history->loadCycle().isLoading() && history->rows().size() == 10; }));
 
         // The overtime over its limit: the board and the review button.
         auto *board = new AttendanceRequestDetailScreen("overtime", 12);
@@ -129,7 +131,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->navigator->top() == history; }));
         QCOMPARE(m_env->snack(), QString("Pedido excluído."));
         history->chooseScope("all");
-        QVERIFY(kWaitFor([&] { return history->scope() == "all" && !history->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return history->scope() == "all" && !history->loadCycle().isLoading(); }));
         QCOMPARE(
             kjson::integer(kjson::at(*kjson::obj(kjson::at(*history->page(), "stats")), "total")),
             23);
@@ -144,7 +147,7 @@ private Q_SLOTS:
         AttendanceRequestsScreen *list = nullptr;
         QVERIFY(kWaitFor([&] {
             list = qobject_cast<AttendanceRequestsScreen *>(m_env->navigator->top());
-            return list && list->page() && !list->isLoading();
+            return list && list->page() && !list->loadCycle().isLoading();
         }));
         QCOMPARE(list->findChildren<QWidget *>("ar-card").size(), 13);
     }

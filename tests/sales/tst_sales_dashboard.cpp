@@ -57,7 +57,8 @@ private:
         serve();
         auto *screen = new SalesDashboardScreen(kjson::parse(args)->as_object());
         m_env->navigator->push(screen);
-        kWaitFor([screen] { return screen->page().has_value() && !screen->isLoading(); });
+        kWaitFor(
+            [screen] { return screen->page().has_value() && !screen->loadCycle().isLoading(); });
         return screen;
     }
     [[nodiscard]] QList<KLocalHttpRequest> gets() const { return m_env->server->requestsTo(kPath); }
@@ -165,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(combo);
         QCOMPARE(combo->currentText(), QStringLiteral("L_all"));
         press("sales-filter");
-        QVERIFY(kWaitFor([&] { return gets().size() == 2 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return gets().size() == 2 && !screen->loadCycle().isLoading(); }));
         QCOMPARE(gets().last().queryValue("user_id"), QString());
 
         // An id outside the choices shows as itself and is sent as it is.
@@ -176,7 +177,7 @@ private Q_SLOTS:
         combo = find<QComboBox>("sales-user-99");
         combo->setCurrentIndex(2);
         emit combo->activated(2);
-        QVERIFY(kWaitFor([&] { return gets().size() == 4 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return gets().size() == 4 && !screen->loadCycle().isLoading(); }));
         QCOMPARE(gets().last().queryValue("user_id"), QStringLiteral("8"));
     }
 
@@ -184,13 +185,13 @@ private Q_SLOTS:
     {
         SalesDashboardScreen *screen = open();
         press("sales-next");
-        QVERIFY(kWaitFor([&] { return gets().size() == 2 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return gets().size() == 2 && !screen->loadCycle().isLoading(); }));
         QCOMPARE(gets().last().queryValue("period"), QStringLiteral("2025-04"));
         m_page = page([](boost::json::object &root) { root.erase("prev"); });
         screen->reload();
-        QVERIFY(kWaitFor([&] { return gets().size() == 3 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return gets().size() == 3 && !screen->loadCycle().isLoading(); }));
         press("sales-prev");
-        QVERIFY(kWaitFor([&] { return gets().size() == 4 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return gets().size() == 4 && !screen->loadCycle().isLoading(); }));
         QCOMPARE(gets().last().queryValue("period"), QString());
     }
 
@@ -208,7 +209,7 @@ private Q_SLOTS:
                                       root["period"] = "2024-02";
                                       root["period_label"] = "second";
                                   }));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         m_held.at(0)->respondJson(200, page([](boost::json::object &root) {
                                       root["period"] = "2024-01";
                                       root["period_label"] = "first";
@@ -229,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(screen->periodText(), QStringLiteral("2030-01"));
         QVERIFY(!screen->showsFailure());
         screen->reload();
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         QVERIFY(!find<KErrorPane>("sales-dashboard-error"));
     }
 
@@ -340,7 +341,7 @@ private Q_SLOTS:
         for (const Case &c : cases) {
             m_page = page(c.edit);
             screen->reload();
-            QVERIFY2(kWaitFor([&] { return !screen->isLoading(); }), c.name);
+            QVERIFY2(kWaitFor([&] { return !screen->loadCycle().isLoading(); }), c.name);
             QVERIFY(kSettle());
             c.check();
             if (QTest::currentTestFailed()) {

@@ -69,8 +69,8 @@ private:
         m_env->navigator->push(screen);
         const int before = int(requests().size());
         kWaitFor([screen, this, before] {
-            return (screen->page() && !screen->isLoading()) || screen->showsFailure() ||
-                   (requests().size() > before && !screen->isLoading());
+            return (screen->page() && !screen->loadCycle().isLoading()) || screen->showsFailure() ||
+                   (requests().size() > before && !screen->loadCycle().isLoading());
         });
         return screen;
     }
@@ -90,7 +90,8 @@ private:
         QVERIFY2(control && control->isVisible(), qPrintable(name));
         const qsizetype before = requests().size();
         QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-        QVERIFY(kWaitFor([&] { return requests().size() > before && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return requests().size() > before && !screen->loadCycle().isLoading(); }));
         kDrainEvents();
     }
     void serve(const QByteArray &page)
@@ -217,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(lastQuery(), QStringLiteral("map_zone_id=4&category=fixed_assets&page=1"));
         QVERIFY(screen->loadingFirst());
         QVERIFY(screen->findChild<QWidget *>("estock-loading")->isVisible());
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QVERIFY(screen->findChild<StockAssetCards *>());
         QCOMPARE(screen->findChild<QLabel *>("estock-count")->text(), QStringLiteral("3 bens"));
@@ -270,7 +271,8 @@ private Q_SLOTS:
         const qsizetype before = requests().size();
         menu->actions().at(5)->trigger();
         menu->close();
-        QVERIFY(kWaitFor([&] { return requests().size() > before && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return requests().size() > before && !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QCOMPARE(lastQuery(), QStringLiteral("map_zone_id=7&page=1"));
         button = screen->findChild<QAbstractButton *>("estock-zone-menu");
@@ -287,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(screen->assetsMode());
         // Directly, as the menu's first entry does.
         screen->chooseZone(0);
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QVERIFY(!screen->assetsMode());
         QCOMPARE(lastQuery(), QStringLiteral("page=1"));
@@ -382,13 +384,13 @@ private Q_SLOTS:
         });
         screen = open({}, 4);
         screen->chooseCategory(QStringLiteral("chapas"));
-        QVERIFY(kWaitFor([&] { return calls == 2 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return calls == 2 && !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QVERIFY(!screen->showsFailure());
         QCOMPARE(screen->grid()->cards().size(), 3);
         QCOMPARE(m_env->snack(), QString());
         screen->loadMore();
-        QVERIFY(kWaitFor([&] { return calls == 3 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return calls == 3 && !screen->loadCycle().isLoading(); }));
         kDrainEvents();
         QVERIFY(!screen->loadingMore());
         QVERIFY(!screen->showsFailure());
@@ -416,7 +418,7 @@ private Q_SLOTS:
         screen->loadMore();
         QVERIFY(kWaitFor([&] { return calls == 2; }));
         screen->chooseCategory(QStringLiteral("tubos"));
-        QVERIFY(kWaitFor([&] { return calls == 3 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return calls == 3 && !screen->loadCycle().isLoading(); }));
         QVERIFY(kSettle());
         QCOMPARE(screen->items().size(), 1);
         QCOMPARE(kjson::str(screen->items().first(), "id"), QStringLiteral("500"));
@@ -478,7 +480,7 @@ private Q_SLOTS:
         const qsizetype before = requests().size();
         QVERIFY(KOverlayHost::close(page, QVariant(changed)));
         QVERIFY(kSettle());
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         const QList<KLocalHttpRequest> after = requests().mid(before);
         QCOMPARE(after.size(), changed ? 1 : 0);
         if (changed)

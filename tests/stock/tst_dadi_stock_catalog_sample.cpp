@@ -21,12 +21,13 @@ private:
     {
         auto *screen = new DadiStockCatalogScreen(QStringLiteral("Catálogo"), type, zone);
         m_env->navigator->push(screen);
-        kWaitFor([screen] { return screen->page() && !screen->isLoading(); });
+        kWaitFor([screen] { return screen->page() && !screen->loadCycle().isLoading(); });
         return screen;
     }
     static void settle(DadiStockCatalogScreen *screen)
     {
-        QVERIFY(kWaitFor([screen] { return !screen->isLoading() && !screen->loadingMore(); }));
+        QVERIFY(kWaitFor(
+            [screen] { return !screen->loadCycle().isLoading() && !screen->loadingMore(); }));
         kDrainEvents();
     }
 

@@ -50,7 +50,7 @@ private:
         });
         auto *screen = new DadiStockCatalogScreen({}, {}, 4);
         m_env->navigator->push(screen);
-        kWaitFor([screen] { return screen->page() && !screen->isLoading(); });
+        kWaitFor([screen] { return screen->page() && !screen->loadCycle().isLoading(); });
         kDrainEvents();
         return screen;
     }
@@ -87,7 +87,7 @@ private Q_SLOTS:
     {
         DadiStockCatalogScreen *screen = open();
         screen->chooseType(QString()); // the "All" chip
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         const qsizetype itemsBefore = screen->items().size();
 
         // One item: its sheet, at once. The code goes as it came; the type only.
@@ -112,11 +112,11 @@ private Q_SLOTS:
 
         // After the assets view and back, no type goes with a scan.
         screen->switchAssets(true);
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         QVERIFY(!screen->scanButton()->isVisible());
         QVERIFY(!screen->findChild<HidScanButton *>());
         screen->switchAssets(false);
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         QVERIFY(screen->findChild<HidScanButton *>());
         m_scanStatus = 200;
         m_scanReply = R"({"items":[]})";
@@ -208,7 +208,8 @@ private Q_SLOTS:
         const qsizetype before = m_env->server->requestsTo(kPagePath).size();
         QVERIFY(KOverlayHost::close(dialog, QVariant(true)));
         QVERIFY(kWaitFor([&] {
-            return m_env->server->requestsTo(kPagePath).size() > before && !screen->isLoading();
+            return m_env->server->requestsTo(kPagePath).size() > before &&
+                   !screen->loadCycle().isLoading();
         }));
         QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kPagePath).last()),
                  QStringLiteral("type=all&page=1"));

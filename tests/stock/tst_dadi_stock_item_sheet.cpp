@@ -428,7 +428,7 @@ private Q_SLOTS:
         });
         auto *screen = new DadiStockCatalogScreen({}, {}, 4);
         m_env->navigator->push(screen);
-        QVERIFY(kWaitFor([&] { return screen->page() && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return screen->page() && !screen->loadCycle().isLoading(); }));
         const auto catalogLoads = [&] {
             return m_env->server->requestsTo(kPagePath).size() - detailRequests().size();
         };
@@ -460,7 +460,7 @@ private Q_SLOTS:
         }
         QVERIFY(kWaitFor([&] { return !m_env->window->findChild<DadiStockItemSheet *>(); }));
         QVERIFY(kSettle());
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         QCOMPARE(catalogLoads() - before, edited ? 1 : 0);
         if (edited) {
             const KLocalHttpRequest last = m_env->server->requestsTo(kPagePath).last();

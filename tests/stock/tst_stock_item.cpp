@@ -365,7 +365,8 @@ private Q_SLOTS:
         m_env->server->on("POST", kItemPath, KScript::json(200, "{\"ok\":true}"));
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("stock-move-confirm")),
                           Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return details().size() == 2 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return details().size() == 2 && !screen->loadCycle().isLoading(); }));
         QVERIFY(!screen->showsFailure());
         QVERIFY(screen->findChild<KPageHero *>(QStringLiteral("stock-item-hero")));
         QCOMPARE(m_env->snack(), QStringLiteral("L:move_done"));
@@ -390,7 +391,7 @@ private Q_SLOTS:
         held.at(0)->respondJson(200, itemFive(QStringLiteral("10")));
         QVERIFY(kSettle());
         QCoreApplication::processEvents();
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(*screen->page(), "item")), "qty")),
                  QStringLiteral("20"));
     }

@@ -196,7 +196,8 @@ private Q_SLOTS:
         start(size);
         servePages(*m_env->server, 3);
         StockScreen *screen = m_env->open();
-        QVERIFY(kWaitFor([&] { return !screen->items().isEmpty() && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return !screen->items().isEmpty() && !screen->loadCycle().isLoading(); }));
         const QStringList unnamed = kUnnamedControls(screen);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
         QVERIFY(!kNamedControls(screen).isEmpty());
@@ -451,13 +452,13 @@ private Q_SLOTS:
         QVERIFY(head->isSortIndicatorShown());
         QCOMPARE(head->sortIndicatorSection(), int(KStockTableModel::Balance));
         QCOMPARE(head->sortIndicatorOrder(), Qt::AscendingOrder);
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         clickHeading(KStockTableModel::Balance);
         QCOMPARE(waitRequest(3), QByteArray("filter=all&page=1&sort=balance&direction=desc"));
         QCOMPARE(head->sortIndicatorOrder(), Qt::DescendingOrder);
 
         // A cell opens its item.
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         const QModelIndex cell = screen->table()->model()->index(1, KStockTableModel::Balance);
         QTest::mouseClick(screen->table()->viewport(), Qt::LeftButton, {},
                           screen->table()->visualRect(cell).center());
@@ -482,7 +483,8 @@ private Q_SLOTS:
         serve(*m_env->server,
               [page](const KLocalHttpRequest &) { return KScript::json(200, page); });
         StockScreen *screen = m_env->open();
-        QVERIFY(kWaitFor([&] { return !screen->isLoading() && screen->items().size() == 3; }));
+        QVERIFY(kWaitFor(
+            [&] { return !screen->loadCycle().isLoading() && screen->items().size() == 3; }));
         QVERIFY(screen->showsTable());
         const auto clickRow = [&](int row) {
             const QModelIndex cell =
@@ -599,7 +601,8 @@ private Q_SLOTS:
                 m_env->navigator->pop();
                 QVERIFY(kWaitFor([&] { return requestCount() == before + 2; }));
             }
-            QVERIFY(kWaitFor([&] { return m_env->top() == screen && !screen->isLoading(); }));
+            QVERIFY(kWaitFor(
+                [&] { return m_env->top() == screen && !screen->loadCycle().isLoading(); }));
             QCOMPARE(m_env->made.size(), c.opens ? 2 : 1);
         }
 

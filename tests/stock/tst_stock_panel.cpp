@@ -185,8 +185,10 @@ private Q_SLOTS:
             return !listRequests("material_reuse").isEmpty() &&
                    listRequests("material_reuse").last().queryValue("q") == QStringLiteral("aço");
         }));
-        QVERIFY(kWaitFor(
-            [&] { return reuse->query().search == QStringLiteral("aço") && !reuse->isLoading(); }));
+        QVERIFY(kWaitFor([&] {
+            return reuse->query().search == QStringLiteral("aço") &&
+                   !reuse->loadCycle().isLoading();
+        }));
         stockClick(reuse->findChild<QWidget *>("stock-more"));
         QVERIFY(kWaitFor([&] { return reuse->loadedPage() == 2; }));
         QScrollBar *bar = reuse->scrollArea()->verticalScrollBar();
@@ -235,14 +237,15 @@ private Q_SLOTS:
         start();
         StockPanelScreen *panel = open(panelPage({"dashboard", "reuse"}), "reuse");
         StockScreen *reuse = panel->list("reuse");
-        QVERIFY(kWaitFor([&] { return reuse->page().has_value() && !reuse->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return reuse->page().has_value() && !reuse->loadCycle().isLoading(); }));
         const qsizetype before = m_env->pageRequests().size();
         QWidget *target =
             fromSearch ? static_cast<QWidget *>(reuse->findChild<KSearchField *>("stock-search"))
                        : panel;
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY(kWaitFor([&] { return m_env->pageRequests().size() == before + 1; }));
-        QVERIFY(kWaitFor([&] { return !reuse->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !reuse->loadCycle().isLoading(); }));
         QCOMPARE(m_env->pageRequests().last().queryValue("stock_type"),
                  QStringLiteral("material_reuse"));
         QCOMPARE(pageOf(m_env->pageRequests().last()), 1);

@@ -609,7 +609,7 @@ private Q_SLOTS:
         // With a page, a failed reload keeps it and says nothing.
         m_gets = {KScript::json(500, R"({"error":"boom"})")};
         screen->reload();
-        QVERIFY(kWaitFor([&] { return gets() == 3 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return gets() == 3 && !screen->loadCycle().isLoading(); }));
         QVERIFY(!screen->showsFailure());
         QCOMPARE(screen->shown().size(), 5);
         QCOMPARE(m_env->snack(), QString());

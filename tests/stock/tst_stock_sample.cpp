@@ -67,7 +67,8 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>("stock-create")->isHidden());
 
         screen->chooseFilter("low");
-        QVERIFY(kWaitFor([&] { return !screen->isLoading() && screen->query().filter == u"low"; }));
+        QVERIFY(kWaitFor(
+            [&] { return !screen->loadCycle().isLoading() && screen->query().filter == u"low"; }));
         QVERIFY(kWaitFor([&] { return kjson::str(screen->items().first(), "level") == u"low"; }));
         for (const kjson::Object &item : screen->items())
             QCOMPARE(kjson::str(item, "level"), QStringLiteral("low"));
@@ -86,7 +87,7 @@ private Q_SLOTS:
         screen->chooseType("utensils");
         screen->submitSearch(QStringLiteral(" 6+8 "));
         QVERIFY(kWaitFor([&] {
-            return !screen->isLoading() && screen->items().size() > 0 &&
+            return !screen->loadCycle().isLoading() && screen->items().size() > 0 &&
                    screen->query().type.isEmpty();
         }));
         QVERIFY(kWaitFor([&] {
@@ -94,8 +95,9 @@ private Q_SLOTS:
         }));
 
         screen->sortBy("balance", "asc");
-        QVERIFY(
-            kWaitFor([&] { return !screen->isLoading() && screen->query().sort == u"balance"; }));
+        QVERIFY(kWaitFor([&] {
+            return !screen->loadCycle().isLoading() && screen->query().sort == u"balance";
+        }));
         QVERIFY(kWaitFor([&] {
             const auto &items = screen->items();
             return items.size() > 1 && kjson::num(kjson::at(items.first(), "qty")).value_or(-1) <=

@@ -163,7 +163,7 @@ private Q_SLOTS:
         // An answer without filters empties all five controls.
         m_gets = {KScript::json(200, stocktakePage(1, {}))};
         held->apply();
-        QVERIFY(kWaitFor([&] { return !held->isLoading() && gets().size() == 2; }));
+        QVERIFY(kWaitFor([&] { return !held->loadCycle().isLoading() && gets().size() == 2; }));
         QVERIFY(kWaitFor(
             [&] { return held->findChild<KSearchField *>("stocktake-search")->text().isEmpty(); }));
         QCOMPARE(held->findChild<QComboBox *>("stocktake-type")->currentIndex(), 0);
@@ -180,12 +180,12 @@ private Q_SLOTS:
         StocktakeScreen *screen = open();
         m_env->server->clearRequests();
         screen->reset();
-        QVERIFY(kWaitFor([&] { return gets().size() == 1 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return gets().size() == 1 && !screen->loadCycle().isLoading(); }));
         QCOMPARE(own(gets().at(0)), QByteArray("page=1"));
         screen->findChild<KSearchField *>("stocktake-search")->setText("tubo");
         emit screen->findChild<KSearchField *>("stocktake-search")->changed("tubo");
         QTest::mouseClick(screen->findChild<QPushButton *>("stocktake-apply"), Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return gets().size() == 2 && !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return gets().size() == 2 && !screen->loadCycle().isLoading(); }));
         QCOMPARE(own(gets().at(1)),
                  QByteArray("q=tubo&stock_type=raw_material&period=current_jp_fy&start_date=2025-"
                             "04-01&end_date=2026-03-31&page=1"));
@@ -198,12 +198,12 @@ private Q_SLOTS:
         QCOMPARE(gets().at(2).queryValue("q"), QString("aço"));
 
         // Rapid paging: only the last answer shows.
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         m_gets = {KScript::json(200, stocktakePage(2)).withDelay(400),
                   KScript::json(200, stocktakePage(3))};
         screen->goToPage(2);
         screen->goToPage(3);
-        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
         QVERIFY(kSettle());
         QCOMPARE(kjson::integer(kjson::at(*screen->page(), "pagination")->as_object(), "page"),
                  qint64(3));
@@ -227,7 +227,8 @@ private Q_SLOTS:
             KScript::json(200, stocktakePage(1, R"({"stock_type":"ghost","period":"custom"})"))};
         const int before = int(gets().size());
         screen->reload();
-        QVERIFY(kWaitFor([&] { return !screen->isLoading() && gets().size() == before + 1; }));
+        QVERIFY(kWaitFor(
+            [&] { return !screen->loadCycle().isLoading() && gets().size() == before + 1; }));
         QVERIFY(kWaitFor([&] {
             return screen->findChild<QComboBox *>("stocktake-type")->currentIndex() == -1;
         }));

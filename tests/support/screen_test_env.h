@@ -121,6 +121,9 @@ public:
         return query.toString(QUrl::FullyDecoded);
     }
 
+    /// The composition root's data directory (preferences, snapshots).
+    [[nodiscard]] QString dataDir() const { return m_dir.path(); }
+
     std::unique_ptr<KLoopbackServer> server;
     std::unique_ptr<QWidget> window;
     KNavigator *navigator = nullptr;

@@ -129,6 +129,25 @@ private Q_SLOTS:
         QVERIFY(ofKind(alone, DxfDimKind::hole).isEmpty());
         QVERIFY(ofKind(alone, DxfDimKind::radius).isEmpty());
 
+        // Quarter arcs whose centres and radii differ by a little less than the tolerance,
+        // on both sides of the searches' cell edges (0.02 wide here), still close one circle,
+        // among concentric arcs that close none; an arc that strays past it stays open.
+        DxfWriter jitter;
+        rect(jitter, -50, -50, 50, 50);
+        const double nudge[4][3] = {{0.0015, -0.0015, 0.002},
+                                    {-0.0015, 0.0015, -0.0015},
+                                    {0.0015, 0.0015, 0},
+                                    {-0.0015, -0.0015, 0.002}};
+        for (int q = 0; q < 4; ++q)
+            jitter.arc(20 + nudge[q][0], 20 + nudge[q][1], 5 + nudge[q][2], 90 * q, 90 * q + 90);
+        for (int k = 1; k <= 40; ++k)
+            jitter.arc(-20, -20, 2 + k * 0.01, 0, 90);
+        jitter.arc(-20.02, 20, 5, 0, 180).arc(-20, 20, 5, 180, 360);
+        const QList<DxfDim> jittered = computeDxfDims(drawingOf(jitter));
+        QCOMPARE(texts(ofKind(jittered, DxfDimKind::hole)),
+                 QStringList{dimText(DxfDimKind::hole, "\u03C610")});
+        QCOMPARE(ofKind(jittered, DxfDimKind::center).size(), 1);
+
         // A disc with only a central bore has no position chain.
         DxfWriter bore;
         bore.circle(0, 0, 40).circle(0, 0, 10);

@@ -132,7 +132,7 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
     m_stack->addWidget(scroll);
 
     // Every load shows the spinner in place of the cards, and a failed reload the pane.
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
 }
 
 VelmarNotificationSettingsScreen::~VelmarNotificationSettingsScreen() = default;

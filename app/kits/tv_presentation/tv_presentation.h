@@ -388,6 +388,41 @@ public:
                                            std::optional<kjson::Object> extra = std::nullopt) = 0;
 };
 
+/// What a source of the AI views may offer beyond `get`: posts to the server and a small store
+/// of the view's local settings. The AI office view uses them only when its source implements
+/// this interface as well (found with `dynamic_cast`). UI thread; failures are exceptions.
+class AiScreenExtras {
+public:
+    virtual ~AiScreenExtras() = default;
+    /// Posts `body` as the call `call` in `lang`; the server's answer.
+    virtual QCoro::Task<kjson::Object> post(QString call, QString lang, kjson::Object body) = 0;
+    /// The setting stored under `key`; none when nothing is stored.
+    virtual QCoro::Task<std::optional<QString>> prefGet(QString key) = 0;
+    /// Stores `value` under `key`; completes once the store holds it.
+    virtual QCoro::Task<void> prefSet(QString key, QString value) = 0;
+};
+
+/// What the AI office view is made from: its source (which may also be `AiScreenExtras`), the
+/// language ("pt", "jp", "en", "tl"), the host, the V3 mode, the view's two further flags and
+/// the view's key.
+struct AiOfficeViewInput {
+    AiScreenSource *source = nullptr;
+    QString lang;
+    VaduHost host;
+    bool v3 = false;
+    bool flagA = false;
+    bool flagB = false;
+    QString key;
+};
+
+class QWidget;
+
+/// The hook through which the AI office view is made (filled by the kit part that draws it);
+/// hosts show a placeholder page while it is empty. The caller owns the widget.
+struct AiOfficeViewFactory {
+    using Fn = std::function<QWidget *(const AiOfficeViewInput &input, QWidget *parent)>;
+};
+
 class QWidget;
 
 /// The sales design board for `source` in `lang` on `host`.

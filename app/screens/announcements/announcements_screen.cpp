@@ -169,7 +169,7 @@ AnnouncementsScreen::AnnouncementsScreen(qint64 initialId, QWidget *parent)
       m_translations(new KReaderTranslationRefresh(this, [this] { return refreshTranslations(); }))
 {
     setObjectName(QStringLiteral("AnnouncementsScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -440,14 +440,14 @@ AnnouncementDetailScreen::AnnouncementDetailScreen(kjson::Object item, kjson::Ob
       m_translations(new KReaderTranslationRefresh(this, [this] { return refreshTranslations(); }))
 {
     setObjectName(QStringLiteral("AnnouncementDetailScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(
         annBar(this, S::t(QStringLiteral("mod_announcements")), QStringLiteral("ann_detail_bar")));
     m_column = outer;
-    setHasContent(true);
+    loadCycle().setHasContent(true);
     rebuild();
     // Whether the record still waits for its translation, after every load, worked or not.
     connect(&loadCycle(), &KLoadCycle::finished, this, [this] {

@@ -93,7 +93,7 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(m_look.border, 1));
         p.setBrush(m_look.fill);
-        p.drawRoundedRect(r, 8, 8);
+        p.drawRoundedRect(r, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
         const QRect inner = rect().adjusted(12, 0, -12, 0);
         m_icon.paint(&p, QRect(inner.left(), (height() - 18) / 2, 18, 18));
         QFont f = font();
@@ -125,7 +125,7 @@ AttendanceHubScreen::AttendanceHubScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("AttendanceHubScreen"));
     setAutoFillBackground(true);
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -15,6 +15,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -94,7 +95,7 @@ AttendanceProfileScreen::AttendanceProfileScreen(qint64 staffId, qint64 userId, 
 {
     setObjectName(QStringLiteral("AttendanceProfileScreen"));
     setAutoFillBackground(true);
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -240,8 +241,9 @@ QWidget *AttendanceProfileScreen::actions()
         b->setProperty("external", external);
         b->setCursor(Qt::PointingHandCursor);
         b->setStyleSheet(
-            QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:8px;"
-                           "padding:6px 12px;background:white;font-weight:600}")
+            QStringLiteral(
+                "QPushButton{color:%1;border:1px solid %1;border-radius:" KCSS_RADIUS_SMALL ";"
+                "padding:6px 12px;background:white;font-weight:600}")
                 .arg(kApBlue.name()));
         const kjson::Object copy = row;
         connect(b, &QPushButton::clicked, this,

@@ -51,7 +51,7 @@ AttendanceReportScreen::AttendanceReportScreen(QString target, QString month, QW
 {
     setObjectName(QStringLiteral("AttendanceReportScreen"));
     setAutoFillBackground(true);
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

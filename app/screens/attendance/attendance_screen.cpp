@@ -27,6 +27,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -116,7 +117,7 @@ AttendanceScreen::AttendanceScreen(LocationReader locationReader, QWidget *paren
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = attPageScroll(QStringLiteral("att-scroll"), this);
     outer->addWidget(m_scroll);
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     setFocusTab(1);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &AttendanceScreen::onApplicationState);
@@ -595,7 +596,8 @@ QWidget *AttendanceScreen::alertCard(const kjson::Object &alert)
         button->setObjectName(QStringLiteral("att-alert-cta"));
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
-                                             "border-radius:8px;padding:8px 14px;font-weight:600}")
+                                             "border-radius:" KCSS_RADIUS_SMALL
+                                             ";padding:8px 14px;font-weight:600}")
                                   .arg(fill.name(), ink.name()));
         button->setProperty("fill", fill);
         button->setProperty("ink", ink);

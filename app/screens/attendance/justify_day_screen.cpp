@@ -17,6 +17,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -49,10 +50,11 @@ QToolButton *jdStepButton(const QString &face, const QString &name, bool enabled
     button->setFixedSize(40, 36);
     button->setEnabled(enabled);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px;"
-                                         " font-size: 18px; background: white; }"
-                                         "QToolButton:disabled { color: %2; }")
-                              .arg(KTheme::kCardBorder.name(), KTheme::kHint.name()));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid %1; border-radius: " KCSS_RADIUS_SMALL ";"
+                       " font-size: 18px; background: white; }"
+                       "QToolButton:disabled { color: %2; }")
+            .arg(KTheme::kCardBorder.name(), KTheme::kHint.name()));
     return button;
 }
 

@@ -108,7 +108,7 @@ SummaryScreen::SummaryScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("SummaryScreen"));
     setAutoFillBackground(true);
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
     const QDate today = QDate::currentDate();
     m_month = QDate(today.year(), today.month(), 1);
     auto *outer = new QVBoxLayout(this);

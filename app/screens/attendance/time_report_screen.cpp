@@ -58,7 +58,7 @@ TimeReportScreen::TimeReportScreen(QString month, QWidget *parent)
 {
     setObjectName(QStringLiteral("TimeReportScreen"));
     setAutoFillBackground(true);
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

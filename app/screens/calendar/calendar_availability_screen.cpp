@@ -1,4 +1,5 @@
 #include "screens/calendar/calendar_availability_screen.h"
+#include "screens/calendar/calendar_palette.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -22,6 +23,7 @@
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -43,15 +45,6 @@
 namespace {
 
 constexpr int kAvListWidth = 960;
-const QColor kAvBorder = KRole::kDivider;
-const QColor kAvRed = KRole::kDangerStrong;
-const QColor kAvGreen = KRole::kSuccess;
-const QColor kAvDarkGreen = KTone::kGreen900;
-const QColor kAvFree = KRole::kSuccessTint;
-const QColor kAvAmber = KRole::kWarningBright;
-const QColor kAvBlue = KRole::kAccent;
-const QColor kAvOrange = KRole::kAttention;
-const QColor kAvViolet = KTone::kViolet500;
 
 QWidget *avCard(const QString &key)
 {
@@ -60,7 +53,7 @@ QWidget *avCard(const QString &key)
     card->setStyleSheet(
         QStringLiteral(
             "QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
-            .arg(key, kAvBorder.name()));
+            .arg(key, calpal::kGridLine.name()));
     return card;
 }
 
@@ -231,7 +224,7 @@ QList<BarSegment> barSegments(const kjson::Object &row, int hourFrom, int hourTo
         const qreal span2 = std::clamp(
             (fraction(kjson::str(range, "to")) - fraction(kjson::str(range, "from"))) * width, 0.0,
             width);
-        out.append({QRectF(left, 0, span2, height), kAvFree});
+        out.append({QRectF(left, 0, span2, height), calpal::kFreeFill});
     }
     for (const kjson::Object &range : kjson::objects(kjson::at(row, "busy_ranges"))) {
         qreal left = fraction(kjson::str(range, "from")) * width;
@@ -249,7 +242,7 @@ QList<BarSegment> barSegments(const kjson::Object &row, int hourFrom, int hourTo
         }
         const bool absence = kjson::str(range, "kind") == u"absence";
         out.append({QRectF(left, 0, span2, height),
-                    absence ? avAlpha(kAvViolet, 0.80) : avAlpha(kAvOrange, 0.85)});
+                    absence ? avAlpha(calpal::kMeeting, 0.80) : avAlpha(calpal::kBusy, 0.85)});
     }
     return out;
 }
@@ -309,15 +302,15 @@ void KAvSlotChip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(avAlpha(kAvGreen, underMouse() ? 0.9 : 0.5), 1));
-    painter.setBrush(underMouse() ? KTone::kGreen200 : KRole::kSuccessSoft);
-    painter.drawRoundedRect(box, 8, 8);
-    KIcons::named(QStringLiteral("add"), kAvDarkGreen)
+    painter.setPen(QPen(avAlpha(calpal::kFree, underMouse() ? 0.9 : 0.5), 1));
+    painter.setBrush(underMouse() ? calpal::kFreeHover : calpal::kFreeIdle);
+    painter.drawRoundedRect(box, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
+    KIcons::named(QStringLiteral("add"), calpal::kFreeMark)
         .paint(&painter, QRect(12, (height() - 16) / 2, 16, 16));
     QFont bold = font();
     bold.setWeight(QFont::Bold);
     painter.setFont(bold);
-    painter.setPen(kAvDarkGreen);
+    painter.setPen(calpal::kFreeMark);
     const int x = 12 + 16 + 6;
     const int timesWidth = QFontMetrics(bold).horizontalAdvance(m_times);
     painter.drawText(QRect(x, 0, timesWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
@@ -360,7 +353,7 @@ CalendarAvailabilityScreen::CalendarAvailabilityScreen(QString initialDate, QWid
 {
     setObjectName(QStringLiteral("CalendarAvailabilityScreen"));
     // A failed reload shows the red banner inside the list (drawn by `render`).
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     const QString start =
         kcalav::parse(initialDate) ? initialDate : kcalav::ymd(QDate::currentDate());
     m_start = start;
@@ -707,7 +700,7 @@ QWidget *CalendarAvailabilityScreen::schedulePollButton()
 
 void CalendarAvailabilityScreen::render()
 {
-    m_progress->setVisible(isLoading() && m_page);
+    m_progress->setVisible(loadCycle().isLoading() && m_page);
     if (!m_page) {
         auto *waiting = new KLoading;
         waiting->setObjectName(QStringLiteral("av-loading"));
@@ -731,7 +724,7 @@ void CalendarAvailabilityScreen::render()
 
     const QString noticeText = kjson::str(page, "notice");
     if (kjson::isTrue(kjson::at(page, "review_fixture")) && !noticeText.isEmpty())
-        column->addWidget(notice(noticeText, kAvBlue, QStringLiteral("av-notice")));
+        column->addWidget(notice(noticeText, calpal::kNotice, QStringLiteral("av-notice")));
     column->addWidget(selectionCard());
     column->addWidget(periodCard());
     if (QWidget *poll = schedulePollButton())
@@ -739,11 +732,11 @@ void CalendarAvailabilityScreen::render()
     if (!m_error.isEmpty())
         column->addWidget(errorBanner());
     if (kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "selection")), "truncated")))
-        column->addWidget(notice(tr2("truncated"), kAvAmber, QStringLiteral("av-truncated")));
+        column->addWidget(notice(tr2("truncated"), calpal::kLimit, QStringLiteral("av-truncated")));
     if (kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "range")), "clamped"))) {
         const QString hint = kjson::str(labels, "limit_hint");
-        column->addWidget(
-            notice(hint.isEmpty() ? tr2("clamped") : hint, kAvAmber, QStringLiteral("av-clamped")));
+        column->addWidget(notice(hint.isEmpty() ? tr2("clamped") : hint, calpal::kLimit,
+                                 QStringLiteral("av-clamped")));
     }
 
     if (selectionEmpty()) {
@@ -820,12 +813,12 @@ QWidget *CalendarAvailabilityScreen::errorBanner()
     box->setStyleSheet(
         QStringLiteral(
             "QFrame#av-error { background: %1; border: 1px solid %2; border-radius: 10px; }")
-            .arg(avAlpha(kAvRed, 0.08).name(QColor::HexArgb),
-                 avAlpha(kAvRed, 0.4).name(QColor::HexArgb)));
+            .arg(avAlpha(calpal::kFailure, 0.08).name(QColor::HexArgb),
+                 avAlpha(calpal::kFailure, 0.4).name(QColor::HexArgb)));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
-    row->addWidget(new KIconView(KIcons::named(QStringLiteral("error")), 18, kAvRed));
-    auto *text = new KKitLabel(m_error, 13, QFont::Medium, kAvRed);
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("error")), 18, calpal::kFailure));
+    auto *text = new KKitLabel(m_error, 13, QFont::Medium, calpal::kFailure);
     text->setObjectName(QStringLiteral("av-error-text"));
     text->setWordWrap(true);
     row->addWidget(text, 1);
@@ -873,7 +866,7 @@ QWidget *CalendarAvailabilityScreen::selectionCard()
         button->setText(text);
         button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; "
                                              "border-radius: 14px; padding: 3px 8px; }")
-                                  .arg(KTheme::kChip.name(), kAvBorder.name()));
+                                  .arg(KTheme::kChip.name(), calpal::kGridLine.name()));
         auto *holder = new QWidget;
         auto *row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
@@ -964,10 +957,9 @@ QWidget *CalendarAvailabilityScreen::periodCard()
                                  std::function<void(int)> onChoose) {
         auto *box = new QComboBox;
         box->setObjectName(key);
-        box->setStyleSheet(
-            QStringLiteral(
-                "QComboBox { padding: 4px 8px; border: 1px solid %1; border-radius: 8px; }")
-                .arg(kAvBorder.name()));
+        box->setStyleSheet(QStringLiteral("QComboBox { padding: 4px 8px; border: 1px solid %1; "
+                                          "border-radius: " KCSS_RADIUS_SMALL "; }")
+                               .arg(calpal::kGridLine.name()));
         for (const int value : values)
             box->addItem(text(value), value);
         box->setCurrentIndex(box->findData(current));
@@ -1023,11 +1015,11 @@ QWidget *CalendarAvailabilityScreen::dayHeader(const kjson::Object &day)
     const QString holiday = kjson::str(day, "holiday");
     const bool red = kjson::isTrue(kjson::at(day, "weekend")) || !holiday.isEmpty();
     auto *label = new KKitLabel(kcalav::dayLabel(day, language), 14, QFont::Bold,
-                                red ? kAvRed : KTheme::kText);
+                                red ? calpal::kFailure : KTheme::kText);
     label->setObjectName(QStringLiteral("av-label-") + kjson::str(day, "date"));
     row->addWidget(label);
     if (!holiday.isEmpty())
-        row->addWidget(avBadge(holiday, kAvRed));
+        row->addWidget(avBadge(holiday, calpal::kFailure));
     if (kjson::isTrue(kjson::at(day, "past"))) {
         QLabel *past = avBadge(tr2("past"), KTheme::kMuted);
         past->setObjectName(QStringLiteral("av-past-") + kjson::str(day, "date"));
@@ -1081,12 +1073,13 @@ QWidget *CalendarAvailabilityScreen::candidateCard(const kjson::Object &day)
     card->setStyleSheet(
         QStringLiteral(
             "QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
-            .arg(card->objectName(), avAlpha(kAvGreen, 0.6).name(QColor::HexArgb)));
+            .arg(card->objectName(), avAlpha(calpal::kFree, 0.6).name(QColor::HexArgb)));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
     column->setSpacing(KTheme::kSpaceS);
     auto *head = new QHBoxLayout;
-    head->addWidget(new KIconView(KIcons::named(QStringLiteral("check_circle")), 18, kAvGreen));
+    head->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("check_circle")), 18, calpal::kFree));
     head->addWidget(dayHeader(day), 1);
     column->addLayout(head);
     const QString allFree = kjson::str(labels, "all_free");
@@ -1121,7 +1114,7 @@ QWidget *CalendarAvailabilityScreen::candidateCard(const kjson::Object &day)
             auto *name = new KKitLabel(kjson::str(row, "name"), 13, QFont::Medium, KTheme::kText);
             line->addWidget(name, 1);
             if (!kjson::isTrue(kjson::at(row, "free")))
-                line->addWidget(new KKitLabel(tr2("blocked"), 12, QFont::DemiBold, kAvOrange));
+                line->addWidget(new KKitLabel(tr2("blocked"), 12, QFont::DemiBold, calpal::kBusy));
             list->addLayout(line);
             list->addWidget(new KAvRowBar(row, m_hourFrom, m_hourTo));
         }

@@ -1,4 +1,5 @@
 #include "screens/calendar/calendar_event_create_screen.h"
+#include "screens/calendar/calendar_palette.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -40,8 +41,6 @@
 
 namespace {
 
-const QColor kEventFormBlue = KTone::kChosen;
-const QColor kEventFormRed = KRole::kDangerStrong;
 constexpr int kEventFormWidth = 760;
 constexpr int kEventFormUnitWidth = 130;
 
@@ -248,7 +247,7 @@ kjson::Object CalendarEventCreateScreen::body() const
 
 QLabel *CalendarEventCreateScreen::errorLabel(const QString &key)
 {
-    auto *error = new KKitLabel(QString(), 12, QFont::Medium, kEventFormRed);
+    auto *error = new KKitLabel(QString(), 12, QFont::Medium, calpal::kFailure);
     error->setObjectName(key);
     error->setWordWrap(true);
     error->hide();
@@ -277,7 +276,7 @@ void CalendarEventCreateScreen::build()
     KPageHeroParams hero;
     hero.icon = KIcons::named(QStringLiteral("event"));
     hero.title = title.isEmpty() ? S::t(QStringLiteral("cal_new_event")) : title;
-    hero.accent = kEventFormBlue;
+    hero.accent = calpal::kChosen;
     column->addWidget(new KPageHero(std::move(hero)));
 
     auto *fields = new QWidget;
@@ -299,7 +298,7 @@ void CalendarEventCreateScreen::build()
     for (const kjson::Object &entry : kjson::objects(kjson::at(m_form, "calendars"))) {
         const QString id = kjson::str(entry, "id");
         calendars->addItem(
-            eventFormDot(KTheme::fromCss(kjson::str(entry, "color"), kEventFormBlue)),
+            eventFormDot(KTheme::fromCss(kjson::str(entry, "color"), calpal::kChosen)),
             kjson::str(entry, "name"), id);
         if (id == m_calendar && shownCalendar < 0)
             shownCalendar = calendars->count() - 1;
@@ -383,11 +382,11 @@ void CalendarEventCreateScreen::build()
         tint.setColor(QPalette::Window, KTheme::kChosenFill);
         note->setPalette(tint);
         noteRow->addWidget(
-            new KIconView(KIcons::named(QStringLiteral("meeting_room")), 18, kEventFormBlue));
+            new KIconView(KIcons::named(QStringLiteral("meeting_room")), 18, calpal::kChosen));
         QString noteText = calendarText(QStringLiteral("rb"));
         if (!m_rbLabel.trimmed().isEmpty())
             noteText += QStringLiteral(": ") + m_rbLabel;
-        auto *noteLabel = new KKitLabel(noteText, 14, QFont::DemiBold, kEventFormBlue);
+        auto *noteLabel = new KKitLabel(noteText, 14, QFont::DemiBold, calpal::kChosen);
         noteLabel->setObjectName(QStringLiteral("cal-rb-note"));
         noteLabel->setWordWrap(true);
         noteRow->addWidget(noteLabel, 1);
@@ -613,7 +612,7 @@ void CalendarEventCreateScreen::refuse(const QString &message, const QString &fi
         showError(m_visitorError, message);
     else if (field == u"reminder")
         showError(m_reminderPreset == u"custom" ? m_customError : m_reminderError, message);
-    KSnackBar::show(this, message, kEventFormRed);
+    KSnackBar::show(this, message, calpal::kFailure);
 }
 
 // ---- picking
@@ -650,7 +649,7 @@ QCoro::Task<void> CalendarEventCreateScreen::save()
         co_return;
     const auto failCheck = [this](QLabel *slot, const QString &message) {
         showError(slot, message);
-        KSnackBar::show(this, message, kEventFormRed);
+        KSnackBar::show(this, message, calpal::kFailure);
     };
     if (m_title->text().trimmed().isEmpty()) {
         failCheck(nullptr, text("name_required", "title_required"));
@@ -692,7 +691,7 @@ QCoro::Task<void> CalendarEventCreateScreen::save()
         co_return;
     setSaving(false);
     if (failed) {
-        KSnackBar::show(this, S::t(QStringLiteral("common_error")), kEventFormRed);
+        KSnackBar::show(this, S::t(QStringLiteral("common_error")), calpal::kFailure);
         co_return;
     }
     if (refusal) {

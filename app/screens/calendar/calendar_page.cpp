@@ -1,4 +1,5 @@
 #include "screens/calendar/calendar_page.h"
+#include "screens/calendar/calendar_palette.h"
 
 #include "screens/calendar/calendar_filters.h"
 #include "ui/theme/roles.h"
@@ -10,16 +11,13 @@ namespace kcalpage {
 
 namespace {
 
-const QColor kItemFallback = KTone::kChosen;
-const QColor kHolidayFallback = KRole::kDanger;
-
 KCalDayMark markOf(const kjson::Object &holiday)
 {
     KCalDayMark mark;
     mark.name = kjson::str(holiday, "name");
     const kjson::Value *flag = kjson::at(holiday, "is_holiday");
     mark.holiday = !(flag && flag->is_bool() && !flag->as_bool());
-    mark.color = KTheme::fromCss(kjson::str(holiday, "color"), kHolidayFallback);
+    mark.color = KTheme::fromCss(kjson::str(holiday, "color"), calpal::kHoliday);
     return mark;
 }
 
@@ -172,7 +170,7 @@ KCalItem itemOf(const kjson::Object &item, QDate day)
 
     out.task = type.startsWith(u"task") || type == u"demand" || type == u"ticket";
     out.allDay = !out.task && !out.timed;
-    out.accent = KTheme::fromCss(kjson::str(item, "accent"), kItemFallback);
+    out.accent = KTheme::fromCss(kjson::str(item, "accent"), calpal::kChosen);
     out.icon = kjson::str(item, "icon");
     out.closed = kjson::isTrue(kjson::at(item, "closed"));
     out.subtitle = joinedSubtitle(item);

@@ -1,4 +1,5 @@
 #include "screens/calendar/calendar_resources_screen.h"
+#include "screens/calendar/calendar_palette.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -20,6 +21,7 @@
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -47,17 +49,6 @@
 namespace {
 
 constexpr int kResListWidth = 960;
-const QColor kResBorder = KRole::kDivider;
-const QColor kResRed = KRole::kDangerStrong;
-const QColor kResGreen = KRole::kSuccess;
-const QColor kResDarkGreen = KRole::kSuccessDeep;
-const QColor kResFree = KRole::kSuccessTint;
-const QColor kResAmber = KRole::kWarningBright;
-const QColor kResNoticeBlue = KRole::kAccent;
-const QColor kResBlue = KTone::kBrand;
-const QColor kResOrange = KRole::kAttention;
-const QColor kResViolet = KTone::kViolet500;
-const QColor kResGrey = KTone::kSteelGrey;
 
 QColor resAlpha(QColor colour, double alpha)
 {
@@ -73,7 +64,7 @@ QFrame *resCard(const QString &key)
     card->setProperty("resCard", true);
     card->setStyleSheet(QStringLiteral("QFrame[resCard=\"true\"] { background: white; border: 1px "
                                        "solid %1; border-radius: 10px; }")
-                            .arg(kResBorder.name()));
+                            .arg(calpal::kGridLine.name()));
     return card;
 }
 
@@ -81,10 +72,10 @@ QFrame *resCard(const QString &key)
 QColor resVerdictColour(const QString &verdict)
 {
     if (verdict == u"free")
-        return kResGreen;
+        return calpal::kFree;
     if (verdict == u"busy")
-        return kResRed;
-    return kResOrange;
+        return calpal::kFailure;
+    return calpal::kBusy;
 }
 
 QString resVerdictGlyph(const QString &verdict)
@@ -173,24 +164,24 @@ QString stepMonth(const QString &month, const QString &day, int direction)
 CellColors cellColors(const QString &state)
 {
     if (state == u"free")
-        return {KRole::kSuccessTint, KRole::kSuccess, KRole::kSuccessDeep};
+        return {calpal::kFreeFill, calpal::kFree, calpal::kFreeDeep};
     if (state == u"partial")
-        return {KTone::kOrange200, KRole::kAttention, KRole::kAttentionDeep};
+        return {calpal::kPartialFill, calpal::kBusy, calpal::kBusyDeep};
     if (state == u"full")
-        return {KTone::kOrange900, KTone::kOrange900, Qt::white};
-    return {KRole::kSurfaceMuted, KRole::kBorder, kResGrey};
+        return {calpal::kFull, calpal::kFull, Qt::white};
+    return {KRole::kSurfaceMuted, KRole::kBorder, calpal::kNoState};
 }
 
 QColor legendColor(const QString &state)
 {
     if (state == u"free")
-        return KRole::kSuccessTint;
+        return calpal::kFreeFill;
     if (state == u"partial" || state == u"booked")
-        return KTone::kOrange200;
+        return calpal::kPartialFill;
     if (state == u"meeting")
-        return resAlpha(kResViolet, 0.35);
+        return resAlpha(calpal::kMeeting, 0.35);
     if (state == u"full")
-        return KTone::kOrange900;
+        return calpal::kFull;
     return KRole::kSurfaceMuted;
 }
 
@@ -292,25 +283,26 @@ void KResDayBar::paintEvent(QPaintEvent *)
     clip.addRoundedRect(box, 6, 6);
     painter.save();
     painter.setClipPath(clip);
-    painter.fillRect(box, kResFree);
+    painter.fillRect(box, calpal::kFreeFill);
     for (const int hour : bar.ticks())
         painter.fillRect(QRectF(bar.x(qint64(hour) * 60), 0, 1, 22), resAlpha(Qt::white, 0.7));
     for (const kjson::Object &item : m_items) {
         const bool meeting = kcalav::s(kjson::at(item, "origin")) == u"meeting";
         painter.fillRect(bar.booking(kcalav::i(kjson::at(item, "start_min")),
                                      kcalav::i(kjson::at(item, "end_min")), 22),
-                         meeting ? resAlpha(kResViolet, 0.75) : resAlpha(kResOrange, 0.85));
+                         meeting ? resAlpha(calpal::kMeeting, 0.75)
+                                 : resAlpha(calpal::kBusy, 0.85));
     }
     if (m_now >= 0)
         painter.fillRect(QRectF(0, 0, bar.past(m_now), 22), resAlpha(KRole::kTextFaint, 0.55));
     painter.restore();
-    painter.setPen(QPen(resAlpha(kResGreen, 0.5), 1));
+    painter.setPen(QPen(resAlpha(calpal::kFree, 0.5), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     QFont small = font();
     small.setPixelSize(10);
     painter.setFont(small);
-    painter.setPen(kResGrey);
+    painter.setPen(calpal::kNoState);
     for (const int hour : bar.ticks())
         painter.drawText(QRectF(bar.labelLeft(hour), 22, 28, 16), Qt::AlignCenter,
                          QString::number(hour));
@@ -488,13 +480,14 @@ void KResGridCanvas::paintEvent(QPaintEvent *event)
             const kjson::Object &day = m_days[c];
             const QRectF box(c * kColumn + 1.5, 1.5, 46, 52);
             const bool today = kjson::isTrue(kjson::at(day, "today"));
-            painter.setPen(QPen(today ? kResBlue : kResBorder, 1));
-            painter.setBrush(today ? KTone::kBrandTint : QColor(Qt::white));
+            painter.setPen(QPen(today ? calpal::kResource : calpal::kGridLine, 1));
+            painter.setBrush(today ? calpal::kTodayFill : QColor(Qt::white));
             painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
             const qint64 dow = kcalav::i(kjson::at(day, "dow"));
-            const QColor colour = kjson::isTrue(kjson::at(day, "is_holiday")) || dow == 0 ? kResRed
-                                  : dow == 6                                              ? kResBlue
-                                             : KTone::kCharcoal;
+            const QColor colour = kjson::isTrue(kjson::at(day, "is_holiday")) || dow == 0
+                                      ? calpal::kFailure
+                                  : dow == 6 ? calpal::kResource
+                                             : calpal::kWeekday;
             painter.setPen(colour);
             painter.setFont(bold);
             painter.drawText(QRectF(box.left(), box.top() + 6, 46, 20), Qt::AlignCenter,
@@ -555,7 +548,7 @@ CalendarResourcesScreen::CalendarResourcesScreen(QString focus, QWidget *parent)
 {
     setObjectName(QStringLiteral("CalendarResourcesScreen"));
     // A failed reload shows the red banner inside the list (drawn by `render`).
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     static const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
     m_day = dated.match(focus).hasMatch() ? focus : kcalav::ymd(QDate::currentDate());
     m_month = m_day.left(7);
@@ -592,11 +585,11 @@ QString CalendarResourcesScreen::tx(const char *key) const
 
 void CalendarResourcesScreen::syncBusy()
 {
-    m_progress->setVisible(isLoading() && m_page);
+    m_progress->setVisible(loadCycle().isLoading() && m_page);
     if (m_prev)
-        m_prev->setEnabled(!isLoading());
+        m_prev->setEnabled(!loadCycle().isLoading());
     if (m_next)
-        m_next->setEnabled(!isLoading());
+        m_next->setEnabled(!loadCycle().isLoading());
 }
 
 void CalendarResourcesScreen::showEvent(QShowEvent *event)
@@ -696,7 +689,7 @@ void CalendarResourcesScreen::startIn(const QString &mode)
 
 void CalendarResourcesScreen::shift(int direction)
 {
-    if (!m_page || isLoading())
+    if (!m_page || loadCycle().isLoading())
         return;
     const kjson::Object &page = *m_page;
     const char *key = direction < 0 ? "prev" : "next";
@@ -877,7 +870,7 @@ QCoro::Task<void> CalendarResourcesScreen::pickTime(bool start)
 
 void CalendarResourcesScreen::render()
 {
-    m_progress->setVisible(isLoading() && m_page);
+    m_progress->setVisible(loadCycle().isLoading() && m_page);
     if (!m_page) {
         auto *waiting = new KLoading;
         waiting->setObjectName(QStringLiteral("res-loading"));
@@ -901,7 +894,7 @@ void CalendarResourcesScreen::render()
 
     const QString noticeText = kcalav::s(kjson::at(page, "notice"));
     if (kjson::isTrue(kjson::at(page, "review_fixture")) && !noticeText.isEmpty())
-        column->addWidget(notice(noticeText, kResNoticeBlue, QStringLiteral("res-notice")));
+        column->addWidget(notice(noticeText, calpal::kNotice, QStringLiteral("res-notice")));
     column->addWidget(modeBar());
     column->addWidget(navBlock());
     column->addWidget(filters(labels));
@@ -909,7 +902,7 @@ void CalendarResourcesScreen::render()
         column->addWidget(errorBanner());
     if (m_mode != u"day" &&
         kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "range")), "clamped")))
-        column->addWidget(notice(kcalav::s(kjson::at(labels, "limit_hint")), kResAmber,
+        column->addWidget(notice(kcalav::s(kjson::at(labels, "limit_hint")), calpal::kLimit,
                                  QStringLiteral("res-clamped")));
 
     const QList<kjson::Object> rows = kcalres::rows(kjson::at(page, "rows"));
@@ -979,8 +972,8 @@ QWidget *CalendarResourcesScreen::errorBanner()
                                       "; border-radius: 10px; }"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
-    row->addWidget(new KIconView(KIcons::named(QStringLiteral("error")), 18, kResRed));
-    auto *text = new KKitLabel(m_error, 13, QFont::Medium, kResRed);
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("error")), 18, calpal::kFailure));
+    auto *text = new KKitLabel(m_error, 13, QFont::Medium, calpal::kFailure);
     text->setObjectName(QStringLiteral("res-error-text"));
     text->setWordWrap(true);
     row->addWidget(text, 1);
@@ -1025,8 +1018,9 @@ QWidget *CalendarResourcesScreen::modeBar()
     segments->setObjectName(QStringLiteral("res-segments"));
     segments->setStyleSheet(
         QStringLiteral(
-            "QFrame#res-segments { border: 1px solid %1; border-radius: 8px; background: white; }")
-            .arg(kResBorder.name()));
+            "QFrame#res-segments { border: 1px solid %1; border-radius: " KCSS_RADIUS_SMALL
+            "; background: white; }")
+            .arg(calpal::kGridLine.name()));
     auto *segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(2, 2, 2, 2);
     segmentRow->setSpacing(2);
@@ -1163,7 +1157,7 @@ QWidget *CalendarResourcesScreen::filters(const kjson::Object &labels)
                     "QPushButton { border: 1px solid %1; border-radius: 12px; padding: 0 12px; "
                     "min-height: 0; background: white; color: %3; }"
                     "QPushButton:checked { background: %2; border-color: %2; color: white; }")
-                    .arg(kResBorder.darker(115).name(), KTheme::kPrimary.name(),
+                    .arg(calpal::kGridLine.darker(115).name(), KTheme::kPrimary.name(),
                          KTheme::kText.name()));
             connect(chip, &QPushButton::clicked, this, [this, value] { toggleKind(value); });
             flow->addWidget(chip);
@@ -1222,7 +1216,7 @@ QWidget *CalendarResourcesScreen::legend()
         auto *swatch = new QFrame;
         swatch->setFixedSize(14, 14);
         swatch->setStyleSheet(
-            QStringLiteral("QFrame { background: %1; border: 1px solid " KCSS_FLOOR_GREY_500
+            QStringLiteral("QFrame { background: %1; border: 1px solid " KCSS_CALENDAR_SWATCH_LINE
                            "; border-radius: 3px; }")
                 .arg(kcalres::legendColor(kcalav::s(kjson::at(entry, "state")))
                          .name(QColor::HexArgb)));
@@ -1255,8 +1249,9 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
                                  KTheme::kSpaceM);
         body->setSpacing(KTheme::kSpaceXs);
         auto *head = new QHBoxLayout;
-        head->addWidget(new KIconView(
-            KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20, kResBlue));
+        head->addWidget(
+            new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20,
+                          calpal::kResource));
         auto *names = new QVBoxLayout;
         names->setSpacing(0);
         names->addWidget(
@@ -1289,15 +1284,15 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
         body->addSpacing(KTheme::kSpaceS);
         const QString freeDay = kcalav::s(kjson::at(labels, "free_day"));
         if (kjson::isTrue(kjson::at(row, "free_all_day")) && !freeDay.isEmpty())
-            body->addWidget(new KKitLabel(freeDay, 13, QFont::Medium, kResGreen));
+            body->addWidget(new KKitLabel(freeDay, 13, QFont::Medium, calpal::kFree));
         for (const kjson::Object &item : items) {
             auto *line = new QHBoxLayout;
             auto *dot = new QFrame;
             dot->setFixedSize(8, 8);
             dot->setStyleSheet(
                 QStringLiteral("QFrame { background: %1; border-radius: 4px; }")
-                    .arg((kcalav::s(kjson::at(item, "origin")) == u"meeting" ? kResViolet
-                                                                             : kResOrange)
+                    .arg((kcalav::s(kjson::at(item, "origin")) == u"meeting" ? calpal::kMeeting
+                                                                             : calpal::kBusy)
                              .name()));
             line->addWidget(dot);
             QString text = kcalav::s(kjson::at(item, "from")) + QStringLiteral("–") +
@@ -1315,7 +1310,7 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
         if (notes && notes->is_array())
             for (const kjson::Value &note : notes->as_array()) {
                 auto *label = new KKitLabel(QStringLiteral("• ") + kcalav::s(&note), 13,
-                                            QFont::Normal, kResOrange);
+                                            QFont::Normal, calpal::kBusy);
                 label->setWordWrap(true);
                 body->addWidget(label);
             }
@@ -1365,7 +1360,7 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
                                               "0; font-size: 13px; font-weight: 600; }")
                              : QStringLiteral("QPushButton { background: " KCSS_SURFACE_MUTED
                                               "; border: 1px solid " KCSS_BLACK_RGBA_66
-                                              "; color: " KCSS_STEEL_GREY
+                                              "; color: " KCSS_CALENDAR_NO_STATE
                                               "; border-radius: 12px; padding: 0 12px; min-height: "
                                               "0; font-size: 13px; font-weight: 600; }"));
                 if (!pickable)
@@ -1406,7 +1401,7 @@ QWidget *CalendarResourcesScreen::periodGrid()
         line->setSpacing(KTheme::kSpaceXs);
         line->addWidget(
             new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(resource, "kind")))),
-                          16, kResBlue));
+                          16, calpal::kResource));
         auto *label = new KKitLabel(kcalav::s(kjson::at(resource, "label")), 12, QFont::DemiBold,
                                     KTheme::kText);
         label->setWordWrap(true);
@@ -1451,8 +1446,9 @@ QWidget *CalendarResourcesScreen::monthCards()
                                  KTheme::kSpaceM);
         body->setSpacing(KTheme::kSpaceXs);
         auto *head = new QHBoxLayout;
-        head->addWidget(new KIconView(
-            KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20, kResBlue));
+        head->addWidget(
+            new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20,
+                          calpal::kResource));
         auto *names = new QVBoxLayout;
         names->setSpacing(0);
         names->addWidget(
@@ -1463,7 +1459,7 @@ QWidget *CalendarResourcesScreen::monthCards()
         head->addLayout(names, 1);
         auto *freeDays = new KKitLabel(QString::number(kcalav::i(kjson::at(row, "free_days"))) +
                                            u' ' + tx("free_days"),
-                                       13, QFont::DemiBold, kResGreen);
+                                       13, QFont::DemiBold, calpal::kFree);
         freeDays->setObjectName(QStringLiteral("res-free-days-") + key);
         head->addWidget(freeDays);
         body->addLayout(head);

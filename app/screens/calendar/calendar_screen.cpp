@@ -1,4 +1,5 @@
 #include "screens/calendar/calendar_screen.h"
+#include "screens/calendar/calendar_palette.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -37,8 +38,6 @@ namespace {
 
 constexpr int kCompactLegendWidth = 520;
 constexpr int kAddSize = 56;
-const QColor kCalendarBlue = KTone::kChosen;
-const QColor kCalendarGrey = KRole::kTextSecondary;
 
 // The live refresh's rhythm: the fallback check, the retry of a check put off under a sheet,
 // how long a live stream spares the fallback, and how soon after a check a (re)connection
@@ -52,7 +51,7 @@ QToolButton *toolbarButton(const QString &icon, const QString &tip, const QStrin
 {
     auto *button = new QToolButton;
     button->setObjectName(key);
-    button->setIcon(KIcons::named(icon, kCalendarGrey));
+    button->setIcon(KIcons::named(icon, calpal::kSlate));
     button->setIconSize(QSize(20, 20));
     button->setAutoRaise(true);
     button->setToolTip(tip);
@@ -133,9 +132,9 @@ CalendarScreen::CalendarScreen(const QString &view, QWidget *parent)
     m_add->setStyleSheet(
         QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }"
                        "QToolButton:hover { background: %3; }")
-            .arg(kCalendarBlue.name())
+            .arg(calpal::kChosen.name())
             .arg(kAddSize / 2)
-            .arg(kCalendarBlue.darker(115).name()));
+            .arg(calpal::kChosen.darker(115).name()));
     m_add->hide();
     connect(m_add, &QToolButton::clicked, this,
             [this] { kDetach(create(), QStringLiteral("new event")); });
@@ -630,7 +629,7 @@ void CalendarScreen::render()
         row->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceS, KTheme::kSpaceL, KTheme::kSpaceS);
         row->setSpacing(KTheme::kSpaceS);
         row->addWidget(
-            new KIconView(KIcons::named(QStringLiteral("info")), 16, kCalendarBlue, line));
+            new KIconView(KIcons::named(QStringLiteral("info")), 16, calpal::kChosen, line));
         auto *text = new KKitLabel(notice, 13, QFont::Normal, KTheme::kText, line);
         text->setWordWrap(true);
         row->addWidget(text, 1);

@@ -44,7 +44,7 @@ DriverShiftCalendarScreen::DriverShiftCalendarScreen(kjson::Object args, QString
 {
     setObjectName(QStringLiteral("DriverShiftCalendarScreen"));
     // A failed reload shows the failed-load pane, never the month that was shown before.
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -135,7 +135,7 @@ QCoro::Task<void> DriverShiftCalendarScreen::load(KLoadTicket ticket)
         // The pane replaces the month: nothing of the old page stays behind it.
         m_page.reset();
         m_notFound = notFound;
-        setHasContent(false);
+        loadCycle().setHasContent(false);
         render();
         std::rethrow_exception(failure);
     }

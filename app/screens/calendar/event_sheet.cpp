@@ -1,4 +1,5 @@
 #include "screens/calendar/event_sheet.h"
+#include "screens/calendar/calendar_palette.h"
 
 #include "l10n/s.h"
 #include "ui/kit/chips.h"
@@ -16,11 +17,6 @@
 
 namespace {
 
-const QColor kEventAccentFallback = KTone::kChosen;
-const QColor kEventStatusFallback = KRole::kTextSecondary;
-const QColor kEventInk = KRole::kText;
-const QColor kEventGrey = KRole::kTextMuted;
-
 QWidget *infoLine(const QString &icon, const QString &text, const QString &key, QWidget *parent)
 {
     auto *line = new QWidget(parent);
@@ -28,8 +24,8 @@ QWidget *infoLine(const QString &icon, const QString &text, const QString &key, 
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceS);
-    row->addWidget(new KIconView(KIcons::named(icon), 16, kEventGrey, line), 0, Qt::AlignTop);
-    auto *label = new KKitLabel(text, 14, QFont::Normal, kEventInk, line);
+    row->addWidget(new KIconView(KIcons::named(icon), 16, calpal::kMuted, line), 0, Qt::AlignTop);
+    auto *label = new KKitLabel(text, 14, QFont::Normal, calpal::kInk, line);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(label, 1);
@@ -42,7 +38,7 @@ KCalEventSheet::KCalEventSheet(const kjson::Object &item, QWidget *parent) : QWi
 {
     setObjectName(QStringLiteral("cal-event-sheet"));
     setAccessibleName(S::t(QStringLiteral("cal_event_details")));
-    const QColor accent = KTheme::fromCss(kjson::str(item, "accent"), kEventAccentFallback);
+    const QColor accent = KTheme::fromCss(kjson::str(item, "accent"), calpal::kChosen);
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -63,14 +59,14 @@ KCalEventSheet::KCalEventSheet(const kjson::Object &item, QWidget *parent) : QWi
     if (!status.isEmpty()) {
         KMetaChipData statusData;
         statusData.label = status;
-        statusData.color = KTheme::fromCss(kjson::str(item, "status_text"), kEventStatusFallback);
+        statusData.color = KTheme::fromCss(kjson::str(item, "status_text"), calpal::kSlate);
         auto *statusChip = new KMetaChip(statusData, body);
         statusChip->setObjectName(QStringLiteral("cal-event-status"));
         chips->addWidget(statusChip);
     }
     column->addLayout(chips);
 
-    auto *title = new KKitLabel(kjson::str(item, "title"), 20, QFont::Bold, kEventInk, body);
+    auto *title = new KKitLabel(kjson::str(item, "title"), 20, QFont::Bold, calpal::kInk, body);
     title->setObjectName(QStringLiteral("cal-event-title"));
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);

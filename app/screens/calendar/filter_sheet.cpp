@@ -1,4 +1,5 @@
 #include "screens/calendar/filter_sheet.h"
+#include "screens/calendar/calendar_palette.h"
 
 #include "core/detach.h"
 #include "ui/kit/action_button.h"
@@ -24,10 +25,6 @@
 
 namespace {
 
-const QColor kFilterBlue = KTone::kChosen;
-const QColor kFilterInk = KRole::kText;
-const QColor kFilterGrey = KRole::kTextMuted;
-const QColor kFilterBorder = KRole::kBorderStrong;
 constexpr int kFilterPad = 16;
 
 QFrame *divider(QWidget *parent)
@@ -93,16 +90,16 @@ void KCalFilterButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = tapShape();
     p.fillPath(shape, Qt::white);
-    p.strokePath(shape, QPen(kFilterBorder, 1));
+    p.strokePath(shape, QPen(calpal::kFieldBorder, 1));
     paintFeedback(p);
     int x = 10;
     const int cy = height() / 2;
     KKitStyle::paintIcon(p, QRectF(x, cy - 8, 16, 16), KIcons::named(QStringLiteral("tune")),
-                         kFilterBlue);
+                         calpal::kChosen);
     x += 22;
     const QFont font = KKitStyle::font(13, QFont::DemiBold);
     p.setFont(font);
-    p.setPen(kFilterInk);
+    p.setPen(calpal::kInk);
     const int textWidth = QFontMetrics(font).horizontalAdvance(text());
     p.drawText(QRect(x, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     x += textWidth + 6;
@@ -112,7 +109,7 @@ void KCalFilterButton::paintEvent(QPaintEvent *)
         const int w = qMax(18, QFontMetrics(badgeFont).horizontalAdvance(number) + 8);
         const QRectF badge(x, cy - 9, w, 18);
         p.setPen(Qt::NoPen);
-        p.setBrush(kFilterBlue);
+        p.setBrush(calpal::kChosen);
         p.drawRoundedRect(badge, 9, 9);
         p.setFont(badgeFont);
         p.setPen(Qt::white);
@@ -167,15 +164,15 @@ void KCalPill::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = tapShape();
-    p.fillPath(shape, m_selected ? kFilterBlue : QColor(Qt::white));
-    p.strokePath(shape, QPen(m_selected ? kFilterBlue : kFilterBorder, 1));
+    p.fillPath(shape, m_selected ? calpal::kChosen : QColor(Qt::white));
+    p.strokePath(shape, QPen(m_selected ? calpal::kChosen : calpal::kFieldBorder, 1));
     paintFeedback(p);
-    const QColor fg = m_selected ? QColor(Qt::white) : kFilterInk;
+    const QColor fg = m_selected ? QColor(Qt::white) : calpal::kInk;
     int x = 12;
     const int cy = height() / 2;
     if (!m_icon.isEmpty()) {
         KKitStyle::paintIcon(p, QRectF(x, cy - 9, 18, 18), KIcons::named(m_icon),
-                             m_selected ? fg : kFilterBlue);
+                             m_selected ? fg : calpal::kChosen);
         x += 24;
     }
     const QFont font = KKitStyle::font(13, QFont::DemiBold);
@@ -186,7 +183,7 @@ void KCalPill::paintEvent(QPaintEvent *)
     p.drawText(QRect(x, 0, qMax(0, room), height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
     if (!m_trailing.isEmpty())
         KKitStyle::paintIcon(p, QRectF(width() - 12 - 16, cy - 8, 16, 16),
-                             KIcons::named(m_trailing), m_selected ? fg : kFilterGrey);
+                             KIcons::named(m_trailing), m_selected ? fg : calpal::kMuted);
 }
 
 // ---- people list
@@ -252,8 +249,8 @@ void KCalPeopleDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         p->fillRect(r, KRole::kSurfaceMuted);
     const bool checked = index.data(KCalPeopleModel::CheckedRole).toBool();
     const QRectF box(r.left() + 4, r.center().y() - 9, 18, 18);
-    p->setPen(QPen(checked ? kFilterBlue : kFilterGrey, 1.5));
-    p->setBrush(checked ? kFilterBlue : QColor(Qt::white));
+    p->setPen(QPen(checked ? calpal::kChosen : calpal::kMuted, 1.5));
+    p->setBrush(checked ? calpal::kChosen : QColor(Qt::white));
     p->drawRoundedRect(box, 3, 3);
     if (checked)
         KKitStyle::paintIcon(*p, box.adjusted(1, 1, -1, -1), KIcons::named(QStringLiteral("check")),
@@ -267,7 +264,7 @@ void KCalPeopleDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const QFontMetrics departmentMetrics(departmentFont);
     const QString name = nameMetrics.elidedText(index.data().toString(), Qt::ElideRight, room);
     p->setFont(nameFont);
-    p->setPen(kFilterInk);
+    p->setPen(calpal::kInk);
     if (department.isEmpty()) {
         p->drawText(QRect(x, r.top(), room, r.height()), Qt::AlignVCenter | Qt::AlignLeft, name);
     } else {
@@ -276,7 +273,7 @@ void KCalPeopleDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         p->drawText(QRect(x, top, room, nameMetrics.height()), Qt::AlignVCenter | Qt::AlignLeft,
                     name);
         p->setFont(departmentFont);
-        p->setPen(kFilterGrey);
+        p->setPen(calpal::kMuted);
         p->drawText(QRect(x, top + nameMetrics.height(), room, departmentMetrics.height()),
                     Qt::AlignVCenter | Qt::AlignLeft,
                     departmentMetrics.elidedText(department, Qt::ElideRight, room));
@@ -366,14 +363,14 @@ KCalFilterSheet::KCalFilterSheet(const QString &lang, KCalFilters filters,
     auto *header = new QHBoxLayout;
     header->setContentsMargins(kFilterPad, 12, 8, 12);
     header->setSpacing(KTheme::kSpaceS);
-    auto *tune = new KIconView(KIcons::named(QStringLiteral("tune")), 20, kFilterBlue, this);
+    auto *tune = new KIconView(KIcons::named(QStringLiteral("tune")), 20, calpal::kChosen, this);
     header->addWidget(tune);
-    auto *title = new KKitLabel(t(QStringLiteral("filters")), 17, QFont::Bold, kFilterInk, this);
+    auto *title = new KKitLabel(t(QStringLiteral("filters")), 17, QFont::Bold, calpal::kInk, this);
     title->setObjectName(QStringLiteral("cal-filter-title"));
     header->addWidget(title, 1);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("cal-filter-close"));
-    close->setIcon(KIcons::named(QStringLiteral("close"), kFilterGrey));
+    close->setIcon(KIcons::named(QStringLiteral("close"), calpal::kMuted));
     close->setIconSize(QSize(20, 20));
     close->setAutoRaise(true);
     close->setToolTip(t(QStringLiteral("close")));
@@ -438,8 +435,8 @@ QWidget *KCalFilterSheet::heading(const QString &icon, const QString &text)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 6, 0, 0);
     line->setSpacing(6);
-    line->addWidget(new KIconView(KIcons::named(icon), 16, kFilterBlue, row));
-    line->addWidget(new KKitLabel(text, 14, QFont::Bold, kFilterInk, row), 1);
+    line->addWidget(new KIconView(KIcons::named(icon), 16, calpal::kChosen, row));
+    line->addWidget(new KKitLabel(text, 14, QFont::Bold, calpal::kInk, row), 1);
     return row;
 }
 
@@ -498,7 +495,7 @@ void KCalFilterSheet::buildPeople(QVBoxLayout *column)
     connect(m_search, &KSearchField::changed, this, &KCalFilterSheet::setSearch);
     connect(m_search, &KSearchField::submitted, this, &KCalFilterSheet::setSearch);
     pick->addWidget(m_search);
-    m_none = new KKitLabel(pl("none"), 13, QFont::Normal, kFilterGrey, m_pickArea);
+    m_none = new KKitLabel(pl("none"), 13, QFont::Normal, calpal::kMuted, m_pickArea);
     m_none->setObjectName(QStringLiteral("cal-people-none"));
     pick->addWidget(m_none);
     m_model = new KCalPeopleModel(this);
@@ -509,7 +506,7 @@ void KCalFilterSheet::buildPeople(QVBoxLayout *column)
 
     const QString hint = pl("hint");
     if (!hint.isEmpty()) {
-        auto *hintLabel = new KKitLabel(hint, 12, QFont::Normal, kFilterGrey);
+        auto *hintLabel = new KKitLabel(hint, 12, QFont::Normal, calpal::kMuted);
         hintLabel->setObjectName(QStringLiteral("cal-people-hint"));
         hintLabel->setWordWrap(true);
         column->addWidget(hintLabel);

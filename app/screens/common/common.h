@@ -137,3 +137,7 @@ private:
 /// wide, else a bottom sheet 86 % of the window high. Completes when it is closed.
 QCoro::Task<void> showRecordAi(QWidget *context, qint64 id, QString entityType,
                                QString entityLabel);
+
+/// A record's picture (`KRecordImage`): `height` high across the available width, scaled to
+/// fit whole; a tap pushes the full view. objectName "record-image". UI thread.
+[[nodiscard]] QWidget *kRecordImageView(const QString &imageUrl, int height, const QString &title);

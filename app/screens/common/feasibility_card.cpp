@@ -10,6 +10,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -336,7 +337,7 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
         QColor tint = m_tone;
         tint.setAlphaF(0.07f);
         box->setStyleSheet(QStringLiteral("QLabel#feasibility-suggestion{background:%1;"
-                                          "border-radius:8px;padding:8px 10px;}")
+                                          "border-radius:" KCSS_RADIUS_SMALL ";padding:8px 10px;}")
                                .arg(kCssRgba(tint)));
         column->addWidget(box);
     }

@@ -1,4 +1,5 @@
 #include "screens/common/record_image.h"
+#include "screens/common/common.h"
 
 #include "core/media.h"
 #include "nav/nav.h"
@@ -79,7 +80,7 @@ QWidget *KRecordImage::picture(const QString &imageUrl, const QString &title,
     if (height)
         options.height = *height;
     options.fit = KImage::Fit::Contain;
-    options.radius = 8;
+    options.radius = KTheme::kRadiusSmall;
     options.background = kGround;
     options.semanticLabel = title;
     options.resize = !original;
@@ -93,4 +94,9 @@ void KRecordImage::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !tappable() || !rect().contains(event->pos()))
         return QWidget::mouseReleaseEvent(event);
     KNav::instance().push(new KRecordImagePage(m_imageUrl, m_title));
+}
+
+QWidget *kRecordImageView(const QString &imageUrl, int height, const QString &title)
+{
+    return new KRecordImage(imageUrl, height, title);
 }

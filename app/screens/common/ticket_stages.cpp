@@ -69,15 +69,15 @@ protected:
             tint.setAlphaF(0.08f);
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::white);
-            p.drawRoundedRect(r, 11, 11);
+            p.drawRoundedRect(r, KTheme::kRadiusControl, KTheme::kRadiusControl);
             fill = tint;
         }
         p.setPen(QPen(m_focused ? m_accent : kStageLine, border));
         p.setBrush(fill);
-        p.drawRoundedRect(r, 11, 11);
+        p.drawRoundedRect(r, KTheme::kRadiusControl, KTheme::kRadiusControl);
         p.save();
         QPainterPath clip;
-        clip.addRoundedRect(r, 11, 11);
+        clip.addRoundedRect(r, KTheme::kRadiusControl, KTheme::kRadiusControl);
         p.setClipPath(clip);
         p.fillRect(QRectF(0, 0, 4, height()), m_accent);
         p.restore();

@@ -5,6 +5,7 @@
 #include "screens/dadi18/tv_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/radii.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -22,7 +23,7 @@ DadiTvBoardChrome::DadiTvBoardChrome(QWidget *parent)
     m_back->setAutoRaise(true);
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; "
-                                         "border-radius: 8px; padding: 6px; }")
+                                         "border-radius: " KCSS_RADIUS_SMALL "; padding: 6px; }")
                               .arg(dadi_tv_style::kChromeButton.name(QColor::HexArgb)));
     m_picker->setObjectName(QStringLiteral("tv-lang"));
     auto *row = new QHBoxLayout(this);

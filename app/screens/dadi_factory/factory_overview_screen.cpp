@@ -55,7 +55,7 @@ struct Figure {
 const Figure kFigures[] = {
     {"active_orders", &DadiS::openQueue, KRole::kAccent, "layers"},
     {"active_stations", nullptr, KRole::kSuccessStrong, "play_arrow"},
-    {"in_progress_orders", &DadiS::inProgressShort, KTone::kTeal700, "settings"},
+    {"in_progress_orders", &DadiS::inProgressShort, DadiTokens::kRoutine, "settings"},
     {"pending_start", nullptr, KRole::kWarning, "hourglass_empty"},
     {"plan_missing", nullptr, KRole::kDanger, "warning"},
     {"ready_release", nullptr, KRole::kSuccess, "local_shipping"},
@@ -419,7 +419,7 @@ QCoro::Task<void> FactoryOverviewScreen::load(KLoadTicket ticket)
             m_data.reset();
         m_liveTotal.reset();
         m_failed = !ok;
-        setHasContent(ok);
+        loadCycle().setHasContent(ok);
         render();
     } catch (...) {
         if (!ticket)

@@ -388,7 +388,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
         primary->addWidget(cardButton(
             QStringLiteral("plan"),
             activate ? QStringLiteral("play_arrow") : QStringLiteral("edit_note"), label,
-            ButtonLook::Filled, activate ? KTone::kAzure : KTone::kGold, enabled,
+            ButtonLook::Filled, activate ? DadiTokens::kActivate : DadiTokens::kDeactivate, enabled,
             [self, item] {
                 if (self)
                     self->plan(item);

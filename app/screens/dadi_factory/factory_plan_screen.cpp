@@ -34,8 +34,8 @@ namespace {
 constexpr QColor kPlanInk = KRole::kText;
 constexpr QColor kPlanSlate = KRole::kTextMuted;
 constexpr QColor kPlanBlue = KRole::kAccentStrong;
-constexpr QColor kCaseViolet = KTone::kViolet700;
-constexpr QColor kCaseInk = KTone::kViolet900;
+constexpr QColor kCaseViolet = DadiTokens::kCase;
+constexpr QColor kCaseInk = DadiTokens::kCaseInk;
 /// The widest the plan's column gets in wide windows.
 constexpr int kColumnWidth = 820;
 
@@ -419,7 +419,7 @@ QCoro::Task<void> DadiFactoryPlanScreen::load(KLoadTicket ticket)
     m_users = std::move(users);
     const kjson::Object *gyoumu = kjson::obj(kjson::at(*reply, "gyoumu"));
     m_case = gyoumu ? std::optional<kjson::Object>(*gyoumu) : std::nullopt;
-    setHasContent(true);
+    loadCycle().setHasContent(true);
     render();
 }
 

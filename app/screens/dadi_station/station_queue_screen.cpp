@@ -40,7 +40,7 @@ constexpr QColor kStationDeepBlue = KRole::kAccentStrong;
 constexpr QColor kStationSlate = KRole::kTextMuted;
 constexpr QColor kStationInk = KRole::kText;
 constexpr QColor kStationTileBorder = KRole::kBorderStrong;
-constexpr QColor kStationCardBorder = KTone::kSteelEdge;
+constexpr QColor kStationCardBorder = DadiTokens::kCardEdge;
 constexpr QColor kStationDanger = KRole::kFloorDanger;
 constexpr int kStationWideCard = 600;
 constexpr int kStationMaxAvatars = 6;
@@ -196,8 +196,8 @@ private:
 StationFace *stationAvatar(const kjson::Object &person, QWidget *parent)
 {
     const QString name = kjson::str(kjson::at(person, "name"));
-    auto *face = new StationFace(30, KTone::kSteelLine, kStationBlue, dadiInitials(name), QString(),
-                                 kjson::trimmed(kjson::at(person, "photo")), parent);
+    auto *face = new StationFace(30, DadiTokens::kFaceGround, kStationBlue, dadiInitials(name),
+                                 QString(), kjson::trimmed(kjson::at(person, "photo")), parent);
     face->setObjectName(QStringLiteral("station-avatar"));
     face->setToolTip(name.toHtmlEscaped());
     face->setAccessibleName(name);
@@ -819,8 +819,8 @@ QWidget *StationQueueScreen::buildContent()
     auto *queue = new StationKpi(QStringLiteral("layers"), m_texts.openQueue(), KRole::kAccent,
                                  QStringLiteral("station-kpi-queue"), content);
     auto *progress =
-        new StationKpi(QStringLiteral("play_arrow"), m_texts.inProgressShort(), KTone::kTeal700,
-                       QStringLiteral("station-kpi-progress"), content);
+        new StationKpi(QStringLiteral("play_arrow"), m_texts.inProgressShort(),
+                       DadiTokens::kRoutine, QStringLiteral("station-kpi-progress"), content);
     auto *results = new StationKpi(QStringLiteral("checklist"), m_texts.results(), kStationInk,
                                    QStringLiteral("station-kpi-results"), content);
     m_queueValue = queue->value();
@@ -998,7 +998,7 @@ QCoro::Task<void> StationQueueScreen::loadStation(KLoadTicket ticket, QString q)
             co_return;
         }
         m_page = std::move(reply);
-        setHasContent(true);
+        loadCycle().setHasContent(true);
         render();
     } catch (...) {
         if (!ticket)

@@ -218,7 +218,7 @@ void DadiStockCreateDialog::refreshCatalog()
             row->setContentsMargins(10, 2, 10, 2);
             row->setSpacing(6);
             QLabel *symbol = dadiDeviceLabel(kjson::str(type, "symbol"), 12, QFont::Black,
-                                             KTone::kOrange700, chip);
+                                             DadiTokens::kReport, chip);
             symbol->setWordWrap(false);
             symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(symbol);

@@ -224,7 +224,7 @@ void DadiStockCreateDialog::rebuildJisChosen()
 
     // The chosen size.
     QFrame *card = kFramedBox(QStringLiteral("dadi-stock-jis-chosen"), KRole::kSuccessSoft,
-                              KTone::kGreen300, 14);
+                              DadiTokens::kFitLine, 14);
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(14, 12, 14, 12);
     cardRow->setSpacing(KTheme::kSpaceM);

@@ -173,7 +173,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     waitingColumn->setSpacing(10);
     if (m_shared) {
         QLabel *badgeHint = dadiDeviceLabel(caption(QStringLiteral("badge_hint")), 15,
-                                            QFont::DemiBold, KTone::kSlate800, waiting);
+                                            QFont::DemiBold, DadiTokens::kStrongText, waiting);
         badgeHint->setObjectName(QStringLiteral("dadi-stock-edit-badge-hint"));
         waitingColumn->addWidget(badgeHint);
     }
@@ -203,7 +203,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     auto *editorRow = new QHBoxLayout;
     editorRow->setSpacing(KTheme::kSpaceS);
     editorRow->addWidget(new KFaIcon(QStringLiteral("fa-user"), 14, kStockEditHint, form));
-    m_editor = dadiDeviceLabel(QString(), 14, QFont::Bold, KTone::kSlate800, form);
+    m_editor = dadiDeviceLabel(QString(), 14, QFont::Bold, DadiTokens::kStrongText, form);
     m_editor->setObjectName(QStringLiteral("dadi-stock-edit-editor"));
     editorRow->addWidget(m_editor, 1);
     formColumn->addLayout(editorRow);

@@ -281,7 +281,8 @@ void DadiBatchDialog::render()
         column->addLayout(row);
     } else if (m_error) {
         column->addWidget(batchAlert(QStringLiteral("batch-error"), QStringLiteral("error"),
-                                     KTone::kFloorRedSoft, KTone::kFloorRedDeep, *m_error, view));
+                                     DadiTokens::kErrorFill, DadiTokens::kErrorDeep, *m_error,
+                                     view));
         auto *back = new QPushButton(t("batch_step2_back"), view);
         back->setObjectName(QStringLiteral("batch-back"));
         back->setProperty("kind", QStringLiteral("outlined"));
@@ -419,8 +420,8 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
         for (const kjson::Object &entry : applied)
             codes << codeOf(entry);
         column->addWidget(batchAlert(QStringLiteral("batch-applied"),
-                                     QStringLiteral("check_circle"), KTone::kFloorGreenSoft,
-                                     KTone::kFloorGreenDeep,
+                                     QStringLiteral("check_circle"), DadiTokens::kOkFill,
+                                     DadiTokens::kOkDeep,
                                      batchCount(t("batch_result_applied_count"), applied.size()) +
                                          QLatin1Char('\n') + codes.join(QStringLiteral(", ")),
                                      result));
@@ -431,7 +432,7 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
             lines << QStringLiteral("• ") + codeOf(entry) + QStringLiteral(" — ") +
                          kjson::str(kjson::at(entry, "reason"));
         column->addWidget(batchAlert(QStringLiteral("batch-skipped"), QStringLiteral("warning"),
-                                     KTone::kFloorYellowSoft, KTone::kFloorYellowDeep,
+                                     DadiTokens::kWarnFill, DadiTokens::kWarnDeep,
                                      lines.join(QLatin1Char('\n')), result));
     }
     if (applied.isEmpty() && skipped.isEmpty()) {
@@ -441,7 +442,7 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
         if (text.isEmpty())
             text = t("batch_error_generic");
         column->addWidget(batchAlert(QStringLiteral("batch-failed"), QStringLiteral("error"),
-                                     KTone::kFloorRedSoft, KTone::kFloorRedDeep, text, result));
+                                     DadiTokens::kErrorFill, DadiTokens::kErrorDeep, text, result));
     }
     auto *close = new QPushButton(t("batch_result_close"), result);
     close->setObjectName(QStringLiteral("batch-result-close"));

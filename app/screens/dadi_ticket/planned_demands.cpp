@@ -196,7 +196,7 @@ DadiTone PlannedDemandsPanel::bsBadge(const QString &tone)
     if (tone == QLatin1String("success"))
         return {white, KRole::kFloorSuccess};
     if (tone == QLatin1String("info"))
-        return {black, KTone::kFloorCyan};
+        return {black, DadiTokens::kInfoTone};
     if (tone == QLatin1String("warning"))
         return {black, KRole::kFloorWarning};
     if (tone == QLatin1String("danger"))
@@ -728,7 +728,7 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     };
     const Act acts[] = {
         {"can_start", "start", "play_arrow", KRole::kAccentTint, KRole::kAccentStrong},
-        {"can_pause", "pause", "pause", KRole::kWarningTint, KTone::kYellow700},
+        {"can_pause", "pause", "pause", KRole::kWarningTint, DadiTokens::kPauseInk},
         {"can_end", "end", "sports_score", KRole::kSuccessTint, KRole::kSuccessStrong},
     };
     for (const Act &act : acts) {

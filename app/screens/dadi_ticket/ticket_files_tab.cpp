@@ -26,7 +26,7 @@ const QColor kFileGrey = KRole::kTextMuted;
 const QColor kFileInk = KRole::kText;
 const QColor kFileBlue = KRole::kFloorAccent;
 const QColor kButtonGrey = KRole::kFloorMuted;
-const QColor kFileViolet = KTone::kFloorPurple;
+const QColor kFileViolet = DadiTokens::kFileMark;
 
 constexpr int kGridGap = 10;
 

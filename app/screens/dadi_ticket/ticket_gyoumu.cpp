@@ -21,9 +21,9 @@
 
 namespace ticket_gyoumu {
 
-constexpr QColor kViolet = KTone::kViolet700;
-constexpr QColor kPurple = KTone::kViolet600;
-constexpr QColor kPaleViolet = KTone::kViolet50;
+constexpr QColor kViolet = DadiTokens::kCase;
+constexpr QColor kPurple = DadiTokens::kRegister;
+constexpr QColor kPaleViolet = DadiTokens::kCaseFill;
 constexpr QColor kInk = KRole::kText;
 constexpr QColor kGrey = KRole::kTextMuted;
 constexpr QColor kLine = KRole::kBorder;
@@ -308,7 +308,7 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
 {
     using namespace ticket_gyoumu;
     const kjson::Object labels = objectAt(gyoumuCase, "labels");
-    auto *strip = new Box(KTone::kPurple50, std::nullopt, std::nullopt, 8, parent);
+    auto *strip = new Box(DadiTokens::kCaseStrip, std::nullopt, std::nullopt, 8, parent);
     strip->setObjectName(QStringLiteral("dadi-gy-strip"));
     auto *flow = new KFlowLayout(strip, 14, 6);
     flow->setContentsMargins(12, 8, 12, 8);
@@ -417,7 +417,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
     const int pairWidth = wide ? 230 : 300;
     const auto valueLabel = [](const QString &value, QWidget *owner) {
         KKitLabel *label = plain(value.isEmpty() ? QStringLiteral("—") : value, 16, QFont::Bold,
-                                 KTone::kSlate800, owner, true);
+                                 DadiTokens::kStrongText, owner, true);
         label->setObjectName(QStringLiteral("dadi-gy-kv-value"));
         return label;
     };
@@ -620,7 +620,7 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         inner->addWidget(note);
     }
     if (kjson::isTrue(kjson::at(gyoumu, "diff"))) {
-        auto *warning = new Box(KTone::kFloorYellowSoft, std::nullopt, std::nullopt, 6, summary);
+        auto *warning = new Box(DadiTokens::kWarnFill, std::nullopt, std::nullopt, 6, summary);
         warning->setObjectName(QStringLiteral("dadi-gy-diff"));
         auto *row = new QHBoxLayout(warning);
         row->setContentsMargins(12, 8, 12, 8);
@@ -638,11 +638,11 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         inner->addWidget(warning);
     }
     if (const QString note = field(gyoumu, "no_plan_text"); !note.isEmpty()) {
-        auto *box = new Box(KTone::kViolet100, std::nullopt, std::nullopt, 6, summary);
+        auto *box = new Box(DadiTokens::kCaseTint, std::nullopt, std::nullopt, 6, summary);
         box->setObjectName(QStringLiteral("dadi-gy-no-plan"));
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 8, 12, 8);
-        row->addWidget(plain(note, 13, QFont::DemiBold, KTone::kViolet800, box, true));
+        row->addWidget(plain(note, 13, QFont::DemiBold, DadiTokens::kCaseNote, box, true));
         inner->addWidget(box);
     }
     column->addWidget(summary);

@@ -1,5 +1,6 @@
 #include "screens/dadi_ticket/ticket_history_tab.h"
 
+#include "dadi/dadi.h"
 #include "screens/dadi_ticket/ticket_rows.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -227,14 +228,14 @@ KKitLabel *histCentred(const QString &text, QWidget *parent, const char *name)
 DadiActionColours dadiActionColours(const QString &action)
 {
     if (action == QLatin1String("pause"))
-        return {KTone::kFloorYellowText, KTone::kFloorYellowSoft};
+        return {DadiTokens::kWarnText, DadiTokens::kWarnFill};
     if (action == QLatin1String("complete"))
-        return {KTone::kFloorGreenDeep, KTone::kFloorGreenSoft};
+        return {DadiTokens::kOkDeep, DadiTokens::kOkFill};
     if (action == QLatin1String("problem"))
-        return {KRole::kFloorDanger, KTone::kFloorRedSoft};
+        return {KRole::kFloorDanger, DadiTokens::kErrorFill};
     if (action == QLatin1String("reset"))
-        return {KTone::kFloorGreyDeep, KTone::kFloorGreySoft};
-    return {KRole::kFloorAccent, KTone::kFloorBlueSoft};
+        return {DadiTokens::kIdleDeep, DadiTokens::kIdleFill};
+    return {KRole::kFloorAccent, DadiTokens::kInfoFill};
 }
 
 QString dadiHistoryFooter(const kjson::Object &entry)

@@ -38,7 +38,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient fill(0, 0, width(), height());
-        fill.setColorAt(0, KTone::kBlue500);
+        fill.setColorAt(0, DadiTokens::kLookupFrom);
         fill.setColorAt(1, KRole::kAccentStrong);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
@@ -270,7 +270,7 @@ QCoro::Task<void> TicketLookupScreen::plannedFor(KLoadTicket ticket)
         const kjson::Object *texts = kjson::obj(kjson::at(reply, "texts"));
         m_serverTexts = texts ? *texts : kjson::Object();
         m_loading = false;
-        setHasContent(true);
+        loadCycle().setHasContent(true);
         renderPlanned();
     } catch (...) {
         if (!ticket)

@@ -27,7 +27,7 @@ const QColor kMatGrey = KRole::kTextMuted;
 const QColor kMatInk = KRole::kText;
 const QColor kMatSlate = KRole::kTextBody;
 const QColor kMatRed = KRole::kFloorDanger;
-const QColor kMatViolet = KTone::kFloorPurple;
+const QColor kMatViolet = DadiTokens::kFileMark;
 const QColor kThumbGround = KRole::kSurfaceMuted;
 const QColor kMatRule = KRole::kBorder;
 

@@ -231,7 +231,7 @@ void paintFace(QPainter &painter, const QRect &box, const QString &name, const Q
 {
     painter.save();
     painter.setPen(QPen(KRole::kBorder, 2));
-    painter.setBrush(KTone::kSteelLine);
+    painter.setBrush(DadiTokens::kFaceGround);
     painter.drawEllipse(QRectF(box).adjusted(1, 1, -1, -1));
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QRect inner = box.adjusted(2, 2, -2, -2);

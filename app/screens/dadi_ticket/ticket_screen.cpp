@@ -415,7 +415,7 @@ QCoro::Task<void> DadiTicketScreen::loadAnswer(KLoadTicket ticket)
         const kjson::Object *labels = kjson::obj(kjson::at(reply, "labels"));
         m_labels = DadiTicketLabels(labels ? *labels : kjson::Object());
         m_answer = std::move(reply);
-        setHasContent(true);
+        loadCycle().setHasContent(true);
         render();
         if (!m_autoDone && !m_action.isEmpty()) {
             m_autoDone = true;
@@ -919,9 +919,9 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *he
     auto *hintRow = new QHBoxLayout(hintPanel);
     hintRow->setContentsMargins(12, 10, 12, 10);
     auto *info = new QLabel(hintPanel);
-    info->setPixmap(KIcons::named(QStringLiteral("info"), KTone::kCyan800).pixmap(16, 16));
+    info->setPixmap(KIcons::named(QStringLiteral("info"), DadiTokens::kHint).pixmap(16, 16));
     hintRow->addWidget(info, 0, Qt::AlignTop);
-    auto *hintText = new KKitLabel(hint, 13, QFont::Normal, KTone::kCyan800, hintPanel);
+    auto *hintText = new KKitLabel(hint, 13, QFont::Normal, DadiTokens::kHint, hintPanel);
     hintText->setObjectName(QStringLiteral("dadi-ticket-hint-text"));
     hintText->setTextFormat(Qt::PlainText);
     hintText->setWordWrap(true);

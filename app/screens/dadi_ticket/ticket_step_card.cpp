@@ -25,7 +25,7 @@ constexpr QColor kCardSlate = KRole::kTextMuted;
 constexpr QColor kCardInk = KRole::kText;
 constexpr QColor kCardDarkSlate = KRole::kTextBody;
 constexpr QColor kCardAmberText = KRole::kWarningStrong;
-constexpr QColor kCardBorderClosing = KTone::kViolet600;
+constexpr QColor kCardBorderClosing = DadiTokens::kRegister;
 
 QString cardCss(const QColor &colour)
 {
@@ -189,7 +189,7 @@ void DadiFace::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(KRole::kBorder, 2));
-    painter.setBrush(KTone::kSteelLine);
+    painter.setBrush(DadiTokens::kFaceGround);
     painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     if (m_photo)
         return;
@@ -554,7 +554,7 @@ void DadiStepCard::build()
         column->addSpacing(10);
         auto *text = cardLabel(warning, 13, QFont::Bold, KRole::kAttentionDeep, nullptr);
         text->setObjectName(QStringLiteral("dadi-step-closing-warning"));
-        auto *box = new CardFrame(KTone::kFloorYellowSoft, std::nullopt, 6, this);
+        auto *box = new CardFrame(DadiTokens::kWarnFill, std::nullopt, 6, this);
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(10, 8, 10, 8);
         layout->addWidget(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "dadi/dadi.h"
 #include "dadi/model/dadi_texts.h"
 #include "ui/theme/roles.h"
 
@@ -119,7 +120,7 @@ struct DadiStepCardSetup {
 class DadiStepCard final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QColor kClosing = KTone::kViolet700;
+    static constexpr QColor kClosing = DadiTokens::kCase;
     static constexpr QColor kRunning = KRole::kFloorAccent;
     static constexpr QColor kPaused = KRole::kWarningBright;
     static constexpr QColor kDone = KRole::kFloorSuccess;

@@ -16,6 +16,7 @@
 #include "ui/kit/panel.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -613,7 +614,7 @@ QWidget *KDeskHome::company()
             content->setAttribute(Qt::WA_StyledBackground);
             content->setStyleSheet(
                 QStringLiteral("QWidget#desk_home_link_box{border:1px solid " KCSS_BORDER_STRONG
-                               ";border-radius:8px;background:white;}"));
+                               ";border-radius:" KCSS_RADIUS_SMALL ";background:white;}"));
             QHBoxLayout *linkRow = khome::row(content, 6);
             linkRow->setContentsMargins(10, 6, 10, 6);
             linkRow->addWidget(khome::icon(kjson::str(link, "icon"), 15, homepal::kSlate));

@@ -41,7 +41,7 @@ HomeScreen::HomeScreen(TabSwitch goToTab, QWidget *parent)
     : KScreen(parent), m_goToTab(std::move(goToTab))
 {
     setObjectName(QStringLiteral("HomeScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     m_body = new QStackedLayout(this);
     m_loadingView = new KLoading;
     m_loadingView->setObjectName(QStringLiteral("home_loading"));
@@ -84,7 +84,7 @@ QCoro::Task<void> HomeScreen::load(KLoadTicket ticket)
             // The clock banner is never shown from the cache.
             m_page = khome::withoutBanner(std::move(*stored));
             m_loading = false;
-            setHasContent(true);
+            loadCycle().setHasContent(true);
             render();
         }
     }

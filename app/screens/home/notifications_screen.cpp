@@ -154,7 +154,7 @@ QString searchQuery(const QString &text)
 NotificationsScreen::NotificationsScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("NotificationsScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     m_searchDelay = KTimers::make(this);
     m_searchDelay->setSingleShot(true);
     m_searchDelay->setInterval(kNotifSearchDelay);

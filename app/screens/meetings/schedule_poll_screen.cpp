@@ -18,6 +18,7 @@
 #include "ui/kit/sections.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -101,7 +102,7 @@ SchedulePollScreen::SchedulePollScreen(qint64 poll, QString webUrl, QWidget *par
 {
     setObjectName(QStringLiteral("SchedulePollScreen"));
     // A failed reload shows the failed-load pane in place of the poll, as a first one does.
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
     auto *outer = bareColumn(this, 0);
     m_bar = kPageBar(this, QStringLiteral("sp"));
     m_webButton = kOpenWebBarAction(m_bar, QStringLiteral("sp"), [this] { return this->webUrl(); });
@@ -413,7 +414,8 @@ QWidget *SchedulePollScreen::decided(const kjson::Object &decision) const
         open->setProperty("kind", QStringLiteral("success"));
         open->setStyleSheet(
             QStringLiteral("QPushButton#sp-open-event { background: %1; color: white; "
-                           "border: none; border-radius: 8px; padding: 8px 14px; }")
+                           "border: none; border-radius: " KCSS_RADIUS_SMALL
+                           "; padding: 8px 14px; }")
                 .arg(mtg::kGreen.name()));
         open->setCursor(Qt::PointingHandCursor);
         open->setFixedHeight(40);

@@ -1,4 +1,5 @@
 #include "screens/menus/company_plan_card.h"
+#include "screens/menus/menus_palette.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -22,12 +23,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-namespace {
-
-constexpr QColor kBadgeBlue = KTone::kBrand;
-
-} // namespace
 
 CompanyPlanCard::CompanyPlanCard(QWidget *parent) : QWidget(parent)
 {
@@ -101,8 +96,8 @@ void CompanyPlanCard::build()
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
     auto *badge = new QLabel(content);
-    badge->setPixmap(
-        KIcons::pixmap(QStringLiteral("workspace_premium"), 22, kBadgeBlue, devicePixelRatioF()));
+    badge->setPixmap(KIcons::pixmap(QStringLiteral("workspace_premium"), 22, menupal::kPlan,
+                                    devicePixelRatioF()));
     head->addWidget(badge);
     auto *title = kPlainLabel(text(QStringLiteral("title"), lang), content);
     title->setObjectName(QStringLiteral("company_plan_title"));

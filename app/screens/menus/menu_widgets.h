@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/tappable.h"
+#include "ui/theme/theme.h"
 
 #include <QColor>
 #include <QString>
@@ -16,7 +17,8 @@ class KMenuPress final : public KTappable {
 public:
     explicit KMenuPress(Qt::Orientation direction = Qt::Horizontal, QWidget *parent = nullptr);
     [[nodiscard]] QBoxLayout *row() const { return m_row; }
-    void setLook(const QColor &fill, const QColor &border = QColor(), int radius = 8);
+    void setLook(const QColor &fill, const QColor &border = QColor(),
+                 int radius = KTheme::kRadiusSmall);
     void setLongPressEnabled(bool enabled) { m_longPress = enabled; }
     /// Counts as a long press (tests and keyboard users: the menu key).
     void holdNow();

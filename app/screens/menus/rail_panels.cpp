@@ -1,5 +1,6 @@
 // The rail column and the four panel bodies of KRailNav.
 #include "screens/menus/menus.h"
+#include "screens/menus/menus_palette.h"
 
 #include "core/detach.h"
 #include "core/media_cache.h"
@@ -27,18 +28,11 @@
 #include <QVBoxLayout>
 
 #include "brisel_build_config.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
 namespace {
-
-constexpr QColor kPanelBlue = KRole::kAccent;
-constexpr QColor kPanelActive = KRole::kAccentStrong;
-constexpr QColor kPanelSlate = KRole::kTextBody;
-constexpr QColor kPanelGrey = KRole::kTextMuted;
-constexpr QColor kPanelHiddenLabel = KRole::kTextFaint;
-constexpr QColor kPanelHiddenIcon = KRole::kBorderStrong;
-constexpr QColor kPanelLine = KRole::kBorder;
 
 QString panelText(const kjson::Object &object, std::string_view key)
 {
@@ -69,7 +63,7 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
         if (m_border)
-            p.fillRect(QRect(width() - 1, 0, 1, height()), kPanelLine);
+            p.fillRect(QRect(width() - 1, 0, 1, height()), menupal::kLine);
     }
 
 private:
@@ -102,7 +96,7 @@ QWidget *scrolled(QWidget *content)
 
 QWidget *centredNote(const QString &text, int margin = 0)
 {
-    auto *label = new KKitLabel(text, 13, QFont::Normal, kPanelGrey);
+    auto *label = new KKitLabel(text, 13, QFont::Normal, menupal::kMuted);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setContentsMargins(margin, margin, margin, margin);
@@ -126,7 +120,7 @@ std::optional<QByteArray> badgeBytes(const QString &badge)
 
 QWidget *KRailNav::groupLabel(const QString &text)
 {
-    auto *label = new KKitLabel(text, 11.5, QFont::DemiBold, kPanelGrey);
+    auto *label = new KKitLabel(text, 11.5, QFont::DemiBold, menupal::kMuted);
     label->setLetterSpacing(0.3);
     label->setContentsMargins(10, 12, 10, 4);
     return label;
@@ -138,8 +132,8 @@ QWidget *KRailNav::linkRow(const QString &icon, const QString &text, const QStri
     auto *press = new KMenuPress;
     press->setObjectName(key);
     press->setMinimumHeight(40);
-    press->row()->addWidget(new KLucide(icon, 17, kPanelBlue));
-    press->row()->addWidget(new KKitLabel(text, 13.5, QFont::DemiBold, kPanelBlue), 1);
+    press->row()->addWidget(new KLucide(icon, 17, menupal::kAccent));
+    press->row()->addWidget(new KKitLabel(text, 13.5, QFont::DemiBold, menupal::kAccent), 1);
     connect(press, &KMenuPress::clicked, this, std::move(onTap));
     return press;
 }
@@ -151,9 +145,13 @@ QWidget *KRailNav::itemRow(const kjson::Object &item, bool active, bool hidden,
     press->setObjectName(QStringLiteral("rail_item_") + panelText(item, "url"));
     press->setMinimumHeight(40);
     if (active)
-        press->setLook(KTone::kGoogleBlueTint);
-    const QColor labelColor = active ? kPanelActive : hidden ? kPanelHiddenLabel : kPanelSlate;
-    const QColor iconColor = active ? kPanelActive : hidden ? kPanelHiddenIcon : kPanelGrey;
+        press->setLook(menupal::kChosenFill);
+    const QColor labelColor = active   ? menupal::kActive
+                              : hidden ? menupal::kHiddenLabel
+                                       : menupal::kBody;
+    const QColor iconColor = active   ? menupal::kActive
+                             : hidden ? menupal::kHiddenIcon
+                                      : menupal::kMuted;
     QString icon = KLucide::forItem(panelText(item, "icon"));
     if (icon.isEmpty())
         icon = QStringLiteral("link");
@@ -165,16 +163,16 @@ QWidget *KRailNav::itemRow(const kjson::Object &item, bool active, bool hidden,
     label->setWordWrap(true);
     texts->addWidget(label);
     if (!subtitle.isEmpty())
-        texts->addWidget(new KKitLabel(subtitle, 11.5, QFont::Normal, kPanelGrey));
+        texts->addWidget(new KKitLabel(subtitle, 11.5, QFont::Normal, menupal::kMuted));
     press->row()->addLayout(texts, 1);
     if (hidden)
-        press->row()->addWidget(new KLucide(QStringLiteral("eye-off"), 13, kPanelHiddenLabel));
+        press->row()->addWidget(new KLucide(QStringLiteral("eye-off"), 13, menupal::kHiddenLabel));
     const kjson::Value *badge = kjson::at(item, "badge");
     if (badge && badge->is_number() && kjson::integer(badge) >= 1)
         press->row()->addWidget(
-            new KMenuCount(kjson::integer(badge), KRole::kDivider, kPanelSlate, 11, 22));
+            new KMenuCount(kjson::integer(badge), KRole::kDivider, menupal::kBody, 11, 22));
     if (kjson::isTrue(kjson::at(item, "external")) || panelText(item, "route") == u"browser")
-        press->row()->addWidget(new KLucide(QStringLiteral("external-link"), 13, kPanelGrey));
+        press->row()->addWidget(new KLucide(QStringLiteral("external-link"), 13, menupal::kMuted));
     connect(press, &KMenuPress::clicked, this, std::move(onTap));
     return press;
 }
@@ -286,8 +284,8 @@ QWidget *KRailNav::panel()
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(14, 12, 6, 8);
     headerRow->setSpacing(KTheme::kSpaceS);
-    headerRow->addWidget(new KLucide(icon, 18, kPanelBlue), 0, Qt::AlignTop);
-    auto *titleLabel = new KKitLabel(title, 15, QFont::Bold, kPanelSlate);
+    headerRow->addWidget(new KLucide(icon, 18, menupal::kAccent), 0, Qt::AlignTop);
+    auto *titleLabel = new KKitLabel(title, 15, QFont::Bold, menupal::kBody);
     titleLabel->setObjectName(QStringLiteral("rail_panel_title"));
     titleLabel->setWordWrap(true);
     headerRow->addWidget(titleLabel, 1);
@@ -297,7 +295,7 @@ QWidget *KRailNav::panel()
     close->setToolTip(S::t(QStringLiteral("rail_close")).toHtmlEscaped());
     close->setIcon(
         KLucide::icon(m_options.inDrawer ? QStringLiteral("x") : QStringLiteral("chevrons-left"),
-                      kPanelGrey, 18));
+                      menupal::kMuted, 18));
     close->setIconSize(QSize(18, 18));
     connect(close, &QToolButton::clicked, this, &KRailNav::closePanel);
     headerRow->addWidget(close, 0, Qt::AlignTop);
@@ -432,21 +430,22 @@ QWidget *KRailNav::modulesList()
         auto *tile = new KMenuPress;
         tile->setObjectName(foldKey);
         QString icon = KLucide::forSection(id, panelText(section, "icon"));
-        tile->row()->addWidget(new KLucide(icon, 18, hidden ? kPanelHiddenLabel : kPanelBlue));
         tile->row()->addWidget(
-            new KKitLabel(sectionLabel, 13.5, QFont::DemiBold, hidden ? kPanelGrey : kPanelSlate),
-            1);
+            new KLucide(icon, 18, hidden ? menupal::kHiddenLabel : menupal::kAccent));
+        tile->row()->addWidget(new KKitLabel(sectionLabel, 13.5, QFont::DemiBold,
+                                             hidden ? menupal::kMuted : menupal::kBody),
+                               1);
         if (hidden) {
-            auto *eye = new KLucide(QStringLiteral("eye-off"), 14, kPanelHiddenLabel);
+            auto *eye = new KLucide(QStringLiteral("eye-off"), 14, menupal::kHiddenLabel);
             eye->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             eye->setToolTip(S::t(QStringLiteral("rail_hidden_hint")).toHtmlEscaped());
             eye->setObjectName(QStringLiteral("rail_hidden_mark"));
             tile->row()->addWidget(eye);
         }
-        tile->row()->addWidget(new KMenuCount(count, KRole::kDivider, kPanelSlate, 11, 22));
+        tile->row()->addWidget(new KMenuCount(count, KRole::kDivider, menupal::kBody, 11, 22));
         tile->row()->addWidget(
             new KLucide(expanded ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right"),
-                        16, kPanelGrey));
+                        16, menupal::kMuted));
         connect(tile, &KMenuPress::clicked, this, [this, foldKey, expanded] {
             m_moduleFolds.insert(foldKey, !expanded);
             rebuildList();
@@ -511,7 +510,7 @@ QWidget *KRailNav::profilePanel()
         disc->setAlignment(Qt::AlignCenter);
         disc->setStyleSheet(QStringLiteral("background:" KCSS_ACCENT_TINT ";border-radius:24px;"));
         disc->setPixmap(
-            KLucide::pixmap(QStringLiteral("user"), 24, kPanelActive, devicePixelRatioF()));
+            KLucide::pixmap(QStringLiteral("user"), 24, menupal::kActive, devicePixelRatioF()));
         top->addWidget(disc, 0, Qt::AlignTop);
     }
     auto *names = new QVBoxLayout;
@@ -519,13 +518,13 @@ QWidget *KRailNav::profilePanel()
     QString name = profile && !failed ? panelText(*profile, "name") : QString();
     if (name.isEmpty())
         name = KSession::instance().displayName();
-    auto *nameLabel = new KKitLabel(name, 15, QFont::Bold, kPanelSlate);
+    auto *nameLabel = new KKitLabel(name, 15, QFont::Bold, menupal::kBody);
     nameLabel->setObjectName(QStringLiteral("rail_profile_name"));
     nameLabel->setWordWrap(true);
     names->addWidget(nameLabel);
     const QString romaji = profile && !failed ? panelText(*profile, "romaji") : QString();
     if (!romaji.isEmpty() && romaji != name) {
-        auto *r = new KKitLabel(romaji, 12, QFont::Normal, kPanelGrey);
+        auto *r = new KKitLabel(romaji, 12, QFont::Normal, menupal::kMuted);
         r->setObjectName(QStringLiteral("rail_profile_romaji"));
         names->addWidget(r);
     }
@@ -533,7 +532,7 @@ QWidget *KRailNav::profilePanel()
     if (role.isEmpty())
         role = menu.roleLabel();
     if (!role.isEmpty()) {
-        auto *r = new KKitLabel(role, 12, QFont::Normal, kPanelSlate);
+        auto *r = new KKitLabel(role, 12, QFont::Normal, menupal::kBody);
         r->setWordWrap(true);
         names->addWidget(r);
     }
@@ -543,14 +542,14 @@ QWidget *KRailNav::profilePanel()
     auto *badgeBox = new QWidget;
     badgeBox->setObjectName(QStringLiteral("rail_profile_qr"));
     badgeBox->setAttribute(Qt::WA_StyledBackground);
-    badgeBox->setStyleSheet(
-        QStringLiteral("#rail_profile_qr{background:" KCSS_SURFACE ";border-radius:8px;}"));
+    badgeBox->setStyleSheet(QStringLiteral("#rail_profile_qr{background:" KCSS_SURFACE
+                                           ";border-radius:" KCSS_RADIUS_SMALL ";}"));
     auto *badgeLayout = new QVBoxLayout(badgeBox);
     badgeLayout->setContentsMargins(6, 6, 6, 6);
     const QString badge = profile && !failed ? panelText(*profile, "badge") : QString();
     const auto unavailable = [&] {
         auto *note = new KKitLabel(S::t(QStringLiteral("rail_qr_unavailable")), 12, QFont::Normal,
-                                   kPanelGrey);
+                                   menupal::kMuted);
         note->setObjectName(QStringLiteral("rail_qr_unavailable"));
         note->setAlignment(Qt::AlignCenter);
         badgeLayout->addWidget(note);
@@ -637,7 +636,7 @@ QWidget *KRailNav::marketPanel()
     const kjson::Object account = accountPtr ? *accountPtr : kjson::Object();
     const QString status = panelText(account, "billing_status").toLower();
     QString tone = QStringLiteral("rail_mk_ok");
-    QColor bg = KTone::kEmerald50, fg(0x04, 0x78, 0x57);
+    QColor bg = menupal::kAccountOkFill, fg = menupal::kAccountOk;
     if (core) {
         tone = QStringLiteral("rail_mk_core");
     } else if (status == u"overdue") {
@@ -666,8 +665,8 @@ QWidget *KRailNav::marketPanel()
     auto *statusLayout = new QVBoxLayout(statusCard);
     statusLayout->setContentsMargins(12, 12, 12, 12);
     statusLayout->setSpacing(2);
-    statusLayout->addWidget(
-        new KKitLabel(S::t(QStringLiteral("rail_mk_status")), 11.5, QFont::Normal, kPanelGrey));
+    statusLayout->addWidget(new KKitLabel(S::t(QStringLiteral("rail_mk_status")), 11.5,
+                                          QFont::Normal, menupal::kMuted));
     auto *toneLabel = new KKitLabel(S::t(tone), 13.5, QFont::Bold, fg);
     toneLabel->setObjectName(QStringLiteral("rail_mk_tone"));
     toneLabel->setWordWrap(true);
@@ -678,11 +677,11 @@ QWidget *KRailNav::marketPanel()
         if (!plan.isEmpty())
             statusLayout->addWidget(
                 new KKitLabel(S::t(QStringLiteral("rail_mk_plan")) + QStringLiteral(": ") + plan,
-                              12, QFont::Normal, kPanelSlate));
+                              12, QFont::Normal, menupal::kBody));
         if (!nextDue.isEmpty())
             statusLayout->addWidget(
                 new KKitLabel(S::t(QStringLiteral("rail_mk_next")) + QStringLiteral(": ") + nextDue,
-                              12, QFont::Normal, kPanelSlate));
+                              12, QFont::Normal, menupal::kBody));
     }
     auto *statusWrap = new QWidget;
     auto *wrapLayout = new QVBoxLayout(statusWrap);
@@ -733,9 +732,10 @@ QWidget *KRailNav::marketPanel()
             const bool expanded = m_moduleFolds.value(foldKey, false);
             auto *tile = new KMenuPress;
             tile->setObjectName(foldKey);
-            tile->row()->addWidget(new KKitLabel(category, 13.5, QFont::DemiBold, kPanelSlate), 1);
+            tile->row()->addWidget(new KKitLabel(category, 13.5, QFont::DemiBold, menupal::kBody),
+                                   1);
             tile->row()->addWidget(
-                new KMenuCount(list.size(), KRole::kDivider, kPanelSlate, 11, 22));
+                new KMenuCount(list.size(), KRole::kDivider, menupal::kBody, 11, 22));
             connect(tile, &KMenuPress::clicked, this, [this, foldKey, expanded] {
                 m_moduleFolds.insert(foldKey, !expanded);
                 rebuild();
@@ -749,8 +749,8 @@ QWidget *KRailNav::marketPanel()
     } else {
         layout->addWidget(groupLabel(S::t(QStringLiteral("rail_mk_mine")) + count));
         if (modules.isEmpty()) {
-            auto *none =
-                new KKitLabel(S::t(QStringLiteral("rail_mk_none")), 13, QFont::Normal, kPanelGrey);
+            auto *none = new KKitLabel(S::t(QStringLiteral("rail_mk_none")), 13, QFont::Normal,
+                                       menupal::kMuted);
             none->setContentsMargins(12, 12, 12, 12);
             layout->addWidget(none);
         }

@@ -1,4 +1,5 @@
 #include "screens/menus/rail_parts.h"
+#include "screens/menus/menus_palette.h"
 
 #include "l10n/s.h"
 #include "screens/menus/menu_widgets.h"
@@ -7,6 +8,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -14,12 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr QColor kRailSelected = KRole::kAccentStrong;
-constexpr QColor kRailSlate = KRole::kTextBody;
-constexpr QColor kRailSelFill = KTone::kGoogleBlueTint;
-constexpr QColor kRailBar = KRole::kAccent;
-constexpr QColor kRailBadge = KTone::kRed500;
 
 QFont railFont(bool selected)
 {
@@ -40,7 +36,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::white, 2));
-        p.setBrush(KTone::kGreen500);
+        p.setBrush(menupal::kPresence);
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 };
@@ -99,13 +95,13 @@ void KRailButton::paintEvent(QPaintEvent *)
     const QRectF b = box();
     if (m_selected) {
         p.setPen(Qt::NoPen);
-        p.setBrush(kRailSelFill);
+        p.setBrush(menupal::kChosenFill);
         p.drawRoundedRect(b, 10, 10);
-        p.setBrush(kRailBar);
+        p.setBrush(menupal::kAccent);
         p.drawRoundedRect(QRectF(b.left(), b.top() + 10, 3, b.height() - 20), 1.5, 1.5);
     }
     paintFeedback(p);
-    const QColor color = m_selected ? kRailSelected : kRailSlate;
+    const QColor color = m_selected ? menupal::kActive : menupal::kBody;
     const int iconSize = m_compact ? 20 : 22;
     const qreal top = b.top() + (m_compact ? 4 : 7);
     const QRectF iconRect(b.center().x() - iconSize / 2.0, top, iconSize, iconSize);
@@ -122,8 +118,8 @@ void KRailButton::paintEvent(QPaintEvent *)
         const qreal w = std::max<qreal>(16, QFontMetricsF(f).horizontalAdvance(badge) + 8);
         const QRectF pill(iconRect.left() + iconSize - 7, iconRect.top() - 6, w, 16);
         p.setPen(QPen(Qt::white, 1.5));
-        p.setBrush(kRailBadge);
-        p.drawRoundedRect(pill, 8, 8);
+        p.setBrush(menupal::kRailBadge);
+        p.drawRoundedRect(pill, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
         p.setFont(f);
         p.setPen(Qt::white);
         p.drawText(pill, Qt::AlignCenter, badge);
@@ -203,7 +199,7 @@ void KRailAvatar::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF disc(4, 4, m_size, m_size);
     if (m_selected) {
-        p.setPen(QPen(kRailBar, 2));
+        p.setPen(QPen(menupal::kAccent, 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(disc.adjusted(-3, -3, 3, 3));
     }
@@ -214,7 +210,7 @@ void KRailAvatar::paintEvent(QPaintEvent *)
     f.setPixelSize(17);
     f.setBold(true);
     p.setFont(f);
-    p.setPen(kRailSelected);
+    p.setPen(menupal::kActive);
     p.drawText(disc, Qt::AlignCenter, m_letter);
     paintFeedback(p);
 }

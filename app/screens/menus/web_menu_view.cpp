@@ -1,4 +1,5 @@
 #include "screens/menus/web_menu_view.h"
+#include "screens/menus/menus_palette.h"
 
 #include "core/detach.h"
 #include "core/session.h"
@@ -14,6 +15,7 @@
 #include "ui/kit/search_field.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -25,12 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr QColor kStar = KRole::kWarningBright;
-constexpr QColor kTileFill = KTone::kGoogleBlueTint;
-constexpr QColor kTileBorder = KRole::kBorder;
-constexpr QColor kWmBlue = KTone::kChosen;
-constexpr QColor kBadgeRed = KRole::kDanger;
 
 struct SectionColour {
     const char *id;
@@ -142,7 +138,7 @@ QColor KWebMenuView::colorFor(const kjson::Object &section)
     const uint rgb = hex.toUInt(&ok, 16);
     if (hex.size() == 6 && ok)
         return QColor::fromRgb(0xFF000000u | rgb);
-    return kWmBlue;
+    return menupal::kMenuLink;
 }
 
 QString KWebMenuView::sectionIdentity(const kjson::Object &section)
@@ -225,8 +221,8 @@ void KWebMenuView::buildHome(QVBoxLayout *column)
     KWebMenu &menu = KWebMenu::instance();
     const QList<kjson::Object> favourites = menu.favorites();
     if (!favourites.isEmpty()) {
-        column->addWidget(
-            caption(QStringLiteral("star"), kStar, S::t(QStringLiteral("wm_favorites"))));
+        column->addWidget(caption(QStringLiteral("star"), menupal::kFavourite,
+                                  S::t(QStringLiteral("wm_favorites"))));
         column->addWidget(tiles(favourites, true, false));
     } else {
         column->addWidget(new KHintBar(S::t(QStringLiteral("wm_fav_hint")),
@@ -273,7 +269,7 @@ void KWebMenuView::buildResults(QVBoxLayout *column)
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#wm_results{background:" KCSS_SURFACE
                                        ";border:1px solid " KCSS_DIVIDER ";"
-                                       "border-radius:13px;}"));
+                                       "border-radius:" KCSS_RADIUS_CARD ";}"));
     auto *list = new QVBoxLayout(card);
     list->setContentsMargins(4, 4, 4, 4);
     list->setSpacing(0);
@@ -303,7 +299,7 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("QWidget#%1{background:" KCSS_SURFACE
                                        ";border:1px solid " KCSS_DIVIDER ";"
-                                       "border-radius:13px;}")
+                                       "border-radius:" KCSS_RADIUS_CARD ";}")
                             .arg(card->objectName()));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
@@ -433,11 +429,12 @@ QWidget *KWebMenuView::row(const kjson::Object &item, const QString &secondLine,
     }
     press->row()->addLayout(texts, 1);
     if (!extra && KWebMenu::instance().isFavorite(text(item, "url"))) {
-        auto *star = new KIconView(KIcons::named(QStringLiteral("star"), kStar), 14, kStar);
+        auto *star = new KIconView(KIcons::named(QStringLiteral("star"), menupal::kFavourite), 14,
+                                   menupal::kFavourite);
         star->setObjectName(QStringLiteral("wm_star"));
         press->row()->addWidget(star);
     }
-    press->row()->addWidget(new KMenuCount(badgeOf(item), kBadgeRed, Qt::white));
+    press->row()->addWidget(new KMenuCount(badgeOf(item), menupal::kMenuBadge, Qt::white));
     const bool native =
         extra ? !kjson::isTrue(kjson::at(item, "external")) : KWebMenu::isNative(item);
     auto *mark = new KIconView(
@@ -467,18 +464,19 @@ QWidget *KWebMenuView::tiles(const QList<kjson::Object> &items, bool favourites,
         const bool extra = extras && i < m_extrasCount;
         auto *tile = new KMenuPress(Qt::Vertical);
         tile->setObjectName(QStringLiteral("wm_tile_") + itemKey(item));
-        tile->setLook(Qt::white, favourites ? kStar : kTileBorder, 12);
+        tile->setLook(Qt::white, favourites ? menupal::kFavourite : menupal::kLine, 12);
         tile->row()->setContentsMargins(4, 8, 4, 8);
         tile->row()->setSpacing(KTheme::kSpaceXs);
         auto *iconBox = new QWidget;
         iconBox->setFixedSize(40, 40);
         iconBox->setStyleSheet(
-            QStringLiteral("background:%1;border-radius:10px;").arg(kTileFill.name()));
+            QStringLiteral("background:%1;border-radius:10px;").arg(menupal::kChosenFill.name()));
         auto *iconLayout = new QGridLayout(iconBox);
         iconLayout->setContentsMargins(9, 9, 9, 9);
         iconLayout->addWidget(
             new KIconView(itemIcon(item, extra, KTheme::kPrimary), 22, KTheme::kPrimary), 0, 0);
-        auto *count = new KMenuCount(badgeOf(item), kBadgeRed, Qt::white, 10, 16, iconBox);
+        auto *count =
+            new KMenuCount(badgeOf(item), menupal::kMenuBadge, Qt::white, 10, 16, iconBox);
         count->setObjectName(QStringLiteral("wm_tile_badge"));
         count->adjustSize();
         count->move(40 - count->width() + 4, -2);
@@ -516,7 +514,7 @@ QWidget *KWebMenuView::chips(const QList<kjson::Object> &items)
     for (const kjson::Object &item : items) {
         auto *chip = new KMenuPress;
         chip->setObjectName(QStringLiteral("wm_chip_") + text(item, "url"));
-        chip->setLook(Qt::white, kTileBorder, 16);
+        chip->setLook(Qt::white, menupal::kLine, 16);
         chip->row()->setContentsMargins(10, 5, 12, 5);
         chip->row()->setSpacing(6);
         chip->row()->addWidget(

@@ -557,7 +557,7 @@ void SealCard::paintEvent(QPaintEvent *)
         p.drawRoundedRect(card.adjusted(-1, -1, 1, 1), 9, 9);
     }
     QPainterPath shape;
-    shape.addRoundedRect(card, 8, 8);
+    shape.addRoundedRect(card, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     p.fillPath(shape, m_state == QLatin1String("wait") ? mdpal::kSealWaitFill : mdpal::kSurface);
     // The role band.
     const QFont bandFont = KKitStyle::font(11, QFont::Bold);
@@ -615,7 +615,7 @@ void SealCard::paintEvent(QPaintEvent *)
     // The frame last, over the band.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(frameColor(), 1));
-    p.drawRoundedRect(card, 8, 8);
+    p.drawRoundedRect(card, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
 }
 
 // ---- the reason of a return

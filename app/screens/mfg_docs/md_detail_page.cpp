@@ -143,7 +143,7 @@ MdDetailPage::MdDetailPage(QString kind, qint64 id, bool panel, QWidget *parent)
       m_panel(panel)
 {
     setObjectName(QStringLiteral("MdDetailPage"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, mdpal::kSurface);

@@ -49,7 +49,7 @@ MfgDocsScreen::MfgDocsScreen(MfgDocsArgs args, QWidget *parent)
                 : QStringLiteral("list");
     m_filters.accessPending = m_args.access == QLatin1String("pending");
     m_filters.group = m_args.statusGroup;
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

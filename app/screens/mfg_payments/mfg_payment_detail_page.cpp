@@ -7,6 +7,7 @@
 #include "desktop/save_bytes.h"
 #include "l10n/s.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
+#include "screens/mfg_payments/mp_approval.h"
 #include "screens/mfg_payments/mp_kit.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/flow_layout.h"
@@ -50,7 +51,7 @@ MfgPaymentDetailPage::MfgPaymentDetailPage(qint64 id, QString month, QWidget *pa
     : KScreen(parent), m_id(id), m_listMonth(std::move(month))
 {
     setObjectName(QStringLiteral("MfgPaymentDetailPage"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -193,6 +194,9 @@ void MfgPaymentDetailPage::closePage()
 void MfgPaymentDetailPage::setBusy(bool busy)
 {
     m_busy = busy;
+    if (m_approvalPanel)
+        for (MpBtn *button : m_approvalPanel->findChildren<MpBtn *>())
+            button->setEnabled(!busy && button->hasAction());
     if (m_progress)
         m_progress->setVisible(busy);
 }
@@ -213,6 +217,21 @@ void MfgPaymentDetailPage::render()
     column->setContentsMargins(margin, margin, margin, 40);
     column->setSpacing(14);
     column->addWidget(header());
+    MpApprovalHost approval;
+    approval.page = this;
+    approval.view = view();
+    approval.texts = kjson::object(*m_data, "t");
+    approval.portalAdmin = kjson::str(kjson::object(*m_data, "web"), "portal_admin");
+    approval.statementId = m_id;
+    approval.busy = m_busy;
+    QPointer<MfgPaymentDetailPage> self(this);
+    approval.post = [self](kjson::Object body) {
+        if (self)
+            kDetach(self->post(std::move(body)), QStringLiteral("a seal approval action"));
+    };
+    QWidget *panel = mpApprovalPanel(approval);
+    m_approvalPanel = panel;
+    column->addWidget(panel);
     column->addWidget(pdfCard());
     KLoading *progress = KLoading::bar(nullptr, 3, mppal::kBlue);
     progress->setObjectName(QStringLiteral("mfg-payment-progress"));

@@ -19,9 +19,9 @@ class QScrollArea;
 class QStackedLayout;
 
 /// One payment statement of an outsourced worker: the header (worker, month, amount, the
-/// invoice and its PDF, print and download) and the statement PDF the server fills from the
-/// company's template, drawn inside the page (or, without a template, a note and print through
-/// the web page).
+/// invoice and its PDF, print and download), the seal approval panel (`mpApprovalPanel`) and
+/// the statement PDF the server fills from the company's template, drawn inside the page (or,
+/// without a template, a note and print through the web page).
 ///
 /// Opened by the statements list with the statement id and the list's month; every close (the
 /// back arrow, Esc, the system back) hands the list whether the page posted anything, so that
@@ -96,4 +96,5 @@ private:
     QPointer<QFrame> m_pdfBox;
     QPointer<MpBtn> m_printButton;
     QPointer<QWidget> m_progress;
+    QPointer<QWidget> m_approvalPanel;
 };

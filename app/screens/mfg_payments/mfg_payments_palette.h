@@ -51,6 +51,31 @@ inline constexpr QColor kError = KTone::kRed700;
 inline constexpr QColor kBoxLine = KTone::kSlate200;
 inline constexpr QColor kDocIcon = KTone::kGreen600;
 
+// The approval panel, its seal boxes and the payment alert.
+inline constexpr QColor kPanelFill{0xF5, 0xF9, 0xFF};
+inline constexpr QColor kPanelLine{0xBF, 0xDB, 0xFE};
+inline constexpr QColor kPanelInk{0x1D, 0x4E, 0xD8};
+inline constexpr QColor kHint{0x64, 0x74, 0x8B};
+inline constexpr QColor kSealYouFill{0xFF, 0xFB, 0xEB};
+inline constexpr QColor kSealYouLine{0xF0, 0xD6, 0x92};
+inline constexpr QColor kSealLine{0xCB, 0xD5, 0xE1};
+inline constexpr QColor kSealBand{0xF1, 0xF5, 0xF9};
+inline constexpr QColor kSealLabel{0x6B, 0x74, 0x88};
+inline constexpr QColor kSealRed{0xD6, 0x28, 0x28};
+inline constexpr QColor kSealReturned{0xB4, 0x23, 0x18};
+inline constexpr QColor kSealYou{0x8A, 0x5A, 0x00};
+inline constexpr QColor kSealNow{0x94, 0xA3, 0xB8};
+inline constexpr QColor kSealWho{0x1A, 0x1E, 0x2E};
+inline constexpr QColor kAlertDoneFill{0xF0, 0xFD, 0xF4};
+inline constexpr QColor kAlertDoneLine{0xBB, 0xF7, 0xD0};
+inline constexpr QColor kAlertDoneInk{0x16, 0x65, 0x34};
+inline constexpr QColor kAlertSentFill{0xEF, 0xF6, 0xFF};
+inline constexpr QColor kAlertSentLine{0xBF, 0xDB, 0xFE};
+inline constexpr QColor kAlertSentInk{0x1E, 0x40, 0xAF};
+inline constexpr QColor kAlertFill{0xFE, 0xF2, 0xF2};
+inline constexpr QColor kAlertLine{0xFE, 0xCA, 0xCA};
+inline constexpr QColor kAlertInk{0x99, 0x1B, 0x1B};
+
 // Snack bars.
 inline constexpr QColor kToastOk = KTone::kGreen600;
 inline constexpr QColor kToastError = KTone::kRed700;

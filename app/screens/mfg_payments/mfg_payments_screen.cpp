@@ -82,7 +82,7 @@ MfgPaymentsScreen::MfgPaymentsScreen(qint64 record, QString month, QWidget *pare
     : KScreen(parent), m_record(record), m_month(mpkit::isMonth(month) ? month : QString())
 {
     setObjectName(QStringLiteral("MfgPaymentsScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

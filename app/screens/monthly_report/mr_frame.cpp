@@ -16,7 +16,7 @@
 KMrFrameScreen::KMrFrameScreen(const QString &key, QWidget *parent) : KScreen(parent), m_key(key)
 {
     // A failed reload keeps the page under a banner whose retry loads again.
-    setReloadFailure(KReloadFailure::Banner);
+    loadCycle().setReloadFailure(KReloadFailure::Banner);
     setReloadBannerRetry(true);
 
     auto *outer = new QVBoxLayout(this);

@@ -82,7 +82,7 @@ OperationsChartPage::OperationsChartPage(QString title, QString webUrl, QWidget 
 {
     setObjectName(QStringLiteral("OperationsChartPage"));
     // Every failure shows its own pane (below the panel once labels are known).
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -143,7 +143,7 @@ OperationsScreen::OperationsScreen(kjson::Object args, QWidget *parent)
 {
     setObjectName(QStringLiteral("OperationsScreen"));
     // A failed reload keeps the page and shows the error pane above the view itself.
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     for (const auto &entry : m_args) {
         if (entry.key() != "view" && entry.key() != "month")
             m_filtersOpen = true;

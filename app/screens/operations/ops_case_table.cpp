@@ -326,7 +326,8 @@ void OpsCaseTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
              {std::pair{assistant, "smart_toy"}, std::pair{details, "visibility"}}) {
             p.setPen(ops::kCaseLine);
             p.setBrush(ops::kCaseWhite);
-            p.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+            p.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), KTheme::kRadiusSmall,
+                              KTheme::kRadiusSmall);
             const QRectF mark(area.center().x() - icon / 2.0, area.center().y() - icon / 2.0, icon,
                               icon);
             KKitStyle::paintIcon(p, mark, KIcons::named(QLatin1String(name)), KTheme::kText);

@@ -182,7 +182,7 @@ QString TicketDetailScreen::sectionTitle(const QString &key)
 QCoro::Task<void> TicketDetailScreen::load(KLoadTicket ticket)
 {
     // Every load shows the loading view; its failure shows the failed-load pane.
-    setHasContent(false);
+    loadCycle().setHasContent(false);
     m_body->setCurrentWidget(m_loadingView);
     kjson::Object query;
     query["id"] = m_id;

@@ -418,7 +418,8 @@ void TicketsListView::paintHeader(QPainter &p, const QRect &r)
 {
     p.save();
     QPainterPath clipPath;
-    clipPath.addRoundedRect(QRectF(r).adjusted(1, 1, -1, 0), 11, 11);
+    clipPath.addRoundedRect(QRectF(r).adjusted(1, 1, -1, 0), KTheme::kRadiusControl,
+                            KTheme::kRadiusControl);
     clipPath.addRect(QRectF(r).adjusted(1, r.height() / 2.0, -1, 0));
     p.setClipPath(clipPath.simplified());
     p.fillRect(r, KRole::kSurfaceSubtle);
@@ -444,7 +445,8 @@ void TicketsListView::paintRow(QPainter &p, const QRect &r, const TicketListItem
         p.save();
         QPainterPath shape;
         if (last) {
-            shape.addRoundedRect(QRectF(r).adjusted(1, 0, -1, -1), 11, 11);
+            shape.addRoundedRect(QRectF(r).adjusted(1, 0, -1, -1), KTheme::kRadiusControl,
+                                 KTheme::kRadiusControl);
             shape.addRect(QRectF(r).adjusted(1, 0, -1, -r.height() / 2.0));
             shape = shape.simplified();
         } else {
@@ -468,7 +470,7 @@ void TicketsListView::paintRow(QPainter &p, const QRect &r, const TicketListItem
         const QRectF pill(x, cy - 11, w, 22);
         p.setPen(Qt::NoPen);
         p.setBrush(item.stateColor);
-        p.drawRoundedRect(pill, 11, 11);
+        p.drawRoundedRect(pill, KTheme::kRadiusControl, KTheme::kRadiusControl);
         p.setPen(KRole::kOnAccent);
         p.drawText(pill.adjusted(8, 0, -8, 0), Qt::AlignCenter,
                    fm.elidedText(item.stateLabel, Qt::ElideRight, w - 16));
@@ -539,7 +541,7 @@ void TicketsListView::paintCard(QPainter &p, const QRect &r, const TicketListIte
     const QRectF card = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(item.overdue ? ops::kLateBorder : KRole::kBorder, 1));
     p.setBrush(hovered ? KRole::kSurfaceSubtle : KRole::kSurface);
-    p.drawRoundedRect(card, 13, 13);
+    p.drawRoundedRect(card, KTheme::kRadiusCard, KTheme::kRadiusCard);
 
     const int left = r.left() + tickets_list::kPad;
     const int inner = r.width() - 2 * tickets_list::kPad;
@@ -555,7 +557,7 @@ void TicketsListView::paintCard(QPainter &p, const QRect &r, const TicketListIte
         const QRectF pill(x, y, w, 22);
         p.setPen(Qt::NoPen);
         p.setBrush(item.stateColor);
-        p.drawRoundedRect(pill, 11, 11);
+        p.drawRoundedRect(pill, KTheme::kRadiusControl, KTheme::kRadiusControl);
         int tx = x + 8;
         if (icon) {
             KIcons::of(item.stateIcon, KRole::kOnAccent).paint(&p, QRect(tx, y + 5, 12, 12));

@@ -77,7 +77,7 @@ TicketsScreen::TicketsScreen(QString initialFstate, kjson::Object initial, QWidg
     : KScreen(parent), m_initial(std::move(initial))
 {
     setObjectName(QStringLiteral("TicketsScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     const kjson::Value *fstate = kjson::at(m_initial, "fstate");
     m_fstate = fstate ? kjson::str(fstate) : initialFstate;
     const kjson::Value *section = kjson::at(m_initial, "section");

@@ -217,7 +217,7 @@ CleaningScreen::CleaningScreen(QWidget *parent) : KScreen(parent)
 {
     using namespace cleaning_view;
     setObjectName(QStringLiteral("CleaningScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -436,7 +436,7 @@ void DirectorLink::paintEvent(QPaintEvent *)
 DirectorFinanceScreen::DirectorFinanceScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("DirectorFinanceScreen"));
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

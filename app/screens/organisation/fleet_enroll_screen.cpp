@@ -436,7 +436,7 @@ FleetEnrollScreen::FleetEnrollScreen(qint64 focusId, QWidget *parent)
     : KScreen(parent), m_focusId(focusId)
 {
     setObjectName(QStringLiteral("FleetEnrollScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -259,7 +259,7 @@ void MastersCard::paintEvent(QPaintEvent *)
 MastersScreen::MastersScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("MastersScreen"));
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

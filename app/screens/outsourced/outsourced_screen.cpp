@@ -208,7 +208,7 @@ OutsourcedScreen::OutsourcedScreen(qint64 record, bool startNew, QWidget *parent
     : KScreen(parent), m_record(record), m_startNew(startNew)
 {
     setObjectName(QStringLiteral("OutsourcedScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

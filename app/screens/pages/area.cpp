@@ -4,6 +4,7 @@
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/pages/drive_screen.h"
 #include "screens/pages/native_page_screen.h"
 
 void area::pages::registerArea(KAreaRegistry &registry)
@@ -27,6 +28,13 @@ void area::pages::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(
             KScreenRegistry::make(QStringLiteral("NativePageScreen"), values));
     });
+    // The company drive: the route's "workspace" ("drive" when empty) and first "path".
+    registry.addScreen(
+        "DriveScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            return new DriveScreen(kjson::str(values, "drive"), kjson::str(values, "path"));
+        });
+    registry.addRouteRow(
+        KRouteRowData{"drive", "DriveScreen", "path=t:path;drive=t:workspace|drive"}.row());
     registry.addWebRoute("/modules/developer/servicos/clientes",
                          [](const QUrl &, const KWebQuery &q, qint64) {
                              kjson::Object args = q.asArgs();

@@ -177,6 +177,65 @@ bool DriveFileCard::linksOpen() const
     return m_toggle && m_toggle->isChecked();
 }
 
+// ---- the day's totals and runs
+
+QList<KStat> DriveLogScreen::logTotals(const kjson::Object &log, const kjson::Object &labels)
+{
+    const kjson::Object totals = kjson::object(kjson::at(log, "totals"));
+    const bool received = driveWholeNumber(kjson::at(totals, "original_bytes")) > 0;
+    const kjson::Value *stored = kjson::at(totals, "stored_bytes");
+    const kjson::Value *saved = kjson::at(totals, "saved_pct");
+    const QString dash = QStringLiteral("—");
+    QList<KStat> out;
+    const auto stat = [](QString name, QString value) {
+        KStat one;
+        one.label = std::move(name);
+        one.value = std::move(value);
+        return one;
+    };
+    out.append(stat(driveLabel(labels, QStringLiteral("log_files")),
+                    QString::number(driveWholeNumber(kjson::at(totals, "files")))));
+    out.append(stat(driveLabel(labels, QStringLiteral("log_original")),
+                    driveStorageText(kjson::at(totals, "original_bytes"))));
+    out.append(stat(driveLabel(labels, QStringLiteral("log_stored")),
+                    !received                      ? dash
+                    : driveWholeNumber(stored) < 1 ? QStringLiteral("0 B")
+                                                   : driveStorageText(stored)));
+    out.append(stat(driveLabel(labels, QStringLiteral("log_saved")),
+                    !received ? dash
+                              : (saved && !saved->is_null() ? drive_log_screen::textOf(saved)
+                                                            : QStringLiteral("0")) +
+                                    QLatin1Char('%')));
+    return out;
+}
+
+QList<KRecordRowData> DriveLogScreen::runRows(const kjson::Object &log, const kjson::Object &labels)
+{
+    QList<KRecordRowData> out;
+    const QList<kjson::Object> runs = kjson::objects(kjson::at(log, "runs"));
+    for (int i = 0; i < runs.size(); ++i) {
+        const kjson::Object &run = runs[i];
+        KRecordRowData row;
+        row.key = QStringLiteral("run-%1").arg(i);
+        row.leadingIcon = KLucide::icon(QStringLiteral("history"), KTheme::kSlate, 18);
+        row.leadingColor = KTheme::kSlate;
+        row.title = drive_log_screen::textOf(kjson::at(run, "run_type"));
+        row.subtitle = drive_log_screen::textOf(kjson::at(run, "started_at"));
+        const std::pair<const char *, const char *> counts[] = {
+            {"filed", "res_filed"},
+            {"skipped_duplicate", "res_duplicates"},
+            {"needs_review", "res_review"},
+            {"errors", "res_errors"}};
+        for (const auto &[field, name] : counts)
+            row.chips.append({QString::number(driveWholeNumber(kjson::at(run, field))) +
+                                  QLatin1Char(' ') + driveLabel(labels, QString::fromLatin1(name)),
+                              {},
+                              std::nullopt});
+        out.append(std::move(row));
+    }
+    return out;
+}
+
 // ---- the screen
 
 DriveLogScreen::DriveLogScreen(kjson::Object labels, QString webUrl, QWidget *parent)
@@ -369,6 +428,27 @@ void DriveLogScreen::showLog(const kjson::Object &log)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const QList<kjson::Object> files = kjson::objects(kjson::at(log, "files"));
+    if (m_selected) {
+        auto *totals = new KStatChips(logTotals(log, m_labels));
+        totals->setObjectName(QStringLiteral("drive-log-totals"));
+        column->addWidget(totals);
+        const QList<KRecordRowData> runs = runRows(log, m_labels);
+        const auto heading = [column](const QString &text, const QString &name) {
+            column->addSpacing(KTheme::kSpaceL);
+            auto *title = new KKitLabel(text, 15, QFont::Bold, KTheme::kText);
+            title->setObjectName(name);
+            title->setTextFormat(Qt::PlainText);
+            column->addWidget(title);
+            column->addSpacing(KTheme::kSpaceS);
+        };
+        if (!runs.isEmpty()) {
+            heading(label(QStringLiteral("log_runs")), QStringLiteral("drive-log-runs-title"));
+            auto *list = new KRecordList(runs);
+            list->setObjectName(QStringLiteral("drive-log-runs"));
+            column->addWidget(list);
+        }
+        heading(label(QStringLiteral("log_files")), QStringLiteral("drive-log-files-title"));
+    }
     for (const kjson::Object &file : files)
         column->addWidget(new DriveFileCard(file, m_labels));
     if (files.isEmpty() && m_selected) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "ui/kit/chips.h"
 #include "ui/kit/record_row.h"
 #include "ui/runtime/screen.h"
 
@@ -58,16 +59,23 @@ private:
 /// The bar shows the "log_title" label and, for a trusted address, an open-on-the-web button;
 /// the folder select ("drive-log-pick") lists the inbox batches that have a date as
 /// "<date> · <files> <files label>"; the selected day's log shows one `DriveFileCard` per
-/// file. The folder list loads on the screen's load (GET drive_page.php with workspace
-/// "drive" and action "inbox"; its failure shows the screen's failed-load pane, whose retry
-/// asks again); a chosen day loads its log (action "log", folder the date), whose failure
-/// shows a pane with a retry of that log in the log's place. Late answers are dropped.
-/// Owned by its navigator page; UI thread.
+/// file under the day's totals and its processing runs. The folder list loads on the screen's load
+/// (GET drive_page.php with workspace "drive" and action "inbox"; its failure shows the screen's
+/// failed-load pane, whose retry asks again); a chosen day loads its log (action "log", folder the
+/// date), whose failure shows a pane with a retry of that log in the log's place. Late answers are
+/// dropped. Owned by its navigator page; UI thread.
 class DriveLogScreen final : public KScreen {
     Q_OBJECT
 public:
     DriveLogScreen(kjson::Object labels, QString webUrl, QWidget *parent = nullptr);
 
+    /// The day's totals as stat chips: files, bytes received, bytes kept ("—" for both and the
+    /// saving when nothing was received; "0 B" when nothing was kept) and the saving in %.
+    [[nodiscard]] static QList<KStat> logTotals(const kjson::Object &log,
+                                                const kjson::Object &labels);
+    /// One row per processing run of the day: its type, start and four counts.
+    [[nodiscard]] static QList<KRecordRowData> runRows(const kjson::Object &log,
+                                                       const kjson::Object &labels);
     /// The batches of an inbox answer that have a date, in order.
     [[nodiscard]] static QList<kjson::Object> datedBatches(const kjson::Object &inbox);
 

@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "l10n/s.h"
+#include "screens/pages/native_page_block_views.h"
 #include "screens/pages/native_page_state.h"
 #include "screens/pages/native_page_table.h"
 #include "screens/pages/native_page_table_model.h"
@@ -239,6 +240,23 @@ QWidget *NativePageScreen::blockView(qint64 index, const kjson::Object &block, i
             m_state->busy());
     } else if (type == u"text") {
         content = textBlock(block);
+    } else if (type == u"kpis") {
+        content = npv::kpis(NativePageState::listOf(kjson::at(block, "items")), blockHooks());
+    } else if (type == u"bars") {
+        content = npv::bars(NativePageState::listOf(kjson::at(block, "items")));
+    } else if (type == u"legend") {
+        content = npv::legend(NativePageState::listOf(kjson::at(block, "items")));
+    } else if (type == u"cards") {
+        content = npv::cards(NativePageState::listOf(kjson::at(block, "items")),
+                             kjson::at(block, "columns"), blockHooks());
+    } else if (type == u"fields") {
+        const QWidget *shown = window();
+        const bool stacked =
+            blockText(kjson::at(block, "layout")) == u"stacked" ||
+            (kjson::isTrue(kjson::at(block, "mobile_stacked")) && shown && shown->width() < 600);
+        content = npv::fields(NativePageState::listOf(kjson::at(block, "items")), stacked);
+    } else if (type == u"identity_qr") {
+        content = npv::identityQr(index, block);
     }
     const QString title = blockText(kjson::at(block, "title"));
     if (type == u"kpis" && title.isEmpty() && content)
@@ -283,6 +301,21 @@ QWidget *NativePageScreen::blockView(qint64 index, const kjson::Object &block, i
         });
     }
     return panel;
+}
+
+NativePageBlockHooks NativePageScreen::blockHooks()
+{
+    QPointer<NativePageScreen> self(this);
+    NativePageBlockHooks hooks;
+    hooks.open = [self](const kjson::Object &target) {
+        if (self)
+            kDetach(self->open(target), QStringLiteral("opening a block's target"));
+    };
+    hooks.act = [self](const kjson::Object &action) {
+        if (self)
+            kDetach(self->act(action), QStringLiteral("running a card action"));
+    };
+    return hooks;
 }
 
 QWidget *NativePageScreen::tableView(qint64 index, const kjson::Object &block)

@@ -9,6 +9,7 @@
 #include "desktop/save_bytes.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/pages/native_page_block_views.h"
 #include "screens/pages/native_page_frame.h"
 #include "screens/pages/native_page_state.h"
 #include "screens/pages/native_page_table_model.h"
@@ -43,49 +44,6 @@ namespace native_page_screen {
 QString pageText(const kjson::Value *value)
 {
     return NativePageState::textOf(value);
-}
-
-/// A badge: the text in bold in the colour, on the colour at 12 %, fully rounded.
-class Badge final : public QWidget {
-public:
-    Badge(QString text, QColor color) : m_text(std::move(text)), m_color(color)
-    {
-        setObjectName(QStringLiteral("np-badge"));
-        QFont f = font();
-        f.setPixelSize(12);
-        f.setBold(true);
-        setFont(f);
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(m_text) + 20, 22};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = m_color;
-        fill.setAlphaF(0.12);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
-        p.setPen(m_color);
-        p.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    QColor m_color;
-};
-
-QWidget *badge(const kjson::Object &map)
-{
-    const kjson::Value *color = kjson::at(map, "color");
-    const QString tone =
-        color && !color->is_null() ? pageText(color) : pageText(kjson::at(map, "tone"));
-    return new Badge(pageText(kjson::at(map, "text")), npt::tone(tone));
 }
 
 /// Asks before a post: the question, "common_cancel" and a filled button with `okLabel`.
@@ -175,13 +133,14 @@ NativePageScreen::NativePageScreen(QString page, kjson::Object query, QString la
     m_bodyColumn->setContentsMargins(0, 0, 0, 0);
     m_frame->setBody(m_bodyHost);
     setFailurePaneArea(m_bodyHost);
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     connect(m_frame, &NativePageFrame::actionChosen, this, [this](const kjson::Object &action) {
         kDetach(act(action), QStringLiteral("running a page action"));
     });
 
     m_search = new KSearchField(QString());
     m_search->setObjectName(QStringLiteral("np_search"));
+    m_search->setMinimumWidth(280);
     m_search->setText(m_state->searchText());
     connect(m_search, &KSearchField::changed, this, [this](const QString &typed) {
         m_state->setSearchText(typed);
@@ -190,10 +149,16 @@ NativePageScreen::NativePageScreen(QString page, kjson::Object query, QString la
     });
     connect(m_search, &KSearchField::submitted, this, [this](const QString &typed) {
         const kjson::Object *search = kjson::obj(kjson::at(m_state->modelOrEmpty(), "search"));
+        m_state->setSearchText(typed);
         if (search && kjson::isTrue(kjson::at(*search, "server"))) {
+            const kjson::Value *name = kjson::at(*search, "name");
             m_state->setRowFilter(QString());
-            set(QStringLiteral("q"), kjson::Value(kjson::jstr(typed.trimmed())));
+            set(name && !name->is_null() ? pageText(name) : QStringLiteral("q"),
+                kjson::Value(kjson::jstr(typed.trimmed())));
+            return;
         }
+        m_state->setRowFilter(typed);
+        rebuildBlocks();
     });
     m_frame->showState(*m_state);
     rebuild();
@@ -243,7 +208,7 @@ QCoro::Task<void> NativePageScreen::load(KLoadTicket ticket)
         m_state->applyFailure(std::current_exception());
         m_frame->showState(*m_state);
         if (!m_state->model()) {
-            setHasContent(false);
+            loadCycle().setHasContent(false);
             rebuild();
             throw;
         }
@@ -555,7 +520,7 @@ QWidget *NativePageScreen::buildContent()
             auto *row = new QWidget;
             auto *flow = new KFlowLayout(row, 6, 6);
             for (const kjson::Object &b : badges)
-                flow->addWidget(badge(b));
+                flow->addWidget(npv::badge(b));
             params.bottom = row;
         }
         const QStringList keys = kjson::strings(kjson::at(*hero, "action_keys"));
@@ -620,12 +585,8 @@ QWidget *NativePageScreen::buildContent()
         });
         column->addWidget(strip);
     }
-    if (kjson::obj(kjson::at(page, "search")) && m_search) {
-        if (const kjson::Object *search = kjson::obj(kjson::at(page, "search")))
-            m_search->setPlaceholderText(pageText(kjson::at(*search, "placeholder")));
-        column->addWidget(m_search);
-        m_search->show();
-    }
+    if (QWidget *filters = filterRow(page))
+        column->addWidget(filters);
     auto *blocksHost = new QWidget;
     blocksHost->setObjectName(QStringLiteral("np-blocks"));
     auto *blocksColumn = new QVBoxLayout(blocksHost);

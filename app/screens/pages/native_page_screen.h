@@ -4,12 +4,14 @@
 #include "ui/runtime/screen.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QPageLayout>
 #include <QPointer>
 #include <QString>
 
 #include <optional>
 
+struct NativePageBlockHooks;
 class KSearchField;
 class NativePageFrame;
 class NativePageState;
@@ -70,7 +72,10 @@ private:
     QWidget *blockView(qint64 index, const kjson::Object &block, int depth);
     QList<QWidget *> blockRows(qint64 index, const kjson::Object &block);
     QWidget *tableView(qint64 index, const kjson::Object &block);
+    NativePageBlockHooks blockHooks();
     QWidget *pager(const kjson::Object &pagination);
+    /// The search field and the filter controls, or none when the page has neither.
+    QWidget *filterRow(const kjson::Object &page);
     void showFailureSnack(const QString &text);
 
     QString m_page;
@@ -82,4 +87,5 @@ private:
     QPointer<QScrollArea> m_scroll;
     QPointer<QWidget> m_blocksHost;
     QPointer<KSearchField> m_search;
+    QHash<QString, QString> m_freeTexts; ///< what each free-text filter shows, by name
 };

@@ -73,7 +73,7 @@ ProjectLibraryScreen::ProjectLibraryScreen(QString searchText, QWidget *parent) 
 {
     setObjectName(QStringLiteral("ProjectLibraryScreen"));
     // A refresh that fails keeps the page on screen without a word.
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     buildFrame();
     m_search->setText(searchText);
     render();

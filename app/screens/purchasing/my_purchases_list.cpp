@@ -70,7 +70,7 @@ void MyPurchaseRowPaint::paintRow(QPainter &p, const QRect &r, const mypurchases
     // Thumbnail.
     const QRect thumb(r.left() + kPad, r.center().y() - kThumb / 2, kThumb, kThumb);
     QPainterPath tile;
-    tile.addRoundedRect(QRectF(thumb), 8, 8);
+    tile.addRoundedRect(QRectF(thumb), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     p.save();
     p.setClipPath(tile);
     p.fillRect(thumb, pupal::kTileGround);

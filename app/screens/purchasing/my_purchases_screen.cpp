@@ -240,7 +240,7 @@ MyPurchasesScreen::MyPurchasesScreen(qint64 openId, const QString &tab, QWidget 
       m_busy(new KLoading)
 {
     setObjectName(QStringLiteral("MyPurchasesScreen"));
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
     m_filters.tab = tab == u"team" ? QStringLiteral("team") : QStringLiteral("mine");
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -418,7 +418,7 @@ QCoro::Task<void> MyPurchasesScreen::load(KLoadTicket ticket)
         if (ticket) {
             setLoading(false);
             // The failed-load pane replaces the list, an older one too.
-            setHasContent(false);
+            loadCycle().setHasContent(false);
             m_filterAction->setEnabled(false);
         }
         throw;

@@ -267,7 +267,7 @@ void PurchaseCardPaint::paintCard(QPainter &p, const QRect &r, const PurchaseCar
 
     // Thumbnail.
     QPainterPath tile;
-    tile.addRoundedRect(QRectF(layout.thumb), 8, 8);
+    tile.addRoundedRect(QRectF(layout.thumb), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     p.fillPath(tile, pupal::kTileGround);
     if (!picture.isNull())
         p.drawPixmap(layout.thumb, picture);
@@ -365,7 +365,7 @@ void PurchaseCardPaint::paintHead(QPainter &p, const QRect &r, const kjson::Obje
     const QRect pill(r.right() - 12 - pillW, r.center().y() - 11, pillW, 22);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    p.drawRoundedRect(QRectF(pill), 11, 11);
+    p.drawRoundedRect(QRectF(pill), KTheme::kRadiusControl, KTheme::kRadiusControl);
     p.setFont(pillFont);
     p.setPen(KRole::kOnAccent);
     p.drawText(pill, Qt::AlignCenter, countText);

@@ -74,7 +74,7 @@ PurchasesScreen::PurchasesScreen(const QString &initialTab, QWidget *parent)
       m_debounce(KTimers::make(this)), m_loading(new KLoading)
 {
     setObjectName(QStringLiteral("PurchasesScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

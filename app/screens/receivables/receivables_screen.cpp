@@ -107,7 +107,7 @@ ReceivablesScreen::ReceivablesScreen(qint64 record, QString kind, QString tab, Q
     m_tab = tab == u"overview" || tab == u"documents" || tab == u"history"
                 ? tab
                 : QStringLiteral("overview");
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

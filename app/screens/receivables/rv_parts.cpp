@@ -15,6 +15,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -393,7 +394,7 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
         m_fileButton->setCursor(Qt::PointingHandCursor);
         m_fileButton->setStyleSheet(
             QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;"
-                           "border-radius:8px;padding:8px 14px;font-weight:600;}")
+                           "border-radius:" KCSS_RADIUS_SMALL ";padding:8px 14px;font-weight:600;}")
                 .arg(KRole::kSurface.name(), rvpal::kNavy.name(), KRole::kBorderStrong.name()));
         connect(m_fileButton, &QPushButton::clicked, this,
                 [this] { kDetach(chooseFile(), QStringLiteral("receivables receipt")); });
@@ -438,7 +439,8 @@ RvActionDialog::RvActionDialog(QString action, std::optional<kjson::Object> row,
     m_go->setCursor(Qt::PointingHandCursor);
     const QColor goColor = m_settle ? rvpal::kSettle : rvpal::kDanger;
     m_go->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
-                                       "border-radius:8px;padding:8px 18px;font-weight:600;}"
+                                       "border-radius:" KCSS_RADIUS_SMALL
+                                       ";padding:8px 18px;font-weight:600;}"
                                        "QPushButton:disabled{background:%3;}")
                             .arg(goColor.name(), KRole::kOnAccent.name(),
                                  KKitStyle::withAlpha(goColor, 0.5).name(QColor::HexArgb)));

@@ -24,21 +24,21 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace report_center_rows {
 
-constexpr int kRcCardGap = 10;
-constexpr int kRcCardPad = 14;
-constexpr int kRcCellPad = 8;
-constexpr int kRcRowPad = 12;
-constexpr int kRcChipGap = 6;
+constexpr int kCardGap = 10;
+constexpr int kCardPad = 14;
+constexpr int kCellPad = 8;
+constexpr int kRowPad = 12;
+constexpr int kChipGap = 6;
 
-QString rcLabel(const RcRowContext &context, const char *key)
+QString caption(const RcRowContext &context, const char *key)
 {
     return context.labels ? context.labels->value(QString::fromLatin1(key)) : QString();
 }
 
 // The height of `text` wrapped into `width` in at most `maxLines` lines.
-int rcTextHeight(const QString &text, const QFont &font, int width, int maxLines)
+int textHeight(const QString &text, const QFont &font, int width, int maxLines)
 {
     const QFontMetrics metrics(font);
     if (text.isEmpty() || width <= 0)
@@ -61,8 +61,7 @@ int rcTextHeight(const QString &text, const QFont &font, int width, int maxLines
 }
 
 // Draws `text` wrapped into `rect` in at most `maxLines` lines, the last one cut with "…".
-void rcDrawLines(QPainter &p, const QRect &rect, const QString &text, const QFont &font,
-                 int maxLines)
+void drawLines(QPainter &p, const QRect &rect, const QString &text, const QFont &font, int maxLines)
 {
     const QFontMetrics metrics(font);
     p.setFont(font);
@@ -97,29 +96,29 @@ void rcDrawLines(QPainter &p, const QRect &rect, const QString &text, const QFon
     }
 }
 
-QFont rcPillFont()
+QFont pillFont()
 {
     return KKitStyle::font(11.5, QFont::Bold);
 }
-QFont rcTargetFont()
+QFont targetFont()
 {
     return KKitStyle::font(11, QFont::Bold);
 }
 
-QSize rcPillSize(const QString &label, int maxWidth)
+QSize pillSize(const QString &label, int maxWidth)
 {
-    const QFontMetrics metrics(rcPillFont());
+    const QFontMetrics metrics(pillFont());
     return {std::min(maxWidth, metrics.horizontalAdvance(label) + 19), metrics.height() + 4};
 }
 
-QSize rcTargetSize(const QString &label, int maxWidth)
+QSize targetSize(const QString &label, int maxWidth)
 {
-    const QFontMetrics metrics(rcTargetFont());
+    const QFontMetrics metrics(targetFont());
     return {std::min(maxWidth, metrics.horizontalAdvance(label) + 16), metrics.height() + 6};
 }
 
 // What a tag chip's look depends on.
-QString rcTagKey(const KRequestTag &tag)
+QString tagKey(const KRequestTag &tag)
 {
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
         .arg(tag.id)
@@ -128,10 +127,10 @@ QString rcTagKey(const KRequestTag &tag)
 }
 
 // The size of a request's tag chip as the chip widget lays itself out, kept per look.
-QSize rcTagSize(const KRequestTag &tag)
+QSize tagSize(const KRequestTag &tag)
 {
     static QHash<QString, QSize> sizes;
-    const QString key = rcTagKey(tag);
+    const QString key = tagKey(tag);
     auto found = sizes.constFind(key);
     if (found != sizes.constEnd())
         return *found;
@@ -142,7 +141,7 @@ QSize rcTagSize(const KRequestTag &tag)
 }
 
 // Places chips left to right from `origin`, wrapping within `width`; answers the height used.
-int rcFlowChips(QList<RcPart> &chips, QPoint origin, int width)
+int flowChips(QList<RcPart> &chips, QPoint origin, int width)
 {
     int x = 0;
     int y = 0;
@@ -151,18 +150,18 @@ int rcFlowChips(QList<RcPart> &chips, QPoint origin, int width)
         const QSize size = chip.rect.size();
         if (x > 0 && x + size.width() > width) {
             x = 0;
-            y += line + kRcChipGap;
+            y += line + kChipGap;
             line = 0;
         }
         chip.rect.moveTopLeft(origin + QPoint(x, y));
-        x += size.width() + kRcChipGap;
+        x += size.width() + kChipGap;
         line = std::max(line, size.height());
     }
     return chips.isEmpty() ? 0 : y + line;
 }
 
-RcPart rcText(const QString &name, const QString &text, const QFont &font, QColor ink, QRect rect,
-              int maxLines = 1)
+RcPart textPart(const QString &name, const QString &text, const QFont &font, QColor ink, QRect rect,
+                int maxLines = 1)
 {
     RcPart part;
     part.kind = RcPart::Text;
@@ -175,8 +174,8 @@ RcPart rcText(const QString &name, const QString &text, const QFont &font, QColo
     return part;
 }
 
-RcPart rcMetaChip(const QString &name, const QString &label, std::optional<QColor> colour,
-                  int maxWidth, const QString &icon = {})
+RcPart metaChip(const QString &name, const QString &label, std::optional<QColor> colour,
+                int maxWidth, const QString &icon = {})
 {
     RcPart part;
     part.kind = RcPart::Chip;
@@ -190,7 +189,7 @@ RcPart rcMetaChip(const QString &name, const QString &label, std::optional<QColo
     return part;
 }
 
-RcPart rcTarget(const kjson::Object &row, int maxWidth)
+RcPart targetPart(const kjson::Object &row, int maxWidth)
 {
     RcPart part;
     part.kind = RcPart::TargetChip;
@@ -198,24 +197,24 @@ RcPart rcTarget(const kjson::Object &row, int maxWidth)
     part.text = kjson::str(row, "target_label");
     part.fill = reportColor(kjson::at(row, "target_bg"), reportspal::kLinkFill);
     part.ink = reportColor(kjson::at(row, "target_fg"), reportspal::kTargetInk);
-    part.font = rcTargetFont();
-    part.rect = QRect(QPoint(), rcTargetSize(part.text, maxWidth));
+    part.font = targetFont();
+    part.rect = QRect(QPoint(), targetSize(part.text, maxWidth));
     return part;
 }
 
-RcPart rcPill(const kjson::Object &row, int maxWidth)
+RcPart pillPart(const kjson::Object &row, int maxWidth)
 {
     RcPart part;
     part.kind = RcPart::Pill;
     part.name = QStringLiteral("status");
     part.text = kjson::str(row, "status_label");
     part.ink = reportColor(kjson::at(row, "status_color"));
-    part.font = rcPillFont();
-    part.rect = QRect(QPoint(), rcPillSize(part.text, maxWidth));
+    part.font = pillFont();
+    part.rect = QRect(QPoint(), pillSize(part.text, maxWidth));
     return part;
 }
 
-RcPart rcAvatar(const kjson::Object &row, int radius, QPoint at)
+RcPart avatarPart(const kjson::Object &row, int radius, QPoint at)
 {
     RcPart part;
     part.kind = RcPart::Avatar;
@@ -227,14 +226,14 @@ RcPart rcAvatar(const kjson::Object &row, int radius, QPoint at)
 }
 
 // The subject (and its translation switch) of a row at `top`; answers the bottom.
-int rcSubject(RcRowLayout &out, const kjson::Object &row, const RcRowContext &context, int left,
-              int top, int width, int maxLines, qreal px)
+int subjectParts(RcRowLayout &out, const kjson::Object &row, const RcRowContext &context, int left,
+                 int top, int width, int maxLines, qreal px)
 {
     const QFont font = KKitStyle::font(px, QFont::ExtraBold);
     const QString subject = readerText(row, QStringLiteral("subject"), context.showOriginal);
-    const int height = rcTextHeight(subject, font, width, maxLines);
-    out.parts.append(rcText(QStringLiteral("subject"), subject, font, KTheme::kInk,
-                            QRect(left, top, width, height), maxLines));
+    const int height = textHeight(subject, font, width, maxLines);
+    out.parts.append(textPart(QStringLiteral("subject"), subject, font, KTheme::kInk,
+                              QRect(left, top, width, height), maxLines));
     int bottom = top + height;
     if (readerHasOriginal(row, {QStringLiteral("subject")})) {
         RcPart toggle;
@@ -254,7 +253,7 @@ int rcSubject(RcRowLayout &out, const kjson::Object &row, const RcRowContext &co
     return bottom;
 }
 
-int rcTagPart(RcRowLayout &out, const RcRowContext &context, int left, int top, int gap)
+int tagParts(RcRowLayout &out, const RcRowContext &context, int left, int top, int gap)
 {
     if (!context.tag)
         return top;
@@ -263,99 +262,99 @@ int rcTagPart(RcRowLayout &out, const RcRowContext &context, int left, int top, 
     part.name = QStringLiteral("tag");
     part.text = QString::number(context.tag->id);
     part.spoken = rcpaint::tagSpoken(*context.tag);
-    part.rect = QRect(QPoint(left, top + gap), rcTagSize(*context.tag));
+    part.rect = QRect(QPoint(left, top + gap), tagSize(*context.tag));
     out.parts.append(part);
     return part.rect.bottom() + 1;
 }
 
-RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext &context)
+RcRowLayout cardLayout(const kjson::Object &row, int width, const RcRowContext &context)
 {
     RcRowLayout out;
     const bool awaiting = kjson::isTrue(kjson::at(row, "awaiting_reporter"));
     out.border = awaiting ? reportspal::kWaiting : reportspal::kBorder;
-    const int left = kRcCardPad;
-    const int inner = std::max(40, width - 2 * kRcCardPad);
-    int y = kRcCardPad;
+    const int left = kCardPad;
+    const int inner = std::max(40, width - 2 * kCardPad);
+    int y = kCardPad;
 
     // 1. "#id", the age and the status pill.
     const QFont idFont = KKitStyle::font(12.5, QFont::Bold);
     const QFont small = KKitStyle::font(12);
     const QFontMetrics idMetrics(idFont);
     const QString id = QStringLiteral("#") + kjson::str(row, "id");
-    RcPart pill = rcPill(row, inner / 2);
+    RcPart pill = pillPart(row, inner / 2);
     const int lineHeight = std::max(idMetrics.height(), pill.rect.height());
     const int idWidth = idMetrics.horizontalAdvance(id) + 1;
-    out.parts.append(rcText(QStringLiteral("id"), id, idFont, reportspal::kLink,
-                            QRect(left, y, idWidth, lineHeight)));
+    out.parts.append(textPart(QStringLiteral("id"), id, idFont, reportspal::kLink,
+                              QRect(left, y, idWidth, lineHeight)));
     pill.rect.moveTopRight(QPoint(left + inner - 1, y));
     const int ageLeft = left + idWidth + 8;
     out.parts.append(
-        rcText(QStringLiteral("age"), kjson::str(row, "open_age"), small, reportspal::kMuted,
-               QRect(ageLeft, y + 1, std::max(0, pill.rect.left() - 8 - ageLeft), lineHeight)));
+        textPart(QStringLiteral("age"), kjson::str(row, "open_age"), small, reportspal::kMuted,
+                 QRect(ageLeft, y + 1, std::max(0, pill.rect.left() - 8 - ageLeft), lineHeight)));
     out.parts.append(pill);
     y += lineHeight + 8;
 
     // 2. The subject on at most three lines.
-    y = rcSubject(out, row, context, left, y, inner, 3, 14.5);
+    y = subjectParts(out, row, context, left, y, inner, 3, 14.5);
 
     // 3. The trail.
     const QString path = kjson::str(row, "path");
     if (!path.isEmpty()) {
         const int h = QFontMetrics(small).height();
-        out.parts.append(rcText(QStringLiteral("path"), path, small, reportspal::kMuted,
-                                QRect(left, y + 4, inner, h)));
+        out.parts.append(textPart(QStringLiteral("path"), path, small, reportspal::kMuted,
+                                  QRect(left, y + 4, inner, h)));
         y += 4 + h;
     }
 
     // 4. The chips: type (default colours), target, review, agent, assistant usage.
     QList<RcPart> chips;
     chips.append(
-        rcMetaChip(QStringLiteral("type"), kjson::str(row, "type_label"), std::nullopt, inner));
-    chips.append(rcTarget(row, inner));
+        metaChip(QStringLiteral("type"), kjson::str(row, "type_label"), std::nullopt, inner));
+    chips.append(targetPart(row, inner));
     if (kjson::isTrue(kjson::at(row, "qa_human_review")))
-        chips.append(rcMetaChip(QStringLiteral("review"), rcLabel(context, "human_review"),
-                                reportspal::kReview, inner));
+        chips.append(metaChip(QStringLiteral("review"), caption(context, "human_review"),
+                              reportspal::kReview, inner));
     const QString agent = kjson::str(row, "agent");
     if (!agent.isEmpty())
-        chips.append(rcMetaChip(QStringLiteral("agent"), agent, std::nullopt, inner));
+        chips.append(metaChip(QStringLiteral("agent"), agent, std::nullopt, inner));
     const QString tokens = kjson::str(row, "ai_tokens");
     if (!tokens.isEmpty())
-        chips.append(rcMetaChip(QStringLiteral("tokens"), tokens, reportspal::kDone, inner,
-                                QStringLiteral("memory")));
+        chips.append(metaChip(QStringLiteral("tokens"), tokens, reportspal::kDone, inner,
+                              QStringLiteral("memory")));
     y += 8;
-    y += rcFlowChips(chips, QPoint(left, y), inner);
+    y += flowChips(chips, QPoint(left, y), inner);
     out.parts.append(chips);
 
     // 5. The request tag.
-    y = rcTagPart(out, context, left, y, 6);
+    y = tagParts(out, context, left, y, 6);
 
     // 6. Reporter and last change.
     y += 10;
-    out.parts.append(rcAvatar(row, 10, QPoint(left, y)));
+    out.parts.append(avatarPart(row, 10, QPoint(left, y)));
     const QString updated = kjson::str(row, "updated_at");
     const QFontMetrics smallMetrics(small);
     const int updatedWidth = std::min(inner / 2, smallMetrics.horizontalAdvance(updated) + 1);
-    out.parts.append(rcText(QStringLiteral("updated"), updated, small, reportspal::kMuted,
-                            QRect(left + inner - updatedWidth, y + 2, updatedWidth, 18)));
+    out.parts.append(textPart(QStringLiteral("updated"), updated, small, reportspal::kMuted,
+                              QRect(left + inner - updatedWidth, y + 2, updatedWidth, 18)));
     out.parts.append(
-        rcText(QStringLiteral("reporter"), kjson::str(row, "reporter"), small, reportspal::kMuted,
-               QRect(left + 26, y + 2, std::max(0, inner - 26 - updatedWidth - 8), 18)));
+        textPart(QStringLiteral("reporter"), kjson::str(row, "reporter"), small, reportspal::kMuted,
+                 QRect(left + 26, y + 2, std::max(0, inner - 26 - updatedWidth - 8), 18)));
     y += 20;
 
     // 7. Who resolved it, while the reporter is asked to answer.
     const QString resolver = kjson::str(row, "resolver");
     if (awaiting && !resolver.isEmpty()) {
         const int h = smallMetrics.height();
-        out.parts.append(rcText(QStringLiteral("resolver"),
-                                rcLabel(context, "resolver") + QStringLiteral(": ") + resolver,
-                                small, reportspal::kMuted, QRect(left, y + 6, inner, h)));
+        out.parts.append(textPart(QStringLiteral("resolver"),
+                                  caption(context, "resolver") + QStringLiteral(": ") + resolver,
+                                  small, reportspal::kMuted, QRect(left, y + 6, inner, h)));
         y += 6 + h;
     }
-    out.height = y + kRcCardPad + kRcCardGap;
+    out.height = y + kCardPad + kCardGap;
     return out;
 }
 
-RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContext &context)
+RcRowLayout tableLayout(const kjson::Object &row, int width, const RcRowContext &context)
 {
     RcRowLayout out;
     const QList<QRect> columns = rcColumns(width);
@@ -363,11 +362,11 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
     const QFont bold = KKitStyle::font(12.5, QFont::Bold);
     const QFontMetrics smallMetrics(small);
     const QFontMetrics boldMetrics(bold);
-    const int top = kRcRowPad;
+    const int top = kRowPad;
     int bottom = top;
     auto cell = [&](int column) {
-        return QRect(columns[column].left() + kRcCellPad, top,
-                     std::max(20, columns[column].width() - 2 * kRcCellPad), 0);
+        return QRect(columns[column].left() + kCellPad, top,
+                     std::max(20, columns[column].width() - 2 * kCellPad), 0);
     };
 
     // Queue: number, subject, trail, tag.
@@ -375,48 +374,48 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
         const QRect c = cell(0);
         int y = top;
         const QString id = QStringLiteral("#") + kjson::str(row, "id");
-        out.parts.append(rcText(QStringLiteral("id"), id, bold, reportspal::kLink,
-                                QRect(c.left(), y, c.width(), boldMetrics.height())));
+        out.parts.append(textPart(QStringLiteral("id"), id, bold, reportspal::kLink,
+                                  QRect(c.left(), y, c.width(), boldMetrics.height())));
         y += boldMetrics.height() + 2;
-        y = rcSubject(out, row, context, c.left(), y, c.width(), 2, 13.5);
+        y = subjectParts(out, row, context, c.left(), y, c.width(), 2, 13.5);
         const QString path = kjson::str(row, "path");
         if (!path.isEmpty()) {
-            out.parts.append(rcText(QStringLiteral("path"), path, small, reportspal::kMuted,
-                                    QRect(c.left(), y + 2, c.width(), smallMetrics.height())));
+            out.parts.append(textPart(QStringLiteral("path"), path, small, reportspal::kMuted,
+                                      QRect(c.left(), y + 2, c.width(), smallMetrics.height())));
             y += 2 + smallMetrics.height();
         }
-        y = rcTagPart(out, context, c.left(), y, 4);
+        y = tagParts(out, context, c.left(), y, 4);
         bottom = std::max(bottom, y);
     }
     // Type: target and type chips, wrapping.
     {
         const QRect c = cell(1);
         QList<RcPart> chips;
-        chips.append(rcTarget(row, c.width()));
+        chips.append(targetPart(row, c.width()));
         const bool bug = kjson::str(row, "type") == QLatin1String("bug");
-        chips.append(rcMetaChip(QStringLiteral("type"), kjson::str(row, "type_label"),
-                                bug ? reportspal::kProblem : reportspal::kWaiting, c.width()));
-        const int h = rcFlowChips(chips, c.topLeft(), c.width());
+        chips.append(metaChip(QStringLiteral("type"), kjson::str(row, "type_label"),
+                              bug ? reportspal::kProblem : reportspal::kWaiting, c.width()));
+        const int h = flowChips(chips, c.topLeft(), c.width());
         out.parts.append(chips);
         bottom = std::max(bottom, top + h);
     }
     // Status: pill, waiting line, review chip.
     {
         const QRect c = cell(2);
-        RcPart pill = rcPill(row, c.width());
+        RcPart pill = pillPart(row, c.width());
         pill.rect.moveTopLeft(c.topLeft());
         out.parts.append(pill);
         int y = pill.rect.bottom() + 1;
         if (kjson::isTrue(kjson::at(row, "awaiting_reporter"))) {
-            const QString text = QStringLiteral("→ ") + rcLabel(context, "awaiting_reporter");
-            const int h = rcTextHeight(text, small, c.width(), 2);
-            out.parts.append(rcText(QStringLiteral("awaiting"), text, small, reportspal::kMuted,
-                                    QRect(c.left(), y + 4, c.width(), h), 2));
+            const QString text = QStringLiteral("→ ") + caption(context, "awaiting_reporter");
+            const int h = textHeight(text, small, c.width(), 2);
+            out.parts.append(textPart(QStringLiteral("awaiting"), text, small, reportspal::kMuted,
+                                      QRect(c.left(), y + 4, c.width(), h), 2));
             y += 4 + h;
         }
         if (kjson::isTrue(kjson::at(row, "qa_human_review"))) {
-            RcPart chip = rcMetaChip(QStringLiteral("review"), rcLabel(context, "human_review"),
-                                     reportspal::kReview, c.width());
+            RcPart chip = metaChip(QStringLiteral("review"), caption(context, "human_review"),
+                                   reportspal::kReview, c.width());
             chip.rect.moveTopLeft(QPoint(c.left(), y + 4));
             out.parts.append(chip);
             y = chip.rect.bottom() + 1;
@@ -426,23 +425,23 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
     // People: reporter, agent, resolver.
     {
         const QRect c = cell(3);
-        out.parts.append(rcAvatar(row, 12, c.topLeft()));
-        out.parts.append(rcText(
+        out.parts.append(avatarPart(row, 12, c.topLeft()));
+        out.parts.append(textPart(
             QStringLiteral("reporter"), kjson::str(row, "reporter"), bold, KTheme::kInk,
             QRect(c.left() + 30, c.top() + 3, std::max(0, c.width() - 30), boldMetrics.height())));
         int y = c.top() + 24;
         const QString agent = kjson::str(row, "agent");
         if (!agent.isEmpty()) {
-            out.parts.append(rcText(QStringLiteral("agent"), agent, small, reportspal::kMuted,
-                                    QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
+            out.parts.append(textPart(QStringLiteral("agent"), agent, small, reportspal::kMuted,
+                                      QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
             y += 4 + smallMetrics.height();
         }
         const QString resolver = kjson::str(row, "resolver");
         if (!resolver.isEmpty()) {
-            out.parts.append(rcText(QStringLiteral("resolver"),
-                                    rcLabel(context, "resolver") + QStringLiteral(": ") + resolver,
-                                    small, reportspal::kMuted,
-                                    QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
+            out.parts.append(textPart(
+                QStringLiteral("resolver"),
+                caption(context, "resolver") + QStringLiteral(": ") + resolver, small,
+                reportspal::kMuted, QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
             y += 4 + smallMetrics.height();
         }
         bottom = std::max(bottom, y);
@@ -457,34 +456,34 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
         clock.ink = reportspal::kMuted;
         clock.rect = QRect(c.left(), c.top() + 1, 14, 14);
         out.parts.append(clock);
-        out.parts.append(rcText(
+        out.parts.append(textPart(
             QStringLiteral("age"), kjson::str(row, "open_age"), bold, KTheme::kInk,
             QRect(c.left() + 18, c.top(), std::max(0, c.width() - 18), boldMetrics.height())));
         int y = c.top() + boldMetrics.height();
-        out.parts.append(rcText(QStringLiteral("updated"), kjson::str(row, "updated_at"), small,
-                                reportspal::kMuted,
-                                QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
+        out.parts.append(textPart(QStringLiteral("updated"), kjson::str(row, "updated_at"), small,
+                                  reportspal::kMuted,
+                                  QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
         y += 3 + smallMetrics.height();
         const QString tokens = kjson::str(row, "ai_tokens");
         if (!tokens.isEmpty()) {
-            out.parts.append(rcText(QStringLiteral("tokens"), tokens, small, reportspal::kDone,
-                                    QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
+            out.parts.append(textPart(QStringLiteral("tokens"), tokens, small, reportspal::kDone,
+                                      QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
             y += 3 + smallMetrics.height();
         }
         bottom = std::max(bottom, y);
     }
-    out.height = bottom + kRcRowPad + 1;
+    out.height = bottom + kRowPad + 1;
     return out;
 }
 
-void rcPaintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordPictures *pictures,
-                 const std::function<QPixmap(qint64)> &tagPixmap)
+void paintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordPictures *pictures,
+               const std::function<QPixmap(qint64)> &tagPixmap)
 {
     const QRect r = part.rect.translated(origin);
     switch (part.kind) {
     case RcPart::Text:
         p.setPen(part.ink);
-        rcDrawLines(p, r, part.text, part.font, part.maxLines);
+        drawLines(p, r, part.text, part.font, part.maxLines);
         break;
     case RcPart::Chip: {
         KMetaChipData data{
@@ -552,7 +551,7 @@ void rcPaintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordP
     }
 }
 
-} // namespace
+} // namespace report_center_rows
 
 // ---- painting pieces shared with other report lists
 
@@ -560,35 +559,35 @@ namespace rcpaint {
 
 int textHeight(const QString &text, const QFont &font, int width, int maxLines)
 {
-    return rcTextHeight(text, font, width, maxLines);
+    return report_center_rows::textHeight(text, font, width, maxLines);
 }
 
 RcPart text(const QString &name, const QString &text, const QFont &font, QColor ink, QRect rect,
             int maxLines)
 {
-    return rcText(name, text, font, ink, rect, maxLines);
+    return report_center_rows::textPart(name, text, font, ink, rect, maxLines);
 }
 
 RcPart metaChip(const QString &name, const QString &label, std::optional<QColor> colour,
                 int maxWidth, const QString &icon)
 {
-    return rcMetaChip(name, label, colour, maxWidth, icon);
+    return report_center_rows::metaChip(name, label, colour, maxWidth, icon);
 }
 
 RcPart statusPill(const kjson::Object &row, int maxWidth)
 {
-    return rcPill(row, maxWidth);
+    return report_center_rows::pillPart(row, maxWidth);
 }
 
 int flowChips(QList<RcPart> &chips, QPoint origin, int width)
 {
-    return rcFlowChips(chips, origin, width);
+    return report_center_rows::flowChips(chips, origin, width);
 }
 
 QSize tagSize(const KRequestTag &tag)
 {
     static QHash<QString, QSize> sizes;
-    const QString key = rcTagKey(tag);
+    const QString key = report_center_rows::tagKey(tag);
     auto found = sizes.constFind(key);
     if (found != sizes.constEnd())
         return *found;
@@ -609,7 +608,8 @@ QPixmap tagPixmap(const KRequestTag &tag, qreal ratio)
 {
     // Kept for the run and never destroyed: pixmaps must not outlive the application object.
     static auto *kept = new QHash<QString, QPixmap>;
-    const QString key = rcTagKey(tag) + QStringLiteral("@") + QString::number(ratio);
+    const QString key =
+        report_center_rows::tagKey(tag) + QStringLiteral("@") + QString::number(ratio);
     auto found = kept->constFind(key);
     if (found != kept->constEnd())
         return *found;
@@ -630,7 +630,7 @@ QPixmap tagPixmap(const KRequestTag &tag, qreal ratio)
 void paintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordPictures *pictures,
                const std::function<QPixmap(qint64)> &tagPixmap)
 {
-    rcPaintPart(p, part, origin, pictures, tagPixmap);
+    report_center_rows::paintPart(p, part, origin, pictures, tagPixmap);
 }
 
 } // namespace rcpaint
@@ -664,8 +664,8 @@ QList<QRect> rcColumns(int width, int height)
 RcRowLayout rcLayoutRow(const kjson::Object &row, RcRowMode mode, int width,
                         const RcRowContext &context)
 {
-    return mode == RcRowMode::Table ? rcTableLayout(row, width, context)
-                                    : rcCardLayout(row, width, context);
+    return mode == RcRowMode::Table ? report_center_rows::tableLayout(row, width, context)
+                                    : report_center_rows::cardLayout(row, width, context);
 }
 
 // ---- RcRowsModel
@@ -868,13 +868,13 @@ RcRowsDelegate::RcRowsDelegate(RcRowsModel *model, KRecordPictures *pictures, QO
 
 QPixmap RcRowsDelegate::tagPixmap(const KRequestTag &tag, qreal ratio) const
 {
-    const QString key = rcTagKey(tag);
+    const QString key = report_center_rows::tagKey(tag);
     auto found = m_tagPixmaps.constFind(key);
     if (found != m_tagPixmaps.constEnd() && qFuzzyCompare(found->devicePixelRatio(), ratio))
         return *found;
     KRequestTagChip chip(tag, {}, true);
     chip.setAttribute(Qt::WA_DontShowOnScreen);
-    chip.resize(rcTagSize(tag));
+    chip.resize(report_center_rows::tagSize(tag));
     chip.ensurePolished();
     QPixmap pixmap(chip.size() * ratio);
     pixmap.setDevicePixelRatio(ratio);
@@ -894,7 +894,8 @@ void RcRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const bool focused = option.state & QStyle::State_HasFocus;
     const bool hovered = option.state & QStyle::State_MouseOver;
     if (m_model->mode() == RcRowMode::Card) {
-        const QRectF card = QRectF(r.adjusted(0, 0, 0, -kRcCardGap)).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRectF card = QRectF(r.adjusted(0, 0, 0, -report_center_rows::kCardGap))
+                                .adjusted(0.5, 0.5, -0.5, -0.5);
         painter->setPen(QPen(focused ? KTheme::kPrimary : layout.border, focused ? 2 : 1));
         painter->setBrush(hovered ? KRole::kSurfaceSubtle : KTheme::kSurface);
         painter->drawRoundedRect(card, 12, 12);
@@ -910,7 +911,7 @@ void RcRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QMap<qint64, KRequestTag> &tags = m_model->tags();
     for (const RcPart &part : layout.parts) {
-        rcPaintPart(*painter, part, r.topLeft(), m_pictures, [&](qint64 id) {
+        report_center_rows::paintPart(*painter, part, r.topLeft(), m_pictures, [&](qint64 id) {
             auto found = tags.constFind(id);
             return found == tags.constEnd() ? QPixmap() : tagPixmap(*found, ratio);
         });
@@ -1074,7 +1075,7 @@ void RcRowsView::mouseReleaseEvent(QMouseEvent *event)
     }
     if (m_model->mode() == RcRowMode::Card) {
         // The gap under a card belongs to no card.
-        const QRect rect = visualRect(index).adjusted(0, 0, 0, -kRcCardGap);
+        const QRect rect = visualRect(index).adjusted(0, 0, 0, -report_center_rows::kCardGap);
         if (!rect.contains(event->position().toPoint()))
             return;
     }
@@ -1153,8 +1154,8 @@ void RcTableHead::paintEvent(QPaintEvent *)
     p.setPen(reportspal::kMuted);
     const int hh = QFontMetrics(headingFont).height();
     for (int i = 0; i < columns.size() && i < m_headings.size(); ++i) {
-        const QRect cell(columns[i].left() + kRcCellPad, y, columns[i].width() - 2 * kRcCellPad,
-                         hh);
+        const QRect cell(columns[i].left() + report_center_rows::kCellPad, y,
+                         columns[i].width() - 2 * report_center_rows::kCellPad, hh);
         p.drawText(
             cell, Qt::AlignLeft | Qt::TextSingleLine,
             QFontMetrics(headingFont).elidedText(m_headings[i], Qt::ElideRight, cell.width()));

@@ -227,7 +227,7 @@ ReportCenterScreen::ReportCenterScreen(bool embedded, QString initialScope,
 {
     setObjectName(QStringLiteral("ReportCenterScreen"));
     // Over a shown page a failed reload or further page says nothing: the page stays.
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -435,7 +435,7 @@ QCoro::Task<void> ReportCenterScreen::fetch(KLoadTicket ticket, bool append)
         model->appendRows(fresh);
     else
         model->setRows(fresh);
-    setHasContent(true);
+    loadCycle().setHasContent(true);
     m_translationPages.record(pageNo, fresh);
     applyWatch();
     rebuild();

@@ -79,7 +79,7 @@ ReportComposeScreen::ReportComposeScreen(QList<RPickedFile> initialFiles, QStrin
 {
     setObjectName(QStringLiteral("ReportComposeScreen"));
     setAutoFillBackground(true);
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
 
     m_input = composeTextArea("report-chat-input", 1, 5, 12000, this);
     m_input->setTabChangesFocus(false);
@@ -232,7 +232,7 @@ void ReportComposeScreen::applyForm(kjson::Object form)
         m_type = m_openAt;
         m_step = QStringLiteral("details");
     }
-    setHasContent(true);
+    loadCycle().setHasContent(true);
     redraw();
     Q_EMIT messagesChanged();
 }

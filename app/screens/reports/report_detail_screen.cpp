@@ -144,7 +144,7 @@ ReportDetailScreen::ReportDetailScreen(qint64 reportId, QString title, QWidget *
 {
     setObjectName(QStringLiteral("ReportDetailScreen"));
     // Over a shown report a failed reload says nothing: the last page stays.
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -290,7 +290,7 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
         }
         // A failed file list over a shown page keeps the files that were shown.
     }
-    setHasContent(true);
+    loadCycle().setHasContent(true);
     rebuild();
     bool waiting = kjson::isTrue(kjson::at(report(), "translation_pending"));
     QList<kjson::Object> timeline;

@@ -291,7 +291,7 @@ void RPickedChip::paintEvent(QPaintEvent *)
 
     const QRectF thumb(6, (height() - kThumb) / 2.0, kThumb, kThumb);
     QPainterPath clip;
-    clip.addRoundedRect(thumb, 8, 8);
+    clip.addRoundedRect(thumb, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     p.save();
     p.setClipPath(clip);
     if (!m_thumb.isNull()) {

@@ -18,6 +18,7 @@
 #include "ui/theme/lucide.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -460,7 +461,7 @@ void ReportPanelRowsDelegate::paintRow(QPainter &p, const QRect &r, const Report
         thumb = m_pictures->tile(look.thumb, false, kRplistLead, ratio);
     if (!thumb.isNull()) {
         QPainterPath clip;
-        clip.addRoundedRect(QRectF(g.leading), 8, 8);
+        clip.addRoundedRect(QRectF(g.leading), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
         p.fillPath(clip, dark ? KTone::kSlate800 : KTone::kMistGrey);
         p.save();
         p.setClipPath(clip);

@@ -9,6 +9,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/mono_font.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
@@ -743,7 +744,7 @@ void ReportReplyCard::rebuild()
                 options.fit = KImage::Fit::Cover;
                 options.background = pal.inset();
                 options.headers = kview::authFor(address);
-                options.radius = 8;
+                options.radius = KTheme::kRadiusSmall;
                 options.semanticLabel = caption;
                 face = new KImage(std::move(options));
             }
@@ -774,7 +775,7 @@ void ReportReplyCard::rebuild()
             edit->setLineWrapMode(QPlainTextEdit::NoWrap);
             edit->setStyleSheet(
                 QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:1px solid %3;"
-                               "border-radius:8px;}")
+                               "border-radius:" KCSS_RADIUS_SMALL ";}")
                     .arg(pal.inset().name(), pal.text().name(), pal.border().name()));
             const int lines = int(edit->document()->blockCount());
             const int wanted = QFontMetrics(mono).lineSpacing() * lines + 24;

@@ -327,7 +327,7 @@ void rtPaintAlert(QPainter &p, const RcPart &part, const QPoint &origin)
     const QRect r = part.rect.translated(origin);
     p.setPen(Qt::NoPen);
     p.setBrush(reportspal::kAlertFill);
-    p.drawRoundedRect(QRectF(r), 8, 8);
+    p.drawRoundedRect(QRectF(r), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     p.drawPixmap(QPoint(r.left() + 10, r.top() + 8),
                  KIcons::pixmap(QStringLiteral("hourglass_empty"), 16, part.ink,
                                 p.device()->devicePixelRatioF()));

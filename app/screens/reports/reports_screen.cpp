@@ -77,7 +77,7 @@ ReportsScreen::ReportsScreen(QWidget *parent) : KScreen(parent)
     setObjectName(QStringLiteral("ReportsScreen"));
     setFocusPolicy(Qt::StrongFocus);
     // Over a shown list a failed reload says nothing: the list stays.
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     setFocusTab(3);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -190,7 +190,7 @@ QCoro::Task<void> ReportsScreen::fetch(KLoadTicket ticket, bool append)
     else
         m_rows->rowsModel()->setRows(m_items);
     m_page = std::move(shown);
-    setHasContent(true);
+    loadCycle().setHasContent(true);
     // A further page only adds its rows; anything else lays the page out anew.
     if (appended) {
         placeLoadMore();

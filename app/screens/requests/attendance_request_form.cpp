@@ -60,7 +60,7 @@ AttendanceRequestFormScreen::AttendanceRequestFormScreen(QString date, QString k
     setObjectName(QStringLiteral("AttendanceRequestFormScreen"));
     setAutoFillBackground(true);
     // A failed load always shows the pane, also over a page shown before.
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
 
     m_reason = textArea("request-reason", 2, 4, this);
     m_comment = textArea("request-comment", 3, 6, this);
@@ -562,7 +562,7 @@ void AttendanceRequestFormScreen::applyDay(DayField field, const QString &day)
             m_reqIn.clear();
             m_reqOut.clear();
             m_page.reset();
-            setHasContent(false);
+            loadCycle().setHasContent(false);
         }
         redraw();
         reload();

@@ -73,7 +73,7 @@ AttendanceRequestsScreen::AttendanceRequestsScreen(QString scope, QWidget *paren
     setObjectName(QStringLiteral("AttendanceRequestsScreen"));
     setAutoFillBackground(true);
     // While the error stands the previous list is not shown.
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
     m_frame = KRequestViews::frame(this, QStringLiteral("ar"));
     m_frame.bar->setTitle(S::t(QStringLiteral("att_requests")));
 }
@@ -97,19 +97,19 @@ QString AttendanceRequestsScreen::detailLine(const kjson::Object &request)
 QString AttendanceRequestsScreen::statusColor(const QString &status)
 {
     if (status == u"approved")
-        return QStringLiteral(KCSS_SUCCESS);
+        return QStringLiteral(KCSS_REQUEST_APPROVED);
     if (status == u"rejected")
-        return QStringLiteral(KCSS_DANGER_STRONG);
+        return QStringLiteral(KCSS_REQUEST_REJECTED);
     if (status == u"pending")
-        return QStringLiteral(KCSS_WARNING_BRIGHT);
-    return QStringLiteral(KCSS_STEEL_GREY);
+        return QStringLiteral(KCSS_REQUEST_PENDING);
+    return QStringLiteral(KCSS_REQUEST_OTHER);
 }
 
 QCoro::Task<void> AttendanceRequestsScreen::load(KLoadTicket ticket)
 {
     // The whole body is the progress indicator while a load runs.
     m_frame.body->setCurrentWidget(m_frame.loading);
-    setHasContent(false);
+    loadCycle().setHasContent(false);
     kjson::Object query;
     query["scope"] = kjson::jstr(m_scope);
     QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::attendanceRequests(), query);

@@ -32,10 +32,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-namespace {
+namespace KRP = KRequestPalette;
 
-constexpr QColor kDetailNavy = KTone::kNavy;
-constexpr QColor kMoonIndigo = KTone::kIndigo600;
+namespace {
 
 QString detailText(const kjson::Object &object, std::string_view key)
 {
@@ -115,7 +114,7 @@ AttendanceRequestDetailScreen::AttendanceRequestDetailScreen(QString kind, qint6
 {
     setObjectName(QStringLiteral("AttendanceRequestDetailScreen"));
     setAutoFillBackground(true);
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
 
     m_frame = KRequestViews::frame(this, QStringLiteral("rd"));
     render();
@@ -406,7 +405,7 @@ QWidget *AttendanceRequestDetailScreen::personCard()
             const QString text = kjson::str(&entry);
             if (!text.isEmpty())
                 chips.append(
-                    {text, KIcons::named(QStringLiteral("dark_mode"), kMoonIndigo), kMoonIndigo});
+                    {text, KIcons::named(QStringLiteral("dark_mode"), KRP::kNight), KRP::kNight});
         }
     }
     if (!chips.isEmpty()) {
@@ -592,8 +591,8 @@ QWidget *AttendanceRequestDetailScreen::actions()
     auto *column = KRequestViews::column(host, KTheme::kSpaceS);
     if (kjson::isTrue(kjson::at(page, "can_review"))) {
         QPushButton *review = KRequestViews::styledButton(
-            S::t(QStringLiteral("att_approvals")), QStringLiteral("fact_check"), kDetailNavy,
-            Qt::white, kDetailNavy, QStringLiteral("rd-review"));
+            S::t(QStringLiteral("att_approvals")), QStringLiteral("fact_check"), KRP::kReviewNavy,
+            Qt::white, KRP::kReviewNavy, QStringLiteral("rd-review"));
         const QString kind = m_kind;
         connect(review, &QPushButton::clicked, this, [kind] {
             kjson::Object values;

@@ -114,7 +114,7 @@ RequestHistoryScreen::RequestHistoryScreen(QWidget *parent) : KScreen(parent)
     setObjectName(QStringLiteral("RequestHistoryScreen"));
     setAutoFillBackground(true);
     // A failed page-1 load shows the pane, also over a page shown before.
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
 
     m_frame = KRequestViews::frame(this, QStringLiteral("hist"));
     m_frame.bar->setTitle(S::t(QStringLiteral("att_requests")));

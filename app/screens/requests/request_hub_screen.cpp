@@ -25,15 +25,12 @@
 
 #include <cmath>
 
+namespace KRP = KRequestPalette;
+
 namespace {
 
 constexpr int kGap = 10;
 constexpr int kCardMinHeight = 68;
-constexpr QColor kHubPage = KRole::kSurfaceMuted;
-constexpr QColor kHeadFrom = KRole::kAccentSoft;
-constexpr QColor kHeadTo = KTone::kSkyWash;
-constexpr QColor kHeadLine = KRole::kAccentLine;
-constexpr QColor kHeadIcon = KRole::kAccent;
 
 struct CardTone {
     QColor ground;
@@ -43,12 +40,12 @@ struct CardTone {
 CardTone cardTone(const QString &tone)
 {
     if (tone == u"success")
-        return {KTone::kEmerald50, KTone::kEmerald600};
+        return {KRP::kHubDoneFill, KRP::kHubDone};
     if (tone == u"warning")
         return {KRole::kAttentionSoft, KRole::kAttention};
     if (tone == u"neutral")
         return {KRole::kSurfaceMuted, KRole::kTextSecondary};
-    return {KRole::kAccentSoft, kHeadIcon};
+    return {KRole::kAccentSoft, KRP::kHubAccent};
 }
 
 QString hubText(const kjson::Object &object, std::string_view key)
@@ -122,17 +119,17 @@ RequestHubScreen::RequestHubScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("RequestHubScreen"));
     // A failed reload leaves the page as it was and says nothing.
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     setAutoFillBackground(true);
     QPalette ground = palette();
-    ground.setColor(QPalette::Window, kHubPage);
+    ground.setColor(QPalette::Window, KRP::kHubPage);
     setPalette(ground);
 
     m_frame = KRequestViews::frame(this, QStringLiteral("rh"));
     // The application style sheet paints scroll viewports; the page keeps its grey.
     m_frame.scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#rh-content{background:%1;}")
-            .arg(kHubPage.name()));
+            .arg(KRP::kHubPage.name()));
     render();
 }
 
@@ -219,7 +216,8 @@ void RequestHubScreen::resizeEvent(QResizeEvent *event)
 QWidget *RequestHubScreen::head()
 {
     const kjson::Object &page = *m_page;
-    auto *card = new KRequestSurface({kHeadFrom, kHeadTo, kHeadLine, 1, 16});
+    auto *card =
+        new KRequestSurface({KRP::kHubHeadFrom, KRP::kHubHeadTo, KRP::kHubHeadLine, 1, 16});
     card->setObjectName(QStringLiteral("rh-head"));
     auto *flow = new KFlowLayout(card, KTheme::kSpaceM, KTheme::kSpaceM);
     flow->setContentsMargins(16, 16, 16, 16);
@@ -228,9 +226,9 @@ QWidget *RequestHubScreen::head()
     auto *row = new QHBoxLayout(titleBlock);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceM);
-    row->addWidget(
-        iconTile(KIcons::named(QStringLiteral("description"), kHeadIcon), 44, Qt::white, kHeadIcon),
-        0, Qt::AlignTop);
+    row->addWidget(iconTile(KIcons::named(QStringLiteral("description"), KRP::kHubAccent), 44,
+                            Qt::white, KRP::kHubAccent),
+                   0, Qt::AlignTop);
     auto *texts = new QWidget;
     auto *textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
@@ -249,8 +247,8 @@ QWidget *RequestHubScreen::head()
     const kjson::Object approval = KRequestViews::mapOf(page, "approval");
     if (!approval.empty()) {
         QPushButton *button = KRequestViews::styledButton(
-            hubText(approval, "label"), QStringLiteral("fact_check"), Qt::white, kHeadIcon,
-            kHeadIcon, QStringLiteral("rh-approval"));
+            hubText(approval, "label"), QStringLiteral("fact_check"), Qt::white, KRP::kHubAccent,
+            KRP::kHubAccent, QStringLiteral("rh-approval"));
         const kjson::Object go = KRequestViews::mapOf(approval, "go");
         connect(button, &QPushButton::clicked, this,
                 [go] { kDetach(open(go), QStringLiteral("opening the approvals of the hub")); });

@@ -174,7 +174,24 @@ constexpr QColor kRuleText{0x84, 0x6A, 0x2D};
 constexpr QColor kPillFill{0xFF, 0xE5, 0x9D};
 constexpr QColor kPillText{0x8A, 0x56, 0x00};
 constexpr QColor kFrameFrom{0xFA, 0xF1, 0xDC};
+// The request hub: its page, its head card and the tones of its cards.
+constexpr QColor kHubPage = KRole::kSurfaceMuted;
+constexpr QColor kHubHeadFrom = KRole::kAccentSoft;
+constexpr QColor kHubHeadTo = KTone::kSkyWash;
+constexpr QColor kHubHeadLine = KRole::kAccentLine;
+constexpr QColor kHubAccent = KRole::kAccent;
+constexpr QColor kHubDoneFill = KTone::kEmerald50;
+constexpr QColor kHubDone = KTone::kEmerald600;
+// The request detail: the review card's navy and the night-shift mark.
+constexpr QColor kReviewNavy = KTone::kNavy;
+constexpr QColor kNight = KTone::kIndigo600;
 } // namespace KRequestPalette
+
+// The same meanings for style sheets: the status texts of the attendance request list.
+#define KCSS_REQUEST_APPROVED KCSS_SUCCESS
+#define KCSS_REQUEST_REJECTED KCSS_DANGER_STRONG
+#define KCSS_REQUEST_PENDING KCSS_WARNING_BRIGHT
+#define KCSS_REQUEST_OTHER KCSS_STEEL_GREY
 
 /// The day and clock-time pickers of the request and approval forms, shown as in-window
 /// dialogs. Dates travel as "YYYY-MM-DD", times as "HH:MM" (24-hour). UI thread.

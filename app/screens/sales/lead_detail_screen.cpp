@@ -257,7 +257,7 @@ QWidget *thumbnail(const QString &url, const QString &name)
     options.width = kSide;
     options.height = kSide;
     options.fit = KImage::Fit::Cover;
-    options.radius = 8;
+    options.radius = KTheme::kRadiusSmall;
     options.background = KTone::kSlate100;
     options.semanticLabel = name;
     for (const auto &[header, value] : KConfig::credentialHeaders(QUrl(url)))
@@ -294,7 +294,7 @@ LeadDetailScreen::LeadDetailScreen(QString id, QString title, QString initialTab
       m_initialTab(std::move(initialTab))
 {
     setObjectName(QStringLiteral("LeadDetailScreen"));
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -309,7 +309,7 @@ void IconButton::paintEvent(QPaintEvent *)
     const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(m_filled ? m_color : KKitStyle::withAlpha(m_color, 0.55), 1));
     p.setBrush(m_filled ? QBrush(m_color) : QBrush(Qt::NoBrush));
-    p.drawRoundedRect(body, 8, 8);
+    p.drawRoundedRect(body, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     constexpr int kIcon = 18;
     KKitStyle::paintIcon(p, QRectF((width() - kIcon) / 2.0, (height() - kIcon) / 2.0, kIcon, kIcon),
                          m_icon, m_filled ? KRole::kOnAccent : m_color);

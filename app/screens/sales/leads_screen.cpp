@@ -184,7 +184,7 @@ void LeadTabChip::paintEvent(QPaintEvent *)
     const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(m_chosen ? KTone::kChosen : KRole::kBorder, 1));
     p.setBrush(m_chosen ? KTone::kChosen : KRole::kSurface);
-    p.drawRoundedRect(body, 8, 8);
+    p.drawRoundedRect(body, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     const QColor icon = m_chosen ? KRole::kOnAccent : leadsscreen::kChipIdleIcon;
     const QColor text = m_chosen ? KRole::kOnAccent : leadsscreen::kChipIdleText;
     KKitStyle::paintIcon(p, QRectF(14, (height() - 16) / 2.0, 16, 16),
@@ -250,7 +250,7 @@ LeadsScreen::LeadsScreen(const QString &pane, QWidget *parent)
       m_pane(pane == u"site_quotes" ? QStringLiteral("site_quotes") : QStringLiteral("leads"))
 {
     setObjectName(QStringLiteral("LeadsScreen"));
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -16,6 +16,7 @@
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -238,7 +239,7 @@ SalesDashboardScreen::SalesDashboardScreen(kjson::Object args, QWidget *parent)
 {
     setObjectName(QStringLiteral("SalesDashboardScreen"));
     // A failed reload shows its own pane above the tiles (see `load`).
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     m_period = kjson::str(m_args, "period");
     const kjson::Value *user = kjson::at(m_args, "user_id");
     m_user = !user || user->is_null() ? QStringLiteral("0") : kjson::str(user);
@@ -268,6 +269,8 @@ SalesDashboardScreen::SalesDashboardScreen(kjson::Object args, QWidget *parent)
     m_body->addWidget(m_scroll);
     outer->addWidget(bodyHost, 1);
     setFailurePaneArea(bodyHost);
+    // Pulling the page down loads it again, also while a load runs.
+    KPullRefresh::onScreen(this, m_scroll);
 
     m_periodField = new QLineEdit(this);
     m_periodField->setObjectName(QStringLiteral("sales-period"));
@@ -391,7 +394,7 @@ QCoro::Task<void> SalesDashboardScreen::load(KLoadTicket ticket)
 
 void SalesDashboardScreen::previous()
 {
-    if (isLoading() || !m_page)
+    if (loadCycle().isLoading() || !m_page)
         return;
     m_periodField->setText(kjson::str(*m_page, "prev"));
     reload();
@@ -399,7 +402,7 @@ void SalesDashboardScreen::previous()
 
 void SalesDashboardScreen::next()
 {
-    if (isLoading() || !m_page)
+    if (loadCycle().isLoading() || !m_page)
         return;
     m_periodField->setText(kjson::str(*m_page, "next"));
     reload();
@@ -412,7 +415,7 @@ void SalesDashboardScreen::submitPeriod()
 
 void SalesDashboardScreen::chooseUser(const QString &id)
 {
-    if (isLoading())
+    if (loadCycle().isLoading())
         return;
     m_user = id.isNull() ? QStringLiteral("0") : id;
     reload();
@@ -461,7 +464,7 @@ bool SalesDashboardScreen::eventFilter(QObject *watched, QEvent *event)
 
 void SalesDashboardScreen::applyLoading()
 {
-    const bool loading = isLoading();
+    const bool loading = loadCycle().isLoading();
     m_refresh->setEnabled(!loading);
     if (m_busyBar)
         m_busyBar->setVisible(loading);

@@ -96,7 +96,7 @@ SalesRevenueScreen::SalesRevenueScreen(kjson::Object args, QWidget *parent)
     m_month = month > 0 ? month : today.month();
 
     // A failed reload keeps the page under a banner whose retry loads again.
-    setReloadFailure(KReloadFailure::Banner);
+    loadCycle().setReloadFailure(KReloadFailure::Banner);
     setReloadBannerRetry(true);
 
     auto *outer = new QVBoxLayout(this);

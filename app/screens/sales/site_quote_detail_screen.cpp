@@ -158,7 +158,7 @@ SiteQuoteDetailScreen::SiteQuoteDetailScreen(qint64 id, const QString &title, QW
     : KScreen(parent), m_id(id), m_title(title)
 {
     setObjectName(QStringLiteral("SiteQuoteDetailScreen"));
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -216,7 +216,7 @@ DadiStockCatalogScreen::DadiStockCatalogScreen(QString label, QString type, qint
 {
     setObjectName(QStringLiteral("DadiStockCatalogScreen"));
     // With a list shown, a failed reload or "load more" leaves it as it was and says nothing.
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     buildFrame();
     render();
     renderScanControls();
@@ -322,7 +322,7 @@ QCoro::Task<void> DadiStockCatalogScreen::load(KLoadTicket ticket)
     // assets view show the loading view, and their failure the failed-load pane.
     m_loading = !m_page || m_assets;
     if (m_assets)
-        setHasContent(false);
+        loadCycle().setHasContent(false);
     renderBody();
     QCoro::Task<void> fetched = fetchPage(std::move(ticket), 1, false);
     co_await std::move(fetched);

@@ -23,6 +23,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -146,7 +147,7 @@ QWidget *photoFallback(int side)
     box->setObjectName(QStringLiteral("estock-sheet-no-photo"));
     box->setFixedSize(side, side);
     box->setStyleSheet(QStringLiteral("QFrame#estock-sheet-no-photo { background: %1; "
-                                      "border-radius: 8px; }")
+                                      "border-radius: " KCSS_RADIUS_SMALL "; }")
                            .arg(hexOf(KStockLook::kSheetPhotoGround)));
     auto *center = new QVBoxLayout(box);
     center->setContentsMargins(0, 0, 0, 0);
@@ -164,7 +165,7 @@ KImage *photo(const QString &url, int side)
     options.width = side;
     options.height = side;
     options.fit = KImage::Fit::Cover;
-    options.radius = 8;
+    options.radius = KTheme::kRadiusSmall;
     options.fallback = photoFallback(side);
     auto *image = new KImage(std::move(options));
     image->setFixedSize(side, side);
@@ -637,7 +638,7 @@ QCoro::Task<void> DadiStockItemSheet::showPhoto(QString url)
     overlay.objectName = QStringLiteral("estock-sheet-photo-surface");
     overlay.maxWidth = 1200;
     overlay.surface = Qt::black;
-    overlay.radius = 8;
+    overlay.radius = KTheme::kRadiusSmall;
     QCoro::Task<std::optional<QVariant>> shown =
         KOverlayHost::of(this)->showDialog(dialog, std::move(overlay));
     co_await std::move(shown);

@@ -10,6 +10,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -58,8 +59,8 @@ QWidget *machineTile(QWidget *parent = nullptr)
     tile->setObjectName(QStringLiteral("estock-asset-icon"));
     tile->setFixedSize(kAssetThumb, kAssetThumb);
     tile->setAttribute(Qt::WA_StyledBackground);
-    tile->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 8px;").arg(KStockLook::kAssetGround.name()));
+    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: " KCSS_RADIUS_SMALL ";")
+                            .arg(KStockLook::kAssetGround.name()));
     auto *layout = new QVBoxLayout(tile);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
@@ -180,7 +181,7 @@ QWidget *StockAssetCards::buildRow(const kjson::Object &asset)
         options.width = kAssetThumb;
         options.height = kAssetThumb;
         options.fit = KImage::Fit::Cover;
-        options.radius = 8;
+        options.radius = KTheme::kRadiusSmall;
         options.background = KStockLook::kAssetGround;
         options.fallback = machineTile();
         options.semanticLabel = value(asset, "name");

@@ -5,6 +5,7 @@
 #include "ui/image/image.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsEffect>
@@ -401,7 +402,7 @@ void StockCard::paintEvent(QPaintEvent *)
     };
 
     p.setBrush(m_out ? look::kNameOut : look::kNameInStock);
-    p.drawRoundedRect(QRectF(l.name), 8, 8);
+    p.drawRoundedRect(QRectF(l.name), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     const CatalogCardFonts &fonts = catalogCardFonts();
     drawLines(l.name, l.nameLines, fonts.name, Qt::white, 8);
 
@@ -430,7 +431,7 @@ void StockCard::paintEvent(QPaintEvent *)
     if (!l.note.isEmpty()) {
         p.setPen(Qt::NoPen);
         p.setBrush(look::kNoteGround);
-        p.drawRoundedRect(QRectF(l.note), 8, 8);
+        p.drawRoundedRect(QRectF(l.note), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
         const QFont font = catalogFont(12, QFont::DemiBold);
         const QFontMetricsF metrics(font);
         const int icon = 14;

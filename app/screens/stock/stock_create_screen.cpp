@@ -305,7 +305,7 @@ QCoro::Task<void> StockCreateScreen::load(KLoadTicket ticket)
                 m_type.clear();
         }
         applyTypeDefaults();
-        setHasContent(true);
+        loadCycle().setHasContent(true);
         render();
         if (!m_firstShown) {
             m_firstShown = true;

@@ -277,7 +277,7 @@ QCoro::Task<void> StockEditScreen::load(KLoadTicket ticket)
     m_catalogLabel = stockEditText(answer, "linked_catalog_label");
     m_photoUrl = stockEditText(answer, "photo");
     m_page = std::move(answer);
-    setHasContent(true);
+    loadCycle().setHasContent(true);
     render();
     if (!m_readyReported) {
         m_readyReported = true;

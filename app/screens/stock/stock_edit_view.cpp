@@ -360,7 +360,7 @@ QWidget *StockEditScreen::photoPreview()
     options.url = m_photoUrl;
     options.height = kEditPhotoHeight;
     options.fit = KImage::Fit::Cover;
-    options.radius = 8;
+    options.radius = KTheme::kRadiusSmall;
     options.background = KTheme::kNeutralSurface;
     auto *image = new KImage(std::move(options));
     image->setObjectName(QStringLiteral("stock-edit-photo-image"));

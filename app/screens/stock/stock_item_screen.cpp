@@ -92,7 +92,7 @@ StockItemScreen::StockItemScreen(qint64 id, QWidget *parent) : KScreen(parent), 
     setObjectName(QStringLiteral("StockItemScreen"));
     setAutoFillBackground(true);
     // A detail once shown stays through a failed reload, without a word.
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

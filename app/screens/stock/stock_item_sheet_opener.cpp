@@ -3,6 +3,7 @@
 #include "nav/screen_registry.h"
 #include "screens/stock/dadi_stock_item_sheet.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/theme.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -40,7 +41,7 @@ QCoro::Task<bool> showDadiStockItem(QWidget *over, kjson::Object item, bool canM
         options.maxWidth = 820;
         options.sideGap = 32;
         options.edgeGap = 24;
-        options.radius = 8;
+        options.radius = KTheme::kRadiusSmall;
     } else {
         options.dragHandle = true;
         options.heightFactor = 0.86;

@@ -78,7 +78,7 @@ StockPanelScreen::StockPanelScreen(QString tab, QWidget *parent)
 {
     setObjectName(QStringLiteral("StockPanelScreen"));
     // The panel loads at start and from the retry only; a failure always shows the pane.
-    setReloadFailure(KReloadFailure::Pane);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -142,7 +142,7 @@ StockReceivingScreen::StockReceivingScreen(QString search, bool onlyMine, QWidge
     m_filter.search = std::move(search);
     m_filter.onlyMine = onlyMine;
     // With a page shown, a failed load leaves it as it was and says nothing.
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     buildFrame();
     render();
 }

@@ -111,7 +111,7 @@ StockScreen::StockScreen(QString stockType, bool lockType, bool embedded, QWidge
     setObjectName(QStringLiteral("StockScreen"));
     m_query.type = m_initialType;
     // With a page shown, a failed load leaves it as it was and says nothing.
-    setReloadFailure(KReloadFailure::Silent);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
     m_searchDelay = KTimers::make(this);
     m_searchDelay->setSingleShot(true);
     m_searchDelay->setInterval(kSearchDelay);
@@ -376,7 +376,7 @@ QCoro::Task<void> StockScreen::runReloadKeepingPages(KLoadTicket ticket)
     m_loadedPage = int(kjson::integer(kjson::at(*m_page, "page"), 1));
     m_loading = false;
     m_loadingMore = false;
-    setHasContent(true);
+    loadCycle().setHasContent(true);
     render();
     // Next turn of the event loop: the new rows are laid out by then.
     QTimer::singleShot(0, this, [this, ticket, offset] { restoreOffset(ticket, offset); });

@@ -271,7 +271,7 @@ QCoro::Task<void> StocktakeScreen::load(KLoadTicket ticket)
 
 void StocktakeScreen::apply()
 {
-    if (isLoading())
+    if (loadCycle().isLoading())
         return;
     kjson::Object query = draftQuery();
     query["page"] = 1;
@@ -280,7 +280,7 @@ void StocktakeScreen::apply()
 
 void StocktakeScreen::reset()
 {
-    if (isLoading())
+    if (loadCycle().isLoading())
         return;
     kjson::Object query;
     query["page"] = 1;
@@ -299,7 +299,7 @@ void StocktakeScreen::goToPage(qint64 page)
 void StocktakeScreen::choosePeriod(const QString &period)
 {
     m_period = period;
-    const bool custom = m_period == u"custom" && !isLoading();
+    const bool custom = m_period == u"custom" && !loadCycle().isLoading();
     if (m_startButton)
         m_startButton->setEnabled(custom);
     if (m_endButton)
@@ -308,7 +308,7 @@ void StocktakeScreen::choosePeriod(const QString &period)
 
 QCoro::Task<void> StocktakeScreen::pickDate(bool start)
 {
-    if (m_period != u"custom" || isLoading())
+    if (m_period != u"custom" || loadCycle().isLoading())
         co_return;
     QPointer<StocktakeScreen> guard(this);
     KDatePickerOptions options;
@@ -333,7 +333,7 @@ QCoro::Task<void> StocktakeScreen::pickDate(bool start)
 
 QCoro::Task<void> StocktakeScreen::exportAs(QString kind, bool download)
 {
-    if (m_exporting || !m_page || isLoading())
+    if (m_exporting || !m_page || loadCycle().isLoading())
         co_return;
     QPointer<StocktakeScreen> guard(this);
     m_exporting = true;
@@ -461,8 +461,8 @@ void StocktakeScreen::fillContent()
 
 void StocktakeScreen::renderBusy()
 {
-    const bool loading = isLoading() || !m_page;
-    m_busy->setVisible(m_content && (isLoading() || m_exporting));
+    const bool loading = loadCycle().isLoading() || !m_page;
+    m_busy->setVisible(m_content && (loadCycle().isLoading() || m_exporting));
     for (const QPointer<QWidget> &w : std::as_const(m_loadLocked)) {
         if (w)
             w->setEnabled(!loading);

@@ -1,4 +1,5 @@
 #include "screens/work_orders/drawing_thumb.h"
+#include "screens/work_orders/wo_palette.h"
 
 #include "core/lang.h"
 #include "core/session.h"
@@ -10,6 +11,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
@@ -24,17 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kFrameEmpty = KRole::kBorderStrong;
-const QColor kFrame = KRole::kBorder;
-const QColor kPlaceholder = KRole::kTextFaint;
-const QColor kBubble = KRole::kTextBody;
-const QColor kBadge3d = KRole::kAccent;
-const QColor kBadgeDark = kCssColor(KCSS_TEXT, 0xB8);
-const QColor kViolet = KTone::kViolet600;
-const QColor kPanel = KTone::kPanelGrey;
-const QColor kInk = KRole::kText;
-const QColor kMuted = KRole::kTextSecondary;
 
 constexpr int kChipPreview = 102;
 constexpr int kChipSquare = 34;
@@ -80,12 +71,12 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 10, 10);
-        p.fillPath(shape, kPanel);
+        p.fillPath(shape, wopal::kThumbGround);
         p.save();
         p.setClipPath(shape);
         const kjson::Object *hero = drawings::hero(&m_drawing);
         const QRectF icon(width() / 2.0 - 32, height() / 2.0 - 32, 64, 64);
-        KKitStyle::paintIcon(p, icon, KIcons::named(placeholderIcon(hero)), kFrameEmpty);
+        KKitStyle::paintIcon(p, icon, KIcons::named(placeholderIcon(hero)), wopal::kLineStrong);
         kPaintFitted(p, QRectF(rect()).adjusted(8, 8, -8, -8), m_source->image());
         if (hero)
             drawings::paintBadge(p, QPointF(10, height() - 10), *hero, true);
@@ -117,16 +108,16 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
 
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new KIconView(KIcons::named(QStringLiteral("architecture")), 22, kViolet), 0,
-                    Qt::AlignTop);
-    auto *titleLabel = new KKitLabel(title, 16, QFont::Bold, kInk);
+    head->addWidget(new KIconView(KIcons::named(QStringLiteral("architecture")), 22, wopal::kModel),
+                    0, Qt::AlignTop);
+    auto *titleLabel = new KKitLabel(title, 16, QFont::Bold, wopal::kInk);
     titleLabel->setObjectName(QStringLiteral("drawing-peek-title"));
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
     titleLabel->setMaximumHeight(QFontMetrics(titleLabel->font()).lineSpacing() * 2 + 2);
     head->addWidget(titleLabel, 1);
     QToolButton *close =
-        kOverlayCloseButton(content, QStringLiteral("drawing-peek-close"), kMuted,
+        kOverlayCloseButton(content, QStringLiteral("drawing-peek-close"), wopal::kSlate,
                             S::tIn(strings.baseLang(), QStringLiteral("viewer_close")));
     head->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(head);
@@ -141,7 +132,7 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
         auto *more =
             new KKitLabel(strings.t(QStringLiteral("more"))
                               .replace(QStringLiteral("%d"), QString::number(count - files.size())),
-                          13, QFont::Medium, kMuted);
+                          13, QFont::Medium, wopal::kSlate);
         more->setObjectName(QStringLiteral("drawing-peek-more"));
         more->setTextFormat(Qt::PlainText);
         more->setWordWrap(true);
@@ -167,9 +158,9 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
     open->setMinimumHeight(48);
     open->setCursor(Qt::PointingHandCursor);
     open->setStyleSheet(QStringLiteral(
-        "QPushButton#drawing-peek-open{background:" KCSS_VIOLET_600 ";color:white;border:none;"
-        "border-radius:11px;font-weight:700;padding:0 16px;}"
-        "QPushButton#drawing-peek-open:hover{background:" KCSS_VIOLET_700 ";}"));
+        "QPushButton#drawing-peek-open{background:" KCSS_WO_MODEL ";color:white;border:none;"
+        "border-radius:" KCSS_RADIUS_CONTROL ";font-weight:700;padding:0 16px;}"
+        "QPushButton#drawing-peek-open:hover{background:" KCSS_WO_MODEL_HOVER ";}"));
     QObject::connect(open, &QPushButton::clicked, content,
                      [content] { KOverlayHost::close(content, QVariant(0)); });
     column->addWidget(open);
@@ -293,7 +284,7 @@ void paintBadge(QPainter &p, const QPointF &bottomLeft, const kjson::Object &ent
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(box, 4, 4);
-    p.fillPath(shape, _is3d(entry) ? kBadge3d : kBadgeDark);
+    p.fillPath(shape, _is3d(entry) ? wopal::kMark : wopal::kBadgeShade);
     p.setPen(Qt::white);
     p.setFont(badgeFont(large));
     p.drawText(box, Qt::AlignCenter, text);
@@ -307,16 +298,16 @@ void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, co
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF square(area.left() + 0.5, area.bottom() - size + 0.5, size - 1, size - 1);
     QPainterPath shape;
-    shape.addRoundedRect(square, 8, 8);
+    shape.addRoundedRect(square, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     const kjson::Object *h = hero(drawing);
     if (!h) {
-        p.setPen(QPen(kFrameEmpty, 1));
+        p.setPen(QPen(wopal::kLineStrong, 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
         const qreal icon = 0.38 * size;
         KKitStyle::paintIcon(
             p, QRectF(square.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-            KIcons::named(QStringLiteral("architecture")), kFrameEmpty);
+            KIcons::named(QStringLiteral("architecture")), wopal::kLineStrong);
         p.restore();
         return;
     }
@@ -326,11 +317,11 @@ void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, co
     const qreal icon = 0.4 * size;
     KKitStyle::paintIcon(p,
                          QRectF(square.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                         KIcons::named(placeholderIcon(h)), kPlaceholder);
+                         KIcons::named(placeholderIcon(h)), wopal::kFaint);
     kPaintFitted(p, square.adjusted(2, 2, -2, -2), preview);
     paintBadge(p, QPointF(square.left() + 2, square.bottom() - 2), *h, false);
     p.restore();
-    p.setPen(QPen(kFrame, 1));
+    p.setPen(QPen(wopal::kLine, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
 
@@ -341,8 +332,8 @@ void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing, co
         const qreal w = qMax<qreal>(16, QFontMetricsF(font).horizontalAdvance(text) + 8);
         const QRectF bubble(area.right() - w, area.top(), w, 16);
         QPainterPath pill;
-        pill.addRoundedRect(bubble, 8, 8);
-        p.fillPath(pill, kBubble);
+        pill.addRoundedRect(bubble, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
+        p.fillPath(pill, wopal::kBody);
         p.setPen(Qt::white);
         p.setFont(font);
         p.drawText(bubble, Qt::AlignCenter, text);
@@ -463,7 +454,8 @@ void DrawingThumb::paintEvent(QPaintEvent *)
                         m_size);
     if (m_hasHero) {
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(0, 6, m_size, m_size), 8, 8);
+        shape.addRoundedRect(QRectF(0, 6, m_size, m_size), KTheme::kRadiusSmall,
+                             KTheme::kRadiusSmall);
         p.setClipPath(shape);
         paintFeedback(p);
     }
@@ -509,7 +501,7 @@ void DrawingFileChip::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(box, 9, 9);
     p.fillPath(shape, Qt::white);
-    p.setPen(QPen(kFrame, 1));
+    p.setPen(QPen(wopal::kLine, 1));
     p.drawPath(shape);
 
     const QRectF square(6, (height() - kChipSquare) / 2.0, kChipSquare, kChipSquare);
@@ -517,19 +509,19 @@ void DrawingFileChip::paintEvent(QPaintEvent *)
     squareShape.addRoundedRect(square, 6, 6);
     p.save();
     p.setClipPath(squareShape);
-    p.fillPath(squareShape, kPanel);
+    p.fillPath(squareShape, wopal::kThumbGround);
     const QString kind = kjson::trimmed(m_file, "kind").toLower();
     const QString icon = drawings::_is3d(m_file) ? QStringLiteral("view_in_ar")
                          : kind == u"dxf"        ? QStringLiteral("architecture")
                                                  : QStringLiteral("insert_drive_file");
     KKitStyle::paintIcon(p, QRectF(square.center() - QPointF(8, 8), QSizeF(16, 16)),
-                         KIcons::named(icon), kPlaceholder);
+                         KIcons::named(icon), wopal::kFaint);
     kPaintFitted(p, square, m_source->image());
     p.restore();
 
     const QFont font = KKitStyle::font(13, QFont::Bold);
     p.setFont(font);
-    p.setPen(kInk);
+    p.setPen(wopal::kInk);
     const QSizeF badge = drawings::badgeSize(m_file, true);
     const qreal nameLeft = square.right() + 8;
     const qreal nameRight = width() - 8 - (badge.isEmpty() ? 0 : badge.width() + 8);

@@ -1,4 +1,5 @@
 #include "screens/work_orders/gyoumu_case_files.h"
+#include "screens/work_orders/wo_palette.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -14,6 +15,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
@@ -28,10 +30,6 @@
 
 namespace {
 
-const QColor kCaseInk = KRole::kText;
-const QColor kGrey = KRole::kTextFaint;
-const QColor kCaseMuted = KRole::kTextMuted;
-const QColor kBorder = KRole::kBorder;
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/gyoumu_case_files.php");
 
 QString fileName(const kjson::Object &file)
@@ -65,8 +63,8 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 4, 16, 16);
     column->setSpacing(KTheme::kSpaceS);
-    column->addWidget(label(strings.t(QStringLiteral("pick_title")), 17, QFont::Bold, kCaseInk));
-    column->addWidget(label(title, 13, QFont::Normal, kCaseMuted));
+    column->addWidget(label(strings.t(QStringLiteral("pick_title")), 17, QFont::Bold, wopal::kInk));
+    column->addWidget(label(title, 13, QFont::Normal, wopal::kMuted));
 
     auto *list = new QWidget;
     auto *rows = new QVBoxLayout(list);
@@ -88,12 +86,12 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
         row->addWidget(new KIconView(KIcons::named(tone.icon), 20, tone.color));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        auto *name = label(fileName(file), 14, QFont::DemiBold, kCaseInk, false);
+        auto *name = label(fileName(file), 14, QFont::DemiBold, wopal::kInk, false);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(name);
         const QString ext = kjson::trimmed(file, "ext").toUpper();
         if (!ext.isEmpty())
-            texts->addWidget(label(ext, 11.5, QFont::Medium, kCaseMuted, false));
+            texts->addWidget(label(ext, 11.5, QFont::Medium, wopal::kMuted, false));
         row->addLayout(texts, 1);
         rows->addWidget(rowWidget);
         boxes->append({id, check});
@@ -113,9 +111,10 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
     auto *save = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
                                  strings.t(QStringLiteral("save")));
     save->setObjectName(QStringLiteral("gcf-save"));
-    save->setStyleSheet(QStringLiteral("QPushButton#gcf-save{background:" KCSS_BRAND ";color:white;"
-                                       "border:none;border-radius:11px;padding:8px 18px;"
-                                       "font-weight:600;}"));
+    save->setStyleSheet(
+        QStringLiteral("QPushButton#gcf-save{background:" KCSS_WO_SAVE ";color:white;"
+                       "border:none;border-radius:" KCSS_RADIUS_CONTROL ";padding:8px 18px;"
+                       "font-weight:600;}"));
     QObject::connect(cancel, &QPushButton::clicked, content,
                      [content] { KOverlayHost::close(content, std::nullopt); });
     QObject::connect(save, &QPushButton::clicked, content, [content, boxes] {
@@ -194,7 +193,7 @@ GyoumuFileTone gyoumuFileTone(const kjson::Object &file)
     if (kind == u"pdf" || ext == u"pdf")
         return {KRole::kDanger, QStringLiteral("picture_as_pdf")};
     if (kind == u"glb" || kind == u"cad3d" || models.contains(ext))
-        return {KTone::kViolet600, QStringLiteral("view_in_ar")};
+        return {wopal::kModel, QStringLiteral("view_in_ar")};
     if (kind == u"image")
         return {KRole::kSuccessStrong, QStringLiteral("image")};
     return {KRole::kTextSecondary, QStringLiteral("insert_drive_file")};
@@ -316,7 +315,7 @@ void GyoumuFileChip::paintEvent(QPaintEvent *)
     const GyoumuFileTone tone = gyoumuFileTone(m_file);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(box, 8, 8);
+    shape.addRoundedRect(box, KTheme::kRadiusSmall, KTheme::kRadiusSmall);
     p.fillPath(shape, KKitStyle::withAlpha(tone.color, 0.08));
     p.setPen(QPen(KKitStyle::withAlpha(tone.color, 0.45), 1));
     p.drawPath(shape);
@@ -331,7 +330,7 @@ void GyoumuFileChip::paintEvent(QPaintEvent *)
     const qreal nameLeft = pad.width() + icon + 6;
     const qreal nameRight = width() - pad.width() - (badge ? badge + 6 : 0);
     p.setFont(KKitStyle::font(m_large ? 14.5 : 13, QFont::Bold));
-    p.setPen(kCaseInk);
+    p.setPen(wopal::kInk);
     p.drawText(QRectF(nameLeft, 0, qMax<qreal>(0, nameRight - nameLeft), height()),
                Qt::AlignVCenter | Qt::AlignLeft, shownName());
     if (badge) {
@@ -379,7 +378,7 @@ GyoumuProductBox::GyoumuProductBox(const QString &line, QWidget *materials, QWid
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(10);
-    auto *title = label(line, 15, QFont::Bold, kCaseInk);
+    auto *title = label(line, 15, QFont::Bold, wopal::kInk);
     title->setObjectName(QStringLiteral("gcf-product-line"));
     column->addWidget(title);
     m_columns = new QBoxLayout(QBoxLayout::TopToBottom);
@@ -410,7 +409,7 @@ void GyoumuProductBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kBorder, 1));
+    p.setPen(QPen(wopal::kLine, 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
@@ -612,7 +611,7 @@ void GyoumuCaseFilesSection::rebuild()
         column->setContentsMargins(14, 12, 14, 12);
         column->setSpacing(KTheme::kSpaceS);
         column->addWidget(
-            label(m_strings.t(QStringLiteral("no_files")), 13.5, QFont::Normal, kCaseMuted));
+            label(m_strings.t(QStringLiteral("no_files")), 13.5, QFont::Normal, wopal::kMuted));
         const QString web = kjson::trimmed(*m_model, "web_url");
         if (kIsTrustedWebUrl(web)) {
             auto *open = new KOutlineButton(KIcons::named(QStringLiteral("open_in_new")),
@@ -648,7 +647,7 @@ QWidget *GyoumuCaseFilesSection::productBox(const kjson::Object &product)
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);
-        column->addWidget(label(heading, 12.5, QFont::Bold, kCaseMuted, false));
+        column->addWidget(label(heading, 12.5, QFont::Bold, wopal::kMuted, false));
         return std::pair{box, column};
     };
     if (!materials.isEmpty()) {
@@ -756,21 +755,23 @@ QWidget *GyoumuCaseFilesSection::row(const QString &title, const QString &subtit
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
-    auto *titleLabel = label(title, 14, QFont::DemiBold, greyed ? kGrey : kCaseInk);
+    auto *titleLabel = label(title, 14, QFont::DemiBold, greyed ? wopal::kFaint : wopal::kInk);
     head->addWidget(titleLabel, 1);
     if (!subtitle.isEmpty()) {
-        auto *sub = label(subtitle, 12, QFont::Normal, kCaseMuted);
+        auto *sub = label(subtitle, 12, QFont::Normal, wopal::kMuted);
         sub->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         head->addWidget(sub, 0);
     }
     column->addLayout(head);
     if (files.isEmpty() && buttons.isEmpty()) {
-        column->addWidget(label(m_strings.t(QStringLiteral("none")), 12.5, QFont::Normal, kGrey));
+        column->addWidget(
+            label(m_strings.t(QStringLiteral("none")), 12.5, QFont::Normal, wopal::kFaint));
         return box;
     }
     QList<QWidget *> trailing;
     if (files.isEmpty())
-        trailing << label(m_strings.t(QStringLiteral("none")), 12.5, QFont::Normal, kGrey, false);
+        trailing << label(m_strings.t(QStringLiteral("none")), 12.5, QFont::Normal, wopal::kFaint,
+                          false);
     trailing << buttons;
     column->addWidget(new GyoumuFileChips(files, m_strings.lang(), title, false, trailing));
     return box;
@@ -783,11 +784,11 @@ QWidget *GyoumuCaseFilesSection::addButton(const QString &key, const QString &ti
     auto *button = new QPushButton(m_strings.t(QStringLiteral("add")));
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton{border:1px solid " KCSS_BORDER_STRONG ";border-radius:8px;"
-                       "padding:3px 10px;color:" KCSS_ACCENT_DEEP ";background:white;"
-                       "font-weight:600;min-height:0px;min-width:0px;}"
-                       "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton{border:1px solid " KCSS_BORDER_STRONG ";border-radius:" KCSS_RADIUS_SMALL ";"
+        "padding:3px 10px;color:" KCSS_ACCENT_DEEP ";background:white;"
+        "font-weight:600;min-height:0px;min-width:0px;}"
+        "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
     button->setEnabled(!m_busy);
     QPointer<GyoumuCaseFilesSection> self(this);
     const QString lang = m_strings.lang();

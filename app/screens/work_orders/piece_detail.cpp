@@ -1,4 +1,5 @@
 #include "screens/work_orders/piece_detail.h"
+#include "screens/work_orders/wo_palette.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -14,6 +15,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
@@ -32,20 +34,6 @@
 namespace {
 
 // The piece views' own colours.
-const QColor kSlate900 = KRole::kText;
-const QColor kSlate800 = KTone::kSlate800;
-const QColor kSlate500 = KRole::kTextMuted;
-const QColor kSlate400 = KRole::kTextFaint;
-const QColor kSlate300 = KRole::kBorderStrong;
-const QColor kSlate200 = KRole::kBorder;
-const QColor kSheetFill = KRole::kSurfaceMuted;
-const QColor kAmber = KRole::kWarningBright;
-const QColor kAmberPale = KRole::kWarningSoft;
-const QColor kAmberBrown = KRole::kWarningStrong;
-const QColor kBlue = KRole::kAccentStrong;
-const QColor kMarkBlue = KRole::kAccent;
-const QColor kPieceViolet = KTone::kViolet600;
-const QColor kGreen = KRole::kSuccessStrong;
 
 struct ChipTone {
     QColor text;
@@ -106,8 +94,8 @@ QWidget *factBox(const pieces::Fact &fact)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(9, 5, 9, 6);
     column->setSpacing(1);
-    column->addWidget(text(fact.label, 11, QFont::Medium, kSlate500, false));
-    column->addWidget(text(fact.value, 14, QFont::DemiBold, kSlate900));
+    column->addWidget(text(fact.label, 11, QFont::Medium, wopal::kMuted, false));
+    column->addWidget(text(fact.value, 14, QFont::DemiBold, wopal::kInk));
     return box;
 }
 
@@ -130,7 +118,7 @@ QWidget *chipsOr(const QList<QString> &texts, const ChipTone &tone, const QStrin
                  const QList<ChipTone> &tones = {})
 {
     if (texts.isEmpty())
-        return text(none, 13.5, QFont::Normal, kSlate500);
+        return text(none, 13.5, QFont::Normal, wopal::kMuted);
     KFlowLayout *flow = nullptr;
     QWidget *box = flowBox(&flow, 6);
     for (int i = 0; i < texts.size(); ++i)
@@ -149,9 +137,10 @@ QWidget *noDrawingBox(const QString &label)
                                       "solid " KCSS_BORDER_STRONG ";border-radius:6px;}"));
     auto *column = new QVBoxLayout(box);
     column->setAlignment(Qt::AlignCenter);
-    auto *icon = new KIconView(KIcons::named(QStringLiteral("image_not_supported")), 30, kSlate400);
+    auto *icon =
+        new KIconView(KIcons::named(QStringLiteral("image_not_supported")), 30, wopal::kFaint);
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *caption = text(label, 12, QFont::Medium, kSlate500);
+    auto *caption = text(label, 12, QFont::Medium, wopal::kMuted);
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
     return box;
@@ -226,7 +215,7 @@ void PieceDrawingThumb::paintEvent(QPaintEvent *)
     if (!m_source->image().isNull()) {
         kPaintFitted(p, box.adjusted(2, 2, -2, -2), m_source->image());
     } else if (state == KThumbSource::State::Loading) {
-        kPaintSpinner(p, box.center(), 22, kSlate400);
+        kPaintSpinner(p, box.center(), 22, wopal::kFaint);
     } else {
         // The kind view: an icon above the kind in upper case.
         const QString kind = kjson::trimmed(kjson::at(m_drawing, "kind"));
@@ -235,8 +224,8 @@ void PieceDrawingThumb::paintEvent(QPaintEvent *)
         KKitStyle::paintIcon(
             p, icon,
             KIcons::named(pdf ? QStringLiteral("picture_as_pdf") : QStringLiteral("architecture")),
-            kSlate400);
-        p.setPen(kSlate500);
+            wopal::kFaint);
+        p.setPen(wopal::kMuted);
         p.setFont(KKitStyle::font(11, QFont::Bold));
         p.drawText(QRectF(box.left() + 4, icon.bottom() + 4, box.width() - 8, 18),
                    Qt::AlignHCenter | Qt::AlignTop, kind.toUpper());
@@ -249,7 +238,7 @@ void PieceDrawingThumb::paintEvent(QPaintEvent *)
     KKitStyle::paintIcon(p, mark.adjusted(3, 3, -3, -3), KIcons::named(QStringLiteral("zoom_in")),
                          Qt::white);
     p.restore();
-    p.setPen(QPen(kSlate300, 1));
+    p.setPen(QPen(wopal::kLineStrong, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
     paintFeedback(p);
@@ -288,8 +277,8 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     auto *number = new QWidget;
     number->setObjectName(QStringLiteral("piece-number"));
     number->setAttribute(Qt::WA_StyledBackground);
-    number->setStyleSheet(QStringLiteral("QWidget#piece-number{background:" KCSS_SLATE_800 ";"
-                                         "border-radius:8px;}"));
+    number->setStyleSheet(QStringLiteral("QWidget#piece-number{background:" KCSS_WO_STRONG ";"
+                                         "border-radius:" KCSS_RADIUS_SMALL ";}"));
     number->setMinimumWidth(64);
     auto *numberColumn = new QVBoxLayout(number);
     numberColumn->setContentsMargins(10, 6, 10, 6);
@@ -317,15 +306,15 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(0);
     if (!mark.isEmpty())
-        nameRow->addWidget(text(mark + QStringLiteral("  "), 16, QFont::Bold, kMarkBlue, false), 0,
-                           Qt::AlignTop);
-    auto *name = text(pieces::displayName(m_piece), 16, QFont::Bold, kSlate900);
+        nameRow->addWidget(text(mark + QStringLiteral("  "), 16, QFont::Bold, wopal::kMark, false),
+                           0, Qt::AlignTop);
+    auto *name = text(pieces::displayName(m_piece), 16, QFont::Bold, wopal::kInk);
     name->setObjectName(QStringLiteral("piece-name"));
     nameRow->addWidget(name, 1);
     names->addLayout(nameRow);
     const QString quantity = pieces::quantityLine(m_piece);
     if (!quantity.isEmpty())
-        names->addWidget(text(quantity, 14, QFont::Bold, kAmberBrown, false));
+        names->addWidget(text(quantity, 14, QFont::Bold, wopal::kWarnText, false));
     names->addStretch(1);
     head->addLayout(names, 1);
     outer->addLayout(head);
@@ -350,21 +339,22 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     QList<QString> cuts;
     for (const kjson::Object &entry : listOf("cut"))
         cuts << pieces::procText(entry);
-    detailColumn->addWidget(section(QStringLiteral("content_cut"), kAmberBrown, strings.t("cut"),
+    detailColumn->addWidget(section(QStringLiteral("content_cut"), wopal::kWarnText,
+                                    strings.t("cut"),
                                     chipsOr(cuts, kCutTone, strings.t("no_cut"))));
     QList<QString> procs;
     for (const kjson::Object &entry : listOf("instructions"))
         procs << pieces::procText(entry);
-    detailColumn->addWidget(section(QStringLiteral("build"), kBlue, strings.t("proc"),
+    detailColumn->addWidget(section(QStringLiteral("build"), wopal::kProcess, strings.t("proc"),
                                     chipsOr(procs, kProcTone, strings.t("no_proc"))));
     const QString next = kjson::trimmed(kjson::at(m_piece, "next_route"));
     if (!next.isEmpty())
-        detailColumn->addWidget(section(QStringLiteral("route"), kPieceViolet, strings.t("next"),
-                                        text(next, 14, QFont::Medium, kSlate800)));
+        detailColumn->addWidget(section(QStringLiteral("route"), wopal::kModel, strings.t("next"),
+                                        text(next, 14, QFont::Medium, wopal::kStrong)));
     const QList<kjson::Object> offcuts = listOf("offcuts");
     QWidget *rest = nullptr;
     if (offcuts.isEmpty()) {
-        rest = text(strings.t("no_rest"), 13.5, QFont::Normal, kSlate500);
+        rest = text(strings.t("no_rest"), 13.5, QFont::Normal, wopal::kMuted);
     } else {
         QList<QString> texts;
         QList<ChipTone> tones;
@@ -377,9 +367,10 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
         restColumn->setContentsMargins(0, 0, 0, 0);
         restColumn->setSpacing(KTheme::kSpaceXs);
         restColumn->addWidget(chipsOr(texts, kRestTone, QString(), tones));
-        restColumn->addWidget(text(strings.t("shared_bar"), 12, QFont::Normal, kSlate500));
+        restColumn->addWidget(text(strings.t("shared_bar"), 12, QFont::Normal, wopal::kMuted));
     }
-    detailColumn->addWidget(section(QStringLiteral("straighten"), kGreen, strings.t("rest"), rest));
+    detailColumn->addWidget(
+        section(QStringLiteral("straighten"), wopal::kDone, strings.t("rest"), rest));
 
     // Drawings.
     const QList<kjson::Object> drawings = listOf("drawings");
@@ -425,8 +416,8 @@ void PieceCard::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal line = m_highlighted ? 2 : 1;
     const QRectF box = QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
-    p.setPen(QPen(m_highlighted ? kAmber : kSlate200, line));
-    p.setBrush(m_highlighted ? kAmberPale : QColor(Qt::white));
+    p.setPen(QPen(m_highlighted ? wopal::kWarn : wopal::kLine, line));
+    p.setBrush(m_highlighted ? wopal::kWarnFill : QColor(Qt::white));
     p.drawRoundedRect(box, 12, 12);
 }
 
@@ -577,7 +568,7 @@ void PieceDetailList::rebuild()
         return;
     }
     if (m_pieces.isEmpty()) {
-        auto *empty = text(m_strings.t("empty"), 14, QFont::Medium, kSlate500);
+        auto *empty = text(m_strings.t("empty"), 14, QFont::Medium, wopal::kMuted);
         empty->setObjectName(QStringLiteral("piece-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(14, 24, 14, 24);
@@ -593,7 +584,7 @@ void PieceDetailList::rebuild()
         else
             others.append(piece);
     }
-    auto *hint = text(m_strings.t("hint"), 12.5, QFont::Normal, kSlate500);
+    auto *hint = text(m_strings.t("hint"), 12.5, QFont::Normal, wopal::kMuted);
     hint->setObjectName(QStringLiteral("piece-hint"));
     m_rows->addWidget(hint);
     for (const kjson::Object &piece : focused) {
@@ -679,10 +670,10 @@ QCoro::Task<void> showPieceSheet(QWidget *context, QString lang, PieceLoader loa
     auto *head = new QHBoxLayout;
     head->setContentsMargins(16, 0, 8, 4);
     head->setSpacing(KTheme::kSpaceS);
-    head->addWidget(new KIconView(KIcons::named(QStringLiteral("view_in_ar")), 22, kSlate800));
-    head->addWidget(text(strings.t("title"), 18, QFont::Black, kSlate900, false), 1);
+    head->addWidget(new KIconView(KIcons::named(QStringLiteral("view_in_ar")), 22, wopal::kStrong));
+    head->addWidget(text(strings.t("title"), 18, QFont::Black, wopal::kInk, false), 1);
     QToolButton *close =
-        kOverlayCloseButton(content, QStringLiteral("piece-sheet-close"), kSlate800,
+        kOverlayCloseButton(content, QStringLiteral("piece-sheet-close"), wopal::kStrong,
                             S::tIn(strings.lang(), QStringLiteral("viewer_close")));
     head->addWidget(close);
     column->addLayout(head);
@@ -693,7 +684,7 @@ QCoro::Task<void> showPieceSheet(QWidget *context, QString lang, PieceLoader loa
     KOverlayOptions options;
     options.dragHandle = true;
     options.heightFactor = 0.88;
-    options.surface = kSheetFill;
+    options.surface = wopal::kSheetGround;
     options.objectName = QStringLiteral("piece-sheet-surface");
     KOverlayHost *host = KOverlayHost::of(context);
     const std::optional<QVariant> closed = co_await host->showSheet(content, options);

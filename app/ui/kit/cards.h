@@ -59,14 +59,14 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
+    /// The card rectangle without the shadow margins (where overlays such as accents go).
+    [[nodiscard]] QRectF cardRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     [[nodiscard]] QPainterPath tapShape() const override;
 
 private:
-    [[nodiscard]] QRectF cardRect() const;
-
     QVBoxLayout *m_layout;
     QWidget *m_child = nullptr;
 };

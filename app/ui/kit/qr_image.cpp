@@ -10,15 +10,16 @@
 #include <algorithm>
 #include <exception>
 
-QImage kQrModules(const QString &text)
+QImage kQrModules(const QString &text, KQrLevel level)
 {
     if (text.isEmpty())
         return {};
+    // The writer counts eight levels, two for each QR level: L is 1 and 2, M 3 and 4, and so on.
+    const int writerLevel = 2 * (int(level) + 1);
     try {
-        // Error-correction level M (levels 3 and 4 of the writer's eight).
         const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
                                             .setEncoding(ZXing::CharacterSet::UTF8)
-                                            .setEccLevel(4)
+                                            .setEccLevel(writerLevel)
                                             .setMargin(0)
                                             .encode(text.toStdWString(), 0, 0);
         QImage out(matrix.width(), matrix.height(), QImage::Format_Grayscale8);

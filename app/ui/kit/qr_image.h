@@ -3,10 +3,13 @@
 #include <QImage>
 #include <QString>
 
-/// The modules of a QR code of `text` (UTF-8, error correction M, no quiet zone) as a
+/// The error-correction level of a QR code: about 7, 15, 25 or 30 % of the code may be lost.
+enum class KQrLevel { L, M, Q, H };
+
+/// The modules of a QR code of `text` (UTF-8, error correction `level`, no quiet zone) as a
 /// one-pixel-per-module grey image, 0 dark and 255 light; null when the text is empty or too
 /// long for a QR symbol.
-[[nodiscard]] QImage kQrModules(const QString &text);
+[[nodiscard]] QImage kQrModules(const QString &text, KQrLevel level = KQrLevel::M);
 
 /// A QR code of `text` as a `px` × `px` picture, dark modules on white with a quiet zone of
 /// the code's own proportions. A text that fits no QR symbol (or an empty one) gives a white

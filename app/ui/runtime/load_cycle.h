@@ -123,6 +123,7 @@ public:
     [[nodiscard]] bool showsReloadBanner() const;
 
     [[nodiscard]] KReloadFailure reloadFailure() const { return m_reloadFailure; }
+    /// What a failed reload shows while content is on screen (default: the red snack bar).
     void setReloadFailure(KReloadFailure choice) { m_reloadFailure = choice; }
     /// Whether a language, account or workspace change drops a load's answer (default true).
     /// A host whose own load changes one of them (sign-in) turns it off.

@@ -23,7 +23,7 @@ KPullRefresh *KPullRefresh::onScreen(KScreen *screen, QAbstractScrollArea *area,
         refresh = [screen] { screen->reload(); };
     auto *pull = new KPullRefresh(screen, std::move(refresh));
     connect(screen, &KScreen::loadingChanged, pull, &KPullRefresh::setLoading);
-    pull->setLoading(screen->isLoading());
+    pull->setLoading(screen->loadCycle().isLoading());
     if (area)
         pull->watch(area);
     return pull;

@@ -26,9 +26,9 @@ class KTabReloadMixin;
 ///   loading state and failure handling; `nextTicket()` only supersedes, for an entry that
 ///   handles everything itself;
 /// - a failed load shows the failed-load pane with a retry while the screen has nothing to
-///   show; with content on screen it shows what `setReloadFailure` chose (a red snack bar
-///   by default, nothing, an error banner — `reloadBanner()` places it in the layout, else it
-///   floats at the top — or the pane);
+///   show; with content on screen it shows what `loadCycle().setReloadFailure` chose (a red
+///   snack bar by default, nothing, an error banner — `reloadBanner()` places it in the layout,
+///   else it floats at the top — or the pane);
 /// - a failed action shows a red snack bar (`showActionFailure`);
 /// - `setFocusTab(n)`: the screen is the shell's tab `n` and gets `reloadOnTabFocus` when that
 ///   tab is chosen after another, or when the shell reports a page from its bar closed
@@ -54,7 +54,6 @@ public:
     /// it (a titled page's content), or null.
     [[nodiscard]] static KScreen *within(QWidget *page);
 
-    [[nodiscard]] bool isLoading() const { return m_cycle->isLoading(); }
     /// True while the failed-load pane is shown.
     [[nodiscard]] bool showsFailure() const;
     /// True while the error banner of a failed reload is shown.
@@ -91,8 +90,6 @@ protected:
     /// Puts the failed-load pane over `area` (a widget inside the screen, e.g. everything under
     /// a title bar that must stay usable) instead of over the whole screen.
     void setFailurePaneArea(QWidget *area);
-    /// What a failed reload shows while content is on screen (default: the red snack bar).
-    void setReloadFailure(KReloadFailure choice) { m_cycle->setReloadFailure(choice); }
     /// The error banner of `KReloadFailure::Banner` ("screen-error-banner"), for the subclass to
     /// put in its layout (above a list, under a title bar). Until this is called it floats at
     /// the top of the screen. Hidden until a reload fails; hidden again when a load works.
@@ -116,10 +113,6 @@ protected:
         Q_UNUSED(error);
         return {};
     }
-
-    /// Whether the screen shows a page (set after every successful load and by a restored
-    /// snapshot). Clear it when the shown page no longer applies (its parameter changed).
-    void setHasContent(bool hasContent) { m_cycle->setHasContent(hasContent); }
 
     /// A red snack bar with the failure's text.
     void showActionFailure(std::exception_ptr error);

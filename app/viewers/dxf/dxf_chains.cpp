@@ -67,47 +67,42 @@ public:
         // Only segment ends are ever asked, and only of the cells around them: when arcs far
         // outnumber segments, the arc ends outside those cells are left out of the grid (a
         // drawing of many arcs and a few lines keeps a small grid).
-        CellTable<std::uint8_t> wanted;
         const bool filter = arcs.size() > 9 * segments.size();
+        CellCounts wanted(filter ? 18 * std::size_t(segments.size()) : 0);
         if (filter) {
-            wanted.build(18 * std::size_t(segments.size()), [&](const auto &add) {
-                const auto around = [&](QPointF p) {
-                    if (!endFinite(p))
-                        return;
-                    const Cell home = key(p);
-                    for (std::int64_t dx = -1; dx <= 1; ++dx) {
-                        for (std::int64_t dy = -1; dy <= 1; ++dy)
-                            add({home.x + dx, home.y + dy, 0}, std::uint8_t(1));
-                    }
-                };
-                for (const DxfSegment &s : segments) {
-                    around(s.p);
-                    around(s.q);
-                }
-            });
-        }
-        m_cells.build(2 * std::size_t(segments.size() + arcs.size()), [&](const auto &add) {
-            const auto end = [&](QPointF p) {
-                if (endFinite(p))
-                    add(key(p), p);
-            };
-            const auto arcEnd = [&](QPointF p) {
+            const auto around = [&](QPointF p) {
                 if (!endFinite(p))
                     return;
-                const Cell cell = key(p);
-                if (!filter || !wanted.at(cell).empty())
-                    add(cell, p);
+                const Cell home = key(p);
+                for (std::int64_t dx = -1; dx <= 1; ++dx) {
+                    for (std::int64_t dy = -1; dy <= 1; ++dy)
+                        wanted.add({home.x + dx, home.y + dy, 0});
+                }
             };
             for (const DxfSegment &s : segments) {
-                end(s.p);
-                end(s.q);
+                around(s.p);
+                around(s.q);
             }
-            for (int i = 0; i < arcs.size(); ++i) {
-                if (!usable[std::size_t(i)])
-                    continue;
-                arcEnd(arcs[i].start);
-                arcEnd(arcs[i].end);
+        }
+        // The arc ends kept, in order, so that the table is sized to what it holds.
+        std::vector<QPointF> arcEnds;
+        for (int i = 0; i < arcs.size(); ++i) {
+            if (!usable[std::size_t(i)])
+                continue;
+            for (const QPointF p : {arcs[i].start, arcs[i].end}) {
+                if (endFinite(p) && (!filter || wanted.at(key(p)) >= 1))
+                    arcEnds.push_back(p);
             }
+        }
+        m_cells.build(2 * std::size_t(segments.size()) + arcEnds.size(), [&](const auto &add) {
+            for (const DxfSegment &s : segments) {
+                if (endFinite(s.p))
+                    add(key(s.p), s.p);
+                if (endFinite(s.q))
+                    add(key(s.q), s.q);
+            }
+            for (const QPointF &p : arcEnds)
+                add(key(p), p);
         });
     }
 

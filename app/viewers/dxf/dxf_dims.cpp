@@ -136,6 +136,28 @@ struct Groups {
     }
 };
 
+/// The first `N` groups in the order of their first member; members of later groups are not
+/// kept (their labels are never made), so a drawing of many distinct keys costs a few
+/// comparisons per member and no table.
+template <typename Key, qsizetype N>
+struct FirstGroups {
+    QList<Key> order;
+    QList<QList<int>> members;
+    void add(const Key &key, int index)
+    {
+        for (qsizetype g = 0; g < order.size(); ++g) {
+            if (order[g] == key) {
+                members[g].append(index);
+                return;
+            }
+        }
+        if (order.size() < N) {
+            order.append(key);
+            members.append(QList<int>{index});
+        }
+    }
+};
+
 /// Whether half arc `j` closes a slot with half arc `m`: equal radii, apart, and each opening
 /// towards the other (its middle point away from the other, its ends across the line of the
 /// centres).
@@ -506,16 +528,69 @@ void compute(Work &w)
     // radii are never compared.
     {
         const double side = 4 * w.arcTol;
-        dxfdims::CellTable<int> grid;
-        grid.build(std::size_t(arcCount), [&](const auto &add) {
+        // An arc's cell, and the neighbour cells within twice the tolerance of it (most often
+        // its own cell alone), in the order of all of them.
+        struct Reach {
+            Cell home;
+            int x0, x1, y0, y1, r0, r1;
+        };
+        const auto homeOf = [&](const DxfArc &a) {
+            return Cell{cellOf(a.center.x(), side), cellOf(a.center.y(), side),
+                        cellOf(a.radius, side)};
+        };
+        const auto reachOf = [&](const DxfArc &a) {
+            Reach r{homeOf(a), 0, 0, 0, 0, 0, 0};
+            const auto span = [&](double v, std::int64_t at, int &lo, int &hi) {
+                lo = int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1));
+                hi = int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1));
+            };
+            span(a.center.x(), r.home.x, r.x0, r.x1);
+            span(a.center.y(), r.home.y, r.y0, r.y1);
+            span(a.radius, r.home.z, r.r0, r.r1);
+            return r;
+        };
+        // Most arcs of a drawing meet no other of their centre and radius. A first pass over
+        // small counting filters finds the arcs that may meet one (another arc may lie in a
+        // cell of their reach) and the cells they will ask; only the arcs of those cells go
+        // into the grid, and only those arcs search it. An arc left out would have found a
+        // group of itself alone, which closes no circle.
+        std::vector<bool> searches(std::size_t(arcCount), false);
+        dxfdims::CellCounts occupied{std::size_t(arcCount)};
+        dxfdims::CellCounts asked{std::size_t(arcCount)};
+        {
+            for (int i = 0; i < arcCount; ++i) {
+                if (usable[std::size_t(i)])
+                    occupied.add(homeOf(arcs[i]));
+            }
             for (int i = 0; i < arcCount; ++i) {
                 if (!usable[std::size_t(i)])
                     continue;
-                const DxfArc &a = arcs[i];
-                add({cellOf(a.center.x(), side), cellOf(a.center.y(), side),
-                     cellOf(a.radius, side)},
-                    i);
+                const Reach r = reachOf(arcs[i]);
+                bool any = false;
+                for (int dx = r.x0; dx <= r.x1; ++dx) {
+                    for (int dy = r.y0; dy <= r.y1; ++dy) {
+                        for (int dr = r.r0; dr <= r.r1; ++dr) {
+                            const Cell c{r.home.x + dx, r.home.y + dy, r.home.z + dr};
+                            const bool own = dx == 0 && dy == 0 && dr == 0;
+                            if (occupied.at(c) >= (own ? 2 : 1)) {
+                                any = true;
+                                asked.add(c);
+                            }
+                        }
+                    }
+                }
+                searches[std::size_t(i)] = any;
             }
+        }
+        std::vector<int> held;
+        for (int i = 0; i < arcCount; ++i) {
+            if (usable[std::size_t(i)] && asked.at(homeOf(arcs[i])) >= 1)
+                held.push_back(i);
+        }
+        dxfdims::CellTable<int> grid;
+        grid.build(held.size(), [&](const auto &add) {
+            for (int i : held)
+                add(homeOf(arcs[i]), i);
         });
         // The circles known so far, by the same cells: the drawing's own (indexed when first
         // asked) and those found here.
@@ -532,21 +607,13 @@ void compute(Work &w)
         };
         std::vector<int> group;
         for (int i = 0; i < arcCount; ++i) {
-            if (!isFree(i))
+            if (!isFree(i) || !searches[std::size_t(i)])
                 continue;
             const DxfArc &a = arcs[i];
-            const Cell home{cellOf(a.center.x(), side), cellOf(a.center.y(), side),
-                            cellOf(a.radius, side)};
-            // Only the neighbour cells within twice the tolerance of the arc (most often its own
-            // cell alone), in the order of all of them.
-            const auto reach = [&](double v, std::int64_t at) {
-                return std::pair{
-                    int(std::max<std::int64_t>(cellOf(v - 2 * w.arcTol, side) - at, -1)),
-                    int(std::min<std::int64_t>(cellOf(v + 2 * w.arcTol, side) - at, 1))};
-            };
-            const auto [x0, x1] = reach(a.center.x(), home.x);
-            const auto [y0, y1] = reach(a.center.y(), home.y);
-            const auto [r0, r1] = reach(a.radius, home.z);
+            const Reach reach = reachOf(a);
+            const Cell &home = reach.home;
+            const int x0 = reach.x0, x1 = reach.x1, y0 = reach.y0, y1 = reach.y1;
+            const int r0 = reach.r0, r1 = reach.r1;
             group.assign(1, i);
             double sweep = a.sweep;
             for (int dx = x0; dx <= x1; ++dx) {
@@ -715,7 +782,7 @@ void compute(Work &w)
 
     // Slot groups.
     {
-        Groups<QString> groups;
+        FirstGroups<QString, 6> groups;
         for (int i = 0; i < int(w.found.size()); ++i) {
             const Slot &s = w.found[std::size_t(i)];
             const double len = dist(s.c1, s.c2);
@@ -729,7 +796,7 @@ void compute(Work &w)
         }
         for (qsizetype g = 0; g < std::min<qsizetype>(groups.order.size(), 6); ++g) {
             const QString &key = groups.order[g];
-            const QList<int> &members = groups.members[key];
+            const QList<int> &members = groups.members[g];
             const Slot &s = w.found[std::size_t(members.first())];
             const QRectF b = s.box();
             const QString n = countPrefix(members.size());
@@ -761,7 +828,7 @@ void compute(Work &w)
 
     // Radii of the open arcs.
     {
-        Groups<qint64> groups;
+        FirstGroups<qint64, 8> groups;
         for (int i = 0; i < arcCount; ++i) {
             const DxfArc &a = arcs[i];
             if (!isFree(i) || !(a.sweep < 359) || !(a.radius > 0.5 * w.tol))
@@ -772,7 +839,7 @@ void compute(Work &w)
         }
         for (qsizetype g = 0; g < std::min<qsizetype>(groups.order.size(), 8); ++g) {
             const qint64 key = groups.order[g];
-            const QList<int> &members = groups.members[key];
+            const QList<int> &members = groups.members[g];
             const double R = double(key) / 100;
             const QString bare = QLatin1Char('R') + dxfFormatNumber(R);
             const QString text = countPrefix(members.size()) + bare;
@@ -800,7 +867,7 @@ void compute(Work &w)
                    std::abs(p.y() - outline.bottom()) <= w.tol;
         };
         const QList<DxfSegment> &segments = drawing.segments();
-        Groups<QString> groups;
+        FirstGroups<QString, 6> groups;
         for (int i = 0; i < segments.size(); ++i) {
             const QPointF a = segments[i].p;
             const QPointF b = segments[i].q;
@@ -819,7 +886,7 @@ void compute(Work &w)
         }
         for (qsizetype g = 0; g < std::min<qsizetype>(groups.order.size(), 6); ++g) {
             const QString &key = groups.order[g];
-            const QList<int> &members = groups.members[key];
+            const QList<int> &members = groups.members[g];
             const QString text = countPrefix(members.size()) + key;
             if (w.fileSays(text) || w.fileSays(key))
                 continue;

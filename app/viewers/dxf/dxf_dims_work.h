@@ -35,6 +35,48 @@ struct CellHash {
 /// floor(v / side) as a clamped 64-bit integer (v finite).
 std::int64_t cellOf(double v, double side);
 
+/// The well-mixed hash of a cell, for tables and filters sized to a power of two.
+[[nodiscard]] inline std::uint64_t cellMix(const Cell &cell)
+{
+    std::uint64_t h = CellHash()(cell);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    return h;
+}
+
+/// How many of the cells given fell on each hash bucket, as 0, 1 or "2 or more" (two bits a
+/// bucket, eight buckets per cell or more: small enough to stay in cache). A cell's count is
+/// never below the true number of times it was added (capped at 2); collisions only raise it.
+class CellCounts {
+public:
+    explicit CellCounts(std::size_t cells)
+    {
+        std::size_t buckets = 256;
+        while (buckets < 8 * cells)
+            buckets *= 2;
+        m_mask = buckets - 1;
+        m_words.assign(buckets / 32, 0);
+    }
+    void add(const Cell &cell)
+    {
+        const std::uint64_t b = cellMix(cell) & m_mask;
+        std::uint64_t &word = m_words[b >> 5];
+        const int shift = int(b & 31) * 2;
+        if (((word >> shift) & 3) < 2)
+            word += std::uint64_t(1) << shift;
+    }
+    [[nodiscard]] int at(const Cell &cell) const
+    {
+        const std::uint64_t b = cellMix(cell) & m_mask;
+        return int((m_words[b >> 5] >> (int(b & 31) * 2)) & 3);
+    }
+
+private:
+    std::vector<std::uint64_t> m_words;
+    std::uint64_t m_mask = 0;
+};
+
 /// Items by grid cell in two flat arrays (no allocation per cell, little memory): built once by
 /// `build`, then asked with `at`. Within a cell the items keep the order they were given in.
 template <typename T>
@@ -97,14 +139,7 @@ private:
         std::uint32_t begin = 0;
         std::uint32_t size = 0; ///< 0: a free slot
     };
-    [[nodiscard]] static std::uint64_t mixed(const Cell &cell)
-    {
-        std::uint64_t h = CellHash()(cell);
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDULL;
-        h ^= h >> 33;
-        return h;
-    }
+    [[nodiscard]] static std::uint64_t mixed(const Cell &cell) { return cellMix(cell); }
     [[nodiscard]] std::size_t home(std::uint64_t h) const
     {
         return std::size_t(((h >> 32) * std::uint64_t(m_slots.size())) >> 32);

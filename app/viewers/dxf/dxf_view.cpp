@@ -2,6 +2,8 @@
 
 #include "viewers/dxf/dxf_transform.h"
 
+#include "core/lang.h"
+#include "l10n/s.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/roles.h"
 
@@ -44,9 +46,18 @@ DxfView::DxfView(KDxfLoaded drawing, bool showDims, KDxfTransform *transform, QW
 
 DxfView::~DxfView() = default;
 
+QString DxfView::hiddenHint(const QString &lang, int hidden)
+{
+    const QString code =
+        KLang::isKnown(lang) ? lang : KLang::fromIso(lang).value_or(QStringLiteral("en"));
+    return S::fIn(code, QStringLiteral("dxf_hidden_hint"), {{QStringLiteral("n"), hidden}});
+}
+
 void DxfView::setDrawing(KDxfLoaded drawing)
 {
     m_drawing = std::move(drawing);
+    m_cache.clear();
+    m_scene.reset();
     update();
 }
 
@@ -248,8 +259,20 @@ void DxfView::paintEvent(QPaintEvent *)
         p.drawPolyline(mapped);
     }
     p.setOpacity(1);
-    if (overlay())
+    if (overlay()) {
+        // The overlay lies in view pixels, over the zoomed drawing.
+        p.resetTransform();
+        m_cache.trim();
+        m_scene =
+            std::make_unique<DxfDimScene>(QSizeF(size()), fitted, zoom, m_drawing.outline, m_cache,
+                                          m_drawing.pathBoxes, m_drawing.circlePaths);
+        m_scene->build(m_drawing.dims, drawing);
+        const std::function<QString(int)> hint =
+            m_hint ? m_hint : [](int n) { return hiddenHint(S::lang(), n); };
+        m_scene->paint(p, hint);
         return;
+    }
+    m_scene.reset();
 
     // Texts at their fitted size: those smaller than 3 px at the fit never show.
     QFont font = dxfPaintFont();

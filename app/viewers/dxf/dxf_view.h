@@ -2,11 +2,14 @@
 
 #include "viewers/dxf/dxf_dims.h"
 #include "viewers/dxf/dxf_fit.h"
+#include "viewers/dxf/dxf_scene.h"
 #include "viewers/dxf/dxf_worker.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class KDxfTransform;
@@ -14,9 +17,11 @@ class QVariantAnimation;
 
 /// One drawing fitted into the widget, panned by dragging and zoomed by the wheel, a pinch or a
 /// double-click (×2 about the point, and back to the fit), through a shared transform that the
-/// caller owns. Paints the drawing's paths, its dimension geometry and, without the dimension
-/// overlay, its texts. Everything it paints arrives with the drawing from the reading worker.
-/// UI thread.
+/// caller owns. Paints the drawing's paths, its dimension geometry and either its texts or,
+/// when asked and there is anything to show, the dimension overlay: the automatic dimensions,
+/// the file's own and the drawing's texts placed for every frame where they cross nothing, with
+/// a hint of how many appear when zoomed in. Everything heavy arrives with the drawing from the
+/// reading worker. UI thread.
 class DxfView final : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +50,15 @@ public:
     [[nodiscard]] int strokedPaths() const { return m_stroked; }
     /// The texts painted by the last paint.
     [[nodiscard]] int paintedTexts() const { return m_painted; }
+    /// The overlay scene of the last paint (none without the overlay).
+    [[nodiscard]] const DxfDimScene *scene() const { return m_scene.get(); }
+    [[nodiscard]] const DxfTextCache &textCache() const { return m_cache; }
+    /// The hint's text for `hidden` labels left out, in the session language.
+    void setHint(std::function<QString(int)> hint) { m_hint = std::move(hint); }
+
+    /// "+N dimensions/texts appear when zoomed in" in `lang` (English for a language without
+    /// its own text).
+    [[nodiscard]] static QString hiddenHint(const QString &lang, int hidden);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -70,4 +84,7 @@ private:
     std::optional<QPointF> m_dragFrom;
     int m_stroked = 0;
     int m_painted = 0;
+    DxfTextCache m_cache;
+    std::function<QString(int)> m_hint;
+    std::unique_ptr<DxfDimScene> m_scene;
 };

@@ -6,6 +6,24 @@
 #include <cmath>
 #include <limits>
 
+bool dxfPathIsCircle(const QPolygonF &path, const QRectF &box)
+{
+    if (path.size() <= 11 || box.isNull())
+        return false;
+    const double shorter = std::min(box.width(), box.height());
+    const double longer = std::max(box.width(), box.height());
+    const QPointF gap = path.first() - path.last();
+    if (std::hypot(gap.x(), gap.y()) > 0.01 * shorter)
+        return false;
+    if (std::abs(box.width() - box.height()) > 0.01 * longer)
+        return false;
+    const QPointF c = box.center();
+    const double r = box.width() / 2;
+    return std::all_of(path.begin(), path.end(), [&](QPointF p) {
+        return std::abs(std::hypot(p.x() - c.x(), p.y() - c.y()) - r) <= 0.02 * r;
+    });
+}
+
 KDxfLoaded dxfLoad(const QByteArray &bytes)
 {
     KDxfLoaded loaded;
@@ -13,8 +31,11 @@ KDxfLoaded dxfLoad(const QByteArray &bytes)
     if (!loaded.drawing->isEmpty()) {
         loaded.dims = computeDxfDims(*loaded.drawing);
         loaded.outline = dxfOutlineBounds(*loaded.drawing);
+        loaded.snaps = dxfSnapPoints(*loaded.drawing);
+        loaded.summary = dxfDimSummary(*loaded.drawing);
     }
     loaded.pathBoxes.reserve(loaded.drawing->paths().size());
+    loaded.circlePaths.reserve(std::size_t(loaded.drawing->paths().size()));
     for (const QPolygonF &path : loaded.drawing->paths()) {
         double minX = std::numeric_limits<double>::infinity();
         double minY = minX;
@@ -28,8 +49,10 @@ KDxfLoaded dxfLoad(const QByteArray &bytes)
             maxX = std::max(maxX, p.x());
             maxY = std::max(maxY, p.y());
         }
-        loaded.pathBoxes.append(
-            std::isfinite(minX) ? QRectF(QPointF(minX, minY), QPointF(maxX, maxY)) : QRectF());
+        const QRectF box =
+            std::isfinite(minX) ? QRectF(QPointF(minX, minY), QPointF(maxX, maxY)) : QRectF();
+        loaded.pathBoxes.append(box);
+        loaded.circlePaths.push_back(dxfPathIsCircle(path, box));
     }
     return loaded;
 }

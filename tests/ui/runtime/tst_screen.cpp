@@ -42,7 +42,6 @@ public:
     using KScreen::reloadBanner;
     using KScreen::setFocusTab;
     using KScreen::setReloadBannerRetry;
-    using KScreen::setReloadFailure;
 
     [[nodiscard]] QString shown() const { return m_label->text(); }
     [[nodiscard]] QLabel *label() const { return m_label; }
@@ -146,7 +145,8 @@ private Q_SLOTS:
         m_server->on("GET", "/page", KScript::json(500, "{}"));
         m_server->on("GET", "/page", KScript::raw(200, "text/plain", "fresh"));
         auto *screen = open(snapshot);
-        QVERIFY(kWaitFor([&] { return m_trace->applied == 1 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return m_trace->applied == 1 && !screen->loadCycle().isLoading(); }));
         QCOMPARE(screen->showsFailure(), !snapshot);
         KSnackBar *bar = KSnackBar::current(screen);
         QCOMPARE(bar != nullptr, snapshot);
@@ -202,7 +202,8 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_trace->applied == 1; }));
         auto *label = screen->findChild<QLabel *>();
         QTest::keyClick(label, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QVERIFY(kWaitFor([&] { return m_trace->applied == loads && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return m_trace->applied == loads && !screen->loadCycle().isLoading(); }));
         QCOMPARE(m_server->requestsTo("/page").size(), loads);
     }
 
@@ -263,16 +264,18 @@ private Q_SLOTS:
         m_server->on("GET", "/page", KScript::raw(200, "text/plain", "third"));
         auto *screen = open(false);
         if (choice != KReloadFailure::SnackBar)
-            screen->setReloadFailure(choice);
+            screen->loadCycle().setReloadFailure(choice);
         QCOMPARE(screen->loadCycle().reloadFailure(), choice);
         screen->setReloadBannerRetry(retry);
         if (placeBanner) // above the content, as a screen puts it under its title
             static_cast<QVBoxLayout *>(screen->layout())->insertWidget(0, screen->reloadBanner());
-        QVERIFY(kWaitFor([&] { return m_trace->applied == 1 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return m_trace->applied == 1 && !screen->loadCycle().isLoading(); }));
         QCOMPARE(screen->shown(), "first");
 
         screen->reload();
-        QVERIFY(kWaitFor([&] { return m_trace->applied == 2 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return m_trace->applied == 2 && !screen->loadCycle().isLoading(); }));
         QCoreApplication::processEvents();
         QCOMPARE(screen->shown(), "first"); // the content stays in every case
         KSnackBar *bar = KSnackBar::current(screen);
@@ -297,7 +300,8 @@ private Q_SLOTS:
             screen->findChild<QAbstractButton *>("screen-error-retry")->click();
         else
             screen->reload();
-        QVERIFY(kWaitFor([&] { return screen->shown() == "third" && !screen->isLoading(); }));
+        QVERIFY(kWaitFor(
+            [&] { return screen->shown() == "third" && !screen->loadCycle().isLoading(); }));
         QVERIFY(!screen->showsReloadBanner());
         QVERIFY(!screen->showsFailure());
         QVERIFY(!KSnackBar::current(screen));
@@ -314,7 +318,8 @@ private Q_SLOTS:
         QFETCH(bool, moreFirst);
         m_server->on("GET", "/page", KScript::raw(200, "text/plain", "one"));
         auto *screen = open(false);
-        QVERIFY(kWaitFor([&] { return m_trace->applied == 1 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return m_trace->applied == 1 && !screen->loadCycle().isLoading(); }));
 
         std::vector<std::shared_ptr<KLocalHttpExchange>> held;
         auto hold = [&](std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -325,7 +330,7 @@ private Q_SLOTS:
         if (moreFirst) {
             screen->loadMore();
             QVERIFY(kWaitFor([&] { return held.size() == 1; }));
-            QVERIFY(screen->isLoading());
+            QVERIFY(screen->loadCycle().isLoading());
             screen->reload();
         } else {
             screen->reload();
@@ -334,7 +339,8 @@ private Q_SLOTS:
         }
         QVERIFY(kWaitFor([&] { return held.size() == 2; }));
         held[1]->respond(200, {{"Content-Type", "text/plain"}}, "newest");
-        QVERIFY(kWaitFor([&] { return m_trace->applied == 2 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return m_trace->applied == 2 && !screen->loadCycle().isLoading(); }));
         held[0]->respond(200, {{"Content-Type", "text/plain"}}, "stale");
         QVERIFY(kWaitFor([&] { return m_trace->answers == 3; }));
         QCoreApplication::processEvents();
@@ -345,9 +351,9 @@ private Q_SLOTS:
         // the answer of the load in flight.
         screen->reload();
         QVERIFY(kWaitFor([&] { return held.size() == 3; }));
-        QVERIFY(screen->isLoading());
+        QVERIFY(screen->loadCycle().isLoading());
         const KLoadTicket own = screen->nextTicket();
-        QVERIFY(!screen->isLoading());
+        QVERIFY(!screen->loadCycle().isLoading());
         QVERIFY(own.alive());
         held[2]->respond(500, {{"Content-Type", "text/plain"}}, "late");
         QVERIFY(kWaitFor([&] { return m_trace->answers == 4; }));
@@ -378,7 +384,7 @@ private Q_SLOTS:
                                       m_server->origin() + "/snap");
         m_nav->push(screen);
         QVERIFY(kWaitFor([&] { return snapshot != nullptr; }));
-        QVERIFY(screen->isLoading());
+        QVERIFY(screen->loadCycle().isLoading());
         QCOMPARE(m_server->requestsTo("/page").size(), 0); // the load waits for the snapshot
         if (reloadWhileReading) {
             screen->reload();
@@ -386,12 +392,13 @@ private Q_SLOTS:
         }
         snapshot->respond(200, {{"Content-Type", "text/plain"}}, "snapshot");
         if (reloadWhileReading) {
-            QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+            QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
             QCoreApplication::processEvents();
             QCOMPARE(screen->shown(), "fresh");
             QCOMPARE(m_server->requestsTo("/page").size(), 1);
         } else {
-            QVERIFY(kWaitFor([&] { return m_trace->applied == 1 && !screen->isLoading(); }));
+            QVERIFY(kWaitFor(
+                [&] { return m_trace->applied == 1 && !screen->loadCycle().isLoading(); }));
             // The snapshot counts as content: the failed first load keeps it with a snack bar.
             QCOMPARE(screen->shown(), "snapshot");
             QVERIFY(!screen->showsFailure());
@@ -419,7 +426,8 @@ private Q_SLOTS:
         focus->renotify(); // a page opened from the bar closed over it
         QCOMPARE(screen->tabFocusReloads, 2);
         // Two reloads: the second supersedes the first.
-        QVERIFY(kWaitFor([&] { return m_trace->answers == 3 && !screen->isLoading(); }));
+        QVERIFY(
+            kWaitFor([&] { return m_trace->answers == 3 && !screen->loadCycle().isLoading(); }));
         QCOMPARE(m_trace->applied, 2);
 
         // A desktop tab chosen again: its navigator tells the screen on top, inside its page.

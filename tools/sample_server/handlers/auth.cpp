@@ -60,6 +60,9 @@ KSampleGate signedIn([](KSampleServer &server,
     const KLocalHttpRequest &request = exchange->request();
     if (!request.path.startsWith(kApiPrefix) || kPublicPaths.contains(request.path))
         return false;
+    // The mail service has tokens of its own (handlers/mail_service.cpp).
+    if (request.host() == QLatin1String("mail.brisel.test"))
+        return false;
     return !kSampleAuthorized(server, exchange);
 });
 

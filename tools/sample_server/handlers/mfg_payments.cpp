@@ -9,6 +9,10 @@
 //   GET  ?op=view&id[&month]  one statement with its lines, seals, alert, hints and actions.
 //   GET  ?op=pdf&id[&dl=1]  the statement PDF; ?op=invoice_pdf&id  the worker's invoice PDF
 //        (404 {"message"} when the invoice has none).
+//   POST {"month","pa_action":"pa_submit"|"pa_cancel"|"pa_revoke","statement_id"[,"reason"]}
+//        and {"month","pa_action":"pa_approve"|"pa_return","approval_id":7[,"reason"]}: the seal
+//        approval of three steps (creator, the demo user as section chief, the director) moves;
+//        a return or revoke without a reason is 422.
 //   POST {"month","gen_action":"confirm_statement"|"delete_statement","statement_id"} and
 //        {"month","gen_action":"create_manual","worker"}: change the statements in memory and
 //        answer {"message","tone"} (create also "view", the new id; a second statement of a
@@ -101,6 +105,20 @@ QJsonObject texts()
         {"logi_pstmt_tpl_filled_note", "PDF preenchido com o modelo de demonstrativo da empresa."},
         {"mfg_pstmt_no_tpl", "Nenhum modelo de demonstrativo ativo: imprima pela página web."},
         {"logi_stmt_edit_btn", "Editar linhas"},
+        {"zvr_pa_column", "Aprovação por carimbo (印鑑承認)"},
+        {"mfg_pa_submit_confirm", "Enviar este demonstrativo para aprovação?"},
+        {"logi_pa_cancel_confirm", "Cancelar o pedido de aprovação? Os carimbos são apagados."},
+        {"mfg_pa_approve_confirm", "Carimbar e assinar este demonstrativo?"},
+        {"logi_pa_btn_cancel", "Cancelar pedido"},
+        {"logi_pa_btn_stamp_sign", "Carimbar"},
+        {"logi_pa_btn_return", "Devolver"},
+        {"logi_pa_return_reason_placeholder", "Motivo da devolução"},
+        {"mfg_pa_btn_revoke", "Revogar aprovação"},
+        {"mfg_pa_revoke_reason_placeholder", "Motivo da revogação"},
+        {"mfg_pa_revoke_confirm",
+         "Revogar a aprovação deste demonstrativo? Ele volta a rascunho e precisa ser enviado "
+         "de novo."},
+        {"mfg_pa_goto_portal_admin", "Abrir o portal dos terceirizados"},
     };
 }
 
@@ -376,6 +394,114 @@ QByteArray invoicePdf(const QJsonObject &row)
     return buffer.data();
 }
 
+/// The seal approval of one statement: 0 not sent, 1 waiting for the section chief (the demo
+/// user, step 7), 2 waiting for the director, 3 approved; `returned` at stage 1 when the chief
+/// sent it back.
+struct Approval {
+    int stage = 0;
+    bool returned = false;
+    QString reason;
+};
+
+Approval approvalOf(KSampleServer &server, const QJsonObject &row)
+{
+    const QVariant stored =
+        server.state().value(QStringLiteral("mfg_payments.pa.%1").arg(row.value("id").toInt()));
+    if (stored.isValid()) {
+        const QJsonObject o = QJsonDocument::fromJson(stored.toByteArray()).object();
+        return {o.value("stage").toInt(), o.value("returned").toBool(),
+                o.value("reason").toString()};
+    }
+    const QString pa = row.value("pa_state").toString();
+    if (pa == u"pending")
+        return {1, false, {}};
+    if (pa == u"returned")
+        return {1, true, QStringLiteral("Falta a hora extra do dia 12")};
+    if (pa == u"approved")
+        return {3, false, {}};
+    return {};
+}
+
+void storeApproval(KSampleServer &server, QJsonArray &rows, qsizetype at, const Approval &a)
+{
+    QJsonObject row = rows[at].toObject();
+    server.state().insert(
+        QStringLiteral("mfg_payments.pa.%1").arg(row.value("id").toInt()),
+        QJsonDocument(
+            QJsonObject{{"stage", a.stage}, {"returned", a.returned}, {"reason", a.reason}})
+            .toJson(QJsonDocument::Compact));
+    row.insert("pa_state", a.stage == 0   ? ""
+                           : a.returned   ? "returned"
+                           : a.stage == 3 ? "approved"
+                                          : "pending");
+    rows[at] = row;
+    store(server, rows);
+}
+
+QJsonArray hankoOf(const Approval &a)
+{
+    auto step = [](const char *label, const char *state, const QString &seal, const char *who,
+                   const QString &at) {
+        return QJsonObject{
+            {"label", label}, {"state", state}, {"seal", seal}, {"who", who}, {"at", at}};
+    };
+    const bool sent = a.stage >= 1;
+    return QJsonArray{
+        step("作成", sent ? "done" : "now", sent ? QStringLiteral("山田") : QString(),
+             "Yamada Taro", sent ? QStringLiteral("2024-06-03") : QStringLiteral("Rascunho")),
+        step("課長確認",
+             a.stage == 1   ? (a.returned ? "returned" : "you")
+             : a.stage >= 2 ? "done"
+                            : "",
+             a.stage >= 2 ? QStringLiteral("リマ") : QString(), "Ana Lima (você)",
+             a.stage == 1   ? (a.returned ? QStringLiteral("Devolvido: ") + a.reason
+                                          : QStringLiteral("Sua vez"))
+             : a.stage >= 2 ? QStringLiteral("2024-06-04")
+                            : QString()),
+        step("社長",
+             a.stage == 2   ? "now"
+             : a.stage == 3 ? "done"
+                            : "",
+             a.stage == 3 ? QStringLiteral("佐藤") : QString(), "Sato Kenji",
+             a.stage == 2   ? QStringLiteral("Aguardando")
+             : a.stage == 3 ? QStringLiteral("2024-06-05")
+                            : QString()),
+    };
+}
+
+QJsonObject actionsOf(const Approval &a, bool confirmed)
+{
+    QJsonObject acts{{"edit_lines", !confirmed && (a.stage == 0 || a.returned)}};
+    if (a.stage == 0 || a.returned)
+        acts.insert("submit", QJsonObject{{"label", a.returned ? "Reenviar para aprovação"
+                                                               : "Enviar para aprovação"},
+                                          {"tone", a.returned ? "danger" : "primary"}});
+    if (a.stage == 1 && !a.returned) {
+        acts.insert("cancel", true);
+        acts.insert("mine", "7");
+    }
+    if (a.stage == 2)
+        acts.insert("cancel", 1);
+    if (a.stage == 3)
+        acts.insert("revoke", true);
+    return acts;
+}
+
+QJsonObject alertOf(const Approval &a)
+{
+    if (a.stage == 3)
+        return {{"tone", "done"},
+                {"text", "Aprovado por todos: o pagamento pode ser feito e o terceirizado vê o "
+                         "demonstrativo no portal."},
+                {"portal_link", "1"}};
+    if (a.stage >= 1 && !a.returned)
+        return {{"tone", "sent"}, {"text", "Em aprovação: o pagamento espera os carimbos."}};
+    return {{"tone", ""},
+            {"text", a.returned ? QStringLiteral("Devolvido: corrija e envie de novo.")
+                                : QStringLiteral("Não enviado: o pagamento fica bloqueado até a "
+                                                 "aprovação.")}};
+}
+
 void view(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
     const int id = exchange->request().queryValue(QStringLiteral("id")).toInt();
@@ -387,6 +513,8 @@ void view(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
         return;
     }
     const QJsonObject row = rows[at].toObject();
+    server.state().insert(QStringLiteral("mfg_payments.open"), id);
+    const Approval approval = approvalOf(server, row);
     QJsonObject v{
         {"id", id},
         {"worker", row.value("worker")},
@@ -398,10 +526,22 @@ void view(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
              .arg(id)},
         {"invoice", row.value("invoice")},
         {"lines", linesOf(row)},
-        {"actions", QJsonObject{{"edit_lines", row.value("confirmed_at").toString().isEmpty()}}},
+        {"hanko", hankoOf(approval)},
+        {"alert", alertOf(approval)},
+        {"hints",
+         QJsonArray{QJsonObject{{"icon", "lock"},
+                                {"text", "Depois do primeiro carimbo as linhas ficam travadas."}},
+                    QJsonObject{{"icon", "pen"},
+                                {"text", "O carimbo usa o selo cadastrado no seu perfil."}}}},
+        {"actions", actionsOf(approval, !row.value("confirmed_at").toString().isEmpty())},
     };
     const QJsonObject out{
-        {"t", texts()}, {"tpl_active", true}, {"month", row.value("month")}, {"view", v}};
+        {"t", texts()},
+        {"tpl_active", true},
+        {"month", row.value("month")},
+        {"view", v},
+        {"web", QJsonObject{{"portal_admin",
+                             "https://core.brisel.test/modules/terceirizados/portal_admin.php"}}}};
     kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
 }
 
@@ -445,6 +585,52 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
             out.insert("view", view);
         kSampleJson(exchange, status, QJsonDocument(out).toJson(QJsonDocument::Compact));
     };
+    const QString pa = body.value("pa_action").toString();
+    if (!pa.isEmpty()) {
+        // The demo user's step ("mine" 7) belongs to the statement opened last.
+        int id = body.value("statement_id").toInt();
+        if (pa == u"pa_approve" || pa == u"pa_return") {
+            if (body.value("approval_id").toInt() != 7) {
+                answer(422, QStringLiteral("Esta etapa não é sua."), "danger");
+                return;
+            }
+            id = server.state().value(QStringLiteral("mfg_payments.open")).toInt();
+        }
+        const qsizetype at = find(rows, id);
+        if (at < 0) {
+            answer(404, QStringLiteral("Aprovação não encontrada."), "danger");
+            return;
+        }
+        Approval a = approvalOf(server, rows[at].toObject());
+        const QString reason = body.value("reason").toString().trimmed();
+        if (pa == u"pa_submit") {
+            a = {1, false, {}};
+            storeApproval(server, rows, at, a);
+            answer(200, QStringLiteral("Enviado para aprovação."), "success");
+        } else if (pa == u"pa_cancel") {
+            a = {};
+            storeApproval(server, rows, at, a);
+            answer(200, QStringLiteral("Pedido de aprovação cancelado."), "info");
+        } else if (pa == u"pa_approve") {
+            a = {2, false, {}};
+            storeApproval(server, rows, at, a);
+            answer(200, QStringLiteral("Carimbado. Falta o carimbo do diretor."), "success");
+        } else if (pa == u"pa_return" || pa == u"pa_revoke") {
+            if (reason.isEmpty()) {
+                answer(422, QStringLiteral("Informe o motivo."), "warning");
+                return;
+            }
+            a = pa == u"pa_return" ? Approval{1, true, reason} : Approval{};
+            storeApproval(server, rows, at, a);
+            answer(200,
+                   pa == u"pa_return" ? QStringLiteral("Demonstrativo devolvido.")
+                                      : QStringLiteral("Aprovação revogada."),
+                   "warning");
+        } else {
+            answer(400, QStringLiteral("Ação desconhecida."), "danger");
+        }
+        return;
+    }
     if (action == u"confirm_statement" || action == u"delete_statement") {
         const qsizetype at = find(rows, body.value("statement_id").toInt());
         if (at < 0) {

@@ -3,7 +3,11 @@
 //        the clients: a hero with avatar, badges and the "edit" action, a notice, tabs by
 //        status, a 60-client table (money, number, badge and rich columns, server sorting by
 //        order/dir, row actions of every kind, the total) on three pages of 20;
-//   GET  page_view.php?page=demo/blocks   every block kind: nested stack and grid, a weighted
+//        filters: status (several states), owner (the server's choice), from (a day), month,
+//        late (on/off), code (free text); the search asks the server (q);
+//   GET  page_view.php?page=demo/blocks   every block kind: key figures (two that open),
+//        bars (one negative), a legend, cards in three columns with accents, meta pairs, a
+//        picture and menus, fields, an identity QR, nested stack and grid, a weighted
 //        grid, collapsible panels, text, an unknown kind, a calendar month, the series chart,
 //        the schedule board and the thread (the files in data/pages/);
 //   GET  page_view.php?page=demo/old      a page of another schema (only its web address);
@@ -126,12 +130,34 @@ QJsonObject clientsPage(const KLocalHttpRequest &request)
     QList<Client> all = clients();
     const QString tab = request.queryValue(QStringLiteral("tab"));
     const QString search = request.queryValue(QStringLiteral("q")).trimmed().toLower();
+    // The filters: "status" a list of states (empty: all), "owner" one person (an unknown one
+    // is dropped and the empty value sent back), "from" the first day a client started,
+    // "month" the month it started, "late" only late clients, "code" a part of its code.
+    const QStringList statuses =
+        request.queryValue(QStringLiteral("status")).split(u',', Qt::SkipEmptyParts);
+    QString owner = request.queryValue(QStringLiteral("owner"));
+    static const char *const kOwnerNames[] = {"Ana Souza", "Bruno Lima", "Carla Dias",
+                                              "Davi Rocha"};
+    if (std::none_of(std::begin(kOwnerNames), std::end(kOwnerNames),
+                     [&](const char *name) { return owner == QString::fromUtf8(name); }))
+        owner.clear();
+    const QString from = request.queryValue(QStringLiteral("from"));
+    const QString month = request.queryValue(QStringLiteral("month"));
+    const bool lateOnly = request.queryValue(QStringLiteral("late")) == u"1";
+    const QString code = request.queryValue(QStringLiteral("code")).trimmed().toLower();
     QList<std::pair<int, Client>> shown;
     for (int i = 0; i < all.size(); ++i) {
         const Client &c = all[i];
         if (!tab.isEmpty() && tab != u"all" && c.status != tab)
             continue;
         if (!search.isEmpty() && !c.name.toLower().contains(search))
+            continue;
+        if (!statuses.isEmpty() && !statuses.contains(c.status))
+            continue;
+        if ((!owner.isEmpty() && c.owner != owner) || (!from.isEmpty() && c.since < from) ||
+            (!month.isEmpty() && !c.since.startsWith(month)) || (lateOnly && c.status != u"late"))
+            continue;
+        if (!code.isEmpty() && !QStringLiteral("c%1").arg(i + 1).contains(code))
             continue;
         shown.append({i + 1, c});
     }
@@ -229,7 +255,49 @@ QJsonObject clientsPage(const KLocalHttpRequest &request)
                             tabEntry("active", "Ativos", counts[0]),
                             tabEntry("late", "Em atraso", counts[1]),
                             tabEntry("paused", "Pausados", counts[2])}},
-        {"search", QJsonObject{{"placeholder", "Buscar cliente"}}},
+        {"search", QJsonObject{{"placeholder", "Buscar cliente"}, {"server", true}}},
+        {"filters",
+         QJsonArray{
+             QJsonObject{
+                 {"name", "status"},
+                 {"label", "Situação"},
+                 {"type", "multi_select"},
+                 {"empty_means_all", true},
+                 {"value", request.queryValue(QStringLiteral("status"))},
+                 {"apply_label", "Aplicar"},
+                 {"options", QJsonArray{QJsonObject{{"value", "active"}, {"label", "Ativo"}},
+                                        QJsonObject{{"value", "late"}, {"label", "Em atraso"}},
+                                        QJsonObject{{"value", "paused"}, {"label", "Pausado"}}}}},
+             QJsonObject{
+                 {"name", "owner"},
+                 {"label", "Responsável"},
+                 {"authoritative_value", true},
+                 {"value", owner},
+                 {"options",
+                  QJsonArray{QJsonObject{{"value", ""}, {"label", "Todos"}},
+                             QJsonObject{{"value", "Ana Souza"}, {"label", "Ana Souza"}},
+                             QJsonObject{{"value", "Bruno Lima"}, {"label", "Bruno Lima"}},
+                             QJsonObject{{"value", "Carla Dias"}, {"label", "Carla Dias"}},
+                             QJsonObject{{"value", "Davi Rocha"}, {"label", "Davi Rocha"}}}}},
+             QJsonObject{{"name", "from"},
+                         {"label", "Cliente desde"},
+                         {"type", "date"},
+                         {"clearable", true},
+                         {"clear_label", "Limpar data"},
+                         {"value", from}},
+             QJsonObject{{"name", "month"},
+                         {"label", "Mês de entrada"},
+                         {"type", "month"},
+                         {"clearable", true},
+                         {"value", month}},
+             QJsonObject{{"name", "late"},
+                         {"label", "Só em atraso"},
+                         {"type", "toggle"},
+                         {"value", lateOnly ? "1" : ""}},
+             QJsonObject{{"name", "code"},
+                         {"label", "Código"},
+                         {"type", "text"},
+                         {"value", request.queryValue(QStringLiteral("code"))}}}},
         {"server_sort", serverSort},
         {"blocks", QJsonArray{QJsonObject{{"type", "table"},
                                           {"title", "Clientes"},
@@ -320,6 +388,149 @@ QJsonObject goalsTable()
     return table;
 }
 
+QJsonObject figureKpis()
+{
+    QJsonArray items;
+    items.append(QJsonObject{{"icon", "fa-solid fa-users"},
+                             {"label", "Clientes ativos"},
+                             {"value", "42"},
+                             {"tone", "blue"},
+                             {"route", "native_page"},
+                             {"args", QJsonObject{{"page", "developer/clients"}}}});
+    items.append(QJsonObject{{"icon", "fa-solid fa-triangle-exclamation"},
+                             {"label", "Em atraso"},
+                             {"value", "12"},
+                             {"tone", "danger"},
+                             {"web_url", "https://acme.brisel.test/modules/clientes/atraso"}});
+    items.append(QJsonObject{{"icon", "fa-solid fa-yen-sign"},
+                             {"label", "Faturado no mês"},
+                             {"value", "¥4,820,000"},
+                             {"tone", "success"}});
+    items.append(QJsonObject{{"icon", "fa-solid fa-not-a-real-icon"},
+                             {"label", "Propostas"},
+                             {"value", "9"},
+                             {"color", "#7C3AED"}});
+    items.append(QJsonObject{{"label", "Visitas"}, {"value", 31}});
+    return QJsonObject{{"type", "kpis"}, {"items", items}};
+}
+
+QJsonObject figureBars()
+{
+    QJsonArray items;
+    items.append(QJsonObject{
+        {"label", "Curitiba"}, {"value", 38}, {"display", "38 pedidos"}, {"tone", "blue"}});
+    items.append(QJsonObject{{"label", "São Paulo"}, {"value", 52}, {"tone", "success"}});
+    items.append(QJsonObject{{"label", "Porto Alegre (filial em reforma desde março)"},
+                             {"value", 17},
+                             {"color", "#F59E0B"}});
+    items.append(QJsonObject{
+        {"label", "Campinas"}, {"value", -4}, {"display", "−4 (devoluções)"}, {"tone", "danger"}});
+    items.append(QJsonObject{{"label", "Santos"}, {"value", QJsonValue::Null}, {"display", "—"}});
+    return QJsonObject{{"type", "bars"},
+                       {"title", "Pedidos por cidade"},
+                       {"icon", "fa-solid fa-chart-bar"},
+                       {"items", items}};
+}
+
+QJsonObject figureLegend()
+{
+    QJsonArray items;
+    items.append(QJsonObject{{"label", "Entrega"}, {"color", "#1E5DC8"}, {"count", 11}});
+    items.append(QJsonObject{{"label", "Visita técnica"}, {"color", "#DC2626"}, {"count", 6.7}});
+    items.append(QJsonObject{{"label", "Reunião"}, {"color", "#16A34A"}, {"count", "3"}});
+    items.append(QJsonObject{{"label", "A confirmar"}, {"color", "#1E5DC8"}, {"dashed", true}});
+    items.append(QJsonObject{{"label", "Sem cor"}});
+    return QJsonObject{{"type", "legend"}, {"title", "Legenda da agenda"}, {"items", items}};
+}
+
+QJsonObject recordCards()
+{
+    const auto meta = [](std::initializer_list<std::pair<const char *, const char *>> pairs) {
+        QJsonArray out;
+        for (const auto &[label, value] : pairs)
+            out.append(QJsonArray{QString::fromUtf8(label), QString::fromUtf8(value)});
+        return out;
+    };
+    const QJsonArray actions{
+        QJsonObject{{"kind", "route"}, {"label", "Abrir tarefas"}, {"route", "task"}, {"id", 7}},
+        QJsonObject{{"key", "approve"},
+                    {"label", "Aprovar"},
+                    {"confirm", "Aprovar esta ordem?"},
+                    {"params", QJsonObject{{"id", 3}}}},
+        QJsonObject{{"key", "archive"},
+                    {"label", "Arquivar"},
+                    {"tone", "red"},
+                    {"transport", "native_action"}}};
+    QJsonArray items;
+    QJsonArray withSkipped = meta({{"Cliente", "Acme Ltda."}, {"Prazo", "12/06"}});
+    withSkipped.append(QJsonArray{"só um elemento"});
+    withSkipped.append(QJsonArray{"Peças", "240", "ignorado"});
+    items.append(QJsonObject{{"title", "Ordem 2024-0113"},
+                             {"icon", "industry"},
+                             {"subtitle", "Usinagem · linha 2"},
+                             {"badge", QJsonObject{{"text", "Em produção"}, {"tone", "info"}}},
+                             {"body", "Eixo de transmissão, aço 1045, tolerância h7."},
+                             {"meta", withSkipped},
+                             {"accent", "#1E5DC8"},
+                             {"route", "task"},
+                             {"id", 7},
+                             {"actions", actions}});
+    items.append(QJsonObject{{"title", "Inspeção da prensa 4"},
+                             {"icon", "screwdriver-wrench"},
+                             {"subtitle", "Manutenção preventiva"},
+                             {"image_url", "/media/uploads/records/machine.jpg"},
+                             {"body", "Troca do óleo hidráulico e revisão dos sensores."},
+                             {"meta", meta({{"Técnico", "Davi Rocha"}, {"Duração", "3 h"}})},
+                             {"accent", "#16A34A"},
+                             {"accent_none", true},
+                             {"actions", actions}});
+    items.append(QJsonObject{{"title", "Palete 88 sem etiqueta"},
+                             {"icon", "nada-disso"},
+                             {"badge", QJsonObject{{"text", "Pendente"}, {"color", "#D97706"}}},
+                             {"body", "Recebido sem a etiqueta do fornecedor: <b>conferir</b>."},
+                             {"accent", "green"},
+                             {"web_url", "https://acme.brisel.test/modules/estoque/paletes/88"}});
+    items.append(QJsonObject{{"title", "Entrega Norte Logística"},
+                             {"subtitle", "Saída às 14:00"},
+                             {"meta", meta({{"Volumes", "18"}, {"Peso", "1.240 kg"}})},
+                             {"accent", "#80DC2626"}});
+    return QJsonObject{{"type", "cards"},
+                       {"title", "Ordens e ocorrências"},
+                       {"icon", "fa-solid fa-clipboard-list"},
+                       {"columns", 3},
+                       {"items", items}};
+}
+
+QJsonObject recordFields()
+{
+    QJsonArray items;
+    const char *const pairs[][2] = {{"Nome", "Ana Souza"},
+                                    {"Cargo", "Supervisora de produção"},
+                                    {"Matrícula", "EMP-0042"},
+                                    {"Ramal", "   "},
+                                    {"Turno", "1º turno (06:00–14:48)"},
+                                    {"Observações", "Acesso à área de solda liberado."}};
+    for (const auto &pair : pairs)
+        items.append(QJsonObject{{"label", QString::fromUtf8(pair[0])},
+                                 {"value", QString::fromUtf8(pair[1])}});
+    return QJsonObject{{"type", "fields"},
+                       {"title", "Cadastro"},
+                       {"icon", "fa-solid fa-id-card"},
+                       {"mobile_stacked", true},
+                       {"items", items}};
+}
+
+QJsonObject identityQr()
+{
+    return QJsonObject{{"type", "identity_qr"},
+                       {"title", "Crachá digital"},
+                       {"icon", "fa-solid fa-qrcode"},
+                       {"payload", "EMP-0042"},
+                       {"empty_text", "Sem código para este cadastro."},
+                       {"manual_label", "Código para digitar"},
+                       {"manual_code", "EMP-0042"}};
+}
+
 QJsonObject blocksPage(const KSampleServer &server)
 {
     QJsonArray innerGrid;
@@ -340,6 +551,13 @@ QJsonObject blocksPage(const KSampleServer &server)
     collapsible.insert("collapse_key", "help");
 
     QJsonArray blocks;
+    blocks.append(figureKpis());
+    blocks.append(
+        QJsonObject{{"type", "grid"}, {"blocks", QJsonArray{figureBars(), figureLegend()}}});
+    blocks.append(recordCards());
+    blocks.append(QJsonObject{{"type", "grid"},
+                              {"weights", QJsonArray{3, 2}},
+                              {"blocks", QJsonArray{recordFields(), identityQr()}}});
     blocks.append(QJsonObject{{"type", "stack"}, {"blocks", stack}});
     blocks.append(
         QJsonObject{{"type", "grid"}, {"weights", QJsonArray{2, 1}}, {"blocks", weighted}});

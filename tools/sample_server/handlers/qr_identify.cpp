@@ -1,4 +1,5 @@
 // Identification of scanned QR codes: the multipart field "code" decides the answer. Codes
+// holding "nope" are identified as a kind no screen opens; codes
 // that name a ticket, a staff badge, a stock material or a goods receipt are recognised by a
 // word in them; anything else is refused as the server does for a code the user may not see.
 #include "multipart.h"
@@ -10,7 +11,9 @@ const KSampleRoute kQrIdentify(
     "POST", "/api/mobile/v1/qr_identify.php",
     [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {
         const QString code = kSampleFormField(exchange->request(), QStringLiteral("code"));
-        if (code.contains(QStringLiteral("ticket")))
+        if (code.contains(QStringLiteral("nope")))
+            kSampleJson(exchange, 200, R"({"type":"nope"})");
+        else if (code.contains(QStringLiteral("ticket")))
             kSampleJson(exchange, 200, R"({"type":"ticket","ticket_id":"42"})");
         else if (code.contains(QStringLiteral("badge")))
             kSampleJson(exchange, 200, R"({"type":"badge"})");

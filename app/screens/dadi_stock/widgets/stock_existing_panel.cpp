@@ -448,7 +448,7 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     stock->addWidget(dadiDeviceLabel(caption("col_stock"), 10, QFont::Normal, kExistingGrey, row),
                      0, Qt::AlignRight);
     stock->addWidget(dadiDeviceLabel(kjson::str(item, "current_stock_label"), 14, QFont::Bold,
-                                     zero ? KRole::kDangerStrong : KTone::kTeal700, row),
+                                     zero ? KRole::kDangerStrong : DadiTokens::kRoutine, row),
                      0, Qt::AlignRight);
     if (zero)
         stock->addWidget(

@@ -849,12 +849,8 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
                                    const QString &key, const QList<kjson::Object> &sizes)
 {
     const bool expanded = m_openGroup == key;
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("dadi-stock-jis-group-") + key);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#%1{background:white;border:1px solid %2;border-radius:10px;}")
-            .arg(card->objectName(),
-                 expanded ? QStringLiteral(KCSS_ACCENT_LINE_STRONG) : QStringLiteral(KCSS_BORDER)));
+    QFrame *card = kFramedBox(QStringLiteral("dadi-stock-jis-group-") + key, KRole::kSurface,
+                              expanded ? KRole::kAccentLineStrong : KRole::kBorder, 10);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);

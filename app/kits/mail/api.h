@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/http_transport.h"
+#include "core/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace velmail {
+
+class AppState;
+
+/// The mail kit's one client of its mail service ("https://<mail host>/api/mobile/v1/…"), on
+/// the program's transport with its own bearer: no `ui_lang`, no `tenant`, no redirects. The
+/// kit's token goes only to the mail service's https origin; the program's token never does.
+/// Every outcome that is not a usable JSON object is a `velmail::ApiError`; a 401 of an
+/// authenticated request of the embedded kit is answered by one fresh sign-in through the host
+/// and one repetition. Owned by its `AppState`; UI thread.
+class Api final {
+public:
+    static constexpr std::chrono::milliseconds kConnectTimeout{15'000};
+    static constexpr std::chrono::milliseconds kSendTimeout{120'000};
+    static constexpr std::chrono::milliseconds kReceiveTimeout{120'000};
+
+    explicit Api(AppState &state) : m_state(state) {}
+
+    /// "https://" and the mail host (a build setting), no trailing slash.
+    [[nodiscard]] static QString baseUrl();
+    /// The base URL, "/api/mobile/v1/" and `path` (no leading slash).
+    [[nodiscard]] static QString url(const QString &path);
+    /// "Accept", "User-Agent" and, with `auth` and a token, "Authorization", in this order.
+    [[nodiscard]] KHttpHeaders headers(bool auth = true) const;
+    /// The query without null and empty-text entries; none stays none.
+    [[nodiscard]] static std::optional<kjson::Object> clean(std::optional<kjson::Object> query);
+
+    QCoro::Task<kjson::Object> get(QString path, bool auth = true,
+                                   std::optional<kjson::Object> query = std::nullopt,
+                                   std::optional<std::chrono::milliseconds> timeout = {});
+    /// `json` is sent as the body ("{}" when none).
+    QCoro::Task<kjson::Object> post(QString path, bool auth = true,
+                                    std::optional<kjson::Object> json = std::nullopt,
+                                    std::optional<std::chrono::milliseconds> timeout = {});
+    /// Always authenticated; a status below 400 gives the body.
+    QCoro::Task<QByteArray> bytes(QString path, std::optional<kjson::Object> query = std::nullopt);
+
+private:
+    using Build = std::function<KHttpRequest()>;
+    QCoro::Task<kjson::Object> send(Build build, bool retried = false);
+    [[nodiscard]] KHttpRequest request(const QByteArray &method, const QString &path, bool auth,
+                                       const std::optional<kjson::Object> &query,
+                                       std::optional<std::chrono::milliseconds> timeout) const;
+
+    AppState &m_state;
+};
+
+} // namespace velmail

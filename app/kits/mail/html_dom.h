@@ -1,0 +1,58 @@
+#pragma once
+
+// The mail kit's own small HTML tree: gumbo parses a mail body as an HTML5 fragment, and the
+// kit's cleaning, style inlining and fitting work on this mutable copy. Pure; any thread.
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace velmail::html {
+
+/// One node: an element (lower-case tag, attributes in order, children), a text or a comment.
+/// A node owns its children; `parent` is null for the fragment's root.
+struct Node {
+    enum class Kind { Fragment, Element, Text, Comment };
+
+    Kind kind = Kind::Element;
+    QString tag;
+    QList<std::pair<QString, QString>> attrs;
+    QString text;
+    std::vector<std::unique_ptr<Node>> children;
+    Node *parent = nullptr;
+
+    [[nodiscard]] bool isElement() const { return kind == Kind::Element; }
+    [[nodiscard]] bool has(const QString &name) const;
+    /// The attribute's value, "" when absent.
+    [[nodiscard]] QString attr(const QString &name) const;
+    /// Sets (in place, or appended) an attribute.
+    void setAttr(const QString &name, const QString &value);
+    void removeAttr(const QString &name);
+    /// The concatenated text of every text node below.
+    [[nodiscard]] QString textContent() const;
+
+    /// Appends `child` (taken over) and returns it.
+    Node *append(std::unique_ptr<Node> child);
+    /// Takes this node out of its parent; the caller owns it.
+    std::unique_ptr<Node> detach();
+    /// The element children in order.
+    [[nodiscard]] QList<Node *> elementChildren() const;
+    /// Every element below, in document order (this node excluded).
+    [[nodiscard]] QList<Node *> descendants() const;
+
+    [[nodiscard]] static std::unique_ptr<Node> element(const QString &tag);
+    [[nodiscard]] static std::unique_ptr<Node> textNode(const QString &text);
+};
+
+/// The body as an HTML5 fragment parsed in a `div` (gumbo), copied into the kit's tree.
+[[nodiscard]] std::unique_ptr<Node> parseFragment(const QString &html);
+/// The children of `root` written as HTML5 writes them: void elements without an end tag,
+/// raw-text elements' text as it is, other text with "&", "<", ">" and no-break spaces
+/// escaped, attribute values in double quotes with "&", `"` and no-break spaces escaped.
+[[nodiscard]] QString serialize(const Node &root);
+
+} // namespace velmail::html

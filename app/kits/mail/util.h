@@ -1,0 +1,55 @@
+#pragma once
+
+// The mail kit's small helpers: toasts, failure texts, plain text of mail HTML, dates, sizes,
+// the yes/no question, address tests, initials and "via" labels. Pure unless said otherwise.
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+class QWidget;
+class VelmarWhatsNew;
+
+namespace velmail {
+
+/// A snack bar in `context`'s window: 3 s on dark grey, or 5 s on red for a failure. Nothing
+/// without a window. UI thread.
+void toast(QWidget *context, const QString &text, bool error = false);
+/// The text to show for a failure: the kit's words for its codes, the message, or the generic
+/// sentence with the code; a `ref` in parentheses. UI thread (reads the kit's texts).
+[[nodiscard]] QString errText(std::exception_ptr failure);
+/// Plain text of mail HTML: scripts and styles dropped, breaks and block ends as newlines,
+/// tags removed, six entities decoded, at most one empty line in a row, trimmed.
+[[nodiscard]] QString htmlToText(const QString &html);
+[[nodiscard]] QString escapeHtml(const QString &text);
+/// "yMMMEd Hm" in the kit's language, in the time's own zone; "" for none.
+[[nodiscard]] QString longDate(const std::optional<QDateTime> &time);
+/// Today "Hm", this year "MMMd", else "yMd", in the kit's language; "" for none.
+[[nodiscard]] QString shortDate(const std::optional<QDateTime> &time,
+                                const QDateTime &now = QDateTime::currentDateTime());
+/// The CLDR skeleton's pattern applied to `time` in `language` (ICU).
+[[nodiscard]] QString formatSkeleton(const QDateTime &time, const QString &skeleton,
+                                     const QString &language);
+/// Six hexadecimal digits ("#" and blanks ignored) as an opaque colour; none otherwise.
+[[nodiscard]] std::optional<QColor> hexColor(const QString &text);
+/// "512 B", "1.5 KB", "150 KB", "1024 TB".
+[[nodiscard]] QString humanBytes(qint64 bytes);
+/// An in-window question: the title, the message, "cancel" and the confirming button (red
+/// words for a dangerous one). True only when confirmed. UI thread; no nested event loop.
+QCoro::Task<bool> confirm(QWidget *context, QString message, QString confirmLabel, QString title,
+                          bool danger = false);
+[[nodiscard]] bool looksLikeEmail(const QString &text);
+/// One or two upper-case letters, or "?".
+[[nodiscard]] QString initialsOf(const QString &text);
+/// (name, service) of "Name via Service" (also in parentheses, or with "経由"); (text, none)
+/// otherwise.
+[[nodiscard]] std::pair<QString, std::optional<QString>> splitVia(const QString &text);
+/// The kit's what's-new controller ("velmail"), made on first use. UI thread.
+[[nodiscard]] VelmarWhatsNew &whatsNew();
+
+} // namespace velmail

@@ -1,0 +1,688 @@
+#include "screens/pages/native_page_block_views.h"
+
+#include "l10n/s.h"
+#include "screens/common/common.h"
+#include "screens/pages/native_page_accent_bar.h"
+#include "screens/pages/native_page_state.h"
+#include "screens/pages/native_page_table_model.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kpi.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/qr_image.h"
+#include "ui/theme/fa_icons.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace native_page_block_views {
+
+QString viewText(const kjson::Value *value)
+{
+    return NativePageState::textOf(value);
+}
+
+/// Children in rows that wrap, each as wide as its width rule says for the available width and
+/// as high as it wants at that width; a row is as high as its tallest child.
+class WrapCells final : public QWidget {
+public:
+    using Rule = std::function<double(const QWidget *self, double width)>;
+
+    WrapCells(QList<QWidget *> children, Rule rule, int hGap, int vGap)
+        : m_children(std::move(children)), m_rule(std::move(rule)), m_hGap(hGap), m_vGap(vGap)
+    {
+        for (QWidget *child : m_children)
+            child->setParent(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const int w = width() > 0 ? width() : 600;
+        return {w, heightForWidth(w)};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {60, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(width(), true); }
+
+private:
+    int place(int width, bool apply) const
+    {
+        const double w = std::max(1.0, m_rule(this, width));
+        const int cw = std::max(1, int(std::floor(w)));
+        double x = 0;
+        int y = 0;
+        int rowHeight = 0;
+        for (QWidget *child : m_children) {
+            if (x > 0 && x + w > width + 0.5) {
+                y += rowHeight + m_vGap;
+                x = 0;
+                rowHeight = 0;
+            }
+            const int h =
+                child->hasHeightForWidth() ? child->heightForWidth(cw) : child->sizeHint().height();
+            if (apply) {
+                child->setGeometry(int(std::round(x)), y, cw, h);
+                child->show();
+            }
+            rowHeight = std::max(rowHeight, h);
+            x += w + m_hGap;
+        }
+        return y + rowHeight;
+    }
+
+    QList<QWidget *> m_children;
+    Rule m_rule;
+    int m_hGap;
+    int m_vGap;
+};
+
+/// A column that fills its width, each child followed by `gap` (none after the last).
+QWidget *stackOf(const QString &name, int gap)
+{
+    auto *box = new QWidget;
+    box->setObjectName(name);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(gap);
+    return box;
+}
+
+KKitLabel *plainLabel(const QString &words, int size, QFont::Weight weight, const QColor &color)
+{
+    auto *label = new KKitLabel(words, size, weight, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+KKitLabel *selectableLabel(const QString &words, int size, QFont::Weight weight,
+                           const QColor &color)
+{
+    KKitLabel *label = plainLabel(words, size, weight, color);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+/// A badge: the text in bold in the colour, on the colour at 12 %, fully rounded.
+class Badge final : public QWidget {
+public:
+    Badge(QString words, QColor color) : m_text(std::move(words)), m_color(color)
+    {
+        setObjectName(QStringLiteral("np-badge"));
+        QFont f = font();
+        f.setPixelSize(12);
+        f.setBold(true);
+        setFont(f);
+        setAccessibleName(m_text);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(m_text) + 20, 22};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_color;
+        fill.setAlphaF(0.12);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
+        p.setPen(m_color);
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    QColor m_color;
+};
+
+/// Key figures and bars take `tone` first and `color` second.
+QColor figureTone(const kjson::Object &item)
+{
+    const kjson::Value *tone = kjson::at(item, "tone");
+    return npt::tone(tone && !tone->is_null() ? viewText(tone)
+                                              : viewText(kjson::at(item, "color")));
+}
+
+/// The card's action menu button: the item's actions, each handed to `act`.
+QToolButton *cardMenu(int card, const QList<kjson::Object> &actions,
+                      std::function<void(const kjson::Object &)> act)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("np-card-menu-%1").arg(card));
+    button->setIcon(KIcons::named(QStringLiteral("more_vert"), KTheme::kMuted));
+    button->setAutoRaise(true);
+    button->setToolTip(S::t(QStringLiteral("common_more")));
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("np-card-menu"));
+    for (int i = 0; i < actions.size(); ++i) {
+        QString label = viewText(kjson::at(actions[i], "label"));
+        QAction *entry = menu->addAction(label.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        entry->setObjectName(QStringLiteral("np_card_action_%1").arg(i));
+        if (viewText(kjson::at(actions[i], "tone")) == u"red")
+            entry->setIcon(KIcons::named(QStringLiteral("warning"), KTone::kRed700));
+        const kjson::Object action = actions[i];
+        QObject::connect(entry, &QAction::triggered, button, [act, action] {
+            if (act)
+                act(action);
+        });
+    }
+    button->setMenu(menu);
+    return button;
+}
+
+/// Keeps a card's accent bar on the left edge of the card's rectangle, over its content.
+class AccentKeeper final : public QObject {
+public:
+    AccentKeeper(KCard *card, NativePageAccentBar *bar) : QObject(card), m_card(card), m_bar(bar)
+    {
+        card->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            const QRect r = m_card->cardRect().toAlignedRect();
+            m_bar->setGeometry(r.left(), r.top(), NativePageAccentBar::kWidth, r.height());
+            m_bar->raise();
+        }
+        return false;
+    }
+
+private:
+    KCard *m_card;
+    NativePageAccentBar *m_bar;
+};
+
+QWidget *recordCard(int index, const kjson::Object &item, const NativePageBlockHooks &hooks)
+{
+    const QString title = viewText(kjson::at(item, "title"));
+    QWidget *content = stackOf(QStringLiteral("np-card-content"), KTheme::kSpaceS);
+    auto *layout = static_cast<QVBoxLayout *>(content->layout());
+
+    auto *head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->setSpacing(KTheme::kSpaceS);
+    const QString icon = viewText(kjson::at(item, "icon"));
+    if (!icon.isEmpty())
+        // A bare icon name ("truck") or a class text ("fa-solid fa-truck").
+        head->addWidget(
+            new KFaIcon(icon.contains(QLatin1String("fa-")) ? icon : QStringLiteral("fa-") + icon,
+                        20, KTheme::kChosen),
+            0, Qt::AlignTop);
+    KKitLabel *heading = plainLabel(title, 15, QFont::Bold, KTheme::kText);
+    heading->setObjectName(QStringLiteral("np-card-title"));
+    head->addWidget(heading, 1);
+    if (const kjson::Object *mark = kjson::obj(kjson::at(item, "badge")))
+        head->addWidget(npv::badge(*mark), 0, Qt::AlignTop);
+    const QList<kjson::Object> actions = kjson::objects(kjson::at(item, "actions"));
+    if (!actions.isEmpty())
+        head->addWidget(cardMenu(index, actions, hooks.act), 0, Qt::AlignTop);
+    layout->addLayout(head);
+
+    const QString subtitle = viewText(kjson::at(item, "subtitle"));
+    if (!subtitle.isEmpty()) {
+        KKitLabel *line = plainLabel(subtitle, 13, QFont::Normal, KTheme::kMuted);
+        line->setObjectName(QStringLiteral("np-card-subtitle"));
+        layout->addWidget(line);
+    }
+    const QString image = viewText(kjson::at(item, "image_url"));
+    if (!image.isEmpty())
+        layout->addWidget(kRecordImageView(image, 220, title));
+    const QString body = viewText(kjson::at(item, "body"));
+    if (!body.isEmpty()) {
+        KKitLabel *words = selectableLabel(body, 14, QFont::Normal, KTheme::kText);
+        words->setObjectName(QStringLiteral("np-card-body"));
+        layout->addWidget(words);
+    }
+    if (const kjson::Array *meta = kjson::arr(kjson::at(item, "meta"))) {
+        auto *pairs = new QWidget;
+        pairs->setObjectName(QStringLiteral("np-card-meta"));
+        auto *flow = new KFlowLayout(pairs, 14, 4);
+        for (const kjson::Value &entry : *meta) {
+            const kjson::Array *pair = entry.if_array();
+            if (!pair || pair->size() < 2)
+                continue;
+            auto *one = new QWidget;
+            one->setObjectName(QStringLiteral("np-card-pair"));
+            auto *row = new QHBoxLayout(one);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            auto *label = new KKitLabel(viewText(&(*pair)[0]) + QStringLiteral("  "), 12,
+                                        QFont::Normal, KTheme::kMuted);
+            label->setTextFormat(Qt::PlainText);
+            row->addWidget(label);
+            auto *value = new KKitLabel(viewText(&(*pair)[1]), 12, QFont::DemiBold, KTheme::kText);
+            value->setTextFormat(Qt::PlainText);
+            row->addWidget(value);
+            flow->addWidget(one);
+        }
+        layout->addWidget(pairs);
+    }
+
+    const bool linked = npt::hasLink(item);
+    auto *view = new KCard(content, QMargins(16, 14, 14, 14), linked);
+    view->setObjectName(QStringLiteral("np-card-%1").arg(index));
+    view->setAccessibleName(title);
+    if (linked && hooks.open) {
+        QObject::connect(view, &KCard::clicked, view, [open = hooks.open, item] { open(item); });
+    }
+    if (const std::optional<QColor> accent = npt::hexColor(kjson::at(item, "accent"))) {
+        auto *bar =
+            new NativePageAccentBar(*accent, kjson::isTrue(kjson::at(item, "accent_none")), view);
+        bar->setObjectName(QStringLiteral("np-card-accent"));
+        new AccentKeeper(view, bar);
+    }
+    return view;
+}
+
+} // namespace native_page_block_views
+
+using namespace native_page_block_views;
+
+QWidget *npv::badge(const kjson::Object &map)
+{
+    const kjson::Value *color = kjson::at(map, "color");
+    const QString tone =
+        color && !color->is_null() ? viewText(color) : viewText(kjson::at(map, "tone"));
+    return new Badge(viewText(kjson::at(map, "text")), npt::tone(tone));
+}
+
+int npv::kpiColumns(int items, double width)
+{
+    const int columns = width >= 1050 ? 4 : width >= 500 ? 2 : 1;
+    return items <= 0 ? 1 : std::min(items, columns);
+}
+
+double npv::kpiWidth(int items, double width)
+{
+    const int n = kpiColumns(items, width);
+    return (width - 8.0 * (n - 1)) / n;
+}
+
+double npv::barValue(const kjson::Object &item)
+{
+    const std::optional<double> value = kjson::number(kjson::at(item, "value"));
+    return value && std::isfinite(*value) ? *value : 0.0;
+}
+
+double npv::barFraction(double value, double largest)
+{
+    if (!(largest > 0))
+        return 0;
+    return std::clamp(value / largest, 0.0, 1.0);
+}
+
+QString npv::barDisplay(const kjson::Object &item)
+{
+    const kjson::Value *display = kjson::at(item, "display");
+    if (display && !display->is_null())
+        return viewText(display);
+    return viewText(kjson::at(item, "value"));
+}
+
+std::optional<qint64> npv::legendCount(const kjson::Value *count)
+{
+    const std::optional<double> n = kjson::number(count);
+    if (!n || std::fabs(*n) > 9.0e15)
+        return std::nullopt;
+    return qint64(std::trunc(*n));
+}
+
+int npv::cardColumns(const kjson::Value *columns, double width, int windowWidth)
+{
+    const std::optional<double> wanted = kjson::number(columns);
+    const double asked = wanted && std::isfinite(*wanted) ? std::trunc(*wanted) : 1.0;
+    if (asked <= 1 || !std::isfinite(width))
+        return 1;
+    const int cap = windowWidth >= 1200 ? 3 : windowWidth >= 768 ? 2 : 1;
+    const int limit = int(std::clamp(asked, 1.0, double(cap)));
+    return std::clamp(int(std::floor((width + 12) / 332)), 1, limit);
+}
+
+double npv::cardWidth(int n, double width)
+{
+    n = std::max(1, n);
+    return (width - 12.0 * (n - 1)) / n;
+}
+
+int npv::qrSide(double width)
+{
+    if (!std::isfinite(width))
+        return 176;
+    return int(std::clamp(std::floor(width - 16), 1.0, 176.0));
+}
+
+QWidget *npv::kpis(const QList<kjson::Object> &items, NativePageBlockHooks hooks)
+{
+    QList<QWidget *> tiles;
+    for (int i = 0; i < items.size(); ++i) {
+        const kjson::Object &item = items[i];
+        const bool linked = npt::hasLink(item);
+        const QColor color = figureTone(item);
+        auto *tile = new KKpiTile(
+            KIcons::of(viewText(kjson::at(item, "icon")), color, QStringLiteral("insights")),
+            viewText(kjson::at(item, "label")), viewText(kjson::at(item, "value")), color,
+            std::nullopt, linked);
+        tile->setObjectName(QStringLiteral("np-kpi-%1").arg(i));
+        if (linked && hooks.open)
+            QObject::connect(tile, &KKpiTile::clicked, tile,
+                             [open = hooks.open, item] { open(item); });
+        tiles.append(tile);
+    }
+    const int count = int(items.size());
+    auto *view = new WrapCells(
+        tiles, [count](const QWidget *, double width) { return kpiWidth(count, width); }, 8, 8);
+    view->setObjectName(QStringLiteral("np-kpis"));
+    return view;
+}
+
+QWidget *npv::bars(const QList<kjson::Object> &items)
+{
+    double largest = 0;
+    for (const kjson::Object &item : items)
+        largest = std::max(largest, barValue(item));
+    QWidget *view = stackOf(QStringLiteral("np-bars"), KTheme::kSpaceS);
+    QList<NativePageBar *> rows;
+    int labelColumn = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        const kjson::Object &item = items[i];
+        auto *bar = new NativePageBar(viewText(kjson::at(item, "label")), barDisplay(item),
+                                      barFraction(barValue(item), largest), figureTone(item));
+        bar->setObjectName(QStringLiteral("np-bar-%1").arg(i));
+        labelColumn = std::max(labelColumn, bar->labelWidth());
+        view->layout()->addWidget(bar);
+        rows.append(bar);
+    }
+    // The bars start at one line: after the widest label (each row still cuts its own label
+    // to a third of its width).
+    for (NativePageBar *bar : rows)
+        bar->setLabelColumn(labelColumn);
+    return view;
+}
+
+QWidget *npv::legend(const QList<kjson::Object> &items)
+{
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("np-legend"));
+    auto *flow = new KFlowLayout(view, 8, 8);
+    for (int i = 0; i < items.size(); ++i) {
+        const kjson::Object &item = items[i];
+        auto *chip = new NativePageLegendChip(
+            viewText(kjson::at(item, "label")),
+            npt::hexColor(kjson::at(item, "color")).value_or(QColor(KTone::kSlate500)),
+            kjson::isTrue(kjson::at(item, "dashed")), legendCount(kjson::at(item, "count")));
+        chip->setObjectName(QStringLiteral("np-legend-%1").arg(i));
+        flow->addWidget(chip);
+    }
+    return view;
+}
+
+QWidget *npv::cards(const QList<kjson::Object> &items, const kjson::Value *columns,
+                    NativePageBlockHooks hooks)
+{
+    if (items.isEmpty()) {
+        auto *pane = new KEmpty(S::t(QStringLiteral("np_empty")),
+                                KIcons::named(QStringLiteral("inbox"), KTheme::kIconMuted));
+        pane->setObjectName(QStringLiteral("np-cards-empty"));
+        return pane;
+    }
+    QList<QWidget *> views;
+    for (int i = 0; i < items.size(); ++i)
+        views.append(recordCard(i, items[i], hooks));
+    const kjson::Value wanted = columns ? *columns : kjson::Value();
+    const std::optional<double> asked = kjson::number(&wanted);
+    const bool single = !asked || !std::isfinite(*asked) || std::trunc(*asked) <= 1;
+    auto *view = new WrapCells(
+        views,
+        [wanted](const QWidget *self, double width) {
+            const QWidget *window = self->window();
+            const int n = cardColumns(&wanted, width, window ? window->width() : int(width));
+            return cardWidth(n, width);
+        },
+        12, single ? 8 : 12);
+    view->setObjectName(QStringLiteral("np-cards"));
+    return view;
+}
+
+QWidget *npv::fields(const QList<kjson::Object> &items, bool stacked)
+{
+    QWidget *view = stackOf(QStringLiteral("np-fields"), stacked ? 12 : KTheme::kSpaceS);
+    for (int i = 0; i < items.size(); ++i) {
+        const QString label = viewText(kjson::at(items[i], "label"));
+        const QString value = viewText(kjson::at(items[i], "value"));
+        if (!stacked) {
+            if (value.trimmed().isEmpty())
+                continue;
+            auto *row = new KInfoRow(label, value, false, {}, 12);
+            row->setObjectName(QStringLiteral("np-field-%1").arg(i));
+            view->layout()->addWidget(row);
+            continue;
+        }
+        QWidget *pair = stackOf(QStringLiteral("np-field-%1").arg(i), 2);
+        pair->layout()->addWidget(plainLabel(label, 12, QFont::Normal, KTheme::kMuted));
+        KKitLabel *shown = selectableLabel(value, 14, QFont::DemiBold, KTheme::kText);
+        shown->setObjectName(QStringLiteral("np-field-value"));
+        pair->layout()->addWidget(shown);
+        view->layout()->addWidget(pair);
+    }
+    return view;
+}
+
+QWidget *npv::identityQr(qint64 index, const kjson::Object &block)
+{
+    QWidget *view = stackOf(QStringLiteral("np-identity"), 0);
+    auto *layout = static_cast<QVBoxLayout *>(view->layout());
+    const QString payload = viewText(kjson::at(block, "payload")).trimmed();
+    const QImage modules = payload.isEmpty() ? QImage() : kQrModules(payload, KQrLevel::L);
+    if (!modules.isNull()) {
+        auto *code = new NativePageQr(modules);
+        code->setObjectName(QStringLiteral("np_identity_qr_%1").arg(index));
+        layout->addWidget(code);
+    } else {
+        KKitLabel *empty =
+            plainLabel(viewText(kjson::at(block, "empty_text")), 14, QFont::Normal, KTheme::kMuted);
+        empty->setObjectName(QStringLiteral("np-identity-empty"));
+        layout->addWidget(empty);
+    }
+    const QString manualLabel = viewText(kjson::at(block, "manual_label"));
+    if (!manualLabel.isEmpty()) {
+        layout->addSpacing(10);
+        KKitLabel *caption = plainLabel(manualLabel, 12, QFont::Normal, KTheme::kMuted);
+        caption->setObjectName(QStringLiteral("np-identity-label"));
+        layout->addWidget(caption);
+    }
+    KKitLabel *manual =
+        selectableLabel(viewText(kjson::at(block, "manual_code")), 22, QFont::Bold, KTheme::kText);
+    manual->setObjectName(QStringLiteral("np-identity-code"));
+    layout->addWidget(manual);
+    return view;
+}
+
+NativePageBar::NativePageBar(QString label, QString display, double fraction, QColor color,
+                             QWidget *parent)
+    : QWidget(parent), m_label(std::move(label)), m_display(std::move(display)),
+      m_fraction(fraction), m_color(color)
+{
+    setAccessibleName(m_label + QStringLiteral(": ") + m_display);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+int NativePageBar::labelWidth() const
+{
+    QFont labelFont = font();
+    labelFont.setPixelSize(13);
+    return QFontMetrics(labelFont).horizontalAdvance(m_label) + 2;
+}
+
+void NativePageBar::setLabelColumn(int width)
+{
+    m_labelColumn = width;
+    update();
+}
+
+QSize NativePageBar::sizeHint() const
+{
+    return {320, std::max(24, fontMetrics().height() + 8)};
+}
+
+void NativePageBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont labelFont = font();
+    labelFont.setPixelSize(13);
+    QFont boldFont = labelFont;
+    boldFont.setBold(true);
+    const int w = width();
+    const int displayWidth =
+        std::min(QFontMetrics(boldFont).horizontalAdvance(m_display) + 2, w / 3);
+    const int wanted =
+        m_labelColumn > 0 ? m_labelColumn : QFontMetrics(labelFont).horizontalAdvance(m_label) + 2;
+    const int labelWidth = std::min(wanted, std::max(60, int(w * 0.35)));
+    const int gap = 10;
+    p.setFont(labelFont);
+    p.setPen(KTheme::kText);
+    const QRect labelBox(0, 0, labelWidth, height());
+    p.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(labelFont).elidedText(m_label, Qt::ElideRight, labelWidth));
+    const QRect displayBox(w - displayWidth, 0, displayWidth, height());
+    p.setFont(boldFont);
+    p.drawText(displayBox, Qt::AlignRight | Qt::AlignVCenter,
+               QFontMetrics(boldFont).elidedText(m_display, Qt::ElideRight, displayWidth));
+    const qreal left = labelWidth + gap;
+    const qreal right = w - displayWidth - gap;
+    if (right <= left)
+        return;
+    const qreal barHeight = 8;
+    const QRectF track(left, (height() - barHeight) / 2.0, right - left, barHeight);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(KTone::kSlate200));
+    p.drawRoundedRect(track, barHeight / 2, barHeight / 2);
+    if (m_fraction > 0) {
+        QRectF filled = track;
+        filled.setWidth(std::max(barHeight, track.width() * m_fraction));
+        p.setBrush(m_color);
+        p.drawRoundedRect(filled, barHeight / 2, barHeight / 2);
+    }
+}
+
+NativePageLegendChip::NativePageLegendChip(QString label, QColor swatch, bool dashed,
+                                           std::optional<qint64> count, QWidget *parent)
+    : QWidget(parent), m_label(std::move(label)), m_swatch(swatch), m_dashed(dashed), m_count(count)
+{
+    setAccessibleName(text());
+}
+
+QColor NativePageLegendChip::fill() const
+{
+    return m_dashed ? QColor(KTone::kWhite) : m_swatch;
+}
+
+QString NativePageLegendChip::text() const
+{
+    return m_count ? m_label + QLatin1Char(' ') + QString::number(*m_count) : m_label;
+}
+
+QSize NativePageLegendChip::sizeHint() const
+{
+    QFont bold = font();
+    bold.setPixelSize(12);
+    bold.setBold(true);
+    QFont plainFont = bold;
+    plainFont.setBold(false);
+    int w = 10 + 12 + 6 + QFontMetrics(bold).horizontalAdvance(m_label) + 12;
+    if (m_count)
+        w += 6 + QFontMetrics(plainFont).horizontalAdvance(QString::number(*m_count));
+    return {w, 28};
+}
+
+void NativePageLegendChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor border(KTone::kSlate500);
+    border.setAlphaF(0.35);
+    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(border, 1));
+    p.setBrush(QColor(KTone::kWhite));
+    p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    const QRectF swatch(10, (height() - 12) / 2.0, 12, 12);
+    if (m_dashed)
+        p.setPen(QPen(QColor(KTone::kSlate500), 1.2));
+    else
+        p.setPen(Qt::NoPen);
+    p.setBrush(fill());
+    p.drawRoundedRect(swatch, 3, 3);
+    QFont bold = font();
+    bold.setPixelSize(12);
+    bold.setBold(true);
+    p.setFont(bold);
+    p.setPen(KTheme::kText);
+    const int x = 10 + 12 + 6;
+    const int labelWidth = QFontMetrics(bold).horizontalAdvance(m_label);
+    p.drawText(QRect(x, 0, labelWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
+    if (m_count) {
+        QFont plainFont = bold;
+        plainFont.setBold(false);
+        p.setFont(plainFont);
+        p.setPen(KTheme::kMuted);
+        p.drawText(QRect(x + labelWidth + 6, 0, width(), height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, QString::number(*m_count));
+    }
+}
+
+NativePageQr::NativePageQr(QImage modules, QWidget *parent)
+    : QWidget(parent), m_modules(std::move(modules))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+int NativePageQr::heightForWidth(int width) const
+{
+    return npv::qrSide(width) + 16;
+}
+
+QSize NativePageQr::sizeHint() const
+{
+    return {192, 192};
+}
+
+void NativePageQr::paintEvent(QPaintEvent *)
+{
+    const int side = codeSide();
+    QPainter p(this);
+    p.fillRect(QRect(0, 0, side + 16, side + 16), QColor(KTone::kWhite));
+    const int n = m_modules.width();
+    if (n <= 0)
+        return;
+    const qreal step = qreal(side) / n;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(KTone::kBlack));
+    for (int y = 0; y < n; ++y) {
+        const uchar *line = m_modules.constScanLine(y);
+        for (int x = 0; x < n; ++x)
+            if (line[x] == 0)
+                p.drawRect(QRectF(8 + x * step, 8 + y * step, step, step));
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+/// What the record and figure blocks hand back to their page: a target to open (a tile or a
+/// card with `route` or `web_url`) and an action of a card's menu. Either may be empty.
+struct NativePageBlockHooks {
+    std::function<void(const kjson::Object &)> open;
+    std::function<void(const kjson::Object &)> act;
+};
+
+/// The figure blocks ("kpis", "bars", "legend") and record blocks ("cards", "fields",
+/// "identity_qr") of a server-described page: their layout rules as pure functions, and the
+/// views the page puts into the block's panel. The views read the items they are given and
+/// show every server text as plain text. UI thread (the rules: any thread).
+namespace npv {
+
+/// A page badge ("np-badge"): its `text` in bold in the colour of `color` (else `tone`), on
+/// that colour at 12 %, fully rounded.
+[[nodiscard]] QWidget *badge(const kjson::Object &map);
+
+/// Key figures: how many tiles share a row at `width` (4 from 1050, 2 from 500, else 1, never
+/// more than there are items, 1 without items).
+[[nodiscard]] int kpiColumns(int items, double width);
+/// The width of every key-figure tile at `width`: (width − 8 × (n − 1)) ÷ n.
+[[nodiscard]] double kpiWidth(int items, double width);
+
+/// A bar's value: its number, 0 for anything else (none, null, a text).
+[[nodiscard]] double barValue(const kjson::Object &item);
+/// The filled part of a bar, between 0 and 1: value ÷ the largest value of the block; 0 when
+/// the largest is 0 or below.
+[[nodiscard]] double barFraction(double value, double largest);
+/// The figure on a bar's right: its `display`, else the text form of `value`.
+[[nodiscard]] QString barDisplay(const kjson::Object &item);
+/// A legend chip's count: a number truncated to an integer; none for anything else.
+[[nodiscard]] std::optional<qint64> legendCount(const kjson::Value *count);
+
+/// The cards' number of columns for a block of `width` in a window `windowWidth` wide. The
+/// wanted `columns` (truncated; not a number counts as 1) is capped at 3 from a window of
+/// 1200, 2 from 768, else 1; the width fits (width + 12) ÷ 332 of them. An unbounded width
+/// (infinite or not a number) gives 1.
+[[nodiscard]] int cardColumns(const kjson::Value *columns, double width, int windowWidth);
+/// The width of every card when `n` share a row of `width`: (width − 12 × (n − 1)) ÷ n.
+[[nodiscard]] double cardWidth(int n, double width);
+
+/// The side of the identity QR code in a block `width` wide: width − 16, kept between 1 and
+/// 176.
+[[nodiscard]] int qrSide(double width);
+
+/// The tiles of a "kpis" block in rows that wrap. A tile with a link opens it through
+/// `hooks.open`; one without is not tappable. Tiles are "np-kpi-<i>".
+[[nodiscard]] QWidget *kpis(const QList<kjson::Object> &items, NativePageBlockHooks hooks);
+/// The bar rows of a "bars" block ("np-bar-<i>", `NativePageBar`).
+[[nodiscard]] QWidget *bars(const QList<kjson::Object> &items);
+/// The chips of a "legend" block in rows that wrap ("np-legend-<i>", `NativePageLegendChip`).
+[[nodiscard]] QWidget *legend(const QList<kjson::Object> &items);
+/// The cards of a "cards" block ("np-card-<i>"), in `cardColumns` columns; without items the
+/// empty pane with "np_empty".
+[[nodiscard]] QWidget *cards(const QList<kjson::Object> &items, const kjson::Value *columns,
+                             NativePageBlockHooks hooks);
+/// The label and value pairs of a "fields" block: stacked, label above value, or side by side
+/// (rows with a blank value left out).
+[[nodiscard]] QWidget *fields(const QList<kjson::Object> &items, bool stacked);
+/// The identity QR block: the code of the trimmed `payload` ("np_identity_qr_<index>",
+/// `NativePageQr`), or `empty_text` when there is none or it fits no QR symbol; the manual
+/// label and the manual code.
+[[nodiscard]] QWidget *identityQr(qint64 index, const kjson::Object &block);
+
+} // namespace npv
+
+/// One bar of a "bars" block: the label (one line, cut), the bar on a light track filled to
+/// `fraction` in the tone colour, the figure in bold on the right. Painted; UI thread.
+class NativePageBar final : public QWidget {
+    Q_OBJECT
+public:
+    NativePageBar(QString label, QString display, double fraction, QColor color,
+                  QWidget *parent = nullptr);
+    [[nodiscard]] double fraction() const { return m_fraction; }
+    [[nodiscard]] const QString &display() const { return m_display; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    /// The width the label wants, uncut.
+    [[nodiscard]] int labelWidth() const;
+    /// Starts the bar after `width` pixels of label (0: after this row's own label).
+    void setLabelColumn(int width);
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_label;
+    QString m_display;
+    double m_fraction;
+    QColor m_color;
+    int m_labelColumn = 0;
+};
+
+/// One chip of a "legend" block: a rounded swatch (filled, or white with a slate border when
+/// dashed), the label in bold and the count in grey. Painted; UI thread.
+class NativePageLegendChip final : public QWidget {
+    Q_OBJECT
+public:
+    NativePageLegendChip(QString label, QColor swatch, bool dashed, std::optional<qint64> count,
+                         QWidget *parent = nullptr);
+    /// The swatch's fill (white for a dashed chip).
+    [[nodiscard]] QColor fill() const;
+    /// What the chip reads: the label, then the count when there is one.
+    [[nodiscard]] QString text() const;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_label;
+    QColor m_swatch;
+    bool m_dashed;
+    std::optional<qint64> m_count;
+};
+
+/// The identity QR code: black modules on a white square with a margin of 8, the code
+/// `npv::qrSide(width)` wide. Painted; UI thread.
+class NativePageQr final : public QWidget {
+    Q_OBJECT
+public:
+    explicit NativePageQr(QImage modules, QWidget *parent = nullptr);
+    /// The side of the code at the current width.
+    [[nodiscard]] int codeSide() const { return npv::qrSide(width()); }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_modules;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+// The work-order views' meanings on the theme's roles and tones: the drawing thumbnails, the
+// case files and the piece detail. One name per meaning.
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+namespace wopal {
+
+inline constexpr QColor kInk = KRole::kText;
+inline constexpr QColor kStrong = KTone::kSlate800; ///< the piece number, headings of the sheet
+inline constexpr QColor kBody = KRole::kTextBody;
+inline constexpr QColor kSlate = KRole::kTextSecondary;
+inline constexpr QColor kMuted = KRole::kTextMuted;
+inline constexpr QColor kFaint = KRole::kTextFaint;
+inline constexpr QColor kLine = KRole::kBorder;
+inline constexpr QColor kLineStrong = KRole::kBorderStrong;
+/// The ground of thumbnails and of the piece sheet.
+inline constexpr QColor kThumbGround = KTone::kPanelGrey;
+inline constexpr QColor kSheetGround = KRole::kSurfaceMuted;
+/// Piece marks and the 3D badge; the badge of a drawing; the process section.
+inline constexpr QColor kMark = KRole::kAccent;
+inline constexpr QColor kBadgeShade = kCssColor(KCSS_TEXT, 0xB8);
+inline constexpr QColor kProcess = KRole::kAccentStrong;
+/// 3D models: their file chips and the drawing peek's open button.
+inline constexpr QColor kModel = KTone::kViolet600;
+/// Warnings of a piece: the mark, its fill and its text.
+inline constexpr QColor kWarn = KRole::kWarningBright;
+inline constexpr QColor kWarnFill = KRole::kWarningSoft;
+inline constexpr QColor kWarnText = KRole::kWarningStrong;
+inline constexpr QColor kDone = KRole::kSuccessStrong;
+
+} // namespace wopal
+
+// The same meanings for style sheets.
+#define KCSS_WO_MODEL KCSS_VIOLET_600
+#define KCSS_WO_MODEL_HOVER KCSS_VIOLET_700
+#define KCSS_WO_STRONG KCSS_SLATE_800
+#define KCSS_WO_SAVE KCSS_BRAND

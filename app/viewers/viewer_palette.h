@@ -1,0 +1,27 @@
+#pragma once
+
+// The viewers' meanings on the theme's roles and tones: the file viewer's ground, the sheet
+// views, the 3D and drawing controls and the info panel. One name per meaning.
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+namespace viewpal {
+
+inline constexpr QColor kInk = KRole::kText;
+/// Behind the shown document.
+inline constexpr QColor kDocumentGround = KRole::kBorder;
+/// Cell lines of the spreadsheet view.
+inline constexpr QColor kSheetLine = KRole::kBorder;
+/// The soft shadow under floating view buttons.
+inline constexpr QColor kButtonShadow = kCssColor(KCSS_BLACK, 51);
+/// The head of the layer panel; the measure panel's ground and line.
+inline constexpr QColor kPanelHead = KTone::kSteelBlue;
+inline constexpr QColor kMeasureGround = KTone::kIceGrey;
+inline constexpr QColor kMeasureLine = KTone::kSteelSoft;
+
+} // namespace viewpal
+
+// The same meanings for style sheets: the values of the info panel.
+#define KCSS_VIEWER_VALUE KCSS_SLATE_800

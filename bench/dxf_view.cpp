@@ -1,0 +1,148 @@
+// Frames of the drawing view at 1920 × 1080, each against a comparison in the same run:
+// - the sample guard bracket with its dimension overlay, panned: each frame builds and paints
+//   the overlay's scene; within 2× of the frame of the drawing alone;
+// - 150,000 lines without the overlay: a frame zoomed ×8 (most paths out of view, not stroked)
+//   within 0.5× of the frame at the fit;
+// - a plate of 2,000 hole groups zoomed ×8 into one corner, most groups off the view: the
+//   overlay frame within 1.5× of the same plate cut to the holes about the view.
+// Run with `make bench BENCH=dxf_view`.
+#include "bench_support.h"
+#include "kit_samples.h"
+
+#include "viewers/dxf/dxf_transform.h"
+#include "viewers/dxf/dxf_view.h"
+#include "viewers/dxf/dxf_worker.h"
+
+#include <QImage>
+
+namespace {
+
+constexpr QSize kSize(1920, 1080);
+
+void frames(benchmark::State &state, const KDxfLoaded &loaded, bool overlay,
+            const QTransform &at = QTransform(), bool pan = true)
+{
+    KDxfTransform transform;
+    transform.setValue(at);
+    DxfView view(loaded, overlay, &transform);
+    view.resize(kSize);
+    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    int step = 0;
+    for (auto _ : state) {
+        // A pan of a pixel to and fro: every frame is drawn for a new transform.
+        if (pan)
+            transform.setValue(at * QTransform::fromTranslate(double(++step % 2), 0));
+        view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    if (const DxfDimScene *scene = view.scene()) {
+        state.counters["labels"] = double(scene->labels().size());
+        state.counters["hidden"] = double(scene->hidden());
+    }
+    state.counters["stroked"] = double(view.strokedPaths());
+}
+
+const KDxfLoaded &bracket()
+{
+    static const KDxfLoaded loaded = dxfLoad(ksamples::guardBracketDxf());
+    return loaded;
+}
+
+void BM_BracketOverlayFrame(benchmark::State &state)
+{
+    frames(state, bracket(), true);
+}
+BENCHMARK(BM_BracketOverlayFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_BracketBaseFrame(benchmark::State &state)
+{
+    frames(state, bracket(), false);
+}
+BENCHMARK(BM_BracketBaseFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+/// 150,000 short lines on a 500 × 300 grid.
+const KDxfLoaded &manyLines()
+{
+    static const KDxfLoaded loaded = [] {
+        ksamples::DxfWriter w;
+        for (int i = 0; i < 150'000; ++i) {
+            const double x = (i % 500) * 4.0;
+            const double y = (i / 500) * 4.0;
+            w.line(x, y, x + 3, y + 2);
+        }
+        return dxfLoad(ksamples::dxfFile({}, w.body()));
+    }();
+    return loaded;
+}
+
+QTransform zoomedAbout(QPointF at, double s)
+{
+    QTransform t;
+    t.translate(at.x(), at.y());
+    t.scale(s, s);
+    t.translate(-at.x(), -at.y());
+    return t;
+}
+
+void BM_ManyLinesFit(benchmark::State &state)
+{
+    frames(state, manyLines(), false);
+}
+BENCHMARK(BM_ManyLinesFit)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_ManyLinesZoomed(benchmark::State &state)
+{
+    frames(state, manyLines(), false, zoomedAbout(QPointF(960, 540), 8));
+}
+BENCHMARK(BM_ManyLinesZoomed)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+/// A 2,000 × 1,000 plate with 2,000 holes of as many diameters; `keep` leaves only the holes
+/// whose centre lies in it (the outline stays, so that the fit is the same).
+KDxfLoaded holePlate(const QRectF &keep)
+{
+    ksamples::DxfWriter w;
+    w.lwpoly({{0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}, {0, 1000, 0}}, true);
+    for (int i = 0; i < 2000; ++i) {
+        const double x = 20 + (i % 50) * 40.0;
+        const double y = 20 + (i / 50) * 24.5;
+        if (keep.contains(QPointF(x, y)))
+            w.circle(x, y, 1 + i * 0.005);
+    }
+    return dxfLoad(ksamples::dxfFile({}, w.body()));
+}
+
+/// ×8 about the top-left corner of the plate's fit.
+QTransform plateCorner()
+{
+    const KDxfFit fit = KDxfFit::of(QRectF(0, 0, 2000, 1000), QSizeF(kSize), 90);
+    return zoomedAbout(fit.map(QPointF(0, 1000)), 8);
+}
+
+void BM_HolePlateOverlay(benchmark::State &state)
+{
+    static const KDxfLoaded loaded = holePlate(QRectF(-1, -1, 3000, 3000));
+    frames(state, loaded, true, plateCorner());
+    state.counters["groups"] = double(loaded.drawing->circles().size());
+}
+BENCHMARK(BM_HolePlateOverlay)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_HolePlateInView(benchmark::State &state)
+{
+    // The drawing area the corner view shows, with a margin of a hole pitch and more.
+    const KDxfFit fit = KDxfFit::of(QRectF(0, 0, 2000, 1000), QSizeF(kSize), 90);
+    const QTransform inverse = plateCorner().inverted();
+    const QPointF a = fit.unmap(inverse.map(QPointF(-200, -200)));
+    const QPointF b = fit.unmap(inverse.map(QPointF(kSize.width() + 200, kSize.height() + 200)));
+    static const KDxfLoaded loaded = holePlate(QRectF(a, b).normalized());
+    frames(state, loaded, true, plateCorner());
+    state.counters["groups"] = double(loaded.drawing->circles().size());
+}
+BENCHMARK(BM_HolePlateInView)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return kWidgetBenchMain(argc, argv);
+}
