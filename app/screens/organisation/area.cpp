@@ -5,6 +5,7 @@
 #include "nav/nav.h"
 #include "screens/organisation/cleaning_screen.h"
 #include "screens/organisation/director_finance_screen.h"
+#include "screens/organisation/director_people_screen.h"
 #include "screens/organisation/fleet_enroll_screen.h"
 #include "screens/organisation/masters_screen.h"
 
@@ -71,6 +72,15 @@ void area::organisation::registerArea(KAreaRegistry &registry)
                        });
     registry.addRouteRow("director_finance", "DirectorFinanceScreen");
     registry.addQaEntry("director_finance", [](const QStringList &p) -> std::optional<KQaOpen> {
+        return KQaOpen::route(p[0]);
+    });
+
+    registry.addScreen("DirectorPeopleScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new DirectorPeopleScreen;
+                       });
+    registry.addRouteRow("director_people", "DirectorPeopleScreen");
+    registry.addQaEntry("director_people", [](const QStringList &p) -> std::optional<KQaOpen> {
         return KQaOpen::route(p[0]);
     });
 }

@@ -179,6 +179,14 @@ void DirectorTile::setTileWidth(int width)
     updateGeometry();
 }
 
+int DirectorTile::naturalWidth() const
+{
+    const int text =
+        std::max(QFontMetrics(KKitStyle::font(20, QFont::ExtraBold)).horizontalAdvance(m_value),
+                 QFontMetrics(KKitStyle::font(11.5)).horizontalAdvance(m_label));
+    return 12 + 40 + 10 + std::min(text, 320) + 14;
+}
+
 QSize DirectorTile::sizeHint() const
 {
     const int text = QFontMetrics(KKitStyle::font(20, QFont::ExtraBold)).height() +
@@ -411,22 +419,38 @@ QPainterPath DirectorLink::tapShape() const
     return path;
 }
 
+void DirectorLink::setPrimary(bool primary)
+{
+    m_primary = primary;
+    update();
+}
+
+void DirectorLink::setGreyBorder(bool grey)
+{
+    m_greyBorder = grey;
+    update();
+}
+
 void DirectorLink::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(KKitStyle::withAlpha(orgpal::kDirBlue, 0.4), 1));
-    p.setBrush(KRole::kSurface);
+    const QColor ink = m_primary ? KRole::kOnAccent : orgpal::kDirBlue;
+    p.setPen(QPen(m_primary      ? orgpal::kDirBlue
+                  : m_greyBorder ? orgpal::kDirCardLine
+                                 : KKitStyle::withAlpha(orgpal::kDirBlue, 0.4),
+                  1));
+    p.setBrush(m_primary ? orgpal::kDirBlue : KRole::kSurface);
     p.drawPath(tapShape());
-    KKitStyle::paintIcon(p, QRectF(12, (height() - 16) / 2.0, 16, 16), m_icon, orgpal::kDirBlue);
+    KKitStyle::paintIcon(p, QRectF(12, (height() - 16) / 2.0, 16, 16), m_icon, ink);
     const QFont font = KKitStyle::font(13, QFont::DemiBold);
     p.setFont(font);
-    p.setPen(orgpal::kDirBlue);
+    p.setPen(ink);
     const int textWidth = QFontMetrics(font).horizontalAdvance(m_label);
     p.drawText(QRect(34, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, m_label);
     if (m_web) {
         KKitStyle::paintIcon(p, QRectF(34 + textWidth + 6, (height() - 14) / 2.0, 14, 14),
-                             KKitStyle::icon(QStringLiteral("open_in_new")), orgpal::kDirBlue);
+                             KKitStyle::icon(QStringLiteral("open_in_new")), ink);
     }
     paintFeedback(p);
 }

@@ -41,6 +41,8 @@ public:
     explicit DirectorTile(const kjson::Object &item, QWidget *parent = nullptr);
     [[nodiscard]] QColor tone() const { return m_tone; }
     void setTileWidth(int width);
+    /// The width the tile's content needs.
+    [[nodiscard]] int naturalWidth() const;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return {40, sizeHint().height()}; }
 
@@ -116,6 +118,10 @@ public:
     explicit DirectorLink(const kjson::Object &link, QWidget *parent = nullptr);
     [[nodiscard]] bool showsWebMark() const { return m_web; }
     [[nodiscard]] const kjson::Object &link() const { return m_link; }
+    /// The people dashboard's looks: filled blue (primary), or white with a grey border.
+    void setPrimary(bool primary);
+    void setGreyBorder(bool grey);
+    [[nodiscard]] bool isPrimary() const { return m_primary; }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -128,6 +134,8 @@ private:
     QIcon m_icon;
     QString m_label;
     bool m_web = false;
+    bool m_primary = false;
+    bool m_greyBorder = false;
 };
 
 /// The directors' finance dashboard ("director_finance"): the hero with its links, the key

@@ -60,5 +60,9 @@ inline constexpr QColor kDirRevenueTo = QColor(0x4A, 0xDE, 0x80);
 inline constexpr QColor kDirLogisticsFrom = KTone::kCyan600;
 inline constexpr QColor kDirLogisticsTo = QColor(0x38, 0xBD, 0xF8);
 inline constexpr QColor kDirBadge = KTone::kBlue50;
+/// The people dashboard: the light blue of avatars and employment chips, the headcount bars.
+inline constexpr QColor kPeopleBlueFill = QColor(0xE8, 0xF3, 0xFF);
+inline constexpr QColor kPeopleBarFrom = KTone::kBlue600;
+inline constexpr QColor kPeopleBarTo = QColor(0x60, 0xA5, 0xFA);
 
 } // namespace orgpal
