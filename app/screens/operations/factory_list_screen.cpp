@@ -18,7 +18,7 @@
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
-#include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/theme.h"
@@ -237,22 +237,8 @@ FactoryListScreen::FactoryListScreen(QWidget *parent) : KScreen(parent)
     // A failed reload keeps the page on screen and says nothing.
     loadCycle().setReloadFailure(KReloadFailure::Silent);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("factory"));
-    m_bar->setTitle(titleText());
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("factory-scroll"));
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
-    KPullRefresh::onScreen(this, m_scroll);
+    m_frame = kScreenFrame(this, QStringLiteral("factory"));
+    m_frame.bar->setTitle(titleText());
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("factory-search"));
@@ -498,16 +484,15 @@ void FactoryListScreen::resizeEvent(QResizeEvent *event)
 
 void FactoryListScreen::render()
 {
-    m_bar->setTitle(titleText());
+    m_frame.bar->setTitle(titleText());
     if (!m_page) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.showLoading();
         return;
     }
     m_shownWide = isWide();
     // The search field lives with the screen: it leaves the old content before that goes.
     m_search->hide();
     m_search->setParent(this);
-    const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
 
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -520,14 +505,7 @@ void FactoryListScreen::render()
         layout->addWidget(buildPager());
     layout->addStretch(1);
 
-    if (m_content)
-        m_content->deleteLater();
-    m_content = content;
-    m_scroll->takeWidget();
-    m_scroll->setWidget(content);
-    m_body->setCurrentWidget(m_scroll);
-    if (m_scroll->verticalScrollBar())
-        m_scroll->verticalScrollBar()->setValue(scrolled);
+    m_frame.showContent(content);
 }
 
 QWidget *FactoryListScreen::buildHero()

@@ -3,16 +3,13 @@
 #include "core/json.h"
 #include "screens/operations/ops_palette.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 
 #include <optional>
 
-class KAppBar;
-class KLoading;
 class QLineEdit;
-class QScrollArea;
-class QStackedLayout;
 
 /// The factory's projects, one row per project ticket: a hero with the four mode buttons
 /// (project list, kanban, table, schedule), the filter panel (search, status, person
@@ -101,10 +98,6 @@ private:
     std::optional<kjson::Object> m_page;
     bool m_expanded = false;
     std::optional<bool> m_shownWide;
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
     QLineEdit *m_search = nullptr;
-    QPointer<QWidget> m_content;
 };

@@ -24,7 +24,7 @@
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
-#include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -265,22 +265,8 @@ QuotesScreen::QuotesScreen(QWidget *parent) : KScreen(parent)
     // A failed reload keeps the list on screen and says nothing.
     loadCycle().setReloadFailure(KReloadFailure::Silent);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("quotes"));
-    m_bar->setTitle(titleText());
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    m_loadingView = new KLoading;
-    m_body->addWidget(m_loadingView);
-    m_scroll = kPageScroll(QStringLiteral("quotes-scroll"));
-    m_body->addWidget(m_scroll);
-    outer->addWidget(bodyHost, 1);
-    setFailurePaneArea(bodyHost);
-    KPullRefresh::onScreen(this, m_scroll);
+    m_frame = kScreenFrame(this, QStringLiteral("quotes"));
+    m_frame.bar->setTitle(titleText());
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("quotes-search"));
@@ -366,9 +352,9 @@ void QuotesScreen::openQuote(const kjson::Object &item)
 
 void QuotesScreen::render()
 {
-    m_bar->setTitle(titleText());
+    m_frame.bar->setTitle(titleText());
     if (!m_page) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.showLoading();
         return;
     }
     // The search box lives with the screen: it leaves the old content before that goes.
@@ -398,12 +384,7 @@ void QuotesScreen::render()
     column->addLayout(cards);
     column->addStretch(1);
 
-    if (m_content)
-        m_content->deleteLater();
-    m_content = content;
-    m_scroll->takeWidget();
-    m_scroll->setWidget(content);
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.showContent(content);
     if (focused)
         m_search->setFocus();
     BriselWorkHabits::instance().ready(this, HabitPage::quotes);

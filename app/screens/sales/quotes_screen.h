@@ -2,18 +2,15 @@
 
 #include "core/json.h"
 #include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
-class KAppBar;
-class KLoading;
 class KTimer;
 class QLineEdit;
-class QScrollArea;
-class QStackedLayout;
 
 /// The company's sales quotes: a header with the total and one chip per status (a chip
 /// filters the list by its status, tapped again shows all), a search box that the server
@@ -57,13 +54,9 @@ private:
 
     std::optional<kjson::Object> m_page;
     QString m_status;
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KScreenFrame m_frame;
     QLineEdit *m_search = nullptr;
     KTimer *m_searchTimer = nullptr;
-    QPointer<QWidget> m_content;
 };
 
 /// One quote in full, as it stood in the list: the header with its status, title and the
