@@ -4,7 +4,10 @@
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "screens/organisation/cleaning_screen.h"
+#include "screens/organisation/director_finance_screen.h"
+#include "screens/organisation/director_people_screen.h"
 #include "screens/organisation/fleet_enroll_screen.h"
+#include "screens/organisation/masters_screen.h"
 
 #include <QPointer>
 
@@ -51,6 +54,33 @@ void area::organisation::registerArea(KAreaRegistry &registry)
     registry.addQaEntry("cleaning", [](const QStringList &p) -> std::optional<KQaOpen> {
         if (p.size() >= 2 && p[1] == u"sheet")
             return KQaOpen::run([] { organisation_area::openCleaningSheet(); });
+        return KQaOpen::route(p[0]);
+    });
+
+    registry.addScreen("MastersScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new MastersScreen;
+                       });
+    registry.addRouteRow("masters", "MastersScreen");
+    registry.addQaEntry("masters", [](const QStringList &p) -> std::optional<KQaOpen> {
+        return KQaOpen::route(p[0]);
+    });
+
+    registry.addScreen("DirectorFinanceScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new DirectorFinanceScreen;
+                       });
+    registry.addRouteRow("director_finance", "DirectorFinanceScreen");
+    registry.addQaEntry("director_finance", [](const QStringList &p) -> std::optional<KQaOpen> {
+        return KQaOpen::route(p[0]);
+    });
+
+    registry.addScreen("DirectorPeopleScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new DirectorPeopleScreen;
+                       });
+    registry.addRouteRow("director_people", "DirectorPeopleScreen");
+    registry.addQaEntry("director_people", [](const QStringList &p) -> std::optional<KQaOpen> {
         return KQaOpen::route(p[0]);
     });
 }

@@ -36,4 +36,33 @@ inline constexpr QColor kCleanTeal = KTone::kTeal600;
 inline constexpr QColor kCleanAmber = KTone::kAmber600;
 inline constexpr QColor kCleanReport = KTone::kSlate100;
 
+/// The master data index's eleven tones, in turn by position.
+inline constexpr QColor kMaster1 = KTone::kBlue600;
+inline constexpr QColor kMaster2 = KTone::kGreen600;
+inline constexpr QColor kMaster3 = KTone::kSky500;
+inline constexpr QColor kMaster4 = KTone::kViolet600;
+inline constexpr QColor kMaster5 = KTone::kOrange500;
+inline constexpr QColor kMaster6 = KTone::kTeal600;
+inline constexpr QColor kMaster7 = QColor(0xEC, 0x48, 0x99);
+inline constexpr QColor kMaster8 = KTone::kIndigo500;
+inline constexpr QColor kMaster9 = KTone::kAmber600;
+inline constexpr QColor kMaster10 = KTone::kCyan600;
+inline constexpr QColor kMaster11 = KTone::kSlate600;
+
+/// The directors' dashboards: the brand blue of their links and default tone, the card line,
+/// the bar track and the two bar gradients.
+inline constexpr QColor kDirBlue = QColor(0x16, 0x5D, 0xFF);
+inline constexpr QColor kDirCardLine = QColor(0xE5, 0xE6, 0xEB);
+inline constexpr QColor kDirTrack = QColor(0xEE, 0xF2, 0xF7);
+inline constexpr QColor kDirHead = KTone::kSlate50;
+inline constexpr QColor kDirRevenueFrom = KTone::kGreen600;
+inline constexpr QColor kDirRevenueTo = QColor(0x4A, 0xDE, 0x80);
+inline constexpr QColor kDirLogisticsFrom = KTone::kCyan600;
+inline constexpr QColor kDirLogisticsTo = QColor(0x38, 0xBD, 0xF8);
+inline constexpr QColor kDirBadge = KTone::kBlue50;
+/// The people dashboard: the light blue of avatars and employment chips, the headcount bars.
+inline constexpr QColor kPeopleBlueFill = QColor(0xE8, 0xF3, 0xFF);
+inline constexpr QColor kPeopleBarFrom = KTone::kBlue600;
+inline constexpr QColor kPeopleBarTo = QColor(0x60, 0xA5, 0xFA);
+
 } // namespace orgpal

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/screen.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QPointer>
+
+#include <optional>
+
+class KAppBar;
+class QBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
+/// The small rules of the directors' dashboards.
+namespace director {
+/// The page padding for a body `width` wide: 18 above 640, else 10.
+[[nodiscard]] int padding(int width);
+/// A tile's width for content `width` wide: four a row from 640 (8 apart), else two.
+[[nodiscard]] double tileWidth(double width);
+/// A tile colour: "#" and six hexadecimal digits (the "#" optional); anything else #165DFF.
+[[nodiscard]] QColor tileColor(const QString &text);
+/// A bar's fill, 0 to 1: its `percent` (a number, or a text that reads as one) over 100.
+[[nodiscard]] double fraction(const kjson::Object &bar);
+/// A link icon: the dashboards' own table, then `KIcons::of`.
+[[nodiscard]] QIcon icon(const QString &classes, const QColor &color);
+/// Whether a link's destination route is "web" or "browser".
+[[nodiscard]] bool opensWeb(const kjson::Object &link);
+/// Opens a link item's `destination` through `KNav::open`.
+void openLink(const kjson::Object &link);
+} // namespace director
+
+/// One key figure: a card with the tone's badge and icon, the value (scaled down to fit) over
+/// its label of at most two lines. Painted; fixed width; owned by its parent; UI thread.
+class DirectorTile final : public QWidget {
+    Q_OBJECT
+public:
+    explicit DirectorTile(const kjson::Object &item, QWidget *parent = nullptr);
+    [[nodiscard]] QColor tone() const { return m_tone; }
+    void setTileWidth(int width);
+    /// The width the tile's content needs.
+    [[nodiscard]] int naturalWidth() const;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return {40, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_tone;
+    QIcon m_icon;
+    QString m_value;
+    QString m_label;
+    int m_width = 160;
+};
+
+/// The bars of a breakdown: the label in a 62-pixel column, the track with its gradient fill
+/// scaled against 100 %, and "value · count". Painted; its height follows its width. UI thread.
+class DirectorBars final : public QWidget {
+    Q_OBJECT
+public:
+    DirectorBars(QList<kjson::Object> bars, QColor from, QColor to, QWidget *parent = nullptr);
+    [[nodiscard]] qsizetype count() const { return m_bars.size(); }
+    /// Where bar `index`'s track and fill are at the widget's width.
+    [[nodiscard]] QRectF trackRect(qsizetype index) const;
+    [[nodiscard]] QRectF fillRect(qsizetype index) const;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Row {
+        QString label;
+        QString figure;
+        double fraction = 0;
+    };
+    struct Placed {
+        QRect label;
+        QRectF track;
+        QRect figure;
+    };
+    [[nodiscard]] QList<Placed> place(int width) const;
+    QList<Row> m_bars;
+    QColor m_from;
+    QColor m_to;
+};
+
+/// The payee table: a grey heading row and one row per payee, cells 5 : 2 : 3. Painted; its
+/// height follows its rows. UI thread.
+class DirectorPayees final : public QWidget {
+    Q_OBJECT
+public:
+    DirectorPayees(QStringList headings, QList<kjson::Object> rows, QWidget *parent = nullptr);
+    [[nodiscard]] const QStringList &headings() const { return m_headings; }
+    [[nodiscard]] qsizetype rowCount() const { return m_rows.size(); }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QStringList m_headings;
+    QList<QStringList> m_rows;
+};
+
+/// A link of the dashboards: a small outlined button in the brand blue with its icon, label
+/// and, for a web destination, the open-in-new mark. Opens through `KNav::open`. UI thread.
+class DirectorLink final : public KTappable {
+    Q_OBJECT
+public:
+    explicit DirectorLink(const kjson::Object &link, QWidget *parent = nullptr);
+    [[nodiscard]] bool showsWebMark() const { return m_web; }
+    [[nodiscard]] const kjson::Object &link() const { return m_link; }
+    /// The people dashboard's looks: filled blue (primary), or white with a grey border.
+    void setPrimary(bool primary);
+    void setGreyBorder(bool grey);
+    [[nodiscard]] bool isPrimary() const { return m_primary; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    [[nodiscard]] QPainterPath tapShape() const override;
+
+private:
+    kjson::Object m_link;
+    QIcon m_icon;
+    QString m_label;
+    bool m_web = false;
+    bool m_primary = false;
+    bool m_greyBorder = false;
+};
+
+/// The directors' finance dashboard ("director_finance"): the hero with its links, the key
+/// figures, the revenue bars, the logistics bars and the main payees, the links and the
+/// disclaimer, all composed by the server (figures shown as sent). Read-only.
+///
+/// Loads take `KScreen`'s tickets (only the newest answer shows); a failed load shows the
+/// failed-load pane over the page, the app bar keeping the held title. Owned by its navigator
+/// page; UI thread.
+class DirectorFinanceScreen final : public KScreen {
+    Q_OBJECT
+public:
+    explicit DirectorFinanceScreen(QWidget *parent = nullptr);
+
+    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] int padding() const { return m_padding; }
+    [[nodiscard]] QList<DirectorTile *> tiles() const;
+    /// Whether logistics and payees stand side by side.
+    [[nodiscard]] bool panelsSideBySide() const { return m_sideBySide; }
+
+Q_SIGNALS:
+    void pageShown();
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void render();
+    void relayout();
+    void placeTiles();
+    QWidget *hero(const kjson::Object &page);
+    QWidget *panel(const kjson::Object &block, QWidget *body, const QString &key,
+                   const QString &chip);
+
+    std::optional<kjson::Object> m_page;
+    KAppBar *m_bar = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QPointer<QVBoxLayout> m_column;
+    QPointer<QWidget> m_tiles;
+    QPointer<QBoxLayout> m_pair;
+    int m_padding = 0;
+    bool m_sideBySide = false;
+};

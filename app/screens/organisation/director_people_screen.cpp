@@ -1,0 +1,585 @@
+#include "screens/organisation/director_people_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "l10n/s.h"
+#include "screens/organisation/director_finance_screen.h"
+#include "screens/organisation/organisation_page.h"
+#include "screens/organisation/organisation_palette.h"
+#include "ui/image/person_avatar.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/pull_refresh.h"
+#include "ui/theme/icons.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace people {
+
+int padding(int window)
+{
+    return window > 640 ? 18 : 10;
+}
+
+bool isWide(int window, int content)
+{
+    return window > 900 && content >= 900;
+}
+
+int labelColumn(int width)
+{
+    return int(std::min(0.42 * width, double(std::max(width - 70, 0))));
+}
+
+QStringList headings(const kjson::Object &labels)
+{
+    const kjson::Value *columns = kjson::at(labels, "columns");
+    QStringList texts;
+    if (columns && columns->is_array()) {
+        for (const boost::json::value &v : columns->as_array())
+            texts.append(kjson::str(&v));
+    }
+    if (texts.size() < 6)
+        return QStringList(6, QString());
+    return texts.mid(0, 6);
+}
+
+QList<kjson::Object> sorted(QList<kjson::Object> roster, std::optional<int> column, bool ascending)
+{
+    if (!column || *column < 0 || *column >= int(kColumns.size()))
+        return roster;
+    const std::string_view key = kColumns[std::size_t(*column)];
+    QList<std::pair<QString, kjson::Object>> keyed;
+    keyed.reserve(roster.size());
+    for (kjson::Object &person : roster)
+        keyed.append({orgpage::text(person, key).toLower(), std::move(person)});
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto &a, const auto &b) {
+        const int c = QString::compare(a.first, b.first, Qt::CaseSensitive);
+        return ascending ? c < 0 : c > 0;
+    });
+    QList<kjson::Object> out;
+    out.reserve(keyed.size());
+    for (auto &entry : keyed)
+        out.append(std::move(entry.second));
+    return out;
+}
+
+} // namespace people
+
+namespace people_view {
+
+constexpr int kCountColumn = 34;
+
+KKitLabel *wrapped(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
+{
+    auto *label = new KKitLabel(text, px, weight, color);
+    label->setWordWrap(true);
+    return label;
+}
+
+/// The dashboards' card look behind a layout.
+class PeopleCard final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(orgpal::kDirCardLine, 1));
+        p.setBrush(KRole::kSurface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+/// A small rounded chip of a role or an employment (painted: fill, radius 6, one line).
+class PeopleChip final : public QLabel {
+public:
+    PeopleChip(const QString &text, bool employment) : m_employment(employment)
+    {
+        setText(text);
+        setTextFormat(Qt::PlainText);
+        setFont(KKitStyle::font(11.5, QFont::DemiBold));
+        setObjectName(employment ? QStringLiteral("people-employment-chip")
+                                 : QStringLiteral("people-role-chip"));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {std::max(24, metrics.horizontalAdvance(text()) + 16), metrics.height() + 6};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_employment ? orgpal::kPeopleBlueFill : orgpal::kDirTrack);
+        p.drawRoundedRect(QRectF(rect()), 6, 6);
+        p.setFont(font());
+        p.setPen(m_employment ? orgpal::kDirBlue : KTone::kSlate700);
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    bool m_employment;
+};
+
+/// A role or an employment: "—" is plain text, anything else (an empty text too) a chip.
+QWidget *chip(const QString &text, bool employment)
+{
+    if (text == u"—")
+        return wrapped(text, 12, QFont::Normal, orgpal::kMuted);
+    return new PeopleChip(text, employment);
+}
+
+/// The person line: avatar, name and nickname.
+QWidget *personLine(const kjson::Object &person)
+{
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto *avatar =
+        new KPersonAvatar(orgpage::text(person, "photo"), orgpage::text(person, "initial"), 34,
+                          orgpal::kDirBlue, orgpal::kPeopleBlueFill);
+    avatar->setObjectName(QStringLiteral("people_avatar_") + orgpage::text(person, "name"));
+    row->addWidget(avatar, 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(wrapped(orgpage::text(person, "name"), 13, QFont::Bold, orgpal::kInk));
+    const QString nickname = orgpage::text(person, "nickname");
+    if (!nickname.isEmpty())
+        texts->addWidget(wrapped(nickname, 11.5, QFont::Normal, orgpal::kMuted));
+    row->addLayout(texts, 1);
+    return line;
+}
+
+QWidget *cell(const kjson::Object &person, int column)
+{
+    const std::string_view key = people::kColumns[std::size_t(column)];
+    if (column == 0)
+        return personLine(person);
+    if (column == 2 || column == 3) {
+        auto *host = new QWidget;
+        auto *row = new QHBoxLayout(host);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(chip(orgpage::text(person, key), column == 3), 0, Qt::AlignVCenter);
+        row->addStretch(1);
+        return host;
+    }
+    return wrapped(orgpage::text(person, key), 12, QFont::Normal, orgpal::kMuted);
+}
+
+} // namespace people_view
+
+using namespace people_view;
+
+// ---- headcount
+
+PeopleHeadcount::PeopleHeadcount(QList<kjson::Object> items, QWidget *parent)
+    : QWidget(parent), m_items(std::move(items))
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    KKitStyle::followTextScale(this);
+}
+
+int PeopleHeadcount::rowHeight() const
+{
+    return std::max(16, QFontMetrics(KKitStyle::font(12.5, QFont::Bold)).height());
+}
+
+QSize PeopleHeadcount::sizeHint() const
+{
+    const int n = int(m_items.size());
+    return {300, n * rowHeight() + std::max(0, n - 1) * 8};
+}
+
+QSize PeopleHeadcount::minimumSizeHint() const
+{
+    return {60, sizeHint().height()};
+}
+
+QRectF PeopleHeadcount::trackRect(qsizetype index) const
+{
+    const int label = people::labelColumn(width());
+    const double left = label + 10;
+    const double right = width() - kCountColumn - 10;
+    const double y = double(index) * (rowHeight() + 8) + (rowHeight() - 9) / 2.0;
+    return {left, y, std::max(0.0, right - left), 9};
+}
+
+QRectF PeopleHeadcount::fillRect(qsizetype index) const
+{
+    QRectF track = trackRect(index);
+    track.setWidth(track.width() * director::fraction(m_items.value(index)));
+    return track;
+}
+
+bool PeopleHeadcount::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int row = help->pos().y() / (rowHeight() + 8);
+        if (row >= 0 && row < m_items.size() && help->pos().x() < people::labelColumn(width()))
+            QToolTip::showText(help->globalPos(), orgpage::text(m_items[row], "label"), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void PeopleHeadcount::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFont labelFont = KKitStyle::font(12.5, QFont::Bold);
+    const QFont countFont = KKitStyle::font(12.5, QFont::ExtraBold);
+    const int label = people::labelColumn(width());
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const int y = int(i) * (rowHeight() + 8);
+        p.setFont(labelFont);
+        p.setPen(orgpal::kInk);
+        p.drawText(QRect(0, y, label, rowHeight()), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(labelFont).elidedText(orgpage::text(m_items[i], "label"),
+                                                      Qt::ElideRight, label));
+        const QRectF track = trackRect(i);
+        p.setPen(Qt::NoPen);
+        p.setBrush(orgpal::kDirTrack);
+        p.drawRoundedRect(track, 6, 6);
+        const QRectF fill = fillRect(i);
+        if (fill.width() > 0) {
+            QLinearGradient gradient(track.topLeft(), track.topRight());
+            gradient.setColorAt(0, orgpal::kPeopleBarFrom);
+            gradient.setColorAt(1, orgpal::kPeopleBarTo);
+            QPainterPath trackPath;
+            trackPath.addRoundedRect(track, 6, 6);
+            QPainterPath fillPath;
+            fillPath.addRect(fill);
+            p.fillPath(trackPath.intersected(fillPath), gradient);
+        }
+        p.setFont(countFont);
+        p.setPen(orgpal::kInk);
+        p.drawText(QRect(width() - kCountColumn, y, kCountColumn, rowHeight()),
+                   Qt::AlignRight | Qt::AlignVCenter, orgpage::text(m_items[i], "count"));
+    }
+}
+
+// ---- screen
+
+DirectorPeopleScreen::DirectorPeopleScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("DirectorPeopleScreen"));
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("director-people"));
+    outer->addWidget(m_bar);
+    m_scroll = kPageScroll(QStringLiteral("director-people-scroll"));
+    outer->addWidget(m_scroll, 1);
+    setFailurePaneArea(m_scroll);
+    KPullRefresh::onScreen(this, m_scroll);
+    render();
+}
+
+QString DirectorPeopleScreen::title() const
+{
+    return m_page ? orgpage::text(*m_page, "title") : S::t(QStringLiteral("director_people_title"));
+}
+
+QList<kjson::Object> DirectorPeopleScreen::roster() const
+{
+    return m_page ? people::sorted(kjson::objects(kjson::at(*m_page, "roster")), m_sortColumn,
+                                   m_ascending)
+                  : QList<kjson::Object>();
+}
+
+void DirectorPeopleScreen::sortBy(int column)
+{
+    if (m_sortColumn == column) {
+        m_ascending = !m_ascending;
+    } else {
+        m_sortColumn = column;
+        m_ascending = true;
+    }
+    render();
+}
+
+int DirectorPeopleScreen::windowWidth() const
+{
+    const QWidget *w = window();
+    return w && w != this ? w->width() : width();
+}
+
+QCoro::Task<void> DirectorPeopleScreen::load(KLoadTicket ticket)
+{
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::directorPeoplePage());
+    kjson::Object page = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    m_page = std::move(page);
+    render();
+    Q_EMIT pageShown();
+}
+
+void DirectorPeopleScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    // The layout's choices follow the window and body widths; the rest flows by itself.
+    if (m_page && (windowWidth() != m_renderedWindow || width() != m_renderedBody))
+        render();
+}
+
+QWidget *DirectorPeopleScreen::hero(const kjson::Object &page, int window)
+{
+    auto *card = new PeopleCard;
+    card->setObjectName(QStringLiteral("people_hero"));
+    const bool beside = window > 991;
+    auto *layout = new QBoxLayout(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, card);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(12);
+    auto *badge = new QLabel;
+    badge->setObjectName(QStringLiteral("people_badge"));
+    badge->setFixedSize(window > 640 ? 52 : 34, 52);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setAutoFillBackground(true);
+    QPalette palette = badge->palette();
+    palette.setColor(QPalette::Window, orgpal::kDirBadge);
+    badge->setPalette(palette);
+    badge->setPixmap(
+        KIcons::pixmap(QStringLiteral("groups"), 24, orgpal::kDirBlue, devicePixelRatioF()));
+    head->addWidget(badge, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(wrapped(orgpage::text(page, "title"), 20, QFont::Bold, orgpal::kInk));
+    texts->addWidget(wrapped(orgpage::text(page, "kana"), 11.5, QFont::Normal, orgpal::kMuted));
+    texts->addWidget(wrapped(orgpage::text(page, "subtitle"), 13, QFont::Normal, orgpal::kInk));
+    head->addLayout(texts, 1);
+    layout->addLayout(head, 1);
+
+    auto *actions = new QWidget;
+    actions->setObjectName(QStringLiteral("people_hero_actions"));
+    auto *flow = new KFlowLayout(actions, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    if (beside)
+        flow->setRightAligned(true);
+    const QList<kjson::Object> items = kjson::objects(kjson::at(page, "hero_actions"));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        auto *link = new DirectorLink(items[i], actions);
+        link->setObjectName(QStringLiteral("people_hero_action_%1").arg(i));
+        link->setGreyBorder(true);
+        link->setPrimary(i == 1);
+        flow->addWidget(link);
+    }
+    layout->addWidget(actions, beside ? 1 : 0, beside ? Qt::AlignTop : Qt::Alignment());
+    return card;
+}
+
+QWidget *DirectorPeopleScreen::rosterBody(const kjson::Object &labels)
+{
+    const QList<kjson::Object> people = roster();
+    if (people.isEmpty()) {
+        auto *empty = wrapped(orgpage::text(labels, "empty"), 12.5, QFont::Normal, orgpal::kMuted);
+        empty->setObjectName(QStringLiteral("people_roster_empty"));
+        empty->setAlignment(Qt::AlignCenter);
+        return empty;
+    }
+    const QStringList heads = people::headings(labels);
+    if (m_wide) {
+        auto *table = new QTableWidget(int(people.size()), 6);
+        table->setObjectName(QStringLiteral("people_table"));
+        table->setFixedHeight(420);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionMode(QAbstractItemView::NoSelection);
+        table->setFocusPolicy(Qt::NoFocus);
+        table->setShowGrid(false);
+        table->verticalHeader()->hide();
+        table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        table->horizontalHeader()->setFixedHeight(52);
+        table->horizontalHeader()->setSectionsClickable(true);
+        table->horizontalHeader()->setSortIndicatorShown(m_sortColumn.has_value());
+        if (m_sortColumn)
+            table->horizontalHeader()->setSortIndicator(
+                *m_sortColumn, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        for (int c = 0; c < 6; ++c) {
+            table->setHorizontalHeaderItem(c, new QTableWidgetItem(heads[c]));
+            table->setColumnWidth(c, (c == 0 || c == 5 ? 170 : 110) + 24);
+        }
+        for (int r = 0; r < int(people.size()); ++r) {
+            for (int c = 0; c < 6; ++c) {
+                QWidget *view = cell(people[r], c);
+                view->setContentsMargins(12, 0, 12, 0);
+                table->setCellWidget(r, c, view);
+            }
+            table->setRowHeight(r, 55);
+        }
+        connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this](int column) { sortBy(column); });
+        return table;
+    }
+    auto *cards = new QWidget;
+    cards->setObjectName(QStringLiteral("people_cards"));
+    auto *column = new QVBoxLayout(cards);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    for (const kjson::Object &person : people) {
+        auto *card = new PeopleCard;
+        auto *rows = new QVBoxLayout(card);
+        rows->setContentsMargins(12, 12, 12, 12);
+        rows->setSpacing(6);
+        rows->addWidget(personLine(person));
+        rows->addSpacing(2);
+        for (int c = 1; c < 6; ++c) {
+            auto *row = new QHBoxLayout;
+            row->addWidget(wrapped(heads[c], 11.5, QFont::Normal, orgpal::kMuted), 2);
+            row->addWidget(cell(person, c), 3);
+            rows->addLayout(row);
+        }
+        column->addWidget(card);
+    }
+    return cards;
+}
+
+void DirectorPeopleScreen::render()
+{
+    m_bar->setTitle(title());
+    const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
+    QWidget *old = m_scroll->takeWidget();
+    if (old)
+        old->deleteLater();
+    if (!m_page) {
+        auto *loading = new KLoading;
+        loading->setObjectName(QStringLiteral("director-people-loading"));
+        m_scroll->setWidget(loading);
+        return;
+    }
+    const kjson::Object &page = *m_page;
+    const kjson::Object labels = kjson::object(kjson::at(page, "labels"));
+    const int window = windowWidth();
+    const int body = width();
+    m_renderedWindow = window;
+    m_renderedBody = body;
+    const int pad = people::padding(window);
+    const int content = body - 2 * pad;
+    m_wide = people::isWide(window, content);
+
+    auto *root = new QWidget;
+    root->setObjectName(QStringLiteral("director-people-content"));
+    auto *column = new QVBoxLayout(root);
+    column->setContentsMargins(pad, pad, pad, pad);
+    column->setSpacing(0);
+    column->addWidget(hero(page, window));
+    column->addSpacing(30);
+
+    auto *tiles = new QWidget;
+    tiles->setObjectName(QStringLiteral("people_kpis"));
+    auto *tileFlow = new KFlowLayout(tiles, window > 640 ? 14 : 6, window > 640 ? 14 : 6);
+    tileFlow->setContentsMargins(0, 0, 0, 0);
+    for (const kjson::Object &item : kjson::objects(kjson::at(page, "kpis"))) {
+        auto *tile = new DirectorTile(item, tiles);
+        tile->setTileWidth(window > 640 ? tile->naturalWidth() : content);
+        tileFlow->addWidget(tile);
+    }
+    column->addWidget(tiles);
+    column->addSpacing(32);
+
+    const auto panel = [](const QString &eyebrow, const QString &heading, QWidget *bodyView,
+                          const QString &key) {
+        auto *card = new PeopleCard;
+        card->setObjectName(key);
+        auto *inner = new QVBoxLayout(card);
+        inner->setContentsMargins(14, 12, 14, 14);
+        inner->setSpacing(2);
+        inner->addWidget(wrapped(eyebrow, 11, QFont::Normal, orgpal::kMuted));
+        inner->addWidget(wrapped(heading, 15, QFont::Bold, orgpal::kInk));
+        inner->addSpacing(14);
+        inner->addWidget(bodyView);
+        return card;
+    };
+    const QList<kjson::Object> headcount = kjson::objects(kjson::at(page, "headcount"));
+    QWidget *headcountBody = nullptr;
+    if (headcount.isEmpty()) {
+        auto *empty = wrapped(orgpage::text(labels, "empty"), 12.5, QFont::Normal, orgpal::kMuted);
+        empty->setAlignment(Qt::AlignCenter);
+        headcountBody = empty;
+    } else {
+        headcountBody = new PeopleHeadcount(headcount);
+        headcountBody->setObjectName(QStringLiteral("people_headcount_bars"));
+    }
+    QWidget *headcountPanel =
+        panel(orgpage::text(labels, "department_eyebrow"), orgpage::text(labels, "headcount"),
+              headcountBody, QStringLiteral("people_headcount"));
+    const qsizetype count = kjson::objects(kjson::at(page, "roster")).size();
+    QWidget *rosterPanel = panel(orgpage::text(labels, "roster"),
+                                 QString::number(count) + u' ' + orgpage::text(labels, "active"),
+                                 rosterBody(labels), QStringLiteral("people_roster"));
+    auto *pair = new QWidget;
+    auto *pairLayout =
+        new QBoxLayout(m_wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, pair);
+    pairLayout->setContentsMargins(0, 0, 0, 0);
+    pairLayout->setSpacing(14);
+    pairLayout->addWidget(headcountPanel, 1, Qt::AlignTop);
+    pairLayout->addWidget(rosterPanel, 1, Qt::AlignTop);
+    if (m_wide) {
+        const int half = (content - 14) / 2;
+        headcountPanel->setFixedWidth(half);
+        rosterPanel->setFixedWidth(half);
+    }
+    column->addWidget(pair);
+    column->addSpacing(26);
+
+    auto *links = new QWidget;
+    links->setObjectName(QStringLiteral("people_links"));
+    auto *linkFlow = new KFlowLayout(links, 8, 8);
+    linkFlow->setContentsMargins(0, 0, 0, 0);
+    const QList<kjson::Object> linkItems = kjson::objects(kjson::at(page, "links"));
+    for (qsizetype i = 0; i < linkItems.size(); ++i) {
+        auto *link = new DirectorLink(linkItems[i], links);
+        link->setObjectName(QStringLiteral("people_link_%1").arg(i));
+        link->setGreyBorder(true);
+        linkFlow->addWidget(link);
+    }
+    column->addWidget(links);
+    column->addSpacing(16);
+    auto *disclaimer = new QWidget;
+    disclaimer->setObjectName(QStringLiteral("people_disclaimer"));
+    auto *disclaimerRow = new QHBoxLayout(disclaimer);
+    disclaimerRow->setContentsMargins(0, 0, 0, 0);
+    disclaimerRow->setSpacing(6);
+    auto *info = new QLabel;
+    info->setPixmap(
+        KIcons::pixmap(QStringLiteral("info"), 14, orgpal::kMuted, devicePixelRatioF()));
+    disclaimerRow->addWidget(info, 0, Qt::AlignTop);
+    disclaimerRow->addWidget(
+        wrapped(orgpage::text(labels, "disclaimer"), 11.5, QFont::Normal, orgpal::kMuted), 1);
+    column->addWidget(disclaimer);
+    column->addStretch(1);
+    m_scroll->setWidget(root);
+    kRestorePagePlace(m_scroll, root, QString(), scrolled);
+}

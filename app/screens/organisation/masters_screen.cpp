@@ -1,0 +1,420 @@
+#include "screens/organisation/masters_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "screens/organisation/organisation_palette.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/record_row.h"
+#include "ui/runtime/pull_refresh.h"
+#include "ui/theme/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cmath>
+
+namespace orgpage {
+
+QString text(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(kjson::at(object, key));
+}
+
+OrgDestination destination(const kjson::Object &item, const QString &label)
+{
+    OrgDestination to;
+    to.route = text(item, "route");
+    const double id = kjson::finiteNum(kjson::at(item, "id")).value_or(0.0);
+    to.params.id = std::abs(id) < 9.0e18 ? qint64(std::trunc(id)) : 0;
+    to.params.webUrl = text(item, "url");
+    to.params.args = kjson::object(kjson::at(item, "args"));
+    to.params.label = label;
+    return to;
+}
+
+void open(const OrgDestination &destination)
+{
+    // "none" is no screen: the dispatcher would take it for the notifications.
+    if (destination.route == u"none")
+        return;
+    kDetach(KNav::instance().open(destination.route, destination.params),
+            QStringLiteral("opening an organisation page link"));
+}
+
+} // namespace orgpage
+
+namespace masters {
+
+int columns(int width)
+{
+    return width >= 1200 ? 4 : width >= 900 ? 3 : width >= 560 ? 2 : 1;
+}
+
+int padding(int width)
+{
+    return width >= 900 ? 18 : 10;
+}
+
+double cardWidth(int inner, int columns)
+{
+    const int n = std::max(1, columns);
+    return std::max(0.0, double(inner - (n - 1) * 12) / n);
+}
+
+QColor tone(qsizetype position)
+{
+    static constexpr std::array<QColor, 11> kTones{
+        orgpal::kMaster1, orgpal::kMaster2,  orgpal::kMaster3, orgpal::kMaster4,
+        orgpal::kMaster5, orgpal::kMaster6,  orgpal::kMaster7, orgpal::kMaster8,
+        orgpal::kMaster9, orgpal::kMaster10, orgpal::kMaster11};
+    return kTones[std::size_t(std::max<qsizetype>(0, position) % qsizetype(kTones.size()))];
+}
+
+bool isNative(const kjson::Object &card)
+{
+    const QString route = orgpage::text(card, "route");
+    return !route.isEmpty() && route != u"web" && route != u"browser" && route != u"none";
+}
+
+OrgDestination destination(const kjson::Object &item, const QString &label)
+{
+    OrgDestination to = orgpage::destination(item, label);
+    if (to.route.isEmpty())
+        to.route = QStringLiteral("web");
+    return to;
+}
+
+} // namespace masters
+
+namespace {
+
+constexpr int kPad = 14;
+constexpr int kStripe = 4;
+constexpr int kBadge = 38;
+
+QFont titleFont()
+{
+    return KKitStyle::font(15, QFont::ExtraBold);
+}
+QFont descriptionFont()
+{
+    return KKitStyle::font(12.5);
+}
+QFont countFont()
+{
+    return KKitStyle::font(24, QFont::ExtraBold);
+}
+QFont countLabelFont()
+{
+    return KKitStyle::font(12);
+}
+
+} // namespace
+
+MastersCard::MastersCard(const kjson::Object &card, QColor tone, QWidget *parent)
+    : KTappable(parent), m_card(card), m_tone(tone)
+{
+    m_icon = KIcons::of(orgpage::text(card, "icon"), tone);
+    m_title = orgpage::text(card, "title");
+    m_description = orgpage::text(card, "description");
+    const kjson::Value *count = kjson::at(card, "count");
+    m_count = count && !count->is_null() ? kjson::str(count) : QStringLiteral("0");
+    m_countLabel = orgpage::text(card, "count_label");
+    m_native = masters::isNative(card);
+    setObjectName(QStringLiteral("ms_card_") + orgpage::text(card, "url"));
+    setAccessibleName(m_title);
+    setAccessibleDescription(m_description);
+    // The grid sets the card's width (`setCardWidth`); it may shrink with the window.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    KKitStyle::followTextScale(this);
+}
+
+void MastersCard::setCardWidth(int width)
+{
+    if (width == m_width)
+        return;
+    m_width = std::max(60, width);
+    updateGeometry();
+}
+
+int MastersCard::heightFor(int width) const
+{
+    const int inner = width - 2 * kPad;
+    const qsizetype lines =
+        KRecordRowPaint::elidedLines(m_description, descriptionFont(), inner, 3).size();
+    const int descHeight = int(lines) * QFontMetrics(descriptionFont()).lineSpacing();
+    const int countHeight = QFontMetrics(countFont()).height();
+    return kStripe + kPad + kBadge + (lines > 0 ? 8 + descHeight : 0) + 8 + countHeight + kPad;
+}
+
+QSize MastersCard::sizeHint() const
+{
+    return {m_width, heightFor(m_width)};
+}
+
+QSize MastersCard::minimumSizeHint() const
+{
+    return {60, heightFor(m_width)};
+}
+
+QPainterPath MastersCard::tapShape() const
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    return path;
+}
+
+void MastersCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 12, 12);
+    p.fillPath(shape, KRole::kSurface);
+    p.save();
+    p.setClipPath(shape);
+    p.fillRect(QRectF(0, 0, width(), kStripe), m_tone);
+    p.restore();
+    p.setPen(QPen(orgpal::kCardLine, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape);
+
+    const int inner = width() - 2 * kPad;
+    int y = kStripe + kPad;
+    const QRectF badge(kPad, y, kBadge, kBadge);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KKitStyle::withAlpha(m_tone, 0.12));
+    p.drawRoundedRect(badge, 10, 10);
+    KKitStyle::paintIcon(p, badge.adjusted(10, 10, -10, -10), m_icon, m_tone);
+
+    const int markSide = 18;
+    const QRectF mark(width() - kPad - markSide, y + (kBadge - markSide) / 2.0, markSide, markSide);
+    if (m_native)
+        KKitStyle::paintChevron(p, mark.adjusted(3, 3, -3, -3), Qt::RightArrow, orgpal::kMuted);
+    else
+        KKitStyle::paintIcon(p, mark, KKitStyle::icon(QStringLiteral("open_in_new")),
+                             orgpal::kMuted);
+
+    const QFont title = titleFont();
+    p.setFont(title);
+    p.setPen(orgpal::kInk);
+    const int titleLeft = kPad + kBadge + 10;
+    const int titleWidth = int(mark.left()) - 8 - titleLeft;
+    const QStringList titleLines =
+        KRecordRowPaint::elidedLines(m_title, title, std::max(10, titleWidth), 2);
+    const int titleLine = QFontMetrics(title).lineSpacing();
+    int ty = y + (kBadge - int(titleLines.size()) * titleLine) / 2;
+    for (const QString &line : titleLines) {
+        p.drawText(QRect(titleLeft, ty, titleWidth, titleLine), Qt::AlignLeft | Qt::AlignVCenter,
+                   line);
+        ty += titleLine;
+    }
+    y += kBadge;
+
+    const QStringList lines =
+        KRecordRowPaint::elidedLines(m_description, descriptionFont(), inner, 3);
+    if (!lines.isEmpty()) {
+        y += 8;
+        p.setFont(descriptionFont());
+        p.setPen(orgpal::kMuted);
+        const int spacing = QFontMetrics(descriptionFont()).lineSpacing();
+        for (const QString &line : lines) {
+            p.drawText(QRect(kPad, y, inner, spacing), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += spacing;
+        }
+    }
+    y += 8;
+    const QFontMetrics countMetrics(countFont());
+    p.setFont(countFont());
+    p.setPen(m_tone);
+    const int countWidth = countMetrics.horizontalAdvance(m_count);
+    p.drawText(QPoint(kPad, y + countMetrics.ascent()), m_count);
+    if (!m_countLabel.isEmpty()) {
+        p.setFont(countLabelFont());
+        p.setPen(orgpal::kMuted);
+        const QFontMetrics labelMetrics(countLabelFont());
+        const int left = kPad + countWidth + 6;
+        p.drawText(QPoint(left, y + countMetrics.ascent()),
+                   labelMetrics.elidedText(m_countLabel, Qt::ElideRight,
+                                           std::max(0, width() - kPad - left)));
+    }
+    paintFeedback(p);
+}
+
+MastersScreen::MastersScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("MastersScreen"));
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("masters"));
+    outer->addWidget(m_bar);
+    m_scroll = kPageScroll(QStringLiteral("masters-scroll"));
+    outer->addWidget(m_scroll, 1);
+    setFailurePaneArea(m_scroll);
+    KPullRefresh::onScreen(this, m_scroll);
+    render();
+}
+
+QString MastersScreen::title() const
+{
+    return m_page ? orgpage::text(*m_page, "title") : S::t(QStringLiteral("mod_masters"));
+}
+
+QList<MastersCard *> MastersScreen::cards() const
+{
+    return m_grid ? m_grid->findChildren<MastersCard *>(Qt::FindDirectChildrenOnly)
+                  : QList<MastersCard *>();
+}
+
+QCoro::Task<void> MastersScreen::load(KLoadTicket ticket)
+{
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::mastersPage());
+    kjson::Object page = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    m_page = std::move(page);
+    render();
+    Q_EMIT pageShown();
+}
+
+void MastersScreen::render()
+{
+    m_bar->setTitle(title());
+    QWidget *old = m_scroll->takeWidget();
+    if (old)
+        old->deleteLater();
+    if (!m_page) {
+        auto *loading = new KLoading;
+        loading->setObjectName(QStringLiteral("masters-loading"));
+        m_scroll->setWidget(loading);
+        return;
+    }
+    const kjson::Object &page = *m_page;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("masters-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setSpacing(0);
+    m_column = column;
+
+    QList<KStat> stats;
+    const QList<kjson::Object> metrics = kjson::objects(kjson::at(page, "metrics"));
+    for (qsizetype i = 0; i < metrics.size(); ++i) {
+        const kjson::Value *value = kjson::at(metrics[i], "value");
+        KStat stat;
+        stat.label = orgpage::text(metrics[i], "label");
+        stat.value = value && !value->is_null() ? kjson::textOrJson(value) : QStringLiteral("0");
+        if (i > 0)
+            stat.color = masters::tone(i);
+        stats.append(std::move(stat));
+    }
+    auto *chips = new KStatChips(stats);
+    chips->setObjectName(QStringLiteral("masters-metrics"));
+
+    KPageHeroParams hero;
+    hero.icon = KIcons::of(u"fas fa-layer-group", KRole::kOnAccent, QStringLiteral("layers"));
+    hero.accent = KTone::kNavy;
+    hero.title = orgpage::text(page, "title");
+    hero.subtitle = orgpage::text(page, "subtitle");
+    hero.bottom = chips;
+    auto *heroView = new KPageHero(std::move(hero));
+    heroView->setObjectName(QStringLiteral("masters-hero"));
+    column->addWidget(heroView);
+    column->addSpacing(12);
+
+    auto *actions = new QWidget;
+    actions->setObjectName(QStringLiteral("masters-actions"));
+    auto *actionFlow = new KFlowLayout(actions, 8, 8);
+    actionFlow->setContentsMargins(0, 0, 0, 0);
+    const QList<kjson::Object> actionItems = kjson::objects(kjson::at(page, "actions"));
+    for (qsizetype i = 0; i < actionItems.size(); ++i) {
+        const QString label = orgpage::text(actionItems[i], "label");
+        const OrgDestination to = masters::destination(actionItems[i], label);
+        KHeroAction action{
+            label,
+            KIcons::of(orgpage::text(actionItems[i], "icon"), KRole::kText, QStringLiteral("add")),
+            [to] { orgpage::open(to); }, KActionKind::Outline};
+        auto *button = new KActionButton(std::move(action));
+        button->setObjectName(QStringLiteral("masters-action-%1").arg(i));
+        actionFlow->addWidget(button);
+    }
+    column->addWidget(actions);
+    column->addSpacing(12);
+
+    auto *grid = new QWidget;
+    grid->setObjectName(QStringLiteral("masters-grid"));
+    auto *flow = new KFlowLayout(grid, 12, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const QList<kjson::Object> cardItems = kjson::objects(kjson::at(page, "cards"));
+    for (qsizetype i = 0; i < cardItems.size(); ++i) {
+        auto *card = new MastersCard(cardItems[i], masters::tone(i), grid);
+        const OrgDestination to =
+            masters::destination(cardItems[i], orgpage::text(cardItems[i], "title"));
+        connect(card, &QAbstractButton::clicked, card, [to] { orgpage::open(to); });
+        flow->addWidget(card);
+    }
+    m_grid = grid;
+    grid->installEventFilter(this);
+    column->addWidget(grid);
+    column->addSpacing(8);
+
+    auto *web = new KOpenWebButton(orgpage::text(page, "web_url"));
+    web->setObjectName(QStringLiteral("masters-web"));
+    column->addWidget(web);
+    column->addStretch(1);
+
+    m_scroll->setWidget(content);
+    m_columns = 0;
+    relayout();
+}
+
+void MastersScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    relayout();
+}
+
+void MastersScreen::relayout()
+{
+    if (!m_column)
+        return;
+    const int body = width();
+    m_columns = masters::columns(body);
+    m_padding = masters::padding(body);
+    m_column->setContentsMargins(m_padding, m_padding, m_padding, m_padding);
+    placeCards();
+}
+
+bool MastersScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        placeCards();
+    return KScreen::eventFilter(watched, event);
+}
+
+void MastersScreen::placeCards()
+{
+    if (!m_grid || m_columns <= 0)
+        return;
+    // The grid's own width: a scroll bar that takes room leaves it a little less than the body.
+    const int inner = m_grid->width() > 1 ? m_grid->width() : width() - 2 * m_padding;
+    const double cell = masters::cardWidth(inner, m_columns);
+    for (MastersCard *card : cards())
+        card->setCardWidth(int(std::floor(cell)));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The readers and the link opener the organisation area's server-composed pages share
+// (defined in masters_screen.cpp).
+
+#include "core/json.h"
+#include "nav/route_open.h"
+
+/// Where a link of the organisation pages leads: the route key and the navigation's values.
+struct OrgDestination {
+    QString route;
+    KOpenParams params;
+};
+
+/// The readers the organisation pages share.
+namespace orgpage {
+/// A value's text form ("" for none or null).
+[[nodiscard]] QString text(const kjson::Object &object, std::string_view key);
+/// A link's destination: `route` as text, `id` (a number or a text that reads as one) cut to
+/// a whole number, `url`, `args` when it is an object, and `label`.
+[[nodiscard]] OrgDestination destination(const kjson::Object &item, const QString &label);
+/// Opens `destination` through `KNav::open`; the route "none" opens nothing.
+void open(const OrgDestination &destination);
+} // namespace orgpage
