@@ -98,6 +98,16 @@ void addHeader(KHttpHeaders &headers, std::pair<QByteArray, QByteArray> header)
 
 } // namespace
 
+void KApi::appendQueryValue(QByteArray &out, const QByteArray &key, const kjson::Value &value)
+{
+    if (const kjson::Array *list = value.if_array()) {
+        for (const kjson::Value &element : *list)
+            appendItem(out, key, queryText(element));
+    } else {
+        appendItem(out, key, queryText(value));
+    }
+}
+
 QByteArray KApi::encodeQuery(const kjson::Object &query, bool withTenant)
 {
     QByteArray out;
@@ -106,12 +116,7 @@ QByteArray KApi::encodeQuery(const kjson::Object &query, bool withTenant)
         // These two always carry the session's language and the workspace.
         if (key == "ui_lang" || key == "tenant" || entry.value().is_null())
             continue;
-        if (const kjson::Array *list = entry.value().if_array()) {
-            for (const kjson::Value &element : *list)
-                appendItem(out, key, queryText(element));
-        } else {
-            appendItem(out, key, queryText(entry.value()));
-        }
+        appendQueryValue(out, key, entry.value());
     }
     appendItem(out, "ui_lang", KSession::instance().lang().toUtf8());
     const KWorkspace &workspace = KWorkspaceStore::instance().current();

@@ -68,6 +68,9 @@ public:
     /// "ui_lang" and, outside the core workspace, "tenant"; every key and value
     /// percent-encoded in full.
     [[nodiscard]] static QByteArray encodeQuery(const kjson::Object &query, bool withTenant);
+    /// Appends `key` with `value` to a query text: a list repeats the key once per element, a
+    /// map goes as its JSON, anything else as its text; key and value percent-encoded in full.
+    static void appendQueryValue(QByteArray &out, const QByteArray &key, const kjson::Value &value);
 
 private:
     enum class Accept { Binary, Csv, Attachment };

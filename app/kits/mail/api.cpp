@@ -1,6 +1,7 @@
 #include "kits/mail/api.h"
 
 #include "brisel_build_config.h"
+#include "core/api.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/mail.h"
 
@@ -13,34 +14,12 @@ namespace velmail {
 
 namespace api_detail {
 
-QByteArray queryText(const kjson::Value &value)
-{
-    if (value.is_object())
-        return kjson::serialize(value);
-    return kjson::str(&value).toUtf8();
-}
-
-void appendItem(QByteArray &out, const QByteArray &key, const QByteArray &value)
-{
-    if (!out.isEmpty())
-        out += '&';
-    out += QUrl::toPercentEncoding(QString::fromUtf8(key));
-    out += '=';
-    out += QUrl::toPercentEncoding(QString::fromUtf8(value));
-}
-
 QByteArray encode(const kjson::Object &query)
 {
     QByteArray out;
-    for (const auto &entry : query) {
-        const QByteArray key(entry.key().data(), qsizetype(entry.key().size()));
-        if (const kjson::Array *list = entry.value().if_array()) {
-            for (const kjson::Value &element : *list)
-                appendItem(out, key, queryText(element));
-        } else {
-            appendItem(out, key, queryText(entry.value()));
-        }
-    }
+    for (const auto &entry : query)
+        KApi::appendQueryValue(out, QByteArray(entry.key().data(), qsizetype(entry.key().size())),
+                               entry.value());
     return out;
 }
 
