@@ -353,6 +353,9 @@ QCoro::Task<void> PresentationStore::runPrefetch(std::shared_ptr<Folder> here, Q
     QDir().mkpath(here->path + QStringLiteral("/assets"));
     const QStringList assets = assetsOf(deck);
     const QUrl base(KConfig::baseUrl());
+    // Shown from the start, so the first transfer already has its bar.
+    if (!assets.isEmpty())
+        publish(*here, key, 0.0);
     QPointer<PresentationStore> guard(this);
     for (qsizetype i = 0; i < assets.size(); ++i) {
         const QString &address = assets[i];
