@@ -15,21 +15,22 @@
 
 namespace {
 
-const QByteArray kList = R"({"ok":true,"decks":[)"
-                         R"("Apresentação antiga, só texto",)"
-                         R"({"title":{"pt":"Sem identificador"}},)"
-                         R"({"slug":"dx","title":{"pt":"Transformação digital na fábrica",)"
-                         R"("jp":"工場のデジタル変革","en":"Digital transformation on the floor"},)"
-                         R"("subtitle":{"pt":"Do pedido à expedição: estações, estoque e painéis ao vivo.",)"
-                         R"("jp":"受注から出荷まで：ステーション、在庫、ライブボード。",)"
-                         R"("en":"From order to shipping: stations, stock and live boards."},)"
-                         R"("palette":{"accent":"#29B6C8","accent2":"#E88A46","deep":"#05090F"},)"
-                         R"("preview_image":"/assets/presentations/dx/preview.png"},)"
-                         R"({"slug":"Sales_Deck","title":{"pt":"Vendas 2027"},)"
-                         R"("subtitle":{"pt":"Planos, preços e casos de clientes.",)"
-                         R"("en":"Plans, prices and customer stories."},)"
-                         R"("palette":{"accent":"#F5B842","accent2":"#7C3AED","deep":"#1E1B4B"},)"
-                         R"("preview_image":"/assets/presentations/sales/preview.png"}]})";
+const QByteArray kList =
+    R"({"ok":true,"decks":[)"
+    R"("Apresentação antiga, só texto",)"
+    R"({"title":{"pt":"Sem identificador"}},)"
+    R"({"slug":"dx","title":{"pt":"Transformação digital na fábrica",)"
+    R"("jp":"工場のデジタル変革","en":"Digital transformation on the floor"},)"
+    R"("subtitle":{"pt":"Do pedido à expedição: estações, estoque e painéis ao vivo.",)"
+    R"("jp":"受注から出荷まで：ステーション、在庫、ライブボード。",)"
+    R"("en":"From order to shipping: stations, stock and live boards."},)"
+    R"("palette":{"accent":"#29B6C8","accent2":"#E88A46","deep":"#05090F"},)"
+    R"("preview_image":"/assets/presentations/dx/preview.png"},)"
+    R"({"slug":"Sales_Deck","title":{"pt":"Vendas 2027"},)"
+    R"("subtitle":{"pt":"Planos, preços e casos de clientes.",)"
+    R"("en":"Plans, prices and customer stories."},)"
+    R"("palette":{"accent":"#F5B842","accent2":"#7C3AED","deep":"#1E1B4B"},)"
+    R"("preview_image":"/assets/presentations/sales/preview.png"}]})";
 
 const QByteArray kDxDeck =
     R"({"ok":true,"schema_version":2,"slug":"dx",)"
