@@ -1,6 +1,7 @@
 #include "viewers/pdf_preview_page.h"
 
 #include "core/detach.h"
+#include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -81,6 +82,14 @@ KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QSt
     bar->addTrailing(save);
     bar->addTrailing(openWithButton);
     column->addWidget(bar);
+
+    m_hint = new KKitLabel(QString(), 12.5, QFont::Normal, KTheme::kHint, this);
+    m_hint->setObjectName(QStringLiteral("pdf-preview-hint"));
+    m_hint->setTextFormat(Qt::PlainText);
+    m_hint->setWordWrap(true);
+    m_hint->setContentsMargins(16, 6, 16, 6);
+    m_hint->hide();
+    column->addWidget(m_hint);
 
     m_notice = new QLabel(this);
     m_notice->setObjectName(QStringLiteral("pdf-preview-notice"));
@@ -243,11 +252,24 @@ QString KPdfPreviewPage::title() const
     return m_title ? m_title->text() : m_name;
 }
 
-QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString name, QString title)
+void KPdfPreviewPage::setHint(const QString &hint)
+{
+    m_hint->setText(hint);
+    m_hint->setVisible(!hint.isEmpty());
+}
+
+QString KPdfPreviewPage::hint() const
+{
+    return m_hint->text();
+}
+
+QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString name, QString title,
+                                        QString hint)
 {
     KOverlayHost *host = KOverlayHost::of(from);
     auto *page = new KPdfPreviewPage(std::move(pdf), std::move(name));
     page->setTitle(title);
+    page->setHint(hint);
     KOverlayOptions options;
     options.objectName = QStringLiteral("pdf-preview-overlay");
     options.surface = KTheme::kSurface;

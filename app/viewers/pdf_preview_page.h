@@ -33,8 +33,10 @@ public:
     ~KPdfPreviewPage() override;
 
     /// Shows a preview over `from`'s window and completes when it closes. The bar shows
-    /// `title`, or the document's name when it is empty.
-    static QCoro::Task<void> open(QWidget *from, QByteArray pdf, QString name, QString title = {});
+    /// `title`, or the document's name when it is empty; a non-empty `hint` shows as a grey line
+    /// under the bar.
+    static QCoro::Task<void> open(QWidget *from, QByteArray pdf, QString name, QString title = {},
+                                  QString hint = {});
 
     /// The page without its bar, to sit inside another page (a card's box): only the pages in
     /// their scrolling view. Owned by `parent`.
@@ -45,6 +47,9 @@ public:
     /// Shows `title` in the bar in place of the document's name.
     void setTitle(const QString &title);
     [[nodiscard]] QString title() const;
+    /// A grey line under the bar ("pdf-preview-hint"); hidden while empty.
+    void setHint(const QString &hint);
+    [[nodiscard]] QString hint() const;
 
     /// The file name the document is saved and opened under.
     [[nodiscard]] const QString &fileName() const { return m_name; }
@@ -71,6 +76,7 @@ private:
     QPdfView *m_view = nullptr;
     QLabel *m_notice = nullptr;
     QLabel *m_title = nullptr;
+    QLabel *m_hint = nullptr;
     QList<QToolButton *> m_actions;
     std::unique_ptr<QTemporaryDir> m_dir;
     bool m_busy = false;

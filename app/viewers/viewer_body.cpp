@@ -1,5 +1,6 @@
 #include "viewers/viewer_body.h"
 
+#include "viewers/dxf/dxf_tools_view.h"
 #include "viewers/dxf/dxf_worker.h"
 
 #include "viewers/viewer_controls.h"
@@ -370,21 +371,25 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
                 if (bytes.size() > kMaxDxfBytes)
                     return message("too_big")();
                 const int generation = m_generation;
-                return new KDxfReading(
-                    std::move(bytes), [this, plan, message, generation](KDxfLoaded loaded) {
-                        // A retry started meanwhile: this reading is dropped.
-                        if (generation != m_generation)
-                            return static_cast<QWidget *>(nullptr);
-                        const DxfDrawing &drawing = *loaded.drawing;
-                        if (drawing.tooBig())
-                            return message("too_big")();
-                        if (drawing.isEmpty()) {
-                            if (!plan.imageUrl.isEmpty())
-                                return networkImage(plan, plan.imageUrl, message("unsupported"));
-                            return message("unsupported")();
-                        }
-                        return withInfo(placeholder(QStringLiteral("DxfToolsView"), plan));
-                    });
+                return new KDxfReading(std::move(bytes), [this, plan, message,
+                                                          generation](KDxfLoaded loaded) {
+                    // A retry started meanwhile: this reading is dropped.
+                    if (generation != m_generation)
+                        return static_cast<QWidget *>(nullptr);
+                    const DxfDrawing &drawing = *loaded.drawing;
+                    if (drawing.tooBig())
+                        return message("too_big")();
+                    if (drawing.isEmpty()) {
+                        if (!plan.imageUrl.isEmpty())
+                            return networkImage(plan, plan.imageUrl, message("unsupported"));
+                        return message("unsupported")();
+                    }
+                    // The tools view has its own information panel and button.
+                    settle(false);
+                    return static_cast<QWidget *>(new DxfToolsView(std::move(loaded), m_item.name(),
+                                                                   m_texts, m_item.attachmentId(),
+                                                                   m_actions.toggleFull));
+                });
             },
             hub);
     case KFileKind::sheet:

@@ -100,6 +100,19 @@ bool VwInfoLayout::sideShown() const
     return !m_side->isHidden();
 }
 
+void VwInfoLayout::setPanel(QWidget *panel)
+{
+    QLayout *column = m_side->layout();
+    while (QLayoutItem *item = column->takeAt(0)) {
+        if (QWidget *old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    column->addWidget(panel);
+}
+
 void VwInfoLayout::resizeEvent(QResizeEvent *)
 {
     relayout();
@@ -285,7 +298,8 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint, const 
             QLabel *line = kvw::viewLabel(label + QStringLiteral(": ") + value, KRole::kText, 14,
                                           QFont::Normal);
             line->setObjectName(QStringLiteral("vw-measure-") + label);
-            line->setWordWrap(true);
+            // One short line each: unwrapped, so the card is as high as its lines.
+            line->setWordWrap(false);
             lines->addWidget(line);
         }
         row->addLayout(lines, 1);

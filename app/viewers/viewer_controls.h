@@ -33,6 +33,9 @@ public:
     static constexpr int kSideWidth = 320;
     VwInfoLayout(QWidget *view, QWidget *panel, QWidget *parent = nullptr);
     [[nodiscard]] bool sideShown() const;
+    /// Puts `panel` in the side column in place of the one there (released from the event
+    /// loop).
+    void setPanel(QWidget *panel);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

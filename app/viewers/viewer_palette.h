@@ -20,6 +20,15 @@ inline constexpr QColor kButtonShadow = kCssColor(KCSS_BLACK, 51);
 inline constexpr QColor kPanelHead = KTone::kSteelBlue;
 inline constexpr QColor kMeasureGround = KTone::kIceGrey;
 inline constexpr QColor kMeasureLine = KTone::kSteelSoft;
+/// Measuring on a drawing: the picked circle and the measured line; the point markers; the
+/// cards' accent; the drawing area's ground and the dimension tab's summary card.
+inline constexpr QColor kMeasureStroke = KTone::kSky600;
+inline constexpr QColor kMeasureMarker = KTone::kAmber500;
+inline constexpr QColor kMeasureAccent = kCssColor(KCSS_BLUE_100);
+inline constexpr QColor kDrawingGround = kCssColor(KCSS_WHITE);
+inline constexpr QColor kSummaryCard = kCssColor(KCSS_WHITE, 235);
+inline constexpr QColor kSummaryLine = KRole::kBorder;
+inline constexpr QColor kSummaryMuted = KRole::kTextMuted;
 
 } // namespace viewpal
 

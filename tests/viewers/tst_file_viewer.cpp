@@ -3,6 +3,7 @@
 #include "url_recorder.h"
 #include "viewer_fixtures.h"
 
+#include "viewers/dxf/dxf_tools_view.h"
 #include "viewers/viewer_body.h"
 #include "viewers/viewer_files.h"
 #include "viewers/viewer_info.h"
@@ -336,8 +337,8 @@ private Q_SLOTS:
                         "B1-base-plate.dxf", {}, withAttachment)});
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
 
-        // Narrow: the side column is hidden and the corner button opens the panel in a sheet.
-        auto *button = viewer->findChild<QWidget *>("vw-info-open");
+        // Narrow: the side column is hidden and the toolbar's button opens the panel in a sheet.
+        auto *button = viewer->findChild<QWidget *>("vw-tool-info");
         QVERIFY(button && button->isVisibleTo(viewer));
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(kWaitFor([&] {
@@ -357,8 +358,10 @@ private Q_SLOTS:
         m_env->window->resize(1200, 860);
         m_env->navigator->resize(1200, 860);
         auto *side = viewer->findChild<QWidget *>("vw-info-side");
-        QVERIFY(
-            kWaitFor([&] { return side->isVisibleTo(viewer) && !button->isVisibleTo(viewer); }));
+        QVERIFY(kWaitFor([&] {
+            const QWidget *info = viewer->findChild<QWidget *>("vw-tool-info");
+            return side->isVisibleTo(viewer) && (!info || !info->isVisibleTo(viewer));
+        }));
         QCOMPARE(side->findChild<QLabel *>("vw-info-file")->text(),
                  QStringLiteral("B1-base-plate.dxf"));
         QVERIFY(kWaitFor([&] { return side->findChild<QWidget *>("vw-info-mat-501") != nullptr; }));
@@ -403,14 +406,14 @@ private Q_SLOTS:
         QCOMPARE(textOf(viewer, "viewer-fallback-msg"),
                  QStringLiteral("This format has no in-app preview"));
 
-        // Broken UTF-8 is replaced and the drawing read; a real drawing gets its pane.
+        // Broken UTF-8 is replaced and the drawing read; a real drawing opens in the tools view.
         for (int k = 0; k < 2; ++k) {
             viewer->next();
             QVERIFY(kWaitFor([&] {
-                return viewer->settled() && !textOf(viewer, "viewer-placeholder").isEmpty();
+                const auto *tools = viewer->findChild<DxfToolsView *>();
+                return viewer->settled() && tools && tools->isVisibleTo(viewer);
             }));
             QVERIFY(!viewer->failed());
-            QCOMPARE(textOf(viewer, "viewer-placeholder"), QStringLiteral("DxfToolsView"));
         }
 
         // Blocks multiplied beyond any part: too big, nothing partial (the reader expands two

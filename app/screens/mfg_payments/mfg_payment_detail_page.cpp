@@ -16,6 +16,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "viewers/pdf_preview_page.h"
@@ -123,6 +124,10 @@ QCoro::Task<void> MfgPaymentDetailPage::load(KLoadTicket ticket)
     m_data = std::move(answer);
     m_pdf.reset();
     m_pdfError.clear();
+    // Every answer brings the server's lines; the editor stays open only where it may.
+    m_lines = MpLines::from(kjson::object(view(), "lines"));
+    if (!kjson::flag(kjson::object(view(), "actions"), "edit_lines"))
+        m_editLines = false;
     render();
     if (templateActive())
         kDetach(loadPdf(ticket), QStringLiteral("loading a statement PDF"));
@@ -197,6 +202,9 @@ void MfgPaymentDetailPage::setBusy(bool busy)
     if (m_approvalPanel)
         for (MpBtn *button : m_approvalPanel->findChildren<MpBtn *>())
             button->setEnabled(!busy && button->hasAction());
+    for (const QPointer<MpBtn> &button : m_linesGuarded)
+        if (button)
+            button->setEnabled(!busy);
     if (m_progress)
         m_progress->setVisible(busy);
 }
@@ -232,6 +240,13 @@ void MfgPaymentDetailPage::render()
     QWidget *panel = mpApprovalPanel(approval);
     m_approvalPanel = panel;
     column->addWidget(panel);
+    auto *slot = new QWidget;
+    slot->setObjectName(QStringLiteral("mfg-payment-lines-slot"));
+    auto *slotColumn = new QVBoxLayout(slot);
+    slotColumn->setContentsMargins(0, 0, 0, 0);
+    m_linesSlot = slot;
+    column->addWidget(slot);
+    fillLines();
     column->addWidget(pdfCard());
     KLoading *progress = KLoading::bar(nullptr, 3, mppal::kBlue);
     progress->setObjectName(QStringLiteral("mfg-payment-progress"));
@@ -247,6 +262,134 @@ void MfgPaymentDetailPage::render()
         content->adjustSize();
         m_scroll->verticalScrollBar()->setValue(scrolled);
     }
+}
+
+void MfgPaymentDetailPage::fillLines()
+{
+    if (!m_linesSlot)
+        return;
+    QLayout *layout = m_linesSlot->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            // The form may be running one of its own clicks.
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_linesGuarded.clear();
+    m_linesSlot->setVisible(m_editLines);
+    if (!m_editLines)
+        return;
+    MpLinesHost host;
+    host.texts = kjson::object(*m_data, "t");
+    host.lines = &m_lines;
+    host.wide = m_wideShown;
+    host.busy = m_busy;
+    host.templateActive = templateActive();
+    QPointer<MfgPaymentDetailPage> self(this);
+    host.save = [self] {
+        if (self)
+            kDetach(self->saveLines(), QStringLiteral("saving statement lines"));
+    };
+    host.preview = [self] {
+        if (self)
+            kDetach(self->previewLines(), QStringLiteral("previewing statement lines"));
+    };
+    host.cancel = [self] {
+        if (self)
+            self->cancelLines();
+    };
+    host.changed = [self] {
+        if (self)
+            self->fillLines();
+    };
+    layout->addWidget(mpLinesForm(host, m_linesGuarded));
+}
+
+void MfgPaymentDetailPage::toggleLinesEditor()
+{
+    m_editLines = !m_editLines;
+    fillLines();
+}
+
+void MfgPaymentDetailPage::cancelLines()
+{
+    m_editLines = false;
+    fillLines();
+    reload();
+}
+
+QCoro::Task<void> MfgPaymentDetailPage::saveLines()
+{
+    if (m_busy)
+        co_return;
+    QPointer<MfgPaymentDetailPage> guard(this);
+    const QStringList zero = m_lines.zeroNamed();
+    if (!zero.isEmpty()) {
+        QString question = t(QStringLiteral("logi_stmt_zero_amount_warn"));
+        question.replace(QStringLiteral("%s"), zero.join(QStringLiteral("、")));
+        QCoro::Task<bool> asking = mpConfirm(this, question);
+        const bool yes = co_await std::move(asking);
+        if (!guard || !yes)
+            co_return;
+    }
+    QCoro::Task<void> posting = post(m_lines.body(QStringLiteral("save_lines"), m_id), true);
+    co_await std::move(posting);
+}
+
+QCoro::Task<void> MfgPaymentDetailPage::previewLines()
+{
+    QPointer<MfgPaymentDetailPage> guard(this);
+    kjson::Object body;
+    body["month"] = kjson::jstr(month());
+    for (const auto &entry : m_lines.body(QStringLiteral("preview_lines"), m_id))
+        body[entry.key()] = entry.value();
+
+    auto *spinner = new QWidget;
+    spinner->setObjectName(QStringLiteral("mp-preview-spinner"));
+    auto *spinnerColumn = new QVBoxLayout(spinner);
+    spinnerColumn->setContentsMargins(32, 32, 32, 32);
+    spinnerColumn->addWidget(new KLoading, 0, Qt::AlignCenter);
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("mp-preview-dialog");
+    options.barrierDismissible = false;
+    options.backDismissible = false;
+    QPointer<QWidget> spinning(spinner);
+    QCoro::Task<std::optional<QVariant>> shown =
+        KOverlayHost::of(this)->showDialog(spinner, options);
+
+    QByteArray bytes;
+    bool ok = false;
+    QString message; // a refusal's own message; other failures have none
+    try {
+        QCoro::Task<QByteArray> posting =
+            KApi::instance().postBytes(KConfig::mfgPaymentPage(), kjson::Value(std::move(body)));
+        bytes = co_await std::move(posting);
+        ok = true;
+    } catch (const KApiError &error) {
+        message = error.message();
+    } catch (...) {
+        message.clear();
+    }
+    // The spinner goes first, whatever came back.
+    if (spinning)
+        KOverlayHost::close(spinning, std::nullopt);
+    const std::optional<QVariant> closed = co_await std::move(shown);
+    Q_UNUSED(closed);
+    if (!guard || m_closed)
+        co_return;
+    if (!ok) {
+        mpToast(this,
+                message.trimmed().isEmpty() ? t(QStringLiteral("logi_stmt_preview_error"))
+                                            : message,
+                QStringLiteral("danger"));
+        co_return;
+    }
+    QCoro::Task<void> showing = KPdfPreviewPage::open(
+        this, std::move(bytes), QStringLiteral("preview.pdf"),
+        t(QStringLiteral("logi_stmt_preview_btn")), t(QStringLiteral("logi_stmt_preview_hint")));
+    co_await std::move(showing);
 }
 
 QWidget *MfgPaymentDetailPage::header()
@@ -281,6 +424,13 @@ QWidget *MfgPaymentDetailPage::header()
         printButton->setObjectName(QStringLiteral("mfg-payment-print"));
         m_printButton = printButton;
         flow->addWidget(printButton);
+    }
+    if (kjson::flag(kjson::object(v, "actions"), "edit_lines")) {
+        auto *edit = new MpBtn(
+            t(QStringLiteral("logi_stmt_edit_btn")), QStringLiteral("edit"),
+            [this] { toggleLinesEditor(); }, true, mppal::kAmber);
+        edit->setObjectName(QStringLiteral("mfg-payment-edit-lines"));
+        flow->addWidget(edit);
     }
     c.column->addWidget(buttons);
 
@@ -391,7 +541,7 @@ void MfgPaymentDetailPage::fillPdfBox()
     layout->addWidget(spinner);
 }
 
-QCoro::Task<void> MfgPaymentDetailPage::post(kjson::Object body)
+QCoro::Task<void> MfgPaymentDetailPage::post(kjson::Object body, bool closeEdit)
 {
     if (m_busy)
         co_return;
@@ -409,6 +559,8 @@ QCoro::Task<void> MfgPaymentDetailPage::post(kjson::Object body)
         if (!guard || m_closed)
             co_return;
         mpToast(this, kjson::str(answer, "message"), kjson::str(answer, "tone"));
+        if (closeEdit)
+            m_editLines = false;
         answered = true;
     } catch (const KApiError &error) {
         if (!guard || m_closed)
@@ -417,6 +569,12 @@ QCoro::Task<void> MfgPaymentDetailPage::post(kjson::Object body)
                 error.message().trimmed().isEmpty() ? S::t(QStringLiteral("common_error"))
                                                     : error.message(),
                 QStringLiteral("danger"));
+        if (closeEdit) {
+            // A refused save keeps what was typed: no reload, the editor stays open.
+            m_changed = true;
+            setBusy(false);
+            co_return;
+        }
         answered = true;
     } catch (const std::exception &error) {
         if (!guard)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/mfg_payments/mp_lines.h"
 #include "ui/runtime/screen.h"
 
 #include <QByteArray>
@@ -19,9 +20,14 @@ class QScrollArea;
 class QStackedLayout;
 
 /// One payment statement of an outsourced worker: the header (worker, month, amount, the
-/// invoice and its PDF, print and download), the seal approval panel (`mpApprovalPanel`) and
-/// the statement PDF the server fills from the company's template, drawn inside the page (or,
-/// without a template, a note and print through the web page).
+/// invoice and its PDF, print and download, the lines editor's button when the server lets the
+/// user edit), the seal approval panel (`mpApprovalPanel`), the lines editor (`mpLinesForm`)
+/// while it is open, and the statement PDF the server fills from the company's template, drawn
+/// inside the page (or, without a template, a note and print through the web page).
+///
+/// The lines live from one load to the next: every answer replaces them with the server's. A
+/// save that the server refuses keeps the editor open with the typed lines (no reload); the
+/// preview posts the unsaved lines and shows the server's PDF without changing anything.
 ///
 /// Opened by the statements list with the statement id and the list's month; every close (the
 /// back arrow, Esc, the system back) hands the list whether the page posted anything, so that
@@ -52,8 +58,21 @@ public:
 
     /// Posts one action with "month" first, busy meanwhile; shows the answer's message and
     /// reloads. A server refusal shows in red and reloads too; both mark the page changed.
-    /// Refused while busy.
-    QCoro::Task<void> post(kjson::Object body);
+    /// With `closeEdit` (the lines' save) a success closes the editor, and a refusal keeps the
+    /// editor and its typed lines without a reload. Refused while busy.
+    QCoro::Task<void> post(kjson::Object body, bool closeEdit = false);
+
+    /// The lines editor.
+    [[nodiscard]] bool isEditingLines() const { return m_editLines; }
+    [[nodiscard]] MpLines &lines() { return m_lines; }
+    /// The header's edit button: opens or hides the editor (hiding keeps the typed lines).
+    void toggleLinesEditor();
+    /// Saves the lines, after asking about named lines whose subtotal is zero.
+    QCoro::Task<void> saveLines();
+    /// The server's PDF of the unsaved lines, behind a spinner dialog; saves nothing.
+    QCoro::Task<void> previewLines();
+    /// Closes the editor and loads the server's lines again.
+    void cancelLines();
     /// Saves the statement PDF (the one shown, else a fresh download) through the save dialog.
     QCoro::Task<void> download();
     /// The PDF over the whole window with print and save (only while it is loaded).
@@ -77,6 +96,7 @@ private:
     [[nodiscard]] bool isWide() const;
     QWidget *header();
     QWidget *pdfCard();
+    void fillLines();
 
     qint64 m_id;
     QString m_listMonth;
@@ -88,6 +108,8 @@ private:
     bool m_backHandled = false;
     bool m_closed = false;
     bool m_wideShown = false;
+    bool m_editLines = false;
+    MpLines m_lines;
 
     KAppBar *m_bar = nullptr;
     QStackedLayout *m_body = nullptr;
@@ -97,4 +119,6 @@ private:
     QPointer<MpBtn> m_printButton;
     QPointer<QWidget> m_progress;
     QPointer<QWidget> m_approvalPanel;
+    QPointer<QWidget> m_linesSlot;
+    QList<QPointer<MpBtn>> m_linesGuarded;
 };

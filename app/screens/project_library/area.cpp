@@ -38,15 +38,16 @@ void area::project_library::registerArea(KAreaRegistry &registry)
         values["open"] = KQaOpen::number(p[2]);
         return KQaOpen::screen(QStringLiteral("ProjectLibraryDetailScreen"), std::move(values));
     });
-    // project_file:<record>:<attachment>: one stored file in the viewer (work order 42's
-    // drawings are 11 and 15).
+    // project_file:<record>:<attachment>: one stored file in the viewer through its route
+    // (work order 42's drawings are 11 and 15; the library's base-pilar.dxf is 1001:203).
     registry.addQaEntry("project_file", [](const QStringList &p) -> std::optional<KQaOpen> {
         if (p.size() < 3)
             return std::nullopt;
-        kjson::Object values;
-        values["record"] = KQaOpen::number(p[1]);
-        values["attachment"] = KQaOpen::number(p[2]);
-        return KQaOpen::screen(QStringLiteral("ProjectFileScreen"), std::move(values));
+        kjson::Object args;
+        args["id"] = KQaOpen::number(p[1]);
+        args["attachment_id"] = KQaOpen::number(p[2]);
+        return KQaOpen::route(QStringLiteral("project_file"), KQaOpen::number(p[1]),
+                              std::move(args));
     });
     registry.addScreenRoute("project_file", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();

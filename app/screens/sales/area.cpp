@@ -10,6 +10,7 @@
 #include "screens/sales/lead_detail_screen.h"
 #include "screens/sales/leads_screen.h"
 #include "screens/sales/quotes_screen.h"
+#include "screens/sales/saas_area_screen.h"
 #include "screens/sales/sales_dashboard_screen.h"
 #include "screens/sales/sales_revenue_screen.h"
 #include "screens/sales/site_quote_detail_screen.h"
@@ -59,6 +60,10 @@ void area::sales::registerArea(KAreaRegistry &registry)
                                kjson::object(kjson::at(values, "args")));
                        });
     registry.addRouteRow("sales_dashboard", "SalesDashboardScreen", "args=args");
+    registry.addScreen("SaasAreaScreen", [](const kjson::Object &, const KScreenActions &) {
+        return static_cast<QWidget *>(new SaasAreaScreen);
+    });
+    registry.addRouteRow("saas_area", "SaasAreaScreen");
     // "lead" without a lead is the leads pane; with one, that lead's page.
     registry.addScreenRoute("lead", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();

@@ -3,7 +3,7 @@
 class KAreaRegistry;
 
 /// Sales: the leads inbox with its lists and actions, the monthly sales revenue, the sales
-/// dashboard.
+/// dashboard, the hosted-service area.
 namespace area::sales {
 void registerArea(KAreaRegistry &registry);
 }

@@ -64,3 +64,22 @@ inline constexpr QColor kFunnelValue = kCssColor("#1E5DC8");
 /// The track under a bar.
 inline constexpr QColor kTrack = kCssColor(KCSS_SLATE_200);
 } // namespace salesdash
+
+// The hosted-service area's series and cards: each series keeps its colour in every chart.
+namespace saasarea {
+/// Active customers, new entries and the status bars; the tiles' figures.
+inline constexpr QColor kActive = kCssColor("#4257B5");
+/// Trial customers and the revenue bars.
+inline constexpr QColor kTrial = kCssColor("#16836D");
+/// Other customers and cancellations.
+inline constexpr QColor kOther = kCssColor("#D38A21");
+/// Warnings: a partial overview, a product without figures.
+inline constexpr QColor kWarning = kCssColor("#E64A19");
+/// The cards: white inside a thin light border.
+inline constexpr QColor kCard = kCssColor(KCSS_WHITE);
+inline constexpr QColor kCardLine = kCssColor("#E0E5EE");
+/// The empty part of a product's bar and the plot's base line.
+inline constexpr QColor kTrack = kCssColor(KCSS_SLATE_100);
+inline constexpr QColor kInk = kCssColor(KCSS_SLATE_900);
+inline constexpr QColor kMuted = kCssColor(KCSS_SLATE_500);
+} // namespace saasarea

@@ -140,34 +140,63 @@ void DxfView::zoomAbout(QPointF at, double factor)
     setClamped(now * about);
 }
 
+void DxfView::setTapHandler(std::function<void(QPointF)> onTap)
+{
+    m_onTap = std::move(onTap);
+    m_pressAt.reset();
+    m_dragging = false;
+}
+
 void DxfView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         stopAnimation();
         m_dragFrom = event->position();
+        m_pressAt = event->position();
+        m_dragging = !m_onTap;
     }
     QWidget::mousePressEvent(event);
 }
 
 void DxfView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragFrom && m_transform) {
+    if (m_dragFrom && m_pressAt && !m_dragging) {
+        // In tap mode a press becomes a drag only once it has moved far enough.
+        const QPointF moved = event->position() - *m_pressAt;
+        m_dragging = std::hypot(moved.x(), moved.y()) >= kTapSlop;
+    }
+    if (m_dragFrom && m_dragging && m_transform) {
         const QPointF delta = event->position() - *m_dragFrom;
-        m_dragFrom = event->position();
         setClamped(m_transform->value() * QTransform::fromTranslate(delta.x(), delta.y()));
     }
+    if (m_dragFrom && m_dragging)
+        m_dragFrom = event->position();
     QWidget::mouseMoveEvent(event);
 }
 
 void DxfView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        const bool tap = m_onTap && m_pressAt && !m_dragging;
         m_dragFrom.reset();
+        m_pressAt.reset();
+        m_dragging = false;
+        if (tap) {
+            // A copy: the handler may replace the one this view holds.
+            const std::function<void(QPointF)> onTap = m_onTap;
+            onTap(event->position());
+        }
+    }
     QWidget::mouseReleaseEvent(event);
 }
 
 void DxfView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (m_onTap) {
+        // Two quick clicks are two taps: the second press starts a tap of its own.
+        mousePressEvent(event);
+        return;
+    }
     if (!m_transform || event->button() != Qt::LeftButton)
         return;
     const double z = m_transform->scale();

@@ -55,6 +55,11 @@ public:
     [[nodiscard]] const DxfTextCache &textCache() const { return m_cache; }
     /// The hint's text for `hidden` labels left out, in the session language.
     void setHint(std::function<QString(int)> hint) { m_hint = std::move(hint); }
+    /// Tap mode (measuring): a click that moves less than `kTapSlop` pixels calls `onTap` with
+    /// its position instead of panning, a longer drag still pans, the wheel still zooms, and a
+    /// double-click is two taps instead of a zoom. Empty: the normal gestures.
+    void setTapHandler(std::function<void(QPointF)> onTap);
+    static constexpr double kTapSlop = 4;
 
     /// "+N dimensions/texts appear when zoomed in" in `lang` (English for a language without
     /// its own text).
@@ -82,6 +87,9 @@ private:
     QTransform m_from;
     QTransform m_to;
     std::optional<QPointF> m_dragFrom;
+    std::optional<QPointF> m_pressAt;
+    bool m_dragging = false;
+    std::function<void(QPointF)> m_onTap;
     int m_stroked = 0;
     int m_painted = 0;
     DxfTextCache m_cache;

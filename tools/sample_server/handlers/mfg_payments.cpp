@@ -13,6 +13,9 @@
 //        and {"month","pa_action":"pa_approve"|"pa_return","approval_id":7[,"reason"]}: the seal
 //        approval of three steps (creator, the demo user as section chief, the director) moves;
 //        a return or revoke without a reason is 422.
+//   POST {"month","gen_action":"save_lines","statement_id",["haisou"],"pay","deduct"} keeps the
+//        lines and the total they give (a line named "RECUSAR", or a statement already sent or
+//        confirmed, is 422); "preview_lines" with the same keys answers the PDF of those lines.
 //   POST {"month","gen_action":"confirm_statement"|"delete_statement","statement_id"} and
 //        {"month","gen_action":"create_manual","worker"}: change the statements in memory and
 //        answer {"message","tone"} (create also "view", the new id; a second statement of a
@@ -119,6 +122,17 @@ QJsonObject texts()
          "Revogar a aprovação deste demonstrativo? Ele volta a rascunho e precisa ser enviado "
          "de novo."},
         {"mfg_pa_goto_portal_admin", "Abrir o portal dos terceirizados"},
+        {"logi_stmt_edit_title", "Linhas do demonstrativo"},
+        {"logi_stmt_edit_pay", "Entrega e pagamentos"},
+        {"logi_stmt_edit_deduct", "Descontos"},
+        {"logi_stmt_edit_addline", "Adicionar linha"},
+        {"logi_stmt_zero_amount_warn", "Subtotal zero em: %s. Salvar mesmo assim?"},
+        {"logi_stmt_preview_btn", "Pré-visualizar PDF"},
+        {"logi_stmt_preview_hint",
+         "Pré-visualização com as linhas ainda não salvas: nada foi alterado."},
+        {"logi_stmt_preview_error", "Não foi possível gerar a pré-visualização."},
+        {"save", "Salvar"},
+        {"cancel", "Cancelar"},
     };
 }
 
@@ -288,8 +302,11 @@ void list(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exch
     kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
 }
 
+// The lines saved for the statement, else the ones its production records give.
 QJsonObject linesOf(const QJsonObject &row)
 {
+    if (row.value("lines").isObject())
+        return row.value("lines").toObject();
     const double amount = row.value("amount").toDouble();
     const double haisou = 12000;
     const double deduct = 8000;
@@ -302,7 +319,7 @@ QJsonObject linesOf(const QJsonObject &row)
         return QJsonObject{{"name", name},
                            {"qty", qty},
                            {"unit", unit},
-                           {"price", QString::number(price, 'f', 0)},
+                           {"unit_price", QString::number(price, 'f', 0)},
                            {"subtotal", QString::number(subtotal, 'f', 0)}};
     };
     QJsonObject d = line("配送（納品 12 回）", QStringLiteral("12"), "回", 1000, haisou);
@@ -319,7 +336,17 @@ QJsonObject linesOf(const QJsonObject &row)
     };
 }
 
-QByteArray statementPdf(const QJsonObject &row)
+// A subtotal as the statement's total counts it: digits with separators dropped, else 0.
+double subtotalOf(const QJsonValue &line)
+{
+    QString text = line.toObject().value("subtotal").toString().trimmed();
+    text.remove(u',');
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+QByteArray statementPdf(const QJsonObject &row, const QJsonObject &lines)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -335,7 +362,6 @@ QByteArray statementPdf(const QJsonObject &row)
         p.drawText(600, 2100,
                    QStringLiteral("対象月 %1    No. %2")
                        .arg(row.value("month").toString(), row.value("no").toString()));
-        const QJsonObject lines = linesOf(row);
         int y = 2900;
         p.setFont(QFont(QStringLiteral("Sans"), 10, QFont::Bold));
         p.drawText(600, y, QStringLiteral("品名"));
@@ -344,7 +370,9 @@ QByteArray statementPdf(const QJsonObject &row)
         p.drawText(7000, y, QStringLiteral("金額"));
         p.drawLine(600, y + 120, 8600, y + 120);
         p.setFont(QFont(QStringLiteral("Sans"), 10));
-        QJsonArray all{lines.value("haisou")};
+        QJsonArray all;
+        if (lines.value("haisou").isObject())
+            all.append(lines.value("haisou"));
         for (const QJsonValue &v : lines.value("pay").toArray())
             all.append(v);
         for (const QJsonValue &v : lines.value("deduct").toArray()) {
@@ -357,7 +385,7 @@ QByteArray statementPdf(const QJsonObject &row)
             y += 420;
             p.drawText(600, y, l.value("name").toString());
             p.drawText(4600, y, l.value("qty").toString() + l.value("unit").toString());
-            p.drawText(5600, y, l.value("price").toString());
+            p.drawText(5600, y, l.value("unit_price").toString());
             p.drawText(7000, y, l.value("subtotal").toString());
         }
         y += 300;
@@ -568,7 +596,7 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
             return;
         }
         exchange->respond(200, {{"Content-Type", "application/pdf"}},
-                          op == u"pdf" ? statementPdf(row) : invoicePdf(row));
+                          op == u"pdf" ? statementPdf(row, linesOf(row)) : invoicePdf(row));
         return;
     }
     list(server, exchange);
@@ -629,6 +657,53 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         } else {
             answer(400, QStringLiteral("Ação desconhecida."), "danger");
         }
+        return;
+    }
+    if (action == u"save_lines" || action == u"preview_lines") {
+        const qsizetype at = find(rows, body.value("statement_id").toInt());
+        if (at < 0) {
+            answer(404, QStringLiteral("Demonstrativo não encontrado."), "danger");
+            return;
+        }
+        QJsonObject row = rows[at].toObject();
+        QJsonObject lines{{"pay", body.value("pay").toArray()},
+                          {"deduct", body.value("deduct").toArray()}};
+        if (body.value("haisou").isObject())
+            lines.insert("haisou", body.value("haisou"));
+        double total = subtotalOf(lines.value("haisou"));
+        for (const QJsonValue &v : lines.value("pay").toArray())
+            total += subtotalOf(v);
+        for (const QJsonValue &v : lines.value("deduct").toArray())
+            total -= subtotalOf(v);
+        QJsonObject shown = row;
+        shown.insert("amount", total);
+        if (action == u"preview_lines") {
+            exchange->respond(200, {{"Content-Type", "application/pdf"}},
+                              statementPdf(shown, lines));
+            return;
+        }
+        const Approval a = approvalOf(server, row);
+        if (!row.value("confirmed_at").toString().isEmpty() || (a.stage >= 1 && !a.returned)) {
+            answer(422, QStringLiteral("As linhas estão travadas: o demonstrativo já foi enviado."),
+                   "danger");
+            return;
+        }
+        QJsonArray all = lines.value("pay").toArray();
+        for (const QJsonValue &v : lines.value("deduct").toArray())
+            all.append(v);
+        all.append(lines.value("haisou"));
+        for (const QJsonValue &v : all) {
+            if (v.toObject().value("name").toString().trimmed() == u"RECUSAR") {
+                answer(422, QStringLiteral("Linha inválida: RECUSAR"), "danger");
+                return;
+            }
+        }
+        shown.insert("lines", lines);
+        rows[at] = shown;
+        store(server, rows);
+        answer(200,
+               QStringLiteral("Linhas salvas. Novo total ¥%L1.").arg(qint64(std::round(total))),
+               "success");
         return;
     }
     if (action == u"confirm_statement" || action == u"delete_statement") {

@@ -4,7 +4,8 @@
 //   GET project_library_page.php?file_id=N         a file's bytes (bearer needed)
 //   GET project_file.php?id=1003&attachment_id=N[&raw=1 | &asset=1&page=P]   project 1003's
 //       attachments 9 (a cutting drawing, DXF), 10 (a PDF of three rendered pages), 11 (a photo)
-//       and 12 (a STEP part); work order 1003's files tab opens 9, 10 and 11
+//       and 12 (a STEP part); work order 1003's files tab opens 9, 10 and 11. Another project of
+//       the catalogue answers for its own files (project 1001's base-pilar.dxf is 203).
 // On a file's own address "preview=auto" answers pending twice, then ready with a PNG;
 // "preview=png" gives that PNG. Work order 42's files are the work-order handler's.
 #include "handlers/auth.h"
@@ -348,12 +349,42 @@ const DemoAttachment kAttachments[] = {
 const KSampleGate projectFiles([](KSampleServer &server,
                                   const std::shared_ptr<KLocalHttpExchange> &exchange) {
     const KLocalHttpRequest &request = exchange->request();
-    if (request.method != "GET" || request.path != u"/api/mobile/brisel/v1/project_file.php" ||
-        request.queryValue(QStringLiteral("id")).toInt() != kDemoProject)
+    if (request.method != "GET" || request.path != u"/api/mobile/brisel/v1/project_file.php")
         return false;
+    const int projectId = request.queryValue(QStringLiteral("id")).toInt();
+    const int attachmentId = request.queryValue(QStringLiteral("attachment_id")).toInt();
+    if (projectId != kDemoProject) {
+        // A file of the library's catalogue, opened by its project and file id.
+        QJsonObject file;
+        const QJsonObject project = findProject(library(server), projectId);
+        for (const QJsonValue &v : project.value(QStringLiteral("files")).toArray()) {
+            if (v.toObject().value(QStringLiteral("id")).toInt() == attachmentId)
+                file = v.toObject();
+        }
+        if (file.isEmpty())
+            return false;
+        if (!kSampleAuthorized(server, exchange))
+            return true;
+        if (answerPreview(server, exchange, QStringLiteral("file.%1").arg(attachmentId)))
+            return true;
+        const QString name = file.value(QStringLiteral("name")).toString();
+        const auto [bytes, type] = libraryFileBytes(server, name, attachmentId);
+        if (request.queryValue(QStringLiteral("raw")) == u"1") {
+            exchange->respond(200, {{"Content-Type", type}}, bytes);
+            return true;
+        }
+        const QJsonObject answer{{"ok", true},
+                                 {"name", name},
+                                 {"kind", name.endsWith(u".dxf") ? "cad" : "other"},
+                                 {"pages", 0},
+                                 {"size", bytes.size()},
+                                 {"created_label", file.value(QStringLiteral("created_label"))},
+                                 {"original_url", QString()}};
+        kSampleJson(exchange, 200, QJsonDocument(answer).toJson());
+        return true;
+    }
     if (!kSampleAuthorized(server, exchange))
         return true;
-    const int attachmentId = request.queryValue(QStringLiteral("attachment_id")).toInt();
     const DemoAttachment *found = nullptr;
     for (const DemoAttachment &a : kAttachments) {
         if (a.id == attachmentId)

@@ -1,0 +1,64 @@
+#include "screens/sales/saas_area_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/session.h"
+#include "l10n/s.h"
+#include "screens/sales/saas_overview_panel.h"
+#include "ui/kit/panes.h"
+#include "ui/theme/text_scale.h"
+#include "ui/theme/theme.h"
+
+#include <QVBoxLayout>
+
+SaasAreaScreen::SaasAreaScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("SaasAreaScreen"));
+    // A failed reload replaces the page with the pane and its retry.
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
+    m_frame = kScreenFrame(this, QStringLiteral("saas_area"));
+    connect(&KTextScale::instance(), &KTextScale::valueChanged, this, [this] {
+        if (m_page)
+            render();
+    });
+    render();
+}
+
+SaasAreaScreen::~SaasAreaScreen()
+{
+    [[maybe_unused]] const KLoadTicket closing = nextTicket();
+}
+
+QString SaasAreaScreen::titleText() const
+{
+    const kjson::Value *title = m_page ? kjson::at(*m_page, "title") : nullptr;
+    if (!title || title->is_null())
+        return S::t(QStringLiteral("saas_area_title"));
+    return kjson::str(title);
+}
+
+QCoro::Task<void> SaasAreaScreen::load(KLoadTicket ticket)
+{
+    const QString url = KConfig::saasAreaPage();
+    QCoro::Task<kjson::Object> request = KApi::instance().get(url);
+    kjson::Object answer = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    m_page = std::move(answer);
+    render();
+}
+
+void SaasAreaScreen::render()
+{
+    m_frame.bar->setTitle(titleText());
+    if (!m_page) {
+        m_frame.showLoading();
+        return;
+    }
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->addWidget(
+        new SaasOverviewPanel(kjson::at(*m_page, "overview"), KSession::instance().lang()));
+    m_frame.showContent(content);
+}
