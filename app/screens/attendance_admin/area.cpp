@@ -6,6 +6,7 @@
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/attendance_admin/attendance_control_screen.h"
+#include "screens/attendance_admin/edit_record_page.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -13,8 +14,10 @@
 
 namespace attendance_admin_area {
 
-/// The records control with the sheet of its first closed record open (a QA entry).
-QCoro::Task<void> openFirstRecord()
+/// The records control with one of its pages open over it (a QA entry): "sheet" the sheet of
+/// the first closed record, "edit" that record's edit page, else the register menu's entry of
+/// that value.
+QCoro::Task<void> openOverControl(QString what)
 {
     auto *screen = static_cast<AttendanceControlScreen *>(
         KScreenRegistry::make(QStringLiteral("AttendanceControlScreen")));
@@ -23,12 +26,22 @@ QCoro::Task<void> openFirstRecord()
     co_await qCoro(screen, &AttendanceControlScreen::metaReady);
     if (!guard)
         co_return;
+    if (what != u"sheet" && what != u"edit") {
+        co_await screen->chooseRegister(what);
+        co_return;
+    }
     const QList<kjson::Object> rows = screen->rows();
     for (int i = 0; i < rows.size(); ++i) {
-        if (kjson::isTrue(kjson::at(rows.at(i), "closed"))) {
+        if (!kjson::isTrue(kjson::at(rows.at(i), "closed")))
+            continue;
+        if (what == u"edit") {
+            auto *page = new AttendanceEditRecordPage(attmanage::mi(kjson::at(rows.at(i), "id")),
+                                                      screen->meta());
+            co_await KNav::instance().push(page);
+        } else {
             co_await screen->openRecord(i);
-            co_return;
         }
+        co_return;
     }
 }
 
@@ -46,10 +59,14 @@ void area::attendance_admin::registerArea(KAreaRegistry &registry)
                          "from=t:from;to=t:to;status=t:status;searchText=t:q");
     registry.addModuleRow("attendance_control", "AttendanceControlScreen",
                           "from=c:;to=c:;status=c:;searchText=c:");
-    registry.addQaEntry("attendance_record", [](const QStringList &) -> std::optional<KQaOpen> {
-        return KQaOpen::run([] {
-            kDetach(attendance_admin_area::openFirstRecord(),
-                    QStringLiteral("opening an attendance record"));
+    // attendance_admin:<sheet|edit|manual|bulk>
+    registry.addQaEntry("attendance_admin", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        const QString what = p[1];
+        return KQaOpen::run([what] {
+            kDetach(attendance_admin_area::openOverControl(what),
+                    QStringLiteral("opening an attendance administration page"));
         });
     });
     // The web page of the records list (not its other views) opens here.

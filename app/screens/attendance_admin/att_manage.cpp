@@ -38,12 +38,15 @@ QString buttonSheet(const QString &name, const QColor &fill, const QColor &ink, 
                           "border-radius: 8px; padding: 0 14px; min-height: %5px; "
                           "font-size: 14px; font-weight: 700; }"
                           "QPushButton#%1:hover { background: %6; }"
+                          "QPushButton#%1:checked { background: %9; color: %10; "
+                          "border-color: %10; }"
                           "QPushButton#%1:disabled { background: %7; color: %8; "
                           "border-color: %7; }")
         .arg(name, fill.name(), ink.name(), border.name())
         .arg(minHeight)
         .arg(fill == aapal::kSurface ? aapal::kFilterActive.name() : fill.darker(110).name(),
-             aapal::kDisabledFill.name(), aapal::kDisabledText.name());
+             aapal::kDisabledFill.name(), aapal::kDisabledText.name())
+        .arg(aapal::kFilterActive.name(), aapal::kBlue.name());
 }
 
 /// Gives `button` a name of its own when it has none, so that its sheet reaches it alone.

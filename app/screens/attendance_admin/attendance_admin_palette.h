@@ -43,4 +43,12 @@ inline constexpr QColor kTotalGround{0xF0, 0xFD, 0xF4};
 inline constexpr QColor kTotalBorder{0xBB, 0xF7, 0xD0};
 inline constexpr QColor kTotalInk{0x16, 0x65, 0x34};
 
+// The failed-save box of the edit page.
+inline constexpr QColor kSaveErrorInk{0x84, 0x20, 0x29};
+inline constexpr QColor kSaveErrorGround{0xF8, 0xD7, 0xDA};
+
+// Bulk entry: the progress bar and the summary box.
+inline constexpr QColor kDoneGround{0xD1, 0xE7, 0xDD};
+inline constexpr QColor kDoneInk{0x0F, 0x51, 0x32};
+
 } // namespace aapal

@@ -9,6 +9,8 @@
 #include "screens/attendance/attendance.h"
 #include "screens/attendance_admin/att_records.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/bulk_page.h"
+#include "screens/attendance_admin/manual_page.h"
 #include "screens/attendance_admin/record_sheet.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -349,9 +351,9 @@ QCoro::Task<void> AttendanceControlScreen::chooseRegister(QString value)
         co_return;
     QWidget *page = nullptr;
     if (value == u"manual") {
-        page = KScreenRegistry::make(QStringLiteral("AttendanceManualPage"));
+        page = new AttendanceManualPage(m_meta);
     } else if (value == u"bulk") {
-        page = KScreenRegistry::make(QStringLiteral("AttendanceBulkPage"));
+        page = new AttendanceBulkPage(m_meta);
     } else if (m_meta->hasManagedRequest(value)) {
         kjson::Object values;
         values["kind"] = kjson::jstr(value);

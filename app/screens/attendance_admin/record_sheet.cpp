@@ -7,9 +7,9 @@
 #include "core/timers.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
-#include "nav/screen_registry.h"
 #include "screens/attendance/attendance.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/edit_record_page.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -545,9 +545,7 @@ QCoro::Task<void> AttRecordSheet::edit()
     if (m_busy)
         co_return;
     QPointer<AttRecordSheet> guard(this);
-    kjson::Object values;
-    values["id"] = recordId();
-    QWidget *page = KScreenRegistry::make(QStringLiteral("AttendanceEditRecordPage"), values);
+    auto *page = new AttendanceEditRecordPage(recordId(), m_meta);
     QCoro::Task<QVariant> pushing = KNav::instance().push(page);
     const QVariant result = co_await std::move(pushing);
     if (guard && result.typeId() == QMetaType::Bool && result.toBool())

@@ -9,7 +9,14 @@
 //   POST attendance_manage_page.php {"action",…}: "preview_worked_total" (ok false above 24
 //        hours), "modal_clock_out", "update_worked_total" (422 above 24 hours),
 //        "delete_record" (needs a reason), "toggle_daily_zangyo" (its answer flags
-//        `board_required`). Changes live as long as the server runs, per workspace host.
+//        `board_required`), "edit_record" (422 for a clock time that is not HH:MM),
+//        "manual_add_record", "bulk_add_records" (a person already present counts as
+//        skipped; the day 2025-03-31 answers ok false).
+//   GET  attendance_manage_page.php?op=record&id   a record's edit form (two choices, one of
+//        whose value no option has; times, a day, a read-only text area, a number, a file field
+//        and a nameless one, hidden members, the web page, Portuguese texts);
+//        ?op=search&q   staff and outsourced people whose name holds q, after 200 ms.
+//   Changes live as long as the server runs, per workspace host.
 #include "sample_server.h"
 
 #include <QDate>
@@ -17,7 +24,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTime>
+#include <QTimer>
 
 namespace attendance_admin_sample {
 
@@ -72,6 +81,23 @@ void storeChanges(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
 {
     server.state().insert(changesKey(exchange),
                           QJsonDocument(changes).toJson(QJsonDocument::Compact));
+}
+
+QString addedKey(const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    return QStringLiteral("attendance_admin.added.") + exchange->request().host();
+}
+
+/// Records added by hand or in bulk.
+QJsonArray addedOf(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    return QJsonDocument::fromJson(server.state().value(addedKey(exchange)).toByteArray()).array();
+}
+
+void storeAdded(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                const QJsonArray &added)
+{
+    server.state().insert(addedKey(exchange), QJsonDocument(added).toJson(QJsonDocument::Compact));
 }
 
 QJsonObject status(const char *key)
@@ -149,18 +175,24 @@ QJsonObject baseRecord(const QDate &day, int p)
 
 /// The records of [from, to] (newest day first), changes applied, filtered.
 QJsonArray records(const QJsonObject &changes, const QDate &from, const QDate &to,
-                   const QString &filter, const QString &q)
+                   const QString &filter, const QString &q, const QJsonArray &added = {})
 {
     QJsonArray out;
     const QDate last = std::min(to, companyToday());
     for (QDate day = last; day >= from; day = day.addDays(-1)) {
-        if (day.dayOfWeek() > 5)
-            continue;
+        const bool weekend = day.dayOfWeek() > 5;
+        QList<QJsonObject> rows;
+        for (const QJsonValue &v : added)
+            if (v.toObject().value("date").toString() == iso(day))
+                rows.append(v.toObject());
         for (int p = 0; p < kPeople; ++p) {
             // Two people have not clocked in today.
             if (day == companyToday() && (p == 6 || p == 8))
                 continue;
-            QJsonObject r = baseRecord(day, p);
+            if (!weekend)
+                rows.append(baseRecord(day, p));
+        }
+        for (QJsonObject r : rows) {
             const QString key = QString::number(r.value("id").toInt());
             const QJsonObject change = changes.value(key).toObject();
             if (change.value("deleted").toBool())
@@ -214,7 +246,8 @@ void controlPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exch
     const QString q = request.queryValue(QStringLiteral("q")).trimmed();
     const int page = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
 
-    const QJsonArray all = records(changesOf(server, exchange), from, to, filter, q);
+    const QJsonArray all =
+        records(changesOf(server, exchange), from, to, filter, q, addedOf(server, exchange));
     const int pages = std::max(1, int((all.size() + kPerPage - 1) / kPerPage));
     QJsonArray rows;
     for (qsizetype i = qsizetype(page - 1) * kPerPage; i < all.size() && i < page * kPerPage; ++i)
@@ -317,6 +350,45 @@ QJsonObject texts()
         {"ponto_holiday_work_day_time_label", "Horário"},
         {"ponto_holiday_work_day_enable", "Marcar"},
         {"ponto_holiday_work_day_disable", "Desmarcar"},
+        {"ponto_manual_target_label", "Pessoa"},
+        {"ponto_manual_target_placeholder", "Digite o nome (2 letras ou mais)"},
+        {"ponto_manual_no_results", "Ninguém encontrado."},
+        {"ponto_manual_entity_staff", "Funcionário"},
+        {"ponto_manual_entity_outsourced", "Terceirizado"},
+        {"ponto_manual_target_help", "Funcionários e terceirizados da empresa."},
+        {"ponto_manual_in_time_label", "Entrada"},
+        {"ponto_manual_out_time_label", "Saída"},
+        {"request_absence_type", "Tipo de ausência"},
+        {"ponto_manual_absence_type_none", "Sem ausência"},
+        {"request_absence_period", "Período"},
+        {"reason", "Motivo"},
+        {"request_absence_authorized_by", "Autorizado por"},
+        {"request_absence_authorized_by_placeholder", "Nome de quem autorizou"},
+        {"comment", "Comentário"},
+        {"notes", "Observações"},
+        {"ponto_manual_notes_placeholder", "Opcional"},
+        {"ponto_manual_auto_zangyo_label", "Calcular hora extra automaticamente"},
+        {"ponto_manual_auto_zangyo_help", "A hora extra sai da escala da pessoa."},
+        {"ponto_manual_save", "Lançar registro"},
+        {"ponto_bulk_hint",
+         "Lança entrada 08:00 e saída 17:00 para cada pessoa escolhida; quem já tem registro "
+         "no dia é pulado."},
+        {"ponto_bulk_period", "Período"},
+        {"today", "Hoje"},
+        {"yesterday", "Ontem"},
+        {"ponto_bulk_range", "Intervalo"},
+        {"from", "De"},
+        {"to", "Até"},
+        {"employees", "Funcionários"},
+        {"search", "Buscar"},
+        {"ponto_bulk_select_all", "Marcar todos"},
+        {"no_records_found", "Nenhum funcionário."},
+        {"ponto_bulk_run", "Lançar"},
+        {"ponto_bulk_need_selection", "Escolha ao menos uma pessoa e um período válido."},
+        {"ponto_bulk_done", "Concluído"},
+        {"ponto_bulk_created", "criados"},
+        {"ponto_bulk_skipped", "pulados"},
+        {"ponto_bulk_errors", "erros"},
     };
 }
 
@@ -341,28 +413,245 @@ void metaPage(std::shared_ptr<KLocalHttpExchange> exchange)
         {"managed_request_extended_types", QJsonArray{"holiday_work"}},
         {"today", iso(today)},
         {"yesterday", iso(today.addDays(-1))},
-        {"absence_types",
-         QJsonArray{QJsonObject{{"key", "paid_leave"}, {"label", "Férias remuneradas"}},
-                    QJsonObject{{"key", "morning_leave"}, {"label", "Folga pela manhã"}},
-                    QJsonObject{{"key", "sick"}, {"label", "Licença médica"}}}},
+        {"absence_types", QJsonArray{QJsonObject{{"value", "paid_leave"},
+                                                 {"label", "Férias remuneradas"},
+                                                 {"period", "Dia inteiro"}},
+                                     QJsonObject{{"value", "morning_leave"},
+                                                 {"label", "Folga pela manhã"},
+                                                 {"period", "Manhã"}},
+                                     QJsonObject{{"value", "sick"}, {"label", "Licença médica"}}}},
         {"bulk_staff", staff},
     };
     kSampleJson(exchange, 200, QJsonDocument(meta).toJson(QJsonDocument::Compact));
 }
 
-void managePage(KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange)
+std::optional<QJsonObject> recordOf(const QJsonObject &changes, int id, const QJsonArray &added);
+void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &o);
+
+void recordForm(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const int id = exchange->request().queryValue(QStringLiteral("id")).toInt();
+    const std::optional<QJsonObject> record =
+        recordOf(changesOf(server, exchange), id, addedOf(server, exchange));
+    if (!record) {
+        reply(exchange, 404, {{"message", "Registro não encontrado."}});
+        return;
+    }
+    const QJsonObject current = record->value("status").toObject();
+    const QJsonArray states{QJsonObject{{"value", "normal"}, {"label", "Normal"}},
+                            QJsonObject{{"value", "late"}, {"label", "Atraso"}},
+                            QJsonObject{{"value", "early"}, {"label", "Saída antecipada"}},
+                            QJsonObject{{"value", ""}, {"label", ""}}};
+    const QJsonArray fields{
+        QJsonObject{{"name", "status_key"},
+                    {"kind", "select"},
+                    {"label", "Situação"},
+                    {"value", current.value("key").toString()},
+                    {"options", states}},
+        QJsonObject{{"name", "shift"},
+                    {"kind", "select"},
+                    {"label", "Escala"},
+                    {"value", "x9"},
+                    {"help", "A escala antiga x9 não existe mais; escolha a atual."},
+                    {"options", QJsonArray{QJsonObject{{"value", "a"}, {"label", "Turno A"}},
+                                           QJsonObject{{"value", "b"}, {"label", "Turno B"}}}}},
+        QJsonObject{
+            {"name", "in"}, {"kind", "time"}, {"label", "Entrada"}, {"value", record->value("in")}},
+        QJsonObject{{"name", "out"},
+                    {"kind", "time"},
+                    {"label", "Saída"},
+                    {"value", record->value("out")},
+                    {"readonly", true}},
+        QJsonObject{{"name", "work_date"},
+                    {"kind", "date"},
+                    {"label", "Dia"},
+                    {"value", record->value("date")}},
+        QJsonObject{{"name", "break"},
+                    {"kind", "number"},
+                    {"label", "Intervalo (min)"},
+                    {"value", record->value("break")},
+                    {"placeholder", "60"}},
+        QJsonObject{{"name", "notes"},
+                    {"kind", "text"},
+                    {"label", "Observações"},
+                    {"value", record->value("notes")},
+                    {"placeholder", "Opcional"}},
+        QJsonObject{{"name", "history"},
+                    {"kind", "textarea"},
+                    {"label", "Histórico"},
+                    {"readonly", "1"},
+                    {"value", "Criado pelo relógio de ponto.\nSem correções anteriores."}},
+        QJsonObject{{"name", "attachment"}, {"kind", "file"}, {"label", "Anexo"}},
+        QJsonObject{{"name", ""}, {"kind", "text"}, {"label", "Sem nome"}, {"value", "?"}},
+        QJsonObject{{"name", "source"}, {"kind", "text"}, {"label", "Origem"}, {"value", "manual"}},
+    };
+    const QJsonObject answer{
+        {"name", record->value("name")},
+        {"date", record->value("date")},
+        {"fields", fields},
+        {"hidden", QJsonObject{{"nonce", "n1"}, {"source", "app"}}},
+        {"web", QStringLiteral("https://%1/modules/cadastros/ponto/edit?id=%2")
+                    .arg(exchange->request().host())
+                    .arg(id)},
+        {"t",
+         QJsonObject{{"title", "Editar registro"}, {"cancel", "Cancelar"}, {"save", "Salvar"}}},
+    };
+    reply(exchange, 200, answer);
+}
+
+/// Staff and outsourced people of the demo workspace.
+QJsonArray people()
+{
+    QJsonArray out;
+    for (int p = 0; p < kPeople; ++p)
+        out.append(QJsonObject{{"display_name", QString::fromUtf8(kNames[p])},
+                               {"entity_type", "staff"},
+                               {"employee_code", QStringLiteral("E-%1").arg(p + 1)},
+                               {"meta", "Produção"},
+                               {"payload", QStringLiteral("staff:%1").arg(p + 1)}});
+    const char *const outsourced[] = {"Marcos Kimura", "Nádia Costa", "Otávio Hara"};
+    for (int i = 0; i < 3; ++i)
+        out.append(QJsonObject{{"display_name", outsourced[i]},
+                               {"entity_type", "outsourced"},
+                               {"employee_code", ""},
+                               {"meta", i == 2 ? "" : "Terceirizada Sol"},
+                               {"payload", QStringLiteral("outsourced:%1").arg(i + 1)}});
+    return out;
+}
+
+void search(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const QString q = exchange->request().queryValue(QStringLiteral("q")).trimmed();
+    QJsonArray items;
+    for (const QJsonValue &v : people())
+        if (v.toObject().value("display_name").toString().contains(q, Qt::CaseInsensitive))
+            items.append(v);
+    const QByteArray answer =
+        QJsonDocument(QJsonObject{{"items", items}}).toJson(QJsonDocument::Compact);
+    QTimer::singleShot(200, &server, [exchange, answer] {
+        if (exchange->connected())
+            kSampleJson(exchange, 200, answer);
+    });
+}
+
+void addRecords(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                const QJsonObject &body)
+{
+    QJsonArray added = addedOf(server, exchange);
+    const QJsonObject changes = changesOf(server, exchange);
+    const auto makeRecord = [&added](const QString &name, const QString &day, const QString &in,
+                                     const QString &out) {
+        const QTime start = QTime::fromString(in, QStringLiteral("HH:mm"));
+        const QTime end = QTime::fromString(out, QStringLiteral("HH:mm"));
+        const int worked =
+            start.isValid() && end.isValid() ? std::max(0, int(start.secsTo(end) / 60) - 60) : 0;
+        return QJsonObject{{"id", 1900000000 + int(added.size()) + 1},
+                           {"name", name},
+                           {"date", day},
+                           {"in", in},
+                           {"out", out},
+                           {"open", start.isValid() && !end.isValid()},
+                           {"closed", end.isValid()},
+                           {"worked", worked},
+                           {"break", 60},
+                           {"late", 0},
+                           {"overtime", 0},
+                           {"zangyo", 0},
+                           {"early_leave", 0},
+                           {"absence_type", ""},
+                           {"absence_reason", ""},
+                           {"notes", "Lançado pela administração"},
+                           {"status", status("normal")}};
+    };
+    const QString action = body.value("action").toString();
+    if (action == u"manual_add_record") {
+        const QString label = body.value("manual_target_label").toString().trimmed();
+        const QDate day = QDate::fromString(body.value("manual_date").toString(), Qt::ISODate);
+        if (label.isEmpty() || !day.isValid()) {
+            reply(exchange, 422, {{"message", "Informe a pessoa e o dia."}});
+            return;
+        }
+        QJsonObject r = makeRecord(label.section(QStringLiteral(" • "), 0, 0), iso(day),
+                                   body.value("manual_time").toString(),
+                                   body.value("manual_out_time").toString());
+        const QString type = body.value("manual_absence_type").toString();
+        if (!type.isEmpty()) {
+            r.insert("absence_type", type);
+            r.insert("absence_reason", body.value("manual_absence_reason").toString());
+            r.insert("status", status("absence"));
+        }
+        const QString notes = body.value("manual_notes").toString();
+        if (!notes.isEmpty())
+            r.insert("notes", notes);
+        added.append(r);
+        storeAdded(server, exchange, added);
+        reply(exchange, 200,
+              {{"message", QStringLiteral("Registro de %1 lançado em %2.")
+                               .arg(r.value("name").toString(), iso(day))}});
+        return;
+    }
+    const QString dayText = body.value("bulk_date").toString();
+    const QDate day = QDate::fromString(dayText, Qt::ISODate);
+    if (!day.isValid() || dayText == u"2025-03-31") {
+        reply(exchange, 200, {{"ok", false}, {"message", "Dia fechado."}});
+        return;
+    }
+    int created = 0;
+    int skipped = 0;
+    for (const QJsonValue &v : body.value("bulk_staff_ids").toArray()) {
+        const int p = v.toInt() - 1;
+        if (p < 0 || p >= kPeople)
+            continue;
+        const QString name = QString::fromUtf8(kNames[p]);
+        bool present = day.dayOfWeek() <= 5 && day <= companyToday() &&
+                       recordOf(changes, int(day.toJulianDay()) * 100 + p + 1, {}).has_value();
+        for (const QJsonValue &a : added)
+            present = present || (a.toObject().value("date").toString() == iso(day) &&
+                                  a.toObject().value("name").toString() == name);
+        if (present) {
+            ++skipped;
+            continue;
+        }
+        added.append(makeRecord(name, iso(day), QStringLiteral("08:00"), QStringLiteral("17:00")));
+        ++created;
+    }
+    storeAdded(server, exchange, added);
+    reply(exchange, 200, {{"ok", true}, {"created", created}, {"skipped", skipped}, {"errors", 0}});
+}
+
+void managePage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 {
     const QString op = exchange->request().queryValue(QStringLiteral("op"));
     if (op == u"meta") {
         metaPage(exchange);
         return;
     }
+    if (op == u"record") {
+        recordForm(server, exchange);
+        return;
+    }
+    if (op == u"search") {
+        search(server, exchange);
+        return;
+    }
     kSampleJson(exchange, 404, R"({"error":"not_found","message":"Operação desconhecida."})");
 }
 
 /// The record `id` as it stands now, or none.
-std::optional<QJsonObject> recordOf(const QJsonObject &changes, int id)
+std::optional<QJsonObject> recordOf(const QJsonObject &changes, int id,
+                                    const QJsonArray &added = {})
 {
+    for (const QJsonValue &v : added) {
+        if (v.toObject().value("id").toInt() != id)
+            continue;
+        QJsonObject r = v.toObject();
+        const QJsonObject change = changes.value(QString::number(id)).toObject();
+        if (change.value("deleted").toBool())
+            return std::nullopt;
+        for (auto it = change.begin(); it != change.end(); ++it)
+            r.insert(it.key(), it.value());
+        return r;
+    }
     const QDate day = QDate::fromJulianDay(id / 100);
     const int p = id % 100 - 1;
     if (p < 0 || p >= kPeople || !day.isValid() || day > companyToday())
@@ -386,8 +675,13 @@ void manageAction(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exc
     const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
     const QString action = body.value("action").toString();
     QJsonObject changes = changesOf(server, exchange);
-    const int id = body.value("record_id").toVariant().toInt();
-    const std::optional<QJsonObject> record = recordOf(changes, id);
+    if (action == u"manual_add_record" || action == u"bulk_add_records") {
+        addRecords(server, exchange, body);
+        return;
+    }
+    const bool editing = action == u"edit_record";
+    const int id = body.value(editing ? "id" : "record_id").toVariant().toInt();
+    const std::optional<QJsonObject> record = recordOf(changes, id, addedOf(server, exchange));
     if (!record) {
         reply(exchange, 404, {{"message", "Registro não encontrado."}});
         return;
@@ -401,6 +695,29 @@ void manageAction(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exc
     const int in = QTime::fromString(record->value("in").toString(), QStringLiteral("HH:mm"))
                        .msecsSinceStartOfDay() /
                    60000;
+    if (editing) {
+        const QJsonObject fields = body.value("fields").toObject();
+        const QRegularExpression time(QStringLiteral("^\\d{2}:\\d{2}$"));
+        for (const char *key : {"in", "out"}) {
+            const QString value = fields.value(key).toString();
+            if (!value.isEmpty() && !time.match(value).hasMatch()) {
+                reply(exchange, 422, {{"message", "Horário inválido"}});
+                return;
+            }
+        }
+        for (const char *key : {"in", "out", "notes"})
+            change.insert(key, fields.value(key).toString());
+        change.insert("break", fields.value("break").toString().toInt());
+        const QString state = fields.value("status_key").toString();
+        if (state == u"normal" || state == u"late" || state == u"early")
+            change.insert("status", status(state.toLatin1().constData()));
+        save();
+        reply(
+            exchange, 200,
+            {{"message",
+              QStringLiteral("Registro de %1 atualizado.").arg(record->value("name").toString())}});
+        return;
+    }
     if (action == u"preview_worked_total") {
         if (total > 24 * 60) {
             reply(exchange, 200,
