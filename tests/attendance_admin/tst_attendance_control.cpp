@@ -249,11 +249,13 @@ private Q_SLOTS:
 
     void paging()
     {
-        m_env->server->on("GET", kPage, [](const KLocalHttpRequest &request) {
+        // One responder (scripts of a route are used in turn): the page `slow` answers late.
+        int slow = 2;
+        m_env->server->on("GET", kPage, [&slow](const KLocalHttpRequest &request) {
             const int number = request.queryValue("page").toInt();
             KScript script = KScript::json(200, compact(page(number, 3, false)));
-            if (number == 2)
-                script.withDelay(300);
+            if (number == slow)
+                script.withDelay(number == 2 ? 300 : 600);
             return script;
         });
         AttendanceControlScreen *screen = open();
@@ -271,13 +273,7 @@ private Q_SLOTS:
 
         // A reload while page 3 is on its way: only page 1 stays.
         m_env->server->clearRequests();
-        m_env->server->on("GET", kPage, [](const KLocalHttpRequest &request) {
-            const int number = request.queryValue("page").toInt();
-            KScript script = KScript::json(200, compact(page(number, 3, false)));
-            if (number == 3)
-                script.withDelay(600);
-            return script;
-        });
+        slow = 3;
         screen->loadMore();
         QVERIFY(kWaitFor([this] { return m_env->server->requestsTo(kPage).size() == 1; }));
         screen->reload();

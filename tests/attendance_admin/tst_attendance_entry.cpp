@@ -334,7 +334,12 @@ private Q_SLOTS:
 
     void bulkRefusals()
     {
-        m_env->server->on("POST", kManage, KScript::json(200, R"({"ok":false})"));
+        // One responder (scripts of a route are used in turn): every day is refused, and going
+        // back is tried while the run goes.
+        m_env->server->on("POST", kManage, [this](const KLocalHttpRequest &) {
+            m_env->navigator->back();
+            return KScript::json(200, R"({"ok":false})");
+        });
         QJsonArray staff;
         for (int i = 1; i <= 10; ++i)
             staff.append(QJsonObject{{"id", i},
@@ -360,11 +365,6 @@ private Q_SLOTS:
         QCOMPARE(page->staff()->selection(), QList<qint64>{10});
         page->staff()->selectShown();
 
-        m_env->server->on("POST", kManage, [this](const KLocalHttpRequest &) {
-            // Going back is refused while the run goes.
-            m_env->navigator->back();
-            return KScript::json(200, R"({"ok":false})");
-        });
         kAwait(page->run());
         QVERIFY(!result.has_value());
         QVERIFY(page->resultText().endsWith(QStringLiteral("ponto_bulk_errors: 4")));

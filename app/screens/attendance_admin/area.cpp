@@ -1,12 +1,14 @@
 #include "screens/attendance_admin/area.h"
 
 #include "core/detach.h"
+#include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/attendance_admin/attendance_control_screen.h"
 #include "screens/attendance_admin/edit_record_page.h"
+#include "screens/attendance_admin/work_schedule_rules_screen.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -69,6 +71,27 @@ void area::attendance_admin::registerArea(KAreaRegistry &registry)
                     QStringLiteral("opening an attendance administration page"));
         });
     });
+    registry.addScreen("WorkScheduleRulesScreen",
+                       [](const kjson::Object &values, const KScreenActions &actions) -> QWidget * {
+                           return new WorkScheduleRulesScreen(
+                               kjson::str(values, "label"), kjson::str(values, "webUrl"),
+                               actions.value(QStringLiteral("onChanged")));
+                       });
+    registry.addScreenRoute("work_schedule_rules", [](const KRouteRequest &q) {
+        kjson::Object values;
+        values["label"] = kjson::jstr(
+            q.params.label.isEmpty() ? S::t(QStringLiteral("mod_attendance_hub")) : q.params.label);
+        values["webUrl"] = kjson::jstr(q.params.webUrl);
+        return KRouteScreen::push(
+            KScreenRegistry::make(QStringLiteral("WorkScheduleRulesScreen"), values));
+    });
+    registry.addWebRoute(
+        "/modules/settings/work_schedule_rules",
+        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (!q.pairs.isEmpty())
+                return std::nullopt;
+            return kWebRoute("work_schedule_rules");
+        });
     // The web page of the records list (not its other views) opens here.
     registry.addWebRoute(
         "/modules/cadastros/ponto/control",

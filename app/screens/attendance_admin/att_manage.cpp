@@ -278,13 +278,20 @@ QPushButton *attmanage::textButton(const QString &text)
 // ---- dialogs
 
 QCoro::Task<bool> attmanage::confirm(QWidget *context, QString message, QString cancel,
-                                     QString confirmText)
+                                     QString confirmText, QColor fill, QString title)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (!host)
         co_return false;
     QVBoxLayout *column = nullptr;
     QWidget *content = am::dialogFrame(column);
+    if (!title.isEmpty()) {
+        auto *heading = new KKitLabel(title, 17, QFont::Bold, aapal::kInk);
+        heading->setObjectName(QStringLiteral("attendance-confirm-title"));
+        heading->setTextFormat(Qt::PlainText);
+        heading->setWordWrap(true);
+        column->addWidget(heading);
+    }
     column->addWidget(am::messageView(message), 1);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(KTheme::kSpaceS);
@@ -294,7 +301,7 @@ QCoro::Task<bool> attmanage::confirm(QWidget *context, QString message, QString 
     QObject::connect(no, &QPushButton::clicked, content,
                      [content] { KOverlayHost::close(content, QVariant(false)); });
     buttons->addWidget(no);
-    QPushButton *yes = fillButton(confirmText, QIcon(), aapal::kDark);
+    QPushButton *yes = fillButton(confirmText, QIcon(), fill.isValid() ? fill : aapal::kDark);
     yes->setObjectName(QStringLiteral("attendance-confirm-ok"));
     QObject::connect(yes, &QPushButton::clicked, content,
                      [content] { KOverlayHost::close(content, QVariant(true)); });

@@ -87,10 +87,11 @@ QCoro::Task<std::optional<kjson::Object>> post(QWidget *context, kjson::Object b
 /// A text button at least 44 px high.
 [[nodiscard]] QPushButton *textButton(const QString &text);
 
-/// Asks in an in-window dialog: the message, a text button `cancel` and a dark filled button
-/// `confirm`. True only when confirmed. View keys "attendance-confirm-cancel",
-/// "attendance-confirm-ok".
-QCoro::Task<bool> confirm(QWidget *context, QString message, QString cancel, QString confirmText);
+/// Asks in an in-window dialog: the title (when given) over the message, a text button `cancel`
+/// and a filled button `confirm` (dark unless `fill` is given). True only when confirmed. View keys
+/// "attendance-confirm-cancel", "attendance-confirm-ok".
+QCoro::Task<bool> confirm(QWidget *context, QString message, QString cancel, QString confirmText,
+                          QColor fill = QColor(), QString title = {});
 
 /// Asks for the reason of a deletion in an in-window dialog: the message, a reason box
 /// ("attendance-delete-reason", up to 2,000 characters, `label` and " *" above, `hint`

@@ -51,4 +51,9 @@ inline constexpr QColor kSaveErrorGround{0xF8, 0xD7, 0xDA};
 inline constexpr QColor kDoneGround{0xD1, 0xE7, 0xDD};
 inline constexpr QColor kDoneInk{0x0F, 0x51, 0x32};
 
+// Work-schedule rules.
+inline constexpr QColor kNavy{0x1A, 0x2C, 0x4E};
+inline constexpr QColor kInactive{0x47, 0x55, 0x69};
+inline constexpr QColor kDeleteRed{0xB9, 0x1C, 0x1C};
+
 } // namespace aapal
