@@ -1,5 +1,6 @@
 // Fitting a mail body to the reading column: parse, style inlining and table fitting of a
-// 200 KiB newsletter (60 rules, media queries, nested layout tables, a data table) against
+// 200 KiB newsletter (60 rules, media queries, some 45 stories in nested layout tables with
+// spacer rows, data tables) against
 // gumbo's parse of the same text alone; and a hostile mail (10,000 rules over 20,000 elements)
 // that has to end through the work budget. Goals: the newsletter at most 4x the bare parse,
 // the hostile mail within 10x the newsletter.
@@ -13,6 +14,22 @@
 #include <QCoreApplication>
 
 namespace {
+
+/// A story's paragraphs: about 4 KiB of text with links and emphasis.
+QString story(int block)
+{
+    QString text;
+    for (int i = 0; i < 9; ++i)
+        text += QStringLiteral("<p class=\"c%1\">Lorem ipsum dolor sit amet, <a "
+                               "href=\"https://example.com/%2/%3\">consectetur</a> adipiscing "
+                               "elit, sed do <b>eiusmod tempor</b> incididunt ut labore et dolore "
+                               "magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation "
+                               "ullamco laboris nisi ut aliquip ex ea commodo consequat.</p>")
+                    .arg((block + i) % 50)
+                    .arg(block)
+                    .arg(i);
+    return text;
+}
 
 QString newsletter()
 {
@@ -34,15 +51,15 @@ QString newsletter()
     while (body.size() < 200 * 1024) {
         body += QStringLiteral("<table width=600 align=center class=c%1 cellpadding=0><tr><td>"
                                "<table width=\"100%\"><tr><td class=col><h2>Story %2</h2>"
-                               "<p>Lorem ipsum dolor sit amet, <a href=\"https://example.com/%2\">"
-                               "consectetur</a> adipiscing elit, sed do eiusmod tempor.</p>"
+                               "%3"
                                "</td></tr><tr><td height=16></td></tr><tr><td class=x>"
                                "<img src=\"https://example.com/i%2.png\" alt=\"Picture %2\" "
                                "width=560></td></tr></table></td></tr>"
                                "<tr><td><img src=spacer.gif width=1 height=12></td></tr></table>")
                     .arg(block % 50)
-                    .arg(block);
-        if (block % 10 == 0)
+                    .arg(block)
+                    .arg(story(block));
+        if (block % 8 == 0)
             body += QStringLiteral("<table class=data><tr><th>Item</th><th>Qty</th><th>Price</th>"
                                    "</tr><tr bgcolor=#eee><td>Bolt M6</td><td>40</td><td>12,00</td>"
                                    "<td>480,00</td></tr></table>");

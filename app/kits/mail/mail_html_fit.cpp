@@ -225,6 +225,7 @@ void MailHtmlFit::inlineCss(html::Node &fragment, double width, html::WorkBudget
     QHash<html::Node *, QList<fit_css::Hit>> hits;
     QList<html::Node *> hitOrder;
     int order = 0;
+    const QList<html::Node *> elements = fragment.descendants();
     for (const Rule &rule : rules) {
         for (const QString &raw : rule.selector.split(QLatin1Char(','))) {
             QString part = raw.trimmed();
@@ -241,7 +242,7 @@ void MailHtmlFit::inlineCss(html::Node &fragment, double width, html::WorkBudget
                 continue;
             QList<html::Node *> matched;
             try {
-                matched = html::select(fragment, part, budget);
+                matched = html::select(fragment, elements, part, budget);
             } catch (const html::SelectorError &) {
                 continue;
             }
@@ -406,20 +407,34 @@ bool isSpacerImg(const Node &element)
     return name.match(source).hasMatch();
 }
 
+bool isBlank(QChar c)
+{
+    return c.isSpace() || c == QChar(0x00A0) || c == QChar(0x3000) ||
+           (c >= QChar(0x200B) && c <= QChar(0x200D)) || c == QChar(0xFEFF);
+}
+
+/// Text that shows (anything but blanks, no-break, ideographic and zero-width spaces and the
+/// byte-order mark), or a solid element (a picture that is not a spacer, a table, a control, a
+/// frame …) anywhere below. Stops at the first.
 bool hasContent(const Node &cell)
 {
-    QString text = cell.textContent();
-    text.removeIf([](QChar c) {
-        return c.isSpace() || c == QChar(0x00A0) || c == QChar(0x3000) ||
-               (c >= QChar(0x200B) && c <= QChar(0x200D)) || c == QChar(0xFEFF);
-    });
-    if (!text.isEmpty())
-        return true;
     static const QSet<QString> solid = {"img",   "table", "hr",     "input",    "button", "svg",
                                         "video", "audio", "object", "textarea", "select", "iframe"};
-    for (const Node *inner : cell.descendants()) {
-        if (solid.contains(inner->tag) && !isSpacerImg(*inner))
-            return true;
+    std::vector<const Node *> work;
+    for (const auto &child : cell.children)
+        work.push_back(child.get());
+    while (!work.empty()) {
+        const Node *node = work.back();
+        work.pop_back();
+        if (node->kind == Node::Kind::Text) {
+            if (!std::all_of(node->text.cbegin(), node->text.cend(), isBlank))
+                return true;
+        } else if (node->isElement()) {
+            if (solid.contains(node->tag) && !isSpacerImg(*node))
+                return true;
+            for (const auto &child : node->children)
+                work.push_back(child.get());
+        }
     }
     return false;
 }
@@ -606,46 +621,67 @@ void rowColorsToCells(const Node &table)
     }
 }
 
-/// One pass: the first table not yet looked at is unwrapped or marked; false when none is
-/// left. The passes are bounded by their count; the budget counts the blocks made.
-bool tablePass(Node &fragment, html::WorkBudget &budget)
+/// One table of the passes: a layout table is replaced by its block, any other one marked as
+/// kept (with its width and wide marks). Gives what now stands in the table's place.
+Node *fitTable(Node &table, html::WorkBudget &budget)
 {
-    Node *table = nullptr;
-    for (Node *element : fragment.descendants()) {
-        if (element->tag == u"table" && !element->has(QStringLiteral("data-kkeep"))) {
-            table = element;
-            break;
-        }
+    if (isLayout(table)) {
+        std::unique_ptr<Node> block = unwrap(table, budget);
+        Node *made = block.get();
+        (void)table.replaceWith(std::move(block));
+        return made;
     }
-    if (!table)
-        return false;
-    if (isLayout(*table)) {
-        std::unique_ptr<Node> block = unwrap(*table, budget);
-        (void)table->replaceWith(std::move(block));
-        return true;
-    }
-    table->setAttr(QStringLiteral("data-kkeep"), QStringLiteral("1"));
-    const QString w = table->attr(QStringLiteral("width")).trimmed();
-    MailHtmlFit::Style style = MailHtmlFit::styleOf(*table);
+    table.setAttr(QStringLiteral("data-kkeep"), QStringLiteral("1"));
+    const QString w = table.attr(QStringLiteral("width")).trimmed();
+    MailHtmlFit::Style style = MailHtmlFit::styleOf(table);
     if (w.endsWith(QLatin1Char('%')) && !fit_css::hasEntry(style, QStringLiteral("width")))
-        appendStyle(*table, {QStringLiteral("width:") + w});
-    if (!looksWide(*table))
-        return true;
-    table->setAttr(QStringLiteral("data-kwide"), QStringLiteral("1"));
-    style = MailHtmlFit::styleOf(*table);
-    std::optional<double> natural = tableWidth(*table, style);
+        appendStyle(table, {QStringLiteral("width:") + w});
+    if (!looksWide(table))
+        return &table;
+    table.setAttr(QStringLiteral("data-kwide"), QStringLiteral("1"));
+    style = MailHtmlFit::styleOf(table);
+    std::optional<double> natural = tableWidth(table, style);
     if (!natural) {
         const QString widthText =
             !w.isEmpty() ? w : fit_css::entryOf(style, QStringLiteral("width"));
         qsizetype widest = 0;
-        for (const Node *row : rows(*table))
+        for (const Node *row : rows(table))
             widest = std::max(widest, cells(*row).size());
         if (!widthText.endsWith(QLatin1Char('%')) && widest >= 4)
             natural = 600;
     }
     if (natural)
-        table->setAttr(QStringLiteral("data-kw"), QString::number(qRound64(*natural)));
-    return true;
+        table.setAttr(QStringLiteral("data-kw"), QString::number(qRound64(*natural)));
+    return &table;
+}
+
+/// The passes over the tables, at most `passes`: each takes the first table in document order
+/// not yet looked at. Every table before it has been kept or replaced, so the search goes on
+/// from where the last pass left off (into the block that replaced a table, or into a kept
+/// table) instead of from the top: one walk over the fragment in all.
+void fitTables(Node &fragment, int passes, html::WorkBudget &budget)
+{
+    struct Frame {
+        Node *parent;
+        std::size_t index;
+    };
+    std::vector<Frame> stack{{&fragment, 0}};
+    while (!stack.empty() && passes > 0) {
+        Frame &top = stack.back();
+        if (top.index >= top.parent->children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        Node *node = top.parent->children[top.index].get();
+        ++top.index;
+        if (!node->isElement())
+            continue;
+        if (node->tag == u"table" && !node->has(QStringLiteral("data-kkeep"))) {
+            --passes;
+            node = fitTable(*node, budget);
+        }
+        stack.push_back({node, 0});
+    }
 }
 
 } // namespace fit_tables
@@ -666,10 +702,7 @@ QString MailHtmlFit::relayout(const QString &html, double width)
         html::WorkBudget budget{kWorkBudget};
         if (hasStyle)
             inlineCss(*fragment, width, &budget);
-        for (int pass = 0; pass < kTablePasses; ++pass) {
-            if (!fit_tables::tablePass(*fragment, budget))
-                break;
-        }
+        fit_tables::fitTables(*fragment, kTablePasses, budget);
         for (html::Node *element : fragment->descendants()) {
             if (element->tag != u"table" || !element->has(QStringLiteral("data-kkeep")))
                 continue;
