@@ -51,17 +51,6 @@ void addTabsAndTasks(KAreaRegistry &r)
     });
 }
 
-void addAttendance(KAreaRegistry &r)
-{
-    r.addScreenRoute("work_schedule_rules", [](const KRouteRequest &q) {
-        kjson::Object values;
-        values["title"] = kjson::jstr(
-            q.params.label.isEmpty() ? S::t(QStringLiteral("mod_attendance_hub")) : q.params.label);
-        values["webUrl"] = kjson::jstr(q.params.webUrl);
-        return KRouteScreen::push(pendingScreen("WorkScheduleRulesScreen", values));
-    });
-}
-
 void addStockAndWork(KAreaRegistry &r)
 {
     r.addScreenRoute("gyoumu_worklist", [](const KRouteRequest &q) {
@@ -187,7 +176,6 @@ void area::pending::registerArea(KAreaRegistry &registry)
     for (const char *className : kPendingScreens)
         registry.addPendingScreen(QString::fromLatin1(className));
     addTabsAndTasks(registry);
-    addAttendance(registry);
     addStockAndWork(registry);
     addSalesAndRecords(registry);
     for (const KRouteRowData &row : kPendingRows)

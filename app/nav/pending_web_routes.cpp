@@ -12,23 +12,6 @@
 
 void kAddPendingWebRoutes(KAreaRegistry &registry)
 {
-    registry.addWebRoute(
-        "/modules/settings/work_schedule_rules",
-        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
-            if (!q.pairs.isEmpty())
-                return std::nullopt;
-            return kWebRoute("work_schedule_rules");
-        });
-    registry.addWebRoute(
-        "/modules/cadastros/ponto/control",
-        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
-            if (!q.only({"from", "to", "status", "q", "view"}))
-                return std::nullopt;
-            const QString view = q.trimmed("view");
-            if (!view.isEmpty() && view != u"list")
-                return std::nullopt;
-            return kWebOnlyTrimmed("attendance_control", q, {"from", "to", "status", "q"});
-        });
     registry.addWebRoute("/modules/tasks/view", [](const QUrl &, const KWebQuery &, qint64 id) {
         return std::optional(id >= 1 ? kWebRoute("task", id) : kWebRoute("tasks"));
     });

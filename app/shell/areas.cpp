@@ -9,6 +9,7 @@
 #include "screens/announcements/area.h"
 #include "screens/approvals/area.h"
 #include "screens/attendance/area.h"
+#include "screens/attendance_admin/area.h"
 #include "screens/calendar/area.h"
 #include "screens/charts/area.h"
 #include "screens/common/area.h"
@@ -62,6 +63,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::requests::registerArea(registry);
     area::approvals::registerArea(registry);
     area::attendance::registerArea(registry);
+    area::attendance_admin::registerArea(registry);
     area::project_library::registerArea(registry);
     area::stock::registerArea(registry);
     area::home::registerArea(registry);

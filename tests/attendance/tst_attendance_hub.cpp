@@ -154,6 +154,8 @@ private Q_SLOTS:
         }
         QVERIFY(control);
         QCOMPARE(control->property("ink").value<QColor>(), QColor(0x08, 0x79, 0x90));
+        // The records control is a screen of its own now: record what the route makes.
+        m_env->recordScreens();
         control->click();
         QVERIFY(kWaitFor([&] {
             return m_env->window->findChild<KPlaceholderPage *>("AttendanceControlScreen");

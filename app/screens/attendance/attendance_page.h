@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/attendance/attendance.h"
 #include "ui/clock/clock_confirm_modal.h"
 
 #include <QColor>
@@ -63,7 +64,3 @@ enum class GateState { Off, Locating, NoGps };
 [[nodiscard]] qint64 clockSkew(qint64 epochSeconds, qint64 nowMs);
 
 } // namespace attpage
-
-/// Minutes as "H:MM" for the attendance reports: "0:00" for 0 or fewer, else the whole hours
-/// (not padded), ":" and two digits: 135 → "2:15", 6000 → "100:00".
-[[nodiscard]] QString kHm(qint64 minutes);

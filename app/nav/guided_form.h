@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+/// What a screen asks of the server-described guided form: the endpoint path (joined to the
+/// workspace base URL) and its query, and optionally its own operations: `loadData` gives the
+/// form model (its `sections`) in place of a GET of the path, `submitData` takes a copy of the
+/// answers (field name to value) in place of the form's own post. Value; UI thread.
+struct KGuidedFormRequest {
+    QString path;
+    kjson::Object query;
+    std::function<QCoro::Task<kjson::Object>()> loadData;
+    std::function<QCoro::Task<kjson::Object>(kjson::Object answers)> submitData;
+};
+
+/// The guided form's opener, filled by the area that builds the form: it pushes the form and
+/// completes with true when the form closed after an accepted submit.
+struct KGuidedFormHook {
+    using Fn = std::function<QCoro::Task<bool>(KGuidedFormRequest)>;
+};
+
+/// Opens the guided form for `request` and completes with true when it closed after an
+/// accepted submit. Until an area fills `KGuidedFormHook` it pushes the placeholder page of
+/// `GuidedFormScreen` (values `path`, `query`) and completes with false once that closes.
+/// UI thread.
+QCoro::Task<bool> kOpenGuidedForm(KGuidedFormRequest request);

@@ -1,0 +1,406 @@
+#include "screens/attendance_admin/work_schedule_rules_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/guided_form.h"
+#include "nav/nav.h"
+#include "screens/attendance_admin/att_manage.h"
+#include "screens/attendance_admin/attendance_admin_palette.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/record_list.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/lucide.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace work_schedule_rules {
+
+const QString kPath = QStringLiteral("/api/mobile/brisel/v1/work_schedule_rules_page.php");
+
+QString text(const kjson::Object &object, std::string_view key)
+{
+    return attmanage::ms(kjson::at(object, key));
+}
+
+QString keyOf(const kjson::Object &rule)
+{
+    return QStringLiteral("work-schedule-rule-") + text(rule, "id");
+}
+
+} // namespace work_schedule_rules
+
+namespace wsr = work_schedule_rules;
+
+WorkScheduleRulesScreen::WorkScheduleRulesScreen(QString label, QString webUrl,
+                                                 std::function<void()> onChanged, QWidget *parent)
+    : KScreen(parent), m_label(std::move(label)), m_webUrl(std::move(webUrl)),
+      m_onChanged(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("WorkScheduleRulesScreen"));
+    // A failed load shows its pane with the retry, also over a list shown before.
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
+    m_frame = kScreenFrame(this, QStringLiteral("work-schedule-rules"));
+    if (kIsTrustedWebUrl(m_webUrl)) {
+        auto *web = new QToolButton(m_frame.bar);
+        web->setObjectName(QStringLiteral("work-schedule-rules-web"));
+        web->setIcon(KLucide::icon(QStringLiteral("external-link"), KRole::kText));
+        web->setAutoRaise(true);
+        web->setToolTip(S::t(QStringLiteral("common_open_web")).toHtmlEscaped());
+        web->setAccessibleName(S::t(QStringLiteral("common_open_web")));
+        const QString url = m_webUrl;
+        connect(web, &QToolButton::clicked, this, [url] { kOpenWeb(url); });
+        m_frame.bar->addTrailing(web);
+    }
+    render();
+}
+
+QString WorkScheduleRulesScreen::titleText() const
+{
+    const QString title = m_page ? wsr::text(*m_page, "title") : QString();
+    return title.isEmpty() ? m_label : title;
+}
+
+QString WorkScheduleRulesScreen::label(const QString &key) const
+{
+    const kjson::Object *labels = m_page ? kjson::obj(kjson::at(*m_page, "labels")) : nullptr;
+    const kjson::Value *entry = labels ? kjson::at(*labels, key.toStdString()) : nullptr;
+    if (entry)
+        return kjson::str(entry);
+    return key.startsWith(u"work_schedule_rules_") ? S::t(QStringLiteral("common_error"))
+                                                   : S::t(key);
+}
+
+QString WorkScheduleRulesScreen::endDate(const kjson::Object &rule)
+{
+    const QString to = wsr::text(rule, "to");
+    return to.isEmpty() ? QStringLiteral("∞") : to;
+}
+
+QList<kjson::Object> WorkScheduleRulesScreen::rules() const
+{
+    return m_page ? attmanage::ml(kjson::at(*m_page, "rows")) : QList<kjson::Object>();
+}
+
+QCoro::Task<void> WorkScheduleRulesScreen::load(KLoadTicket ticket)
+{
+    const QString url = KConfig::workScheduleRulesPage();
+    QCoro::Task<kjson::Object> request = KApi::instance().get(url);
+    kjson::Object answer = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    m_page = std::move(answer);
+    render();
+}
+
+void WorkScheduleRulesScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_add)
+        m_add->setEnabled(!busy);
+    if (m_list)
+        m_list->setEnabled(!busy);
+}
+
+QStringList WorkScheduleRulesScreen::menuEntries(const kjson::Object &rule) const
+{
+    QStringList out{QStringLiteral("edit")};
+    const kjson::Object profile = kjson::object(kjson::at(rule, "user_profile"));
+    if (kIsTrustedWebUrl(wsr::text(profile, "url")))
+        out.append(QStringLiteral("user"));
+    out.append(QStringLiteral("delete"));
+    return out;
+}
+
+void WorkScheduleRulesScreen::showMenu(const kjson::Object &rule)
+{
+    if (m_busy || !m_list)
+        return;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("work-schedule-rule-menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QString &value : menuEntries(rule)) {
+        QString shown = label(value);
+        QAction *action = menu->addAction(shown.replace(u'&', QStringLiteral("&&")));
+        connect(action, &QAction::triggered, this, [this, value, rule] {
+            if (value == u"edit")
+                kDetach(edit(kjson::at(rule, "id") ? *kjson::at(rule, "id") : kjson::Value(0)),
+                        QStringLiteral("editing a work-schedule rule"));
+            else if (value == u"user")
+                openPerson(rule);
+            else
+                kDetach(remove(rule), QStringLiteral("deleting a work-schedule rule"));
+        });
+    }
+    menu->popup(QCursor::pos());
+}
+
+void WorkScheduleRulesScreen::openPerson(const kjson::Object &rule)
+{
+    const kjson::Object profile = kjson::object(kjson::at(rule, "user_profile"));
+    QString route = wsr::text(profile, "route");
+    if (route.isEmpty())
+        route = QStringLiteral("web");
+    KOpenParams params;
+    params.id = kjson::integer(kjson::at(rule, "user_id"), 0);
+    params.label = wsr::text(rule, "name");
+    params.webUrl = wsr::text(profile, "url");
+    params.args = kjson::object(kjson::at(profile, "args"));
+    kDetach(KNav::instance().open(route, std::move(params)), QStringLiteral("opening a person"));
+}
+
+QCoro::Task<kjson::Object> WorkScheduleRulesScreen::loadForm(kjson::Value id)
+{
+    QPointer<WorkScheduleRulesScreen> guard(this);
+    kjson::Object query;
+    query["action"] = "form";
+    query["id"] = id;
+    const QString url = KConfig::workScheduleRulesPage();
+    QCoro::Task<kjson::Object> request = KApi::instance().get(url, std::move(query));
+    kjson::Object answer = co_await std::move(request);
+    if (guard)
+        m_formNonce = wsr::text(answer, "form_nonce");
+    co_return answer;
+}
+
+QCoro::Task<kjson::Object> WorkScheduleRulesScreen::submitForm(kjson::Value id,
+                                                               kjson::Object answers)
+{
+    kjson::Object body;
+    body["action"] = "save";
+    body["id"] = id;
+    body["nonce"] = kjson::jstr(m_formNonce);
+    body["fields"] = std::move(answers);
+    const QString url = KConfig::workScheduleRulesPage();
+    QCoro::Task<kjson::Object> request = KApi::instance().post(url, kjson::Value(std::move(body)));
+    kjson::Object answer = co_await std::move(request);
+    co_return answer;
+}
+
+QCoro::Task<void> WorkScheduleRulesScreen::edit(kjson::Value id)
+{
+    if (m_busy)
+        co_return;
+    QPointer<WorkScheduleRulesScreen> guard(this);
+    setBusy(true);
+    m_formNonce.clear();
+    const std::function<void()> changed = m_onChanged;
+    KGuidedFormRequest request;
+    request.path = wsr::kPath;
+    request.loadData = [guard, id]() -> QCoro::Task<kjson::Object> {
+        if (!guard)
+            throw KApiError(S::t(QStringLiteral("common_error")), 0, QStringLiteral("closed"));
+        return guard->loadForm(id);
+    };
+    request.submitData = [guard, id](kjson::Object answers) -> QCoro::Task<kjson::Object> {
+        if (!guard)
+            throw KApiError(S::t(QStringLiteral("common_error")), 0, QStringLiteral("closed"));
+        return guard->submitForm(id, std::move(answers));
+    };
+    bool saved = false;
+    try {
+        QCoro::Task<bool> opening = kOpenGuidedForm(std::move(request));
+        saved = co_await std::move(opening);
+    } catch (...) {
+        if (guard)
+            setBusy(false);
+        throw;
+    }
+    if (saved) {
+        if (changed)
+            changed();
+        if (guard)
+            co_await reloadAndWait();
+    }
+    if (guard)
+        setBusy(false);
+}
+
+QString WorkScheduleRulesScreen::deleteQuestion(const kjson::Object &rule) const
+{
+    return label(QStringLiteral("work_schedule_rules_delete_confirm")) + QLatin1Char(' ') +
+           wsr::text(rule, "name") + QLatin1Char('\n') + wsr::text(rule, "label") +
+           QLatin1Char('\n') + wsr::text(rule, "from") + QStringLiteral(" – ") + endDate(rule) +
+           QStringLiteral("\n\n") + label(QStringLiteral("work_schedule_rules_delete_hint"));
+}
+
+QCoro::Task<void> WorkScheduleRulesScreen::remove(kjson::Object rule)
+{
+    if (m_busy)
+        co_return;
+    QPointer<WorkScheduleRulesScreen> guard(this);
+    setBusy(true);
+    QCoro::Task<bool> asking =
+        attmanage::confirm(this, deleteQuestion(rule), label(QStringLiteral("cancel")),
+                           label(QStringLiteral("delete")), aapal::kDeleteRed,
+                           label(QStringLiteral("work_schedule_rules_delete_title")));
+    const bool yes = co_await std::move(asking);
+    if (!guard)
+        co_return;
+    if (!yes) {
+        setBusy(false);
+        co_return;
+    }
+    kjson::Object body;
+    body["action"] = "delete";
+    // The id and nonce go back as the server sent them.
+    body["id"] = kjson::at(rule, "id") ? *kjson::at(rule, "id") : kjson::Value(nullptr);
+    body["nonce"] =
+        kjson::at(rule, "delete_nonce") ? *kjson::at(rule, "delete_nonce") : kjson::Value(nullptr);
+    const std::function<void()> changed = m_onChanged;
+    QString failure;
+    try {
+        const QString url = KConfig::workScheduleRulesPage();
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().post(url, kjson::Value(std::move(body)));
+        co_await std::move(request);
+    } catch (const KApiError &error) {
+        failure = error.message().trimmed().isEmpty() ? S::t(QStringLiteral("common_error"))
+                                                      : error.message();
+    } catch (...) {
+        failure = S::t(QStringLiteral("common_error"));
+    }
+    if (failure.isEmpty() && changed)
+        changed();
+    if (!guard)
+        co_return;
+    if (!failure.isEmpty())
+        KSnackBar::show(this, failure);
+    co_await reloadAndWait();
+    if (guard)
+        setBusy(false);
+}
+
+void WorkScheduleRulesScreen::render()
+{
+    m_frame.bar->setTitle(titleText());
+    if (!m_page) {
+        m_frame.showLoading();
+        return;
+    }
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("work-schedule-rules-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+
+    const kjson::Object stats = kjson::object(kjson::at(*m_page, "stats"));
+    const auto figure = [&stats](const char *key) {
+        return QString::number(attmanage::mi(kjson::at(stats, key)));
+    };
+    auto *chips = new KStatChips(
+        {{label(QStringLiteral("work_schedule_rules_kpi_total")), figure("total"), std::nullopt},
+         {label(QStringLiteral("active")), figure("active"), aapal::kGreen},
+         {label(QStringLiteral("work_schedule_rules_scope_department")), figure("department"),
+          aapal::kBlue},
+         {label(QStringLiteral("work_schedule_rules_scope_user")), figure("user"),
+          aapal::kPurple}});
+    chips->setObjectName(QStringLiteral("work-schedule-rules-stats"));
+    KPageHeroParams hero;
+    hero.icon = KIcons::named(QStringLiteral("calendar_month"), KRole::kOnAccent);
+    hero.title = wsr::text(*m_page, "title");
+    hero.subtitle = wsr::text(*m_page, "subtitle");
+    hero.accent = aapal::kNavy;
+    hero.bottom = chips;
+    auto *head = new KPageHero(std::move(hero));
+    head->setObjectName(QStringLiteral("work-schedule-rules-hero"));
+    column->addWidget(head);
+
+    auto *note = new KAlert(label(QStringLiteral("work_schedule_rules_legacy_note")), aapal::kBlue,
+                            KIcons::named(QStringLiteral("info"), aapal::kBlue));
+    note->setObjectName(QStringLiteral("work-schedule-rules-note"));
+    column->addWidget(note);
+
+    QPushButton *add = attmanage::fillButton(
+        label(QStringLiteral("work_schedule_rules_add")),
+        KLucide::icon(QStringLiteral("calendar-plus"), aapal::kOnFill), aapal::kPrimary);
+    add->setObjectName(QStringLiteral("work-schedule-rules-add"));
+    connect(add, &QPushButton::clicked, this, [this] {
+        kDetach(edit(kjson::Value(0)), QStringLiteral("adding a work-schedule rule"));
+    });
+    auto *addRow = new QHBoxLayout;
+    addRow->addWidget(add);
+    addRow->addStretch(1);
+    column->addLayout(addRow);
+    m_add = add;
+
+    const QList<kjson::Object> all = rules();
+    m_list = nullptr;
+    if (all.isEmpty()) {
+        auto *empty = new KEmpty(label(QStringLiteral("work_schedule_rules_empty")),
+                                 KIcons::named(QStringLiteral("inbox"), aapal::kMuted));
+        empty->setObjectName(QStringLiteral("work-schedule-rules-empty"));
+        column->addWidget(empty);
+    } else {
+        QList<KRecordRowData> rows;
+        for (const kjson::Object &rule : all) {
+            KRecordRowData row;
+            row.key = wsr::keyOf(rule);
+            const bool person = kjson::integer(kjson::at(rule, "user_id"), 0) >= 1;
+            row.leadingIcon = KLucide::icon(
+                person ? QStringLiteral("user") : QStringLiteral("building"), aapal::kNavy);
+            row.leadingColor = aapal::kNavy;
+            row.title = wsr::text(rule, "name");
+            QStringList sub;
+            for (const QString &part :
+                 {label(QStringLiteral("work_schedule_rules_scope_") + wsr::text(rule, "scope")),
+                  wsr::text(rule, "label")})
+                if (!part.isEmpty())
+                    sub.append(part);
+            row.subtitle = sub.join(QStringLiteral(" · "));
+            row.chips.append(
+                {wsr::text(rule, "from") + QStringLiteral(" – ") + endDate(rule), QIcon(), {}});
+            row.chips.append(
+                {wsr::text(rule, "start") + QStringLiteral(" – ") + wsr::text(rule, "end"),
+                 QIcon(),
+                 {}});
+            const qint64 rest = attmanage::mi(kjson::at(rule, "break"));
+            if (rest > 0)
+                row.chips.append({label(QStringLiteral("break_minutes")) + QLatin1Char(' ') +
+                                      QString::number(rest),
+                                  QIcon(),
+                                  {}});
+            const bool active = kjson::isTrue(kjson::at(rule, "active"));
+            row.chips.append({label(active ? QStringLiteral("active") : QStringLiteral("inactive")),
+                              QIcon(), active ? aapal::kGreen : aapal::kInactive});
+            row.tappable = true;
+            row.trailingButton = KIcons::named(QStringLiteral("more_vert"), aapal::kMuted);
+            row.trailingButtonLabel = label(QStringLiteral("edit"));
+            rows.append(row);
+        }
+        auto *list = new KRecordList(rows);
+        list->setObjectName(QStringLiteral("work-schedule-rules-list"));
+        const auto ruleOf = [this](const QString &key) -> std::optional<kjson::Object> {
+            for (const kjson::Object &rule : rules())
+                if (wsr::keyOf(rule) == key)
+                    return rule;
+            return std::nullopt;
+        };
+        connect(list, &KRecordList::activated, this, [this, ruleOf](const QString &key) {
+            const std::optional<kjson::Object> rule = ruleOf(key);
+            if (rule && !m_busy)
+                kDetach(edit(kjson::at(*rule, "id") ? *kjson::at(*rule, "id") : kjson::Value(0)),
+                        QStringLiteral("editing a work-schedule rule"));
+        });
+        connect(list, &KRecordList::trailingPressed, this, [this, ruleOf](const QString &key) {
+            if (const std::optional<kjson::Object> rule = ruleOf(key))
+                showMenu(*rule);
+        });
+        m_list = list;
+        column->addWidget(list);
+    }
+    column->addStretch(1);
+    setBusy(m_busy);
+    m_frame.showContent(content);
+}

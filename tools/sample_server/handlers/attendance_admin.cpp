@@ -1,0 +1,805 @@
+// Attendance administration of the demo workspace:
+//   GET  attendance_control_page.php?from&to&status&q&page   the records of 12 people for any
+//        period (this month by default; weekdays up to today), 20 a page, status colours, the
+//        quick periods, key figures, who has not clocked in today (one 65 minutes late), the
+//        day's absences; `privileged` in the core workspace only.
+//   GET  attendance_manage_page.php?op=meta   the management meta: every right, Portuguese
+//        texts, web links, the kinds entered in the program, today and yesterday, absence
+//        types and the staff of bulk entry.
+//   POST attendance_manage_page.php {"action",…}: "preview_worked_total" (ok false above 24
+//        hours), "modal_clock_out", "update_worked_total" (422 above 24 hours),
+//        "delete_record" (needs a reason), "toggle_daily_zangyo" (its answer flags
+//        `board_required`), "edit_record" (422 for a clock time that is not HH:MM),
+//        "manual_add_record", "bulk_add_records" (a person already present counts as
+//        skipped; the day 2025-03-31 answers ok false).
+//   GET  attendance_manage_page.php?op=record&id   a record's edit form (two choices, one of
+//        whose value no option has; times, a day, a read-only text area, a number, a file field
+//        and a nameless one, hidden members, the web page, Portuguese texts);
+//        ?op=search&q   staff and outsourced people whose name holds q, after 200 ms.
+//   Changes live as long as the server runs, per workspace host.
+#include "sample_server.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTime>
+#include <QTimer>
+
+namespace attendance_admin_sample {
+
+constexpr int kPerPage = 20;
+constexpr int kPeople = 12;
+
+const char *const kNames[kPeople] = {"Ana Lima",       "Bruno Tanaka",  "Carla Souza",
+                                     "Diego Nakamura", "Elaine Ito",    "Fábio Sato",
+                                     "Gisele Kato",    "Hugo Oliveira", "Ingrid Suzuki",
+                                     "João Pereira",   "Karen Mori",    "Leandro Alves"};
+
+QDate companyToday()
+{
+    return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date();
+}
+
+QString iso(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString hm(int minutes)
+{
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString clock(int minutes)
+{
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool core(const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    return exchange->request().host() != QLatin1String("acme.brisel.test");
+}
+
+QString changesKey(const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    return QStringLiteral("attendance_admin.changes.") + exchange->request().host();
+}
+
+QJsonObject changesOf(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    return QJsonDocument::fromJson(server.state().value(changesKey(exchange)).toByteArray())
+        .object();
+}
+
+void storeChanges(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                  const QJsonObject &changes)
+{
+    server.state().insert(changesKey(exchange),
+                          QJsonDocument(changes).toJson(QJsonDocument::Compact));
+}
+
+QString addedKey(const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    return QStringLiteral("attendance_admin.added.") + exchange->request().host();
+}
+
+/// Records added by hand or in bulk.
+QJsonArray addedOf(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    return QJsonDocument::fromJson(server.state().value(addedKey(exchange)).toByteArray()).array();
+}
+
+void storeAdded(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                const QJsonArray &added)
+{
+    server.state().insert(addedKey(exchange), QJsonDocument(added).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject status(const char *key)
+{
+    static const QHash<QString, std::pair<const char *, const char *>> kinds{
+        {"normal", {"Normal", "#16A34A"}},
+        {"late", {"Atraso", "#D97706"}},
+        {"open", {"Trabalhando", "#0D9488"}},
+        {"absence", {"Falta", "#DC2626"}},
+        {"early", {"Saída antecipada", "#7C3AED"}}};
+    const auto kind = kinds.value(QString::fromLatin1(key));
+    return {{"key", key}, {"label", kind.first}, {"color", kind.second}};
+}
+
+/// The record of person `p` on `day`, before any change; none on days nobody works.
+QJsonObject baseRecord(const QDate &day, int p)
+{
+    const int seed = (day.dayOfYear() * 7 + p * 13) % 29;
+    const bool today = day == companyToday();
+    const int id = int(day.toJulianDay()) * 100 + p + 1;
+    QJsonObject r{{"id", id},
+                  {"name", QString::fromUtf8(kNames[p])},
+                  {"date", iso(day)},
+                  {"location", p % 3 == 0 ? QStringLiteral("Fábrica Hamamatsu")
+                                          : QStringLiteral("Escritório central")},
+                  {"break", 60},
+                  {"late", 0},
+                  {"overtime", 0},
+                  {"zangyo", 0},
+                  {"early_leave", 0},
+                  {"absence_type", ""},
+                  {"absence_reason", ""},
+                  {"notes", ""},
+                  {"manual_zangyo_day", 0}};
+    if (seed == 3 || (today && p == 10)) {
+        r.insert("in", "");
+        r.insert("out", "");
+        r.insert("open", false);
+        r.insert("closed", false);
+        r.insert("worked", 0);
+        r.insert("absence_type", "Falta justificada");
+        r.insert("absence_reason", "Consulta médica");
+        r.insert("notes", seed == 3 ? "Consulta médica" : "Atestado entregue");
+        r.insert("status", status("absence"));
+        return r;
+    }
+    const int late = seed % 9 == 0 ? 12 + seed : 0;
+    const int in = 8 * 60 + (late > 0 ? late : (seed % 5));
+    r.insert("in", clock(in));
+    r.insert("late", late);
+    if (today && p < 5) {
+        r.insert("out", "");
+        r.insert("open", true);
+        r.insert("closed", false);
+        r.insert("worked", 0);
+        r.insert("status", status("open"));
+        return r;
+    }
+    const int early = seed == 11 ? 45 : 0;
+    const int extra = seed % 7 == 1 ? 30 + seed : 0;
+    const int out = 17 * 60 + extra - early;
+    r.insert("out", clock(out));
+    r.insert("open", false);
+    r.insert("closed", true);
+    r.insert("worked", out - in - 60);
+    r.insert("overtime", extra > 0 ? extra - 15 : 0);
+    r.insert("zangyo", extra > 0 ? 15 : 0);
+    r.insert("early_leave", early);
+    if (early > 0)
+        r.insert("notes", "Saída para buscar o filho");
+    r.insert("manual_zangyo_day", seed == 5 ? "1" : QJsonValue(0));
+    r.insert("status", status(late > 0 ? "late" : early > 0 ? "early" : "normal"));
+    return r;
+}
+
+/// The records of [from, to] (newest day first), changes applied, filtered.
+QJsonArray records(const QJsonObject &changes, const QDate &from, const QDate &to,
+                   const QString &filter, const QString &q, const QJsonArray &added = {})
+{
+    QJsonArray out;
+    const QDate last = std::min(to, companyToday());
+    for (QDate day = last; day >= from; day = day.addDays(-1)) {
+        const bool weekend = day.dayOfWeek() > 5;
+        QList<QJsonObject> rows;
+        for (const QJsonValue &v : added)
+            if (v.toObject().value("date").toString() == iso(day))
+                rows.append(v.toObject());
+        for (int p = 0; p < kPeople; ++p) {
+            // Two people have not clocked in today.
+            if (day == companyToday() && (p == 6 || p == 8))
+                continue;
+            if (!weekend)
+                rows.append(baseRecord(day, p));
+        }
+        for (QJsonObject r : rows) {
+            const QString key = QString::number(r.value("id").toInt());
+            const QJsonObject change = changes.value(key).toObject();
+            if (change.value("deleted").toBool())
+                continue;
+            for (auto it = change.begin(); it != change.end(); ++it)
+                r.insert(it.key(), it.value());
+            if (!q.isEmpty() && !r.value("name").toString().contains(q, Qt::CaseInsensitive))
+                continue;
+            const QString kind = r.value("status").toObject().value("key").toString();
+            if (filter == u"present" && r.value("in").toString().isEmpty())
+                continue;
+            if (filter == u"late" && r.value("late").toInt() <= 0)
+                continue;
+            if (filter == u"open" && !r.value("open").toBool())
+                continue;
+            if (filter == u"absence" && r.value("absence_type").toString().isEmpty())
+                continue;
+            if (filter == u"pending" && kind != u"open" && kind != u"early")
+                continue;
+            out.append(r);
+        }
+    }
+    return out;
+}
+
+QJsonObject range(const QDate &from, const QDate &to)
+{
+    return {{"from", iso(from)}, {"to", iso(to)}};
+}
+
+void controlPage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const QDate today = companyToday();
+    const QDate monthStart(today.year(), today.month(), 1);
+    const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
+    QDate from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
+    QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
+    if (!from.isValid())
+        from = monthStart;
+    if (!to.isValid())
+        to = from == monthStart ? monthEnd : from;
+    if (to < from)
+        std::swap(from, to);
+    // At most a year at once.
+    if (from.daysTo(to) > 366)
+        from = to.addDays(-366);
+    QString filter = request.queryValue(QStringLiteral("status"));
+    if (filter.isEmpty())
+        filter = QStringLiteral("all");
+    const QString q = request.queryValue(QStringLiteral("q")).trimmed();
+    const int page = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
+
+    const QJsonArray all =
+        records(changesOf(server, exchange), from, to, filter, q, addedOf(server, exchange));
+    const int pages = std::max(1, int((all.size() + kPerPage - 1) / kPerPage));
+    QJsonArray rows;
+    for (qsizetype i = qsizetype(page - 1) * kPerPage; i < all.size() && i < page * kPerPage; ++i)
+        rows.append(all.at(i));
+    int late = 0;
+    int absence = 0;
+    int open = 0;
+    for (const QJsonValue &v : all) {
+        const QJsonObject r = v.toObject();
+        late += r.value("late").toInt() > 0 ? 1 : 0;
+        absence += r.value("absence_type").toString().isEmpty() ? 0 : 1;
+        open += r.value("open").toBool() ? 1 : 0;
+    }
+    QJsonArray absences;
+    for (const QJsonValue &v : records(changesOf(server, exchange), today, today, "absence", {})) {
+        const QJsonObject r = v.toObject();
+        absences.append(QJsonObject{{"name", r.value("name")},
+                                    {"date", r.value("date")},
+                                    {"type", r.value("absence_type")},
+                                    {"reason", r.value("absence_reason")}});
+    }
+    const QDate weekStart = today.addDays(1 - today.dayOfWeek());
+    QJsonObject answer{
+        {"title", "Controle de registros"},
+        {"from", iso(from)},
+        {"to", iso(to)},
+        {"status", filter},
+        {"privileged", core(exchange)},
+        {"chips", QJsonObject{{"today", range(today, today)},
+                              {"yesterday", range(today.addDays(-1), today.addDays(-1))},
+                              {"week", range(weekStart, weekStart.addDays(6))},
+                              {"month", range(monthStart, monthEnd)}}},
+        {"stats",
+         QJsonObject{
+             {"total", int(all.size())}, {"late", late}, {"absence", absence}, {"open", open}}},
+        {"labels", QJsonObject{{"missing", "Sem registro hoje"},
+                               {"absences", "Ausências do dia"},
+                               {"records", "Registros"}}},
+        {"missing_today", QJsonArray{QJsonObject{{"name", QString::fromUtf8(kNames[6])},
+                                                 {"work_start", "08:00"},
+                                                 {"late", 65}},
+                                     QJsonObject{{"name", QString::fromUtf8(kNames[8])},
+                                                 {"work_start", "13:00"},
+                                                 {"late", 0}}}},
+        {"absences", absences},
+        {"statuses", QJsonArray{QJsonObject{{"key", "all"}, {"label", "Todos"}},
+                                QJsonObject{{"key", "present"}, {"label", "Presentes"}},
+                                QJsonObject{{"key", "late"}, {"label", "Atrasos"}},
+                                QJsonObject{{"key", "open"}, {"label", "Sem saída"}},
+                                QJsonObject{{"key", "absence"}, {"label", "Faltas"}},
+                                QJsonObject{{"key", "pending"}, {"label", "Pendentes"}}}},
+        {"rows", rows},
+        {"count", int(all.size())},
+        {"page", page},
+        {"pages", pages},
+    };
+    kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject texts()
+{
+    return {
+        {"ponto_actions_register", "Lançar"},
+        {"ponto_manual_add", "Lançamento manual"},
+        {"ponto_bulk_add", "Lançamento em lote"},
+        {"request_holiday_work", "Trabalho em feriado"},
+        {"add_zangyo", "Hora extra"},
+        {"add_absence", "Ausência"},
+        {"shucchou_request_cta", "Viagem a serviço"},
+        {"close", "Fechar"},
+        {"worked_minutes", "Trabalhado"},
+        {"break_minutes", "Intervalo"},
+        {"late_minutes", "Atraso"},
+        {"overtime", "Hora extra"},
+        {"early_leave", "Saída antecipada"},
+        {"location", "Local"},
+        {"date", "Data"},
+        {"ponto_record_adjustments", "Ajustes do registro"},
+        {"ponto_record_adjustments_hint",
+         "As correções ficam no histórico do registro com o seu nome."},
+        {"clock_out", "Registrar saída"},
+        {"ponto_total_edit_title", "Corrigir o total trabalhado"},
+        {"ponto_total_edit_help",
+         "Informe o total do dia; a saída é recalculada a partir da entrada e do intervalo."},
+        {"ponto_total_edit_hours_label", "Horas"},
+        {"ponto_total_edit_minutes_label", "Minutos"},
+        {"ponto_total_edit_preview", "Saída às %1$s · presença %2$s · trabalhado %3$s"},
+        {"ponto_total_edit_preview_diff", "(hora extra %1$s)"},
+        {"ponto_total_edit_invalid", "Total inválido"},
+        {"save", "Salvar"},
+        {"cancel", "Cancelar"},
+        {"delete", "Excluir"},
+        {"edit", "Editar"},
+        {"ponto_delete_record_confirm", "Excluir o registro de"},
+        {"ponto_delete_reason_label", "Motivo da exclusão"},
+        {"ponto_delete_reason_placeholder", "Ex.: registro duplicado"},
+        {"ponto_holiday_work_day_toggle", "Dia de trabalho em feriado"},
+        {"ponto_holiday_work_day_enable_confirm", "Marcar como trabalho em feriado o dia de"},
+        {"ponto_holiday_work_day_disable_confirm", "Desmarcar o trabalho em feriado de"},
+        {"ponto_holiday_work_day_time_label", "Horário"},
+        {"ponto_holiday_work_day_enable", "Marcar"},
+        {"ponto_holiday_work_day_disable", "Desmarcar"},
+        {"ponto_manual_target_label", "Pessoa"},
+        {"ponto_manual_target_placeholder", "Digite o nome (2 letras ou mais)"},
+        {"ponto_manual_no_results", "Ninguém encontrado."},
+        {"ponto_manual_entity_staff", "Funcionário"},
+        {"ponto_manual_entity_outsourced", "Terceirizado"},
+        {"ponto_manual_target_help", "Funcionários e terceirizados da empresa."},
+        {"ponto_manual_in_time_label", "Entrada"},
+        {"ponto_manual_out_time_label", "Saída"},
+        {"request_absence_type", "Tipo de ausência"},
+        {"ponto_manual_absence_type_none", "Sem ausência"},
+        {"request_absence_period", "Período"},
+        {"reason", "Motivo"},
+        {"request_absence_authorized_by", "Autorizado por"},
+        {"request_absence_authorized_by_placeholder", "Nome de quem autorizou"},
+        {"comment", "Comentário"},
+        {"notes", "Observações"},
+        {"ponto_manual_notes_placeholder", "Opcional"},
+        {"ponto_manual_auto_zangyo_label", "Calcular hora extra automaticamente"},
+        {"ponto_manual_auto_zangyo_help", "A hora extra sai da escala da pessoa."},
+        {"ponto_manual_save", "Lançar registro"},
+        {"ponto_bulk_hint",
+         "Lança entrada 08:00 e saída 17:00 para cada pessoa escolhida; quem já tem registro "
+         "no dia é pulado."},
+        {"ponto_bulk_period", "Período"},
+        {"today", "Hoje"},
+        {"yesterday", "Ontem"},
+        {"ponto_bulk_range", "Intervalo"},
+        {"from", "De"},
+        {"to", "Até"},
+        {"employees", "Funcionários"},
+        {"search", "Buscar"},
+        {"ponto_bulk_select_all", "Marcar todos"},
+        {"no_records_found", "Nenhum funcionário."},
+        {"ponto_bulk_run", "Lançar"},
+        {"ponto_bulk_need_selection", "Escolha ao menos uma pessoa e um período válido."},
+        {"ponto_bulk_done", "Concluído"},
+        {"ponto_bulk_created", "criados"},
+        {"ponto_bulk_skipped", "pulados"},
+        {"ponto_bulk_errors", "erros"},
+    };
+}
+
+void metaPage(std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const QString web = QStringLiteral("https://") + exchange->request().host();
+    const QDate today = companyToday();
+    QJsonArray staff;
+    for (int p = 0; p < kPeople; ++p)
+        staff.append(QJsonObject{{"id", p + 1}, {"name", QString::fromUtf8(kNames[p])}});
+    const QJsonObject meta{
+        {"can_manage", "1"},
+        {"can_delete_record", true},
+        {"zangyo_day", 1},
+        {"t", texts()},
+        {"web",
+         QJsonObject{{"business_trip", web + QStringLiteral("/modules/cadastros/ponto/shucchou")},
+                     {"holiday_work", web + QStringLiteral("/modules/cadastros/ponto/holiday")},
+                     {"zangyo", web + QStringLiteral("/modules/cadastros/ponto/zangyo")},
+                     {"absence", web + QStringLiteral("/modules/cadastros/ponto/absence")}}},
+        {"managed_request_types", QJsonArray{"absence", "zangyo"}},
+        {"managed_request_extended_types", QJsonArray{"holiday_work"}},
+        {"today", iso(today)},
+        {"yesterday", iso(today.addDays(-1))},
+        {"absence_types", QJsonArray{QJsonObject{{"value", "paid_leave"},
+                                                 {"label", "Férias remuneradas"},
+                                                 {"period", "Dia inteiro"}},
+                                     QJsonObject{{"value", "morning_leave"},
+                                                 {"label", "Folga pela manhã"},
+                                                 {"period", "Manhã"}},
+                                     QJsonObject{{"value", "sick"}, {"label", "Licença médica"}}}},
+        {"bulk_staff", staff},
+    };
+    kSampleJson(exchange, 200, QJsonDocument(meta).toJson(QJsonDocument::Compact));
+}
+
+std::optional<QJsonObject> recordOf(const QJsonObject &changes, int id, const QJsonArray &added);
+void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &o);
+
+void recordForm(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const int id = exchange->request().queryValue(QStringLiteral("id")).toInt();
+    const std::optional<QJsonObject> record =
+        recordOf(changesOf(server, exchange), id, addedOf(server, exchange));
+    if (!record) {
+        reply(exchange, 404, {{"message", "Registro não encontrado."}});
+        return;
+    }
+    const QJsonObject current = record->value("status").toObject();
+    const QJsonArray states{QJsonObject{{"value", "normal"}, {"label", "Normal"}},
+                            QJsonObject{{"value", "late"}, {"label", "Atraso"}},
+                            QJsonObject{{"value", "early"}, {"label", "Saída antecipada"}},
+                            QJsonObject{{"value", ""}, {"label", ""}}};
+    const QJsonArray fields{
+        QJsonObject{{"name", "status_key"},
+                    {"kind", "select"},
+                    {"label", "Situação"},
+                    {"value", current.value("key").toString()},
+                    {"options", states}},
+        QJsonObject{{"name", "shift"},
+                    {"kind", "select"},
+                    {"label", "Escala"},
+                    {"value", "x9"},
+                    {"help", "A escala antiga x9 não existe mais; escolha a atual."},
+                    {"options", QJsonArray{QJsonObject{{"value", "a"}, {"label", "Turno A"}},
+                                           QJsonObject{{"value", "b"}, {"label", "Turno B"}}}}},
+        QJsonObject{
+            {"name", "in"}, {"kind", "time"}, {"label", "Entrada"}, {"value", record->value("in")}},
+        QJsonObject{{"name", "out"},
+                    {"kind", "time"},
+                    {"label", "Saída"},
+                    {"value", record->value("out")},
+                    {"readonly", true}},
+        QJsonObject{{"name", "work_date"},
+                    {"kind", "date"},
+                    {"label", "Dia"},
+                    {"value", record->value("date")}},
+        QJsonObject{{"name", "break"},
+                    {"kind", "number"},
+                    {"label", "Intervalo (min)"},
+                    {"value", record->value("break")},
+                    {"placeholder", "60"}},
+        QJsonObject{{"name", "notes"},
+                    {"kind", "text"},
+                    {"label", "Observações"},
+                    {"value", record->value("notes")},
+                    {"placeholder", "Opcional"}},
+        QJsonObject{{"name", "history"},
+                    {"kind", "textarea"},
+                    {"label", "Histórico"},
+                    {"readonly", "1"},
+                    {"value", "Criado pelo relógio de ponto.\nSem correções anteriores."}},
+        QJsonObject{{"name", "attachment"}, {"kind", "file"}, {"label", "Anexo"}},
+        QJsonObject{{"name", ""}, {"kind", "text"}, {"label", "Sem nome"}, {"value", "?"}},
+        QJsonObject{{"name", "source"}, {"kind", "text"}, {"label", "Origem"}, {"value", "manual"}},
+    };
+    const QJsonObject answer{
+        {"name", record->value("name")},
+        {"date", record->value("date")},
+        {"fields", fields},
+        {"hidden", QJsonObject{{"nonce", "n1"}, {"source", "app"}}},
+        {"web", QStringLiteral("https://%1/modules/cadastros/ponto/edit?id=%2")
+                    .arg(exchange->request().host())
+                    .arg(id)},
+        {"t",
+         QJsonObject{{"title", "Editar registro"}, {"cancel", "Cancelar"}, {"save", "Salvar"}}},
+    };
+    reply(exchange, 200, answer);
+}
+
+/// Staff and outsourced people of the demo workspace.
+QJsonArray people()
+{
+    QJsonArray out;
+    for (int p = 0; p < kPeople; ++p)
+        out.append(QJsonObject{{"display_name", QString::fromUtf8(kNames[p])},
+                               {"entity_type", "staff"},
+                               {"employee_code", QStringLiteral("E-%1").arg(p + 1)},
+                               {"meta", "Produção"},
+                               {"payload", QStringLiteral("staff:%1").arg(p + 1)}});
+    const char *const outsourced[] = {"Marcos Kimura", "Nádia Costa", "Otávio Hara"};
+    for (int i = 0; i < 3; ++i)
+        out.append(QJsonObject{{"display_name", outsourced[i]},
+                               {"entity_type", "outsourced"},
+                               {"employee_code", ""},
+                               {"meta", i == 2 ? "" : "Terceirizada Sol"},
+                               {"payload", QStringLiteral("outsourced:%1").arg(i + 1)}});
+    return out;
+}
+
+void search(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const QString q = exchange->request().queryValue(QStringLiteral("q")).trimmed();
+    QJsonArray items;
+    for (const QJsonValue &v : people())
+        if (v.toObject().value("display_name").toString().contains(q, Qt::CaseInsensitive))
+            items.append(v);
+    const QByteArray answer =
+        QJsonDocument(QJsonObject{{"items", items}}).toJson(QJsonDocument::Compact);
+    QTimer::singleShot(200, &server, [exchange, answer] {
+        if (exchange->connected())
+            kSampleJson(exchange, 200, answer);
+    });
+}
+
+void addRecords(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                const QJsonObject &body)
+{
+    QJsonArray added = addedOf(server, exchange);
+    const QJsonObject changes = changesOf(server, exchange);
+    const auto makeRecord = [&added](const QString &name, const QString &day, const QString &in,
+                                     const QString &out) {
+        const QTime start = QTime::fromString(in, QStringLiteral("HH:mm"));
+        const QTime end = QTime::fromString(out, QStringLiteral("HH:mm"));
+        const int worked =
+            start.isValid() && end.isValid() ? std::max(0, int(start.secsTo(end) / 60) - 60) : 0;
+        return QJsonObject{{"id", 1900000000 + int(added.size()) + 1},
+                           {"name", name},
+                           {"date", day},
+                           {"in", in},
+                           {"out", out},
+                           {"open", start.isValid() && !end.isValid()},
+                           {"closed", end.isValid()},
+                           {"worked", worked},
+                           {"break", 60},
+                           {"late", 0},
+                           {"overtime", 0},
+                           {"zangyo", 0},
+                           {"early_leave", 0},
+                           {"absence_type", ""},
+                           {"absence_reason", ""},
+                           {"notes", "Lançado pela administração"},
+                           {"status", status("normal")}};
+    };
+    const QString action = body.value("action").toString();
+    if (action == u"manual_add_record") {
+        const QString label = body.value("manual_target_label").toString().trimmed();
+        const QDate day = QDate::fromString(body.value("manual_date").toString(), Qt::ISODate);
+        if (label.isEmpty() || !day.isValid()) {
+            reply(exchange, 422, {{"message", "Informe a pessoa e o dia."}});
+            return;
+        }
+        QJsonObject r = makeRecord(label.section(QStringLiteral(" • "), 0, 0), iso(day),
+                                   body.value("manual_time").toString(),
+                                   body.value("manual_out_time").toString());
+        const QString type = body.value("manual_absence_type").toString();
+        if (!type.isEmpty()) {
+            r.insert("absence_type", type);
+            r.insert("absence_reason", body.value("manual_absence_reason").toString());
+            r.insert("status", status("absence"));
+        }
+        const QString notes = body.value("manual_notes").toString();
+        if (!notes.isEmpty())
+            r.insert("notes", notes);
+        added.append(r);
+        storeAdded(server, exchange, added);
+        reply(exchange, 200,
+              {{"message", QStringLiteral("Registro de %1 lançado em %2.")
+                               .arg(r.value("name").toString(), iso(day))}});
+        return;
+    }
+    const QString dayText = body.value("bulk_date").toString();
+    const QDate day = QDate::fromString(dayText, Qt::ISODate);
+    if (!day.isValid() || dayText == u"2025-03-31") {
+        reply(exchange, 200, {{"ok", false}, {"message", "Dia fechado."}});
+        return;
+    }
+    int created = 0;
+    int skipped = 0;
+    for (const QJsonValue &v : body.value("bulk_staff_ids").toArray()) {
+        const int p = v.toInt() - 1;
+        if (p < 0 || p >= kPeople)
+            continue;
+        const QString name = QString::fromUtf8(kNames[p]);
+        bool present = day.dayOfWeek() <= 5 && day <= companyToday() &&
+                       recordOf(changes, int(day.toJulianDay()) * 100 + p + 1, {}).has_value();
+        for (const QJsonValue &a : added)
+            present = present || (a.toObject().value("date").toString() == iso(day) &&
+                                  a.toObject().value("name").toString() == name);
+        if (present) {
+            ++skipped;
+            continue;
+        }
+        added.append(makeRecord(name, iso(day), QStringLiteral("08:00"), QStringLiteral("17:00")));
+        ++created;
+    }
+    storeAdded(server, exchange, added);
+    reply(exchange, 200, {{"ok", true}, {"created", created}, {"skipped", skipped}, {"errors", 0}});
+}
+
+void managePage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const QString op = exchange->request().queryValue(QStringLiteral("op"));
+    if (op == u"meta") {
+        metaPage(exchange);
+        return;
+    }
+    if (op == u"record") {
+        recordForm(server, exchange);
+        return;
+    }
+    if (op == u"search") {
+        search(server, exchange);
+        return;
+    }
+    kSampleJson(exchange, 404, R"({"error":"not_found","message":"Operação desconhecida."})");
+}
+
+/// The record `id` as it stands now, or none.
+std::optional<QJsonObject> recordOf(const QJsonObject &changes, int id,
+                                    const QJsonArray &added = {})
+{
+    for (const QJsonValue &v : added) {
+        if (v.toObject().value("id").toInt() != id)
+            continue;
+        QJsonObject r = v.toObject();
+        const QJsonObject change = changes.value(QString::number(id)).toObject();
+        if (change.value("deleted").toBool())
+            return std::nullopt;
+        for (auto it = change.begin(); it != change.end(); ++it)
+            r.insert(it.key(), it.value());
+        return r;
+    }
+    const QDate day = QDate::fromJulianDay(id / 100);
+    const int p = id % 100 - 1;
+    if (p < 0 || p >= kPeople || !day.isValid() || day > companyToday())
+        return std::nullopt;
+    QJsonObject r = baseRecord(day, p);
+    const QJsonObject change = changes.value(QString::number(id)).toObject();
+    if (change.value("deleted").toBool())
+        return std::nullopt;
+    for (auto it = change.begin(); it != change.end(); ++it)
+        r.insert(it.key(), it.value());
+    return r;
+}
+
+void reply(const std::shared_ptr<KLocalHttpExchange> &exchange, int status, const QJsonObject &o)
+{
+    kSampleJson(exchange, status, QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+void manageAction(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+    const QString action = body.value("action").toString();
+    QJsonObject changes = changesOf(server, exchange);
+    if (action == u"manual_add_record" || action == u"bulk_add_records") {
+        addRecords(server, exchange, body);
+        return;
+    }
+    const bool editing = action == u"edit_record";
+    const int id = body.value(editing ? "id" : "record_id").toVariant().toInt();
+    const std::optional<QJsonObject> record = recordOf(changes, id, addedOf(server, exchange));
+    if (!record) {
+        reply(exchange, 404, {{"message", "Registro não encontrado."}});
+        return;
+    }
+    QJsonObject change = changes.value(QString::number(id)).toObject();
+    const auto save = [&] {
+        changes.insert(QString::number(id), change);
+        storeChanges(server, exchange, changes);
+    };
+    const int total = body.value("total_hours").toInt() * 60 + body.value("total_minutes").toInt();
+    const int in = QTime::fromString(record->value("in").toString(), QStringLiteral("HH:mm"))
+                       .msecsSinceStartOfDay() /
+                   60000;
+    if (editing) {
+        const QJsonObject fields = body.value("fields").toObject();
+        const QRegularExpression time(QStringLiteral("^\\d{2}:\\d{2}$"));
+        for (const char *key : {"in", "out"}) {
+            const QString value = fields.value(key).toString();
+            if (!value.isEmpty() && !time.match(value).hasMatch()) {
+                reply(exchange, 422, {{"message", "Horário inválido"}});
+                return;
+            }
+        }
+        for (const char *key : {"in", "out", "notes"})
+            change.insert(key, fields.value(key).toString());
+        change.insert("break", fields.value("break").toString().toInt());
+        const QString state = fields.value("status_key").toString();
+        if (state == u"normal" || state == u"late" || state == u"early")
+            change.insert("status", status(state.toLatin1().constData()));
+        save();
+        reply(
+            exchange, 200,
+            {{"message",
+              QStringLiteral("Registro de %1 atualizado.").arg(record->value("name").toString())}});
+        return;
+    }
+    if (action == u"preview_worked_total") {
+        if (total > 24 * 60) {
+            reply(exchange, 200,
+                  {{"ok", false}, {"error", "O total não pode passar de 24 horas."}});
+            return;
+        }
+        const int actual = record->value("worked").toInt();
+        reply(exchange, 200,
+              {{"ok", true},
+               {"out_time", clock((in + total + 60) % (24 * 60))},
+               {"actual_minutes", actual},
+               {"worked_minutes", total},
+               {"overtime_minutes", std::max(0, total - 480)},
+               {"zangyo_minutes", 0}});
+        return;
+    }
+    if (action == u"update_worked_total") {
+        if (total > 24 * 60 || total < 1) {
+            reply(exchange, 422, {{"message", "O total precisa ficar entre 0:01 e 24:00."}});
+            return;
+        }
+        change.insert("worked", total);
+        change.insert("out", clock((in + total + 60) % (24 * 60)));
+        change.insert("overtime", std::max(0, total - 480));
+        change.insert("zangyo", 0);
+        save();
+        reply(exchange, 200,
+              {{"message", QStringLiteral("Total de %1 salvo para %2.")
+                               .arg(hm(total), record->value("name").toString())}});
+        return;
+    }
+    if (action == u"modal_clock_out") {
+        const QTime out =
+            QTime::fromString(body.value("modal_out_time").toString(), QStringLiteral("HH:mm"));
+        const int outMinutes = out.isValid() ? out.msecsSinceStartOfDay() / 60000 : -1;
+        if (outMinutes <= in) {
+            reply(exchange, 422, {{"message", "A saída precisa ser depois da entrada."}});
+            return;
+        }
+        change.insert("out", clock(outMinutes));
+        change.insert("open", false);
+        change.insert("closed", true);
+        change.insert("worked", std::max(0, outMinutes - in - 60));
+        change.insert("status", status("normal"));
+        save();
+        reply(exchange, 200,
+              {{"message", QStringLiteral("Saída registrada às %1.").arg(clock(outMinutes))}});
+        return;
+    }
+    if (action == u"delete_record") {
+        if (body.value("delete_reason").toString().trimmed().isEmpty()) {
+            reply(exchange, 422, {{"message", "Informe o motivo da exclusão."}});
+            return;
+        }
+        change = {{"deleted", true}};
+        save();
+        reply(exchange, 200, {{"message", "Registro excluído."}});
+        return;
+    }
+    if (action == u"toggle_daily_zangyo") {
+        const bool on = body.value("manual_zangyo_day").toInt() == 1;
+        change.insert("manual_zangyo_day", on ? 1 : 0);
+        save();
+        reply(exchange, 200,
+              {{"message", on ? "Dia marcado como trabalho em feriado. Revise o quadro de horas "
+                                "extras do mês."
+                              : "Marcação de trabalho em feriado removida."},
+               {"board_required", on}});
+        return;
+    }
+    reply(exchange, 400, {{"message", "Ação desconhecida."}});
+}
+
+} // namespace attendance_admin_sample
+
+namespace {
+const KSampleRoute kAttendanceControlPage("GET",
+                                          "/api/mobile/brisel/v1/attendance_control_page.php",
+                                          attendance_admin_sample::controlPage);
+const KSampleRoute kAttendanceManagePage("GET", "/api/mobile/brisel/v1/attendance_manage_page.php",
+                                         attendance_admin_sample::managePage);
+const KSampleRoute kAttendanceManageAction("POST",
+                                           "/api/mobile/brisel/v1/attendance_manage_page.php",
+                                           attendance_admin_sample::manageAction);
+} // namespace
