@@ -197,8 +197,6 @@ QToolButton *toolButton(const QString &objectName, const QString &icon)
 
 } // namespace logi_live_map
 
-using namespace logi_live_map;
-
 LogiLiveMapScreen::LogiLiveMapScreen(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("LogiLiveMapScreen"));
@@ -231,15 +229,15 @@ std::optional<KLatLng> LogiLiveMapScreen::positionOf(const kjson::Object &driver
 QString LogiLiveMapScreen::ago(const QString &recordedAt, const QString &server,
                                const kjson::Object &texts, const QDateTime &now)
 {
-    const QDateTime at = readStamp(recordedAt);
+    const QDateTime at = logi_live_map::readStamp(recordedAt);
     if (!at.isValid())
         return recordedAt;
-    QDateTime reference = readStamp(server);
+    QDateTime reference = logi_live_map::readStamp(server);
     if (!reference.isValid())
         reference = now;
     const qint64 seconds = std::max<qint64>(0, at.secsTo(reference));
     if (seconds < 60)
-        return lookup(texts, QStringLiteral("logi_live_map_just_now"));
+        return logi_live_map::lookup(texts, QStringLiteral("logi_live_map_just_now"));
     QString amount;
     if (seconds < 3600)
         amount = QString::number(seconds / 60) + QStringLiteral(" min");
@@ -247,7 +245,7 @@ QString LogiLiveMapScreen::ago(const QString &recordedAt, const QString &server,
         amount = QString::number(seconds / 3600) + QStringLiteral(" h");
     else
         amount = QString::number(seconds / 86'400) + QStringLiteral(" d");
-    QString pattern = lookup(texts, QStringLiteral("logi_live_map_updated_ago"));
+    QString pattern = logi_live_map::lookup(texts, QStringLiteral("logi_live_map_updated_ago"));
     const qsizetype slot = pattern.indexOf(QLatin1String("%s"));
     if (slot >= 0)
         pattern.replace(slot, 2, amount);
@@ -256,7 +254,7 @@ QString LogiLiveMapScreen::ago(const QString &recordedAt, const QString &server,
 
 QString LogiLiveMapScreen::t(const QString &key) const
 {
-    return lookup(m_page ? kjson::object(*m_page, "t") : kjson::Object(), key);
+    return logi_live_map::lookup(m_page ? kjson::object(*m_page, "t") : kjson::Object(), key);
 }
 
 QColor LogiLiveMapScreen::routeColour(qint64 uid) const
@@ -314,7 +312,8 @@ void LogiLiveMapScreen::buildLayout()
     toolbar->setObjectName(QStringLiteral("glm-toolbar"));
     auto *row = new KFlowLayout(toolbar, KTheme::kSpaceS, KTheme::kSpaceXs);
     row->setContentsMargins(0, 0, 0, 0);
-    m_dateButton = toolButton(QStringLiteral("glm_date"), QStringLiteral("calendar_today"));
+    m_dateButton =
+        logi_live_map::toolButton(QStringLiteral("glm_date"), QStringLiteral("calendar_today"));
     connect(m_dateButton, &QToolButton::clicked, this, [this] { pickDate(); });
     row->addWidget(m_dateButton);
     m_autoBox = new QCheckBox;
@@ -325,17 +324,18 @@ void LogiLiveMapScreen::buildLayout()
         schedulePolling();
     });
     row->addWidget(m_autoBox);
-    m_refresh = toolButton(QStringLiteral("glm_refresh"), QStringLiteral("refresh"));
+    m_refresh = logi_live_map::toolButton(QStringLiteral("glm_refresh"), QStringLiteral("refresh"));
     connect(m_refresh, &QToolButton::clicked, this, [this] { refreshPositions(false); });
     row->addWidget(m_refresh);
     m_ring = new KLoading(16, logipal::kAccent);
     m_ring->setObjectName(QStringLiteral("glm_busy"));
     m_ring->hide();
     row->addWidget(m_ring);
-    m_centre = toolButton(QStringLiteral("glm_center"), QStringLiteral("place"));
+    m_centre = logi_live_map::toolButton(QStringLiteral("glm_center"), QStringLiteral("place"));
     connect(m_centre, &QToolButton::clicked, this, [this] { fitAll(); });
     row->addWidget(m_centre);
-    m_clearRoutes = toolButton(QStringLiteral("glm_clear_routes"), QStringLiteral("close"));
+    m_clearRoutes =
+        logi_live_map::toolButton(QStringLiteral("glm_clear_routes"), QStringLiteral("close"));
     connect(m_clearRoutes, &QToolButton::clicked, this, [this] { clearRoutes(); });
     row->addWidget(m_clearRoutes);
     headerColumn->addWidget(toolbar);
@@ -345,7 +345,7 @@ void LogiLiveMapScreen::buildLayout()
     m_panel = panel.frame;
     m_panelColumn = panel.column;
 
-    auto *card = new MapCard;
+    auto *card = new logi_live_map::MapCard;
     card->setObjectName(QStringLiteral("glm-map-card"));
     m_mapCard = card;
     render();
@@ -356,7 +356,7 @@ void LogiLiveMapScreen::ensureMap()
     if (m_map)
         return;
     // The first camera: the first driver's position when there is one, else the default point.
-    KLatLng centre = kDefaultCentre;
+    KLatLng centre = logi_live_map::kDefaultCentre;
     if (!m_drivers.isEmpty())
         if (const std::optional<KLatLng> first = positionOf(m_drivers.first()))
             centre = *first;
@@ -365,7 +365,7 @@ void LogiLiveMapScreen::ensureMap()
     options.zoom = 11;
     options.maxZoom = 20;
     KTileLayer base;
-    const QString pageTiles = m_page ? text(*m_page, "tiles").trimmed() : QString();
+    const QString pageTiles = m_page ? logi_live_map::text(*m_page, "tiles").trimmed() : QString();
     base.urlTemplate = kIsTileTemplate(pageTiles) ? pageTiles : kMapTileTemplate();
     base.userAgentPackage = QStringLiteral("com.velmar.brisel");
     base.minZoom = 0;
@@ -384,12 +384,12 @@ void LogiLiveMapScreen::ensureMap()
             m_userMoved = true;
     });
     m_map->installEventFilter(this);
-    static_cast<MapCard *>(m_mapCard)->setMap(m_map);
+    static_cast<logi_live_map::MapCard *>(m_mapCard)->setMap(m_map);
 }
 
 void LogiLiveMapScreen::applyMode()
 {
-    const bool wide = width() >= kWideFrom;
+    const bool wide = width() >= logi_live_map::kWideFrom;
     if (m_modeSet && wide == m_wide) {
         if (!m_wide)
             m_mapCard->setFixedHeight(std::max(200, int(m_content->height() * 0.55)));
@@ -421,7 +421,7 @@ void LogiLiveMapScreen::applyMode()
         panelScroll->setFrameShape(QFrame::NoFrame);
         panelScroll->setWidgetResizable(true);
         panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        panelScroll->setFixedWidth(kPanelWidth);
+        panelScroll->setFixedWidth(logi_live_map::kPanelWidth);
         panelScroll->setWidget(m_panel);
         row->addWidget(panelScroll);
         m_mapCard->setMinimumHeight(0);
@@ -544,12 +544,12 @@ void LogiLiveMapScreen::renderPanel()
         const qint64 uid = kjson::integer(driver, "uid");
         const bool selected = m_selected && *m_selected == uid;
         QPointer<LogiLiveMapScreen> self(this);
-        auto *card = new DriverCard(selected, [self, driver] {
+        auto *card = new logi_live_map::DriverCard(selected, [self, driver] {
             if (self)
                 self->focusDriver(driver);
         });
         card->setObjectName(QStringLiteral("glm_driver_") + QString::number(uid));
-        const QString name = text(driver, "name");
+        const QString name = logi_live_map::text(driver, "name");
         card->setAccessibleName(name);
         auto *column = new QVBoxLayout(card);
         column->setContentsMargins(12, 10, 12, 10);
@@ -569,16 +569,16 @@ void LogiLiveMapScreen::renderPanel()
             line->addWidget(label);
             return pair;
         };
-        const QString vehicle = text(driver, "vehicle");
+        const QString vehicle = logi_live_map::text(driver, "vehicle");
         if (!vehicle.isEmpty())
             facts->addWidget(fact(QStringLiteral("local_shipping"),
                                   new KKitLabel(vehicle, 12, QFont::Normal, logipal::kMuted)));
-        auto *when = new KKitLabel(
-            ago(text(driver, "recorded_at"), m_server, texts, QDateTime::currentDateTime()), 12,
-            QFont::Normal, logipal::kMuted);
+        auto *when = new KKitLabel(ago(logi_live_map::text(driver, "recorded_at"), m_server, texts,
+                                       QDateTime::currentDateTime()),
+                                   12, QFont::Normal, logipal::kMuted);
         when->setObjectName(QStringLiteral("glm_ago_") + QString::number(uid));
         facts->addWidget(fact(QStringLiteral("schedule"), when));
-        const bool gps = text(driver, "source") == u"gps";
+        const bool gps = logi_live_map::text(driver, "source") == u"gps";
         auto *badge =
             new KKitLabel(t(gps ? QStringLiteral("logi_live_map_source_gps")
                                 : QStringLiteral("logi_live_map_source_clock")),
@@ -620,7 +620,8 @@ void LogiLiveMapScreen::renderMap()
         const std::optional<KLatLng> at = positionOf(driver);
         if (!at)
             continue;
-        auto *pin = new DriverPin(text(driver, "name"), text(driver, "source") == u"gps");
+        auto *pin = new logi_live_map::DriverPin(logi_live_map::text(driver, "name"),
+                                                 logi_live_map::text(driver, "source") == u"gps");
         pin->setObjectName(QStringLiteral("glm_pin_") +
                            QString::number(kjson::integer(driver, "uid")));
         QPointer<LogiLiveMapScreen> self(this);
@@ -648,7 +649,7 @@ QCoro::Task<void> LogiLiveMapScreen::load(KLoadTicket ticket)
     if (!ticket)
         co_return;
     m_page = std::move(page);
-    m_date = text(*m_page, "today");
+    m_date = logi_live_map::text(*m_page, "today");
     render();
     loadCycle().setHasContent(true);
     QPointer<LogiLiveMapScreen> self(this);
@@ -694,10 +695,11 @@ QCoro::Task<void> LogiLiveMapScreen::refreshPositions(bool supersede)
         QList<kjson::Object> drivers = kjson::objects(answer, "drivers");
         std::stable_sort(drivers.begin(), drivers.end(),
                          [](const kjson::Object &a, const kjson::Object &b) {
-                             return text(a, "recorded_at") > text(b, "recorded_at");
+                             return logi_live_map::text(a, "recorded_at") >
+                                    logi_live_map::text(b, "recorded_at");
                          });
         m_drivers = std::move(drivers);
-        m_server = text(answer, "server");
+        m_server = logi_live_map::text(answer, "server");
         m_busy = false;
         render();
         if (!m_firstFit) {
@@ -726,9 +728,9 @@ void LogiLiveMapScreen::fitAll()
     if (points.isEmpty())
         return;
     if (points.size() == 1)
-        m_map->moveTo(points.first(), kFocusZoom);
+        m_map->moveTo(points.first(), logi_live_map::kFocusZoom);
     else
-        m_map->fitBounds(KLatLngBounds::around(points), kFitInset);
+        m_map->fitBounds(KLatLngBounds::around(points), logi_live_map::kFitInset);
 }
 
 void LogiLiveMapScreen::focusDriver(const kjson::Object &driver)
@@ -737,23 +739,24 @@ void LogiLiveMapScreen::focusDriver(const kjson::Object &driver)
     renderPanel();
     const std::optional<KLatLng> at = positionOf(driver);
     if (at && m_map && m_map->isReady())
-        m_map->moveTo(*at, std::max(m_map->zoom(), kFocusZoom));
+        m_map->moveTo(*at, std::max(m_map->zoom(), logi_live_map::kFocusZoom));
 }
 
 void LogiLiveMapScreen::showInfo(const kjson::Object &driver)
 {
     m_selected = kjson::integer(driver, "uid");
     renderPanel();
-    QStringList lines{text(driver, "name")};
-    const QString vehicle = text(driver, "vehicle");
+    QStringList lines{logi_live_map::text(driver, "name")};
+    const QString vehicle = logi_live_map::text(driver, "vehicle");
     if (!vehicle.isEmpty())
         lines << t(QStringLiteral("logi_live_map_vehicle")) + QStringLiteral(": ") + vehicle;
-    lines << t(text(driver, "source") == u"gps" ? QStringLiteral("logi_live_map_source_gps")
-                                                : QStringLiteral("logi_live_map_source_clock"));
+    lines << t(logi_live_map::text(driver, "source") == u"gps"
+                   ? QStringLiteral("logi_live_map_source_gps")
+                   : QStringLiteral("logi_live_map_source_clock"));
     if (kjson::at(driver, "accuracy_m"))
         lines << t(QStringLiteral("logi_live_map_accuracy")) + QStringLiteral(": ±") +
-                     text(driver, "accuracy_m") + QStringLiteral("m");
-    const QString recorded = text(driver, "recorded_at");
+                     logi_live_map::text(driver, "accuracy_m") + QStringLiteral("m");
+    const QString recorded = logi_live_map::text(driver, "recorded_at");
     lines << t(QStringLiteral("logi_live_map_last_update")) + QStringLiteral(": ") + recorded +
                  QStringLiteral(" (") +
                  ago(recorded, m_server, kjson::object(*m_page, "t"),
@@ -813,7 +816,7 @@ QCoro::Task<void> LogiLiveMapScreen::toggleRoute(qint64 uid)
         renderPanel();
         renderMap();
         if (route.points.size() >= 2 && m_map && m_map->isReady())
-            m_map->fitBounds(KLatLngBounds::around(route.points), kFitInset);
+            m_map->fitBounds(KLatLngBounds::around(route.points), logi_live_map::kFitInset);
     } catch (const KApiError &error) {
         if (!self)
             co_return;

@@ -5,6 +5,7 @@
 #include "ui/theme/roles.h"
 
 #include <QColor>
+#include <QString>
 
 namespace logipal {
 
@@ -21,6 +22,34 @@ inline constexpr QColor kSelectedFill = KTone::kBlue50;
 inline constexpr QColor kSelectedLine = QColor(0x60, 0xA5, 0xFA);
 inline constexpr QColor kPinBorder = KTone::kWhite;
 inline constexpr QColor kPinShadow = QColor(0x0F, 0x17, 0x2A, 0x55);
+
+/// The delivery history: its accent, chart grid and labels, the panels and the table head.
+inline constexpr QColor kTeal = KTone::kTeal700;
+inline constexpr QColor kBlue = KTone::kBlue600;
+inline constexpr QColor kSlate = KTone::kSlate500;
+inline constexpr QColor kChartGrid = KTone::kSlate300;
+inline constexpr QColor kChartLabel = KTone::kSlate500;
+inline constexpr QColor kPanel = KTone::kSlate50;
+inline constexpr QColor kTrack = KTone::kSlate200;
+inline constexpr QColor kTableHead = KTone::kSlate800;
+inline constexpr QColor kOnHead = KTone::kWhite;
+inline constexpr QColor kRowLine = KTone::kSlate100;
+inline constexpr QColor kSurface = KTone::kWhite;
+inline constexpr QColor kLink = KTone::kBlue600;
+
+/// A tone of the delivery history ("danger", "warning", "good", "primary"; slate otherwise).
+[[nodiscard]] inline QColor toneColour(const QString &tone)
+{
+    if (tone == u"danger")
+        return KTone::kRed600;
+    if (tone == u"warning")
+        return KTone::kAmber600;
+    if (tone == u"good")
+        return KTone::kGreen600;
+    if (tone == u"primary")
+        return KTone::kBlue600;
+    return KTone::kSlate500;
+}
 
 /// The route colours, by the driver's place in the list (modulo 8).
 inline constexpr QColor kRoutes[8] = {
