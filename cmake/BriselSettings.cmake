@@ -13,6 +13,9 @@ set(BRISEL_MAKER_SITE_ORIGIN "https://brisel.test" CACHE STRING "Origin of the m
 set(BRISEL_PRODUCT_WEB_HOST "app.brisel.test" CACHE STRING "The product's public web host, where printed QR links also live")
 set(BRISEL_MAIL_HOST "mail.brisel.test" CACHE STRING "Host of the company mail service that the embedded mail kit signs in to")
 set(BRISEL_MAP_HOST "www.google.com" CACHE STRING "Host of the public map search and directions pages")
+# Raster tiles of the maps' base layer: the sample server's drawn tiles for tests and demos;
+# release builds take the public OpenStreetMap tiles (CMakePresets.json).
+set(BRISEL_MAP_TILE_URL "https://tiles.brisel.test/{z}/{x}/{y}.png" CACHE STRING "URL template ({z}, {x}, {y}) of the maps' base tiles")
 set(BRISEL_QA_USER_IDS "900001,900002,900003" CACHE STRING "User ids of the dedicated QA accounts")
 set(BRISEL_QA_WORK_HABITS_IDS "900001,900002" CACHE STRING "QA accounts that may run work-habit QA")
 set(BRISEL_DEMO_WORKSPACE_HOST "demo.brisel.test" CACHE STRING "Host of the demo workspace of store reviews")

@@ -1,10 +1,21 @@
 #include "screens/logistics/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/screen_registry.h"
 #include "screens/logistics/daskel_private_asset.h"
+#include "screens/logistics/delivery_history_screen.h"
+#include "screens/logistics/logi_live_map_screen.h"
 
 void area::logistics::registerArea(KAreaRegistry &registry)
 {
+    registry.addScreen("LogiLiveMapScreen", [](const kjson::Object &, const KScreenActions &) {
+        return static_cast<QWidget *>(new LogiLiveMapScreen);
+    });
+    registry.addRouteRow("logi_live_map", "LogiLiveMapScreen", "");
+    registry.addScreen("DeliveryHistoryScreen", [](const kjson::Object &, const KScreenActions &) {
+        return static_cast<QWidget *>(new DeliveryHistoryScreen);
+    });
+    registry.addRouteRow("delivery_history", "DeliveryHistoryScreen", "");
     registry.addScreenRoute("daskel_map_preview", [](const KRouteRequest &request) {
         const qint64 id = request.params.id;
         if (id < 1 || id > 999'999'999)

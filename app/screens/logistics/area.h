@@ -2,7 +2,7 @@
 
 class KAreaRegistry;
 
-/// Logistics routes: the map preview and the private asset viewer.
+/// Logistics: the drivers' live map, the map preview and the private asset viewer.
 namespace area::logistics {
 void registerArea(KAreaRegistry &registry);
 }

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/file_cache.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <atomic>
+
+/// One tile of one layer of a map.
+struct KTileKey {
+    int layer = 0;
+    int z = 0;
+    int x = 0;
+    int y = 0;
+    bool operator==(const KTileKey &) const = default;
+};
+
+[[nodiscard]] inline size_t qHash(const KTileKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.layer, key.z, key.x, key.y);
+}
+
+/// A tile a map wants, with its address.
+struct KTileWant {
+    KTileKey key;
+    QString url;
+};
+
+/// How long a tile answer may be kept, from its Cache-Control and Expires headers: `no-store`
+/// keeps nothing (an invalid time), `max-age` counts from `now`, else an Expires date, else
+/// seven days. Pure.
+[[nodiscard]] QDateTime kTileExpiry(const QByteArray &cacheControl, const QByteArray &expires,
+                                    const QDateTime &now);
+
+/// Fetches the raster tiles of the program's maps and keeps them on disk ("tiles/" under the
+/// support cache, 256 MiB): a tile is kept as its Cache-Control or Expires say (seven days when
+/// neither does); a stale tile is handed over at once and revalidated with If-None-Match and
+/// If-Modified-Since. Requests go through the shared transport with the program's
+/// User-Agent and nothing else (no credentials, no workspace parameters), 20 s limits, at most
+/// 1 MiB, at most two open per host; the wanted tiles are asked in the order given (nearest
+/// the view's centre first) and a tile no longer wanted leaves the queue. Only answers that are
+/// images and decode are cached. Reading and decoding run in `QtConcurrent::run`.
+///
+/// Owned by its map view; UI thread. `tileReady` reports every wanted tile once: its image, or
+/// a null image when it failed (a stale tile whose revalidation fails stays as it was).
+class KTileLoader final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kCacheHigh = 256LL * 1024 * 1024;
+    static constexpr qint64 kCacheLow = 192LL * 1024 * 1024;
+    static constexpr int kPerHost = 2;
+    static constexpr qint64 kMaxTileBytes = 1024 * 1024;
+
+    explicit KTileLoader(QObject *parent = nullptr);
+    ~KTileLoader() override;
+
+    /// The cache folder; by default "tiles" under `KSupportPaths::cache()`. Empty: no disk cache.
+    void setFolder(const QString &folder);
+    [[nodiscard]] QString folder() const { return m_cache.folder(); }
+
+    /// Replaces the wanted tiles (nearest first). Tiles already being read or fetched go on;
+    /// queued tiles that are no longer wanted are dropped.
+    void want(const QList<KTileWant> &tiles);
+
+    /// Requests open now to `host` (host:port of the logical URL).
+    [[nodiscard]] int openTo(const QString &host) const { return m_open.value(host); }
+    /// The most requests that were open at once to one host.
+    [[nodiscard]] int mostOpen() const { return m_mostOpen; }
+    /// True while anything is queued, read or fetched.
+    [[nodiscard]] bool busy() const;
+    /// Blocks until the disk writes asked so far have run (tests).
+    void waitForWrites() { m_cache.waitForWrites(); }
+
+    /// The User-Agent of tile requests: "BRISEL/<version> (com.velmar.brisel)".
+    [[nodiscard]] static QByteArray userAgent();
+    /// Decodes tile bytes; counts a decode that runs on the UI thread. Thread-safe.
+    [[nodiscard]] static QImage decode(const QByteArray &bytes);
+    /// How many tile decodes ran on the UI thread in this run (benchmarks expect 0).
+    [[nodiscard]] static int uiThreadDecodes();
+
+Q_SIGNALS:
+    void tileReady(const KTileKey &key, const QImage &image);
+
+private:
+    struct Job {
+        KTileWant tile;
+        QByteArray etag;
+        QByteArray lastModified;
+        QByteArray staleBody;
+        bool revalidate = false;
+    };
+    void pump();
+    void schedulePump();
+    QCoro::Task<void> readDisk(KTileWant tile);
+    QCoro::Task<void> fetch(Job job);
+    [[nodiscard]] QString fileNameOf(const QString &url) const;
+    void store(const QString &url, const QByteArray &body, const QDateTime &expiry,
+               const QByteArray &etag, const QByteArray &lastModified);
+
+    KFileCache m_cache{kCacheHigh, kCacheLow};
+    QList<KTileWant> m_queue;
+    QList<Job> m_revalidate;
+    QSet<KTileKey> m_working; ///< being read from disk or fetched
+    QHash<QString, int> m_open;
+    int m_mostOpen = 0;
+    bool m_pumpQueued = false;
+    static std::atomic<int> s_uiDecodes;
+};

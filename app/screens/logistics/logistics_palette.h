@@ -1,0 +1,60 @@
+#pragma once
+
+// The logistics screens' meanings on the theme's tones, plus the few colours of their own.
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+#include <QString>
+
+namespace logipal {
+
+inline constexpr QColor kInk = KTone::kSlate900;
+inline constexpr QColor kMuted = KTone::kSlate600;
+inline constexpr QColor kAccent = KTone::kNavy;
+inline constexpr QColor kGps = KTone::kGreen600;
+inline constexpr QColor kGpsText = KTone::kGreen700;
+inline constexpr QColor kClock = KTone::kAmber600;
+inline constexpr QColor kClockText = KTone::kAmber700;
+inline constexpr QColor kCardFill = KTone::kSlate50;
+inline constexpr QColor kCardLine = KTone::kSlate200;
+inline constexpr QColor kSelectedFill = KTone::kBlue50;
+inline constexpr QColor kSelectedLine = QColor(0x60, 0xA5, 0xFA);
+inline constexpr QColor kPinBorder = KTone::kWhite;
+inline constexpr QColor kPinShadow = QColor(0x0F, 0x17, 0x2A, 0x55);
+
+/// The delivery history: its accent, chart grid and labels, the panels and the table head.
+inline constexpr QColor kTeal = KTone::kTeal700;
+inline constexpr QColor kBlue = KTone::kBlue600;
+inline constexpr QColor kSlate = KTone::kSlate500;
+inline constexpr QColor kChartGrid = KTone::kSlate300;
+inline constexpr QColor kChartLabel = KTone::kSlate500;
+inline constexpr QColor kPanel = KTone::kSlate50;
+inline constexpr QColor kTrack = KTone::kSlate200;
+inline constexpr QColor kTableHead = KTone::kSlate800;
+inline constexpr QColor kOnHead = KTone::kWhite;
+inline constexpr QColor kRowLine = KTone::kSlate100;
+inline constexpr QColor kSurface = KTone::kWhite;
+inline constexpr QColor kLink = KTone::kBlue600;
+
+/// A tone of the delivery history ("danger", "warning", "good", "primary"; slate otherwise).
+[[nodiscard]] inline QColor toneColour(const QString &tone)
+{
+    if (tone == u"danger")
+        return KTone::kRed600;
+    if (tone == u"warning")
+        return KTone::kAmber600;
+    if (tone == u"good")
+        return KTone::kGreen600;
+    if (tone == u"primary")
+        return KTone::kBlue600;
+    return KTone::kSlate500;
+}
+
+/// The route colours, by the driver's place in the list (modulo 8).
+inline constexpr QColor kRoutes[8] = {
+    KTone::kSky600,   KTone::kViolet600,        KTone::kRed600,           KTone::kEmerald600,
+    KTone::kAmber600, QColor(0xDB, 0x27, 0x77), QColor(0x65, 0xA3, 0x0D), KTone::kCyan600,
+};
+
+} // namespace logipal

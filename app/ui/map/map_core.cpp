@@ -1,0 +1,313 @@
+#include "ui/map/map_core.h"
+
+#include "ui/theme/roles.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+KMapCore::KMapCore(KLatLng centre, double zoom) : m_centre(centre), m_zoom(zoom)
+{
+    clampCamera();
+}
+
+void KMapCore::setViewport(QSize size)
+{
+    m_viewport = size;
+}
+
+void KMapCore::setZoomRange(double minZoom, double maxZoom)
+{
+    m_minZoom = minZoom;
+    m_maxZoom = std::max(minZoom, maxZoom);
+    clampCamera();
+}
+
+void KMapCore::clampCamera()
+{
+    if (!std::isfinite(m_zoom))
+        m_zoom = m_minZoom;
+    m_zoom = std::clamp(m_zoom, m_minZoom, m_maxZoom);
+    m_centre.lat = std::clamp(m_centre.lat, -kmercator::kMaxLatitude, kmercator::kMaxLatitude);
+    m_centre.lng = std::clamp(m_centre.lng, -180.0, 180.0);
+}
+
+void KMapCore::moveTo(KLatLng centre, double zoom)
+{
+    m_centre = centre;
+    m_zoom = zoom;
+    clampCamera();
+}
+
+void KMapCore::fitBounds(const KLatLngBounds &bounds, double insetPx, std::optional<double> maxZoom)
+{
+    const double highest = std::min(m_maxZoom, maxZoom.value_or(m_maxZoom));
+    moveTo(kmercator::centreOf(bounds),
+           kmercator::fitZoom(bounds, QSizeF(m_viewport), insetPx, highest));
+}
+
+void KMapCore::panBy(QPointF deltaPx)
+{
+    const QPointF centre = kmercator::project(m_centre, m_zoom) - deltaPx;
+    m_centre = kmercator::unproject(centre, m_zoom);
+    clampCamera();
+}
+
+void KMapCore::zoomAbout(QPointF viewPos, double zoom)
+{
+    const KLatLng anchor = unproject(viewPos);
+    m_zoom = std::clamp(zoom, m_minZoom, m_maxZoom);
+    const QPointF offset = viewPos - QPointF(m_viewport.width(), m_viewport.height()) / 2;
+    m_centre = kmercator::unproject(kmercator::project(anchor, m_zoom) - offset, m_zoom);
+    clampCamera();
+}
+
+QPointF KMapCore::project(KLatLng position) const
+{
+    return kmercator::project(position, m_zoom) - kmercator::project(m_centre, m_zoom) +
+           QPointF(m_viewport.width(), m_viewport.height()) / 2;
+}
+
+KLatLng KMapCore::unproject(QPointF viewPos) const
+{
+    const QPointF world = kmercator::project(m_centre, m_zoom) + viewPos -
+                          QPointF(m_viewport.width(), m_viewport.height()) / 2;
+    return kmercator::unproject(world, m_zoom);
+}
+
+int KMapCore::addLayer(const KTileLayer &layer)
+{
+    m_layers.append(Layer{layer, {}, {}});
+    return int(m_layers.size()) - 1;
+}
+
+int KMapCore::tileZoom(int layer) const
+{
+    const KTileLayer &l = m_layers[layer].layer;
+    const int rounded = int(std::lround(m_zoom));
+    if (rounded < l.minZoom || rounded > l.maxZoom)
+        return -1;
+    return std::min(rounded, l.maxNativeZoom);
+}
+
+QString KMapCore::tileUrl(const KTileKey &key) const
+{
+    QString url = m_layers[key.layer].layer.urlTemplate;
+    url.replace(QLatin1String("{z}"), QString::number(key.z));
+    url.replace(QLatin1String("{x}"), QString::number(key.x));
+    url.replace(QLatin1String("{y}"), QString::number(key.y));
+    return url;
+}
+
+QRect KMapCore::tileRange(int z, int ring) const
+{
+    const double scale = std::exp2(m_zoom - z);
+    const QPointF centre = kmercator::project(m_centre, z);
+    const QPointF half = QPointF(m_viewport.width(), m_viewport.height()) / (2 * scale);
+    const double t = kmercator::kTileSize;
+    const int last = (1 << z) - 1;
+    const int x0 = std::clamp(int(std::floor((centre.x() - half.x()) / t)) - ring, 0, last);
+    const int y0 = std::clamp(int(std::floor((centre.y() - half.y()) / t)) - ring, 0, last);
+    const int x1 = std::clamp(int(std::ceil((centre.x() + half.x()) / t)) - 1 + ring, 0, last);
+    const int y1 = std::clamp(int(std::ceil((centre.y() + half.y()) / t)) - 1 + ring, 0, last);
+    return QRect(QPoint(x0, y0), QPoint(std::max(x0, x1), std::max(y0, y1)));
+}
+
+QList<KTileWant> KMapCore::wantedTiles() const
+{
+    struct Ranked {
+        double distance;
+        int layer;
+        KTileWant want;
+    };
+    QList<Ranked> ranked;
+    if (m_viewport.isEmpty())
+        return {};
+    for (int i = 0; i < int(m_layers.size()); ++i) {
+        const int z = tileZoom(i);
+        if (z < 0)
+            continue;
+        const QRect range = tileRange(z, 0);
+        const QPointF centre = kmercator::project(m_centre, z) / kmercator::kTileSize;
+        for (int y = range.top(); y <= range.bottom(); ++y) {
+            for (int x = range.left(); x <= range.right(); ++x) {
+                const KTileKey key{i, z, x, y};
+                if (m_layers[i].tiles.contains(key) || m_layers[i].failed.contains(key))
+                    continue;
+                const double dx = x + 0.5 - centre.x();
+                const double dy = y + 0.5 - centre.y();
+                ranked.append({dx * dx + dy * dy, i, {key, tileUrl(key)}});
+            }
+        }
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.layer < b.layer;
+    });
+    QList<KTileWant> out;
+    out.reserve(ranked.size());
+    for (const Ranked &r : ranked)
+        out.append(r.want);
+    return out;
+}
+
+void KMapCore::setTile(const KTileKey &key, const QImage &image)
+{
+    if (key.layer < 0 || key.layer >= int(m_layers.size()))
+        return;
+    Layer &layer = m_layers[key.layer];
+    if (image.isNull()) {
+        layer.failed.insert(key);
+        layer.tiles.remove(key);
+    } else {
+        layer.tiles.insert(key, image);
+    }
+}
+
+bool KMapCore::holds(const KTileKey &key) const
+{
+    return key.layer >= 0 && key.layer < int(m_layers.size()) &&
+           m_layers[key.layer].tiles.contains(key);
+}
+
+bool KMapCore::failed(const KTileKey &key) const
+{
+    return key.layer >= 0 && key.layer < int(m_layers.size()) &&
+           m_layers[key.layer].failed.contains(key);
+}
+
+int KMapCore::heldTiles() const
+{
+    int n = 0;
+    for (const Layer &layer : m_layers)
+        n += int(layer.tiles.size());
+    return n;
+}
+
+void KMapCore::prune()
+{
+    for (int i = 0; i < int(m_layers.size()); ++i) {
+        Layer &layer = m_layers[i];
+        const int z = tileZoom(i);
+        if (z < 0) {
+            layer.tiles.clear();
+            continue;
+        }
+        const QRect kept = tileRange(z, std::max(0, layer.layer.keepBuffer));
+        const QRect view = tileRange(z, 0);
+        bool complete = true;
+        for (int y = view.top(); y <= view.bottom() && complete; ++y)
+            for (int x = view.left(); x <= view.right() && complete; ++x)
+                complete =
+                    layer.tiles.contains({i, z, x, y}) || layer.failed.contains({i, z, x, y});
+        for (auto it = layer.tiles.begin(); it != layer.tiles.end();) {
+            const bool keep = it.key().z == z ? kept.contains(it.key().x, it.key().y) : !complete;
+            it = keep ? std::next(it) : layer.tiles.erase(it);
+        }
+    }
+}
+
+void KMapCore::paint(QPainter &painter) const
+{
+    painter.save();
+    painter.setClipRect(QRect(QPoint(0, 0), m_viewport));
+    painter.fillRect(QRect(QPoint(0, 0), m_viewport), KTone::kSlate100);
+    for (int i = 0; i < int(m_layers.size()); ++i)
+        paintLayer(painter, i);
+    paintLines(painter);
+    paintAttribution(painter);
+    painter.restore();
+}
+
+void KMapCore::paintLayer(QPainter &painter, int index) const
+{
+    const int z = tileZoom(index);
+    if (z < 0)
+        return;
+    const Layer &layer = m_layers[index];
+    if (layer.tiles.isEmpty())
+        return;
+    const double scale = std::exp2(m_zoom - z);
+    const double size = kmercator::kTileSize * scale;
+    const QPointF origin = QPointF(m_viewport.width(), m_viewport.height()) / 2 -
+                           kmercator::project(m_centre, z) * scale;
+    const bool scaled = std::abs(scale - 1.0) > 1e-6;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+    const QRect range = tileRange(z, 0);
+    for (int y = range.top(); y <= range.bottom(); ++y) {
+        for (int x = range.left(); x <= range.right(); ++x) {
+            // Whole-pixel edges, so that neighbouring tiles meet without seams.
+            const QPoint topLeft(int(std::floor(origin.x() + x * size)),
+                                 int(std::floor(origin.y() + y * size)));
+            const QPoint next(int(std::floor(origin.x() + (x + 1) * size)),
+                              int(std::floor(origin.y() + (y + 1) * size)));
+            const QRect target(topLeft, QSize(next.x() - topLeft.x(), next.y() - topLeft.y()));
+            const auto found = layer.tiles.constFind({index, z, x, y});
+            if (found != layer.tiles.constEnd()) {
+                if (!scaled && found->width() == target.width() &&
+                    found->height() == target.height())
+                    painter.drawImage(target.topLeft(), *found);
+                else
+                    painter.drawImage(target, *found);
+                continue;
+            }
+            // A coarser tile held from before stands in for the missing one.
+            for (int up = 1; up <= 4 && z - up >= 0; ++up) {
+                const KTileKey parent{index, z - up, x >> up, y >> up};
+                const auto p = layer.tiles.constFind(parent);
+                if (p == layer.tiles.constEnd())
+                    continue;
+                const int parts = 1 << up;
+                const double part = double(p->width()) / parts;
+                const QRectF source((x - (parent.x << up)) * part, (y - (parent.y << up)) * part,
+                                    part, part);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                painter.drawImage(QRectF(target), *p, source);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+                break;
+            }
+        }
+    }
+}
+
+void KMapCore::paintLines(QPainter &painter) const
+{
+    if (m_lines.isEmpty())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF shift =
+        QPointF(m_viewport.width(), m_viewport.height()) / 2 - kmercator::project(m_centre, m_zoom);
+    for (const KMapPolyline &line : m_lines) {
+        if (line.points.size() < 2)
+            continue;
+        QPainterPath path;
+        path.moveTo(kmercator::project(line.points.first(), m_zoom) + shift);
+        for (qsizetype i = 1; i < line.points.size(); ++i)
+            path.lineTo(kmercator::project(line.points[i], m_zoom) + shift);
+        QPen pen(line.colour, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.strokePath(path, pen);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void KMapCore::paintAttribution(QPainter &painter) const
+{
+    if (m_attribution.isEmpty())
+        return;
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const double pad = 4;
+    const QSizeF text(metrics.horizontalAdvance(m_attribution), metrics.height());
+    const QRectF box(m_viewport.width() - text.width() - 2 * pad,
+                     m_viewport.height() - text.height() - 2 * pad, text.width() + 2 * pad,
+                     text.height() + 2 * pad);
+    QColor fill = KTone::kWhite;
+    fill.setAlphaF(0.8);
+    painter.fillRect(box, fill);
+    painter.setPen(KTone::kSlate700);
+    painter.drawText(box, Qt::AlignCenter, m_attribution);
+}

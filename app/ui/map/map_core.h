@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/map/mercator.h"
+#include "core/map/tile_layer.h"
+#include "core/map/tile_loader.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSet>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+/// A line through positions: its colour (with its alpha), width in pixels, round ends and joins.
+struct KMapPolyline {
+    QList<KLatLng> points;
+    QColor colour;
+    double width = 3;
+};
+
+/// The widget-free heart of the program's maps: the camera (centre and fractional zoom over a
+/// viewport), the raster tile layers with the tiles they hold and the ones they want next, the
+/// lines and the attribution, and painting all of it into any painter. `KMapView` puts it on
+/// screen; other views (a scene item, a picture) can drive it the same way.
+///
+/// Tiles: each layer shows while the rounded zoom lies within its zoom range and asks tiles of
+/// that zoom, or of its native zoom when deeper (enlarged then); a tile that failed stays empty
+/// and is not asked again; tiles of the view and `keepBuffer` rows around it are kept, others
+/// of that zoom are dropped, and tiles of other zooms are kept only until the view's own are
+/// all there (they stand in, scaled, meanwhile). Value-like; not thread-safe.
+class KMapCore final {
+public:
+    KMapCore() = default;
+    KMapCore(KLatLng centre, double zoom);
+
+    void setViewport(QSize size);
+    [[nodiscard]] QSize viewport() const { return m_viewport; }
+    /// The camera never zooms outside this range.
+    void setZoomRange(double minZoom, double maxZoom);
+    [[nodiscard]] double minZoom() const { return m_minZoom; }
+    [[nodiscard]] double maxZoom() const { return m_maxZoom; }
+
+    [[nodiscard]] KLatLng centre() const { return m_centre; }
+    [[nodiscard]] double zoom() const { return m_zoom; }
+    void moveTo(KLatLng centre, double zoom);
+    /// Fits `bounds` into the viewport less `insetPx` on every side, at most `maxZoom` (and the
+    /// camera's own highest zoom).
+    void fitBounds(const KLatLngBounds &bounds, double insetPx,
+                   std::optional<double> maxZoom = std::nullopt);
+    /// Moves the content by `deltaPx` (a drag).
+    void panBy(QPointF deltaPx);
+    /// Zooms to `zoom` keeping the position under `viewPos` where it is.
+    void zoomAbout(QPointF viewPos, double zoom);
+
+    /// The view pixel of a position, and back.
+    [[nodiscard]] QPointF project(KLatLng position) const;
+    [[nodiscard]] KLatLng unproject(QPointF viewPos) const;
+
+    /// Adds a layer above the others; returns its index.
+    int addLayer(const KTileLayer &layer);
+    [[nodiscard]] int layerCount() const { return int(m_layers.size()); }
+    [[nodiscard]] const KTileLayer &layer(int index) const { return m_layers[index].layer; }
+    /// The zoom whose tiles `layer` shows now, or -1 while it is hidden.
+    [[nodiscard]] int tileZoom(int layer) const;
+    /// The address of a tile.
+    [[nodiscard]] QString tileUrl(const KTileKey &key) const;
+    /// The tiles of the view that are neither held nor failed, nearest the centre first, the
+    /// lower layers first at equal distance.
+    [[nodiscard]] QList<KTileWant> wantedTiles() const;
+    /// Takes a tile; a null image marks it failed.
+    void setTile(const KTileKey &key, const QImage &image);
+    [[nodiscard]] bool holds(const KTileKey &key) const;
+    [[nodiscard]] bool failed(const KTileKey &key) const;
+    [[nodiscard]] int heldTiles() const;
+    /// Drops the tiles no longer kept.
+    void prune();
+
+    void setPolylines(QList<KMapPolyline> lines) { m_lines = std::move(lines); }
+    [[nodiscard]] const QList<KMapPolyline> &polylines() const { return m_lines; }
+    void setAttribution(const QString &text) { m_attribution = text; }
+    [[nodiscard]] QString attribution() const { return m_attribution; }
+
+    /// Paints the map into `painter` over (0, 0, viewport).
+    void paint(QPainter &painter) const;
+
+private:
+    struct Layer {
+        KTileLayer layer;
+        QHash<KTileKey, QImage> tiles;
+        QSet<KTileKey> failed;
+    };
+    /// The tile columns and rows of `layer` at `z` that the view covers, grown by `ring`.
+    [[nodiscard]] QRect tileRange(int z, int ring) const;
+    void clampCamera();
+    void paintLayer(QPainter &painter, int index) const;
+    void paintLines(QPainter &painter) const;
+    void paintAttribution(QPainter &painter) const;
+
+    QSize m_viewport;
+    KLatLng m_centre;
+    double m_zoom = 0;
+    double m_minZoom = 0;
+    double m_maxZoom = 20;
+    QList<Layer> m_layers;
+    QList<KMapPolyline> m_lines;
+    QString m_attribution;
+};

@@ -1,0 +1,274 @@
+#include "screen_test_env.h"
+
+#include "core/map/mercator.h"
+#include "core/map/tile_loader.h"
+#include "foundation/parcel_tiles.h"
+#include "ui/map/map_core.h"
+#include "ui/map/map_view.h"
+
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+const QString kTiles = QStringLiteral("https://tiles.brisel.test/{z}/{x}/{y}.png");
+constexpr KLatLng kHome{34.7692, 137.3915};
+
+KTileLayer baseLayer()
+{
+    KTileLayer layer;
+    layer.urlTemplate = kTiles;
+    layer.userAgentPackage = QStringLiteral("com.velmar.brisel");
+    layer.maxZoom = 20;
+    layer.maxNativeZoom = 19;
+    layer.keepBuffer = 2;
+    return layer;
+}
+
+} // namespace
+
+/// The map view: Web Mercator, the camera, painting without a widget, and the tile requests
+/// against a loopback tile host (order, identification, cache, failures, limits).
+class TstMapView : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<KScreenTestEnv> m_env;
+    QList<KLocalHttpRequest> m_tileRequests;
+    int m_open = 0;
+    int m_mostOpen = 0;
+    /// What the tile host answers for a path: (status, content type); 200 image/png by default.
+    std::function<std::pair<int, QByteArray>(const QString &)> m_answer;
+
+    void start()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(
+            QSize(800, 600),
+            QStringList{QStringLiteral("tiles.brisel.test"), QStringLiteral("core.brisel.test")});
+        m_tileRequests.clear();
+        m_open = m_mostOpen = 0;
+        m_answer = {};
+        m_env->server->setFallback([this](std::shared_ptr<KLocalHttpExchange> exchange) {
+            m_tileRequests.append(exchange->request());
+            m_mostOpen = std::max(m_mostOpen, ++m_open);
+            // Answered a moment later, so that requests overlap.
+            QTimer::singleShot(5, this, [this, exchange] {
+                --m_open;
+                const auto [status, type] = m_answer ? m_answer(exchange->request().path)
+                                                     : std::pair<int, QByteArray>(200, "image/png");
+                const QByteArray body = type == "image/png" ? kPng(Qt::darkCyan, QSize(256, 256))
+                                                            : QByteArray("<html>nope</html>");
+                exchange->respond(status, {{"Content-Type", type}}, body);
+            });
+        });
+    }
+
+    std::unique_ptr<KMapView> view(double zoom, QList<KTileLayer> layers = {baseLayer()})
+    {
+        KMapViewOptions options;
+        options.centre = kHome;
+        options.zoom = zoom;
+        options.layers = std::move(layers);
+        auto map = std::make_unique<KMapView>(options);
+        map->resize(800, 600);
+        map->show();
+        return map;
+    }
+
+    static bool settled(KMapView *map)
+    {
+        return kWaitFor([map] { return !map->loader()->busy() && kOpenRequests() == 0; });
+    }
+
+private Q_SLOTS:
+    void cleanup() { m_env.reset(); }
+
+    void mercatorTilesAndFit()
+    {
+        QCOMPARE(kmercator::tileOf(kHome, 11), QPoint(1805, 812));
+        QCOMPARE(kmercator::tileOf(kHome, 20), QPoint(924469, 416158));
+        const KLatLng back = kmercator::unproject(kmercator::project(kHome, 13.4), 13.4);
+        QVERIFY(std::abs(back.lat - kHome.lat) < 1e-9 && std::abs(back.lng - kHome.lng) < 1e-9);
+
+        KMapCore core(kHome, 11);
+        core.setViewport(QSize(800, 600));
+        core.fitBounds({{34.70, 137.30}, {34.80, 137.50}}, 48);
+        QVERIFY2(std::abs(core.zoom() - 12.27) <= 0.01, qPrintable(QString::number(core.zoom())));
+        QVERIFY(std::abs(core.centre().lat - 34.75) < 5e-5);
+        QVERIFY(std::abs(core.centre().lng - 137.40) < 5e-5);
+        // A highest zoom caps the fit; a single point fits at the cap.
+        core.fitBounds({kHome, kHome}, 48, 15);
+        QCOMPARE(core.zoom(), 15.0);
+        // The camera's own range holds.
+        core.moveTo(kHome, 40);
+        QCOMPARE(core.zoom(), 20.0);
+    }
+
+    void theCoreAlonePaintsIntoAnImage()
+    {
+        KMapCore core(kHome, 11);
+        core.setViewport(QSize(300, 200));
+        core.addLayer(baseLayer());
+        for (const KTileWant &want : core.wantedTiles()) {
+            QImage tile(256, 256, QImage::Format_ARGB32_Premultiplied);
+            tile.fill(Qt::red);
+            core.setTile(want.key, tile);
+        }
+        core.setPolylines({{{kmercator::unproject(QPointF(0, 0), 0), kHome}, Qt::blue, 6}});
+        core.setAttribution(QStringLiteral("OpenStreetMap contributors"));
+        QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        core.paint(painter);
+        painter.end();
+        QCOMPARE(image.pixelColor(10, 10), QColor(Qt::red));
+        // The line ends in the middle, where the centre is.
+        QCOMPARE(image.pixelColor(150, 100).blue(), 255);
+        // The attribution box sits at the bottom right, lighter than the tiles.
+        QVERIFY(image.pixelColor(297, 197).green() > 150);
+    }
+
+    void tilesAreAskedNearestFirstWithTheProgramsNameAndKept()
+    {
+        start();
+        auto map = view(11);
+        QVERIFY(settled(map.get()));
+        QVERIFY(!m_tileRequests.isEmpty());
+        QCOMPARE(m_tileRequests.first().path, QStringLiteral("/11/1805/812.png"));
+        for (const KLocalHttpRequest &r : std::as_const(m_tileRequests)) {
+            QVERIFY(r.header("User-Agent").startsWith("BRISEL/"));
+            QVERIFY(r.header("User-Agent").contains("(com.velmar.brisel)"));
+            QVERIFY(!r.hasHeader("Authorization"));
+            QVERIFY(!r.hasHeader("Cookie"));
+            QVERIFY(!r.rawQuery.contains("tenant") && !r.rawQuery.contains("ui_lang"));
+        }
+        QVERIFY2(m_mostOpen <= 2, qPrintable(QString::number(m_mostOpen)));
+        QCOMPARE(map->loader()->mostOpen(), 2);
+        QVERIFY(map->core().holds({0, 11, 1805, 812}));
+        QCOMPARE(KTileLoader::uiThreadDecodes(), 0);
+
+        // Another view (as after a restart) finds them on disk and asks nothing.
+        map->loader()->waitForWrites();
+        map.reset();
+        const qsizetype asked = m_tileRequests.size();
+        auto again = view(11);
+        QVERIFY(settled(again.get()));
+        QCOMPARE(m_tileRequests.size(), asked);
+        QVERIFY(again->core().holds({0, 11, 1805, 812}));
+    }
+
+    void anAnswerThatIsNoImageStaysEmptyAndIsNotCached()
+    {
+        start();
+        m_answer = [](const QString &) { return std::pair<int, QByteArray>(200, "text/html"); };
+        auto map = view(11);
+        QVERIFY(settled(map.get()));
+        QVERIFY(map->core().failed({0, 11, 1805, 812}));
+        map->loader()->waitForWrites();
+        map.reset();
+        const qsizetype asked = m_tileRequests.size();
+        auto again = view(11);
+        QVERIFY(settled(again.get()));
+        QCOMPARE(m_tileRequests.size(), 2 * asked);
+    }
+
+    void aFailedTileIsNotAskedAgainInThatView()
+    {
+        start();
+        m_answer = [](const QString &path) {
+            return path == u"/11/1805/812.png" ? std::pair<int, QByteArray>(404, "text/plain")
+                                               : std::pair<int, QByteArray>(200, "image/png");
+        };
+        auto map = view(11);
+        QVERIFY(settled(map.get()));
+        map->moveTo({10, 10}, 6);
+        QVERIFY(settled(map.get()));
+        map->moveTo(kHome, 11);
+        QVERIFY(settled(map.get()));
+        int asked = 0;
+        for (const KLocalHttpRequest &r : std::as_const(m_tileRequests))
+            asked += r.path == u"/11/1805/812.png";
+        QCOMPARE(asked, 1);
+        QVERIFY(map->core().failed({0, 11, 1805, 812}));
+    }
+
+    void deepZoomsEnlargeTheNativeTilesAndTheParcelsGoDeeper()
+    {
+        start();
+        auto map = view(20, {baseLayer(), parcelTileLayer()});
+        QVERIFY(settled(map.get()));
+        QStringList base;
+        QStringList parcels;
+        for (const KLocalHttpRequest &r : std::as_const(m_tileRequests)) {
+            if (r.path == u"/api/maps/parcels.php")
+                parcels << QString::fromUtf8(r.rawQuery);
+            else
+                base << r.path;
+        }
+        QVERIFY(!base.isEmpty());
+        for (const QString &path : std::as_const(base))
+            QVERIFY2(path.startsWith(u"/19/"), qPrintable(path));
+        QVERIFY(base.contains(QStringLiteral("/19/462234/208079.png")));
+        QVERIFY2(parcels.contains(QStringLiteral("z=20&x=924469&y=416158&r=2")),
+                 qPrintable(parcels.join(u' ')));
+        // Below zoom 16 the parcel layer asks nothing.
+        const qsizetype before = parcels.size();
+        map->moveTo(kHome, 15);
+        QVERIFY(settled(map.get()));
+        int parcelAsks = 0;
+        for (const KLocalHttpRequest &r : std::as_const(m_tileRequests))
+            parcelAsks += r.path == u"/api/maps/parcels.php";
+        QCOMPARE(parcelAsks, before);
+    }
+
+    void expiryFollowsTheAnswersHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("cacheControl");
+        QTest::addColumn<QByteArray>("expires");
+        QTest::addColumn<qint64>("seconds"); // -1: not kept
+        QTest::newRow("max-age") << QByteArray("public, max-age=600") << QByteArray() << 600LL;
+        QTest::newRow("max-age beats expires")
+            << QByteArray("max-age=60") << QByteArray("Sat, 26 Dec 2026 10:00:00 GMT") << 60LL;
+        QTest::newRow("expires") << QByteArray() << QByteArray("Sat, 19 Dec 2026 11:00:00 GMT")
+                                 << 3600LL;
+        QTest::newRow("expires unreadable") << QByteArray() << QByteArray("0") << 0LL;
+        QTest::newRow("no-cache") << QByteArray("no-cache") << QByteArray() << 0LL;
+        QTest::newRow("no-store") << QByteArray("no-store, max-age=600") << QByteArray() << -1LL;
+        QTest::newRow("nothing") << QByteArray() << QByteArray() << 7LL * 86400;
+    }
+    void expiryFollowsTheAnswersHeaders()
+    {
+        QFETCH(QByteArray, cacheControl);
+        QFETCH(QByteArray, expires);
+        QFETCH(qint64, seconds);
+        const QDateTime now(QDate(2026, 12, 19), QTime(10, 0), Qt::UTC);
+        const QDateTime until = kTileExpiry(cacheControl, expires, now);
+        if (seconds < 0)
+            QVERIFY(!until.isValid());
+        else
+            QCOMPARE(now.secsTo(until), seconds);
+    }
+
+    void gesturesMoveTheCamera()
+    {
+        start();
+        auto map = view(11);
+        QList<bool> changes;
+        connect(map.get(), &KMapView::cameraChanged, this, [&](bool g) { changes << g; });
+        const KLatLng before = map->centre();
+        QTest::mousePress(map.get(), Qt::LeftButton, {}, QPoint(400, 300));
+        QTest::mouseMove(map.get(), QPoint(300, 300));
+        QTest::mouseRelease(map.get(), Qt::LeftButton, {}, QPoint(300, 300));
+        QVERIFY(map->centre().lng > before.lng);
+        QTest::keyClick(map.get(), Qt::Key_Plus);
+        QCOMPARE(map->zoom(), 12.0);
+        QTest::keyClick(map.get(), Qt::Key_Minus);
+        QCOMPARE(map->zoom(), 11.0);
+        QVERIFY(!changes.isEmpty() && !changes.contains(false));
+        map->moveTo(kHome, 12);
+        QCOMPARE(changes.last(), false);
+        QVERIFY(settled(map.get()));
+    }
+};
+
+QTEST_MAIN(TstMapView)
+#include "tst_map_view.moc"
