@@ -196,7 +196,5 @@ void area::pending::registerArea(KAreaRegistry &registry)
     registry.addQrTarget("receipt", openScannedReceipt);
     kAddPendingWebRoutes(registry);
     kAddPendingQaEntries(registry);
-    for (const auto &[className, page] :
-         {std::pair{"TaskCreateScreen", "taskForm"}, std::pair{"TaskDetailScreen", "taskDetail"}})
-        registry.addHabitPage(QString::fromLatin1(className), QString::fromLatin1(page));
+    registry.addHabitPage(QStringLiteral("TaskDetailScreen"), QStringLiteral("taskDetail"));
 }
