@@ -34,23 +34,6 @@ kjson::Object argsWithId(kjson::Object args, qint64 id)
     return args;
 }
 
-/// Switches the shell to a tab; nothing is pushed.
-KRouteScreen toTab(int tab)
-{
-    KNav::instance().goToTab(tab);
-    return KRouteScreen::done();
-}
-
-void addTabsAndTasks(KAreaRegistry &r)
-{
-    r.addScreenRoute("task", [](const KRouteRequest &q) {
-        if (q.params.id < 1)
-            return toTab(KNav::TasksTab);
-        return KRouteScreen::push(
-            pendingScreen("TaskDetailScreen", kRouteValues("id=id", q.input())));
-    });
-}
-
 void addAttendance(KAreaRegistry &r)
 {
     r.addScreenRoute("work_schedule_rules", [](const KRouteRequest &q) {
@@ -186,7 +169,6 @@ void area::pending::registerArea(KAreaRegistry &registry)
 {
     for (const char *className : kPendingScreens)
         registry.addPendingScreen(QString::fromLatin1(className));
-    addTabsAndTasks(registry);
     addAttendance(registry);
     addStockAndWork(registry);
     addSalesAndRecords(registry);
@@ -196,5 +178,4 @@ void area::pending::registerArea(KAreaRegistry &registry)
     registry.addQrTarget("receipt", openScannedReceipt);
     kAddPendingWebRoutes(registry);
     kAddPendingQaEntries(registry);
-    registry.addHabitPage(QStringLiteral("TaskDetailScreen"), QStringLiteral("taskDetail"));
 }

@@ -106,8 +106,6 @@ QPushButton *fieldButton(const QString &name, const QString &text, bool placehol
 
 } // namespace task_create
 
-using namespace task_create;
-
 TaskCreateScreen::TaskCreateScreen(QString scope, QWidget *parent)
     : KScreen(parent), m_openedScope(std::move(scope))
 {
@@ -224,8 +222,8 @@ QWidget *TaskCreateScreen::chips(const QString &name, const QList<kjson::Object>
         chip->setChecked(selected);
         chip->setCursor(Qt::PointingHandCursor);
         if (dots)
-            chip->setIcon(dot(colour));
-        chip->setStyleSheet(chipSheet(colour, selected));
+            chip->setIcon(task_create::dot(colour));
+        chip->setStyleSheet(task_create::chipSheet(colour, selected));
         chip->setFixedHeight(34);
         connect(chip, &QPushButton::clicked, this, [choose, value] { choose(value); });
         flow->addWidget(chip);
@@ -236,20 +234,21 @@ QWidget *TaskCreateScreen::chips(const QString &name, const QList<kjson::Object>
 QWidget *TaskCreateScreen::dateField(const QString &name, std::string_view captionKey,
                                      const QString &value, bool due)
 {
-    QPushButton *button =
-        fieldButton(name, tasks::taskDateText(value), value.isEmpty(), QStringLiteral("event"));
+    QPushButton *button = task_create::fieldButton(name, tasks::taskDateText(value),
+                                                   value.isEmpty(), QStringLiteral("event"));
     connect(button, &QPushButton::clicked, this,
             [this, due] { kDetach(pickDateTime(due), QStringLiteral("picking a task date")); });
-    return column({captionLabel(caption(captionKey)), button});
+    return task_create::column({task_create::captionLabel(caption(captionKey)), button});
 }
 
 QWidget *TaskCreateScreen::peoplePanel()
 {
     const kjson::Object &responsible = m_input.responsible ? *m_input.responsible : kjson::Object();
     const QString name = kjson::str(responsible, "name");
-    QPushButton *field = fieldButton(QStringLiteral("task_responsible"),
-                                     name.isEmpty() ? caption("responsible_placeholder") : name,
-                                     name.isEmpty(), QStringLiteral("search"));
+    QPushButton *field =
+        task_create::fieldButton(QStringLiteral("task_responsible"),
+                                 name.isEmpty() ? caption("responsible_placeholder") : name,
+                                 name.isEmpty(), QStringLiteral("search"));
     QPointer<TaskCreateScreen> self(this);
     connect(field, &QPushButton::clicked, this, [self] {
         kDetach(
@@ -271,7 +270,7 @@ QWidget *TaskCreateScreen::peoplePanel()
                                      kjson::str(person, "name"));
         chip->setObjectName(QStringLiteral("task_secondary_") + id);
         chip->setLayoutDirection(Qt::RightToLeft);
-        chip->setStyleSheet(chipSheet(taskspal::kOfficial, true));
+        chip->setStyleSheet(task_create::chipSheet(taskspal::kOfficial, true));
         chip->setFixedHeight(34);
         connect(chip, &QPushButton::clicked, this, [this, id] { removeSecondary(id); });
         flow->addWidget(chip);
@@ -279,7 +278,7 @@ QWidget *TaskCreateScreen::peoplePanel()
     auto *add = new QPushButton(KIcons::named(QStringLiteral("add"), taskspal::kChipText),
                                 caption("secondary_placeholder"));
     add->setObjectName(QStringLiteral("task_secondary_add"));
-    add->setStyleSheet(chipSheet(taskspal::kChipText, false));
+    add->setStyleSheet(task_create::chipSheet(taskspal::kChipText, false));
     add->setFixedHeight(34);
     connect(add, &QPushButton::clicked, this, [self] {
         kDetach(
@@ -295,10 +294,10 @@ QWidget *TaskCreateScreen::peoplePanel()
     KPanelParams params;
     params.title = caption("people");
     params.icon = KIcons::named(QStringLiteral("groups"), taskspal::kOfficial);
-    params.child =
-        column({captionLabel(caption("responsible"), true), field,
-                captionLabel(caption("secondary")), hint(caption("secondary_help")), secondary},
-               8);
+    params.child = task_create::column({task_create::captionLabel(caption("responsible"), true),
+                                        field, task_create::captionLabel(caption("secondary")),
+                                        task_create::hint(caption("secondary_help")), secondary},
+                                       8);
     auto *panel = new KPanel(params);
     panel->setObjectName(QStringLiteral("task_people"));
     return panel;
@@ -319,7 +318,8 @@ QWidget *TaskCreateScreen::schedulePanel()
         connect(department, &QComboBox::activated, this, [this, department](int index) {
             setDepartment(department->itemData(index).toString());
         });
-        parts.append(column({captionLabel(caption("department")), department}));
+        parts.append(
+            task_create::column({task_create::captionLabel(caption("department")), department}));
     }
     auto *recurrence = new QComboBox;
     recurrence->setObjectName(QStringLiteral("task_recurrence"));
@@ -329,11 +329,12 @@ QWidget *TaskCreateScreen::schedulePanel()
     connect(recurrence, &QComboBox::activated, this, [this, recurrence](int index) {
         setRecurrence(recurrence->itemData(index).toString());
     });
-    parts.append(column({captionLabel(caption("recurrence")), recurrence}));
+    parts.append(
+        task_create::column({task_create::captionLabel(caption("recurrence")), recurrence}));
     KPanelParams params;
     params.title = caption("schedule");
     params.icon = KIcons::named(QStringLiteral("calendar_month"), taskspal::kOfficial);
-    params.child = column(parts, 12);
+    params.child = task_create::column(parts, 12);
     auto *panel = new KPanel(params);
     panel->setObjectName(QStringLiteral("task_schedule"));
     return panel;
@@ -376,23 +377,25 @@ void TaskCreateScreen::rebuild()
     auto *estimateLayout = new QHBoxLayout(estimateRow);
     estimateLayout->setContentsMargins(0, 0, 0, 0);
     estimateLayout->addWidget(m_estimate, 1);
-    estimateLayout->addWidget(hint(caption("minutes")));
+    estimateLayout->addWidget(task_create::hint(caption("minutes")));
     for (QWidget *input : {static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_estimate),
                            static_cast<QWidget *>(m_description)})
         input->show();
     KPanelParams main;
-    main.child = column(
-        {captionLabel(caption("scope")),
+    main.child = task_create::column(
+        {task_create::captionLabel(caption("scope")),
          chips(QStringLiteral("task_scope"), tasks::list(data, "scopes"), m_input.scope, false,
                [this](const QString &v) { setScope(v); }),
-         hint(help), captionLabel(caption("name"), true), m_title, captionLabel(caption("status")),
+         task_create::hint(help), task_create::captionLabel(caption("name"), true), m_title,
+         task_create::captionLabel(caption("status")),
          chips(QStringLiteral("task_status"), tasks::list(data, "statuses"), m_input.status, false,
                [this](const QString &v) { setStatus(v); }),
-         captionLabel(caption("priority")),
+         task_create::captionLabel(caption("priority")),
          chips(QStringLiteral("task_priority"), tasks::list(data, "priorities"), m_input.priority,
                true, [this](const QString &v) { setPriority(v); }),
-         captionLabel(caption("estimated")), hint(caption("estimated_help")), estimateRow,
-         captionLabel(caption("description")), m_description},
+         task_create::captionLabel(caption("estimated")),
+         task_create::hint(caption("estimated_help")), estimateRow,
+         task_create::captionLabel(caption("description")), m_description},
         8);
     page->addWidget(new KPanel(main));
     if (m_input.scope == u"official")

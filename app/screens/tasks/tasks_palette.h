@@ -39,6 +39,12 @@ inline constexpr QColor kChipText = KTone::kSlate600;
 inline constexpr QColor kPersonFill = KTone::kChosenFill;
 inline constexpr QColor kFailure = KTone::kRed700;
 
+/// The projects list: its tile, open projects, links and the unfinished stage bar.
+inline constexpr QColor kProjectsTile = KTone::kOrange600;
+inline constexpr QColor kProjectOpen = KTone::kCyan600;
+inline constexpr QColor kProjectLink = KTone::kBrand;
+inline constexpr QColor kTrack = KTone::kSlate200;
+
 /// A status colour from the server's CSS text; blue when unreadable.
 [[nodiscard]] inline QColor statusColour(const QString &css)
 {

@@ -373,8 +373,6 @@ void tableRow(QPainter *p, QRect r, const kjson::Object &task, const Ctx &c, QRe
 
 } // namespace tasks_rows
 
-using namespace tasks_rows;
-
 QList<QRect> tasksCells(const QRect &row)
 {
     constexpr int kGap = 10;
@@ -490,7 +488,7 @@ void TasksRowsModel::updateTasks(const QList<std::pair<QString, kjson::Object>> 
     kjson::Array rows;
     for (const kjson::Object &task : std::as_const(m_tasks))
         rows.push_back(task);
-    updateReaderTranslationFields(rows, updates, kTranslated);
+    updateReaderTranslationFields(rows, updates, tasks_rows::kTranslated);
     QSet<QString> changed;
     for (const auto &update : updates)
         changed.insert(update.first);
@@ -552,16 +550,18 @@ int TasksRowsModel::rowHeight(int row, int width) const
             const Entry &e = m_entries[size_t(row)];
             switch (e.kind) {
             case Kind::Header:
-                return kHeaderH;
+                return tasks_rows::kHeaderH;
             case Kind::Section:
-                return m_mode == TasksRowMode::Table ? kBandH : kHeadH;
+                return m_mode == TasksRowMode::Table ? tasks_rows::kBandH : tasks_rows::kHeadH;
             case Kind::Task:
                 break;
             }
             if (m_mode == TasksRowMode::Table)
-                return kRowH;
-            const Ctx c{&m_texts, showsOriginal(readerRecordId(m_tasks[e.task])), nullptr, 1.0};
-            return card(nullptr, QRect(0, 0, width, 0), m_tasks[e.task], c, nullptr) + kCardGap;
+                return tasks_rows::kRowH;
+            const tasks_rows::Ctx c{&m_texts, showsOriginal(readerRecordId(m_tasks[e.task])),
+                                    nullptr, 1.0};
+            return tasks_rows::card(nullptr, QRect(0, 0, width, 0), m_tasks[e.task], c, nullptr) +
+                   tasks_rows::kCardGap;
         }();
     }
     return h;
@@ -579,36 +579,39 @@ QRect TasksRowsModel::paintRow(QPainter *p, int row, const QRect &rect, qreal dp
     case Kind::Header: {
         if (!p)
             return toggle;
-        tableFrame(p, rect, true, last, taskspal::kCard);
-        const QList<QRect> cells = tasksCells(rect.adjusted(kPad, 0, -kPad, 0));
+        tasks_rows::tableFrame(p, rect, true, last, taskspal::kCard);
+        const QList<QRect> cells =
+            tasksCells(rect.adjusted(tasks_rows::kPad, 0, -tasks_rows::kPad, 0));
         for (int i = 0; i < 6 && i < m_texts.header.size(); ++i)
-            text(p, cells[i], m_texts.header[i].toUpper(), font(11.5, QFont::Bold),
-                 taskspal::kMuted);
+            tasks_rows::text(p, cells[i], m_texts.header[i].toUpper(),
+                             tasks_rows::font(11.5, QFont::Bold), taskspal::kMuted);
         return toggle;
     }
     case Kind::Section:
         if (!p)
             return toggle;
         if (table)
-            tableFrame(p, rect, false, last, KRole::kSurfaceSubtle);
-        sectionHead(p, table ? rect.adjusted(kPad, 0, -kPad, 0) : rect.adjusted(2, 0, 0, 0),
-                    m_sections[e.group], e.count, table);
+            tasks_rows::tableFrame(p, rect, false, last, KRole::kSurfaceSubtle);
+        tasks_rows::sectionHead(p,
+                                table ? rect.adjusted(tasks_rows::kPad, 0, -tasks_rows::kPad, 0)
+                                      : rect.adjusted(2, 0, 0, 0),
+                                m_sections[e.group], e.count, table);
         return toggle;
     case Kind::Task:
         break;
     }
     const kjson::Object &task = m_tasks[e.task];
-    const Ctx c{&m_texts, showsOriginal(readerRecordId(task)), m_pictures, dpr};
+    const tasks_rows::Ctx c{&m_texts, showsOriginal(readerRecordId(task)), m_pictures, dpr};
     if (table) {
         if (p)
-            tableFrame(p, rect, false, last, taskspal::kCard);
-        tableRow(p, rect, task, c, &toggle);
+            tasks_rows::tableFrame(p, rect, false, last, taskspal::kCard);
+        tasks_rows::tableRow(p, rect, task, c, &toggle);
         return toggle;
     }
-    const QRect box = rect.adjusted(0, 0, 0, -kCardGap);
+    const QRect box = rect.adjusted(0, 0, 0, -tasks_rows::kCardGap);
     if (p)
-        cardFrame(p, box, kjson::str(task, "bucket") == u"overdue");
-    card(p, box, task, c, &toggle);
+        tasks_rows::cardFrame(p, box, kjson::str(task, "bucket") == u"overdue");
+    tasks_rows::card(p, box, task, c, &toggle);
     return toggle;
 }
 

@@ -85,8 +85,6 @@ QWidget *bucketChip(const QString &text, std::function<void()> remove)
 
 } // namespace tasks_screen
 
-using namespace tasks_screen;
-
 TasksScreen::TasksScreen(QWidget *parent) : KScreen(parent), m_searchDelay(KTimers::make(this))
 {
     setObjectName(QStringLiteral("TasksScreen"));
@@ -320,8 +318,8 @@ QWidget *TasksScreen::header()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(KTheme::kSpaceM);
-    layout->addWidget(new IconTile);
-    auto *title = label(kjson::str(page, "title"), 18, QFont::Bold, taskspal::kDark);
+    layout->addWidget(new tasks_screen::IconTile);
+    auto *title = tasks_screen::label(kjson::str(page, "title"), 18, QFont::Bold, taskspal::kDark);
     title->setObjectName(QStringLiteral("tasks_title"));
     title->setWordWrap(true);
     layout->addWidget(title, 1);
@@ -377,9 +375,9 @@ QWidget *TasksScreen::periodRow()
     icon->setPixmap(
         KIcons::pixmap(QStringLiteral("date_range"), 18, taskspal::kMuted, devicePixelRatioF()));
     layout->addWidget(icon, 0, Qt::AlignVCenter);
-    layout->addWidget(
-        label(kjson::str(page, "period_label"), 13, QFont::DemiBold, taskspal::kSlate), 0,
-        Qt::AlignVCenter);
+    layout->addWidget(tasks_screen::label(kjson::str(page, "period_label"), 13, QFont::DemiBold,
+                                          taskspal::kSlate),
+                      0, Qt::AlignVCenter);
     QList<KSegmented::Segment> segments;
     for (const kjson::Object &period : tasks::list(page, "periods"))
         segments.append({kjson::str(period, "value"), kjson::str(period, "label")});
@@ -427,12 +425,14 @@ QWidget *TasksScreen::searchRow()
     m_search->setParent(row);
     m_search->show();
     layout->addWidget(m_search, 1);
-    auto *total = label(tasks::tasksFigure(kjson::at(page, "total")) + QStringLiteral(" "), 15,
-                        QFont::Bold, taskspal::kDark);
+    auto *total =
+        tasks_screen::label(tasks::tasksFigure(kjson::at(page, "total")) + QStringLiteral(" "), 15,
+                            QFont::Bold, taskspal::kDark);
     total->setObjectName(QStringLiteral("tasks_total"));
     layout->addWidget(total, 0, Qt::AlignVCenter);
-    layout->addWidget(label(kjson::str(page, "total_label"), 12, QFont::Normal, taskspal::kMuted),
-                      0, Qt::AlignVCenter);
+    layout->addWidget(
+        tasks_screen::label(kjson::str(page, "total_label"), 12, QFont::Normal, taskspal::kMuted),
+        0, Qt::AlignVCenter);
     return row;
 }
 
@@ -482,16 +482,17 @@ void TasksScreen::rebuild()
                 break;
             }
         }
-        column->addWidget(bucketChip(chipText,
-                                     [this] {
-                                         m_filters.dueBucket.clear();
-                                         refresh();
-                                     }),
+        column->addWidget(tasks_screen::bucketChip(chipText,
+                                                   [this] {
+                                                       m_filters.dueBucket.clear();
+                                                       refresh();
+                                                   }),
                           0, Qt::AlignLeft);
     }
 
     if (m_rows->rowsModel()->tasks().isEmpty()) {
-        auto *empty = label(kjson::str(page, "empty"), 14, QFont::Normal, taskspal::kMuted);
+        auto *empty =
+            tasks_screen::label(kjson::str(page, "empty"), 14, QFont::Normal, taskspal::kMuted);
         empty->setObjectName(QStringLiteral("tasks_empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);

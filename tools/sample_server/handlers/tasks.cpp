@@ -9,6 +9,12 @@
 // 45 tasks over the four due buckets, twenty a page; labels in Portuguese. Tasks 7 and 18 were
 // written in Japanese: their translation is pending until the workspace's translation event
 // (POST /rt/emit) has come. Created tasks are kept while the server runs, newest first.
+//   GET  task_view.php?id=N&translation_watch=1   one task's page: facts, people, source and
+//        ticket links, comments (one written in Japanese), attachments, viewers, history, next
+//   POST task_view.php {id, action:add_comment, comment_body} | {id, action:complete_task,
+//        actual_minutes}   comments are appended, completion marks the task done
+//   GET  task_editor_page.php?id=N   the editor's form; 422 unsupported_task for recurring
+//        tasks (every fifth), 403 for bruno
 #include "handlers/auth.h"
 #include "sample_server.h"
 
@@ -444,4 +450,370 @@ const KSampleRoute taskCreatePost(
                 .toJson(QJsonDocument::Compact));
     });
 
+QJsonObject findTask(KSampleServer &server, int id)
+{
+    for (const QJsonValue &v : allTasks(server))
+        if (v.toObject().value("id").toInt() == id)
+            return v.toObject();
+    return {};
+}
+
+QJsonObject personOf(int person)
+{
+    if (person < 1 || person > 12)
+        return {};
+    const char *const subs[] = {"Engenharia", "Comercial", "Obras", "Financeiro"};
+    return {{"name", QString::fromUtf8(kPeople[person])},
+            {"photo", QStringLiteral("/uploads/people/%1.jpg").arg(person)},
+            {"sub", subs[person % 4]}};
+}
+
+QString stateKey(const char *what, int id)
+{
+    return QStringLiteral("tasks.%1.%2").arg(QString::fromLatin1(what)).arg(id);
+}
+
+QJsonObject taskView(KSampleServer &server, int id, const QString &base)
+{
+    QJsonObject task = findTask(server, id);
+    if (task.isEmpty())
+        return {};
+    const bool done = server.state().value(stateKey("done", id)).toBool();
+    const QString bucket = task.value("bucket").toString();
+    task["description"] = task.value("excerpt").toString().isEmpty()
+                              ? QString()
+                              : task.value("excerpt").toString() +
+                                    QStringLiteral("\nCombinar com a equipe antes de começar.");
+    if (task.contains("excerpt_original"))
+        task["description_original"] = task.value("excerpt_original");
+    task.remove("excerpt");
+    task.remove("excerpt_original");
+    task["overdue"] = bucket == u"overdue";
+    task["start_at"] = QStringLiteral("01/12/2026 08:00");
+    task["department"] =
+        task.value("scope").toString() == u"personal" ? QString() : QStringLiteral("Obras");
+    task["estimated"] = QStringLiteral("2 h");
+    task["estimated_minutes"] = 120;
+    task["actual_minutes"] = 0;
+    task["created_by"] = QStringLiteral("Carla Mendes");
+    task["updated_at"] = QStringLiteral("18/12/2026 16:20");
+    if (done) {
+        task["status"] = "done";
+        task["status_label"] = statusLabel(QStringLiteral("done"));
+        task["status_color"] = statusColor(QStringLiteral("done"));
+        task["completed_at"] = QStringLiteral("19/12/2026 17:00");
+        task["completed_by"] = QStringLiteral("Ana Lima");
+        task["overdue"] = false;
+    }
+    const int person = (id % 12) + 1;
+    if (task.contains("assigned_photo"))
+        task["assignee"] = personOf(
+            task.value("assigned_photo").toString().section('/', -1).section('.', 0, 0).toInt());
+    task["secondary"] =
+        QJsonArray{personOf((person + 3) % 12 + 1), personOf((person + 6) % 12 + 1)};
+    task["source"] = QJsonObject{{"label", "Relato #7 · Ruído na prensa 3"},
+                                 {"web_url", base + "/modules/reports/bug_report_view.php?id=7"}};
+    task["ticket"] =
+        QJsonObject{{"id", 41}, {"title", "Residencial Aurora"}, {"client", "Construtora Alfa"}};
+    QJsonArray comments{
+        QJsonObject{{"id", 1},
+                    {"author", "Carla Mendes"},
+                    {"photo", "/uploads/people/3.jpg"},
+                    {"created_at", "17/12/2026 09:12"},
+                    {"body", "Já pedi o material ao fornecedor."},
+                    {"mine", false},
+                    {"attachments", 1}},
+        QJsonObject{{"id", 2},
+                    {"author", "Eva Nakamura"},
+                    {"photo", "/uploads/people/5.jpg"},
+                    {"created_at", "17/12/2026 11:40"},
+                    {"body", "Amanhã confirmo o horário da entrega."},
+                    {"body_original", QStringLiteral("明日、納品の時間を確認します。")},
+                    {"mine", false},
+                    {"attachments", 0}},
+        QJsonObject{{"id", 3},
+                    {"author", "Ana Lima"},
+                    {"created_at", "18/12/2026 08:05"},
+                    {"body", "Combinado, obrigado!"},
+                    {"mine", true},
+                    {"attachments", 0}}};
+    for (const QJsonValue &extra : server.state().value(stateKey("comments", id)).toJsonArray())
+        comments.append(extra);
+    const bool recurring = id % 5 == 0;
+    return {
+        {"task", task},
+        {"labels", QJsonObject{{"eyebrow", "Tarefa"},
+                               {"personal", "Pessoal"},
+                               {"official", "Oficial"},
+                               {"complete", "Concluir"},
+                               {"edit", "Editar"},
+                               {"responsible", "Responsável"},
+                               {"secondary", "Envolvidos"},
+                               {"info", "Informações"},
+                               {"department", "Setor"},
+                               {"start", "Início"},
+                               {"due", "Prazo"},
+                               {"estimated", "Estimativa"},
+                               {"source", "Origem"},
+                               {"ticket", "Obra"},
+                               {"what", "O que fazer"},
+                               {"no_description", "Sem descrição."},
+                               {"created_by", "Criada por"},
+                               {"created_at", "Criada em"},
+                               {"updated_at", "Atualizada em"},
+                               {"completed_by", "Concluída por"},
+                               {"viewers", "Visualizações"},
+                               {"history", "Histórico"},
+                               {"history_empty", "Nada registrado."},
+                               {"next", "Próximas tarefas"},
+                               {"next_empty", "Nenhuma tarefa depois desta."},
+                               {"comments", "Comentários"},
+                               {"attachments", "Anexos"},
+                               {"no_comments", "Nenhum comentário."},
+                               {"comment", "Comentar"},
+                               {"comment_placeholder", "Escreva um comentário"},
+                               {"comment_save", "Enviar"},
+                               {"complete_body", "A tarefa será marcada como concluída."},
+                               {"complete_time", "Tempo gasto"},
+                               {"complete_time_hint", "Deixe em branco se não souber."},
+                               {"complete_time_skip", "Sem tempo"},
+                               {"minutes", "min"}}},
+        {"can_edit", true},
+        {"can_complete", !done},
+        {"edit_url", base + QStringLiteral("/modules/tasks/edit.php?id=%1").arg(id)},
+        {"web_url", base + QStringLiteral("/modules/tasks/view.php?id=%1").arg(id)},
+        {"complete_blocked",
+         id == 4 ? QStringLiteral("Aguardando a aprovação do orçamento.") : QString()},
+        {"comments", comments},
+        {"attachments",
+         QJsonArray{QJsonObject{{"name", "orcamento-aurora.pdf"}, {"by", "Carla Mendes"}},
+                    QJsonObject{{"name", "foto-fachada.jpg"}, {"by", "Diego Lima"}}}},
+        {"viewers", QJsonArray{QJsonObject{{"name", "Carla Mendes"},
+                                           {"photo", "/uploads/people/3.jpg"},
+                                           {"at", "18/12 10:02"}},
+                               QJsonObject{{"name", "Bruno Sato"},
+                                           {"photo", "/uploads/people/2.jpg"},
+                                           {"at", "18/12 14:31"}}}},
+        {"history", QJsonArray{QJsonObject{{"label", "Tarefa criada"},
+                                           {"actor", "Carla Mendes"},
+                                           {"at", "01/12/2026 08:00"}},
+                               QJsonObject{{"label", "Prazo alterado"},
+                                           {"actor", "Ana Lima"},
+                                           {"at", "10/12/2026 15:30"}}}},
+        {"next",
+         QJsonArray{QJsonObject{{"id", id + 1},
+                                {"title", findTask(server, id + 1).value("title").toString()},
+                                {"due_at", findTask(server, id + 1).value("due_at").toString()}},
+                    QJsonObject{{"id", id + 2},
+                                {"title", findTask(server, id + 2).value("title").toString()},
+                                {"due_at", "-"}}}},
+        {"recurring", recurring}};
+}
+
+const KSampleRoute
+    taskViewGet("GET", "/api/mobile/brisel/v1/task_view.php",
+                [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                    if (!kSampleAuthorized(server, exchange))
+                        return;
+                    const auto &request = exchange->request();
+                    const QString base =
+                        QStringLiteral("https://") +
+                        QString::fromLatin1(request.header("Host")).section(QLatin1Char(':'), 0, 0);
+                    const QJsonObject view =
+                        taskView(server, request.queryValue(QStringLiteral("id")).toInt(), base);
+                    if (view.isEmpty()) {
+                        kSampleJson(exchange, 404, R"({"message":"Tarefa não encontrada."})");
+                        return;
+                    }
+                    kSampleJson(exchange, 200, QJsonDocument(view).toJson(QJsonDocument::Compact));
+                });
+
+const KSampleRoute taskViewPost(
+    "POST", "/api/mobile/brisel/v1/task_view.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+        const int id = body.value("id").toInt();
+        const QString action = body.value("action").toString();
+        if (findTask(server, id).isEmpty()) {
+            kSampleJson(exchange, 404, R"({"message":"Tarefa não encontrada."})");
+            return;
+        }
+        if (action == u"add_comment") {
+            const QString text = body.value("comment_body").toString().trimmed();
+            if (text.isEmpty()) {
+                kSampleJson(exchange, 422, R"({"message":"Escreva o comentário."})");
+                return;
+            }
+            QJsonArray extra = server.state().value(stateKey("comments", id)).toJsonArray();
+            extra.append(QJsonObject{{"id", 100 + extra.size()},
+                                     {"author", "Ana Lima"},
+                                     {"created_at", "19/12/2026 17:05"},
+                                     {"body", text},
+                                     {"mine", true},
+                                     {"attachments", 0}});
+            server.state()[stateKey("comments", id)] = extra;
+            kSampleJson(exchange, 200, R"({"ok":true,"message":"Comentário enviado."})");
+            return;
+        }
+        if (action == u"complete_task") {
+            server.state()[stateKey("done", id)] = true;
+            kSampleJson(exchange, 200, R"({"ok":true,"message":"Tarefa concluída."})");
+            return;
+        }
+        kSampleJson(exchange, 400, R"({"message":"Ação desconhecida."})");
+    });
+
+const KSampleRoute taskEditorGet(
+    "GET", "/api/mobile/brisel/v1/task_editor_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const auto &request = exchange->request();
+        const int id = request.queryValue(QStringLiteral("id")).toInt();
+        const QJsonObject task = findTask(server, id);
+        if (task.isEmpty()) {
+            kSampleJson(exchange, 404, R"({"message":"Tarefa não encontrada."})");
+            return;
+        }
+        if (kSampleSignedInEmail(server, request).startsWith(QStringLiteral("bruno"))) {
+            kSampleJson(exchange, 403, R"({"message":"Sem permissão para editar."})");
+            return;
+        }
+        if (id % 5 == 0) {
+            kSampleJson(
+                exchange, 422,
+                R"({"code":"unsupported_task","message":"Tarefas recorrentes são editadas no navegador."})");
+            return;
+        }
+        const QJsonObject form{
+            {"title", "Editar tarefa"},
+            {"submit_label", "Salvar"},
+            {"fields",
+             QJsonArray{
+                 QJsonObject{{"key", "title"},
+                             {"type", "text"},
+                             {"label", "Título"},
+                             {"value", task.value("title")},
+                             {"required", true}},
+                 QJsonObject{
+                     {"key", "due_at"}, {"type", "datetime"}, {"label", "Prazo"}, {"value", ""}},
+                 QJsonObject{
+                     {"key", "priority"},
+                     {"type", "select"},
+                     {"label", "Prioridade"},
+                     {"value", task.value("priority")},
+                     {"options", QJsonArray{QJsonObject{{"value", "low"}, {"label", "Baixa"}},
+                                            QJsonObject{{"value", "normal"}, {"label", "Normal"}},
+                                            QJsonObject{{"value", "high"}, {"label", "Alta"}}}}}}}};
+        kSampleJson(exchange, 200, QJsonDocument(form).toJson(QJsonDocument::Compact));
+    });
+
 } // namespace tasks_sample
+
+// The company's site projects:
+//   GET projects.php?status=<open|done|all>&q=…&per_page=50
+//       {title, subtitle, stats (open, done, cancelled), items}
+// 14 projects over open, done and cancelled; every project opens as its ticket.
+namespace projects_sample {
+
+struct ProjectSeed {
+    int id;
+    const char *code;
+    const char *title;
+    const char *status;
+    const char *client;
+    int done;
+    int total;
+    const char *due;
+    const char *address;
+};
+
+const ProjectSeed kProjects[] = {
+    {41, "OB-2026-041", "Residencial Aurora", "open", "Construtora Alfa", 3, 7, "28/02/2027",
+     "Rua das Flores, 120 - Curitiba"},
+    {42, "OB-2026-042", "Galpão Logístico Norte", "open", "Transportes Beta", 5, 6, "15/01/2027",
+     "Rod. BR-116, km 98 - Colombo"},
+    {43, "OB-2026-043", "Reforma da Escola Municipal", "open", "Prefeitura de Pinhais", 1, 5,
+     "30/03/2027", "Av. Camilo di Lellis, 455 - Pinhais"},
+    {44, "OB-2026-044", "Clínica Vida", "open", "Grupo Vida Saúde", 0, 4, "", ""},
+    {45, "OB-2026-045", "Condomínio Jardim Sul", "open", "Construtora Alfa", 6, 9, "10/06/2027",
+     "Rua Nicarágua, 800 - Curitiba"},
+    {46, "OB-2026-046", "Ampliação da Fábrica Sato", "open", "Sato Metalúrgica", 2, 3, "20/12/2026",
+     "Rua Japão, 33 - São José dos Pinhais"},
+    {47, "OB-2026-047", "Loja Centro", "open", "Varejo Gama", 0, 0, "", "Rua XV de Novembro, 1000"},
+    {48, "OB-2026-048", "Estacionamento do Hospital", "open", "Hospital Esperança", 4, 8,
+     "01/05/2027", "Av. Sete de Setembro, 2700 - Curitiba"},
+    {31, "OB-2025-031", "Sede Administrativa Delta", "done", "Delta Energia", 6, 6, "30/09/2026",
+     "Rua Marechal Deodoro, 500 - Curitiba"},
+    {32, "OB-2025-032", "Creche Pequeno Príncipe", "resolved", "Prefeitura de Curitiba", 5, 5,
+     "15/08/2026", "Rua Tibagi, 70 - Curitiba"},
+    {33, "OB-2025-033", "Posto Rodovia", "done", "Combustíveis Ômega", 4, 4, "01/07/2026", ""},
+    {34, "OB-2025-034", "Quadra Poliesportiva", "done", "Clube Atlético", 3, 3, "20/05/2026",
+     "Rua Brasílio Itiberê, 3400"},
+    {35, "OB-2025-035", "Hotel Serra Verde", "cancelled", "Serra Verde Turismo", 1, 6, "",
+     "Estrada da Graciosa, km 12 - Quatro Barras"},
+    {36, "OB-2025-036", "Mercado Bairro Alto", "cancelled", "Varejo Gama", 0, 5, "", ""},
+};
+
+QString projectStatusLabel(const QString &status)
+{
+    if (status == u"done" || status == u"resolved")
+        return QStringLiteral("Concluída");
+    if (status == u"cancelled")
+        return QStringLiteral("Cancelada");
+    return QStringLiteral("Em andamento");
+}
+
+const KSampleRoute projectsGet(
+    "GET", "/api/mobile/brisel/v1/projects.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const auto &request = exchange->request();
+        const QString status = request.queryValue(QStringLiteral("status"));
+        const QString q = request.queryValue(QStringLiteral("q")).trimmed();
+        int open = 0, done = 0, cancelled = 0;
+        QJsonArray items;
+        for (const ProjectSeed &seed : kProjects) {
+            const QString s = QString::fromLatin1(seed.status);
+            const bool isDone = s == u"done" || s == u"resolved";
+            open += s == u"open";
+            done += isDone;
+            cancelled += s == u"cancelled";
+            if ((status == u"open" && s != u"open") || (status == u"done" && !isDone))
+                continue;
+            const QString title = QString::fromUtf8(seed.title);
+            const QString code = QString::fromLatin1(seed.code);
+            if (!q.isEmpty() && !(title + QLatin1Char(' ') + code + QLatin1Char(' ') +
+                                  QString::fromUtf8(seed.client))
+                                     .contains(q, Qt::CaseInsensitive))
+                continue;
+            QJsonObject project{{"id", seed.id},
+                                {"code", code},
+                                {"title", title},
+                                {"status", s},
+                                {"status_label", projectStatusLabel(s)},
+                                {"client", QString::fromUtf8(seed.client)},
+                                {"due_date", QString::fromLatin1(seed.due)},
+                                {"address", QString::fromUtf8(seed.address)}};
+            if (seed.total > 0) {
+                project["stages_done"] = seed.done;
+                project["stages_total"] = seed.total;
+            }
+            items.append(project);
+        }
+        const QJsonObject answer{
+            {"title", "Obras"},
+            {"subtitle", "Obras da empresa e as etapas de cada uma"},
+            {"stats",
+             QJsonArray{
+                 QJsonObject{{"key", "open"}, {"label", "Em andamento"}, {"value", open}},
+                 QJsonObject{{"key", "done"}, {"label", "Concluídas"}, {"value", done}},
+                 QJsonObject{{"key", "cancelled"}, {"label", "Canceladas"}, {"value", cancelled}}}},
+            {"items", items}};
+        kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    });
+
+} // namespace projects_sample
