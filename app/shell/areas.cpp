@@ -40,6 +40,7 @@
 #include "screens/sales/area.h"
 #include "screens/search/area.h"
 #include "screens/stock/area.h"
+#include "screens/tasks/area.h"
 #include "shell/area.h"
 
 void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
@@ -71,6 +72,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::calendar::registerArea(registry);
     area::menus::registerArea(registry);
     area::search::registerArea(registry);
+    area::tasks::registerArea(registry);
     area::announcements::registerArea(registry);
     area::reports::registerArea(registry);
     area::charts::registerArea(registry);
