@@ -50,11 +50,10 @@ void BM_GroupAndSum5000(benchmark::State &state)
 {
     const QList<kjson::Object> rows = receiptRows(5000);
     for (auto _ : state) {
-        const QList<receipts::LedgerGroup> groups =
-            receipts::ledgerGroups(rows, QStringLiteral("現金"), QStringLiteral("—"));
-        const receipts::Sums sums = receipts::rowSums(rows);
-        benchmark::DoNotOptimize(groups.size());
-        benchmark::DoNotOptimize(sums.net);
+        const receipts::Ledger ledger =
+            receipts::ledger(rows, QStringLiteral("現金"), QStringLiteral("—"));
+        benchmark::DoNotOptimize(ledger.groups.size());
+        benchmark::DoNotOptimize(ledger.sums.net);
     }
 }
 BENCHMARK(BM_GroupAndSum5000)->Unit(benchmark::kMicrosecond);

@@ -232,6 +232,11 @@ private Q_SLOTS:
         s = receipts::rowSums(rowsOf("{\"rows\":[{\"amount\":100,\"tax_amount\":9.09},{\"amount\":"
                                      "50,\"tax_amount\":4.55}]}"));
         QCOMPARE(s.net, 136.36);
+        QCOMPARE(receipts::ledger(rowsOf("{\"rows\":[{\"amount\":100,\"tax_amount\":9.09},"
+                                         "{\"amount\":50,\"tax_amount\":4.55}]}"),
+                                  {}, {})
+                     .sums.net,
+                 136.36);
         QVERIFY(100.0 - 9.09 + 50.0 - 4.55 != 136.36); // the running value comes to less
         s = receipts::rowSums(rowsOf("{\"rows\":[{\"amount\":0.1},{\"amount\":0.2}]}"));
         QVERIFY(s.amount > 0.3);

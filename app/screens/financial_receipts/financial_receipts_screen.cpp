@@ -467,12 +467,14 @@ QWidget *FinancialReceiptsScreen::buildLedger()
     col->addWidget(progress);
 
     const QList<kjson::Object> rows = receipts::departmentRows(m_rows, m_dept);
-    // The groups point into `m_rows` or into `rows`; the bodies copy what they show.
-    const QList<receipts::LedgerGroup> shown =
-        m_dept == QLatin1String("all") ? groups(m_rows) : groups(rows);
+    // The groups point into `rows`, which lives while the ledger is built; the bodies copy
+    // what they show.
+    const receipts::Ledger ledger = receipts::ledger(rows, ml("l_cash", QStringLiteral("現金")),
+                                                     ml("l_unclassified", QStringLiteral("—")));
+    const QList<receipts::LedgerGroup> &shown = ledger.groups;
     QVBoxLayout *list = nullptr;
-    QWidget *ledger = frs::column(list, KTheme::kSpaceS);
-    ledger->setObjectName(m_shownWide.value_or(false) ? QStringLiteral("rc-table")
+    QWidget *listHost = frs::column(list, KTheme::kSpaceS);
+    listHost->setObjectName(m_shownWide.value_or(false) ? QStringLiteral("rc-table")
                                                       : QStringLiteral("rc-cards"));
     for (const receipts::LedgerGroup &group : shown) {
         QVBoxLayout *groupCol = nullptr;
@@ -494,8 +496,8 @@ QWidget *FinancialReceiptsScreen::buildLedger()
         list->addWidget(
             frs::label(t("empty"), 14, QFont::Normal, rc::kHint, QStringLiteral("rc-empty")), 0,
             Qt::AlignHCenter);
-    col->addWidget(ledger);
-    col->addWidget(new ReceiptTotals(receipts::rowSums(rows), receipts::map(*m_page, "labels")));
+    col->addWidget(listHost);
+    col->addWidget(new ReceiptTotals(ledger.sums, receipts::map(*m_page, "labels")));
     col->addWidget(frs::label(QString::number(rows.size()) + QLatin1Char(' ') + t("count_suffix"),
                               13, QFont::Normal, rc::kHint, QStringLiteral("rc-count")));
     return host;

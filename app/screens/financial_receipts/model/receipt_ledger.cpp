@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace receipt_ledger {
 
@@ -290,19 +292,27 @@ int departmentCount(const QList<kjson::Object> &rows, const QString &code)
 QList<LedgerGroup> ledgerGroups(const QList<kjson::Object> &rows, const QString &cashLabel,
                                 const QString &unclassifiedLabel)
 {
+    return ledger(rows, cashLabel, unclassifiedLabel).groups;
+}
+
+Ledger ledger(const QList<kjson::Object> &rows, const QString &cashLabel,
+              const QString &unclassifiedLabel)
+{
+    Ledger out;
+    QList<LedgerGroup> &groups = out.groups;
+    double net = 0;
     // Groups in first-use order; the brand (UTF-8) finds a card group without building its
     // key for every row.
-    QList<LedgerGroup> groups;
-    std::vector<std::string> brands;
+    // The brand of each group as the rows hold it (views into the rows, which outlive this).
+    std::vector<std::string_view> brands;
+    // Brands that are not JSON texts (123), each in a place of its own.
+    std::vector<std::unique_ptr<std::string>> ownBrands;
     int cash = -1;
     int none = -1;
+    int last = -1; // the card group of the previous card row
     for (const kjson::Object &row : rows) {
         int at = -1;
-        const kjson::Value *type = kjson::at(row, "payment_type");
-        const std::string_view kind =
-            type && type->is_string()
-                ? std::string_view(type->get_string().data(), type->get_string().size())
-                : std::string_view();
+        const std::string_view kind = rl::stringOf(row, "payment_type");
         if (kind == "cash") {
             if (cash < 0) {
                 cash = int(groups.size());
@@ -310,27 +320,35 @@ QList<LedgerGroup> ledgerGroups(const QList<kjson::Object> &rows, const QString 
                 brands.emplace_back();
             }
             at = cash;
-        } else if (kind == "card" && type->is_string()) {
-            std::string brand;
+        } else if (kind == "card") {
+            std::string_view brand;
             const kjson::Value *brandValue = kjson::at(row, "card_brand");
-            if (brandValue && brandValue->is_string())
-                brand.assign(rl::stringOf(row, "card_brand"));
-            else if (brandValue)
-                brand = text(brandValue).toStdString();
+            if (brandValue && brandValue->is_string()) {
+                brand = std::string_view(brandValue->get_string().data(),
+                                         brandValue->get_string().size());
+            } else if (brandValue && !brandValue->is_null()) {
+                ownBrands.push_back(std::make_unique<std::string>(text(brandValue).toStdString()));
+                brand = *ownBrands.back();
+            }
             if (brand.empty())
                 brand = "Card";
-            for (int i = 0; i < int(groups.size()); ++i)
-                if (groups.at(i).order == LedgerGroup::Card && brands.at(size_t(i)) == brand) {
-                    at = i;
-                    break;
-                }
+            if (last >= 0 && brands.at(size_t(last)) == brand) {
+                at = last;
+            } else {
+                for (int i = 0; i < int(groups.size()); ++i)
+                    if (groups.at(i).order == LedgerGroup::Card && brands.at(size_t(i)) == brand) {
+                        at = i;
+                        break;
+                    }
+            }
             if (at < 0) {
                 at = int(groups.size());
-                const QString label = QString::fromStdString(brand);
+                const QString label = QString::fromUtf8(brand.data(), qsizetype(brand.size()));
                 groups.append(
                     {QStringLiteral("card:") + label, label, LedgerGroup::Card, {}, 0, 0});
-                brands.push_back(std::move(brand));
+                brands.push_back(brand);
             }
+            last = at;
         } else {
             if (none < 0) {
                 none = int(groups.size());
@@ -346,15 +364,23 @@ QList<LedgerGroup> ledgerGroups(const QList<kjson::Object> &rows, const QString 
         }
         LedgerGroup &group = groups[at];
         group.rows.append(&row);
-        group.amount += rl::fastNumber(kjson::at(row, "amount"));
-        group.taxAmount += rl::fastNumber(kjson::at(row, "tax_amount"));
+        const double amount = rl::fastNumber(kjson::at(row, "amount"));
+        const double tax = rl::fastNumber(kjson::at(row, "tax_amount"));
+        group.amount += amount;
+        group.taxAmount += tax;
+        out.sums.amount += amount;
+        out.sums.taxAmount += tax;
+        net += amount;
+        net -= tax;
     }
+    out.sums.net = roundCents(net);
+    out.sums.count = int(rows.size());
     std::stable_sort(groups.begin(), groups.end(), [](const LedgerGroup &a, const LedgerGroup &b) {
         if (a.order != b.order)
             return a.order < b.order;
         return a.label < b.label;
     });
-    return groups;
+    return out;
 }
 
 Sums rowSums(const QList<kjson::Object> &rows)

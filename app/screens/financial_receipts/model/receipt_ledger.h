@@ -103,6 +103,15 @@ struct Sums {
     int count = 0;
 };
 [[nodiscard]] Sums rowSums(const QList<kjson::Object> &rows);
+
+/// The groups of `rows` and their sums (as `ledgerGroups` and `rowSums` give them), in one
+/// pass over the rows.
+struct Ledger {
+    QList<LedgerGroup> groups;
+    Sums sums;
+};
+[[nodiscard]] Ledger ledger(const QList<kjson::Object> &rows, const QString &cashLabel,
+                            const QString &unclassifiedLabel);
 [[nodiscard]] Sums rowSums(const QList<const kjson::Object *> &rows);
 /// `value` rounded to two decimals, halves away from zero.
 [[nodiscard]] double roundCents(double value);
