@@ -475,7 +475,7 @@ QWidget *FinancialReceiptsScreen::buildLedger()
     QVBoxLayout *list = nullptr;
     QWidget *listHost = frs::column(list, KTheme::kSpaceS);
     listHost->setObjectName(m_shownWide.value_or(false) ? QStringLiteral("rc-table")
-                                                      : QStringLiteral("rc-cards"));
+                                                        : QStringLiteral("rc-cards"));
     for (const receipts::LedgerGroup &group : shown) {
         QVBoxLayout *groupCol = nullptr;
         QWidget *groupHost = frs::column(groupCol, KTheme::kSpaceXs);
