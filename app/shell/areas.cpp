@@ -18,6 +18,7 @@
 #include "screens/dadi_station/area.h"
 #include "screens/dadi_stock/area.h"
 #include "screens/dadi_ticket/area.h"
+#include "screens/financial_receipts/area.h"
 #include "screens/home/area.h"
 #include "screens/hosts/area.h"
 #include "screens/login/area.h"
@@ -78,6 +79,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::charts::registerArea(registry);
     area::mfg_docs::registerArea(registry);
     area::mfg_payments::registerArea(registry);
+    area::financial_receipts::registerArea(registry);
     area::monthly_report::registerArea(registry);
     area::operations::registerArea(registry);
     area::outsourced::registerArea(registry);
