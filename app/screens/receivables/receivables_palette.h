@@ -24,3 +24,15 @@ inline constexpr QColor kSettle = KTone::kGreen600;
 inline constexpr QColor kDanger = KTone::kRed600;
 
 } // namespace rvpal
+
+// The finance overview's urgency and card colours.
+namespace finpal {
+
+inline constexpr QColor kAccent = KTone::kTeal600;
+inline constexpr QColor kOverdue = KTone::kRed700;
+inline constexpr QColor kSoon = KTone::kAmber500;
+inline constexpr QColor kLater = KTone::kBrand;
+inline constexpr QColor kGrey = KTone::kSteelGrey;
+inline constexpr QColor kBorder = KTone::kLineGrey;
+
+} // namespace finpal
