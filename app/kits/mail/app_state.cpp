@@ -325,6 +325,10 @@ QCoro::Task<void> AppState::signOut(bool callServer)
     co_await std::move(removing);
     if (!guard)
         co_return;
+    QCoro::Task<void> clearing = m_cache.clear();
+    co_await std::move(clearing);
+    if (!guard)
+        co_return;
     if (!m_host && KPrefs::hasInstance())
         KPrefs::instance().remove(QStringLiteral("push_token"));
     notify();
@@ -351,6 +355,8 @@ QCoro::Task<void> AppState::wipeStore()
         QCoro::Task<void> removing = state_store::remove(state_store::kEmbedPrefix + name);
         co_await std::move(removing);
     }
+    QCoro::Task<void> clearing = m_cache.clear();
+    co_await std::move(clearing);
 }
 
 QCoro::Task<QString> AppState::deviceId()
