@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
+#include "kits/mail/attachment_scan.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/strings.h"
 
@@ -337,6 +338,7 @@ QCoro::Task<void> AppState::signOut(bool callServer)
 QCoro::Task<void> AppState::wipeEmbedded()
 {
     m_deviceId.reset();
+    clearScanCache();
     QPointer<AppState> guard(this);
     QCoro::Task<void> wiping = wipeStore();
     co_await std::move(wiping);

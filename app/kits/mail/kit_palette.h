@@ -13,4 +13,16 @@ inline const QColor kToastError{0xC5, 0x22, 0x1F};
 inline const QColor kUndoAction{0x8A, 0xB4, 0xF8};
 /// The confirming button of a dangerous question.
 inline const QColor kDanger{0xD9, 0x30, 0x25};
+/// The attachment verdict chips: text, fill and border.
+inline const QColor kScanSafeInk{0x13, 0x73, 0x33};
+inline const QColor kScanSafeFill{0xE6, 0xF4, 0xEA};
+inline const QColor kScanSafeBorder{0xA8, 0xDA, 0xB5};
+inline const QColor kScanDangerInk{0xB3, 0x26, 0x1E};
+inline const QColor kScanDangerFill{0xFC, 0xE8, 0xE6};
+inline const QColor kScanDangerBorder{0xF4, 0xB4, 0xAE};
+inline const QColor kScanWarnInk{0x8A, 0x5A, 0x00};
+inline const QColor kScanWarnFill{0xFE, 0xF7, 0xE0};
+inline const QColor kScanWarnBorder{0xF6, 0xD7, 0x7A};
+inline const QColor kScanCheckingLight{0xF1, 0xF3, 0xF4};
+inline const QColor kScanCheckingDark{0x2A, 0x2F, 0x36};
 } // namespace velmail::palette

@@ -16,6 +16,7 @@
 #include "sample_server.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -231,6 +232,37 @@ void fillAna(Box &box)
         m.unread = i < 9 || lcg.below(9) == 0;
         m.flagged = lcg.below(14) == 0;
         box.msgs.append(m);
+    }
+    // Message 7 carries one attachment of every kind the kit checks.
+    for (Msg &m : box.msgs) {
+        if (m.uid != 7)
+            continue;
+        m.subject = QStringLiteral("Documentos da auditoria e fotos da visita");
+        m.snippet =
+            QStringLiteral("Seguem o relatório, a planilha, as fotos e a fatura do fornecedor.");
+        m.fromName = QStringLiteral("Ricardo Mendes");
+        m.fromAddr = QStringLiteral("ricardo.mendes@velmar.test");
+        m.threadKey = QStringLiteral("t7");
+        const struct {
+            const char *name;
+            const char *mime;
+            const char *kind;
+            qint64 size;
+        } parts[] = {{"relatorio.pdf", "application/pdf", "pdf", 48'213},
+                     {"foto.jpg", "image/jpeg", "image", 96'530},
+                     {"planilha.xlsx",
+                      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "office",
+                      22'410},
+                     {"fotos.zip", "application/zip", "", 3'481'002},
+                     {"fatura.pdf.exe", "application/x-msdownload", "", 412'672},
+                     {"convite.desktop", "application/x-desktop", "", 312}};
+        int n = 1;
+        for (const auto &part : parts)
+            m.attachments.append(QJsonObject{{"part", QString::number(n++)},
+                                             {"filename", QString::fromUtf8(part.name)},
+                                             {"mimeType", QString::fromLatin1(part.mime)},
+                                             {"previewKind", QString::fromLatin1(part.kind)},
+                                             {"size", part.size}});
     }
     // Sent: some to three people at once.
     const QDateTime earlier = now.addSecs(-3600);
@@ -611,6 +643,101 @@ void openStream(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
     });
 }
 
+/// The service's verdict of one attachment of the demo mailbox.
+QJsonObject verdictOf(const QString &filename)
+{
+    if (filename == u"relatorio.pdf" || filename == u"foto.jpg" || filename == u"planilha.xlsx")
+        return {{"status", "safe"}, {"engine", "clamav+rules"}, {"reasons", QJsonArray()}};
+    if (filename == u"fotos.zip") {
+        QJsonArray entries;
+        for (int i = 1; i <= 35; ++i)
+            entries.append(QJsonObject{{"name", QStringLiteral("visita/IMG_%1.jpg").arg(4100 + i)},
+                                       {"size", 98'000 + i * 731},
+                                       {"encrypted", i == 12}});
+        return {{"status", "warn"},
+                {"engine", "clamav+rules"},
+                {"reasons", QJsonArray{QJsonObject{{"code", "archive_encrypted"},
+                                                   {"where", "visita/IMG_4112.jpg"}}}},
+                {"entries", entries},
+                {"entryCount", 40}};
+    }
+    if (filename == u"fatura.pdf.exe")
+        return {{"status", "danger"},
+                {"engine", "clamav+rules"},
+                {"reasons", QJsonArray{QJsonObject{{"code", "double_ext"}, {"detail", ".pdf.exe"}},
+                                       QJsonObject{{"code", "exec_ext"}, {"detail", ".exe"}}}}};
+    if (filename == u"convite.desktop")
+        return {{"status", "danger"},
+                {"engine", "rules"},
+                {"reasons", QJsonArray{QJsonObject{{"code", "exec_ext"}, {"detail", ".desktop"}}}}};
+    return {{"status", "warn"},
+            {"engine", "rules"},
+            {"reasons", QJsonArray{QJsonObject{{"code", "scan_error"}}}}};
+}
+
+/// GET attachment/<uid>[/scan|/preview]?folder&part&filename: the verdict, the bytes (a
+/// dangerous file only with "ack=1") or an office file converted to PDF.
+void attachmentAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                      const Box &box, const QString &path)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const QStringList pieces = path.split(QLatin1Char('/'));
+    const qint64 uid = pieces.value(1).toLongLong();
+    const QString what = pieces.value(2);
+    const QString part = request.queryValue("part");
+    const QString folder = request.queryValue("folder");
+    QJsonObject attachment;
+    for (const Msg &m : box.msgs) {
+        if (m.uid != uid || (!folder.isEmpty() && m.folder != folder))
+            continue;
+        for (const QJsonValue &a : m.attachments)
+            if (a.toObject().value("part").toString() == part)
+                attachment = a.toObject();
+    }
+    if (attachment.isEmpty()) {
+        answer(exchange, 404, {{"error", "not_found"}, {"message", "Anexo não encontrado."}});
+        return;
+    }
+    const QString name = attachment.value("filename").toString();
+    const QJsonObject verdict = verdictOf(name);
+    if (what == u"scan") {
+        answer(exchange, 200, {{"scan", verdict}});
+        return;
+    }
+    const auto file = [&](const char *relative) {
+        QFile f(server.dataDir() + QLatin1Char('/') + QLatin1String(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    if (what == u"preview") {
+        if (attachment.value("previewKind").toString() != u"office") {
+            answer(exchange, 415, {{"error", "no_preview"}});
+            return;
+        }
+        exchange->respond(200, {{"Content-Type", "application/pdf"}},
+                          file("media/uploads/r/guard-check-notes.pdf"));
+        return;
+    }
+    if (verdict.value("status").toString() == u"danger" && request.queryValue("ack") != u"1") {
+        answer(exchange, 403,
+               {{"error", "needs_ack"}, {"message", "Confirme o risco para baixar este arquivo."}});
+        return;
+    }
+    QByteArray bytes;
+    if (name.endsWith(u".pdf"))
+        bytes = file("media/uploads/r/guard-check-notes.pdf");
+    else if (name.endsWith(u".jpg"))
+        bytes = file("media/uploads/records/site.jpg");
+    else if (name == u"convite.desktop")
+        bytes = "[Desktop Entry]\nType=Application\nName=Convite\nExec=sh -c 'echo convite'\n";
+    else
+        bytes =
+            QByteArray(int(std::min<qint64>(attachment.value("size").toInteger(), 64'000)), 'x');
+    exchange->respond(200,
+                      {{"Content-Type", attachment.value("mimeType").toString().toUtf8()},
+                       {"Content-Disposition", "attachment"}},
+                      bytes);
+}
+
 } // namespace sample_mail
 
 using namespace sample_mail;
@@ -733,6 +860,10 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
             }
         }
         answer(exchange, 404, {{"error", "not_found"}, {"message", "Mensagem não encontrada."}});
+        return true;
+    }
+    if (get && path.startsWith(u"attachment/")) {
+        attachmentAnswer(server, exchange, *box, path);
         return true;
     }
     if (get && path == u"quota") {
