@@ -115,6 +115,7 @@ const QHash<QString, QString> &lucideNames()
         {"archive", "archive"},
         {"sparkles", "sparkles"},
         {"bug", "bug"},
+        {"building", "building"},
     };
     return table;
 }
