@@ -65,4 +65,15 @@ inline constexpr QColor kPeopleBlueFill = QColor(0xE8, 0xF3, 0xFF);
 inline constexpr QColor kPeopleBarFrom = KTone::kBlue600;
 inline constexpr QColor kPeopleBarTo = QColor(0x60, 0xA5, 0xFA);
 
+/// The staff list and the directory: an active person (chip, stripe, page head), an inactive
+/// one (chip) and its stripe, the blue of people and records on their light fill, the results
+/// counter.
+inline constexpr QColor kStaffActive = KTone::kGreen600;
+inline constexpr QColor kStaffInactive = KTone::kSlate600;
+inline constexpr QColor kStaffIdleStripe = KTone::kOutline;
+inline constexpr QColor kRecordBlue = KTone::kChosen;
+inline constexpr QColor kRecordBlueFill = KTone::kChosenFill;
+inline constexpr QColor kResults = KTone::kViolet600;
+inline constexpr QColor kViewOnlyNote = KTone::kSlate600;
+
 } // namespace orgpal
