@@ -5,12 +5,14 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/organisation/cleaning_screen.h"
+#include "screens/organisation/departments_screen.h"
 #include "screens/organisation/director_finance_screen.h"
 #include "screens/organisation/director_people_screen.h"
 #include "screens/organisation/directory_screen.h"
 #include "screens/organisation/fleet_enroll_screen.h"
 #include "screens/organisation/masters_screen.h"
 #include "screens/organisation/staff_screen.h"
+#include "screens/organisation/system_users_screen.h"
 
 #include <QPointer>
 
@@ -153,4 +155,22 @@ void area::organisation::registerArea(KAreaRegistry &registry)
                 return KQaOpen::route(p[0], p.size() >= 2 ? KQaOpen::number(p[1]) : 0);
             });
     }
+
+    registry.addScreen("SystemUsersScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new SystemUsersScreen;
+                       });
+    registry.addRouteRow("system_users", "SystemUsersScreen");
+    registry.addQaEntry("system_users", [](const QStringList &p) -> std::optional<KQaOpen> {
+        return KQaOpen::route(p[0]);
+    });
+
+    registry.addScreen("DepartmentsScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new DepartmentsScreen;
+                       });
+    registry.addRouteRow("departments", "DepartmentsScreen");
+    registry.addQaEntry("departments", [](const QStringList &p) -> std::optional<KQaOpen> {
+        return KQaOpen::route(p[0]);
+    });
 }

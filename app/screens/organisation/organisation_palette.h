@@ -76,4 +76,27 @@ inline constexpr QColor kRecordBlueFill = KTone::kChosenFill;
 inline constexpr QColor kResults = KTone::kViolet600;
 inline constexpr QColor kViewOnlyNote = KTone::kSlate600;
 
+/// The system users: role tags ("ceo", "director", "developer", "manager", any other), link tags
+/// (staff, outsourced, none), the kind tag, the muted grey of inactive and archive, the amber of
+/// a first access pending, the navy of the page head and the detail button, the card line.
+inline constexpr QColor kRoleCeo = KTone::kAmber700;
+inline constexpr QColor kRoleDirector = KTone::kViolet600;
+inline constexpr QColor kRoleDeveloper = KTone::kTeal700;
+inline constexpr QColor kRoleManager = KTone::kBlue600;
+inline constexpr QColor kRoleOther = KTone::kSlate600;
+inline constexpr QColor kLinkStaff = KTone::kGreen600;
+inline constexpr QColor kLinkOutsourced = KTone::kCyan600;
+inline constexpr QColor kLinkNone = KTone::kRed600;
+inline constexpr QColor kKindTag = KTone::kViolet600;
+inline constexpr QColor kUserMuted = KTone::kSlate500;
+inline constexpr QColor kUserPending = KTone::kAmber600;
+inline constexpr QColor kAdminNavy = KTone::kNavy;
+inline constexpr QColor kAdminLine = KTone::kSlate200;
+inline constexpr QColor kAdminHead = KTone::kSlate50;
+inline constexpr QColor kAvatarFill = KTone::kSlate100;
+/// The departments: the active stripe, the sub-department pills, the count pills.
+inline constexpr QColor kDeptActiveStripe = KTone::kGreen500;
+inline constexpr QColor kDeptChild = KTone::kCyan700;
+inline constexpr QColor kDeptTickets = KTone::kBlue600;
+
 } // namespace orgpal
