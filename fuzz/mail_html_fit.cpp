@@ -1,5 +1,6 @@
 // A mail body: parsed as an HTML5 fragment, its style sheets written into its elements at two
-// widths under the work budget, and written back out; the output parses again.
+// widths under the work budget, and written back out; the output parses again. Then the whole
+// fitting of the body.
 #include "kits/mail/mail_html_fit.h"
 #include "kits/mail/html_dom.h"
 #include "kits/mail/html_select.h"
@@ -21,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString out = velmail::html::serialize(*root);
         (void)velmail::html::serialize(*velmail::html::parseFragment(out));
     }
+    // The whole fitting, which guards itself: it never throws and its output parses.
+    (void)velmail::html::parseFragment(velmail::MailHtmlFit::relayout(text, 390));
+    (void)velmail::html::nestingDepth(text);
     // The selector engine on the text itself, as a selector.
     try {
         (void)velmail::html::select(

@@ -233,3 +233,19 @@ void dadiPaintStripedCard(QPainter &painter, const QWidget &widget, qreal radius
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
 }
+
+DadiPaintedBox::DadiPaintedBox(QColor fill, std::optional<QColor> border, std::optional<QColor> bar,
+                               qreal radius, QWidget *parent)
+    : QWidget(parent), m_fill(fill), m_border(border), m_bar(bar), m_radius(radius)
+{
+    if (m_bar)
+        setProperty("bar", m_bar->name(QColor::HexRgb).toUpper());
+    setProperty("ground", QColor(m_fill.rgb()).name(QColor::HexRgb).toUpper());
+}
+
+void DadiPaintedBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    dadiPaintStripedCard(painter, *this, m_radius, m_fill, m_bar, 4,
+                         m_border.value_or(Qt::transparent));
+}

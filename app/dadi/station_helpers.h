@@ -118,3 +118,22 @@ private:
 void dadiPaintStripedCard(QPainter &painter, const QWidget &widget, qreal radius,
                           const QColor &fill, std::optional<QColor> accent, qreal stripe,
                           const QColor &border);
+
+/// A floor box painted behind its layout: `fill`, a 1 px `border` (none when unset), corners of
+/// `radius` and an optional band of `bar` 4 px wide down its left edge. Its "ground" property
+/// holds the fill and its "bar" property the band's colour (#RRGGBB), for checks. Owned by its
+/// parent; UI thread.
+class DadiPaintedBox final : public QWidget {
+public:
+    DadiPaintedBox(QColor fill, std::optional<QColor> border, std::optional<QColor> bar,
+                   qreal radius, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill;
+    std::optional<QColor> m_border;
+    std::optional<QColor> m_bar;
+    qreal m_radius;
+};

@@ -14,6 +14,7 @@
 #include "ui/kit/links.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/sections.h"
+#include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/radii.h"
@@ -26,9 +27,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,40 +57,57 @@ QLabel *iconLabel(const QIcon &icon, int size, QWidget *parent = nullptr)
     return label;
 }
 
-/// A row that reacts to clicks as a whole: left click, middle press, right click.
-class SideRow final : public QWidget {
+/// A row that reacts as a whole: a click, Enter or Space runs `onTap`, a middle press
+/// `onMiddle`, a right click `onContext`. It is a button to the keyboard and to screen
+/// readers (named by `name(...)` after its visible text) and paints its style sheet's
+/// background under the kit's hover, press and focus feedback.
+class SideRow final : public KTappable {
 public:
     std::function<void()> onTap;
     std::function<void()> onMiddle;
     std::function<void(QPoint)> onContext;
-    std::function<void()> onLongPress;
 
-    explicit SideRow(QWidget *parent = nullptr) : QWidget(parent)
+    explicit SideRow(QWidget *parent = nullptr) : KTappable(parent)
     {
-        setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_StyledBackground);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            // The tap may rebuild the list that owns this row: run a copy.
+            if (std::function<void()> tap = onTap)
+                tap();
+        });
     }
 
+    /// Gives the row its accessible name (its visible text).
+    void name(const QString &text) { setAccessibleName(text); }
+
 protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        paintFeedback(painter);
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (event->buttons() == Qt::MiddleButton && onMiddle) {
+        if (event->button() == Qt::MiddleButton && onMiddle) {
             event->accept();
             onMiddle();
             return;
         }
-        QWidget::mousePressEvent(event);
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            onTap)
-            onTap();
+        KTappable::mousePressEvent(event);
     }
     void contextMenuEvent(QContextMenuEvent *event) override
     {
         if (onContext)
             onContext(event->globalPos());
+    }
+    [[nodiscard]] QPainterPath tapShape() const override
+    {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), KTheme::kRadiusSmall - 2, KTheme::kRadiusSmall - 2);
+        return shape;
     }
 };
 
@@ -262,6 +283,7 @@ void KDeskSidebar::rebuild()
             row->setContentsMargins(8, 4, 8, 4);
             row->addWidget(iconLabel(KIcons::of(u"forum", KTheme::kSlate), 18));
             row->addWidget(plainLabel(S::t(QStringLiteral("chat_open_velchat")), {}), 1);
+            chat->name(S::t(QStringLiteral("chat_open_velchat")));
             chat->onTap = [] { kDetach(KVelchat::open(), QStringLiteral("opening the chat")); };
             column->addWidget(chat);
         }
@@ -349,6 +371,7 @@ QWidget *KDeskSidebar::moduleList()
             const bool selected = entry.key == m_state.selection;
             auto *item = new SideRow(box);
             item->setObjectName(QStringLiteral("desk_side_") + entry.key);
+            item->name(entry.label);
             item->setProperty("selected", selected);
             item->setStyleSheet(
                 selected ? QStringLiteral(
@@ -490,6 +513,7 @@ QWidget *KDeskWebMenu::sectionRow(const QString &id, const QString &label, const
 {
     auto *row = new SideRow;
     row->setObjectName(QStringLiteral("wm_sec_") + id);
+    row->name(label);
     row->setProperty("open", open);
     const QColor text = kdesk::sectionText(color);
     QColor fill = open ? QColor(int(color.red() + (255 - color.red()) * 0.88),
@@ -522,6 +546,7 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
     const bool selected = !m_selectedUrl.isEmpty() && KWebMenu::containsUrl({item}, m_selectedUrl);
     auto *row = new SideRow;
     row->setObjectName(QStringLiteral("wm_item_") + url);
+    row->name(label);
     row->setProperty("selected", selected);
     if (selected)
         row->setStyleSheet(QStringLiteral("QWidget#%1 { background: " KCSS_SHELL_CHOSEN_FILL
@@ -665,6 +690,7 @@ void KDeskWebMenu::rebuild()
                     groupOpen = holdsSelection || openGroups().contains(groupId);
                     auto *header = new SideRow(sub);
                     header->setObjectName(QStringLiteral("wm_grp_") + groupId);
+                    header->name(label);
                     header->setProperty("open", groupOpen);
                     auto *hl = new QHBoxLayout(header);
                     hl->setContentsMargins(12, 4, 8, 4);
@@ -716,11 +742,12 @@ void KDeskWebMenu::rebuild()
 // ---- user panel and menu --------------------------------------------------------------------
 
 KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QWidget *parent)
-    : QWidget(parent)
+    : KTappable(parent)
 {
     setObjectName(QStringLiteral("desk_user_panel"));
-    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(name);
     setAttribute(Qt::WA_StyledBackground);
+    connect(this, &QAbstractButton::clicked, this, &KDeskUserPanel::showMenu);
     setStyleSheet(QStringLiteral("QWidget#desk_user_panel { background: " KCSS_SURFACE_SUBTLE
                                  "; border: 1px solid " KCSS_BORDER "; border-radius: 10px; }"));
     auto *row = new QHBoxLayout(this);
@@ -756,10 +783,20 @@ KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QW
     row->addLayout(texts, 1);
 }
 
-void KDeskUserPanel::mouseReleaseEvent(QMouseEvent *event)
+void KDeskUserPanel::paintEvent(QPaintEvent *)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        showMenu();
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    paintFeedback(painter);
+}
+
+QPainterPath KDeskUserPanel::tapShape() const
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 10, 10);
+    return shape;
 }
 
 void KDeskUserPanel::showMenu()
@@ -858,6 +895,7 @@ QWidget *kDeskUserMenu()
                    QVariantMap choice) {
         auto *r = new SideRow(content);
         r->setObjectName(name);
+        r->name(label);
         auto *layout = new QHBoxLayout(r);
         layout->setContentsMargins(6, 4, 6, 4);
         layout->setSpacing(KTheme::kSpaceS);
@@ -911,6 +949,7 @@ QWidget *kDeskUserMenu()
             const QColor fg = colors[i % 4][1];
             auto *tile = new SideRow(content);
             tile->setObjectName(QStringLiteral("desk_user_tool_%1").arg(i));
+            tile->name(kjson::str(kjson::at(tool, "label")));
             tile->setProperty("tone", fg.name());
             tile->setStyleSheet(
                 QStringLiteral("QWidget#%1 { background: %2; border-radius: " KCSS_RADIUS_SMALL

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/queued_call.h"
 #include "shell/desk_model.h"
+#include "ui/kit/tappable.h"
 
 #include <QPointer>
 #include <QSet>
@@ -89,9 +90,9 @@ private:
 };
 
 /// Who is signed in, at the top of the classic sidebar: avatar with a presence dot, name and
-/// the web menu's role label. A click opens the user menu under it. objectName
-/// "desk_user_panel".
-class KDeskUserPanel final : public QWidget {
+/// the web menu's role label. A click, Enter or Space opens the user menu under it; screen
+/// readers hear it as a button named after the user. objectName "desk_user_panel".
+class KDeskUserPanel final : public KTappable {
     Q_OBJECT
 public:
     KDeskUserPanel(const QString &name, const QString &avatarUrl, QWidget *parent = nullptr);
@@ -104,7 +105,8 @@ public:
     Q_INVOKABLE void showMenu();
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    [[nodiscard]] QPainterPath tapShape() const override;
 };
 
 /// The user menu's card: profile and sign-out chips, the user's own menu items, approvals

@@ -28,6 +28,11 @@ QString styleOfT(const QString &sheet, const QString &body, double width = 390)
     return QStringLiteral("<gone>");
 }
 
+QString fit(const QString &body, double width = 390)
+{
+    return velmail::MailHtmlFit::relayout(body, width);
+}
+
 QStringList idsOf(const QList<velmail::html::Node *> &nodes)
 {
     QStringList out;
@@ -197,6 +202,132 @@ private Q_SLOTS:
         QCOMPARE(inlined("<style>@font-face{font-family:x} @media print{p{color:red}}</style>"
                          "<p>Hi</p>"),
                  QString("<p>Hi</p>"));
+    }
+
+    void relayoutCleansPlainBodiesWithoutParsing()
+    {
+        QCOMPARE(fit("<title>T</title><meta charset=x><p>Hi</p>"), QString("<p>Hi</p>"));
+        // Left exactly as written: no parse, so no serialiser's quoting.
+        QCOMPARE(fit("<LINK rel=x><base href=y><p class=a>x &amp; <b>y</p>"),
+                 QString("<p class=a>x &amp; <b>y</p>"));
+    }
+
+    void layoutTablesBecomeBlocks_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("fitted");
+        QTest::newRow("spacer row") << "<table><tr><td>A</td></tr><tr><td height=\"20\"></td></tr>"
+                                       "<tr><td>B</td></tr></table>"
+                                    << "<div><div>A</div><div style=\"height:20px\"></div>"
+                                       "<div>B</div></div>";
+        QTest::newRow("tall spacer") << "<table><tr><td style=\"height:120px\"></td></tr></table>"
+                                     << "<div><div style=\"height:40px\"></div></div>";
+        QTest::newRow("row without height") << "<table><tr><td></td></tr></table>"
+                                            << "<div></div>";
+        QTest::newRow("1x1 image") << "<table><tr><td>A</td></tr><tr><td><img src=x.png "
+                                      "width=1 height=1></td><td>B</td></tr></table>"
+                                   << "<div><div>A</div><div>B</div></div>";
+        QTest::newRow("spacer.gif without alt")
+            << "<table><tr><td><img src=\"/i/Spacer.GIF?v=2\"></td><td>B</td></tr></table>"
+            << "<div><div>B</div></div>";
+        QTest::newRow("centred with max-width")
+            << "<table align=center style=\"max-width:500px;width:500px\"><tr>"
+               "<td bgcolor=\"#eee\" style=\"padding:4px\">A</td></tr></table>"
+            << "<div "
+               "style=\"max-width:500px;text-align:center;margin-left:auto;margin-right:auto\">"
+               "<div style=\"padding:4px;background-color:#eee\">A</div></div>";
+        QTest::newRow("nested, inner first met later")
+            << "<table><tr><td><table><tr><td align=center>In</td></tr></table></td></tr></table>"
+            << "<div><div><div><div style=\"text-align:center\" align=\"center\">In</div></div>"
+               "</div></div>";
+    }
+
+    void layoutTablesBecomeBlocks()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, fitted);
+        QCOMPARE(fit(body), fitted);
+    }
+
+    void keptTablesAreMarked_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<double>("natural");
+        QTest::newRow("three cells") << "<table><tr><td>a</td><td>b</td><td>c</td></tr></table>"
+                                     << "<table data-kwide=\"1\">" << 0.0;
+        QTest::newRow("four cells, no width")
+            << "<table><tr><td>a</td><td>b</td><td>c</td><td></td></tr></table>"
+            << "<table data-kwide=\"1\" data-kw=\"600\">" << 600.0;
+        QTest::newRow("100%") << "<table width=\"100%\"><tr><td>a</td><td>b</td><td>c</td>"
+                                 "<td>d</td></tr></table>"
+                              << "<table width=\"100%\" style=\"width:100%\" data-kwide=\"1\">"
+                              << 0.0;
+        QTest::newRow("640") << "<table width=\"640\"><tr><td>a</td><td>b</td></tr></table>"
+                             << "<table width=\"640\" data-kwide=\"1\" data-kw=\"640\">" << 640.0;
+        QTest::newRow("narrow two columns")
+            << "<table style=\"width:300px\"><tr><td>a</td><td>b</td></tr></table>"
+            << "<table style=\"width:300px\">" << 0.0;
+        QTest::newRow("header row of one column")
+            << "<table><tr><th>Item</th></tr><tr><td>x</td></tr></table>"
+            << "<table>" << 0.0;
+        QTest::newRow("image with alt is content")
+            << "<table><tr><td><img src=logo.png alt=\"Logo\"></td><td>Text</td></tr></table>"
+            << "<table>" << 0.0;
+    }
+
+    void keptTablesAreMarked()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, table);
+        QFETCH(double, natural);
+        const QString fitted = fit(body);
+        QVERIFY2(fitted.startsWith(table), qPrintable(fitted));
+        QVERIFY(!fitted.contains("data-kkeep"));
+        QCOMPARE(velmail::MailHtmlFit::naturalWidth(fitted), natural);
+    }
+
+    void rowColoursReachTheirCells()
+    {
+        const QString fitted = fit("<table><tr bgcolor=\"#eee\" style=\"color:red\"><td>a</td>"
+                                   "<td bgcolor=\"#fff\">b</td><td style=\"color:blue;\">c</td>"
+                                   "</tr></table>");
+        QVERIFY2(fitted.contains("<td style=\"background-color:#eee;color:red\">a</td>"),
+                 qPrintable(fitted));
+        QVERIFY(fitted.contains("<td bgcolor=\"#fff\" style=\"color:red\">b</td>"));
+        QVERIFY(fitted.contains("<td style=\"color:blue;background-color:#eee\">c</td>"));
+        QCOMPARE(velmail::MailHtmlFit::naturalWidth("<p data-kw=\"12\" data-kw='99'>"), 12.0);
+    }
+
+    void failuresGiveTheCleanedText()
+    {
+        // A malformed width in a media query: not fitted, yet without its head tags.
+        const QString bad = "<title>x</title><style>@media (max-width:6..0px){p{color:red}}</style>"
+                            "<table><tr><td>A</td></tr></table>";
+        QCOMPARE(fit(bad), bad.mid(16));
+        // Nesting too deep to parse in good time is shown as it came.
+        QString deep = "<table><tr><td>x</td></tr></table>";
+        for (int i = 0; i < velmail::MailHtmlFit::kMaxNesting + 1; ++i)
+            deep += "<div>";
+        QCOMPARE(fit(deep), deep);
+        QCOMPARE(
+            velmail::html::nestingDepth("<div><p><p><br><img/><span></span><!-- <b> --></div>"), 2);
+    }
+
+    void fourHundredTablesAndMore()
+    {
+        // 401 nested layout tables: the passes stop at 400 and the result still parses whole.
+        QString body;
+        for (int i = 0; i < 401; ++i)
+            body += "<table><tr><td>";
+        body += "core";
+        for (int i = 0; i < 401; ++i)
+            body += "</td></tr></table>";
+        const QString fitted = fit(body);
+        QCOMPARE(fitted.count("<table"), 1);
+        QVERIFY(fitted.contains("core"));
+        const auto again = velmail::html::parseFragment(fitted);
+        QCOMPARE(velmail::html::serialize(*again), fitted);
     }
 
     void newsletterFixture()

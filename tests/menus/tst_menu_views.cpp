@@ -159,7 +159,11 @@ private Q_SLOTS:
             QVERIFY(find(view, "wm_grp_prototype-central/0/Rotina"));
             QVERIFY(!keys(view, "wm_item_").contains("wm_item_/modules/tasks/list.php"));
             QVERIFY(keys(view, "wm_item_").contains("wm_item_/modules/reports/panel.php"));
-            QTest::mouseClick(find(view, "wm_grp_prototype-central/0/Rotina"), Qt::LeftButton);
+            // Rows are named buttons: Space opens a group as a click does.
+            QCOMPARE(kUnnamedControls(view), QStringList());
+            QWidget *group = find(view, "wm_grp_prototype-central/0/Rotina");
+            group->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(group, Qt::Key_Space);
             QVERIFY(keys(view, "wm_item_").contains("wm_item_/modules/tasks/list.php"));
             // 8 items in three labelled groups do not fold.
             QTest::mouseClick(find(view, "wm_sec_prototype-logistics"), Qt::LeftButton);

@@ -531,7 +531,10 @@ private slots:
         KDesktopShell *shell = env.make();
         auto *panel = shell->findChild<KDeskUserPanel *>("desk_user_panel");
         QCOMPARE(shell->findChild<QLabel *>("desk_user_role")->text(), QStringLiteral("R&D lead"));
-        click(panel);
+        // The panel is a named button: the keyboard opens the menu as a click does.
+        QVERIFY(!panel->accessibleName().isEmpty());
+        panel->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(panel, Qt::Key_Return);
         QWidget *menu = nullptr;
         QVERIFY(kWaitFor([&] {
             return (menu = env.window->findChild<QWidget *>("desk_user_menu")) && menu->isVisible();
@@ -545,6 +548,7 @@ private slots:
         QCOMPARE(tiles[0]->width(), tiles[1]->width());
         QVERIFY(tiles[2]->width() > tiles[0]->width() * 2 - 10);
         QVERIFY(DeskEnv::named(menu, "desk_user_item_/modules/profile/me.php"));
+        QCOMPARE(kUnnamedControls(menu), QStringList());
         // A click outside closes the card without a choice.
         KOverlayHost::of(shell)->dismissTop();
         QVERIFY(kWaitFor([&] { return !env.window->findChild<QWidget *>("desk_user_menu"); }));

@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 namespace velmail::html {
 
 namespace dom_detail {
@@ -223,6 +226,21 @@ std::unique_ptr<Node> Node::detach()
     return nullptr;
 }
 
+std::unique_ptr<Node> Node::replaceWith(std::unique_ptr<Node> other)
+{
+    if (!parent)
+        return nullptr;
+    for (auto &slot : parent->children) {
+        if (slot.get() == this) {
+            other->parent = parent;
+            std::unique_ptr<Node> self = std::exchange(slot, std::move(other));
+            self->parent = nullptr;
+            return self;
+        }
+    }
+    return nullptr;
+}
+
 QList<Node *> Node::elementChildren() const
 {
     QList<Node *> out;
@@ -265,6 +283,49 @@ std::unique_ptr<Node> Node::textNode(const QString &text)
     node->kind = Kind::Text;
     node->text = text;
     return node;
+}
+
+int nestingDepth(const QString &html)
+{
+    static const QSet<QString> selfEnding = {
+        "p",  "li", "dt", "dd",  "tr",    "td",    "th",    "option",   "optgroup",
+        "rb", "rt", "rp", "rtc", "tbody", "thead", "tfoot", "colgroup", "caption"};
+    int depth = 0;
+    int deepest = 0;
+    const qsizetype n = html.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (html[i] != u'<' || i + 1 >= n)
+            continue;
+        if (html.mid(i + 1, 3) == QLatin1String("!--")) {
+            const qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
+            if (end < 0)
+                break;
+            i = end + 2;
+            continue;
+        }
+        const bool closing = html[i + 1] == u'/';
+        qsizetype at = i + (closing ? 2 : 1);
+        const qsizetype nameStart = at;
+        while (at < n && (html[at].isLetterOrNumber() || html[at] == u'-'))
+            ++at;
+        if (at == nameStart || !html[nameStart].isLetter())
+            continue;
+        const QString tag = html.mid(nameStart, at - nameStart).toLower();
+        if (dom_detail::isVoid(tag) || selfEnding.contains(tag))
+            continue;
+        if (closing) {
+            depth = std::max(0, depth - 1);
+            continue;
+        }
+        const qsizetype close = html.indexOf(u'>', at);
+        if (close < 0)
+            break;
+        if (html[close - 1] == u'/')
+            continue;
+        deepest = std::max(deepest, ++depth);
+        i = close;
+    }
+    return deepest;
 }
 
 std::unique_ptr<Node> parseFragment(const QString &html)

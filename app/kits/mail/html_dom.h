@@ -39,6 +39,9 @@ struct Node {
     Node *append(std::unique_ptr<Node> child);
     /// Takes this node out of its parent; the caller owns it.
     std::unique_ptr<Node> detach();
+    /// Puts `other` in this node's place in its parent and returns this node, which the caller
+    /// then owns (null, with `other` dropped, when this node has no parent).
+    std::unique_ptr<Node> replaceWith(std::unique_ptr<Node> other);
     /// The element children in order.
     [[nodiscard]] QList<Node *> elementChildren() const;
     /// Every element below, in document order (this node excluded).
@@ -47,6 +50,13 @@ struct Node {
     [[nodiscard]] static std::unique_ptr<Node> element(const QString &tag);
     [[nodiscard]] static std::unique_ptr<Node> textNode(const QString &text);
 };
+
+/// How deeply the start tags of `html` nest, read without parsing: each start tag opens a
+/// level and each end tag closes one; void elements, self-closed tags, comments and the
+/// elements whose end the parser supplies itself (p, li, dt, dd, tr, td, th, option and their
+/// kin) do not count. An upper bound of the parsed tree's depth for the usual mail; the parser
+/// is slow on very deep nesting, so callers refuse such text before parsing it.
+[[nodiscard]] int nestingDepth(const QString &html);
 
 /// The body as an HTML5 fragment parsed in a `div` (gumbo), copied into the kit's tree.
 [[nodiscard]] std::unique_ptr<Node> parseFragment(const QString &html);

@@ -275,10 +275,16 @@ void WorkBudget::spend(qint64 units)
 
 QList<Node *> select(const Node &root, const QString &selector, WorkBudget *budget)
 {
+    return select(root, root.descendants(), selector, budget);
+}
+
+QList<Node *> select(const Node &root, const QList<Node *> &elements, const QString &selector,
+                     WorkBudget *budget)
+{
     const QString text = selector.trimmed();
     const QList<select_detail::Compound> compounds = select_detail::Parser(text).parse();
     QList<Node *> out;
-    for (Node *element : root.descendants()) {
+    for (Node *element : elements) {
         if (select_detail::matchesAt(*element, compounds, compounds.size() - 1, root, budget))
             out.append(element);
     }

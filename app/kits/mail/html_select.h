@@ -32,5 +32,9 @@ public:
 /// "~" combinators), in document order. Throws `SelectorError` for anything else.
 [[nodiscard]] QList<Node *> select(const Node &root, const QString &selector,
                                    WorkBudget *budget = nullptr);
+/// The same over `elements`, the elements below `root` in document order as
+/// `root.descendants()` gives them (callers running many selectors list them once).
+[[nodiscard]] QList<Node *> select(const Node &root, const QList<Node *> &elements,
+                                   const QString &selector, WorkBudget *budget = nullptr);
 
 } // namespace velmail::html

@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace velmail {
 
@@ -223,6 +225,7 @@ void MailHtmlFit::inlineCss(html::Node &fragment, double width, html::WorkBudget
     QHash<html::Node *, QList<fit_css::Hit>> hits;
     QList<html::Node *> hitOrder;
     int order = 0;
+    const QList<html::Node *> elements = fragment.descendants();
     for (const Rule &rule : rules) {
         for (const QString &raw : rule.selector.split(QLatin1Char(','))) {
             QString part = raw.trimmed();
@@ -239,7 +242,7 @@ void MailHtmlFit::inlineCss(html::Node &fragment, double width, html::WorkBudget
                 continue;
             QList<html::Node *> matched;
             try {
-                matched = html::select(fragment, part, budget);
+                matched = html::select(fragment, elements, part, budget);
             } catch (const html::SelectorError &) {
                 continue;
             }
@@ -312,6 +315,413 @@ void MailHtmlFit::inlineCss(html::Node &fragment, double width, html::WorkBudget
     // Only the outermost ones: each removal deletes its subtree.
     for (html::Node *element : std::as_const(hidden))
         element->detach();
+}
+
+} // namespace velmail
+
+namespace velmail {
+
+namespace fit_tables {
+
+using html::Node;
+
+const QRegularExpression &headJunk()
+{
+    static const QRegularExpression re(
+        QStringLiteral("<(title|meta|link|base)\\b[^>]*>(?:[^<]*</\\1>)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+/// A plain or "px" length; none for anything else.
+std::optional<double> px(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+(?:\\.\\d+)?)\\s*(px)?\\s*$"));
+    const QRegularExpressionMatch match = re.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toDouble();
+}
+
+/// `px` of the attribute, or else of the style's property of that name.
+std::optional<double> pxOf(const Node &element, const MailHtmlFit::Style &style,
+                           const QString &name)
+{
+    if (std::optional<double> value = px(element.attr(name)))
+        return value;
+    if (fit_css::hasEntry(style, name))
+        return px(fit_css::entryOf(style, name));
+    return std::nullopt;
+}
+
+bool isElement(const Node *node, QLatin1String tag)
+{
+    return node->isElement() && node->tag == tag;
+}
+
+QList<Node *> rows(const Node &table)
+{
+    QList<Node *> out;
+    for (Node *child : table.elementChildren()) {
+        if (child->tag == u"tr") {
+            out.append(child);
+        } else if (child->tag == u"tbody" || child->tag == u"thead" || child->tag == u"tfoot") {
+            for (Node *row : child->elementChildren()) {
+                if (row->tag == u"tr")
+                    out.append(row);
+            }
+        }
+    }
+    return out;
+}
+
+QList<Node *> cells(const Node &row)
+{
+    QList<Node *> out;
+    for (Node *child : row.elementChildren()) {
+        if (child->tag == u"td" || child->tag == u"th")
+            out.append(child);
+    }
+    return out;
+}
+
+bool isSpacerImg(const Node &element)
+{
+    if (!element.isElement() || element.tag != u"img")
+        return false;
+    const MailHtmlFit::Style style = MailHtmlFit::styleOf(element);
+    const std::optional<double> w = pxOf(element, style, QStringLiteral("width"));
+    const std::optional<double> h = pxOf(element, style, QStringLiteral("height"));
+    if (w && h && ((*w <= 2 && *h <= 40) || (*h <= 2 && *w <= 40)))
+        return true;
+    if (!element.attr(QStringLiteral("alt")).trimmed().isEmpty())
+        return false;
+    QString source = element.has(QStringLiteral("src")) ? element.attr(QStringLiteral("src"))
+                                                        : element.attr(QStringLiteral("data-ksrc"));
+    source = source.toLower();
+    const qsizetype query = source.indexOf(QLatin1Char('?'));
+    if (query >= 0)
+        source.truncate(query);
+    static const QRegularExpression name(QStringLiteral(
+        "(?:^|/)(?:spacer|blank|clear|transparent|pixel|1x1|s|t|dot)\\.(?:gif|png)$"));
+    return name.match(source).hasMatch();
+}
+
+bool isBlank(QChar c)
+{
+    return c.isSpace() || c == QChar(0x00A0) || c == QChar(0x3000) ||
+           (c >= QChar(0x200B) && c <= QChar(0x200D)) || c == QChar(0xFEFF);
+}
+
+/// Text that shows (anything but blanks, no-break, ideographic and zero-width spaces and the
+/// byte-order mark), or a solid element (a picture that is not a spacer, a table, a control, a
+/// frame …) anywhere below. Stops at the first.
+bool hasContent(const Node &cell)
+{
+    static const QSet<QString> solid = {"img",   "table", "hr",     "input",    "button", "svg",
+                                        "video", "audio", "object", "textarea", "select", "iframe"};
+    std::vector<const Node *> work;
+    for (const auto &child : cell.children)
+        work.push_back(child.get());
+    while (!work.empty()) {
+        const Node *node = work.back();
+        work.pop_back();
+        if (node->kind == Node::Kind::Text) {
+            if (!std::all_of(node->text.cbegin(), node->text.cend(), isBlank))
+                return true;
+        } else if (node->isElement()) {
+            if (solid.contains(node->tag) && !isSpacerImg(*node))
+                return true;
+            for (const auto &child : node->children)
+                work.push_back(child.get());
+        }
+    }
+    return false;
+}
+
+QList<Node *> contentCells(const Node &row)
+{
+    QList<Node *> out;
+    for (Node *cell : cells(row)) {
+        if (hasContent(*cell))
+            out.append(cell);
+    }
+    return out;
+}
+
+bool isLayout(const Node &table)
+{
+    const QList<Node *> all = rows(table);
+    for (const Node *row : all) {
+        if (contentCells(*row).size() > 1)
+            return false;
+    }
+    for (const Node *row : all) {
+        for (const Node *cell : row->elementChildren()) {
+            if (cell->tag == u"th" && !cell->textContent().trimmed().isEmpty())
+                return false;
+        }
+    }
+    return true;
+}
+
+/// The `width` attribute's pixels, else the style's `width`, else its `min-width`.
+std::optional<double> tableWidth(const Node &table, const MailHtmlFit::Style &style)
+{
+    if (std::optional<double> w = pxOf(table, style, QStringLiteral("width")))
+        return w;
+    if (fit_css::hasEntry(style, QStringLiteral("min-width")))
+        return px(fit_css::entryOf(style, QStringLiteral("min-width")));
+    return std::nullopt;
+}
+
+bool looksWide(const Node &table)
+{
+    for (const Node *row : rows(table)) {
+        if (contentCells(*row).size() >= 3)
+            return true;
+    }
+    const std::optional<double> w = tableWidth(table, MailHtmlFit::styleOf(table));
+    return w && *w >= 480;
+}
+
+QString blockStyle(const Node &element, const QString &defaultAlign = {}, bool center = false)
+{
+    static const QSet<QString> dropped = {"width",          "min-width",        "height",
+                                          "min-height",     "table-layout",     "border-collapse",
+                                          "border-spacing", "mso-table-lspace", "mso-table-rspace",
+                                          "vertical-align", "display"};
+    MailHtmlFit::Style style = MailHtmlFit::styleOf(element);
+    style.removeIf([](const auto &entry) { return dropped.contains(entry.first); });
+    const QString bgcolor = element.attr(QStringLiteral("bgcolor")).trimmed();
+    if (!bgcolor.isEmpty() && !fit_css::hasEntry(style, QStringLiteral("background-color")) &&
+        !fit_css::hasEntry(style, QStringLiteral("background")))
+        style.append({QStringLiteral("background-color"), bgcolor});
+    const QString align =
+        (element.has(QStringLiteral("align")) ? element.attr(QStringLiteral("align"))
+                                              : defaultAlign)
+            .trimmed()
+            .toLower();
+    if ((align == u"center" || align == u"left" || align == u"right") &&
+        !fit_css::hasEntry(style, QStringLiteral("text-align")))
+        style.append({QStringLiteral("text-align"), align});
+    if (center && fit_css::hasEntry(style, QStringLiteral("max-width"))) {
+        fit_css::setEntry(style, QStringLiteral("margin-left"), QStringLiteral("auto"));
+        fit_css::setEntry(style, QStringLiteral("margin-right"), QStringLiteral("auto"));
+    }
+    QStringList written;
+    for (const auto &[name, value] : style)
+        written.append(name + QLatin1Char(':') + value);
+    return written.join(QLatin1Char(';'));
+}
+
+std::unique_ptr<Node> unwrap(Node &table, html::WorkBudget &budget)
+{
+    auto outer = Node::element(QStringLiteral("div"));
+    budget.spend();
+    const Node *up = table.parent;
+    const bool centred =
+        table.attr(QStringLiteral("align")).toLower() == u"center" ||
+        (up && up->isElement() && up->attr(QStringLiteral("align")).toLower() == u"center");
+    const QString outerStyle = blockStyle(table, {}, centred);
+    if (!outerStyle.isEmpty())
+        outer->setAttr(QStringLiteral("style"), outerStyle);
+    if (table.has(QStringLiteral("dir")))
+        outer->setAttr(QStringLiteral("dir"), table.attr(QStringLiteral("dir")));
+    for (Node *row : rows(table)) {
+        const QList<Node *> filled = contentCells(*row);
+        if (!filled.isEmpty()) {
+            Node *cell = filled.first();
+            auto inner = Node::element(QStringLiteral("div"));
+            budget.spend();
+            const QString rowAlign = row->attr(QStringLiteral("align"));
+            QStringList styles;
+            for (const QString &part : {blockStyle(*row), blockStyle(*cell, rowAlign)}) {
+                if (!part.isEmpty())
+                    styles.append(part);
+            }
+            if (!styles.isEmpty())
+                inner->setAttr(QStringLiteral("style"), styles.join(QLatin1Char(';')));
+            if (cell->has(QStringLiteral("dir")))
+                inner->setAttr(QStringLiteral("dir"), cell->attr(QStringLiteral("dir")));
+            const QString align =
+                (cell->has(QStringLiteral("align")) ? cell->attr(QStringLiteral("align"))
+                                                    : rowAlign)
+                    .toLower();
+            if (align == u"center")
+                inner->setAttr(QStringLiteral("align"), QStringLiteral("center"));
+            while (!cell->children.empty())
+                inner->append(cell->children.front()->detach());
+            outer->append(std::move(inner));
+            continue;
+        }
+        const MailHtmlFit::Style rowStyle = MailHtmlFit::styleOf(*row);
+        std::optional<double> height = pxOf(*row, rowStyle, QStringLiteral("height"));
+        if (!height) {
+            double tallest = 0;
+            for (const Node *cell : cells(*row)) {
+                const std::optional<double> h =
+                    pxOf(*cell, MailHtmlFit::styleOf(*cell), QStringLiteral("height"));
+                tallest = std::max(tallest, h.value_or(0));
+            }
+            height = tallest;
+        }
+        if (*height > 0) {
+            auto spacer = Node::element(QStringLiteral("div"));
+            budget.spend();
+            spacer->setAttr(QStringLiteral("style"),
+                            QStringLiteral("height:%1px").arg(qRound(std::min(*height, 40.0))));
+            outer->append(std::move(spacer));
+        }
+    }
+    return outer;
+}
+
+/// Appends `decls` to the element's style ("a:b;c:d"), one trailing ";" of the old text dropped.
+void appendStyle(Node &element, const QStringList &decls)
+{
+    QString style = element.attr(QStringLiteral("style")).trimmed();
+    if (style.endsWith(QLatin1Char(';')))
+        style.chop(1);
+    QStringList parts;
+    if (!style.isEmpty())
+        parts.append(style);
+    parts.append(decls);
+    element.setAttr(QStringLiteral("style"), parts.join(QLatin1Char(';')));
+}
+
+void rowColorsToCells(const Node &table)
+{
+    for (Node *row : rows(table)) {
+        const MailHtmlFit::Style style = MailHtmlFit::styleOf(*row);
+        QString background;
+        if (fit_css::hasEntry(style, QStringLiteral("background-color")))
+            background = fit_css::entryOf(style, QStringLiteral("background-color"));
+        else if (fit_css::hasEntry(style, QStringLiteral("background")))
+            background = fit_css::entryOf(style, QStringLiteral("background"));
+        else
+            background = row->attr(QStringLiteral("bgcolor")).trimmed();
+        const bool hasColour = fit_css::hasEntry(style, QStringLiteral("color"));
+        const QString colour = fit_css::entryOf(style, QStringLiteral("color"));
+        if (background.isEmpty() && !hasColour)
+            continue;
+        for (Node *cell : cells(*row)) {
+            const MailHtmlFit::Style own = MailHtmlFit::styleOf(*cell);
+            QStringList added;
+            if (!background.isEmpty() &&
+                !fit_css::hasEntry(own, QStringLiteral("background-color")) &&
+                !fit_css::hasEntry(own, QStringLiteral("background")) &&
+                cell->attr(QStringLiteral("bgcolor")).trimmed().isEmpty())
+                added.append(QStringLiteral("background-color:") + background);
+            if (hasColour && !fit_css::hasEntry(own, QStringLiteral("color")))
+                added.append(QStringLiteral("color:") + colour);
+            if (!added.isEmpty())
+                appendStyle(*cell, added);
+        }
+    }
+}
+
+/// One table of the passes: a layout table is replaced by its block, any other one marked as
+/// kept (with its width and wide marks). Gives what now stands in the table's place.
+Node *fitTable(Node &table, html::WorkBudget &budget)
+{
+    if (isLayout(table)) {
+        std::unique_ptr<Node> block = unwrap(table, budget);
+        Node *made = block.get();
+        (void)table.replaceWith(std::move(block));
+        return made;
+    }
+    table.setAttr(QStringLiteral("data-kkeep"), QStringLiteral("1"));
+    const QString w = table.attr(QStringLiteral("width")).trimmed();
+    MailHtmlFit::Style style = MailHtmlFit::styleOf(table);
+    if (w.endsWith(QLatin1Char('%')) && !fit_css::hasEntry(style, QStringLiteral("width")))
+        appendStyle(table, {QStringLiteral("width:") + w});
+    if (!looksWide(table))
+        return &table;
+    table.setAttr(QStringLiteral("data-kwide"), QStringLiteral("1"));
+    style = MailHtmlFit::styleOf(table);
+    std::optional<double> natural = tableWidth(table, style);
+    if (!natural) {
+        const QString widthText =
+            !w.isEmpty() ? w : fit_css::entryOf(style, QStringLiteral("width"));
+        qsizetype widest = 0;
+        for (const Node *row : rows(table))
+            widest = std::max(widest, cells(*row).size());
+        if (!widthText.endsWith(QLatin1Char('%')) && widest >= 4)
+            natural = 600;
+    }
+    if (natural)
+        table.setAttr(QStringLiteral("data-kw"), QString::number(qRound64(*natural)));
+    return &table;
+}
+
+/// The passes over the tables, at most `passes`: each takes the first table in document order
+/// not yet looked at. Every table before it has been kept or replaced, so the search goes on
+/// from where the last pass left off (into the block that replaced a table, or into a kept
+/// table) instead of from the top: one walk over the fragment in all.
+void fitTables(Node &fragment, int passes, html::WorkBudget &budget)
+{
+    struct Frame {
+        Node *parent;
+        std::size_t index;
+    };
+    std::vector<Frame> stack{{&fragment, 0}};
+    while (!stack.empty() && passes > 0) {
+        Frame &top = stack.back();
+        if (top.index >= top.parent->children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        Node *node = top.parent->children[top.index].get();
+        ++top.index;
+        if (!node->isElement())
+            continue;
+        if (node->tag == u"table" && !node->has(QStringLiteral("data-kkeep"))) {
+            --passes;
+            node = fitTable(*node, budget);
+        }
+        stack.push_back({node, 0});
+    }
+}
+
+} // namespace fit_tables
+
+QString MailHtmlFit::relayout(const QString &html, double width)
+{
+    QString cleaned = html;
+    cleaned.remove(fit_tables::headJunk());
+    const QString lower = cleaned.toLower();
+    const bool hasStyle = lower.contains(QLatin1String("<style"));
+    if (!hasStyle && !lower.contains(QLatin1String("<table")))
+        return cleaned;
+    try {
+        // The parser slows down badly on very deep nesting: such a body is not fitted.
+        if (html::nestingDepth(cleaned) > kMaxNesting)
+            return cleaned;
+        std::unique_ptr<html::Node> fragment = html::parseFragment(cleaned);
+        html::WorkBudget budget{kWorkBudget};
+        if (hasStyle)
+            inlineCss(*fragment, width, &budget);
+        fit_tables::fitTables(*fragment, kTablePasses, budget);
+        for (html::Node *element : fragment->descendants()) {
+            if (element->tag != u"table" || !element->has(QStringLiteral("data-kkeep")))
+                continue;
+            element->removeAttr(QStringLiteral("data-kkeep"));
+            fit_tables::rowColorsToCells(*element);
+        }
+        return html::serialize(*fragment);
+    } catch (const std::exception &) {
+        return cleaned;
+    }
+}
+
+double MailHtmlFit::naturalWidth(const QString &html)
+{
+    static const QRegularExpression re(QStringLiteral("data-kw=\"(\\d+)\""));
+    double widest = 0;
+    for (auto it = re.globalMatch(html); it.hasNext();)
+        widest = std::max(widest, it.next().captured(1).toDouble());
+    return widest;
 }
 
 } // namespace velmail

@@ -18,9 +18,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Fitting of mail bodies written for wide desktop programs to the kit's reading column. This
-/// part writes the body's style sheets into its elements (the body view applies no sheets).
-/// Pure static functions; thread-safe (each call works on its own tree and budget).
+/// Fitting of mail bodies written for wide desktop programs to the kit's reading column: head
+/// tags that would show as text go, the style sheets are written into the elements (the body
+/// view applies no sheets), layout tables become nested blocks and the data tables that stay
+/// are marked for the body view ("data-kwide", "data-kw" with their natural width). Pure static
+/// functions; thread-safe (each call works on its own tree and budget).
 class MailHtmlFit final {
 public:
     MailHtmlFit() = delete;
@@ -38,6 +40,18 @@ public:
 
     /// Selector checks a fitting may spend before it gives up (`html::BudgetExceeded`).
     static constexpr qint64 kWorkBudget = 1'000'000;
+    /// Passes over the tables at most (a pass that unwraps a table counts as one).
+    static constexpr int kTablePasses = 400;
+    /// Deeper nesting (`html::nestingDepth`) is not parsed: such a body is shown unfitted.
+    static constexpr int kMaxNesting = 1000;
+
+    /// The body fitted for a column `width` logical pixels wide (the width only picks the
+    /// media queries). A body with neither "<style" nor "<table" is only cleaned of its head
+    /// tags; any failure of the fitting (a malformed media query, the work budget, nesting
+    /// too deep to parse) gives that cleaned text.
+    [[nodiscard]] static QString relayout(const QString &html, double width);
+    /// The largest `data-kw="<digits>"` in `html`, 0 without one.
+    [[nodiscard]] static double naturalWidth(const QString &html);
 
     /// Reads the fragment's `style` elements (removing them), keeps the rules that apply at
     /// `width`, cascades them into each element's `style` (inline style beats ordinary rules,

@@ -74,34 +74,6 @@ KIconView *glyph(const QString &name, qreal px, const QColor &colour, QWidget *p
     return new KIconView(KIcons::named(name, colour), px, colour, parent);
 }
 
-/// A box filled with `fill`, a 1 px `border` (none when unset) and an optional bar of `bar`
-/// 4 px wide down its left edge.
-class Box : public QWidget {
-public:
-    Box(QColor fill, std::optional<QColor> border, std::optional<QColor> bar, qreal radius,
-        QWidget *parent)
-        : QWidget(parent), m_fill(fill), m_border(border), m_bar(bar), m_radius(radius)
-    {
-        if (m_bar)
-            setProperty("bar", m_bar->name(QColor::HexRgb).toUpper());
-        setProperty("ground", QColor(m_fill.rgb()).name(QColor::HexRgb).toUpper());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        dadiPaintStripedCard(painter, *this, m_radius, m_fill, m_bar, 4,
-                             m_border.value_or(Qt::transparent));
-    }
-
-private:
-    QColor m_fill;
-    std::optional<QColor> m_border;
-    std::optional<QColor> m_bar;
-    qreal m_radius;
-};
-
 /// A row of views that stays together when its flow wraps.
 QWidget *group(QWidget *parent, int spacing = 5)
 {
@@ -185,7 +157,7 @@ QWidget *kpi(const QString &label, const QString &value, const QColor &colour, Q
 {
     QColor tint = colour;
     tint.setAlphaF(0.07);
-    auto *tile = new Box(tint, std::nullopt, colour, 8, parent);
+    auto *tile = new DadiPaintedBox(tint, std::nullopt, colour, 8, parent);
     tile->setObjectName(QStringLiteral("dadi-gy-kpi"));
     tile->setAccessibleName(label);
     tile->setMinimumWidth(150);
@@ -227,7 +199,8 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
                      const QString &lang, QWidget *parent)
 {
     const bool inPlan = kjson::isTrue(kjson::at(row, "in_plan"));
-    auto *card = new Box(Qt::white, kLine, inPlan ? kBlue : KRole::kBorderStrong, 8, parent);
+    auto *card =
+        new DadiPaintedBox(Qt::white, kLine, inPlan ? kBlue : KRole::kBorderStrong, 8, parent);
     card->setObjectName(QStringLiteral("dadi-gy-row"));
     const QString name = field(row, "label");
     card->setAccessibleName(name);
@@ -308,7 +281,7 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
 {
     using namespace ticket_gyoumu;
     const kjson::Object labels = objectAt(gyoumuCase, "labels");
-    auto *strip = new Box(DadiTokens::kCaseStrip, std::nullopt, std::nullopt, 8, parent);
+    auto *strip = new DadiPaintedBox(DadiTokens::kCaseStrip, std::nullopt, std::nullopt, 8, parent);
     strip->setObjectName(QStringLiteral("dadi-gy-strip"));
     auto *flow = new KFlowLayout(strip, 14, 6);
     flow->setContentsMargins(12, 8, 12, 8);
@@ -524,7 +497,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
     // The step the case is at.
     const kjson::Object current = objectAt(gyoumuCase, "current");
     if (const QString currentTitle = field(current, "title"); !currentTitle.isEmpty()) {
-        auto *box = new Box(kPaleViolet, std::nullopt, kPurple, 6, inner);
+        auto *box = new DadiPaintedBox(kPaleViolet, std::nullopt, kPurple, 6, inner);
         box->setObjectName(QStringLiteral("dadi-gy-current"));
         auto *boxFlow = new KFlowLayout(box, 10, 6);
         boxFlow->setContentsMargins(16, 10, 12, 10);
@@ -581,7 +554,7 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
     column->setSpacing(10);
 
     // Summary card.
-    auto *summary = new Box(Qt::white, kLine, std::nullopt, 8, view);
+    auto *summary = new DadiPaintedBox(Qt::white, kLine, std::nullopt, 8, view);
     summary->setObjectName(QStringLiteral("dadi-gy-summary"));
     auto *inner = new QVBoxLayout(summary);
     inner->setContentsMargins(16, 14, 16, 14);
@@ -620,7 +593,8 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         inner->addWidget(note);
     }
     if (kjson::isTrue(kjson::at(gyoumu, "diff"))) {
-        auto *warning = new Box(DadiTokens::kWarnFill, std::nullopt, std::nullopt, 6, summary);
+        auto *warning =
+            new DadiPaintedBox(DadiTokens::kWarnFill, std::nullopt, std::nullopt, 6, summary);
         warning->setObjectName(QStringLiteral("dadi-gy-diff"));
         auto *row = new QHBoxLayout(warning);
         row->setContentsMargins(12, 8, 12, 8);
@@ -638,7 +612,8 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         inner->addWidget(warning);
     }
     if (const QString note = field(gyoumu, "no_plan_text"); !note.isEmpty()) {
-        auto *box = new Box(DadiTokens::kCaseTint, std::nullopt, std::nullopt, 6, summary);
+        auto *box =
+            new DadiPaintedBox(DadiTokens::kCaseTint, std::nullopt, std::nullopt, 6, summary);
         box->setObjectName(QStringLiteral("dadi-gy-no-plan"));
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 8, 12, 8);
@@ -678,7 +653,7 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
     // Business time that matches no step of the order.
     const QList<kjson::Object> extra = dadiTl(kjson::at(gyoumu, "extra"));
     if (!extra.isEmpty()) {
-        auto *card = new Box(KRole::kSurfaceSubtle, kLine, std::nullopt, 8, view);
+        auto *card = new DadiPaintedBox(KRole::kSurfaceSubtle, kLine, std::nullopt, 8, view);
         card->setObjectName(QStringLiteral("dadi-gy-extra"));
         auto *stack = new QVBoxLayout(card);
         stack->setContentsMargins(14, 12, 14, 12);

@@ -123,34 +123,6 @@ private:
     QColor m_iconColour;
 };
 
-/// A frame painted behind its layout: fill, border and radius.
-class CardFrame final : public QWidget {
-public:
-    CardFrame(QColor fill, std::optional<QColor> border, qreal radius, QWidget *parent)
-        : QWidget(parent), m_fill(fill), m_border(border), m_radius(radius)
-    {
-    }
-    std::optional<QColor> m_leftBar;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(m_border ? QPen(*m_border, 1) : QPen(Qt::NoPen));
-        painter.setBrush(m_fill);
-        painter.drawRoundedRect(box, m_radius, m_radius);
-        if (m_leftBar)
-            painter.fillRect(QRect(0, 0, 4, height()), *m_leftBar);
-    }
-
-private:
-    QColor m_fill;
-    std::optional<QColor> m_border;
-    qreal m_radius;
-};
-
 } // namespace
 
 QString DadiTicketLabels::l(std::string_view key, const QString &fallback) const
@@ -243,8 +215,8 @@ void DadiBsBadge::paintEvent(QPaintEvent *)
 
 QWidget *dadiBand(const QString &icon, const QString &text, const QColor &colour, QWidget *parent)
 {
-    auto *band = new CardFrame(KRole::kAttentionSoft, std::nullopt, 0, parent);
-    band->m_leftBar = KRole::kWarningBright;
+    auto *band =
+        new DadiPaintedBox(KRole::kAttentionSoft, std::nullopt, KRole::kWarningBright, 0, parent);
     band->setObjectName(QStringLiteral("dadi-band"));
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(16, 10, 12, 10);
@@ -274,7 +246,7 @@ QWidget *dadiChip(const QString &icon, const QString &text, QWidget *parent)
 
 QWidget *dadiWhiteBox(QWidget *child, int padding, QWidget *parent)
 {
-    auto *box = new CardFrame(Qt::white, KRole::kBorder, 0, parent);
+    auto *box = new DadiPaintedBox(Qt::white, KRole::kBorder, std::nullopt, 0, parent);
     box->setObjectName(QStringLiteral("dadi-white-box"));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(padding, padding, padding, padding);
@@ -554,7 +526,7 @@ void DadiStepCard::build()
         column->addSpacing(10);
         auto *text = cardLabel(warning, 13, QFont::Bold, KRole::kAttentionDeep, nullptr);
         text->setObjectName(QStringLiteral("dadi-step-closing-warning"));
-        auto *box = new CardFrame(DadiTokens::kWarnFill, std::nullopt, 6, this);
+        auto *box = new DadiPaintedBox(DadiTokens::kWarnFill, std::nullopt, std::nullopt, 6, this);
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(10, 8, 10, 8);
         layout->addWidget(
@@ -600,7 +572,8 @@ void DadiStepCard::build()
         auto *flow = new KFlowLayout(people, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const kjson::Object &person : active) {
-            auto *pill = new CardFrame(KRole::kAccentSoft, std::nullopt, 18, people);
+            auto *pill =
+                new DadiPaintedBox(KRole::kAccentSoft, std::nullopt, std::nullopt, 18, people);
             auto *row = new QHBoxLayout(pill);
             row->setContentsMargins(4, 4, 12, 4);
             row->setSpacing(6);

@@ -4,7 +4,9 @@
 #include "kits/tv_presentation/tv_presentation.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
+#include "nav/screen_registry.h"
 #include "screens/presentations/presentation_urls.h"
+#include "screens/presentations/presentations_screen.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -86,6 +88,11 @@ void addKitCheck(KAreaRegistry &registry)
 
 void area::presentations::registerArea(KAreaRegistry &registry)
 {
+    registry.addScreen("PresentationsScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new PresentationsScreen;
+                       });
+    registry.addRouteRow("presentations", "PresentationsScreen", "");
     registry.addRoute("dx_presentation", openPresentationRoute);
     registry.addRoute("presentation", openPresentationRoute);
     registry.addWebLink(presentationLink);

@@ -1,0 +1,585 @@
+#include "screens/presentations/presentation_store.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/http_transport.h"
+#include "core/load_join.h"
+#include "core/support_paths.h"
+#include "core/timers.h"
+#include "core/workspace.h"
+#include "screens/presentations/presentation_urls.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <cstdio>
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcPresentations, "brisel.presentations")
+
+struct PresentationStore::Folder {
+    QString path;
+    bool touched = false;
+    QSet<QString> knownLocal;
+    QSet<QString> revalidated;
+    QHash<QString, std::shared_ptr<KLoadJoin>> running;   ///< asset prefetches by key
+    QHash<QString, std::shared_ptr<KLoadJoin>> downloads; ///< transfers by target file
+    std::shared_ptr<KLoadJoin> prefetchAllRun;
+    QHash<QString, double> progress;
+};
+
+namespace {
+
+constexpr auto kHeadTimeout = std::chrono::milliseconds(20'000);
+constexpr auto kGetTimeout = std::chrono::milliseconds(60'000);
+
+/// A workspace key as a folder name: itself when it is a plain name, else its digest.
+QString folderName(const QString &workspace)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z0-9][a-z0-9_-]{0,63}$"));
+    if (plain.match(workspace).hasMatch())
+        return workspace;
+    return QString::fromLatin1(
+        QCryptographicHash::hash(workspace.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QString currentWorkspace()
+{
+    if (!KWorkspaceStore::hasInstance())
+        return QStringLiteral("core");
+    const QString key = KWorkspaceStore::instance().current().key();
+    return key.isEmpty() ? QStringLiteral("core") : key;
+}
+
+bool isOffline(const kjson::Object &answer)
+{
+    return kjson::isTrue(kjson::at(answer, "_offline"));
+}
+
+/// Runs `task` to its end in the background, failures swallowed; the join finishes then.
+std::shared_ptr<KLoadJoin> startJoined(QCoro::Task<void> task, const QString &context)
+{
+    auto join = std::make_shared<KLoadJoin>();
+    kDetach(
+        [](QCoro::Task<void> work, std::shared_ptr<KLoadJoin> done) -> QCoro::Task<void> {
+            try {
+                co_await std::move(work);
+            } catch (...) {
+            }
+            done->finish();
+        }(std::move(task), join),
+        context);
+    return join;
+}
+
+/// Waits for `job` at most `limit` (on the program's timers); true when it finished in time.
+/// The job itself goes on either way.
+QCoro::Task<bool> waitWithin(std::shared_ptr<KLoadJoin> job, std::chrono::milliseconds limit)
+{
+    if (job->done())
+        co_return true;
+    auto gate = std::make_shared<KLoadJoin>();
+    std::weak_ptr<KLoadJoin> weakGate = gate;
+    const auto open = [weakGate] {
+        if (std::shared_ptr<KLoadJoin> g = weakGate.lock(); g && !g->done())
+            g->finish();
+    };
+    std::unique_ptr<KTimer> timer(KTimers::make(nullptr));
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &KTimer::timeout, gate.get(), open);
+    QObject::connect(job.get(), &KLoadJoin::finished, gate.get(), open);
+    timer->start(limit);
+    co_await KLoadJoin::wait(gate);
+    co_return job->done();
+}
+
+void addAsset(const kjson::Value *value, QStringList &out, QSet<QString> &seen, int depth = 0)
+{
+    if (!value || depth > 64)
+        return;
+    if (value->is_string()) {
+        const QString text = kjson::str(value);
+        if (text.startsWith(QLatin1String("/assets/")) && !seen.contains(text)) {
+            seen.insert(text);
+            out.append(text);
+        }
+    } else if (value->is_object()) {
+        for (const auto &entry : value->as_object())
+            addAsset(&entry.value(), out, seen, depth + 1);
+    } else if (value->is_array()) {
+        for (const kjson::Value &entry : value->as_array())
+            addAsset(&entry, out, seen, depth + 1);
+    }
+}
+
+/// The deck itself of a deck answer (which may wrap it in `presentation`).
+kjson::Object deckOf(const kjson::Object &answer)
+{
+    if (const kjson::Value *inner = kjson::at(answer, "presentation"); inner && inner->is_object())
+        return inner->as_object();
+    return answer;
+}
+
+} // namespace
+
+PresentationStore &PresentationStore::instance()
+{
+    static auto *store = new PresentationStore;
+    return *store;
+}
+
+PresentationStore::PresentationStore()
+    : m_fetch([](kjson::Object query) -> QCoro::Task<kjson::Object> {
+          QCoro::Task<kjson::Object> call =
+              KApi::instance().get(KConfig::presentationPage(), std::move(query));
+          co_return co_await std::move(call);
+      })
+{
+}
+
+PresentationStore::~PresentationStore() = default;
+
+void PresentationStore::setFetch(Fetch fetch)
+{
+    m_fetch = std::move(fetch);
+}
+
+void PresentationStore::setRoot(QString root)
+{
+    m_root = std::move(root);
+}
+
+void PresentationStore::forget()
+{
+    m_folders.clear();
+    Q_EMIT progressChanged();
+}
+
+PresentationStore::Folder &PresentationStore::folder()
+{
+    const QString workspace = currentWorkspace();
+    std::shared_ptr<Folder> &slot = m_folders[workspace];
+    if (!slot) {
+        slot = std::make_shared<Folder>();
+        const QString root = m_root.isEmpty()
+                                 ? KSupportPaths::appSupport() + QStringLiteral("/presentations")
+                                 : m_root;
+        slot->path = root + u'/' + folderName(workspace);
+    }
+    return *slot;
+}
+
+QString PresentationStore::ensureDir(Folder &folder)
+{
+    QDir().mkpath(folder.path);
+    folder.touched = true;
+    return folder.path;
+}
+
+QHash<QString, double> PresentationStore::progress() const
+{
+    const std::shared_ptr<Folder> current = m_folders.value(currentWorkspace());
+    return current ? current->progress : QHash<QString, double>();
+}
+
+void PresentationStore::publish(Folder &folder, const QString &key, std::optional<double> value)
+{
+    if (value)
+        folder.progress.insert(key, *value);
+    else
+        folder.progress.remove(key);
+    if (m_folders.value(currentWorkspace()).get() == &folder)
+        Q_EMIT progressChanged();
+}
+
+void PresentationStore::save(const QString &path, const kjson::Object &answer)
+{
+    // Written whole beside the old copy and renamed over it: a failed write keeps the old one.
+    // The writes run on the UI thread one after another, so two never overlap.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(kjson::serialize(answer));
+    file.commit();
+}
+
+QCoro::Task<kjson::Object> PresentationStore::read(kjson::Object query, QString name)
+{
+    const QString path = ensureDir(folder()) + u'/' + name + QStringLiteral(".json");
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<kjson::Object> call = m_fetch(std::move(query));
+        kjson::Object answer = co_await std::move(call);
+        const kjson::Value *ok = kjson::at(answer, "ok");
+        if (ok && ok->is_bool() && !ok->as_bool())
+            throw KApiError(QStringLiteral("presentation_failed"), 0, QString());
+        answer.erase("_offline");
+        save(path, answer);
+        co_return answer;
+    } catch (const KApiError &error) {
+        if (error.status() == 401 || error.status() == 403 || error.status() == 404)
+            throw;
+        failure = std::current_exception();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const std::optional<kjson::Value> stored = kjson::parse(file.readAll());
+        if (stored && stored->is_object()) {
+            kjson::Object copy = stored->as_object();
+            copy["_offline"] = true;
+            co_return copy;
+        }
+    }
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<kjson::Object> PresentationStore::deck(QString slug, bool prefetch)
+{
+    const QString safe = safeSlug(slug);
+    if (safe.isEmpty())
+        throw std::invalid_argument("deck");
+    kjson::Object query;
+    query["deck"] = kjson::jstr(safe);
+    QCoro::Task<kjson::Object> reading = read(std::move(query), QStringLiteral("deck-") + safe);
+    kjson::Object answer = co_await std::move(reading);
+    if (prefetch)
+        kDetach(prefetchAssets(safe, deckOf(answer)), QStringLiteral("prefetching a deck"));
+    co_return answer;
+}
+
+QCoro::Task<kjson::Object> PresentationStore::list()
+{
+    QCoro::Task<kjson::Object> reading = read({}, QStringLiteral("_list"));
+    kjson::Object answer = co_await std::move(reading);
+    if (!isOffline(answer)) {
+        const QList<kjson::Object> decks = kjson::objects(kjson::at(answer, "decks"));
+        kjson::Array previews;
+        QStringList slugs;
+        for (const kjson::Object &summary : decks) {
+            const QString preview = kjson::str(kjson::at(summary, "preview_image"));
+            if (preview.startsWith(QLatin1String("/assets/")))
+                previews.emplace_back(kjson::jstr(preview));
+            const QString slug = safeSlug(kjson::str(kjson::at(summary, "slug")));
+            if (!slug.isEmpty())
+                slugs.append(slug);
+        }
+        if (!previews.empty()) {
+            kjson::Object holder;
+            holder["assets"] = std::move(previews);
+            kDetach(prefetchAssets(QStringLiteral("_list"), std::move(holder)),
+                    QStringLiteral("prefetching the deck previews"));
+        }
+        kDetach(prefetchAll(slugs), QStringLiteral("prefetching the decks"));
+    }
+    co_return answer;
+}
+
+QCoro::Task<void> PresentationStore::prefetchAll(QStringList slugs)
+{
+    Folder &here = folder();
+    if (here.prefetchAllRun && !here.prefetchAllRun->done())
+        co_return;
+    const std::shared_ptr<Folder> kept = m_folders.value(currentWorkspace());
+    auto run = std::make_shared<KLoadJoin>();
+    kept->prefetchAllRun = run;
+    QPointer<PresentationStore> guard(this);
+    for (const QString &slug : std::as_const(slugs)) {
+        auto answer = std::make_shared<std::optional<kjson::Object>>();
+        std::shared_ptr<KLoadJoin> fetched = startJoined(
+            [](PresentationStore *store, QString wanted,
+               std::shared_ptr<std::optional<kjson::Object>> into) -> QCoro::Task<void> {
+                QCoro::Task<kjson::Object> reading = store->deck(wanted, false);
+                *into = co_await std::move(reading);
+            }(this, slug, answer),
+            QStringLiteral("reading a deck"));
+        const bool inTime = co_await waitWithin(fetched, kDeckTimeout);
+        if (!guard)
+            co_return;
+        if (!inTime || !answer->has_value())
+            continue;
+        if (isOffline(**answer))
+            break;
+        qCInfo(lcPresentations).noquote() << "[presentations] prefetch " + slug;
+        QCoro::Task<void> assets = prefetchAssets(slug, deckOf(**answer));
+        co_await std::move(assets);
+        if (!guard)
+            co_return;
+        qCInfo(lcPresentations).noquote() << "[presentations] prefetch " + slug + " done";
+    }
+    if (kept->prefetchAllRun == run)
+        kept->prefetchAllRun.reset();
+    run->finish();
+}
+
+QCoro::Task<void> PresentationStore::prefetchAssets(QString key, kjson::Object deck)
+{
+    (void)folder();
+    const std::shared_ptr<Folder> here = m_folders.value(currentWorkspace());
+    if (const std::shared_ptr<KLoadJoin> running = here->running.value(key);
+        running && !running->done()) {
+        co_await KLoadJoin::wait(running);
+        co_return;
+    }
+    auto join = std::make_shared<KLoadJoin>();
+    here->running.insert(key, join);
+    try {
+        QCoro::Task<void> work = runPrefetch(here, key, std::move(deck));
+        co_await std::move(work);
+    } catch (...) {
+    }
+    if (here->running.value(key) == join)
+        here->running.remove(key);
+    join->finish();
+}
+
+QCoro::Task<void> PresentationStore::runPrefetch(std::shared_ptr<Folder> here, QString key,
+                                                 kjson::Object deck)
+{
+    ensureDir(*here);
+    QDir().mkpath(here->path + QStringLiteral("/assets"));
+    const QStringList assets = assetsOf(deck);
+    const QUrl base(KConfig::baseUrl());
+    // Shown from the start, so the first transfer already has its bar.
+    if (!assets.isEmpty())
+        publish(*here, key, 0.0);
+    QPointer<PresentationStore> guard(this);
+    for (qsizetype i = 0; i < assets.size(); ++i) {
+        const QString &address = assets[i];
+        const QString target = here->path + QStringLiteral("/assets/") + fileName(address);
+        const bool local = here->knownLocal.contains(target) || QFileInfo::exists(target);
+        bool fetch = !local;
+        if (local && !here->revalidated.contains(address)) {
+            here->revalidated.insert(address);
+            fetch = true;
+        }
+        if (fetch) {
+            const QUrl url = base.resolved(QUrl(address));
+            if (url.scheme() == u"https" && url.host() == base.host() &&
+                url.port(443) == base.port(443)) {
+                std::shared_ptr<KLoadJoin> job =
+                    startJoined(download(here, url.toString(), target, local),
+                                QStringLiteral("downloading a deck asset"));
+                const bool inTime = co_await waitWithin(job, kAssetTimeout);
+                if (!guard)
+                    co_return;
+                if (!inTime)
+                    qCInfo(lcPresentations).noquote() << "[presentations] timeout " + address;
+            }
+        }
+        publish(*here, key, double(i + 1) / double(assets.size()));
+    }
+    publish(*here, key, std::nullopt);
+}
+
+QCoro::Task<void> PresentationStore::download(std::shared_ptr<Folder> here, QString url,
+                                              QString target, bool revalidate)
+{
+    // One transfer per file: two prefetches naming the same asset would otherwise write one
+    // ".part" at once.
+    if (const std::shared_ptr<KLoadJoin> running = here->downloads.value(target);
+        running && !running->done()) {
+        co_await KLoadJoin::wait(running);
+        co_return;
+    }
+    auto join = std::make_shared<KLoadJoin>();
+    here->downloads.insert(target, join);
+    try {
+        QCoro::Task<void> work = transfer(url, target, revalidate);
+        co_await std::move(work);
+    } catch (...) {
+    }
+    if (QFileInfo::exists(target))
+        here->knownLocal.insert(target);
+    if (here->downloads.value(target) == join)
+        here->downloads.remove(target);
+    join->finish();
+}
+
+QCoro::Task<void> PresentationStore::transfer(QString url, QString target, bool revalidate)
+{
+    const QString metaPath = target + QStringLiteral(".meta");
+    if (revalidate) {
+        KHttpRequest head;
+        head.method = "HEAD";
+        head.url = QUrl(url);
+        head.receiveTimeout = kHeadTimeout;
+        const KHttpResponse answer = co_await KHttpTransport::instance().send(head);
+        const QByteArray modified = answer.header("last-modified").trimmed();
+        if (!answer.ok() || answer.status != 200 || modified.isEmpty())
+            co_return;
+        QFile meta(metaPath);
+        const QByteArray known = meta.open(QIODevice::ReadOnly) ? meta.readAll().trimmed() : "";
+        if (modified == known)
+            co_return;
+    }
+    const QString partPath = target + QStringLiteral(".part");
+    QFile part(partPath);
+    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        co_return;
+    KHttpRequest get;
+    get.url = QUrl(url);
+    get.receiveTimeout = kGetTimeout;
+    QPointer<QNetworkReply> reply = KHttpTransport::instance().start(get);
+    if (!reply) {
+        part.remove();
+        co_return;
+    }
+    bool failed = false;
+    qint64 received = 0;
+    const auto take = [&] {
+        if (!reply || failed)
+            return;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        const QByteArray chunk = reply->readAll();
+        received += chunk.size();
+        if (received > kMaxAssetBytes || announced > kMaxAssetBytes ||
+            part.write(chunk) != chunk.size()) {
+            failed = true; // too large, or the disk refused
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &part, take);
+    QObject::connect(reply, &QNetworkReply::readyRead, &part, take);
+    co_await qCoro(reply.get()).waitForFinished();
+    take();
+    part.close();
+    const int status =
+        reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    const bool complete = reply && reply->error() == QNetworkReply::NoError && !failed;
+    const QString type =
+        reply ? QString::fromLatin1(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray())
+              : QString();
+    const QByteArray modified = reply ? reply->rawHeader("Last-Modified") : QByteArray();
+    if (reply) {
+        reply->disconnect(&part);
+        reply->deleteLater();
+    }
+    if (complete && status == 200 && part.size() > 0 && part.open(QIODevice::ReadOnly)) {
+        const QByteArray head = part.read(kHeadBytes);
+        part.close();
+        if (validAsset(QUrl(url).path(), type, head)) {
+            // rename(2) puts the new copy in the old one's place in one step.
+            if (std::rename(QFile::encodeName(partPath).constData(),
+                            QFile::encodeName(target).constData()) == 0) {
+                QSaveFile meta(metaPath);
+                if (meta.open(QIODevice::WriteOnly)) {
+                    meta.write(modified);
+                    meta.commit();
+                }
+                co_return;
+            }
+        }
+    }
+    QFile::remove(partPath);
+}
+
+std::optional<QString> PresentationStore::localPath(const QString &address)
+{
+    Folder &here = folder();
+    if (!here.touched || !address.startsWith(QLatin1String("/assets/")))
+        return std::nullopt;
+    const QString candidate = here.path + QStringLiteral("/assets/") + fileName(address);
+    if (here.knownLocal.contains(candidate))
+        return candidate;
+    if (QFileInfo::exists(candidate)) {
+        here.knownLocal.insert(candidate);
+        return candidate;
+    }
+    return std::nullopt;
+}
+
+QString PresentationStore::resolve(const QString &address)
+{
+    if (const std::optional<QString> local = localPath(address))
+        return QUrl::fromLocalFile(*local).toString();
+    QString path = address;
+    if (path.startsWith(QLatin1String("/system/")))
+        path = path.mid(7);
+    return QUrl(KConfig::baseUrl()).resolved(QUrl(path)).toString();
+}
+
+QStringList PresentationStore::assetsOf(const kjson::Object &deck)
+{
+    QStringList out;
+    QSet<QString> seen;
+    const kjson::Value *assets = kjson::at(deck, "assets");
+    if (assets && assets->is_array() && !assets->as_array().empty()) {
+        addAsset(assets, out, seen);
+    } else {
+        if (const kjson::Value *brand = kjson::at(deck, "brand"); brand && brand->is_object())
+            addAsset(kjson::at(brand->as_object(), "logo"), out, seen);
+        for (const kjson::Object &slide : kjson::objects(kjson::at(deck, "slides"))) {
+            addAsset(kjson::at(slide, "media"), out, seen);
+            for (const char *key : {"product", "products"}) {
+                const kjson::Value *value = kjson::at(slide, key);
+                if (!value)
+                    continue;
+                QList<kjson::Object> products;
+                if (value->is_array())
+                    products = kjson::objects(value);
+                else if (value->is_object())
+                    products.append(value->as_object());
+                for (const kjson::Object &product : products) {
+                    for (const char *field : {"logo", "preview", "poster", "previews", "posters"})
+                        addAsset(kjson::at(product, field), out, seen);
+                }
+            }
+        }
+    }
+    for (const kjson::Object &product : kjson::objects(kjson::at(deck, "products"))) {
+        addAsset(kjson::at(product, "logo"), out, seen);
+        addAsset(kjson::at(product, "poster"), out, seen);
+    }
+    return out;
+}
+
+bool PresentationStore::validAsset(const QString &path, const QString &contentType,
+                                   const QByteArray &head)
+{
+    const QString type = contentType.toLower();
+    if (type.contains(QLatin1String("text/html")) ||
+        type.contains(QLatin1String("application/json")))
+        return false;
+    QString lower = path.toLower();
+    if (const qsizetype query = lower.indexOf(u'?'); query >= 0)
+        lower.truncate(query);
+    if (lower.endsWith(QLatin1String(".glb")))
+        return head.size() >= 4 && head.startsWith("glTF");
+    if (lower.endsWith(QLatin1String(".svg")))
+        return QString::fromUtf8(head).contains(QLatin1String("<svg"));
+    return !head.isEmpty();
+}
+
+QString PresentationStore::fileName(const QString &address)
+{
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha1).toHex());
+    QString path = address;
+    if (const qsizetype query = path.indexOf(u'?'); query >= 0)
+        path.truncate(query);
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (dot < 0 || slash > dot)
+        return digest;
+    const QString extension = path.mid(dot).toLower();
+    return extension.size() > 6 ? digest : digest + extension;
+}
+
+QString PresentationStore::safeSlug(const QString &slug)
+{
+    return kPresentationSafeSlug(slug);
+}
