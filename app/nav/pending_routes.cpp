@@ -54,16 +54,6 @@ void addSalesAndRecords(KAreaRegistry &r)
                 ? pendingScreen("RudazoScreen")
                 : pendingScreen("RudazoDetailScreen", kRouteValues("id=id", q.input())));
     });
-    for (const char *type : {"supplier", "client"}) {
-        r.addScreenRoute(QString::fromLatin1(type), [](const KRouteRequest &q) {
-            kjson::Object values;
-            values["type"] = kjson::jstr(q.key);
-            if (q.params.id < 1)
-                return KRouteScreen::push(pendingScreen("DirectoryScreen", values));
-            values["id"] = q.params.id;
-            return KRouteScreen::push(pendingScreen("DirectoryDetailScreen", values));
-        });
-    }
     r.addScreenRoute("native_form", [](const KRouteRequest &q) {
         kjson::Object values;
         values["endpoint"] = "/api/mobile/brisel/v1/form_view.php";
