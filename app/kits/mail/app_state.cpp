@@ -337,6 +337,9 @@ QCoro::Task<void> AppState::signOut(bool callServer)
 
 QCoro::Task<void> AppState::wipeEmbedded()
 {
+    // A new generation before the store is wiped: a sign-in still on its way must not write
+    // its token while (or after) the wipe runs.
+    ++m_generation;
     m_deviceId.reset();
     clearScanCache();
     QPointer<AppState> guard(this);
@@ -344,7 +347,6 @@ QCoro::Task<void> AppState::wipeEmbedded()
     co_await std::move(wiping);
     if (!guard)
         co_return;
-    ++m_generation;
     m_token.reset();
     m_me.reset();
     m_embedError = nullptr;
