@@ -357,7 +357,10 @@ AttendanceManagedRequestPage::AttendanceManagedRequestPage(std::shared_ptr<const
     buttons->addWidget(m_submit);
     column->addLayout(buttons);
     column->addStretch(1);
+    // A form of one column: on a wide window it keeps a readable width in the middle.
+    content->setMaximumWidth(kMaxWidth);
     scroll->setWidget(content);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     refresh();
 }
 

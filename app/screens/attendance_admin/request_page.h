@@ -32,6 +32,9 @@ class QVBoxLayout;
 class AttendanceManagedRequestPage final : public QWidget {
     Q_OBJECT
 public:
+    /// The widest the form grows.
+    static constexpr int kMaxWidth = 760;
+
     AttendanceManagedRequestPage(std::shared_ptr<const KAttManage> manage, QString kind,
                                  QWidget *parent = nullptr);
     ~AttendanceManagedRequestPage() override;
