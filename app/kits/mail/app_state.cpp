@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
+#include "kits/mail/attachment_scan.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/strings.h"
 
@@ -325,6 +326,10 @@ QCoro::Task<void> AppState::signOut(bool callServer)
     co_await std::move(removing);
     if (!guard)
         co_return;
+    QCoro::Task<void> clearing = m_cache.clear();
+    co_await std::move(clearing);
+    if (!guard)
+        co_return;
     if (!m_host && KPrefs::hasInstance())
         KPrefs::instance().remove(QStringLiteral("push_token"));
     notify();
@@ -333,6 +338,7 @@ QCoro::Task<void> AppState::signOut(bool callServer)
 QCoro::Task<void> AppState::wipeEmbedded()
 {
     m_deviceId.reset();
+    clearScanCache();
     QPointer<AppState> guard(this);
     QCoro::Task<void> wiping = wipeStore();
     co_await std::move(wiping);
@@ -351,6 +357,8 @@ QCoro::Task<void> AppState::wipeStore()
         QCoro::Task<void> removing = state_store::remove(state_store::kEmbedPrefix + name);
         co_await std::move(removing);
     }
+    QCoro::Task<void> clearing = m_cache.clear();
+    co_await std::move(clearing);
 }
 
 QCoro::Task<QString> AppState::deviceId()
