@@ -6,6 +6,7 @@
 #include "screens/attendance_admin/att_records.h"
 #include "screens/attendance_admin/attendance_control_screen.h"
 #include "screens/attendance_admin/record_sheet.h"
+#include "screens/attendance_admin/request_page.h"
 #include "ui/kit/search_field.h"
 #include "url_recorder.h"
 
@@ -330,19 +331,24 @@ private Q_SLOTS:
         QCOMPARE(external,
                  (QStringList{QStringLiteral("holiday_work"), QStringLiteral("business_trip")}));
 
+        // The request page closing with true reloads the records.
         kDetach(screen->chooseRegister(QStringLiteral("absence")), QStringLiteral("test"));
-        QVERIFY(kWaitFor([this] { return !m_env->made.isEmpty(); }));
-        QCOMPARE(m_env->made.last().className, QStringLiteral("AttendanceManagedRequestPage"));
-        QCOMPARE(kjson::str(m_env->made.last().values, "kind"), QStringLiteral("absence"));
-        m_env->navigator->pop();
+        QVERIFY(kWaitFor([this] {
+            return qobject_cast<AttendanceManagedRequestPage *>(m_env->navigator->top());
+        }));
+        QCOMPARE(qobject_cast<AttendanceManagedRequestPage *>(m_env->navigator->top())->kind(),
+                 QStringLiteral("absence"));
+        const qsizetype loads = m_env->server->requestsTo(kPage).size();
+        m_env->navigator->pop(QVariant(true));
         QVERIFY(kSettle());
+        QCOMPARE(m_env->server->requestsTo(kPage).size(), loads + 1);
 
         kDetach(screen->chooseRegister(QStringLiteral("business_trip")), QStringLiteral("test"));
         kDetach(screen->chooseRegister(QStringLiteral("holiday_work")), QStringLiteral("test"));
         QVERIFY(kSettle());
         QCOMPARE(urls.urls,
                  QList<QUrl>{QUrl(QStringLiteral("https://acme.brisel.test/modules/trip"))});
-        QCOMPARE(m_env->made.size(), 1);
+        QVERIFY(m_env->made.isEmpty());
     }
 
     // ---- the record sheet

@@ -61,7 +61,7 @@ void area::attendance_admin::registerArea(KAreaRegistry &registry)
                          "from=t:from;to=t:to;status=t:status;searchText=t:q");
     registry.addModuleRow("attendance_control", "AttendanceControlScreen",
                           "from=c:;to=c:;status=c:;searchText=c:");
-    // attendance_admin:<sheet|edit|manual|bulk>
+    // attendance_admin:<sheet|edit|manual|bulk|zangyo|absence|holiday_work|business_trip>
     registry.addQaEntry("attendance_admin", [](const QStringList &p) -> std::optional<KQaOpen> {
         if (p.size() < 2)
             return std::nullopt;

@@ -5,13 +5,13 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
-#include "nav/screen_registry.h"
 #include "screens/attendance/attendance.h"
 #include "screens/attendance_admin/att_records.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
 #include "screens/attendance_admin/bulk_page.h"
 #include "screens/attendance_admin/manual_page.h"
 #include "screens/attendance_admin/record_sheet.h"
+#include "screens/attendance_admin/request_page.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kpi.h"
@@ -355,9 +355,7 @@ QCoro::Task<void> AttendanceControlScreen::chooseRegister(QString value)
     } else if (value == u"bulk") {
         page = new AttendanceBulkPage(m_meta);
     } else if (m_meta->hasManagedRequest(value)) {
-        kjson::Object values;
-        values["kind"] = kjson::jstr(value);
-        page = KScreenRegistry::make(QStringLiteral("AttendanceManagedRequestPage"), values);
+        page = new AttendanceManagedRequestPage(m_meta, value);
     } else {
         // No form in the program: the server's web page, when it is one of ours.
         kOpenWeb(m_meta->web(value));

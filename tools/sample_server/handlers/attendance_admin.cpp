@@ -16,6 +16,13 @@
 //        whose value no option has; times, a day, a read-only text area, a number, a file field
 //        and a nameless one, hidden members, the web page, Portuguese texts);
 //        ?op=search&q   staff and outsourced people whose name holds q, after 200 ms.
+//        ?op=request_targets&q   the people of requests entered for others (staff with a paid
+//        leave day of 480 minutes, outsourced without one), after 120 to 400 ms by query so
+//        that answers overtake one another; ?op=overtime_preview&target&request_date   the
+//        suggested minutes of that person on that day (Bruno Tanaka also gets a late-entry
+//        notice), after 150 to 450 ms by day.
+//   POST "create_overtime", "create_absence": requests entered for others, kept in order (a
+//        request without a person or a day is refused with 422).
 //   Changes live as long as the server runs, per workspace host.
 #include "sample_server.h"
 
@@ -389,6 +396,49 @@ QJsonObject texts()
         {"ponto_bulk_created", "criados"},
         {"ponto_bulk_skipped", "pulados"},
         {"ponto_bulk_errors", "erros"},
+        {"ponto_manual_target_invalid", "Escolha uma pessoa da lista."},
+        {"start_date", "Início"},
+        {"end_date", "Fim"},
+        {"absence_period_full_day", "Dia inteiro"},
+        {"absence_period_morning", "Manhã"},
+        {"absence_period_afternoon", "Tarde"},
+        {"request_zangyo_snapshot", "Minutos de hora extra"},
+        {"minutes", "minutos"},
+        {"msg_fill_all", "Preencha este campo corretamente."},
+        {"request_zangyo_badge", "Sugestão pelo registro"},
+        {"request_zangyo_snapshot_hint",
+         "Sugerido pelo ponto do dia; ajuste se a hora extra combinada for outra."},
+        {"status", "Situação"},
+        {"pending", "Pendente"},
+        {"approved", "Aprovado"},
+        {"rejected", "Recusado"},
+        {"edit_zangyo_status_hint", "Pedidos lançados pela administração já podem sair aprovados."},
+        {"request_absence_paid_leave_duration_heading", "Duração das férias"},
+        {"request_absence_paid_leave_duration_hint",
+         "Escolha horas para meio período; sem escolha conta o dia inteiro."},
+        {"request_absence_substitute_date", "Dia de compensação"},
+        {"clear", "Limpar"},
+        {"request_absence_substitute_hint", "O dia trabalhado que esta folga compensa."},
+        {"shucchou_destination", "Destino"},
+        {"shucchou_distance", "Distância"},
+        {"request_absence_trip_highway", "Usa rodovia com pedágio"},
+        {"shucchou_return_reimbursable", "Volta reembolsável"},
+        {"shucchou_return_reimbursable_hint", "A volta entra no reembolso de quilometragem."},
+        {"shucchou_rule_hint", "Viagens acima de 50 km pedem o relatório de viagem."},
+        {"request_zangyo_reason_mode_free", "Texto livre"},
+        {"request_zangyo_reason_mode_demand", "Demanda"},
+        {"request_zangyo_reason_mode_task", "Tarefa"},
+        {"request_zangyo_reason_mode_bug", "Chamado"},
+        {"request_zangyo_reason_ref_placeholder_default", "Código de referência (ex.: T-9)"},
+        {"request_zangyo_reason_text_placeholder", "Por que a hora extra foi necessária"},
+        {"request_zangyo_reason_admin_hint", "O motivo aparece para a pessoa e para o gestor."},
+        {"request_zangyo_authorized_by", "Autorizado por"},
+        {"request_zangyo_authorized_by_placeholder", "Gestor que autorizou"},
+        {"submit", "Enviar"},
+        {"add_zangyo", "Hora extra"},
+        {"add_absence", "Ausência"},
+        {"request_holiday_work", "Trabalho em feriado"},
+        {"shucchou_request_cta", "Viagem a trabalho"},
     };
 }
 
@@ -410,16 +460,21 @@ void metaPage(std::shared_ptr<KLocalHttpExchange> exchange)
                      {"zangyo", web + QStringLiteral("/modules/cadastros/ponto/zangyo")},
                      {"absence", web + QStringLiteral("/modules/cadastros/ponto/absence")}}},
         {"managed_request_types", QJsonArray{"absence", "zangyo"}},
-        {"managed_request_extended_types", QJsonArray{"holiday_work"}},
+        {"managed_request_extended_types", QJsonArray{"holiday_work", "business_trip"}},
         {"today", iso(today)},
         {"yesterday", iso(today.addDays(-1))},
-        {"absence_types", QJsonArray{QJsonObject{{"value", "paid_leave"},
-                                                 {"label", "Férias remuneradas"},
-                                                 {"period", "Dia inteiro"}},
-                                     QJsonObject{{"value", "morning_leave"},
-                                                 {"label", "Folga pela manhã"},
-                                                 {"period", "Manhã"}},
-                                     QJsonObject{{"value", "sick"}, {"label", "Licença médica"}}}},
+        {"absence_types",
+         QJsonArray{
+             QJsonObject{{"value", "paid_leave"},
+                         {"label", "Férias remuneradas"},
+                         {"period", "Dia inteiro"}},
+             QJsonObject{
+                 {"value", "morning_leave"}, {"label", "Folga pela manhã"}, {"period", "Manhã"}},
+             QJsonObject{
+                 {"value", "afternoon_leave"}, {"label", "Folga à tarde"}, {"period", "Tarde"}},
+             QJsonObject{{"value", "substitute_day"}, {"label", "Folga compensatória"}},
+             QJsonObject{{"value", "business_trip"}, {"label", "Viagem a trabalho"}},
+             QJsonObject{{"value", "sick"}, {"label", "Licença médica"}}}},
         {"bulk_staff", staff},
     };
     kSampleJson(exchange, 200, QJsonDocument(meta).toJson(QJsonDocument::Compact));
@@ -534,6 +589,88 @@ void search(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &ex
     });
 }
 
+/// Answers after `ms` unless the client went away.
+void later(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange, int ms,
+           const QJsonObject &answer)
+{
+    const QByteArray text = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+    QTimer::singleShot(ms, &server, [exchange, text] {
+        if (exchange->connected())
+            kSampleJson(exchange, 200, text);
+    });
+}
+
+void requestTargets(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const QString q = exchange->request().queryValue(QStringLiteral("q")).trimmed();
+    QJsonArray items;
+    for (const QJsonValue &v : people()) {
+        const QJsonObject person = v.toObject();
+        const QString name = person.value("display_name").toString();
+        if (!name.contains(q, Qt::CaseInsensitive))
+            continue;
+        const bool outsourced = person.value("entity_type").toString() == u"outsourced";
+        QJsonObject target{{"name", name},
+                           {"code", person.value("employee_code")},
+                           {"type", person.value("entity_type")},
+                           {"key", person.value("payload")}};
+        // Outsourced people have no paid leave of their own.
+        if (!outsourced)
+            target.insert("paid_leave_daily_minutes", 480);
+        items.append(target);
+    }
+    // Longer queries answer sooner: a fast typist sees answers overtake one another.
+    later(server, exchange, std::max(120, 400 - int(q.size()) * 60), {{"items", items}});
+}
+
+void overtimePreview(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const QString target = exchange->request().queryValue(QStringLiteral("target"));
+    const QDate day = QDate::fromString(
+        exchange->request().queryValue(QStringLiteral("request_date")), Qt::ISODate);
+    if (target.isEmpty() || !day.isValid()) {
+        reply(exchange, 422, {{"message", "Informe a pessoa e o dia."}});
+        return;
+    }
+    const int person = target.section(u':', 1).toInt();
+    const int suggested = day.dayOfWeek() > 5 ? 0 : (person * 15 + day.day() * 5) % 120;
+    QJsonObject answer{{"suggested_minutes", suggested}, {"late_entry_notice", ""}};
+    if (target == u"staff:2" && day < companyToday().addDays(-7))
+        answer.insert("late_entry_notice",
+                      QStringLiteral("Pedido com mais de 7 dias de atraso: fica marcado como "
+                                     "lançamento tardio."));
+    else if (target == u"staff:2")
+        answer.insert("late_entry_notice",
+                      QStringLiteral("Bruno Tanaka já tem um pedido de hora extra neste mês."));
+    later(server, exchange, 150 + (day.day() % 7) * 50, answer);
+}
+
+void createRequest(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                   const QJsonObject &body)
+{
+    const bool overtime = body.value("action").toString() == u"create_overtime";
+    const QString target = body.value("target").toString();
+    const QDate day = QDate::fromString(
+        body.value(overtime ? "request_date" : "absence_date").toString(), Qt::ISODate);
+    if (target.isEmpty() || !day.isValid()) {
+        reply(exchange, 422, {{"message", "Informe a pessoa e o dia."}});
+        return;
+    }
+    QString name = target;
+    for (const QJsonValue &v : people())
+        if (v.toObject().value("payload").toString() == target)
+            name = v.toObject().value("display_name").toString();
+    const QString key = QStringLiteral("attendance_admin.requests.") + exchange->request().host();
+    QJsonArray stored = QJsonDocument::fromJson(server.state().value(key).toByteArray()).array();
+    stored.append(body);
+    server.state().insert(key, QJsonDocument(stored).toJson(QJsonDocument::Compact));
+    reply(
+        exchange, 200,
+        {{"message",
+          overtime ? QStringLiteral("Hora extra de %1 lançada para %2.").arg(name, iso(day))
+                   : QStringLiteral("Pedido de %1 lançado a partir de %2.").arg(name, iso(day))}});
+}
+
 void addRecords(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
                 const QJsonObject &body)
 {
@@ -634,6 +771,14 @@ void managePage(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> excha
         search(server, exchange);
         return;
     }
+    if (op == u"request_targets") {
+        requestTargets(server, exchange);
+        return;
+    }
+    if (op == u"overtime_preview") {
+        overtimePreview(server, exchange);
+        return;
+    }
     kSampleJson(exchange, 404, R"({"error":"not_found","message":"Operação desconhecida."})");
 }
 
@@ -677,6 +822,10 @@ void manageAction(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exc
     QJsonObject changes = changesOf(server, exchange);
     if (action == u"manual_add_record" || action == u"bulk_add_records") {
         addRecords(server, exchange, body);
+        return;
+    }
+    if (action == u"create_overtime" || action == u"create_absence") {
+        createRequest(server, exchange, body);
         return;
     }
     const bool editing = action == u"edit_record";
