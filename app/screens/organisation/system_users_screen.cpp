@@ -614,7 +614,11 @@ SystemUsersScreen::SystemUsersScreen(QWidget *parent) : KScreen(parent)
     auto *filters = new QWidget;
     m_filterSlot = new QVBoxLayout(filters);
     m_filterSlot->setContentsMargins(0, 0, 0, 0);
+    // Kept by the page from the start (the filters take it in when they are built), so a
+    // screen closed before its first answer does not leave it behind.
     m_search = new KSearchField;
+    m_search->setParent(m_content);
+    m_search->hide();
     m_search->setObjectName(QStringLiteral("su_search"));
     connect(m_search, &KSearchField::submitted, this, [this] { reload(); });
     auto *filtersCard = new KCard(filters, QMargins(12, 12, 12, 12));
