@@ -40,10 +40,9 @@ public:
     Tab(const QString &text, const QIcon &icon, dpr::Tone tone, bool selected, int fixedWidth)
         : m_text(text), m_icon(icon), m_tone(tone), m_selected(selected), m_fixed(fixedWidth)
     {
-        QFont f = font();
-        f.setPixelSize(13);
-        f.setBold(true);
-        setFont(f);
+        m_font = font();
+        m_font.setPixelSize(13);
+        m_font.setBold(true);
         setMinimumHeight(46);
         setAccessibleName(text);
         if (fixedWidth >= 0)
@@ -53,7 +52,7 @@ public:
     }
     [[nodiscard]] QSize sizeHint() const override
     {
-        const int natural = 16 + 18 + 8 + fontMetrics().horizontalAdvance(m_text) + 16;
+        const int natural = 16 + 18 + 8 + QFontMetrics(m_font).horizontalAdvance(m_text) + 18;
         return {m_fixed >= 0 ? m_fixed : natural, 46};
     }
     [[nodiscard]] bool selected() const { return m_selected; }
@@ -76,9 +75,11 @@ protected:
             p.drawPath(shape);
         }
         const QColor ink = m_selected ? dpr::kDprWhite : m_tone.main;
+        p.setFont(m_font);
+        const QFontMetrics metrics(m_font);
         const int textRoom = std::max(0, width() - 16 - 18 - 8 - 16);
-        const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, textRoom);
-        const int used = 18 + 8 + fontMetrics().horizontalAdvance(shown);
+        const QString shown = metrics.elidedText(m_text, Qt::ElideRight, textRoom);
+        const int used = 18 + 8 + metrics.horizontalAdvance(shown);
         const int left = std::max(16, (width() - used) / 2);
         QIcon tinted = m_icon;
         p.drawPixmap(left, (height() - 3 - 18) / 2, tinted.pixmap(18, 18));
@@ -90,6 +91,7 @@ protected:
 
 private:
     QString m_text;
+    QFont m_font;
     QIcon m_icon;
     dpr::Tone m_tone;
     bool m_selected;
@@ -470,8 +472,10 @@ QWidget *DepartmentPerformanceScreen::buildControls(int width)
         badge->setObjectName(QStringLiteral("dpr_status"));
         info->layout()->addWidget(badge);
     }
-    info->layout()->addWidget(
-        text(kjson::str(kjson::at(*m_model, "generated")), 10.5, QFont::Normal, dpr::kDprGrey));
+    KKitLabel *generated =
+        text(kjson::str(kjson::at(*m_model, "generated")), 10.5, QFont::Normal, dpr::kDprGrey);
+    generated->setWordWrap(false);
+    info->layout()->addWidget(generated);
     box->addWidget(info);
     return panel;
 }

@@ -1,6 +1,7 @@
 #include "screens/monthly_report/dpr_blocks.h"
 
 #include "screens/monthly_report/dpr_model.h"
+#include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
@@ -502,13 +503,11 @@ QWidget *rowsList(const kjson::Object &element, const BlockContext &context)
             const kjson::Value *link = kjson::at(item, "link");
             const bool hasPurchase = purchase && !purchase->is_null();
             if (hasPurchase || (link && !link->is_null())) {
-                auto *button = new QPushButton(linkLabel);
+                auto *button = new KMrButton(linkLabel, QIcon(), false, true);
                 button->setObjectName(QStringLiteral("dpr_row_action"));
-                button->setMinimumHeight(30);
-                button->setCursor(Qt::PointingHandCursor);
                 const kjson::Object record = kjson::object(hasPurchase ? purchase : link);
                 const QString title = t(item, "title");
-                QObject::connect(button, &QPushButton::clicked, button, [=] {
+                QObject::connect(button, &QAbstractButton::clicked, button, [=] {
                     if (hasPurchase) {
                         if (context.purchase)
                             context.purchase(record);
