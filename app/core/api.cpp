@@ -91,6 +91,22 @@ KApiError transportError(const KHttpResponse &response, std::chrono::millisecond
     return KApiError(message, 0, QStringLiteral("network"));
 }
 
+// A PDF, a ZIP-based file (office documents) or a text beginning with "BEGI" (calendars, keys).
+bool isBinaryFile(const QByteArray &bytes)
+{
+    return bytes.size() >= 5 &&
+           (bytes.startsWith("%PDF") || bytes.startsWith("PK") || bytes.startsWith("BEGI"));
+}
+
+// A picture by its signature: JPEG, PNG, WebP ("RIFF", four bytes of size, "WEBP"), GIF, BMP.
+bool isPicture(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xFF\xD8\xFF") || bytes.startsWith("\x89PNG\r\n\x1A\n") ||
+           (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP") ||
+           bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a") ||
+           (bytes.size() >= 14 && bytes.startsWith("BM"));
+}
+
 void addHeader(KHttpHeaders &headers, std::pair<QByteArray, QByteArray> header)
 {
     headers.append(std::move(header));
@@ -265,6 +281,12 @@ QCoro::Task<QByteArray> KApi::getBytes(QString url, kjson::Object query, Timeout
                                  Accept::Binary, timeout);
 }
 
+QCoro::Task<QByteArray> KApi::getDocumentBytes(QString url, kjson::Object query, Timeout timeout)
+{
+    co_return co_await callBytes("GET", std::move(url), std::move(query), std::nullopt,
+                                 Accept::Document, timeout);
+}
+
 QCoro::Task<QByteArray> KApi::postBytes(QString url, kjson::Value body, Timeout timeout)
 {
     std::optional<QByteArray> bytes;
@@ -329,8 +351,10 @@ QCoro::Task<QByteArray> KApi::callBytes(QByteArray method, QString url, kjson::O
         break;
     }
     case Accept::Binary:
-        accepted = bytes.size() >= 5 &&
-                   (bytes.startsWith("%PDF") || bytes.startsWith("PK") || bytes.startsWith("BEGI"));
+        accepted = isBinaryFile(bytes);
+        break;
+    case Accept::Document:
+        accepted = isBinaryFile(bytes) || isPicture(bytes);
         break;
     }
     if (status == 200 && accepted)

@@ -58,6 +58,10 @@ public:
                                      Timeout timeout = std::nullopt);
     QCoro::Task<QByteArray> postBytes(QString url, kjson::Value body = nullptr,
                                       Timeout timeout = std::nullopt);
+    /// What `getBytes` takes, or a JPEG, PNG, WebP, GIF or BMP picture (by its signature): a
+    /// stored document that may be a scan.
+    QCoro::Task<QByteArray> getDocumentBytes(QString url, kjson::Object query = {},
+                                             Timeout timeout = std::nullopt);
     /// "text/csv" beginning with the UTF-8 byte-order mark.
     QCoro::Task<QByteArray> getCsvBytes(QString url, kjson::Object query = {});
     /// Any body, when the answer names a file in its content disposition.
@@ -73,7 +77,7 @@ public:
     static void appendQueryValue(QByteArray &out, const QByteArray &key, const kjson::Value &value);
 
 private:
-    enum class Accept { Binary, Csv, Attachment };
+    enum class Accept { Binary, Document, Csv, Attachment };
     struct Prepared {
         KHttpRequest request;
         QString sentToken;

@@ -92,6 +92,13 @@ void KFileCache::store(const QString &dir, const QString &name, const QByteArray
     if (generation != m_generation.load())
         return;
     const QString path = dir + QLatin1Char('/') + name;
+    const bool owned = m_private.load();
+    if (owned && !QFileInfo::exists(dir)) {
+        if (!QDir().mkpath(dir))
+            return;
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+    }
     if (!m_bytes)
         m_bytes = bytesIn(dir);
     const QFileInfo old(path);
@@ -101,7 +108,14 @@ void KFileCache::store(const QString &dir, const QString &name, const QByteArray
         return;
     const qint64 replaced = old.isSymLink() ? 0 : old.size();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    // The temporary file gets the mode before any byte lands in it; the rename keeps it.
+    if (owned && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        return;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit())
         return;
     *m_bytes += bytes.size() - replaced;
     if (*m_bytes > m_high)

@@ -34,6 +34,9 @@ public:
 
     /// The folder written to; empty: none (writes are dropped).
     void setFolder(const QString &folder);
+    /// Private: the writer makes the folder when it is missing, readable by the user alone
+    /// (0700), and writes every file 0600. Off by default (the folder's and the umask's modes).
+    void setPrivate(bool on) { m_private = on; }
     [[nodiscard]] QString folder() const { return m_folder; }
     /// `<folder>/<name>`, or empty without a folder.
     [[nodiscard]] QString pathOf(const QString &name) const;
@@ -64,6 +67,7 @@ private:
     const qint64 m_high;
     const qint64 m_low;
     QString m_folder;
+    std::atomic<bool> m_private{false};
     std::atomic<quint64> m_generation{0};
     /// Bytes in the folder as the writer knows them; only the writer thread touches it.
     std::optional<qint64> m_bytes;

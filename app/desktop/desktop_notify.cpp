@@ -12,10 +12,12 @@
 #include "nav/nav.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDebug>
 #include <QPointer>
 
@@ -48,14 +50,6 @@ QCoro::Task<QDBusMessage> callService(QString method, QVariantList arguments)
         throw std::runtime_error(
             (reply.errorName() + QStringLiteral(": ") + reply.errorMessage()).toStdString());
     co_return reply;
-}
-
-QString escapeMarkup(QString text)
-{
-    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return text;
 }
 
 QString summaryBody(int count)
@@ -105,9 +99,9 @@ qint64 idOf(const kjson::Object &item)
 
 } // namespace
 
-KDesktopNotify::KDesktopNotify() = default;
+KFreedesktopNotifications::KFreedesktopNotifications(QObject *parent) : QObject(parent) {}
 
-KDesktopNotify::~KDesktopNotify()
+KFreedesktopNotifications::~KFreedesktopNotifications()
 {
     if (m_listening) {
         QDBusConnection bus = QDBusConnection::sessionBus();
@@ -116,38 +110,23 @@ KDesktopNotify::~KDesktopNotify()
         bus.disconnect(kNotifyService, kNotifyPath, kNotifyService,
                        QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
     }
-    if (m_timer)
-        m_timer->stop();
 }
 
-bool KDesktopNotify::started()
+bool KFreedesktopNotifications::present()
 {
-    return s_notifyStarted;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    QDBusConnectionInterface *names = bus.interface();
+    if (names->isServiceRegistered(kNotifyService).value())
+        return true;
+    const QDBusReply<QStringList> activatable = names->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(kNotifyService);
 }
 
-QCoro::Task<void> KDesktopNotify::start()
+QCoro::Task<bool> KFreedesktopNotifications::connectService()
 {
-    s_notifyStarted = true;
-    if (!hasInstance())
-        co_return;
-    QPointer<KDesktopNotify> self(&instance());
-    if (!self->m_ready)
-        co_await self->connectService();
-    if (!self)
-        co_return;
-    if (!self->m_timer) {
-        self->m_timer = KTimers::make(self);
-        connect(self->m_timer, &KTimer::timeout, self, [target = self.data()] {
-            kDetach(target->poll(), QStringLiteral("polling desktop notifications"));
-        });
-        self->m_timer->start(std::chrono::seconds(kPollSeconds));
-    }
-    kDetach(self->poll(), QStringLiteral("polling desktop notifications"));
-}
-
-QCoro::Task<void> KDesktopNotify::connectService()
-{
-    QPointer<KDesktopNotify> self(this);
+    QPointer<KFreedesktopNotifications> self(this);
     try {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
@@ -163,13 +142,89 @@ QCoro::Task<void> KDesktopNotify::connectService()
         }
         const QDBusMessage reply = co_await callService(QStringLiteral("GetCapabilities"), {});
         if (!self)
-            co_return;
+            co_return false;
         const QStringList capabilities = reply.arguments().value(0).toStringList();
         m_markup = capabilities.contains(QStringLiteral("body-markup"));
         m_ready = true;
     } catch (const std::exception &error) {
         qWarning().noquote() << "brisel-desktop notificações:" << error.what();
     }
+    co_return self &&m_ready;
+}
+
+QCoro::Task<uint> KFreedesktopNotifications::notify(QString title, QString body,
+                                                    QString actionLabel)
+{
+    if (m_markup)
+        body = escapeMarkup(body);
+    try {
+        const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("brisel")}};
+        const QDBusMessage reply =
+            co_await callService(QStringLiteral("Notify"),
+                                 {QStringLiteral("BRISEL"), 0u, QString(), title, body,
+                                  QStringList{QStringLiteral("default"), actionLabel}, hints, -1});
+        co_return reply.arguments().value(0).toUInt();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "brisel-desktop notificação falhou:" << error.what();
+    }
+    co_return 0u;
+}
+
+QString KFreedesktopNotifications::escapeMarkup(QString text)
+{
+    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    return text;
+}
+
+void KFreedesktopNotifications::onAction(uint id, const QString &action)
+{
+    Q_EMIT actionInvoked(id, action);
+}
+
+void KFreedesktopNotifications::onClosed(uint id, uint reason)
+{
+    Q_UNUSED(reason);
+    Q_EMIT closed(id);
+}
+
+KDesktopNotify::KDesktopNotify() : m_service(new KFreedesktopNotifications(this))
+{
+    connect(m_service, &KFreedesktopNotifications::actionInvoked, this, &KDesktopNotify::onAction);
+    connect(m_service, &KFreedesktopNotifications::closed, this,
+            [this](uint id) { m_payloads.remove(id); });
+}
+
+KDesktopNotify::~KDesktopNotify()
+{
+    if (m_timer)
+        m_timer->stop();
+}
+
+bool KDesktopNotify::started()
+{
+    return s_notifyStarted;
+}
+
+QCoro::Task<void> KDesktopNotify::start()
+{
+    s_notifyStarted = true;
+    if (!hasInstance())
+        co_return;
+    QPointer<KDesktopNotify> self(&instance());
+    if (!self->m_service->ready())
+        co_await self->m_service->connectService();
+    if (!self)
+        co_return;
+    if (!self->m_timer) {
+        self->m_timer = KTimers::make(self);
+        connect(self->m_timer, &KTimer::timeout, self, [target = self.data()] {
+            kDetach(target->poll(), QStringLiteral("polling desktop notifications"));
+        });
+        self->m_timer->start(std::chrono::seconds(kPollSeconds));
+    }
+    kDetach(self->poll(), QStringLiteral("polling desktop notifications"));
 }
 
 QString KDesktopNotify::lastIdKey()
@@ -222,7 +277,7 @@ QCoro::Task<void> KDesktopNotify::poll()
         }
         prefs.setInt(key, highest);
         kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the hub"));
-        if (m_ready) {
+        if (m_service->ready()) {
             if (fresh.size() > kSummaryAbove) {
                 co_await show(0, QStringLiteral("BRISEL"), summaryBody(int(fresh.size())),
                               kjson::Object{{"route", "notification"}});
@@ -252,19 +307,9 @@ QCoro::Task<void> KDesktopNotify::show(qint64 id, QString title, QString body,
     QPointer<KDesktopNotify> self(this);
     if (body.size() > kBodyLimit)
         body = body.left(kBodyLimit - 3) + QChar(0x2026);
-    if (m_markup)
-        body = escapeMarkup(body);
-    try {
-        const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("brisel")}};
-        const QDBusMessage reply = co_await callService(
-            QStringLiteral("Notify"),
-            {QStringLiteral("BRISEL"), 0u, QString(), title, body,
-             QStringList{QStringLiteral("default"), QStringLiteral("Open")}, hints, -1});
-        if (self)
-            m_payloads.insert(reply.arguments().value(0).toUInt(), std::move(payload));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "brisel-desktop notificação falhou:" << error.what();
-    }
+    const uint shown = co_await m_service->notify(title, body, QStringLiteral("Open"));
+    if (self && shown != 0)
+        m_payloads.insert(shown, std::move(payload));
 }
 
 void KDesktopNotify::onAction(uint id, const QString &action)
@@ -272,12 +317,6 @@ void KDesktopNotify::onAction(uint id, const QString &action)
     if (action != u"default" || !m_payloads.contains(id))
         return;
     kDetach(open(m_payloads.take(id)), QStringLiteral("opening a notification"));
-}
-
-void KDesktopNotify::onClosed(uint id, uint reason)
-{
-    Q_UNUSED(reason);
-    m_payloads.remove(id);
 }
 
 QCoro::Task<void> KDesktopNotify::open(kjson::Object payload)

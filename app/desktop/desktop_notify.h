@@ -11,6 +11,43 @@
 
 class KTimer;
 
+/// A client of the freedesktop notification service ("org.freedesktop.Notifications" on the
+/// session bus): reaches it and reads its capabilities, shows notifications with a "default"
+/// action (the click) and reports the service's "ActionInvoked" and "NotificationClosed"
+/// signals. Bodies are plain text: escaped when the service reads "body-markup". Shared by the
+/// program's notification poller and the local notifications of the kits. UI thread.
+class KFreedesktopNotifications final : public QObject {
+    Q_OBJECT
+public:
+    explicit KFreedesktopNotifications(QObject *parent = nullptr);
+    ~KFreedesktopNotifications() override;
+
+    /// Whether the service is on the session bus now (registered or activatable).
+    [[nodiscard]] static bool present();
+    /// Listens to the service's signals and reads its capabilities; false (logged) when it
+    /// cannot be reached.
+    QCoro::Task<bool> connectService();
+    [[nodiscard]] bool ready() const { return m_ready; }
+    [[nodiscard]] bool markup() const { return m_markup; }
+    /// Shows one notification with the "default" action; the service's id, or 0 (logged) when
+    /// it failed.
+    QCoro::Task<uint> notify(QString title, QString body, QString actionLabel);
+    [[nodiscard]] static QString escapeMarkup(QString text);
+
+Q_SIGNALS:
+    void actionInvoked(uint id, const QString &action);
+    void closed(uint id);
+
+private Q_SLOTS:
+    void onAction(uint id, const QString &action);
+    void onClosed(uint id, uint reason);
+
+private:
+    bool m_ready = false;
+    bool m_listening = false;
+    bool m_markup = false;
+};
+
 /// The user's new server notifications as desktop notifications. Once a minute it asks the
 /// workspace for the latest unread notifications and shows those with an id above the highest
 /// it has seen for this user (remembered in the preferences), one by one, or one summary when
@@ -39,21 +76,15 @@ public:
 
     /// The preferences key of the signed-in user's highest seen id.
     [[nodiscard]] static QString lastIdKey();
-    [[nodiscard]] bool serviceReady() const { return m_ready; }
+    [[nodiscard]] bool serviceReady() const { return m_service->ready(); }
     [[nodiscard]] bool polling() const { return m_busy; }
 
-private Q_SLOTS:
-    void onAction(uint id, const QString &action);
-    void onClosed(uint id, uint reason);
-
 private:
-    QCoro::Task<void> connectService();
     QCoro::Task<void> show(qint64 id, QString title, QString body, kjson::Object payload);
+    void onAction(uint id, const QString &action);
 
-    bool m_ready = false;
-    bool m_listening = false; ///< connected to the service's signals
+    KFreedesktopNotifications *m_service = nullptr;
     bool m_busy = false;
-    bool m_markup = false;
     KTimer *m_timer = nullptr;
     QHash<uint, kjson::Object> m_payloads; ///< service id → click payload
 };

@@ -13,10 +13,13 @@
 /// form model (its `sections`) in place of a GET of the path, `submitData` takes a copy of the
 /// answers (field name to value) in place of the form's own post. Value; UI thread.
 struct KGuidedFormRequest {
+    using LoadData = std::function<QCoro::Task<kjson::Object>()>;
+    using SubmitData = std::function<QCoro::Task<kjson::Object>(kjson::Object answers)>;
+
     QString path;
     kjson::Object query;
-    std::function<QCoro::Task<kjson::Object>()> loadData;
-    std::function<QCoro::Task<kjson::Object>(kjson::Object answers)> submitData;
+    LoadData loadData;
+    SubmitData submitData;
 };
 
 /// The guided form's opener, filled by the area that builds the form: it pushes the form and

@@ -34,23 +34,6 @@ kjson::Object argsWithId(kjson::Object args, qint64 id)
     return args;
 }
 
-/// Switches the shell to a tab; nothing is pushed.
-KRouteScreen toTab(int tab)
-{
-    KNav::instance().goToTab(tab);
-    return KRouteScreen::done();
-}
-
-void addTabsAndTasks(KAreaRegistry &r)
-{
-    r.addScreenRoute("task", [](const KRouteRequest &q) {
-        if (q.params.id < 1)
-            return toTab(KNav::TasksTab);
-        return KRouteScreen::push(
-            pendingScreen("TaskDetailScreen", kRouteValues("id=id", q.input())));
-    });
-}
-
 void addStockAndWork(KAreaRegistry &r)
 {
     r.addScreenRoute("gyoumu_worklist", [](const KRouteRequest &q) {
@@ -71,16 +54,6 @@ void addSalesAndRecords(KAreaRegistry &r)
                 ? pendingScreen("RudazoScreen")
                 : pendingScreen("RudazoDetailScreen", kRouteValues("id=id", q.input())));
     });
-    for (const char *type : {"supplier", "client"}) {
-        r.addScreenRoute(QString::fromLatin1(type), [](const KRouteRequest &q) {
-            kjson::Object values;
-            values["type"] = kjson::jstr(q.key);
-            if (q.params.id < 1)
-                return KRouteScreen::push(pendingScreen("DirectoryScreen", values));
-            values["id"] = q.params.id;
-            return KRouteScreen::push(pendingScreen("DirectoryDetailScreen", values));
-        });
-    }
     r.addScreenRoute("native_form", [](const KRouteRequest &q) {
         kjson::Object values;
         values["endpoint"] = "/api/mobile/brisel/v1/form_view.php";
@@ -175,7 +148,6 @@ void area::pending::registerArea(KAreaRegistry &registry)
 {
     for (const char *className : kPendingScreens)
         registry.addPendingScreen(QString::fromLatin1(className));
-    addTabsAndTasks(registry);
     addStockAndWork(registry);
     addSalesAndRecords(registry);
     for (const KRouteRowData &row : kPendingRows)
@@ -184,7 +156,4 @@ void area::pending::registerArea(KAreaRegistry &registry)
     registry.addQrTarget("receipt", openScannedReceipt);
     kAddPendingWebRoutes(registry);
     kAddPendingQaEntries(registry);
-    for (const auto &[className, page] :
-         {std::pair{"TaskCreateScreen", "taskForm"}, std::pair{"TaskDetailScreen", "taskDetail"}})
-        registry.addHabitPage(QString::fromLatin1(className), QString::fromLatin1(page));
 }

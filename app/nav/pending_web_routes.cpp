@@ -12,9 +12,6 @@
 
 void kAddPendingWebRoutes(KAreaRegistry &registry)
 {
-    registry.addWebRoute("/modules/tasks/view", [](const QUrl &, const KWebQuery &, qint64 id) {
-        return std::optional(id >= 1 ? kWebRoute("task", id) : kWebRoute("tasks"));
-    });
     registry.addWebRoute("/modules/projetos/work_order_quotations",
                          [](const QUrl &, const KWebQuery &q, qint64) {
                              return kWebOnlyTrimmed("quotations", q, {"q"});

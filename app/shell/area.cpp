@@ -12,7 +12,6 @@
 #include "nav/area_registry.h"
 #include "shell/account_page.h"
 #include "shell/desk_shell.h"
-#include "shell/shell_pages.h"
 #include "ui/scan/hid_scan_check_page.h"
 #include "ui/scan/hid_scan_dialog.h"
 #include "ui/scan/hid_scanner.h"
@@ -86,21 +85,6 @@ void area::shell::registerArea(KAreaRegistry &registry)
             return std::nullopt;
         return session.lang();
     });
-    // Tab pages (tasks, more) stand in until their areas register the real screens (then these go).
-    struct TabPage {
-        const char *className;
-        int tab;
-    };
-    static constexpr TabPage kTabPages[] = {{"TasksScreen", 2}};
-    for (const TabPage &entry : kTabPages) {
-        const QString className = QString::fromLatin1(entry.className);
-        const int tab = entry.tab;
-        registry.addScreen(
-            className,
-            [className, tab](const kjson::Object &, const KScreenActions &) -> QWidget * {
-                return new KTabPlaceholder(className, tab);
-            });
-    }
     registry.addScreen("KDesktopShell",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new KDesktopShell;

@@ -18,6 +18,7 @@
 #include "screens/dadi_station/area.h"
 #include "screens/dadi_stock/area.h"
 #include "screens/dadi_ticket/area.h"
+#include "screens/financial_receipts/area.h"
 #include "screens/home/area.h"
 #include "screens/hosts/area.h"
 #include "screens/login/area.h"
@@ -40,6 +41,7 @@
 #include "screens/sales/area.h"
 #include "screens/search/area.h"
 #include "screens/stock/area.h"
+#include "screens/tasks/area.h"
 #include "shell/area.h"
 
 void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
@@ -71,11 +73,13 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::calendar::registerArea(registry);
     area::menus::registerArea(registry);
     area::search::registerArea(registry);
+    area::tasks::registerArea(registry);
     area::announcements::registerArea(registry);
     area::reports::registerArea(registry);
     area::charts::registerArea(registry);
     area::mfg_docs::registerArea(registry);
     area::mfg_payments::registerArea(registry);
+    area::financial_receipts::registerArea(registry);
     area::monthly_report::registerArea(registry);
     area::operations::registerArea(registry);
     area::outsourced::registerArea(registry);

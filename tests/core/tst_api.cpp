@@ -257,6 +257,26 @@ private Q_SLOTS:
         QTest::newRow("begi") << "bin" << 200 << bin << QByteArray("BEGIN:VCALENDAR") << "";
         QTest::newRow("html") << "bin" << 200 << bin << QByteArray("<html>")
                               << "KApiError(200 file_failed): erro_200";
+        // Stored documents take pictures by their signature too; the plain byte call never does.
+        const QByteArray jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10);
+        QTest::newRow("jpeg as bytes")
+            << "bin" << 200 << bin << jpeg << "KApiError(200 file_failed): erro_200";
+        QTest::newRow("doc jpeg") << "doc" << 200 << bin << jpeg << "";
+        QTest::newRow("doc png") << "doc" << 200 << bin
+                                 << QByteArray("\x89PNG\r\n\x1A\n\x00\x00", 10) << "";
+        QTest::newRow("doc webp") << "doc" << 200 << bin
+                                  << QByteArray("RIFF\x10\x00\x00\x00WEBPVP8 ", 16) << "";
+        QTest::newRow("doc riff without webp")
+            << "doc" << 200 << bin << QByteArray("RIFF\x10\x00\x00\x00WAVEfmt ", 16)
+            << "KApiError(200 file_failed): erro_200";
+        QTest::newRow("doc gif") << "doc" << 200 << bin << QByteArray("GIF89a\x01\x00", 8) << "";
+        QTest::newRow("doc bmp") << "doc" << 200 << bin << QByteArray(16, 'B').replace(1, 1, "M")
+                                 << "";
+        QTest::newRow("doc short bm")
+            << "doc" << 200 << bin << QByteArray("BMxx") << "KApiError(200 file_failed): erro_200";
+        QTest::newRow("doc pdf") << "doc" << 200 << bin << QByteArray("%PDF-1") << "";
+        QTest::newRow("doc html") << "doc" << 200 << bin << QByteArray("<html>")
+                                  << "KApiError(200 file_failed): erro_200";
         QTest::newRow("csv with bom") << "csv" << 200 << csv
                                       << QByteArray("\xEF\xBB\xBF"
                                                     "a,b")
@@ -300,6 +320,7 @@ private Q_SLOTS:
         m_server->on("GET", path, script);
         auto task = kind == "csv"   ? KApi::instance().getCsvBytes(KConfig::file())
                     : kind == "att" ? KApi::instance().getAttachmentBytes(KConfig::file())
+                    : kind == "doc" ? KApi::instance().getDocumentBytes(KConfig::file())
                                     : KApi::instance().getBytes(KConfig::file());
         QByteArray bytes;
         std::exception_ptr error;

@@ -156,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(loaded(1));
         form()->reasonInput()->setPlainText("   ");
         kAwait(form()->submit(false, false));
-        QCOMPARE(m_env->snack(), QString("Required"));
+        QCOMPARE(m_env->snack(), QString("Missing permission"));
         QCOMPARE(m_env->snackColour(), QColor(0xB9, 0x1C, 0x1C));
         QVERIFY(posts().isEmpty());
         QVERIFY(!form()->busy());

@@ -6,7 +6,7 @@
 #include "screens/home/home_screen.h"
 #include "screens/menus/model/rail_menu.h"
 #include "screens/reports/reports_screen.h"
-#include "shell/shell_pages.h"
+#include "screens/tasks/tasks_screen.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -18,10 +18,10 @@ int modulesRequests(const ShellTestEnv &env)
     return int(env.server->requestsTo(QString::fromLatin1(ShellTestEnv::kModulesPath)).size());
 }
 
-/// The tab page placeholder of a class inside the shell.
-KTabPlaceholder *tabPage(const ShellTestEnv &env, const char *className)
+/// The tasks tab's screen inside the shell.
+TasksScreen *tasksPage(const ShellTestEnv &env)
 {
-    return env.shell()->findChild<KTabPlaceholder *>(QString::fromLatin1(className));
+    return env.shell()->findChild<TasksScreen *>(QStringLiteral("TasksScreen"));
 }
 
 /// A signed-in shell whose hub has loaded.
@@ -133,21 +133,21 @@ private Q_SLOTS:
         ShellTestEnv env;
         showLoadedShell(env);
         KMobileShell *shell = env.shell();
-        KTabPlaceholder *tasks = tabPage(env, "TasksScreen");
+        TasksScreen *tasks = tasksPage(env);
         QVERIFY(tasks);
-        QCOMPARE(tasks->reloads(), 0);
         auto *home = shell->findChild<HomeScreen *>();
         QVERIFY(home);
         auto *reports = shell->findChild<ReportsScreen *>();
         QVERIFY(reports);
         kDrainEvents();
         const int homeLoads = home->loadCycle().seq();
+        const int taskLoads = tasks->loadCycle().seq();
         QTest::mouseClick(shell->findChild<KNavDestination *>("tasks-tab"), Qt::LeftButton);
         QCOMPARE(shell->tab(), 2);
-        QCOMPARE(tasks->reloads(), 1);
+        QCOMPARE(tasks->loadCycle().seq(), taskLoads + 1);
         QCOMPARE(shell->title(), QStringLiteral("My tasks"));
         QTest::mouseClick(shell->findChild<KNavDestination *>("tasks-tab"), Qt::LeftButton);
-        QCOMPARE(tasks->reloads(), 1);
+        QCOMPARE(tasks->loadCycle().seq(), taskLoads + 1);
         QCOMPARE(home->loadCycle().seq(), homeLoads);
 
         // The reports tab is the real screen: choosing it reloads it once.
@@ -166,8 +166,9 @@ private Q_SLOTS:
         showLoadedShell(env);
         KMobileShell *shell = env.shell();
         shell->goToTab(2);
-        KTabPlaceholder *tasks = tabPage(env, "TasksScreen");
-        const int reloads = tasks->reloads();
+        TasksScreen *tasks = tasksPage(env);
+        QVERIFY(tasks);
+        const int reloads = tasks->loadCycle().seq();
         const int before = modulesRequests(env);
         KNavDestination *clock = shell->findChild<KNavDestination *>("clock-fab");
         QTest::mouseClick(clock, Qt::LeftButton);
@@ -180,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(shell->tab(), 2);
         QVERIFY(!clock->isChecked());
         root->pop();
-        QVERIFY(kWaitFor([&] { return tasks->reloads() == reloads + 1; }));
+        QVERIFY(kWaitFor([&] { return tasks->loadCycle().seq() == reloads + 1; }));
         QCOMPARE(modulesRequests(env), before + 1);
     }
 
@@ -199,8 +200,8 @@ private Q_SLOTS:
         QSignalSpy permissions(&KSession::instance(), &KSession::permissionsChanged);
         QSignalSpy changed(&KSession::instance(), &KSession::changed);
         env.showApp();
-        QVERIFY(kWaitFor([&] { return menu && tabPage(env, "TasksScreen"); }));
-        QPointer<KTabPlaceholder> tasks = tabPage(env, "TasksScreen");
+        QVERIFY(kWaitFor([&] { return menu && tasksPage(env); }));
+        QPointer<TasksScreen> tasks = tasksPage(env);
 
         menu->respondJson(200, R"({"permissions":{"reports":true}})");
         QVERIFY(kWaitFor([] { return KSession::instance().can(QStringLiteral("reports")); }));
@@ -217,7 +218,7 @@ private Q_SLOTS:
         KMobileShell *shell = env.shell();
         shell->goToTab(3);
         QCOMPARE(shell->title(), QStringLiteral("Meus relatos"));
-        QPointer<KTabPlaceholder> before = tabPage(env, "TasksScreen");
+        QPointer<TasksScreen> before = tasksPage(env);
         kAwait(KSession::instance().setLang(QStringLiteral("en")));
         QCOMPARE(shell->title(), QStringLiteral("My reports"));
         QVERIFY(shell->findChild<QWidget *>("tabs-en"));

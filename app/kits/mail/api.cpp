@@ -5,8 +5,16 @@
 #include "kits/mail/app_state.h"
 #include "kits/mail/mail.h"
 
+#include "core/api_error.h"
+#include "core/timers.h"
+
 #include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSaveFile>
 #include <QUrl>
+
+#include <QCoro/QCoroSignal>
 
 Q_LOGGING_CATEGORY(lcVelmailNet, "brisel.velmail.net")
 
@@ -184,6 +192,94 @@ QCoro::Task<QByteArray> Api::bytes(QString path, std::optional<kjson::Object> qu
     }
     throw ApiError(response.status, QStringLiteral("http_") + QString::number(response.status),
                    message);
+}
+
+QCoro::Task<kjson::Object> Api::postForm(QString path, KMultipartForm form,
+                                         std::optional<std::chrono::milliseconds> timeout)
+{
+    Build build = [this, path, timeout, form] {
+        KHttpRequest out = request("POST", path, true, std::nullopt, timeout);
+        KMultipartBody body;
+        try {
+            body = kOpenMultipartBody(form, "velmail-");
+        } catch (const std::exception &error) {
+            throw ApiError(0, QStringLiteral("upload_failed"), QString::fromUtf8(error.what()));
+        }
+        out.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", body.contentType));
+        out.bodyDevice = std::shared_ptr<QIODevice>(std::move(body.device));
+        out.uploadProgress = form.progress();
+        return out;
+    };
+    QCoro::Task<kjson::Object> sending = send(std::move(build));
+    kjson::Object answer = co_await std::move(sending);
+    co_return answer;
+}
+
+QCoro::Task<void> Api::download(QString path, std::optional<kjson::Object> query, QString filePath,
+                                std::function<void(qint64 received, qint64 total)> onProgress)
+{
+    const KHttpRequest req = request("GET", path, true, query, std::nullopt);
+    QPointer<QNetworkReply> reply = KHttpTransport::instance().start(req);
+    if (!reply)
+        throw ApiError(0, QStringLiteral("network"), QStringLiteral("refused"));
+    QSaveFile file(filePath);
+    bool writable = file.open(QIODevice::WriteOnly) &&
+                    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // No answer within the connect limit, or a silence of the receive limit, ends it.
+    std::unique_ptr<KTimer> watch(KTimers::make(nullptr));
+    watch->setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(watch.get(), &KTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        if (reply)
+            reply->abort();
+    });
+    watch->start(kConnectTimeout);
+    QObject::connect(reply, &QIODevice::readyRead, reply, [&, reply] {
+        watch->start(kReceiveTimeout);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 400) // the error body is read at the end
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (writable && file.write(chunk) != chunk.size())
+            writable = false;
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [onProgress](qint64 received, qint64 total) {
+                         if (onProgress)
+                             onProgress(received, total);
+                     });
+    if (!reply->isFinished())
+        co_await qCoro(reply.data(), &QNetworkReply::finished);
+    watch->stop();
+    if (!reply)
+        throw ApiError(0, QStringLiteral("network"));
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0 || timedOut || (reply->error() != QNetworkReply::NoError && status < 400)) {
+        file.cancelWriting();
+        throw ApiError(0, QStringLiteral("network"),
+                       timedOut ? QStringLiteral("receiveTimeout") : reply->errorString());
+    }
+    if (status == 401) {
+        file.cancelWriting();
+        m_state.onUnauthorized();
+        throw ApiError(401, QStringLiteral("unauthorized"));
+    }
+    if (status >= 400) {
+        file.cancelWriting();
+        QString message;
+        if (const std::optional<kjson::Value> decoded = kjson::parse(reply->readAll())) {
+            if (const kjson::Object *map = kjson::obj(&*decoded))
+                message = api_detail::messageOf(*map);
+        }
+        throw ApiError(status, QStringLiteral("http_") + QString::number(status), message);
+    }
+    const QByteArray rest = reply->readAll();
+    if (writable && file.write(rest) != rest.size())
+        writable = false;
+    if (!writable || !file.commit())
+        throw ApiError(0, QStringLiteral("write_failed"), file.errorString());
 }
 
 QCoro::Task<kjson::Object> Api::send(Build build, bool retried)

@@ -2,12 +2,16 @@
 
 #include "core/http_transport.h"
 #include "core/json.h"
+#include "core/multipart_form.h"
+#include "kits/mail/cache.h"
+#include "kits/mail/event_stream.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace velmail {
@@ -46,6 +50,23 @@ public:
                                     std::optional<std::chrono::milliseconds> timeout = {});
     /// Always authenticated; a status below 400 gives the body.
     QCoro::Task<QByteArray> bytes(QString path, std::optional<kjson::Object> query = std::nullopt);
+    /// A GET whose good answers are kept on disk (`JsonCache`), read back only when the service
+    /// cannot be reached (status 0) and the session is still the one that asked. A change of
+    /// account, host owner or token while it runs fails "session_changed" (409), nothing kept.
+    QCoro::Task<CachedResult> getCached(QString path,
+                                        std::optional<kjson::Object> query = std::nullopt);
+    /// A multipart POST whose file parts stream from disk as they go out.
+    QCoro::Task<kjson::Object> postForm(QString path, KMultipartForm form,
+                                        std::optional<std::chrono::milliseconds> timeout = {});
+    /// Writes the body of an authenticated GET into `filePath` as it arrives (replaced whole
+    /// at the end, 0600); a status of 400 or more, or a failure, leaves no file.
+    QCoro::Task<void> download(QString path, std::optional<kjson::Object> query, QString filePath,
+                               std::function<void(qint64 received, qint64 total)> onProgress = {});
+    /// Opens the service's event stream ("stream", `Accept: text/event-stream`, 15 s to
+    /// connect, no receive limit). A 401 tells the session and fails "unauthorized"; a failure
+    /// before the head fails; any other status is read as the stream.
+    QCoro::Task<std::unique_ptr<EventStream>> stream(EventStream::OnError onError,
+                                                     EventStream::OnEvent onEvent);
 
 private:
     using Build = std::function<KHttpRequest()>;

@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
+#include "kits/mail/attachment_scan.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/strings.h"
 
@@ -325,6 +326,10 @@ QCoro::Task<void> AppState::signOut(bool callServer)
     co_await std::move(removing);
     if (!guard)
         co_return;
+    QCoro::Task<void> clearing = m_cache.clear();
+    co_await std::move(clearing);
+    if (!guard)
+        co_return;
     if (!m_host && KPrefs::hasInstance())
         KPrefs::instance().remove(QStringLiteral("push_token"));
     notify();
@@ -332,13 +337,16 @@ QCoro::Task<void> AppState::signOut(bool callServer)
 
 QCoro::Task<void> AppState::wipeEmbedded()
 {
+    // A new generation before the store is wiped: a sign-in still on its way must not write
+    // its token while (or after) the wipe runs.
+    ++m_generation;
     m_deviceId.reset();
+    clearScanCache();
     QPointer<AppState> guard(this);
     QCoro::Task<void> wiping = wipeStore();
     co_await std::move(wiping);
     if (!guard)
         co_return;
-    ++m_generation;
     m_token.reset();
     m_me.reset();
     m_embedError = nullptr;
@@ -351,6 +359,8 @@ QCoro::Task<void> AppState::wipeStore()
         QCoro::Task<void> removing = state_store::remove(state_store::kEmbedPrefix + name);
         co_await std::move(removing);
     }
+    QCoro::Task<void> clearing = m_cache.clear();
+    co_await std::move(clearing);
 }
 
 QCoro::Task<QString> AppState::deviceId()

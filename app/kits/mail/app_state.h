@@ -3,6 +3,7 @@
 #include "core/single_instance.h"
 #include "kits/mail/api.h"
 #include "kits/mail/brand.h"
+#include "kits/mail/cache.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/model.h"
 
@@ -29,6 +30,8 @@ public:
     ~AppState() override;
 
     [[nodiscard]] Api &api() { return m_api; }
+    /// The answers kept for offline reading; emptied by `signOut` and by every store wipe.
+    [[nodiscard]] JsonCache &cache() { return m_cache; }
     [[nodiscard]] const std::optional<QString> &token() const { return m_token; }
     [[nodiscard]] const std::optional<Me> &me() const { return m_me; }
     [[nodiscard]] const Brand &brand() const { return m_brand; }
@@ -95,6 +98,7 @@ private:
     void notify() { Q_EMIT changed(); }
 
     Api m_api;
+    JsonCache m_cache;
     std::optional<QString> m_token;
     std::optional<Me> m_me;
     Brand m_brand;

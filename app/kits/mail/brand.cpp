@@ -57,6 +57,16 @@ const QHash<QString, QString> &ownDrawings()
                      R"(<path d="M22 18v-2a4 4 0 0 0-4-4H7"/>)"},
         {"forward", R"(<path d="m15 17 5-5-5-5"/><path d="M4 18v-2a4 4 0 0 1 4-4h12"/>)"},
         {"chevLeft", R"(<path d="m15 18-6-6 6-6"/>)"},
+        {"shieldCheck", R"(<path d="M12 22s8-4 8-10V5l-8-3-8 3v7c0 6 8 10 8 10Z"/>)"
+                        R"(<path d="m9 12 2 2 4-4"/>)"},
+        {"shieldAlert", R"(<path d="M12 22s8-4 8-10V5l-8-3-8 3v7c0 6 8 10 8 10Z"/>)"
+                        R"(<path d="M12 8v4"/><path d="M12 16h.01"/>)"},
+        {"help", R"(<circle cx="12" cy="12" r="10"/><path d="M9.1 9a3 3 0 0 1 5.8 1c0 2-3 3-3 3"/>)"
+                 R"(<path d="M12 17h.01"/>)"},
+        {"hourglass",
+         R"(<path d="M5 22h14"/><path d="M5 2h14"/>)"
+         R"(<path d="M17 22v-4.2a2 2 0 0 0-.6-1.4L12 12l-4.4 4.4a2 2 0 0 0-.6 1.4V22"/>)"
+         R"(<path d="M7 2v4.2a2 2 0 0 0 .6 1.4L12 12l4.4-4.4a2 2 0 0 0 .6-1.4V2"/>)"},
         {"info", R"(<circle cx="12" cy="12" r="10"/><path d="M12 16v-4"/><path d="M12 8h.01"/>)"},
         {"clock", R"(<circle cx="12" cy="12" r="10"/><path d="M12 6v6l4 2"/>)"},
         {"tag",
@@ -105,6 +115,7 @@ const QHash<QString, QString> &lucideNames()
         {"archive", "archive"},
         {"sparkles", "sparkles"},
         {"bug", "bug"},
+        {"building", "building"},
     };
     return table;
 }

@@ -9,6 +9,28 @@ inline const QColor kEmbedAccent{0x00, 0x7B, 0xFF};
 /// Snack bars: dark grey, or red for a failure.
 inline const QColor kToast{0x32, 0x32, 0x32};
 inline const QColor kToastError{0xC5, 0x22, 0x1F};
+/// The action of an undo snack bar (light blue on the dark grey).
+inline const QColor kUndoAction{0x8A, 0xB4, 0xF8};
 /// The confirming button of a dangerous question.
 inline const QColor kDanger{0xD9, 0x30, 0x25};
+/// The attachment verdict chips: text, fill and border.
+inline const QColor kScanSafeInk{0x13, 0x73, 0x33};
+inline const QColor kScanSafeFill{0xE6, 0xF4, 0xEA};
+inline const QColor kScanSafeBorder{0xA8, 0xDA, 0xB5};
+inline const QColor kScanDangerInk{0xB3, 0x26, 0x1E};
+inline const QColor kScanDangerFill{0xFC, 0xE8, 0xE6};
+inline const QColor kScanDangerBorder{0xF4, 0xB4, 0xAE};
+inline const QColor kScanWarnInk{0x8A, 0x5A, 0x00};
+inline const QColor kScanWarnFill{0xFE, 0xF7, 0xE0};
+inline const QColor kScanWarnBorder{0xF6, 0xD7, 0x7A};
+inline const QColor kScanCheckingLight{0xF1, 0xF3, 0xF4};
+inline const QColor kScanCheckingDark{0x2A, 0x2F, 0x36};
+/// The offline and read-only strips.
+inline const QColor kNoticeFill{0xFF, 0xF7, 0xED};
+inline const QColor kNoticeInk{0x9A, 0x34, 0x12};
+inline const QColor kNoticeEdge{0xFE, 0xD7, 0xAA};
+/// The eight identity colours of accounts and senders, in order.
+inline const QColor kIdentity[8] = {{0x1A, 0x73, 0xE8}, {0x18, 0x80, 0x38}, {0xE3, 0x74, 0x00},
+                                    {0xD9, 0x30, 0x25}, {0x93, 0x34, 0xE6}, {0x12, 0xB5, 0xCB},
+                                    {0xE5, 0x25, 0x92}, {0xA8, 0xA1, 0x16}};
 } // namespace velmail::palette

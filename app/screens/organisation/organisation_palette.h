@@ -65,4 +65,38 @@ inline constexpr QColor kPeopleBlueFill = QColor(0xE8, 0xF3, 0xFF);
 inline constexpr QColor kPeopleBarFrom = KTone::kBlue600;
 inline constexpr QColor kPeopleBarTo = QColor(0x60, 0xA5, 0xFA);
 
+/// The staff list and the directory: an active person (chip, stripe, page head), an inactive
+/// one (chip) and its stripe, the blue of people and records on their light fill, the results
+/// counter.
+inline constexpr QColor kStaffActive = KTone::kGreen600;
+inline constexpr QColor kStaffInactive = KTone::kSlate600;
+inline constexpr QColor kStaffIdleStripe = KTone::kOutline;
+inline constexpr QColor kRecordBlue = KTone::kChosen;
+inline constexpr QColor kRecordBlueFill = KTone::kChosenFill;
+inline constexpr QColor kResults = KTone::kViolet600;
+inline constexpr QColor kViewOnlyNote = KTone::kSlate600;
+
+/// The system users: role tags ("ceo", "director", "developer", "manager", any other), link tags
+/// (staff, outsourced, none), the kind tag, the muted grey of inactive and archive, the amber of
+/// a first access pending, the navy of the page head and the detail button, the card line.
+inline constexpr QColor kRoleCeo = KTone::kAmber700;
+inline constexpr QColor kRoleDirector = KTone::kViolet600;
+inline constexpr QColor kRoleDeveloper = KTone::kTeal700;
+inline constexpr QColor kRoleManager = KTone::kBlue600;
+inline constexpr QColor kRoleOther = KTone::kSlate600;
+inline constexpr QColor kLinkStaff = KTone::kGreen600;
+inline constexpr QColor kLinkOutsourced = KTone::kCyan600;
+inline constexpr QColor kLinkNone = KTone::kRed600;
+inline constexpr QColor kKindTag = KTone::kViolet600;
+inline constexpr QColor kUserMuted = KTone::kSlate500;
+inline constexpr QColor kUserPending = KTone::kAmber600;
+inline constexpr QColor kAdminNavy = KTone::kNavy;
+inline constexpr QColor kAdminLine = KTone::kSlate200;
+inline constexpr QColor kAdminHead = KTone::kSlate50;
+inline constexpr QColor kAvatarFill = KTone::kSlate100;
+/// The departments: the active stripe, the sub-department pills, the count pills.
+inline constexpr QColor kDeptActiveStripe = KTone::kGreen500;
+inline constexpr QColor kDeptChild = KTone::kCyan700;
+inline constexpr QColor kDeptTickets = KTone::kBlue600;
+
 } // namespace orgpal

@@ -5,6 +5,7 @@
 #include "ui/theme/roles.h"
 
 #include <QColor>
+#include <QString>
 
 namespace rvpal {
 
@@ -24,3 +25,73 @@ inline constexpr QColor kSettle = KTone::kGreen600;
 inline constexpr QColor kDanger = KTone::kRed600;
 
 } // namespace rvpal
+
+// The finance overview's urgency and card colours.
+namespace finpal {
+
+inline constexpr QColor kAccent = KTone::kTeal600;
+inline constexpr QColor kOverdue = KTone::kRed700;
+inline constexpr QColor kSoon = KTone::kAmber500;
+inline constexpr QColor kLater = KTone::kBrand;
+inline constexpr QColor kGrey = KTone::kSteelGrey;
+inline constexpr QColor kBorder = KTone::kLineGrey;
+
+} // namespace finpal
+
+// The entry form's own colours.
+namespace rfpal {
+
+inline constexpr QColor kNavy = KTone::kNavy;
+inline constexpr QColor kFocus = QColor(0x0F, 0x76, 0x6E);
+inline constexpr QColor kTeal = KTone::kTeal600;
+inline constexpr QColor kTealInk = QColor(0x0F, 0x76, 0x6E);
+inline constexpr QColor kTealTint = QColor(0xF0, 0xFD, 0xFA);
+inline constexpr QColor kChipInk = QColor(0x33, 0x41, 0x55);
+inline constexpr QColor kInert = QColor(0x64, 0x74, 0x8B);
+inline constexpr QColor kRequired = QColor(0xDC, 0x26, 0x26);
+inline constexpr QColor kLink = QColor(0x1E, 0x5D, 0xC8);
+inline constexpr QColor kBadge = QColor(0x6C, 0x75, 0x7D);
+inline constexpr QColor kReceiptGreen = QColor(0x19, 0x87, 0x54);
+inline constexpr QColor kDark = QColor(0x21, 0x25, 0x29);
+inline constexpr QColor kWarningInk = QColor(0x66, 0x4D, 0x03);
+inline constexpr QColor kWarningFill = QColor(0xFF, 0xF3, 0xCD);
+inline constexpr QColor kSuccessFill = QColor(0xD1, 0xE7, 0xDD);
+inline constexpr QColor kSuccessInk = QColor(0x0A, 0x36, 0x22);
+inline constexpr QColor kDangerFill = QColor(0xF8, 0xD7, 0xDA);
+inline constexpr QColor kDangerInk = QColor(0x58, 0x15, 0x1C);
+
+/// The text and ground of a status tone ("warning", "primary", "success", "danger", "muted",
+/// any other).
+struct Tone {
+    QColor text;
+    QColor ground;
+};
+[[nodiscard]] inline Tone statusTone(const QString &tone)
+{
+    if (tone == u"warning")
+        return {QColor(0xB4, 0x53, 0x09), QColor(0xF5, 0x9E, 0x0B, 0x1F)};
+    if (tone == u"primary")
+        return {QColor(0x1D, 0x4E, 0xD8), QColor(0x3B, 0x82, 0xF6, 0x17)};
+    if (tone == u"success")
+        return {QColor(0x15, 0x80, 0x3D), QColor(0x16, 0xA3, 0x4A, 0x17)};
+    if (tone == u"danger")
+        return {QColor(0xB9, 0x1C, 0x1C), QColor(0xEF, 0x44, 0x44, 0x17)};
+    if (tone == u"muted")
+        return {QColor(0x64, 0x74, 0x8B), QColor(0x94, 0xA3, 0xB8, 0x24)};
+    return {QColor(0x47, 0x55, 0x69), QColor(0x64, 0x74, 0x88, 0x17)};
+}
+/// The dot of a guide row.
+[[nodiscard]] inline QColor guideDot(const QString &tone)
+{
+    if (tone == u"warning")
+        return QColor(0xD9, 0x77, 0x06);
+    if (tone == u"danger")
+        return QColor(0xDC, 0x26, 0x26);
+    if (tone == u"success")
+        return QColor(0x16, 0xA3, 0x4A);
+    if (tone == u"primary")
+        return QColor(0x1E, 0x5D, 0xC8);
+    return QColor(0x64, 0x74, 0x8B);
+}
+
+} // namespace rfpal

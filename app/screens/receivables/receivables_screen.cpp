@@ -187,8 +187,13 @@ const RvRow *ReceivablesScreen::rowByKey(const QString &key) const
 
 QCoro::Task<void> ReceivablesScreen::load(KLoadTicket ticket)
 {
-    // Detail mode is the entry's own page; this screen shows the ledger.
-    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::receivablesPage());
+    kjson::Object query;
+    if (isDetail()) {
+        query = detailQuery();
+        query["tab"] = kjson::jstr(m_tab);
+    }
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(
+        isDetail() ? KConfig::receivableDetailPage() : KConfig::receivablesPage(), query);
     kjson::Object page = co_await std::move(pending);
     if (!ticket)
         co_return;
@@ -225,6 +230,10 @@ void ReceivablesScreen::render()
     if (!m_page)
         return;
     m_bar->setTitle(rvread::str(*m_page, "title"));
+    if (isDetail()) {
+        renderDetail();
+        return;
+    }
     m_width = availableWidth();
     m_wide = window()->width() >= kWideFrom && m_width - 58 >= kWideFrom;
     const int vertical = m_scroll->verticalScrollBar()->value();
@@ -258,11 +267,13 @@ QWidget *ReceivablesScreen::buildHero()
     const kjson::Object &page = *m_page;
     QList<RvHeroButton> buttons;
     QPointer<ReceivablesScreen> self(this);
-    buttons.append({QStringLiteral("receivables-chart"), t("tm_chart_btn_open"),
-                    KIcons::named(QStringLiteral("show_chart"), KRole::kOnAccent), true, [self] {
-                        if (self)
-                            self->openChart();
-                    }});
+    if (!isDetail())
+        buttons.append({QStringLiteral("receivables-chart"), t("tm_chart_btn_open"),
+                        KIcons::named(QStringLiteral("show_chart"), KRole::kOnAccent), true,
+                        [self] {
+                            if (self)
+                                self->openChart();
+                        }});
     int n = 0;
     for (const kjson::Object &entry : kjson::objects(kjson::at(page, "hero_actions"))) {
         const QString icon = rvread::str(entry, "icon");
@@ -273,6 +284,20 @@ QWidget *ReceivablesScreen::buildHero()
                             if (self)
                                 self->heroAction(entry);
                         }});
+    }
+    if (isDetail()) {
+        const QList<kjson::Object> rows = kjson::objects(kjson::at(page, "rows"));
+        if (!rows.isEmpty() && rvread::flag(rows.first(), "can_settle")) {
+            const kjson::Object first = rows.first();
+            buttons.append({QStringLiteral("receivables-hero-settle"),
+                            t("financial_receivable_settlement_action"),
+                            KIcons::named(QStringLiteral("check_circle_outline"), KRole::kOnAccent),
+                            true, [self, first] {
+                                if (self)
+                                    kDetach(self->runAction(QStringLiteral("settle"), first),
+                                            QStringLiteral("receivable settle"));
+                            }});
+        }
     }
     if (can("reset"))
         buttons.append(
@@ -613,6 +638,14 @@ void ReceivablesScreen::widthChanged()
 {
     if (!m_page)
         return;
+    if (isDetail()) {
+        // The detail is built for its layout; within one layout only the hero follows.
+        if (detailLayoutFor(availableWidth()) != m_detailLayout)
+            renderDetail();
+        else if (m_hero)
+            m_hero->setWidth(availableWidth() - 28);
+        return;
+    }
     const int w = availableWidth();
     const bool wide = window()->width() >= kWideFrom && w - 58 >= kWideFrom;
     if (w == m_width && wide == m_wide)
@@ -639,6 +672,8 @@ void ReceivablesScreen::setBusy(bool busy)
         if (w)
             w->setEnabled(!busy);
     }
+    for (QWidget *w : std::as_const(m_detailButtons))
+        w->setEnabled(!busy);
 }
 
 // ---- the user's changes
@@ -747,8 +782,12 @@ void ReceivablesScreen::heroAction(const kjson::Object &entry)
         return;
     // The entry's invoice file belongs to the entry's own page; from the ledger it opens
     // nothing and never navigates.
-    if (rvread::str(entry, "op") == u"pdf")
+    if (rvread::str(entry, "op") == u"pdf") {
+        if (isDetail())
+            kDetach(detailFile(std::nullopt, rvread::flag(entry, "download")),
+                    QStringLiteral("receivable invoice"));
         return;
+    }
     kDetach(openDestination(kjson::object(kjson::at(entry, "destination")),
                             rvread::str(entry, "label")),
             QStringLiteral("receivables hero"));

@@ -25,13 +25,19 @@ class QToolButton;
 class QVBoxLayout;
 class RvHero;
 
-/// The ledger of the company's receivable and payable entries ("receivables"): key figures,
+/// The company's receivable and payable entries. With a record below 1 the ledger
+/// ("receivables"): key figures,
 /// three filters and a search over the page's rows, paging, a selection for bulk settlement
 /// and deletion, and per-row details, assistant, settlement, edit and deletion; the hero opens
 /// the finance chart, the page's own destinations and the reset of imported entries. Every
 /// text but the title before the first page is the page's own ("labels"). Filtering, search
 /// and paging run over the rows of the last answer, in the server's order; nothing is stored
 /// on the device.
+///
+/// With a record above 0 one entry ("receivable_detail"): its key figures, status, the
+/// settlement panel with the settle action, and the overview, documents and history tabs; it
+/// uploads a document, views or saves an attachment, and views or saves the invoice PDF. The
+/// tab changes without a request; every load sends it.
 ///
 /// Loads are numbered by `KScreen`: only the latest answer applies, and it empties the
 /// selection and returns to page 1 (the filters and the search stay). A failed first load
@@ -64,6 +70,36 @@ public:
     [[nodiscard]] QStringList shownKeys() const;
     [[nodiscard]] RvSelectAll selectAllState() const;
     [[nodiscard]] RvLedgerView *ledgerView() const { return m_view; }
+
+    /// How the detail stands for a content width (the page's width less 28) in a window:
+    /// key figures four a row from 1000, two from 600, else one; main and side columns side
+    /// by side (145 : 75) in a window over 1200 with at least 1000; the items as a table when
+    /// the main column less 34 is at least 900.
+    struct DetailLayout {
+        int kpiColumns = 0;
+        bool desktop = false;
+        int mainWidth = 0;
+        bool itemsTable = false;
+        friend bool operator==(const DetailLayout &, const DetailLayout &) = default;
+    };
+    [[nodiscard]] static DetailLayout detailLayoutFor(int contentWidth, int windowWidth);
+
+    /// Detail mode: one entry (a record above 0).
+    [[nodiscard]] bool isDetail() const { return m_record > 0; }
+    /// {"id", "kind"}: what every request of the detail starts from.
+    [[nodiscard]] kjson::Object detailQuery() const;
+    /// Key figures a row of the detail (4, 2 or 1), and whether main and side stand side by
+    /// side.
+    [[nodiscard]] int detailKpiColumns() const { return m_detailLayout.kpiColumns; }
+    [[nodiscard]] bool hasDesktopColumns() const { return m_detailLayout.desktop; }
+    /// Chooses a tab of the detail; no request.
+    void setDetailTab(const QString &tab);
+    /// Fetches an attachment (when given) or the invoice PDF and shows or saves it; busy until
+    /// the viewer or the save dialog closed. Ignored while busy.
+    QCoro::Task<void> detailFile(std::optional<kjson::Object> attachment, bool download);
+    /// The upload dialog and its post; the page loads again after an upload. Ignored while
+    /// busy or without the "upload" right.
+    QCoro::Task<void> uploadDetail();
 
     /// The user's changes, as the controls make them.
     void setStatusFilter(const QString &value);
@@ -118,6 +154,18 @@ private:
                          QComboBox **box);
     void heroAction(const kjson::Object &entry);
 
+    // The detail (rv_detail.cpp).
+    [[nodiscard]] DetailLayout detailLayoutFor(int available) const;
+    void renderDetail();
+    QWidget *buildDetailKpis();
+    QWidget *buildStatusCell();
+    QWidget *buildDetailAside();
+    QWidget *buildDetailMain();
+    QWidget *buildDetailTabBody();
+    QWidget *buildOverview();
+    QWidget *buildDocuments();
+    QWidget *buildHistory();
+    QWidget *buildItems(const QList<kjson::Object> &items);
     qint64 m_record;
     QString m_kind;
     QString m_tab;
@@ -131,6 +179,11 @@ private:
     bool m_wide = false;
     int m_width = 0;
     QString m_lastActionError;
+    DetailLayout m_detailLayout;
+    QList<QWidget *> m_detailButtons;
+    QPointer<QWidget> m_detailBody;
+    QPointer<QWidget> m_detailTabs;
+    int m_itemsScroll = 0;
 
     KAppBar *m_bar = nullptr;
     QToolButton *m_refresh = nullptr;

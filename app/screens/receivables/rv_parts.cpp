@@ -42,10 +42,14 @@ QLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor 
     return label;
 }
 
-// The tile of the hero: a navy square with a white "send" mark.
+// The tile of the hero: a navy square with a white mark.
 class HeroTile final : public QWidget {
 public:
-    HeroTile() { setFixedSize(48, 48); }
+    explicit HeroTile(QString icon) : m_icon(std::move(icon))
+    {
+        setObjectName(QStringLiteral("hero-tile-") + m_icon);
+        setFixedSize(48, 48);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -56,9 +60,11 @@ protected:
         p.setBrush(rvpal::kNavy);
         p.drawRoundedRect(QRectF(rect()), 12, 12);
         KKitStyle::paintIcon(p, QRectF(rect()).adjusted(13, 13, -13, -13),
-                             KIcons::named(QStringLiteral("send"), KRole::kOnAccent),
-                             KRole::kOnAccent);
+                             KIcons::named(m_icon, KRole::kOnAccent), KRole::kOnAccent);
     }
+
+private:
+    QString m_icon;
 };
 
 QString kpiIcon(const QString &tone)
@@ -84,21 +90,21 @@ QCoro::Task<std::optional<kjson::Object>> noResult()
 // ---- hero
 
 RvHero::RvHero(const QString &title, const QString &kana, const QString &subtitle,
-               QList<RvHeroButton> buttons, QWidget *parent)
+               QList<RvHeroButton> buttons, const QString &tileIcon, QWidget *parent)
     : QWidget(parent), m_texts(new QWidget),
       m_textsLayout(new QBoxLayout(QBoxLayout::LeftToRight, m_texts)), m_buttonsHost(new QWidget),
       m_flow(new KFlowLayout(nullptr, 8, 8)), m_layout(new QBoxLayout(QBoxLayout::TopToBottom))
 {
     setObjectName(QStringLiteral("receivables-hero"));
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(18, 20, 18, 18);
+    outer->setContentsMargins(15, 20, 15, 18);
     outer->addLayout(m_layout);
     m_layout->setSpacing(14);
 
     QBoxLayout *texts = m_textsLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(14);
-    texts->addWidget(new rvparts::HeroTile, 0, Qt::AlignTop | Qt::AlignLeft);
+    texts->addWidget(new rvparts::HeroTile(tileIcon), 0, Qt::AlignTop | Qt::AlignLeft);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
     QLabel *titleLabel = rvparts::plain(title, 20, QFont::Bold, rvpal::kInk);
@@ -149,8 +155,8 @@ void RvHero::arrange()
     // Narrow, the tile stands above the texts.
     m_textsLayout->setDirection(m_width <= rvparts::kNarrowHero ? QBoxLayout::TopToBottom
                                                                 : QBoxLayout::LeftToRight);
-    // Two a line: the block's inner width (18 px margins) less the gap between them, halved.
-    const int half = std::max(80, (m_width - 36 - 8) / 2);
+    // Two a line: the block's inner width (15 px margins) less the gap between them, halved.
+    const int half = std::max(80, (m_width - 38) / 2);
     for (KActionButton *button : m_buttons) {
         if (m_width <= rvparts::kNarrowHero)
             button->setFixedWidth(half);

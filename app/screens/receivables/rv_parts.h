@@ -39,12 +39,15 @@ struct RvHeroButton {
 /// The ledger's head: a navy tile with the title, its reading and the subtitle, and a wrap of
 /// buttons (primary ones navy, the others white). From 1100 px of width the texts and the
 /// buttons stand side by side (5 : 6), narrower the buttons go under the texts; up to 640 px
-/// each button takes half the line. Owned by its screen; UI thread.
+/// the tile stands above the texts and each button is (width − 38) / 2 wide. The entry form
+/// uses it too. Owned by its screen; UI thread.
 class RvHero final : public QWidget {
     Q_OBJECT
 public:
+    /// `tileIcon`: the Material name of the tile's mark.
     RvHero(const QString &title, const QString &kana, const QString &subtitle,
-           QList<RvHeroButton> buttons, QWidget *parent = nullptr);
+           QList<RvHeroButton> buttons, const QString &tileIcon = QStringLiteral("send"),
+           QWidget *parent = nullptr);
     /// Lays the block out for `width` pixels.
     void setWidth(int width);
     void setBusy(bool busy);

@@ -90,7 +90,7 @@ KSnackBar *KSnackBar::open(QWidget *anyInWindow, const QString &text, KSnackTone
 }
 
 KSnackBar *KSnackBar::setAction(const QString &label, std::function<void()> onPress,
-                                const QString &viewKey)
+                                const QString &viewKey, const QColor &textColor)
 {
     m_onAction = std::move(onPress);
     if (!m_action) {
@@ -101,10 +101,6 @@ KSnackBar *KSnackBar::setAction(const QString &label, std::function<void()> onPr
         QFont font = m_action->font();
         font.setWeight(QFont::DemiBold);
         m_action->setFont(font);
-        m_action->setStyleSheet(
-            QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                           " padding: 0 4px; }")
-                .arg(KTheme::kOnPrimary.name()));
         layout()->addWidget(m_action);
         connect(m_action, &QPushButton::clicked, this, [this] {
             // Once only: the bar closes (and is deleted) right after.
@@ -117,6 +113,10 @@ KSnackBar *KSnackBar::setAction(const QString &label, std::function<void()> onPr
                 close();
         });
     }
+    m_action->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                       " padding: 0 4px; }")
+            .arg((textColor.isValid() ? textColor : KTheme::kOnPrimary).name()));
     m_action->setObjectName(viewKey);
     m_action->setText(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
     m_action->setEnabled(true);

@@ -48,10 +48,12 @@ public:
     [[nodiscard]] KSnackTone tone() const { return m_tone; }
     [[nodiscard]] QColor background() const { return m_background; }
 
-    /// Adds the action button (plain text `label`, view key `viewKey`): pressing it runs
-    /// `onPress` once and closes the bar. A second call replaces the first. Returns the bar.
+    /// Adds the action button (plain text `label`, view key `viewKey`, in `textColor`; white
+    /// when invalid): pressing it runs `onPress` once and closes the bar. A second call
+    /// replaces the first. Returns the bar.
     KSnackBar *setAction(const QString &label, std::function<void()> onPress,
-                         const QString &viewKey = QStringLiteral("snack-action"));
+                         const QString &viewKey = QStringLiteral("snack-action"),
+                         const QColor &textColor = QColor());
     /// The action button, or null.
     [[nodiscard]] QPushButton *actionButton() const { return m_action; }
 

@@ -50,7 +50,7 @@ private slots:
         QTest::newRow("forbidden with names")
             << "en"
             << "403" << two << "You do not have permission to view this."
-            << "Required: stock.view, stock.edit" << false;
+            << "Missing permission: stock.view, stock.edit" << false;
         QTest::newRow("forbidden without names")
             << "en"
             << "403" << QStringList() << "You do not have permission to view this."
@@ -66,7 +66,7 @@ private slots:
                                        << "" << true;
         QTest::newRow("forbidden in jp") << "jp"
                                          << "403" << two << "この画面を表示する権限がありません。"
-                                         << "必須: stock.view, stock.edit" << false;
+                                         << "必要な権限: stock.view, stock.edit" << false;
     }
     void shows()
     {

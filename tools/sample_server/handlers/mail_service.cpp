@@ -5,8 +5,10 @@
 //        archive read-only; bruno's one)
 //   GET  /api/mobile/v1/meta               the service's brand
 //   POST /api/mobile/v1/auth/logout        ends the token
+//   …                                       the mailbox itself: handlers/mail_mailbox.cpp
 // Requests without a token of this service are refused 401 {"error":"unauthorized"}; any other
 // path on the host answers 404 {"error":"not_found"}. The workspace's tokens mean nothing here.
+#include "handlers/mail_mailbox.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -48,23 +50,25 @@ QJsonObject meOf(const QString &email)
                 {"activeAccount", email},
                 {"singleInbox", true}};
     }
-    return {{"email", "ana@velmar.test"},
-            {"displayName", "Ana Lima"},
-            {"initials", "AL"},
-            {"signature", "Ana Lima\nGerente administrativa · VELMAR"},
-            {"assistant", QJsonObject{{"name", "Ilo"}, {"icon", "sparkles"}}},
-            {"aiEnabled", true},
-            {"autoTranslate", false},
-            {"hasAvatar", false},
-            {"chatEnabled", true},
-            {"accounts", QJsonArray{"ana@velmar.test", "arquivo@velmar.test"}},
-            {"readOnlyAccounts", QJsonArray{"arquivo@velmar.test"}},
-            {"activeAccount", "ana@velmar.test"},
-            {"accountIdentities",
-             QJsonObject{{"ana@velmar.test", QJsonObject{{"name", "Ana Lima"}}},
-                         {"arquivo@velmar.test", QJsonObject{{"name", "Arquivo VELMAR"}}}}},
-            {"singleInbox", false},
-            {"free", false}};
+    return {
+        {"email", "ana@velmar.test"},
+        {"displayName", "Ana Lima"},
+        {"initials", "AL"},
+        {"signature", "Ana Lima\nGerente administrativa · VELMAR"},
+        {"assistant", QJsonObject{{"name", "Ilo"}, {"icon", "sparkles"}}},
+        {"aiEnabled", true},
+        {"autoTranslate", false},
+        {"hasAvatar", false},
+        {"chatEnabled", true},
+        {"accounts", QJsonArray{"ana@velmar.test", "arquivo@velmar.test"}},
+        {"readOnlyAccounts", QJsonArray{"arquivo@velmar.test"}},
+        {"activeAccount", "ana@velmar.test"},
+        {"accountIdentities",
+         QJsonObject{{"ana@velmar.test", QJsonObject{{"name", "Ana Lima"}, {"color", "#1A73E8"}}},
+                     {"arquivo@velmar.test",
+                      QJsonObject{{"name", "Arquivo VELMAR"}, {"color", "#0F9D58"}}}}},
+        {"singleInbox", false},
+        {"free", false}};
 }
 
 void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
@@ -111,12 +115,15 @@ const KSampleGate kMailService([](KSampleServer &server,
         return true;
     }
     const QString email = userOf(server, request);
-    if (email.isEmpty() && !path.isEmpty() && (path == u"me" || path == u"auth/logout")) {
+    if (email.isEmpty() && !path.isEmpty()) {
         answer(exchange, 401, {{"error", "unauthorized"}});
         return true;
     }
+    const QString token = QString::fromUtf8(request.header("Authorization").mid(7)).trimmed();
     if (request.method == "GET" && path == u"me") {
-        answer(exchange, 200, meOf(email));
+        QJsonObject me = meOf(email);
+        me.insert("activeAccount", kMailboxActive(server, token, email));
+        answer(exchange, 200, me);
         return true;
     }
     if (request.method == "POST" && path == u"auth/logout") {
@@ -126,6 +133,8 @@ const KSampleGate kMailService([](KSampleServer &server,
         answer(exchange, 200, {{"ok", true}});
         return true;
     }
+    if (kMailboxAnswer(server, exchange, email, token, path))
+        return true;
     answer(exchange, 404, {{"error", "not_found"}});
     return true;
 });

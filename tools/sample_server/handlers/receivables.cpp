@@ -16,6 +16,8 @@
 //        "reset_imported_receivables" {confirm_text}: "ZERAR" (trimmed, any case) brings the
 //             imported entries back to their first state, anything else is 422.
 //   Changes live as long as the server runs.
+#include "receivables.h"
+
 #include "multipart.h"
 #include "sample_server.h"
 

@@ -1,0 +1,460 @@
+#include "kits/mail/common_views.h"
+
+#include "core/detach.h"
+#include "kits/mail/api.h"
+#include "kits/mail/app_state.h"
+#include "kits/mail/kit_palette.h"
+#include "kits/mail/mail.h"
+#include "kits/mail/strings.h"
+#include "kits/mail/util.h"
+
+#include <QBuffer>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
+
+namespace velmail {
+
+namespace views_detail {
+
+bool dark()
+{
+    const std::optional<QString> &theme = AppState::instance().theme();
+    return theme && *theme == u"dark";
+}
+
+QFont sized(const QFont &base, int px, QFont::Weight weight)
+{
+    QFont font = base;
+    font.setPixelSize(px);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void setInk(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::ButtonText, color);
+    widget->setPalette(p);
+}
+
+/// Decodes a picture at most `width` pixels wide; null when the bytes are none.
+QImage decode(const QByteArray &bytes, int width)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize natural = reader.size();
+    if (natural.isValid() && width > 0 && natural.width() > width)
+        reader.setScaledSize(natural.scaled(width, width, Qt::KeepAspectRatioByExpanding));
+    return reader.read();
+}
+
+} // namespace views_detail
+
+Tokens currentTokens()
+{
+    return Tokens::of(AppState::instance().brand(), views_detail::dark());
+}
+
+QColor mailIdentityColor(const QString &key, const QString &color)
+{
+    QString hex = color;
+    if (const qsizetype at = hex.indexOf(QLatin1Char('#')); at >= 0)
+        hex.remove(at, 1);
+    static const QRegularExpression six(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+    if (six.match(hex).hasMatch())
+        return QColor(QLatin1Char('#') + hex);
+    quint32 h = 0;
+    for (const QChar unit : key.trimmed().toLower())
+        h = (h * 31u + unit.unicode()) % 0x80000000u;
+    return palette::kIdentity[h % 8];
+}
+
+KEmpty::KEmpty(const QString &icon, const QString &title, const QString &subtitle, QWidget *action,
+               QWidget *parent)
+    : QWidget(parent), m_icon(icon)
+{
+    setObjectName(QStringLiteral("velmail-empty"));
+    const Tokens tokens = currentTokens();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(0);
+    column->addStretch(1);
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("velmail-empty-icon"));
+    picture->setPixmap(velmail::icon(icon, tokens.border).pixmap(42, 42));
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    column->addSpacing(14);
+    m_title = views_detail::plainLabel(title, this);
+    m_title->setObjectName(QStringLiteral("velmail-empty-title"));
+    m_title->setFont(views_detail::sized(font(), 15, QFont::Medium));
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_title->setWordWrap(true);
+    views_detail::setInk(m_title, tokens.muted);
+    column->addWidget(m_title);
+    if (!subtitle.isEmpty()) {
+        column->addSpacing(6);
+        QLabel *sub = views_detail::plainLabel(subtitle, this);
+        sub->setFont(views_detail::sized(font(), 13, QFont::Normal));
+        sub->setAlignment(Qt::AlignHCenter);
+        sub->setWordWrap(true);
+        views_detail::setInk(sub, tokens.muted);
+        column->addWidget(sub);
+    }
+    if (action) {
+        column->addSpacing(18);
+        column->addWidget(action, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+}
+
+QString KEmpty::title() const
+{
+    return m_title->text();
+}
+
+namespace views_detail {
+
+bool offline(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const ApiError &failure) {
+        return failure.status() == 0;
+    } catch (...) {
+    }
+    return false;
+}
+
+QPushButton *retryButton(std::function<void()> onRetry)
+{
+    auto *button = new QPushButton(L::app().t(QStringLiteral("app_retry")));
+    button->setObjectName(QStringLiteral("velmail-retry"));
+    button->setCursor(Qt::PointingHandCursor);
+    QObject::connect(button, &QPushButton::clicked, button, [onRetry = std::move(onRetry)] {
+        if (onRetry)
+            onRetry();
+    });
+    return button;
+}
+
+} // namespace views_detail
+
+KError::KError(std::exception_ptr error, std::function<void()> onRetry, QWidget *parent)
+    : KError(error, views_detail::retryButton(std::move(onRetry)), parent)
+{
+}
+
+KError::KError(std::exception_ptr error, QPushButton *retry, QWidget *parent)
+    : KEmpty(views_detail::offline(error) ? QStringLiteral("globe") : QStringLiteral("alert"),
+             errText(error), QString(), retry, parent),
+      m_retry(retry)
+{
+    setObjectName(QStringLiteral("velmail-error"));
+}
+
+KNoticeBanner::KNoticeBanner(Kind kind, QWidget *parent) : QFrame(parent), m_kind(kind)
+{
+    const bool offline = kind == Kind::Offline;
+    setObjectName(offline ? QStringLiteral("velmail-offline") : QStringLiteral("velmail-readonly"));
+    setAutoFillBackground(false);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, offline ? 8 : 10, 14, (offline ? 8 : 10) + 1);
+    row->setSpacing(8);
+    auto *picture = new QLabel(this);
+    picture->setPixmap(velmail::icon(offline ? QStringLiteral("globe") : QStringLiteral("lock"),
+                                     palette::kNoticeInk)
+                           .pixmap(16, 16));
+    row->addWidget(picture, 0, Qt::AlignTop);
+    m_text = views_detail::plainLabel(L::app().t(offline ? QStringLiteral("app_offline_banner")
+                                                         : QStringLiteral("app_readonly_hint")),
+                                      this);
+    m_text->setWordWrap(true);
+    m_text->setFont(views_detail::sized(font(), 13, QFont::Normal));
+    views_detail::setInk(m_text, palette::kNoticeInk);
+    row->addWidget(m_text, 1);
+}
+
+QString KNoticeBanner::text() const
+{
+    return m_text->text();
+}
+
+void KNoticeBanner::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette::kNoticeFill);
+    const QColor edge = m_kind == Kind::Offline ? currentTokens().line : palette::kNoticeEdge;
+    painter.fillRect(QRect(0, height() - 1, width(), 1), edge);
+}
+
+KChip::KChip(const QString &label, const QString &icon, std::function<void()> onTap, bool selected,
+             bool ai, QWidget *parent)
+    : QWidget(parent), m_label(label), m_icon(icon), m_onTap(std::move(onTap)),
+      m_selected(selected), m_ai(ai)
+{
+    setObjectName(QStringLiteral("velmail-chip"));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+}
+
+void KChip::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+QColor KChip::contentColor() const
+{
+    const Tokens tokens = currentTokens();
+    if (m_ai)
+        return tokens.ai;
+    return m_selected ? tokens.accentInk : tokens.muted;
+}
+
+QSize KChip::sizeHint() const
+{
+    const QFontMetrics metrics(views_detail::sized(font(), 14, QFont::Medium));
+    const int iconRoom = m_icon.isEmpty() ? 0 : 16 + 7;
+    return {14 + iconRoom + metrics.horizontalAdvance(m_label) + 14, 40};
+}
+
+void KChip::paintEvent(QPaintEvent *)
+{
+    const Tokens tokens = currentTokens();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath pill;
+    pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.fillPath(pill, m_selected ? tokens.accentWeak : tokens.card);
+    if (!m_selected) {
+        painter.setPen(QPen(tokens.border, 1));
+        painter.drawPath(pill);
+    }
+    const QColor ink = contentColor();
+    int x = 14;
+    if (!m_icon.isEmpty()) {
+        velmail::icon(m_icon, ink).paint(&painter, QRect(x, (height() - 16) / 2, 16, 16));
+        x += 16 + 7;
+    }
+    painter.setPen(ink);
+    const QFont font = views_detail::sized(this->font(), 14, QFont::Medium);
+    painter.setFont(font);
+    const QRect room(x, 0, width() - x - 14, height());
+    painter.drawText(room, Qt::AlignVCenter | Qt::AlignLeft,
+                     QFontMetrics(font).elidedText(m_label, Qt::ElideRight, room.width()));
+}
+
+void KChip::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        m_onTap)
+        m_onTap();
+    QWidget::mouseReleaseEvent(event);
+}
+
+KCount::KCount(qint64 count, bool active, QWidget *parent)
+    : QWidget(parent), m_count(count), m_active(active)
+{
+    setObjectName(QStringLiteral("velmail-count"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize KCount::sizeHint() const
+{
+    const QFontMetrics metrics(views_detail::sized(font(), 11, QFont::Bold));
+    return {std::max(20, 6 + metrics.horizontalAdvance(text()) + 6), 18};
+}
+
+void KCount::paintEvent(QPaintEvent *)
+{
+    const Tokens tokens = currentTokens();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath pill;
+    pill.addRoundedRect(QRectF(rect()), 10, 10);
+    painter.fillPath(pill, m_active ? tokens.accentWeak : tokens.border);
+    painter.setPen(m_active ? tokens.accentInk : tokens.muted);
+    painter.setFont(views_detail::sized(font(), 11, QFont::Bold));
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+KSectionTitle::KSectionTitle(const QString &text, QWidget *parent) : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 20, 16, 8);
+    m_label = views_detail::plainLabel(text.toUpper(), this);
+    QFont font = views_detail::sized(this->font(), 12, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    m_label->setFont(font);
+    views_detail::setInk(m_label, currentTokens().muted);
+    column->addWidget(m_label);
+}
+
+QString KSectionTitle::text() const
+{
+    return m_label->text();
+}
+
+KAvatar::KAvatar(const QString &name, const QString &email, int size, bool photo, QColor background,
+                 QColor foreground, QWidget *parent)
+    : QWidget(parent), m_name(name), m_key(email.trimmed().toLower()), m_size(size), m_photo(photo),
+      m_background(std::move(background)), m_foreground(std::move(foreground))
+{
+    setObjectName(QStringLiteral("velmail-avatar"));
+    setFixedSize(size, size);
+    QString color;
+    const std::optional<Me> &me = AppState::instance().me();
+    if (me && !m_key.isEmpty()) {
+        if (const auto it = me->accountIdentities.find(m_key); it != me->accountIdentities.end()) {
+            color = textOf(it->second, "color");
+            m_department = textOf(it->second, "kind") == u"department";
+        }
+    }
+    m_base = mailIdentityColor(m_key.isEmpty() ? name : m_key, color);
+    loadPhoto();
+}
+
+QString KAvatar::initials() const
+{
+    return initialsOf(m_name);
+}
+
+std::optional<std::pair<QString, QString>> KAvatar::photoRequest() const
+{
+    if (!m_photo || m_key.isEmpty() || m_department)
+        return std::nullopt;
+    const std::optional<Me> &me = AppState::instance().me();
+    if (me && me->hasAvatar && me->activeAccount.toLower() == m_key)
+        return std::pair<QString, QString>(QStringLiteral("avatar"), QString());
+    return std::pair<QString, QString>(QStringLiteral("avatar/by-email"), m_key);
+}
+
+void KAvatar::loadPhoto()
+{
+    const std::optional<std::pair<QString, QString>> request = photoRequest();
+    if (!request)
+        return;
+    const int width = int(std::lround(m_size * devicePixelRatioF()));
+    kDetach(
+        [](QPointer<KAvatar> self, QString path, QString email, int width) -> QCoro::Task<void> {
+            try {
+                std::optional<kjson::Object> query;
+                if (!email.isEmpty())
+                    query = kjson::Object{{"email", kjson::jstr(email)}};
+                QCoro::Task<QByteArray> asking = AppState::instance().api().bytes(path, query);
+                const QByteArray bytes = co_await std::move(asking);
+                QFuture<QImage> decoding = QtConcurrent::run(
+                    [bytes, width] { return views_detail::decode(bytes, width); });
+                const QImage image = co_await decoding;
+                if (self && !image.isNull()) {
+                    self->m_picture = QPixmap::fromImage(image);
+                    self->update();
+                }
+            } catch (...) {
+                // No photo: the initials stay.
+            }
+        }(QPointer<KAvatar>(this), request->first, request->second, width),
+        QStringLiteral("loading an avatar"));
+}
+
+void KAvatar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool darkTheme = views_detail::dark();
+    QColor fill = m_base;
+    fill.setAlphaF(darkTheme ? 0.28 : 0.12);
+    if (m_background.isValid())
+        fill = m_background;
+    QPainterPath circle;
+    circle.addEllipse(QRectF(rect()));
+    painter.fillPath(circle, fill);
+    if (m_department) {
+        const int side = int(m_size * 0.55);
+        velmail::icon(QStringLiteral("building"), m_base)
+            .paint(&painter, QRect((m_size - side) / 2, (m_size - side) / 2, side, side));
+    } else {
+        QColor ink = m_base;
+        if (m_foreground.isValid())
+            ink = m_foreground;
+        else if (darkTheme)
+            ink = QColor((m_base.red() + 255) / 2, (m_base.green() + 255) / 2,
+                         (m_base.blue() + 255) / 2);
+        painter.setPen(ink);
+        painter.setFont(
+            views_detail::sized(font(), std::max(1, int(m_size * 0.39 * 4 / 3)), QFont::DemiBold));
+        painter.drawText(rect(), Qt::AlignCenter, initials());
+    }
+    if (!m_picture.isNull()) {
+        painter.setClipPath(circle);
+        const QSize cover = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        const QRect target((width() - cover.width()) / 2, (height() - cover.height()) / 2,
+                           cover.width(), cover.height());
+        painter.drawPixmap(target, m_picture);
+    }
+}
+
+MailComposeButton::MailComposeButton(std::function<void()> onPressed, QWidget *parent)
+    : QWidget(parent), m_onPressed(std::move(onPressed))
+{
+    setObjectName(QStringLiteral("velmail-compose"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize MailComposeButton::sizeHint() const
+{
+    const QFontMetrics metrics(views_detail::sized(font(), 13, QFont::DemiBold));
+    return {12 + 16 + 8 + metrics.horizontalAdvance(L::app().t(QStringLiteral("compose"))) + 12,
+            36};
+}
+
+void MailComposeButton::paintEvent(QPaintEvent *)
+{
+    const Tokens tokens = currentTokens();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.fillPath(box, tokens.accentWeak);
+    painter.setPen(QPen(tokens.line, 1));
+    painter.drawPath(box);
+    velmail::icon(QStringLiteral("edit"), tokens.accentInk)
+        .paint(&painter, QRect(12, (height() - 16) / 2, 16, 16));
+    painter.setPen(tokens.accentInk);
+    painter.setFont(views_detail::sized(font(), 13, QFont::DemiBold));
+    painter.drawText(QRect(36, 0, width() - 48, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     L::app().t(QStringLiteral("compose")));
+}
+
+void MailComposeButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        m_onPressed)
+        m_onPressed();
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace velmail

@@ -1,0 +1,186 @@
+#pragma once
+
+// The small views the mail kit's screens share. Colours are the kit's tokens (light or dark,
+// on the session's brand) or the fixed signal colours of kit_palette.h; texts are the kit's.
+
+#include "kits/mail/brand.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace velmail {
+
+/// The kit's tokens now (the session's brand, its light or dark theme).
+[[nodiscard]] Tokens currentTokens();
+
+/// The colour of a mail identity: `color` when it is six hex digits ("#" optional), else one of
+/// the kit's eight identity colours by a hash of `key` trimmed and lower-cased.
+[[nodiscard]] QColor mailIdentityColor(const QString &key, const QString &color);
+
+/// An empty state: an icon (42 px), a title, an optional subtitle and an optional action,
+/// centred. The kit's own, not the program's.
+class KEmpty : public QWidget {
+    Q_OBJECT
+public:
+    KEmpty(const QString &icon, const QString &title, const QString &subtitle = {},
+           QWidget *action = nullptr, QWidget *parent = nullptr);
+    [[nodiscard]] QString iconName() const { return m_icon; }
+    [[nodiscard]] QString title() const;
+
+private:
+    QString m_icon;
+    QLabel *m_title = nullptr;
+};
+
+/// A failed load: the globe and the offline text for a failure without an answer (status 0),
+/// else the alert icon and the failure's text; "Try again" calls `onRetry`.
+class KError final : public KEmpty {
+    Q_OBJECT
+public:
+    KError(std::exception_ptr error, std::function<void()> onRetry, QWidget *parent = nullptr);
+    [[nodiscard]] QPushButton *retryButton() const { return m_retry; }
+
+private:
+    KError(std::exception_ptr error, QPushButton *retry, QWidget *parent);
+    QPushButton *m_retry = nullptr;
+};
+
+/// The orange strip over a list shown from saved answers, or over a read-only mailbox.
+class KNoticeBanner : public QFrame {
+    Q_OBJECT
+public:
+    enum class Kind { Offline, ReadOnly };
+    explicit KNoticeBanner(Kind kind, QWidget *parent = nullptr);
+    [[nodiscard]] QString text() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Kind m_kind;
+    QLabel *m_text = nullptr;
+};
+
+class OfflineBanner final : public KNoticeBanner {
+public:
+    explicit OfflineBanner(QWidget *parent = nullptr) : KNoticeBanner(Kind::Offline, parent) {}
+};
+
+class ReadOnlyBanner final : public KNoticeBanner {
+public:
+    explicit ReadOnlyBanner(QWidget *parent = nullptr) : KNoticeBanner(Kind::ReadOnly, parent) {}
+};
+
+/// A filter chip: a pill at least 40 px high, selected in the soft accent, inert without an
+/// action.
+class KChip final : public QWidget {
+    Q_OBJECT
+public:
+    KChip(const QString &label, const QString &icon = {}, std::function<void()> onTap = {},
+          bool selected = false, bool ai = false, QWidget *parent = nullptr);
+    void setSelected(bool selected);
+    [[nodiscard]] bool selected() const { return m_selected; }
+    [[nodiscard]] QString label() const { return m_label; }
+    [[nodiscard]] QColor contentColor() const;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_label;
+    QString m_icon;
+    std::function<void()> m_onTap;
+    bool m_selected;
+    bool m_ai;
+};
+
+/// A count pill (18 px high, at least 20 wide): every digit of the count.
+class KCount final : public QWidget {
+    Q_OBJECT
+public:
+    explicit KCount(qint64 count, bool active = false, QWidget *parent = nullptr);
+    [[nodiscard]] QString text() const { return QString::number(m_count); }
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    qint64 m_count;
+    bool m_active;
+};
+
+/// A section heading in upper case, muted.
+class KSectionTitle final : public QWidget {
+    Q_OBJECT
+public:
+    explicit KSectionTitle(const QString &text, QWidget *parent = nullptr);
+    [[nodiscard]] QString text() const;
+
+private:
+    QLabel *m_label = nullptr;
+};
+
+/// A round avatar: the identity colour of the address (or the name), the name's initials or a
+/// department's building, and with `photo` the mail service's picture of that address over it
+/// once it has arrived ("avatar" for the signed-in user's own mailbox with a photo, else
+/// "avatar/by-email"). An empty address never asks. Pictures come through the kit's client
+/// (its bearer, the mail service's origin only) and are decoded off the UI thread.
+class KAvatar final : public QWidget {
+    Q_OBJECT
+public:
+    KAvatar(const QString &name, const QString &email = {}, int size = 36, bool photo = false,
+            QColor background = {}, QColor foreground = {}, QWidget *parent = nullptr);
+    [[nodiscard]] QColor baseColor() const { return m_base; }
+    [[nodiscard]] QString initials() const;
+    [[nodiscard]] bool department() const { return m_department; }
+    [[nodiscard]] bool hasPicture() const { return !m_picture.isNull(); }
+    [[nodiscard]] QSize sizeHint() const override { return {m_size, m_size}; }
+    /// The path and query a photo is asked with; none when no photo is asked.
+    [[nodiscard]] std::optional<std::pair<QString, QString>> photoRequest() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void loadPhoto();
+
+    QString m_name;
+    QString m_key;
+    int m_size;
+    bool m_photo;
+    QColor m_background;
+    QColor m_foreground;
+    QColor m_base;
+    bool m_department = false;
+    QPixmap m_picture;
+};
+
+/// The mail home's "Compose" button (soft accent, the pen icon).
+class MailComposeButton final : public QWidget {
+    Q_OBJECT
+public:
+    explicit MailComposeButton(std::function<void()> onPressed, QWidget *parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    std::function<void()> m_onPressed;
+};
+
+} // namespace velmail

@@ -1,0 +1,27 @@
+#include "screens/financial_receipts/area.h"
+
+#include "nav/area_registry.h"
+#include "nav/screen_registry.h"
+#include "screens/financial_receipts/financial_receipts.h"
+#include "screens/financial_receipts/financial_receipts_screen.h"
+
+void area::financial_receipts::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen("FinancialReceiptsScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new FinancialReceiptsScreen(
+                               kjson::object(kjson::at(values, "args")));
+                       });
+    registry.addRouteRow(kFinancialReceiptsRoute, "FinancialReceiptsScreen", "args=args");
+    registry.addHabitPage(QStringLiteral("FinancialReceiptsScreen"), QStringLiteral("receipts"));
+    // financial_receipts[:<YYYY-MM>[:<dept>]]
+    registry.addQaEntry(QString::fromLatin1(kFinancialReceiptsRoute),
+                        [](const QStringList &p) -> std::optional<KQaOpen> {
+                            kjson::Object args;
+                            if (p.size() >= 2)
+                                args["month"] = kjson::jstr(p[1]);
+                            if (p.size() >= 3)
+                                args["dept"] = kjson::jstr(p[2]);
+                            return KQaOpen::route(p[0], 0, std::move(args));
+                        });
+}

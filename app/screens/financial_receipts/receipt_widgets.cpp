@@ -1,0 +1,688 @@
+#include "screens/financial_receipts/receipt_widgets.h"
+
+#include "screens/financial_receipts/receipts_palette.h"
+
+#include "l10n/s.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <QtMath>
+
+#include <cmath>
+
+namespace receipt_widgets {
+
+QString labelOf(const kjson::Object &labels, const char *key)
+{
+    return receipts::text(labels, key);
+}
+
+KKitLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+                 const QString &name = {})
+{
+    auto *label = new KKitLabel(text, px, weight, color);
+    label->setWordWrap(true);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+/// A horizontal scroll area as high as its content (plus the bar when it shows).
+class Sideways final : public QScrollArea {
+public:
+    explicit Sideways(QWidget *content)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidget(content);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QSize inner = widget()->sizeHint();
+        const int bar = widget()->minimumSizeHint().width() > viewport()->width()
+                            ? horizontalScrollBar()->sizeHint().height()
+                            : 0;
+        return {inner.width(), inner.height() + bar};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        updateGeometry();
+    }
+};
+
+/// Paints the brand pill and the action buttons of the wide ledger.
+class CellDelegate final : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(ReceiptLedgerTable *table) : QStyledItemDelegate(table), m_table(table) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        painter->save();
+        painter->setPen(QPen(rc::kDivider, 1));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+        if (index.column() == ReceiptLedgerModel::Brand) {
+            const QString brand = index.data(ReceiptLedgerModel::BrandRole).toString();
+            if (brand.isEmpty())
+                return;
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            QFont font = option.font;
+            font.setPixelSize(12);
+            font.setWeight(QFont::DemiBold);
+            painter->setFont(font);
+            const QFontMetrics metrics = painter->fontMetrics();
+            const int textWidth = qCeil(QFontMetricsF(font).horizontalAdvance(brand)) + 2;
+            const int width = qMin(option.rect.width() - 8, textWidth + 16);
+            const QRect pill(option.rect.left() + 4, option.rect.center().y() - 11, width, 22);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(rc::kBrandGround);
+            painter->drawRoundedRect(pill, 11, 11);
+            painter->setPen(rc::kCard);
+            const QRect inside = pill.adjusted(8, 0, -8, 0);
+            painter->drawText(inside, Qt::AlignCenter,
+                              metrics.elidedText(brand, Qt::ElideRight, inside.width() + 1));
+            painter->restore();
+            return;
+        }
+        if (index.column() == ReceiptLedgerModel::Actions) {
+            const QList<ReceiptLedgerModel::Action> actions =
+                m_table->ledgerModel()->actions(index.row());
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            for (int slot = 0; slot < actions.size(); ++slot) {
+                const QRect box = m_table->actionRect(index.row(), slot);
+                const ReceiptLedgerModel::Action action = actions.at(slot);
+                const QColor tone =
+                    action == ReceiptLedgerModel::Delete ? KRole::kDanger : KTheme::kText;
+                painter->setPen(QPen(rc::kOutline, 1));
+                painter->setBrush(KTheme::kSurface);
+                painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+                const QString name =
+                    action == ReceiptLedgerModel::File   ? QStringLiteral("attach_file")
+                    : action == ReceiptLedgerModel::Edit ? QStringLiteral("edit")
+                                                         : QStringLiteral("delete");
+                const QIcon icon = KIcons::named(name, tone);
+                icon.paint(painter, box.adjusted(6, 6, -6, -6), Qt::AlignCenter,
+                           m_table->actionsEnabled() ? QIcon::Normal : QIcon::Disabled);
+            }
+            painter->restore();
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    ReceiptLedgerTable *m_table;
+};
+
+} // namespace receipt_widgets
+
+namespace rw = receipt_widgets;
+
+// ---- totals strip
+
+ReceiptTotals::ReceiptTotals(const receipts::Sums &sums, const kjson::Object &labels,
+                             QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("rc-totals"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceS);
+
+    auto *band = new QWidget;
+    auto *flow = new KFlowLayout(band, KTheme::kSpaceL, KTheme::kSpaceXs);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(rw::plain(rw::labelOf(labels, "total"), 15, QFont::Bold, rc::kInk,
+                              QStringLiteral("rc-totals-title")));
+    const std::pair<const char *, double> entries[] = {
+        {"col_amount", sums.amount}, {"col_tax", sums.taxAmount}, {"col_balance", sums.amount}};
+    for (const auto &[key, value] : entries)
+        flow->addWidget(
+            rw::plain(rw::labelOf(labels, key) + QStringLiteral(": ") + receipts::money(value), 14,
+                      QFont::DemiBold, rc::kInk,
+                      QStringLiteral("rc-totals-") + QString::fromLatin1(key + 4)));
+    column->addWidget(band);
+
+    auto *proof = new QWidget;
+    auto *proofFlow = new KFlowLayout(proof, KTheme::kSpaceS, KTheme::kSpaceXs);
+    proofFlow->setContentsMargins(0, 0, 0, 0);
+    proofFlow->addWidget(rw::plain(rw::labelOf(labels, "proof"), 13, QFont::DemiBold, rc::kHint));
+    proofFlow->addWidget(rw::plain(receipts::money(sums.amount) + QStringLiteral(" \u2212 ") +
+                                       receipts::money(sums.taxAmount) + QStringLiteral(" = ") +
+                                       receipts::money(sums.net),
+                                   13, QFont::Normal, rc::kInk, QStringLiteral("rc-proof")));
+    if (std::fabs(sums.amount - sums.taxAmount - sums.net) < 0.01)
+        proofFlow->addWidget(rw::plain(QStringLiteral("✓ ") + rw::labelOf(labels, "proof_ok"), 13,
+                                       QFont::DemiBold, rc::kCash, QStringLiteral("rc-proof-ok")));
+    column->addWidget(proof);
+}
+
+QString ReceiptTotals::proofText() const
+{
+    const auto *label = findChild<QLabel *>(QStringLiteral("rc-proof"));
+    return label ? label->text() : QString();
+}
+
+QString ReceiptTotals::checkText() const
+{
+    const auto *label = findChild<QLabel *>(QStringLiteral("rc-proof-ok"));
+    return label ? label->text() : QString();
+}
+
+// ---- group tile
+
+ReceiptGroupTile::ReceiptGroupTile(const receipts::LedgerGroup &group, const QString &countText,
+                                   bool open, QWidget *parent)
+    : KTappable(parent), m_tone(toneOf(group)), m_open(open)
+{
+    setObjectName(QStringLiteral("rc-group-tile-") + group.key);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setCheckable(true);
+    setChecked(open);
+    setAccessibleName(group.label);
+    setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(KTheme::kSpaceM + 4, KTheme::kSpaceS + 2, KTheme::kSpaceM,
+                            KTheme::kSpaceS + 2);
+    row->setSpacing(KTheme::kSpaceS);
+    const QString kind = group.isCash()   ? QStringLiteral("payments")
+                         : group.isCard() ? QStringLiteral("credit_card")
+                                          : QStringLiteral("help_outline");
+    auto *chevron = new KIconView(
+        KIcons::named(open ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"),
+                      m_tone),
+        20, m_tone);
+    auto *icon = new KIconView(KIcons::named(kind, m_tone), 20, m_tone);
+    auto *label = rw::plain(group.label, 15, QFont::DemiBold, KTheme::kText);
+    auto *count = rw::plain(countText, 13, QFont::Normal, rc::kHint);
+    count->setWordWrap(false);
+    auto *total = rw::plain(receipts::money(group.amount), 15, QFont::Bold, m_tone,
+                            QStringLiteral("rc-group-total-") + group.key);
+    total->setWordWrap(false);
+    for (QWidget *w : {static_cast<QWidget *>(chevron), static_cast<QWidget *>(icon),
+                       static_cast<QWidget *>(label), static_cast<QWidget *>(count),
+                       static_cast<QWidget *>(total)})
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(chevron);
+    row->addWidget(icon);
+    row->addWidget(label, 1);
+    row->addWidget(count);
+    row->addWidget(total);
+}
+
+QColor ReceiptGroupTile::toneOf(const receipts::LedgerGroup &group)
+{
+    return group.isCash() ? rc::kCash : group.isCard() ? rc::kCard : rc::kNone;
+}
+
+void ReceiptGroupTile::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 10, 10);
+    p.setClipPath(shape);
+    QColor ground = m_tone;
+    ground.setAlphaF(0.10f);
+    p.fillRect(rect(), m_open ? ground : rc::kTileGround);
+    p.fillRect(QRect(0, 0, 4, height()), m_tone);
+    if (hasFocus()) {
+        p.setClipping(false);
+        p.setPen(QPen(m_tone, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+}
+
+// ---- wide ledger
+
+ReceiptLedgerModel::ReceiptLedgerModel(QList<const kjson::Object *> rows, QStringList headers,
+                                       bool canEdit, bool canDelete, QObject *parent)
+    : QAbstractTableModel(parent), m_headers(std::move(headers))
+{
+    // The model keeps its own copies: the rows it is given may be a filtered list that goes.
+    m_own.reserve(rows.size());
+    for (const kjson::Object *row : rows)
+        m_own.append(*row);
+    m_rows.reserve(m_own.size());
+    for (const kjson::Object &row : m_own)
+        m_rows.append(&row);
+    // The cells are worked out once: painting reads them many times.
+    const QList<double> balances = receipts::runningBalances(m_rows);
+    m_cells.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const kjson::Object &row = *m_rows.at(i);
+        Cells cells;
+        cells.date = receipts::text(row, "receipt_date");
+        if (receipts::text(row, "source") == QLatin1String("ocr"))
+            cells.date += QStringLiteral(" ✧");
+        cells.category = receipts::text(row, "category");
+        cells.store = receipts::text(row, "store_name");
+        cells.brand = receipts::text(row, "card_brand");
+        if (const kjson::Value *rate = kjson::at(row, "tax_rate"))
+            cells.rate = receipts::text(rate) + QLatin1Char('%');
+        cells.amount = receipts::money(kjson::at(row, "amount"));
+        cells.tax = receipts::money(kjson::at(row, "tax_amount"));
+        cells.balance = receipts::money(balances.at(i));
+        if (!receipts::text(row, "image_path").isEmpty())
+            cells.actions |= File;
+        if (canEdit)
+            cells.actions |= Edit;
+        if (canDelete)
+            cells.actions |= Delete;
+        m_cells.append(std::move(cells));
+    }
+}
+
+int ReceiptLedgerModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ReceiptLedgerModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ReceiptLedgerModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_cells.size())
+        return {};
+    const Cells &cells = m_cells.at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        switch (index.column()) {
+        case Date:
+            return cells.date;
+        case Category:
+            return cells.category;
+        case Store:
+            return cells.store;
+        case Brand:
+            return role == Qt::AccessibleTextRole ? QVariant(cells.brand) : QVariant();
+        case Rate:
+            return cells.rate;
+        case Amount:
+            return cells.amount;
+        case Tax:
+            return cells.tax;
+        case Balance:
+            return cells.balance;
+        default:
+            return {};
+        }
+    }
+    if (role == BrandRole)
+        return cells.brand;
+    if (role == ActionsRole)
+        return cells.actions;
+    if (role == Qt::TextAlignmentRole) {
+        const bool right =
+            index.column() == Amount || index.column() == Tax || index.column() == Balance;
+        return int((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if (role == Qt::FontRole && index.column() == Balance) {
+        QFont font;
+        font.setWeight(QFont::DemiBold);
+        return font;
+    }
+    if (role == Qt::ToolTipRole && (index.column() == Store || index.column() == Category)) {
+        const QString full = index.column() == Store ? cells.store : cells.category;
+        return full.toHtmlEscaped();
+    }
+    return {};
+}
+
+QVariant ReceiptLedgerModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_headers.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_headers.at(section);
+    if (role == Qt::TextAlignmentRole) {
+        const bool right = section == Amount || section == Tax || section == Balance;
+        return int((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QList<ReceiptLedgerModel::Action> ReceiptLedgerModel::actions(int index) const
+{
+    QList<Action> out;
+    if (index < 0 || index >= m_cells.size())
+        return out;
+    const int mask = m_cells.at(index).actions;
+    for (const Action action : {File, Edit, Delete})
+        if (mask & action)
+            out.append(action);
+    return out;
+}
+
+ReceiptLedgerTable::ReceiptLedgerTable(QList<const kjson::Object *> rows, QStringList headers,
+                                       bool canEdit, bool canDelete, ActionFn onAction,
+                                       QWidget *parent)
+    : QTableView(parent), m_model(new ReceiptLedgerModel(std::move(rows), std::move(headers),
+                                                         canEdit, canDelete, this)),
+      m_onAction(std::move(onAction))
+{
+    setModel(m_model);
+    setItemDelegate(new rw::CellDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"
+                                 "QTableView::item { padding: 0 6px; }"
+                                 "QHeaderView::section { background: %2; border: none; "
+                                 "border-bottom: 1px solid %1; padding: 6px; font-weight: 600; }")
+                      .arg(rc::kDivider.name(), rc::kHeadGround.name()));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setMinimumSectionSize(kRowHeight);
+    QHeaderView *head = horizontalHeader();
+    head->setHighlightSections(false);
+    head->setSectionsClickable(false);
+    head->setMinimumSectionSize(48);
+    const int widths[] = {118, 160, 180, 100, 64, 100, 90, 110, 116};
+    for (int column = 0; column < ReceiptLedgerModel::ColumnCount; ++column) {
+        head->setSectionResizeMode(column, column == ReceiptLedgerModel::Store
+                                               ? QHeaderView::Stretch
+                                               : QHeaderView::Interactive);
+        head->resizeSection(column, widths[column]);
+    }
+    fitHeight();
+}
+
+void ReceiptLedgerTable::fitHeight()
+{
+    const int rows = m_model->rowCount();
+    const int bar = horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0;
+    setFixedHeight(horizontalHeader()->sizeHint().height() + rows * kRowHeight + bar + 2);
+}
+
+void ReceiptLedgerTable::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitHeight();
+}
+
+void ReceiptLedgerTable::setActionsEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    viewport()->update();
+}
+
+QRect ReceiptLedgerTable::actionRect(int row, int slot) const
+{
+    const QRect cell = visualRect(m_model->index(row, ReceiptLedgerModel::Actions));
+    const int top = cell.top() + (cell.height() - kActionSize) / 2;
+    return {cell.left() + 6 + slot * (kActionSize + 4), top, kActionSize, kActionSize};
+}
+
+void ReceiptLedgerTable::press(int row, ReceiptLedgerModel::Action action)
+{
+    if (!m_enabled || !m_model->actions(row).contains(action) || !m_onAction)
+        return;
+    m_onAction(m_model->row(row), action);
+}
+
+QList<KPaintedRowsAccess::Part> ReceiptLedgerTable::accessibleParts(int row) const
+{
+    QList<Part> parts;
+    const QList<ReceiptLedgerModel::Action> actions = m_model->actions(row);
+    for (int slot = 0; slot < actions.size(); ++slot) {
+        const ReceiptLedgerModel::Action action = actions.at(slot);
+        const QString name = m_actionNames.value(action == ReceiptLedgerModel::File   ? 0
+                                                 : action == ReceiptLedgerModel::Edit ? 1
+                                                                                      : 2);
+        parts.append({name.isEmpty() ? QString::number(int(action)) : name, actionRect(row, slot)});
+    }
+    return parts;
+}
+
+void ReceiptLedgerTable::accessiblePress(int row, int part)
+{
+    const QList<ReceiptLedgerModel::Action> actions = m_model->actions(row);
+    if (part >= 0 && part < actions.size())
+        press(row, actions.at(part));
+}
+
+void ReceiptLedgerTable::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || index.column() != ReceiptLedgerModel::Actions)
+        return;
+    const QList<ReceiptLedgerModel::Action> actions = m_model->actions(index.row());
+    for (int slot = 0; slot < actions.size(); ++slot)
+        if (actionRect(index.row(), slot).contains(event->position().toPoint())) {
+            press(index.row(), actions.at(slot));
+            return;
+        }
+}
+
+// ---- department totals
+
+QString ReceiptDepartmentTotals::label(const kjson::Object &labels, const QString &key)
+{
+    const QString own = receipts::text(labels, key.toStdString());
+    return own.isEmpty() ? S::t(QStringLiteral("rc_dept_") + key) : own;
+}
+
+QStringList ReceiptDepartmentTotals::columns(const kjson::Object &data)
+{
+    QStringList out;
+    const kjson::Object depts = receipts::map(data, "depts");
+    const kjson::Object totals = receipts::map(data, "totals");
+    for (const auto &entry : depts) {
+        const QString key = kjson::qstr(entry.key());
+        if (key == QLatin1String("unclassified") && !(receipts::number(totals, "unclassified") > 0))
+            continue;
+        out.append(key);
+    }
+    return out;
+}
+
+QString ReceiptDepartmentTotals::cell(const kjson::Value *amount)
+{
+    const double value = receipts::number(amount);
+    return value == 0 ? QStringLiteral("—") : receipts::money(value);
+}
+
+QString ReceiptDepartmentTotals::closeNote(const kjson::Object &card, const kjson::Object &labels)
+{
+    if (kjson::isTrue(kjson::at(card, "unset")))
+        return label(labels, QStringLiteral("card_close_unset"));
+    const double day = receipts::number(card, "close_day");
+    if (day >= 31)
+        return label(labels, QStringLiteral("card_close_eom"));
+    QString text = label(labels, QStringLiteral("card_close_day"));
+    const qsizetype at = text.indexOf(QStringLiteral("%d"));
+    if (at >= 0)
+        text.replace(at, 2, QString::number(qint64(std::round(day))));
+    return text;
+}
+
+ReceiptDepartmentTotals::ReceiptDepartmentTotals(const kjson::Object &data,
+                                                 const kjson::Object &labels, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceM);
+    const kjson::Object *groups = kjson::obj(kjson::at(data, "groups"));
+    if (!groups || groups->empty()) {
+        column->addWidget(table(data, labels));
+        return;
+    }
+    setObjectName(QStringLiteral("rc-dept-groups"));
+    const std::pair<const char *, const char *> kinds[] = {
+        {"cash", "grp_cash"}, {"card", "grp_card"}, {"unclassified", "grp_unclassified"}};
+    for (const auto &[key, title] : kinds) {
+        const kjson::Object *group = kjson::obj(kjson::at(*groups, key));
+        if (!group)
+            continue;
+        kjson::Object inner;
+        inner["depts"] = receipts::map(data, "depts");
+        inner["months"] = kjson::at(*group, "months") ? *kjson::at(*group, "months") : nullptr;
+        inner["totals"] = receipts::map(*group, "totals");
+        kjson::Object innerLabels = labels;
+        innerLabels["totals_title"] = kjson::jstr(label(labels, QString::fromLatin1(title)));
+        innerLabels["months_hint"] =
+            kjson::jstr(QLatin1String(key) == QLatin1String("card")
+                            ? label(labels, QStringLiteral("grp_card_hint"))
+                            : QString());
+        QWidget *shown = table(inner, innerLabels);
+        shown->setObjectName(QStringLiteral("rc-dept-group-") + QLatin1String(key));
+        column->addWidget(shown);
+    }
+}
+
+QWidget *ReceiptDepartmentTotals::table(const kjson::Object &data, const kjson::Object &labels)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceS);
+    column->addWidget(rw::plain(label(labels, QStringLiteral("totals_title")), 15, QFont::Bold,
+                                KTheme::kText, QStringLiteral("rc-dept-title")));
+    const QString hint = label(labels, QStringLiteral("months_hint"));
+    if (!hint.isEmpty())
+        column->addWidget(
+            rw::plain(hint, 12, QFont::Normal, rc::kHint, QStringLiteral("rc-dept-hint")));
+    const QList<kjson::Object> months = receipts::rows(data, "months");
+    if (months.isEmpty()) {
+        column->addWidget(rw::plain(label(labels, QStringLiteral("totals_empty")), 13,
+                                    QFont::Normal, rc::kHint, QStringLiteral("rc-dept-empty")));
+        return new KCard(body);
+    }
+    const QStringList keys = columns(data);
+    const kjson::Object depts = receipts::map(data, "depts");
+    const kjson::Object totals = receipts::map(data, "totals");
+
+    auto *grid = new QWidget;
+    grid->setObjectName(QStringLiteral("rc-department-table"));
+    auto *layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(KTheme::kSpaceL);
+    layout->setVerticalSpacing(KTheme::kSpaceS);
+    auto put = [&](int row, int col, QLabel *cellLabel, bool number) {
+        cellLabel->setWordWrap(false);
+        layout->addWidget(cellLabel, row, col,
+                          (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    };
+    int row = 0;
+    put(row, 0,
+        rw::plain(label(labels, QStringLiteral("totals_month")), 13, QFont::Bold, rc::kHint),
+        false);
+    for (int c = 0; c < keys.size(); ++c)
+        put(row, c + 1,
+            rw::plain(receipts::text(depts, keys.at(c).toStdString()), 13, QFont::Bold, rc::kHint,
+                      QStringLiteral("rc-dept-head-") + keys.at(c)),
+            true);
+    put(row, int(keys.size()) + 1,
+        rw::plain(label(labels, QStringLiteral("totals_total")), 13, QFont::Bold, rc::kHint,
+                  QStringLiteral("rc-dept-head-all")),
+        true);
+    ++row;
+    for (const kjson::Object &month : months) {
+        const QString name = receipts::text(month, "month");
+        const kjson::Object by = receipts::map(month, "by");
+        put(row, 0, rw::plain(name, 13, QFont::DemiBold, KTheme::kText), false);
+        for (int c = 0; c < keys.size(); ++c)
+            put(row, c + 1,
+                rw::plain(cell(kjson::at(by, keys.at(c).toStdString())), 13, QFont::Normal,
+                          KTheme::kText, QStringLiteral("rc-dept-%1-%2").arg(name, keys.at(c))),
+                true);
+        put(row, int(keys.size()) + 1,
+            rw::plain(receipts::money(kjson::at(month, "total")), 13, QFont::Bold, KTheme::kText,
+                      QStringLiteral("rc-dept-%1-all").arg(name)),
+            true);
+        ++row;
+        for (const kjson::Object &card : receipts::rows(month, "cards")) {
+            const QString brand = receipts::text(card, "brand");
+            auto *first = new QWidget;
+            auto *lines = new QVBoxLayout(first);
+            lines->setContentsMargins(KTheme::kSpaceM, 0, 0, 0);
+            lines->setSpacing(0);
+            auto *cardLine = rw::plain(
+                brand + QStringLiteral(" · ") + label(labels, QStringLiteral("card_period")) +
+                    QLatin1Char(' ') + receipts::cardDay(kjson::at(card, "start")) +
+                    QStringLiteral("〜") + receipts::cardDay(kjson::at(card, "end")),
+                12, QFont::Normal, KTheme::kText);
+            cardLine->setWordWrap(false);
+            const bool unset = kjson::isTrue(kjson::at(card, "unset"));
+            auto *note = rw::plain(closeNote(card, labels), 11, QFont::Normal,
+                                   unset ? rc::kUnsetNote : rc::kHint,
+                                   QStringLiteral("rc-card-note-%1-%2").arg(name, brand));
+            note->setWordWrap(false);
+            lines->addWidget(cardLine);
+            lines->addWidget(note);
+            layout->addWidget(first, row, 0);
+            const kjson::Object cardBy = receipts::map(card, "by");
+            for (int c = 0; c < keys.size(); ++c)
+                put(row, c + 1,
+                    rw::plain(cell(kjson::at(cardBy, keys.at(c).toStdString())), 12, QFont::Normal,
+                              rc::kHint,
+                              QStringLiteral("rc-card-%1-%2-%3").arg(name, brand, keys.at(c))),
+                    true);
+            put(row, int(keys.size()) + 1,
+                rw::plain(receipts::money(kjson::at(card, "total")), 12, QFont::Normal, rc::kHint,
+                          QStringLiteral("rc-card-%1-%2-all").arg(name, brand)),
+                true);
+            ++row;
+        }
+    }
+    put(row, 0,
+        rw::plain(label(labels, QStringLiteral("totals_total")), 13, QFont::Bold, KTheme::kText,
+                  QStringLiteral("rc-dept-total-label")),
+        false);
+    for (int c = 0; c < keys.size(); ++c)
+        put(row, c + 1,
+            rw::plain(receipts::money(kjson::at(totals, keys.at(c).toStdString())), 13, QFont::Bold,
+                      KTheme::kText, QStringLiteral("rc-dept-total-") + keys.at(c)),
+            true);
+    put(row, int(keys.size()) + 1,
+        rw::plain(receipts::money(kjson::at(totals, "_all")), 13, QFont::Bold, KTheme::kText,
+                  QStringLiteral("rc-dept-total-all")),
+        true);
+    layout->setColumnStretch(int(keys.size()) + 2, 1);
+    column->addWidget(new rw::Sideways(grid));
+    return new KCard(body);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+// The expense receipts' colours: the tones of the payment groups and of the key figures, the
+// header's buttons and the department totals' notes.
+namespace rc {
+/// Payment group tones: cash green, card blue, unclassified slate.
+inline constexpr QColor kCash = kCssColor("#16804A");
+inline constexpr QColor kCard = kCssColor(KCSS_BLUE_700);
+inline constexpr QColor kNone = kCssColor(KCSS_SLATE_500);
+/// The total and count figures.
+inline constexpr QColor kInk = kCssColor(KCSS_SLATE_900);
+/// A closed group tile's ground.
+inline constexpr QColor kTileGround = kCssColor(KCSS_SLATE_50);
+/// The brand pill: blue on light blue.
+inline constexpr QColor kBrandGround = kCssColor(KCSS_BLUE_50);
+/// The header's receipt icon tile.
+inline constexpr QColor kIconTile = kCssColor(KCSS_BLUE_900);
+/// The OCR button: near-black.
+inline constexpr QColor kOcr = kCssColor("#212529");
+/// Text on the filled buttons.
+inline constexpr QColor kOnFilled = kCssColor(KCSS_WHITE);
+/// Plain button text and outline.
+inline constexpr QColor kButtonText = kCssColor(KCSS_SLATE_900);
+inline constexpr QColor kOutline = kCssColor(KCSS_SLATE_200);
+/// Small grey hints and notes; the orange note of a card without closing day.
+inline constexpr QColor kHint = kCssColor(KCSS_SLATE_500);
+inline constexpr QColor kUnsetNote = kCssColor("#EA580C");
+/// Table heads and dividers.
+inline constexpr QColor kHeadGround = kCssColor(KCSS_SLATE_50);
+inline constexpr QColor kDivider = kCssColor(KCSS_SLATE_200);
+} // namespace rc

@@ -1,0 +1,767 @@
+#include "screens/organisation/departments_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/media.h"
+#include "l10n/s.h"
+#include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/system_users_screen.h"
+#include "ui/image/image.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/search_field.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace departments {
+
+QString label(const kjson::Object &page, const QString &key)
+{
+    const QString text = kjson::str(kjson::object(page, "t"), key.toStdString());
+    return text.isEmpty() ? key : text;
+}
+
+int tilesPerRow(int width, int tiles)
+{
+    if (width >= 1100)
+        return std::max(1, tiles);
+    return width >= 600 ? 3 : 2;
+}
+
+QList<Tile> tiles(const kjson::Object &page)
+{
+    const kjson::Object kpis = kjson::object(page, "kpis");
+    const auto count = [&kpis](const char *key) {
+        const QString text = kjson::str(kpis, key);
+        return text.isEmpty() ? QStringLiteral("0") : text;
+    };
+    QList<Tile> out{
+        {QStringLiteral("apartment"), label(page, "total"), count("total")},
+        {QStringLiteral("check_circle"), label(page, "active_many"), count("active")},
+        {QStringLiteral("account_tree"), label(page, "department_structure_label"),
+         count("structure")},
+    };
+    const auto present = [&kpis](const char *key) {
+        const kjson::Value *value = kjson::at(kpis, key);
+        return value && !value->is_null();
+    };
+    if (present("cost_limit"))
+        out.append({QStringLiteral("currency_yen"), label(page, "department_cost_limit_label"),
+                    kjson::str(kpis, "cost_limit")});
+    if (present("revenue_goal"))
+        out.append({QStringLiteral("track_changes"),
+                    label(page, "department_annual_revenue_goal_label"),
+                    kjson::str(kpis, "revenue_goal")});
+    return out;
+}
+
+QString emailLine(const kjson::Object &row)
+{
+    const QStringList emails = kjson::strings(kjson::at(row, "emails"));
+    if (emails.isEmpty())
+        return {};
+    return emails.size() >= 2
+               ? emails.first() + QStringLiteral(" +") + QString::number(emails.size() - 1)
+               : emails.first();
+}
+
+QString membersTitle(const kjson::Object &page, const QString &name)
+{
+    const QString title = label(page, "department_members_modal_title");
+    return title.contains(QLatin1String("%s")) ? sysusers::fillFirst(title, name)
+                                               : title + QStringLiteral(" · ") + name;
+}
+
+bool isActive(const kjson::Object &row)
+{
+    return kjson::isTrue(kjson::at(row, "active"));
+}
+
+int indent(const kjson::Object &row)
+{
+    return 14 * int(std::max<qint64>(0, kjson::integer(row, "depth")));
+}
+
+} // namespace departments
+
+namespace departments_view {
+
+/// A fully rounded label in a colour on the colour at 12 % (with an optional icon).
+class Pill final : public QWidget {
+public:
+    Pill(QString text, QColor color, QString icon = {}, bool bold = false, bool solid = false)
+        : m_text(std::move(text)), m_color(color), m_icon(std::move(icon)), m_bold(bold),
+          m_solid(solid)
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setAccessibleName(m_text);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        // A little over the rounded advance, so the text is never cut by a fraction of a pixel.
+        const QFontMetricsF fm(font());
+        return {int(std::ceil(fm.horizontalAdvance(m_text))) + 22 + (m_icon.isEmpty() ? 0 : 16),
+                22};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_solid ? m_color : KKitStyle::withAlpha(m_color, 0.12));
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        const QColor ink = m_solid ? KTheme::kSurface : m_color;
+        QRect text = rect().adjusted(9, 0, -9, 0);
+        if (!m_icon.isEmpty()) {
+            KKitStyle::paintIcon(p, QRectF(text.left(), (height() - 13) / 2.0, 13, 13),
+                                 KIcons::named(m_icon, ink), ink);
+            text.setLeft(text.left() + 16);
+        }
+        p.setFont(font());
+        p.setPen(ink);
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, text.width()));
+    }
+    [[nodiscard]] QFont font() const
+    {
+        return KKitStyle::font(12, m_bold ? QFont::ExtraBold : QFont::DemiBold);
+    }
+
+private:
+    QString m_text;
+    QColor m_color;
+    QString m_icon;
+    bool m_bold;
+    bool m_solid;
+};
+
+/// A round avatar with the name's first code point, the photo over it when it loads.
+class Avatar final : public QWidget {
+public:
+    Avatar(const QString &name, const QString &photo, int radius)
+        : m_initial(sysusers::initial(name)), m_side(radius * 2)
+    {
+        setFixedSize(m_side, m_side);
+        if (kMediaUrlOk(photo)) {
+            KImage::Options options;
+            options.url = photo;
+            options.width = m_side;
+            options.height = m_side;
+            options.fit = KImage::Fit::Cover;
+            options.radius = radius;
+            options.placeholder = new QWidget;
+            options.fallback = new QWidget;
+            auto *image = new KImage(std::move(options), this);
+            image->setGeometry(rect());
+        }
+    }
+    [[nodiscard]] QString initial() const { return m_initial; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(orgpal::kAvatarFill);
+        p.drawEllipse(QRectF(rect()));
+        p.setFont(KKitStyle::font(m_side * 0.42, QFont::ExtraBold));
+        p.setPen(KTone::kSlate600);
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_initial);
+    }
+
+private:
+    QString m_initial;
+    int m_side;
+};
+
+/// A small blue link text (an e-mail address) that emits clicked().
+class LinkText final : public QAbstractButton {
+public:
+    explicit LinkText(const QString &text)
+    {
+        setText(text);
+        setAccessibleName(text);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetricsF fm(KKitStyle::font(12));
+        return {int(std::ceil(fm.horizontalAdvance(text()))) + 4, int(std::ceil(fm.height())) + 2};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QFont f = KKitStyle::font(12);
+        p.setFont(f);
+        p.setPen(orgpal::kRecordBlue);
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   QFontMetrics(f).elidedText(text(), Qt::ElideRight, width()));
+    }
+};
+
+/// A person chip: the avatar and the bold name beside it.
+QWidget *person(const QString &name, const QString &photo, int radius = 14)
+{
+    auto *chip = new QWidget;
+    chip->setObjectName(QStringLiteral("dp-person"));
+    auto *row = new QHBoxLayout(chip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new Avatar(name, photo, radius));
+    auto *text = new KKitLabel(name, 13, QFont::Bold, KTheme::kText);
+    row->addWidget(text, 1);
+    return chip;
+}
+
+QToolButton *iconButton(const QString &icon, const QString &tip, const QString &key)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(key);
+    button->setIcon(KIcons::named(icon, orgpal::kRecordBlue));
+    button->setIconSize(QSize(18, 18));
+    button->setToolTip(tip.toHtmlEscaped());
+    button->setAccessibleName(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(34, 34);
+    return button;
+}
+
+/// One KPI tile: the navy stripe, the icon box, the label and the value.
+class TileView final : public QWidget {
+public:
+    explicit TileView(departments::Tile tile) : m_tile(std::move(tile))
+    {
+        setObjectName(QStringLiteral("dp-tile"));
+        setFixedHeight(74);
+        setAccessibleName(m_tile.label + QStringLiteral(": ") + m_tile.value);
+    }
+    [[nodiscard]] const departments::Tile &tile() const { return m_tile; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(orgpal::kAdminLine, 1));
+        p.setBrush(KTheme::kSurface);
+        p.drawRoundedRect(box, 12, 12);
+        p.save();
+        QPainterPath clip;
+        clip.addRoundedRect(box, 12, 12);
+        p.setClipPath(clip);
+        p.fillRect(QRectF(0, 0, 3, height()), orgpal::kAdminNavy);
+        p.restore();
+        const QRectF icon(16, (height() - 34) / 2.0, 34, 34);
+        p.setPen(Qt::NoPen);
+        p.setBrush(orgpal::kRecordBlueFill);
+        p.drawRoundedRect(icon, 9, 9);
+        KKitStyle::paintIcon(p, icon.adjusted(8, 8, -8, -8),
+                             KIcons::named(m_tile.icon, orgpal::kRecordBlue), orgpal::kRecordBlue);
+        const int textX = 60;
+        const int textW = width() - textX - 10;
+        QFont small = KKitStyle::font(11.5, QFont::Bold);
+        p.setFont(small);
+        p.setPen(KTheme::kMuted);
+        p.drawText(QRect(textX, 14, textW, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(small).elidedText(m_tile.label, Qt::ElideRight, textW));
+        QFont big = KKitStyle::font(20, QFont::ExtraBold);
+        p.setFont(big);
+        p.setPen(KTheme::kText);
+        p.drawText(QRect(textX, 34, textW, 28), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(big).elidedText(m_tile.value, Qt::ElideRight, textW));
+    }
+
+private:
+    departments::Tile m_tile;
+};
+
+} // namespace departments_view
+
+using namespace departments_view;
+
+DepartmentsScreen::DepartmentsScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("DepartmentsScreen"));
+    m_frame = kScreenFrame(this, QStringLiteral("dp"));
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
+    m_search = new KSearchField;
+    m_search->setObjectName(QStringLiteral("dp_search"));
+    m_search->setParent(this);
+    m_search->hide();
+    connect(m_search, &KSearchField::submitted, this, [this] { reload(); });
+    m_frame.bar->setTitle(titleText());
+    m_frame.showLoading();
+}
+
+QString DepartmentsScreen::t(const QString &key) const
+{
+    return m_page ? departments::label(*m_page, key) : key;
+}
+
+QString DepartmentsScreen::titleText() const
+{
+    return m_page ? t(QStringLiteral("departments")) : S::t(QStringLiteral("mod_departments"));
+}
+
+QCoro::Task<void> DepartmentsScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    const QString search = m_search->text().trimmed();
+    if (!search.isEmpty())
+        query["q"] = kjson::jstr(search);
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().get(KConfig::departmentsPage(), std::move(query));
+    kjson::Object page = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    m_page = std::move(page);
+    render();
+    Q_EMIT pageShown();
+}
+
+void DepartmentsScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (!m_page)
+        return;
+    const int inset = width() >= departments::kTableFrom ? 18 : 10;
+    const bool table = width() >= departments::kTableFrom;
+    const int perRow =
+        departments::tilesPerRow(width() - 2 * inset, int(departments::tiles(*m_page).size()));
+    if (table != m_table || perRow != m_tilesPerRow)
+        render();
+}
+
+void DepartmentsScreen::render()
+{
+    m_frame.bar->setTitle(titleText());
+    const kjson::Object &page = *m_page;
+    m_table = width() >= departments::kTableFrom;
+    const int inset = m_table ? 18 : 10;
+
+    // The search field outlives the page it sits in (its text and focus stay).
+    m_search->setParent(this);
+    m_search->hide();
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(inset, inset, inset, inset + 8);
+    column->setSpacing(12);
+
+    const kjson::Object kpis = kjson::object(page, "kpis");
+    const auto count = [&kpis](const char *key) {
+        const QString text = kjson::str(kpis, key);
+        return text.isEmpty() ? QStringLiteral("0") : text;
+    };
+    KPageHeroParams params;
+    params.icon = KIcons::named(QStringLiteral("account_tree"), orgpal::kAdminNavy);
+    params.softIcon = true;
+    params.accent = orgpal::kAdminNavy;
+    params.title = t(QStringLiteral("departments"));
+    params.subtitle = t(QStringLiteral("total")) + QStringLiteral(": ") + count("total") +
+                      QStringLiteral(" · ") + t(QStringLiteral("active")) + QStringLiteral(": ") +
+                      count("active");
+    const QString newUrl = kjson::str(page, "new_url");
+    if (kIsTrustedWebUrl(newUrl))
+        params.actions.append({t(QStringLiteral("add_new")),
+                               KIcons::named(QStringLiteral("add"), Qt::white),
+                               [newUrl] { kOpenWeb(newUrl); }, KActionKind::Primary});
+    auto *hero = new KPageHero(std::move(params));
+    hero->setObjectName(QStringLiteral("dp-hero"));
+    column->addWidget(hero);
+
+    column->addWidget(tilesBlock(width() - 2 * inset));
+
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setSpacing(8);
+    m_search->setPlaceholderText(t(QStringLiteral("search_departments_placeholder")));
+    m_search->setParent(content);
+    m_search->show();
+    searchRow->addWidget(m_search, 1);
+    auto *searchButton = new QPushButton;
+    searchButton->setObjectName(QStringLiteral("dp-search-button"));
+    searchButton->setIcon(KIcons::named(QStringLiteral("search"), Qt::white));
+    searchButton->setToolTip(t(QStringLiteral("search")).toHtmlEscaped());
+    searchButton->setAccessibleName(t(QStringLiteral("search")));
+    searchButton->setMinimumSize(46, 46);
+    connect(searchButton, &QPushButton::clicked, this, [this] { reload(); });
+    searchRow->addWidget(searchButton);
+    column->addLayout(searchRow);
+
+    const QList<kjson::Object> rows = kjson::objects(page, "rows");
+    if (rows.isEmpty()) {
+        column->addSpacing(18);
+        auto *empty = new KEmpty(t(QStringLiteral("no_departments_found")),
+                                 KIcons::named(QStringLiteral("account_tree"), KTheme::kMuted));
+        empty->setObjectName(QStringLiteral("dp-empty"));
+        column->addWidget(empty);
+    } else {
+        auto *card = new KCard(m_table ? tableOf(rows) : cardsOf(rows), QMargins(0, 0, 0, 0));
+        card->setObjectName(m_table ? QStringLiteral("dp-table") : QStringLiteral("dp-cards"));
+        column->addWidget(card);
+    }
+    auto *web = new KOpenWebButton(kjson::str(page, "web_url"));
+    web->setObjectName(QStringLiteral("dp-web"));
+    column->addWidget(web);
+    column->addStretch(1);
+    m_frame.showContent(content);
+}
+
+QWidget *DepartmentsScreen::tilesBlock(int width)
+{
+    const QList<departments::Tile> tiles = departments::tiles(*m_page);
+    m_tilesPerRow = departments::tilesPerRow(width, int(tiles.size()));
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("dp-tiles"));
+    auto *grid = new QGridLayout(block);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(10);
+    for (qsizetype i = 0; i < tiles.size(); ++i)
+        grid->addWidget(new TileView(tiles[i]), int(i / m_tilesPerRow), int(i % m_tilesPerRow));
+    for (int c = 0; c < m_tilesPerRow; ++c)
+        grid->setColumnStretch(c, 1);
+    return block;
+}
+
+QWidget *DepartmentsScreen::nameCell(const kjson::Object &row)
+{
+    auto *cell = new QWidget;
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(departments::indent(row), 0, 0, 0);
+    line->setSpacing(8);
+    const bool top = kjson::integer(row, "depth") <= 0;
+    auto *icon = new KIconView(KIcons::named(top ? QStringLiteral("account_tree")
+                                                 : QStringLiteral("subdirectory_arrow_right"),
+                                             orgpal::kRecordBlue),
+                               18, orgpal::kRecordBlue);
+    icon->setObjectName(top ? QStringLiteral("dp-icon-root") : QStringLiteral("dp-icon-child"));
+    line->addWidget(icon, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *name = new KKitLabel(kjson::str(row, "name"), 14, QFont::ExtraBold, KTheme::kText);
+    name->setWordWrap(true);
+    texts->addWidget(name);
+    const QString parent = kjson::str(row, "parent");
+    if (!parent.isEmpty())
+        texts->addWidget(new KKitLabel(t(QStringLiteral("parent_department_label")) +
+                                           QStringLiteral(": ") + parent,
+                                       12, QFont::Normal, KTheme::kMuted));
+    const QString emails = departments::emailLine(row);
+    if (!emails.isEmpty()) {
+        const QString first = kjson::strings(kjson::at(row, "emails")).first();
+        auto *mail = new LinkText(emails);
+        mail->setObjectName(QStringLiteral("dp-email"));
+        connect(mail, &LinkText::clicked, this, [first] { kMail(first); });
+        texts->addWidget(mail, 0, Qt::AlignLeft);
+    }
+    line->addLayout(texts, 1);
+    return cell;
+}
+
+QWidget *DepartmentsScreen::managersCell(const kjson::Object &row)
+{
+    const QList<kjson::Object> managers = kjson::objects(row, "managers");
+    if (managers.isEmpty())
+        return new KKitLabel(QStringLiteral("-"), 13, QFont::Normal, KTheme::kMuted);
+    auto *cell = new QWidget;
+    auto *flow = new KFlowLayout(cell, 6, 6);
+    for (const kjson::Object &m : managers)
+        flow->addWidget(person(kjson::str(m, "name"), kjson::str(m, "photo")));
+    return cell;
+}
+
+QWidget *DepartmentsScreen::structureCell(const kjson::Object &row)
+{
+    auto *cell = new QWidget;
+    auto *lines = new QVBoxLayout(cell);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(3);
+    lines->addWidget(new KKitLabel(kjson::str(row, "parent").isEmpty()
+                                       ? t(QStringLiteral("department_structure_root"))
+                                       : t(QStringLiteral("department_structure_parent_linked")),
+                                   12, QFont::Normal, KTheme::kMuted));
+    auto *path = new KKitLabel(kjson::strings(kjson::at(row, "path")).join(QStringLiteral(" / ")),
+                               13, QFont::Medium, KTheme::kText);
+    path->setWordWrap(true);
+    lines->addWidget(path);
+    const kjson::Array *children = kjson::arr(kjson::at(row, "children"));
+    if (children && !children->empty()) {
+        auto *host = new QWidget;
+        auto *flow = new KFlowLayout(host, 4, 4);
+        for (const kjson::Value &child : *children)
+            flow->addWidget(new Pill(kjson::str(&child), orgpal::kDeptChild));
+        lines->addWidget(host);
+    }
+    return cell;
+}
+
+QWidget *DepartmentsScreen::countsCell(const kjson::Object &row)
+{
+    const kjson::Object counts = kjson::object(row, "counts");
+    auto *cell = new QWidget;
+    auto *flow = new KFlowLayout(cell, 4, 4);
+    const auto pill = [&counts, flow, this](const char *key, const char *icon, QColor color,
+                                            const char *tip) {
+        auto *p = new Pill(QString::number(kjson::integer(counts, key)), color,
+                           QString::fromLatin1(icon), true);
+        p->setToolTip(t(QString::fromLatin1(tip)).toHtmlEscaped());
+        flow->addWidget(p);
+    };
+    pill("tickets", "account_tree", orgpal::kDeptTickets, "tickets");
+    pill("staff", "groups", orgpal::kStaffActive, "employees");
+    pill("outsourced", "engineering", orgpal::kUserPending, "outsourced");
+    return cell;
+}
+
+QWidget *DepartmentsScreen::moneyCell(const QString &value, const QString &fallbackKey)
+{
+    auto *label = value.isEmpty() ? new KKitLabel(t(fallbackKey), 12, QFont::Normal, KTheme::kMuted)
+                                  : new KKitLabel(value, 13, QFont::Bold, KTheme::kText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget *DepartmentsScreen::statusBadge(const kjson::Object &row)
+{
+    const bool active = departments::isActive(row);
+    auto *badge = new Pill(active ? t(QStringLiteral("active")) : t(QStringLiteral("inactive")),
+                           active ? orgpal::kStaffActive : orgpal::kUserMuted);
+    badge->setObjectName(active ? QStringLiteral("dp-active") : QStringLiteral("dp-inactive"));
+    return badge;
+}
+
+QWidget *DepartmentsScreen::actionsCell(const kjson::Object &row, int index)
+{
+    auto *cell = new QWidget;
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    line->addStretch(1);
+    const QString id = kjson::str(row, "id");
+    QToolButton *members =
+        iconButton(QStringLiteral("groups"), t(QStringLiteral("department_members_button")),
+                   QStringLiteral("dp_members_") + id);
+    connect(members, &QToolButton::clicked, this, [this, index] { openMembers(index); });
+    line->addWidget(members);
+    const QString editUrl = kjson::str(row, "edit_url");
+    if (kIsTrustedWebUrl(editUrl)) {
+        QToolButton *edit = iconButton(QStringLiteral("edit"), t(QStringLiteral("edit")),
+                                       QStringLiteral("dp_edit_") + id);
+        connect(edit, &QToolButton::clicked, this, [editUrl] { kOpenWeb(editUrl); });
+        line->addWidget(edit);
+    }
+    return cell;
+}
+
+namespace departments_view {
+
+/// A row of the departments: white, a 3-pixel stripe (green when active) at its left, a line
+/// under it.
+class RowFrame final : public QWidget {
+public:
+    RowFrame(bool active, bool last) : m_active(active), m_last(last) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), KTheme::kSurface);
+        p.fillRect(QRect(0, 0, 3, height()),
+                   m_active ? orgpal::kDeptActiveStripe : orgpal::kAdminLine);
+        if (!m_last)
+            p.fillRect(QRect(0, height() - 1, width(), 1), orgpal::kAdminLine);
+    }
+
+private:
+    bool m_active;
+    bool m_last;
+};
+
+} // namespace departments_view
+
+QWidget *DepartmentsScreen::tableOf(const QList<kjson::Object> &rows)
+{
+    auto *table = new QWidget;
+    auto *column = new QVBoxLayout(table);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QList<std::pair<QString, int>> heads{
+        {QStringLiteral("name"), 4},
+        {QStringLiteral("manager"), 2},
+        {QStringLiteral("department_structure_label"), 3},
+        {QStringLiteral("links"), 2},
+        {QStringLiteral("department_cost_limit_label"), 2},
+        {QStringLiteral("department_annual_revenue_goal_label"), 2},
+        {QStringLiteral("status"), 1}};
+    const auto grid = [](QWidget *host) {
+        auto *g = new QGridLayout(host);
+        g->setContentsMargins(16, 10, 12, 10);
+        g->setHorizontalSpacing(12);
+        const int stretches[] = {4, 2, 3, 2, 2, 2, 1};
+        for (int c = 0; c < 7; ++c)
+            g->setColumnStretch(c, stretches[c]);
+        g->setColumnMinimumWidth(7, 96);
+        return g;
+    };
+    auto *head = new QWidget;
+    head->setObjectName(QStringLiteral("dp-head"));
+    head->setAutoFillBackground(true);
+    QPalette palette = head->palette();
+    palette.setColor(QPalette::Window, orgpal::kAdminHead);
+    head->setPalette(palette);
+    QGridLayout *headGrid = grid(head);
+    for (qsizetype c = 0; c < heads.size(); ++c) {
+        auto *label = new KKitLabel(t(heads[c].first), 12, QFont::Bold, KTheme::kMuted);
+        label->setWordWrap(true);
+        headGrid->addWidget(label, 0, int(c));
+    }
+    column->addWidget(head);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const kjson::Object &row = rows[i];
+        auto *frame = new RowFrame(departments::isActive(row), i == rows.size() - 1);
+        frame->setObjectName(QStringLiteral("dp_row_") + kjson::str(row, "id"));
+        QGridLayout *g = grid(frame);
+        g->addWidget(nameCell(row), 0, 0, Qt::AlignTop);
+        g->addWidget(managersCell(row), 0, 1, Qt::AlignTop);
+        g->addWidget(structureCell(row), 0, 2, Qt::AlignTop);
+        g->addWidget(countsCell(row), 0, 3, Qt::AlignTop);
+        g->addWidget(moneyCell(kjson::str(row, "cost_limit"),
+                               QStringLiteral("department_cost_limit_not_defined")),
+                     0, 4, Qt::AlignTop);
+        g->addWidget(moneyCell(kjson::str(row, "revenue_goal"),
+                               QStringLiteral("department_annual_revenue_goal_not_defined")),
+                     0, 5, Qt::AlignTop);
+        g->addWidget(statusBadge(row), 0, 6, Qt::AlignTop | Qt::AlignLeft);
+        g->addWidget(actionsCell(row, int(i)), 0, 7, Qt::AlignTop | Qt::AlignRight);
+        column->addWidget(frame);
+    }
+    return table;
+}
+
+QWidget *DepartmentsScreen::cardsOf(const QList<kjson::Object> &rows)
+{
+    auto *cards = new QWidget;
+    auto *column = new QVBoxLayout(cards);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const kjson::Object &row = rows[i];
+        auto *frame = new RowFrame(departments::isActive(row), i == rows.size() - 1);
+        frame->setObjectName(QStringLiteral("dp_row_") + kjson::str(row, "id"));
+        auto *lines = new QVBoxLayout(frame);
+        lines->setContentsMargins(14, 12, 12, 12);
+        lines->setSpacing(6);
+        auto *top = new QHBoxLayout;
+        top->addWidget(nameCell(row), 1);
+        top->addWidget(statusBadge(row), 0, Qt::AlignTop);
+        lines->addLayout(top);
+        lines->addWidget(managersCell(row));
+        lines->addWidget(structureCell(row));
+        lines->addWidget(countsCell(row));
+        auto *money = new QHBoxLayout;
+        const auto moneyText = [this, &row](const char *labelKey, const char *key,
+                                            const char *fallback) {
+            const QString value = kjson::str(row, key);
+            auto *text =
+                new KKitLabel(t(QString::fromLatin1(labelKey)) + QStringLiteral(": ") +
+                                  (value.isEmpty() ? t(QString::fromLatin1(fallback)) : value),
+                              12, QFont::Normal, KTheme::kMuted);
+            text->setWordWrap(true);
+            return text;
+        };
+        money->addWidget(moneyText("department_cost_limit_label", "cost_limit",
+                                   "department_cost_limit_not_defined"),
+                         1);
+        money->addWidget(moneyText("department_annual_revenue_goal_label", "revenue_goal",
+                                   "department_annual_revenue_goal_not_defined"),
+                         1);
+        lines->addLayout(money);
+        lines->addWidget(actionsCell(row, int(i)));
+        column->addWidget(frame);
+    }
+    return cards;
+}
+
+void DepartmentsScreen::openMembers(int index)
+{
+    if (!m_page)
+        return;
+    const QList<kjson::Object> rows = kjson::objects(*m_page, "rows");
+    if (index < 0 || index >= rows.size())
+        return;
+    const kjson::Object &row = rows[index];
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("dp-members"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 18, 20, 14);
+    column->setSpacing(12);
+    auto *title = new KKitLabel(departments::membersTitle(*m_page, kjson::str(row, "name")), 17,
+                                QFont::Bold, KTheme::kText);
+    title->setObjectName(QStringLiteral("dp-members-title"));
+    title->setWordWrap(true);
+    column->addWidget(title);
+    const QList<kjson::Object> members = kjson::objects(row, "members");
+    if (members.isEmpty()) {
+        auto *empty = new KKitLabel(t(QStringLiteral("department_members_empty")), 13,
+                                    QFont::Normal, KTheme::kMuted);
+        empty->setObjectName(QStringLiteral("dp-members-empty"));
+        empty->setWordWrap(true);
+        column->addWidget(empty);
+    } else {
+        auto *list = new QWidget;
+        auto *lines = new QVBoxLayout(list);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(8);
+        for (const kjson::Object &m : members) {
+            auto *line = new QHBoxLayout;
+            line->addWidget(person(kjson::str(m, "name"), kjson::str(m, "photo"), 16), 1);
+            line->addWidget(
+                new KKitLabel(kjson::str(m, "role") + QStringLiteral(" · ") + kjson::str(m, "type"),
+                              12, QFont::Normal, KTheme::kMuted));
+            lines->addLayout(line);
+        }
+        auto *scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("dp-members-list"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(list);
+        scroll->setMaximumHeight(420);
+        column->addWidget(scroll);
+    }
+    auto *close = new QPushButton(t(QStringLiteral("close")));
+    close->setObjectName(QStringLiteral("dp-members-close"));
+    connect(close, &QPushButton::clicked, close,
+            [close] { KOverlayHost::close(close, std::nullopt); });
+    column->addWidget(close, 0, Qt::AlignRight);
+    KOverlayOptions options;
+    options.maxWidth = 420;
+    options.objectName = QStringLiteral("dp-members-dialog");
+    QCoro::Task<std::optional<QVariant>> shown =
+        KOverlayHost::of(this)->showDialog(content, options);
+}

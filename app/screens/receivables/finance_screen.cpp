@@ -1,0 +1,341 @@
+#include "screens/receivables/finance_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/receivables/receivables_palette.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/format.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace financescreen {
+
+// One line of text cut with an ellipsis to the width it gets.
+class Elided final : public QWidget {
+public:
+    Elided(QString text, qreal px, QFont::Weight weight, QColor color)
+        : m_text(std::move(text)), m_color(color)
+    {
+        setFont(KKitStyle::font(px, weight));
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setAccessibleName(m_text);
+    }
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(m_color);
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
+    }
+
+private:
+    QString m_text;
+    QColor m_color;
+};
+
+QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
+{
+    auto *label = new KKitLabel(value, px, weight, color);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString str(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(object, key);
+    return value && !value->is_null() ? kjson::str(value) : QString();
+}
+
+} // namespace financescreen
+
+// ---- key figure
+
+FinanceBox::FinanceBox(const QString &label, double amount, qint64 count, const QColor &color,
+                       QWidget *parent)
+    : QWidget(parent), m_label(label), m_amount(kYen(amount)), m_count(QString::number(count)),
+      m_color(color)
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setAccessibleName(m_label + u' ' + m_amount + u' ' + m_count);
+}
+
+QSize FinanceBox::sizeHint() const
+{
+    // Bar, label, amount and count with their gaps inside 12 px of padding.
+    return {120, 12 + 4 + 8 + 16 + 4 + 22 + 2 + 16 + 12};
+}
+
+QSize FinanceBox::minimumSizeHint() const
+{
+    return {60, sizeHint().height()};
+}
+
+void FinanceBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(finpal::kBorder, 1));
+    p.setBrush(KTheme::kSurface);
+    p.drawRoundedRect(r, 12, 12);
+    const int pad = 12;
+    const int inner = width() - 2 * pad;
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_color);
+    p.drawRoundedRect(QRectF(pad, pad, 28, 4), 2, 2);
+    int y = pad + 4 + 8;
+    const QFont small = KKitStyle::font(12);
+    const QFontMetrics sm(small);
+    p.setFont(small);
+    p.setPen(finpal::kGrey);
+    p.drawText(QRect(pad, y, inner, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               sm.elidedText(m_label, Qt::ElideRight, inner));
+    y += 16 + 4;
+    const QFont big = KKitStyle::font(16, QFont::Bold);
+    p.setFont(big);
+    p.setPen(m_color);
+    p.drawText(QRect(pad, y, inner, 22), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(big).elidedText(m_amount, Qt::ElideRight, inner));
+    y += 22 + 2;
+    p.setFont(small);
+    p.setPen(finpal::kGrey);
+    p.drawText(QRect(pad, y, inner, 16), Qt::AlignLeft | Qt::AlignVCenter, m_count);
+}
+
+// ---- screen
+
+FinanceScreen::FinanceScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("FinanceScreen"));
+    setAutoFillBackground(true);
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
+    m_frame = kScreenFrame(this, QStringLiteral("finance"));
+    m_frame.bar->setTitle(S::t(QStringLiteral("mod_finance")));
+}
+
+QString FinanceScreen::dueLabel(const QString &dueDate)
+{
+    if (dueDate.size() < 10)
+        return {};
+    QString out = dueDate.mid(5);
+    out.replace(u'-', u'/');
+    return out;
+}
+
+qint64 FinanceScreen::countOf(const kjson::Value *value)
+{
+    if (!value)
+        return 0;
+    if (value->is_int64())
+        return value->as_int64();
+    if (value->is_uint64())
+        return qint64(std::min<std::uint64_t>(value->as_uint64(), INT64_MAX));
+    if (value->is_double()) {
+        const double d = std::trunc(value->as_double());
+        if (!std::isfinite(d))
+            return 0;
+        return qint64(std::clamp(d, -9.0e18, 9.0e18));
+    }
+    return 0;
+}
+
+double FinanceScreen::amountOf(const kjson::Value *value)
+{
+    if (!value)
+        return 0;
+    if (value->is_int64())
+        return double(value->as_int64());
+    if (value->is_uint64())
+        return double(value->as_uint64());
+    if (value->is_double())
+        return value->as_double();
+    return 0;
+}
+
+QCoro::Task<void> FinanceScreen::load(KLoadTicket ticket)
+{
+    // Each load shows the loading view until its answer; the old page does not stay.
+    m_frame.showLoading();
+    loadCycle().setHasContent(false);
+    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::finance());
+    kjson::Object answer = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    m_data = std::move(answer);
+    render();
+}
+
+void FinanceScreen::render()
+{
+    const kjson::Object &data = *m_data;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("finance-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+
+    KPageHeroParams hero;
+    hero.icon = KIcons::named(QStringLiteral("account_balance_wallet"), finpal::kAccent);
+    hero.title = S::t(QStringLiteral("mod_finance"));
+    hero.subtitle = S::t(QStringLiteral("fin_readonly"));
+    hero.accent = finpal::kAccent;
+    hero.softIcon = true;
+    auto *head = new KPageHero(hero);
+    head->setObjectName(QStringLiteral("finance-hero"));
+    column->addWidget(head);
+
+    if (QWidget *card = approvalsCard())
+        column->addWidget(card);
+
+    auto *boxes = new QWidget;
+    boxes->setObjectName(QStringLiteral("finance-boxes"));
+    auto *row = new QHBoxLayout(boxes);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(KTheme::kSpaceS);
+    const struct {
+        const char *key;
+        const char *label;
+        QColor color;
+    } figures[] = {{"overdue", "fin_overdue", finpal::kOverdue},
+                   {"next_7", "fin_next7", finpal::kSoon},
+                   {"next_30", "fin_next30", finpal::kLater}};
+    for (const auto &figure : figures) {
+        const kjson::Object object = kjson::object(kjson::at(data, figure.key));
+        auto *box = new FinanceBox(S::t(QString::fromLatin1(figure.label)),
+                                   amountOf(kjson::at(object, "amount")),
+                                   countOf(kjson::at(object, "count")), figure.color);
+        box->setObjectName(QStringLiteral("finance-box-") + QString::fromLatin1(figure.key));
+        row->addWidget(box, 1);
+    }
+    column->addWidget(boxes);
+
+    column->addWidget(new KSectionTitle(S::t(QStringLiteral("fin_upcoming"))));
+    column->addWidget(upcoming());
+
+    auto *web = new KOpenWebButton(financescreen::str(data, "web_url"));
+    web->setObjectName(QStringLiteral("finance-web"));
+    if (web->isOffered())
+        column->addWidget(web);
+    else
+        delete web;
+    column->addStretch(1);
+    m_frame.showContent(content);
+}
+
+QWidget *FinanceScreen::approvalsCard()
+{
+    const qint64 pending = countOf(kjson::at(*m_data, "purchase_approvals_pending"));
+    if (pending < 1 && !KHub::instance().approvalCounts().contains(QStringLiteral("purchase")))
+        return nullptr;
+    auto *body = new QWidget;
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(KTheme::kSpaceM);
+    auto *cart = new KIconView(KIcons::named(QStringLiteral("shopping_cart"), finpal::kLater), 22,
+                               finpal::kLater);
+    row->addWidget(cart);
+    QLabel *label = financescreen::text(S::t(QStringLiteral("fin_purchase_pending")), 14.5,
+                                        QFont::DemiBold, KTheme::kText);
+    row->addWidget(label, 1);
+    auto *badge = new KCountBadge(int(std::min<qint64>(pending, INT_MAX)), finpal::kOverdue);
+    badge->setObjectName(QStringLiteral("finance-approvals-badge"));
+    badge->setVisible(pending >= 1);
+    row->addWidget(badge);
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("chevron_right"), finpal::kGrey), 20,
+                                 finpal::kGrey));
+    auto *card = new KCard(body, QMargins(14, 14, 14, 14), true);
+    card->setObjectName(QStringLiteral("finance-approvals"));
+    card->setAccessibleName(S::t(QStringLiteral("fin_purchase_pending")));
+    connect(card, &QAbstractButton::clicked, this, [this] { openApprovals(); });
+    return card;
+}
+
+QWidget *FinanceScreen::upcoming()
+{
+    const QList<kjson::Object> items = kjson::objects(kjson::at(*m_data, "upcoming"));
+    if (items.isEmpty()) {
+        auto *empty = new KEmpty(S::t(QStringLiteral("fin_empty")),
+                                 KIcons::named(QStringLiteral("payments"), KTheme::kMuted));
+        empty->setObjectName(QStringLiteral("finance-empty"));
+        return empty;
+    }
+    auto *list = new QWidget;
+    auto *col = new QVBoxLayout(list);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(KTheme::kSpaceM);
+    for (const kjson::Object &item : items) {
+        auto *line = new QWidget;
+        line->setObjectName(QStringLiteral("finance-upcoming-row"));
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(KTheme::kSpaceM);
+        QLabel *due = financescreen::text(dueLabel(financescreen::str(item, "due_date")), 13,
+                                          QFont::Bold, finpal::kLater);
+        due->setObjectName(QStringLiteral("finance-due"));
+        due->setWordWrap(false);
+        due->setMinimumWidth(QFontMetrics(due->font()).horizontalAdvance(QStringLiteral("00/00")));
+        row->addWidget(due);
+        auto *texts = new QWidget;
+        auto *textCol = new QVBoxLayout(texts);
+        textCol->setContentsMargins(0, 0, 0, 0);
+        textCol->setSpacing(2);
+        auto *counterpart = new financescreen::Elided(financescreen::str(item, "counterpart"), 14,
+                                                      QFont::DemiBold, KTheme::kText);
+        counterpart->setObjectName(QStringLiteral("finance-counterpart"));
+        textCol->addWidget(counterpart);
+        auto *title = new financescreen::Elided(financescreen::str(item, "title"), 12.5,
+                                                QFont::Normal, finpal::kGrey);
+        title->setObjectName(QStringLiteral("finance-title"));
+        textCol->addWidget(title);
+        row->addWidget(texts, 1);
+        QLabel *amount = financescreen::text(kYen(amountOf(kjson::at(item, "amount"))), 14,
+                                             QFont::Bold, KTheme::kText);
+        amount->setObjectName(QStringLiteral("finance-amount"));
+        amount->setWordWrap(false);
+        row->addWidget(amount);
+        col->addWidget(line);
+    }
+    auto *card = new KCard(list);
+    card->setObjectName(QStringLiteral("finance-upcoming"));
+    return card;
+}
+
+void FinanceScreen::openApprovals()
+{
+    kjson::Object values;
+    values["filter"] = "purchase";
+    QWidget *screen = KScreenRegistry::make(QStringLiteral("ApprovalsScreen"), values);
+    if (!screen)
+        return;
+    if (KNavigator *navigator = KNavigator::of(this))
+        kDetach(navigator->push(screen), QStringLiteral("finance approvals"));
+    else
+        kDetach(KNav::instance().push(screen), QStringLiteral("finance approvals"));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/runtime/screen.h"
+#include "ui/runtime/screen_frame.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+/// One key figure of the finance overview: a short bar in its colour, the label, the amount in
+/// yen and the count. Owned by its parent; UI thread.
+class FinanceBox final : public QWidget {
+    Q_OBJECT
+public:
+    FinanceBox(const QString &label, double amount, qint64 count, const QColor &color,
+               QWidget *parent = nullptr);
+    [[nodiscard]] QString amountText() const { return m_amount; }
+    [[nodiscard]] QString countText() const { return m_count; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_label;
+    QString m_amount;
+    QString m_count;
+    QColor m_color;
+};
+
+/// The finance overview ("finance" module): what the company has to pay, overdue and due
+/// within 7 and 30 days, the payments due soon, the purchases waiting for the user's approval
+/// (which opens the approvals inbox on "purchase") and the finance pages on the web. Texts are
+/// the application's own; the server sends data only, and nothing is stored.
+///
+/// Every load shows the loading view until its answer (no old page meanwhile); loads run on
+/// the screen's tickets, so the latest answer wins. A failed load shows the failed-load pane
+/// with a retry. The hub's approval counts are read when the page is built. Owned by its
+/// navigator page; UI thread.
+class FinanceScreen final : public KScreen {
+    Q_OBJECT
+public:
+    explicit FinanceScreen(QWidget *parent = nullptr);
+
+    [[nodiscard]] const std::optional<kjson::Object> &data() const { return m_data; }
+
+    /// "MM/DD" and what follows the day, from a due date of at least 10 characters ("2024-05-31
+    /// 10:00" → "05/31 10:00"); "" otherwise.
+    [[nodiscard]] static QString dueLabel(const QString &dueDate);
+    /// A count of the answer: a number cut to its integer part; anything else 0.
+    [[nodiscard]] static qint64 countOf(const kjson::Value *value);
+    /// An amount of the answer: a number; anything else 0.
+    [[nodiscard]] static double amountOf(const kjson::Value *value);
+
+    /// Opens the approvals inbox on the purchases.
+    void openApprovals();
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+
+private:
+    void render();
+    QWidget *approvalsCard();
+    QWidget *upcoming();
+
+    KScreenFrame m_frame;
+    std::optional<kjson::Object> m_data;
+};

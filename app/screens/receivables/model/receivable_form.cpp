@@ -1,0 +1,134 @@
+#include "screens/receivables/model/receivable_form.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString textOf(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(object, key);
+    return value && !value->is_null() ? kjson::str(value) : QString();
+}
+
+} // namespace
+
+const QStringList &rform::textKeys()
+{
+    static const QStringList keys{"counterpart_name",   "purchase_order_ref",
+                                  "issue_date",         "due_date",
+                                  "competence_month",   "billing_date",
+                                  "billing_terms_days", "billing_contact_email",
+                                  "billing_place_name", "billing_document_number",
+                                  "total_amount",       "tax_amount",
+                                  "settled_amount",     "notes"};
+    return keys;
+}
+
+const QStringList &rform::selectionKeys()
+{
+    static const QStringList keys{"currency",
+                                  "department_id",
+                                  "category_id",
+                                  "subcategory_id",
+                                  "cost_classification",
+                                  "payment_method",
+                                  "company_bank_account_id",
+                                  "invoice_receipt_method",
+                                  "status",
+                                  "ticket_id",
+                                  "supplier_id",
+                                  "client_id",
+                                  "source_snapshot",
+                                  "document_title_code"};
+    return keys;
+}
+
+QString rform::norm(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.toLower().replace(blanks, QStringLiteral(" ")).trimmed();
+}
+
+int rform::score(const kjson::Object &item, const QString &q)
+{
+    QStringList parts;
+    for (const char *key : {"label", "email", "ticket_code", "title", "kind"})
+        parts.append(textOf(item, key));
+    const QString haystack = norm(parts.join(u' '));
+    if (haystack == q)
+        return 100;
+    if (haystack.contains(q))
+        return 60;
+    int out = 0;
+    for (const QString &word : q.split(u' ')) {
+        if (!word.isEmpty() && haystack.contains(word))
+            out += 12;
+    }
+    return out;
+}
+
+QList<kjson::Object> rform::matches(const QList<kjson::Object> &items, const QString &query)
+{
+    const QString q = norm(query);
+    if (q.isEmpty())
+        return items.mid(0, 6);
+    QList<std::pair<int, qsizetype>> scored;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const int s = score(items[i], q);
+        if (s > 0)
+            scored.append({s, i});
+    }
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<kjson::Object> out;
+    for (qsizetype i = 0; i < std::min<qsizetype>(6, scored.size()); ++i)
+        out.append(items[scored[i].second]);
+    return out;
+}
+
+QString rform::linkedRefsJson(const QStringList &refs)
+{
+    // Each reference as a JSON string: a newline or a tab in one cannot break the array.
+    QStringList parts;
+    for (const QString &ref : refs)
+        parts.append(QString::fromUtf8(kjson::serialize(kjson::Value(kjson::jstr(ref)))));
+    return u'[' + parts.join(u',') + u']';
+}
+
+std::optional<double> rform::decimal(const QString &text)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QString>
+rform::importedInvalid(const QList<kjson::Object> &fields,
+                       const std::function<QString(const kjson::Object &field)> &valueOf,
+                       const QString &requiredText)
+{
+    for (const kjson::Object &field : fields) {
+        const QString value = valueOf(field).trimmed();
+        const QString label = textOf(field, "label");
+        if (kjson::isTrue(kjson::at(field, "required")) && value.isEmpty())
+            return label + QStringLiteral(": ") + requiredText;
+        if (textOf(field, "type") != u"number" || value.isEmpty())
+            continue;
+        const kjson::Value *min = kjson::at(field, "min");
+        const std::optional<double> minimum = kjson::number(min);
+        const QString minText = min && !min->is_null() ? kjson::str(min) : QStringLiteral("0");
+        const std::optional<double> number = decimal(value);
+        if (!number || *number < minimum.value_or(0))
+            return label + QStringLiteral(" ≥ ") + minText;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/runtime/screen.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+class KAppBar;
+class QGridLayout;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+class RvHero;
+
+/// The entry form of one receivable or payable ("receivable_form"): written by hand (the hero,
+/// the receipt capture box, four panels of fields with dependent selects, dates, status chips
+/// and counterpart suggestions, and beside them from 1100 px the guide and the recent entries),
+/// or, in mode "edit_imported", the server's field list of an imported entry with its checks.
+/// Save posts the form; "updated" closes the form with true, any other answer reloads it with
+/// the server's message, a failure shows the message in red.
+///
+/// The form state lives in maps by JSON key (field texts, selection values), so a rebuild (every
+/// successful load, every change of a select) keeps what was typed; a load replaces the keys its
+/// "values" name. Loads run on the screen's tickets (the latest wins); a failed reload shows an
+/// error pane above the still usable form. View keys are "rf-" + JSON key, "rf-submit",
+/// "rf-feedback" and so on. Owned by its navigator page; UI thread.
+class ReceivableFormScreen final : public KScreen {
+    Q_OBJECT
+public:
+    ReceivableFormScreen(qint64 id, QString kind, QWidget *parent = nullptr);
+
+    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    /// "kind" and "id" when the kind is not empty, else nothing.
+    [[nodiscard]] kjson::Object query() const;
+    /// What the save sends after the query and "action".
+    [[nodiscard]] kjson::Object payload();
+    /// The first message of the imported form's checks (none outside that mode).
+    [[nodiscard]] std::optional<QString> browserInvalid() const;
+    [[nodiscard]] bool isImported() const;
+    [[nodiscard]] QString mode() const;
+    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] QString feedbackText() const { return m_feedback; }
+    [[nodiscard]] QString feedbackTone() const { return m_tone; }
+    [[nodiscard]] int generation() const { return m_generation; }
+    [[nodiscard]] QString text(const QString &key) const { return m_texts.value(key); }
+    [[nodiscard]] QString selection(const QString &key) const { return m_selections.value(key); }
+    [[nodiscard]] QStringList linkedRefs() const { return m_linkedRefs; }
+    [[nodiscard]] QString matchText() const { return m_matchText; }
+    [[nodiscard]] QString t(std::string_view key) const;
+
+    /// The user's changes: a text typed into a field, a select or chip chosen (with what
+    /// depends on it), the counterpart chosen from the suggestions or the reference search.
+    void setText(const QString &key, const QString &value);
+    void choose(const QString &key, const QString &value);
+    void applyCounterpart(const kjson::Object &record, bool fromModal = false);
+    void setLinkedRefs(QStringList refs);
+    /// Saves the form (see the class); ignored while saving.
+    QCoro::Task<void> save();
+    /// Shows `message` in an in-window dialog with one close button; completes when closed.
+    QCoro::Task<void> notice(QString message);
+    /// Opens a navigation target of the page.
+    void openTarget(const kjson::Object &target, const QString &label);
+    /// Closes the form with `result` (none: no result).
+    void closeForm(QVariant result = {});
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Layout {
+        bool shellWide = false;     // window ≥ 1100
+        bool twoColumns = false;    // window > 700
+        bool importedPairs = false; // window > 760
+        bool hints = false;         // window > 600
+        friend bool operator==(const Layout &, const Layout &) = default;
+    };
+    [[nodiscard]] Layout layoutNow() const;
+    [[nodiscard]] kjson::Object options() const;
+    [[nodiscard]] QList<kjson::Object> optionRows(std::string_view member) const;
+    [[nodiscard]] QList<QPair<QString, QString>> pairs(std::string_view member,
+                                                       std::string_view valueField = "value") const;
+    void syncCounterpartIds();
+    void render();
+    void setSaving(bool saving);
+    void showReloadError(std::exception_ptr error);
+    void scrollToTop();
+
+    // Building (receivable_form_screen.cpp).
+    QWidget *buildFeedback();
+    QWidget *buildImported();
+    QWidget *buildMainCard();
+    QWidget *buildBoard();
+    QWidget *buildSubmitRow();
+    QWidget *card(const QString &key, QWidget *header, const QList<QWidget *> &children);
+    // Controls bound to the form state.
+    QWidget *field(const QString &label, QWidget *control, const QString &extra = {},
+                   const QString &key = {}, bool required = false);
+    QWidget *section(const QString &icon, const QString &title, bool first = false);
+    QWidget *grid(const QList<QPair<QWidget *, bool>> &items, int columns = 2);
+    QLineEdit *textField(const QString &key, const QString &hint, int lines = 1,
+                         Qt::InputMethodHints keyboard = Qt::ImhNone);
+    QWidget *multiLine(const QString &key, const QString &hint, int lines);
+    QWidget *select(const QString &key, const QList<QPair<QString, QString>> &items);
+    QWidget *dateField(const QString &key, bool month = false);
+    QWidget *suggestField(const QString &key, std::function<QList<kjson::Object>()> source,
+                          std::function<void(const kjson::Object &)> selected, const QString &hint,
+                          std::function<void(const QString &)> changed = {});
+    QCoro::Task<void> pickDate(QString key, bool month);
+
+    // The panels and the frame (rf_panels.cpp).
+    QList<QWidget *> manualPanels();
+    QWidget *panelIdentity();
+    QWidget *panelClassification();
+    QWidget *panelBilling();
+    QWidget *panelNotes();
+    QWidget *optionalToggle(const QString &name, const QString &icon, const QString &title,
+                            const QString &hint, int count, bool open);
+    QWidget *statusChips();
+    QWidget *buildHero();
+    QWidget *buildReceiptQuick();
+    QWidget *buildSide();
+
+    qint64 m_id;
+    QString m_kind;
+    std::optional<kjson::Object> m_page;
+    QString m_feedback;
+    QString m_tone;
+    QString m_pendingFeedback; // what the next load shows in the feedback box
+    QString m_pendingTone;
+    bool m_saving = false;
+    bool m_attachOpen = false;
+    bool m_demandsOpen = false;
+    bool m_guideOpen = false;
+    int m_uploadsInFlight = 0;
+    int m_generation = 0;
+    QHash<QString, QString> m_texts;
+    QHash<QString, QString> m_selections;
+    QSet<int> m_expandedGuide;
+    QStringList m_linkedRefs;
+    QString m_matchText;
+    Layout m_layout;
+
+    KAppBar *m_bar = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_errorSlot = nullptr;
+    QPointer<QWidget> m_errorPane;
+    RvHero *m_hero = nullptr;
+    QPointer<QWidget> m_matchChip;
+    QList<QPointer<QWidget>> m_savingDisabled;
+};

@@ -1,0 +1,690 @@
+// The entry form's panels, hero, receipt capture box and side column.
+#include "core/detach.h"
+#include "screens/receivables/model/receivables_ledger.h"
+#include "screens/receivables/receivable_form_screen.h"
+#include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/rv_parts.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace rfpanels {
+
+QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
+{
+    auto *label = new KKitLabel(value, px, weight, color);
+    label->setWordWrap(true);
+    return label;
+}
+
+// A pill chip: an optional icon and the text in `ink` on `ground`, with a border when marked.
+class Chip final : public QAbstractButton {
+public:
+    Chip(const QString &text, const QString &icon, QColor ink, QColor ground, QColor border,
+         bool tappable)
+        : m_icon(icon), m_ink(ink), m_ground(ground), m_border(border)
+    {
+        setText(text);
+        setAccessibleName(text);
+        setFont(KKitStyle::font(12, QFont::Bold));
+        setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
+        m_tappable = tappable;
+    }
+    [[nodiscard]] bool isTappable() const { return m_tappable; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(text()) + (m_icon.isEmpty() ? 24 : 44), 30};
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (m_tappable)
+            QAbstractButton::mouseReleaseEvent(event);
+        else
+            setDown(false);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(m_border.isValid() ? QPen(m_border, 1.2) : QPen(Qt::NoPen));
+        p.setBrush(m_ground);
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        int x = 12;
+        if (!m_icon.isEmpty()) {
+            KKitStyle::paintIcon(p, QRectF(x, (height() - 16) / 2.0, 16, 16),
+                                 KIcons::named(m_icon, m_ink), m_ink);
+            x += 20;
+        }
+        p.setPen(m_ink);
+        p.drawText(QRect(x, 0, width() - x - 10, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   text());
+    }
+
+private:
+    QString m_icon;
+    QColor m_ink;
+    QColor m_ground;
+    QColor m_border;
+    bool m_tappable = true;
+};
+
+// The white panel box of the board.
+class Panel final : public QWidget {
+public:
+    Panel() = default;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(rvpal::kLine, 1));
+        p.setBrush(KTheme::kSurface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+QWidget *panel(const QString &key, const QList<QWidget *> &children)
+{
+    auto *box = new Panel;
+    box->setObjectName(key);
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(11, 12, 11, 14);
+    col->setSpacing(10);
+    for (QWidget *child : children)
+        col->addWidget(child);
+    col->addStretch(1);
+    return box;
+}
+
+QIcon heroIcon(const QString &name)
+{
+    return KIcons::of(name, rvpal::kNavy);
+}
+
+} // namespace rfpanels
+
+QList<QWidget *> ReceivableFormScreen::manualPanels()
+{
+    return {panelIdentity(), panelClassification(), panelBilling(), panelNotes()};
+}
+
+QWidget *ReceivableFormScreen::panelIdentity()
+{
+    QList<QWidget *> children;
+    children.append(section(QStringLiteral("toggle_on"), t("financial_form_entry_type"), true));
+    auto *types = new QWidget;
+    types->setObjectName(QStringLiteral("rf-entry-types"));
+    auto *flow = new KFlowLayout(types, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const bool create = mode() == u"create";
+    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "entry_types"))) {
+        const QString value = rvread::str(entry, "value");
+        const QString label = rvread::str(entry, "label");
+        rfpanels::Chip *chip = nullptr;
+        if (value == u"receivable") {
+            chip = new rfpanels::Chip(label, QStringLiteral("description"), rfpal::kTealInk,
+                                      rfpal::kTealTint, rfpal::kTeal, false);
+        } else if (create) {
+            chip = new rfpanels::Chip(label + QStringLiteral(" ↗"),
+                                      QStringLiteral("remove_circle_outline"), rfpal::kChipInk,
+                                      KTheme::kSurface, rvpal::kLine, true);
+            const kjson::Object destination = kjson::object(kjson::at(entry, "destination"));
+            connect(chip, &QAbstractButton::clicked, this,
+                    [this, destination, label] { openTarget(destination, label); });
+        } else {
+            chip = new rfpanels::Chip(label, QStringLiteral("remove_circle_outline"), rfpal::kInert,
+                                      KTheme::kSurface, rvpal::kLine, false);
+        }
+        chip->setObjectName(QStringLiteral("rf-entry-") + value);
+        flow->addWidget(chip);
+    }
+    children.append(types);
+    children.append(section(QStringLiteral("badge"), t("financial_form_section_identity")));
+
+    QList<QPair<QString, QString>> titles{
+        {QString(), t("financial_form_title_select_placeholder")}};
+    titles += pairs("document_titles", "code");
+    auto *titleHost = new QWidget;
+    auto *titleCol = new QVBoxLayout(titleHost);
+    titleCol->setContentsMargins(0, 0, 0, 0);
+    titleCol->setSpacing(4);
+    titleCol->addWidget(select(QStringLiteral("document_title_code"), titles));
+    titleCol->addWidget(
+        rfpanels::text(t("financial_form_title_select_hint"), 11.5, QFont::Normal, rvpal::kFaint));
+
+    auto *counterpart = new QWidget;
+    auto *counterpartCol = new QVBoxLayout(counterpart);
+    counterpartCol->setContentsMargins(0, 0, 0, 0);
+    counterpartCol->setSpacing(6);
+    counterpartCol->addWidget(suggestField(
+        QStringLiteral("counterpart_name"), [this] { return optionRows("clients"); },
+        [this](const kjson::Object &record) {
+            applyCounterpart(record);
+            render();
+        },
+        t("financial_form_counterpart_placeholder")));
+    if (!m_matchText.isEmpty()) {
+        auto *chip = new rfpanels::Chip(m_matchText, QStringLiteral("check"), rfpal::kTealInk,
+                                        rfpal::kTealTint, QColor(), false);
+        chip->setObjectName(QStringLiteral("rf-match-chip"));
+        auto *line = new QWidget;
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(chip);
+        row->addStretch(1);
+        counterpartCol->addWidget(line);
+        m_matchChip = chip;
+    }
+    children.append(grid({
+        {field(t("financial_form_title"), titleHost, {}, QStringLiteral("rf-field-title"), true),
+         true},
+        {field(t("financial_form_counterpart"), counterpart, {},
+               QStringLiteral("rf-field-counterpart")),
+         false},
+        {field(t("financial_form_currency"),
+               select(QStringLiteral("currency"), pairs("currencies"))),
+         false},
+    }));
+    return rfpanels::panel(QStringLiteral("rf-panel-identity"), children);
+}
+
+QWidget *ReceivableFormScreen::panelClassification()
+{
+    QList<QWidget *> children;
+    children.append(
+        section(QStringLiteral("category"), t("financial_form_section_classification"), true));
+    QList<QPair<QString, QString>> departments{
+        {QStringLiteral("0"), t("financial_select_department")}};
+    departments += pairs("departments", "id");
+    QList<QPair<QString, QString>> categories{
+        {QStringLiteral("0"), t("financial_select_category")}};
+    categories += pairs("categories", "id");
+    const QString category = m_selections.value(QStringLiteral("category_id"));
+    QList<QPair<QString, QString>> subcategories{
+        {QStringLiteral("0"), t("financial_select_subcategory")}};
+    for (const kjson::Object &row : optionRows("categories")) {
+        if (rvread::str(row, "id") != category)
+            continue;
+        for (const kjson::Object &child : kjson::objects(kjson::at(row, "children")))
+            subcategories.append({rvread::str(child, "id"), rvread::str(child, "label")});
+        break;
+    }
+    QWidget *sub = select(QStringLiteral("subcategory_id"), subcategories);
+    auto *subHost = new QWidget;
+    subHost->setObjectName(QStringLiteral("rf-sub-") + category);
+    auto *subCol = new QVBoxLayout(subHost);
+    subCol->setContentsMargins(0, 0, 0, 0);
+    subCol->addWidget(sub);
+    children.append(grid({
+        {field(t("financial_form_department"),
+               select(QStringLiteral("department_id"), departments)),
+         false},
+        {field(t("financial_form_purchase_order_ref"),
+               textField(QStringLiteral("purchase_order_ref"),
+                         QStringLiteral("PO / OC / pedido interno"))),
+         false},
+        {field(t("financial_form_category"), select(QStringLiteral("category_id"), categories), {},
+               QStringLiteral("rf-field-category"), true),
+         false},
+        {field(t("financial_form_subcategory"), subHost), false},
+        {field(t("financial_form_cost_classification"),
+               select(QStringLiteral("cost_classification"), pairs("cost_classifications"))),
+         false},
+    }));
+    children.append(section(QStringLiteral("calendar_month"), t("financial_form_section_dates")));
+    QWidget *dates = grid(
+        {
+            {field(t("financial_issue_date"), dateField(QStringLiteral("issue_date"))), false},
+            {field(t("due_date"), dateField(QStringLiteral("due_date"))), false},
+            {field(t("financial_form_competence_month"),
+                   dateField(QStringLiteral("competence_month"), true)),
+             false},
+        },
+        3);
+    dates->setObjectName(QStringLiteral("rf-dates"));
+    children.append(dates);
+    return rfpanels::panel(QStringLiteral("rf-panel-classification"), children);
+}
+
+QWidget *ReceivableFormScreen::panelBilling()
+{
+    QList<QWidget *> children;
+    children.append(
+        section(QStringLiteral("receipt_long"), t("financial_form_section_billing"), true));
+    QList<QPair<QWidget *, bool>> items;
+    items.append(
+        {field(t("financial_billing_date"), dateField(QStringLiteral("billing_date"))), false});
+    items.append({field(t("financial_form_billing_terms_days"),
+                        textField(QStringLiteral("billing_terms_days"), QStringLiteral("30"), 1,
+                                  Qt::ImhDigitsOnly)),
+                  false});
+    items.append({field(t("financial_form_billing_contact_email"),
+                        textField(QStringLiteral("billing_contact_email"),
+                                  QStringLiteral("financeiro@cliente.com.br"), 1,
+                                  Qt::ImhEmailCharactersOnly)),
+                  false});
+    items.append(
+        {field(t("financial_form_billing_place_name"),
+               suggestField(
+                   QStringLiteral("billing_place_name"),
+                   [this] {
+                       QList<kjson::Object> out;
+                       const QString name =
+                           m_texts.value(QStringLiteral("counterpart_name")).trimmed();
+                       if (!name.isEmpty()) {
+                           kjson::Object typed;
+                           typed["id"] = 0;
+                           typed["label"] = kjson::jstr(name);
+                           typed["email"] =
+                               kjson::jstr(m_texts.value(QStringLiteral("billing_contact_email")));
+                           typed["kind"] = "counterpart";
+                           out.append(typed);
+                       }
+                       out += optionRows("billing_places");
+                       return out;
+                   },
+                   [this](const kjson::Object &record) {
+                       const QString email = rvread::str(record, "email");
+                       if (m_texts.value(QStringLiteral("billing_contact_email")).isEmpty() &&
+                           !email.isEmpty()) {
+                           m_texts.insert(QStringLiteral("billing_contact_email"), email);
+                           render();
+                       }
+                   },
+                   QStringLiteral("Loja, emissor ou estabelecimento"))),
+         false});
+    items.append({field(t("financial_form_billing_document_number"),
+                        textField(QStringLiteral("billing_document_number"),
+                                  QStringLiteral("NF, recibo, invoice, voucher"))),
+                  true});
+    const QString method = m_selections.value(QStringLiteral("payment_method"));
+    auto *methodHost = new QWidget;
+    auto *methodCol = new QVBoxLayout(methodHost);
+    methodCol->setContentsMargins(0, 0, 0, 0);
+    methodCol->setSpacing(4);
+    methodCol->addWidget(select(QStringLiteral("payment_method"), pairs("payment_methods")));
+    const QString note = rvread::str(kjson::object(kjson::at(options(), "payment_method_notes")),
+                                     method.toStdString());
+    if (!note.isEmpty()) {
+        QLabel *shown =
+            rfpanels::text(QStringLiteral("ⓘ ") + note, 11.5, QFont::Normal, rvpal::kFaint);
+        shown->setObjectName(QStringLiteral("rf-payment-note"));
+        methodCol->addWidget(shown);
+    }
+    items.append({field(t("financial_form_payment_method"), methodHost), false});
+    if (method == u"automatic_transfer" || method == u"auto_debit_account") {
+        const QList<kjson::Object> accounts = optionRows("company_bank_accounts");
+        QList<QPair<QString, QString>> choices{
+            {QStringLiteral("0"), accounts.isEmpty()
+                                      ? QStringLiteral("—")
+                                      : t("financial_form_company_bank_account_placeholder")}};
+        for (const kjson::Object &account : accounts)
+            choices.append({rvread::str(account, "id"), rvread::str(account, "label")});
+        auto *bank = new QWidget;
+        bank->setObjectName(QStringLiteral("rf-bank-") + method);
+        auto *bankCol = new QVBoxLayout(bank);
+        bankCol->setContentsMargins(0, 0, 0, 0);
+        bankCol->setSpacing(4);
+        bankCol->addWidget(select(QStringLiteral("company_bank_account_id"), choices));
+        if (!accounts.isEmpty()) {
+            bankCol->addWidget(rfpanels::text(rvread::str(options(), "company_bank_count"), 11.5,
+                                              QFont::Normal, rvpal::kFaint));
+        } else {
+            auto *line = new QWidget;
+            auto *row = new QHBoxLayout(line);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(4);
+            QLabel *empty = rfpanels::text(t("financial_form_company_bank_account_empty"), 11.5,
+                                           QFont::Normal, rvpal::kFaint);
+            row->addWidget(empty);
+            auto *link = new QToolButton;
+            link->setObjectName(QStringLiteral("rf-bank-register"));
+            const QString caption =
+                t("financial_form_company_bank_account_register") + QStringLiteral(" ↗");
+            link->setText(caption);
+            link->setAutoRaise(true);
+            link->setCursor(Qt::PointingHandCursor);
+            QPalette pal = link->palette();
+            pal.setColor(QPalette::ButtonText, rfpal::kLink);
+            link->setPalette(pal);
+            const kjson::Object target =
+                kjson::object(kjson::at(options(), "company_bank_register"));
+            connect(link, &QToolButton::clicked, this,
+                    [this, target, caption] { openTarget(target, caption); });
+            row->addWidget(link);
+            row->addStretch(1);
+            bankCol->addWidget(line);
+        }
+        QWidget *shown = field(t("financial_form_company_bank_account"), bank, {},
+                               QStringLiteral("rf-company-bank"));
+        items.append({shown, true});
+    }
+    items.append(
+        {field(t("financial_form_invoice_receipt_method"),
+               select(QStringLiteral("invoice_receipt_method"), pairs("invoice_receipt_methods"))),
+         false});
+    children.append(grid(items));
+
+    children.append(section(QStringLiteral("currency_yen"), t("financial_form_section_amounts")));
+    QList<QPair<QWidget *, bool>> amounts;
+    amounts.append(
+        {field(t("financial_form_total_amount"),
+               textField(QStringLiteral("total_amount"), {}, 1, Qt::ImhFormattedNumbersOnly), {},
+               QStringLiteral("rf-field-total"), true),
+         false});
+    amounts.append(
+        {field(t("financial_form_tax_amount"),
+               textField(QStringLiteral("tax_amount"), {}, 1, Qt::ImhFormattedNumbersOnly),
+               QStringLiteral("(消費税)")),
+         false});
+    const QString status = m_selections.value(QStringLiteral("status"));
+    if (status == u"partial" || status == u"paid")
+        amounts.append(
+            {field(t("financial_form_settled_amount"),
+                   textField(QStringLiteral("settled_amount"), {}, 1, Qt::ImhFormattedNumbersOnly),
+                   {}, QStringLiteral("rf-settled")),
+             false});
+    amounts.append({field(t("financial_form_status_label"), statusChips()), false});
+    children.append(grid(amounts));
+    return rfpanels::panel(QStringLiteral("rf-panel-billing"), children);
+}
+
+QWidget *ReceivableFormScreen::statusChips()
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("rf-statuses"));
+    auto *flow = new KFlowLayout(host, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const QString stored = m_selections.value(QStringLiteral("status"));
+    for (const kjson::Object &row : optionRows("statuses")) {
+        const QString value = rvread::str(row, "value");
+        const rfpal::Tone tone = rfpal::statusTone(rvread::str(row, "tone"));
+        auto *chip = new rfpanels::Chip(rvread::str(row, "label").toUpper(), {}, tone.text,
+                                        tone.ground, value == stored ? tone.text : QColor(), true);
+        chip->setObjectName(QStringLiteral("rf-status-") + value);
+        chip->setCheckable(true);
+        chip->setChecked(value == stored);
+        connect(chip, &QAbstractButton::clicked, this,
+                [this, value] { choose(QStringLiteral("status"), value); });
+        flow->addWidget(chip);
+    }
+    return host;
+}
+
+QWidget *ReceivableFormScreen::panelNotes()
+{
+    QList<QWidget *> children;
+    children.append(section(QStringLiteral("sticky_note_2"), t("notes"), true));
+    children.append(multiLine(QStringLiteral("notes"), t("financial_form_notes_placeholder"), 3));
+    children.append(optionalToggle(QStringLiteral("attach"), QStringLiteral("attach_file"),
+                                   t("financial_attach_section_title"),
+                                   t("financial_attach_section_hint"), 0, m_attachOpen));
+    if (m_attachOpen) {
+        auto *body = new QWidget;
+        body->setObjectName(QStringLiteral("rf-attach-body"));
+        children.append(body);
+    }
+    children.append(optionalToggle(
+        QStringLiteral("demands"), QStringLiteral("link"), t("financial_demand_section_title"),
+        t("financial_demand_section_hint"), int(m_linkedRefs.size()), m_demandsOpen));
+    if (m_demandsOpen) {
+        auto *body = new QWidget;
+        body->setObjectName(QStringLiteral("rf-demands-body"));
+        auto *flow = new KFlowLayout(body, 6, 6);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const QString &ref : std::as_const(m_linkedRefs))
+            flow->addWidget(new KStatusChip(ref, rvpal::kBlue.name()));
+        children.append(body);
+    }
+    return rfpanels::panel(QStringLiteral("rf-panel-notes"), children);
+}
+
+QWidget *ReceivableFormScreen::optionalToggle(const QString &name, const QString &icon,
+                                              const QString &title, const QString &hint, int count,
+                                              bool open)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 10, 0, 6);
+    row->setSpacing(8);
+    row->addWidget(new KIconView(KIcons::named(icon, rvpal::kInk), 18, rvpal::kInk));
+    QLabel *caption = rfpanels::text(title, 13.5, QFont::Bold, rvpal::kInk);
+    caption->setWordWrap(false);
+    row->addWidget(caption);
+    if (count > 0) {
+        auto *badge = new KCountBadge(count, rfpal::kBadge);
+        badge->setObjectName(QStringLiteral("rf-toggle-count"));
+        row->addWidget(badge);
+    }
+    if (m_layout.hints) {
+        QLabel *shown = rfpanels::text(hint, 12, QFont::Normal, rvpal::kFaint);
+        shown->setObjectName(QStringLiteral("rf-toggle-hint"));
+        shown->setWordWrap(false);
+        shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(shown, 1);
+    } else {
+        row->addStretch(1);
+    }
+    row->addWidget(new KIconView(
+        KIcons::named(open ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"),
+                      rvpal::kMuted),
+        20, rvpal::kMuted));
+    auto *tap = new KTapArea(content);
+    tap->setObjectName(QStringLiteral("rf-toggle-") + name);
+    tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    connect(tap, &QAbstractButton::clicked, this, [this, name] {
+        if (name == u"attach")
+            m_attachOpen = !m_attachOpen;
+        else
+            m_demandsOpen = !m_demandsOpen;
+        render();
+    });
+    return tap;
+}
+
+// ---- the frame
+
+QWidget *ReceivableFormScreen::buildHero()
+{
+    QList<RvHeroButton> buttons;
+    int n = 0;
+    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "hero_actions"))) {
+        const bool back = kjson::isTrue(kjson::at(entry, "back"));
+        const kjson::Object destination = kjson::object(kjson::at(entry, "destination"));
+        const QString label = rvread::str(entry, "label");
+        buttons.append({QStringLiteral("rf-hero-%1").arg(n++),
+                        label + rvread::externalMark(destination),
+                        back ? KIcons::named(QStringLiteral("arrow_back"), rvpal::kNavy)
+                             : rfpanels::heroIcon(rvread::str(entry, "icon")),
+                        false, [this, back, destination, label] {
+                            if (back)
+                                closeForm();
+                            else
+                                openTarget(destination, label);
+                        }});
+    }
+    m_hero = new RvHero(rvread::str(*m_page, "title"), rvread::str(*m_page, "kana"),
+                        rvread::str(*m_page, "hint"), std::move(buttons),
+                        mode() == u"create" ? QStringLiteral("add_circle_outline")
+                                            : QStringLiteral("edit_note"));
+    m_hero->setObjectName(QStringLiteral("rf-hero"));
+    return m_hero;
+}
+
+QWidget *ReceivableFormScreen::buildReceiptQuick()
+{
+    const kjson::Object capture = kjson::object(kjson::at(*m_page, "receipt_capture"));
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("rf-receipt-quick"));
+    box->setAutoFillBackground(true);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, rfpal::kTealTint);
+    box->setPalette(pal);
+    auto *flow = new KFlowLayout(box, 12, 10);
+    flow->setContentsMargins(14, 12, 14, 12);
+    auto *texts = new QWidget;
+    texts->setMaximumWidth(520);
+    auto *row = new QHBoxLayout(texts);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("receipt"), rfpal::kTealInk), 22,
+                                 rfpal::kTealInk),
+                   0, Qt::AlignTop);
+    auto *col = new QVBoxLayout;
+    col->setSpacing(2);
+    col->addWidget(rfpanels::text(rvread::str(capture, "title"), 13.5, QFont::Bold, rvpal::kInk));
+    col->addWidget(
+        rfpanels::text(rvread::str(capture, "hint"), 12.5, QFont::Normal, rvpal::kMuted));
+    row->addLayout(col, 1);
+    flow->addWidget(texts);
+    const kjson::Object destination = kjson::object(kjson::at(capture, "destination"));
+    const QString title = rvread::str(capture, "title");
+    auto *go = new KActionButton(
+        KHeroAction{rvread::str(capture, "action") + QStringLiteral(" ↗"),
+                    KIcons::named(QStringLiteral("auto_fix_high"), KRole::kOnAccent),
+                    [this, destination, title] { openTarget(destination, title); },
+                    KActionKind::Success},
+        true);
+    go->setObjectName(QStringLiteral("rf-receipt-web"));
+    go->setToolTip(rvread::str(capture, "action_hint").toHtmlEscaped());
+    flow->addWidget(go);
+    return box;
+}
+
+QWidget *ReceivableFormScreen::buildSide()
+{
+    auto *side = new QWidget;
+    side->setObjectName(QStringLiteral("rf-side"));
+    auto *col = new QVBoxLayout(side);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+
+    auto *guideHead = new QWidget;
+    auto *headRow = new QHBoxLayout(guideHead);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    headRow->setSpacing(8);
+    headRow->addWidget(new KIconView(
+        KIcons::named(QStringLiteral("temple_buddhist"), rfpal::kRequired), 20, rfpal::kRequired));
+    headRow->addWidget(rfpanels::text(t("financial_jp_guide_title"), 14, QFont::Bold, rvpal::kInk),
+                       1);
+    auto *toggle = new QToolButton;
+    toggle->setObjectName(QStringLiteral("rf-guide-toggle"));
+    toggle->setText(m_guideOpen ? t("financial_jp_guide_toggle_hide")
+                                : t("financial_jp_guide_toggle_show"));
+    toggle->setCursor(Qt::PointingHandCursor);
+    connect(toggle, &QToolButton::clicked, this, [this] {
+        m_guideOpen = !m_guideOpen;
+        render();
+    });
+    headRow->addWidget(toggle);
+    QList<QWidget *> guideRows;
+    if (m_guideOpen) {
+        int index = 0;
+        for (const kjson::Object &row : kjson::objects(kjson::at(*m_page, "guide"))) {
+            const bool expanded = m_expandedGuide.contains(index);
+            auto *content = new QWidget;
+            auto *rowCol = new QVBoxLayout(content);
+            rowCol->setContentsMargins(0, 4, 0, 4);
+            rowCol->setSpacing(4);
+            auto *line = new QHBoxLayout;
+            line->setSpacing(8);
+            auto *dot = new KIconView(
+                KIcons::named(QStringLiteral("circle"), rfpal::guideDot(rvread::str(row, "tone"))),
+                10, rfpal::guideDot(rvread::str(row, "tone")));
+            line->addWidget(dot);
+            line->addWidget(
+                rfpanels::text(rvread::str(row, "title"), 13, QFont::DemiBold, rvpal::kInk), 1);
+            line->addWidget(new KIconView(KIcons::named(expanded ? QStringLiteral("expand_more")
+                                                                 : QStringLiteral("chevron_right"),
+                                                        rvpal::kMuted),
+                                          18, rvpal::kMuted));
+            rowCol->addLayout(line);
+            if (expanded) {
+                QLabel *body =
+                    rfpanels::text(rvread::str(row, "body"), 12.5, QFont::Normal, rvpal::kMuted);
+                body->setObjectName(QStringLiteral("rf-guide-body"));
+                body->setContentsMargins(18, 0, 0, 0);
+                rowCol->addWidget(body);
+            }
+            auto *tap = new KTapArea(content);
+            tap->setObjectName(QStringLiteral("rf-guide-%1").arg(index));
+            tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            connect(tap, &QAbstractButton::clicked, this, [this, index] {
+                if (!m_expandedGuide.remove(index))
+                    m_expandedGuide.insert(index);
+                render();
+            });
+            guideRows.append(tap);
+            ++index;
+        }
+    }
+    col->addWidget(card(QStringLiteral("rf-guide"), guideHead, guideRows));
+
+    auto *recentHead = new QWidget;
+    auto *recentHeadCol = new QVBoxLayout(recentHead);
+    recentHeadCol->setContentsMargins(0, 0, 0, 0);
+    recentHeadCol->setSpacing(2);
+    recentHeadCol->addWidget(
+        rfpanels::text(t("financial_recent_manual_entries_title"), 14, QFont::Bold, rvpal::kInk));
+    recentHeadCol->addWidget(rfpanels::text(t("financial_recent_manual_entries_hint"), 12,
+                                            QFont::Normal, rvpal::kMuted));
+    QList<QWidget *> recentRows;
+    const QList<kjson::Object> recent = kjson::objects(kjson::at(*m_page, "recent"));
+    if (recent.isEmpty()) {
+        QLabel *empty = rfpanels::text(t("financial_recent_manual_entries_empty"), 12.5,
+                                       QFont::Normal, rvpal::kFaint);
+        empty->setObjectName(QStringLiteral("rf-recent-empty"));
+        recentRows.append(empty);
+    }
+    for (const kjson::Object &entry : recent) {
+        auto *box = new rfpanels::Panel;
+        box->setObjectName(QStringLiteral("rf-recent-entry"));
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(12, 10, 12, 10);
+        auto *left = new QVBoxLayout;
+        left->setSpacing(2);
+        left->addWidget(rfpanels::text(rvread::str(entry, "number"), 13, QFont::Bold, rvpal::kInk));
+        left->addWidget(
+            rfpanels::text(rvread::str(entry, "counterpart"), 12, QFont::Normal, rvpal::kMuted));
+        QStringList tags;
+        if (const QString d = rvread::str(entry, "department"); !d.isEmpty())
+            tags.append(QStringLiteral("⌘ ") + d);
+        if (const QString c = rvread::str(entry, "category"); !c.isEmpty())
+            tags.append(QStringLiteral("▤ ") + c);
+        QLabel *tagLine =
+            rfpanels::text(tags.join(QStringLiteral("  ")), 11.5, QFont::Normal, rvpal::kFaint);
+        tagLine->setObjectName(QStringLiteral("rf-recent-tags"));
+        left->addWidget(tagLine);
+        row->addLayout(left, 1);
+        auto *right = new QVBoxLayout;
+        right->setSpacing(4);
+        const rfpal::Tone tone = rfpal::statusTone(rvread::str(entry, "tone"));
+        auto *pill = new rfpanels::Chip(rvread::str(entry, "status_label").toUpper(), {}, tone.text,
+                                        tone.ground, QColor(), false);
+        right->addWidget(pill, 0, Qt::AlignRight);
+        QLabel *amount = rfpanels::text(rvread::str(entry, "amount"), 13, QFont::Bold, rvpal::kInk);
+        amount->setAlignment(Qt::AlignRight);
+        right->addWidget(amount);
+        row->addLayout(right);
+        recentRows.append(box);
+    }
+    col->addWidget(card(QStringLiteral("rf-recent"), recentHead, recentRows));
+    return side;
+}

@@ -1,0 +1,676 @@
+// The detail mode of ReceivablesScreen: one entry's page, its documents and its invoice.
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "desktop/save_bytes.h"
+#include "l10n/s.h"
+#include "screens/receivables/receivables.h"
+#include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/receivables_screen.h"
+#include "screens/receivables/rv_detail_parts.h"
+#include "screens/receivables/rv_parts.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/radii.h"
+#include "ui/theme/theme.h"
+#include "viewers/pdf_preview_page.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace rvdetail {
+
+constexpr int kInset = 14;
+constexpr auto kFileTimeout = std::chrono::seconds(120);
+const char *const kTabs[] = {"overview", "documents", "history"};
+
+QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
+{
+    auto *label = new KKitLabel(value, px, weight, color);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *selectable(const QString &value, qreal px = 13.5)
+{
+    QLabel *label = text(value, px, QFont::Normal, rvpal::kInk);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return label;
+}
+
+// A titled card of the detail: a bold title, then the children at full width.
+QWidget *panel(const QString &key, const QString &title, const QList<QWidget *> &children)
+{
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    col->addWidget(text(title, 15, QFont::Bold, rvpal::kInk));
+    for (QWidget *child : children)
+        col->addWidget(child);
+    auto *card = new KCard(body);
+    card->setObjectName(key);
+    return card;
+}
+
+// A light box with a thin border around `content`.
+QWidget *box(const QString &key, QLayout *content, QColor fill = KTheme::kSurface)
+{
+    auto *frame = new RvBox(fill);
+    frame->setObjectName(key);
+    content->setContentsMargins(12, 10, 12, 10);
+    frame->setLayout(content);
+    return frame;
+}
+
+QAbstractButton *actionButton(const QString &key, const QString &caption, const QString &icon,
+                              KActionKind kind, std::function<void()> pressed)
+{
+    const QColor ink = kind == KActionKind::Outline ? rvpal::kNavy : KRole::kOnAccent;
+    auto *b = new KActionButton(
+        KHeroAction{caption, KIcons::named(icon, ink), std::move(pressed), kind}, true);
+    b->setObjectName(key);
+    b->setAccessibleName(caption);
+    return b;
+}
+
+QAbstractButton *textAction(const QString &key, const QString &caption)
+{
+    auto *b = new QToolButton;
+    b->setObjectName(key);
+    b->setText(caption);
+    b->setAccessibleName(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+int countOf(const kjson::Object &page, std::string_view key)
+{
+    return int(kjson::objects(kjson::at(page, key)).size());
+}
+
+} // namespace rvdetail
+
+// ---- layout
+
+ReceivablesScreen::DetailLayout ReceivablesScreen::detailLayoutFor(int contentWidth,
+                                                                   int windowWidth)
+{
+    DetailLayout out;
+    const int w = contentWidth;
+    out.kpiColumns = w >= 1000 ? 4 : w >= 600 ? 2 : 1;
+    out.desktop = windowWidth > 1200 && w >= 1000;
+    out.mainWidth = out.desktop ? (w - 12) * 145 / 220 : w;
+    out.itemsTable = out.mainWidth - 34 >= 900;
+    return out;
+}
+
+ReceivablesScreen::DetailLayout ReceivablesScreen::detailLayoutFor(int available) const
+{
+    return detailLayoutFor(available - 28, window()->width());
+}
+
+kjson::Object ReceivablesScreen::detailQuery() const
+{
+    kjson::Object query;
+    query["id"] = m_record;
+    query["kind"] = kjson::jstr(m_kind);
+    return query;
+}
+
+void ReceivablesScreen::setDetailTab(const QString &tab)
+{
+    const bool known = std::any_of(std::begin(rvdetail::kTabs), std::end(rvdetail::kTabs),
+                                   [&](const char *k) { return tab == QLatin1String(k); });
+    m_tab = known ? tab : QStringLiteral("overview");
+    if (m_page && isDetail())
+        renderDetail();
+}
+
+void ReceivablesScreen::renderDetail()
+{
+    m_width = availableWidth();
+    m_detailLayout = detailLayoutFor(m_width);
+    m_detailButtons.clear();
+    const int vertical = m_scroll->verticalScrollBar()->value();
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("receivable-detail"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(rvdetail::kInset, rvdetail::kInset, rvdetail::kInset, 24);
+    column->setSpacing(14);
+    m_errorSlot = new QVBoxLayout;
+    m_errorSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_errorSlot);
+    column->addWidget(buildHero());
+    column->addWidget(buildDetailKpis());
+    column->addWidget(buildStatusCell());
+    QWidget *main = buildDetailMain();
+    QWidget *aside = buildDetailAside();
+    if (m_detailLayout.desktop) {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("detail-desktop-columns"));
+        auto *columns = new QHBoxLayout(row);
+        columns->setContentsMargins(0, 0, 0, 0);
+        columns->setSpacing(12);
+        columns->addWidget(main, 145, Qt::AlignTop);
+        columns->addWidget(aside, 75, Qt::AlignTop);
+        column->addWidget(row);
+    } else {
+        column->addWidget(main);
+        column->addWidget(aside);
+    }
+    column->addStretch(1);
+    if (QWidget *old = m_scroll->takeWidget())
+        old->deleteLater();
+    m_scroll->setWidget(content);
+    m_content = content;
+    m_scroll->verticalScrollBar()->setValue(vertical);
+    setBusy(m_busy);
+}
+
+QWidget *ReceivablesScreen::buildDetailKpis()
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("detail-kpis"));
+    auto *grid = new QGridLayout(host);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(8);
+    const int columns = std::max(1, m_detailLayout.kpiColumns);
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(c, 1);
+    int n = 0;
+    for (const kjson::Object &kpi : kjson::objects(kjson::at(*m_page, "kpis"))) {
+        auto *col = new QVBoxLayout;
+        col->setSpacing(4);
+        col->addWidget(
+            rvdetail::text(rvread::str(kpi, "label"), 12, QFont::DemiBold, rvpal::kMuted));
+        QLabel *value = rvdetail::text(rvread::str(kpi, "value"), 20, QFont::Bold,
+                                       receivablesTone(rvread::str(kpi, "tone")));
+        value->setObjectName(QStringLiteral("detail-kpi-value"));
+        col->addWidget(value);
+        QWidget *tile = rvdetail::box(QStringLiteral("detail-kpi"), col);
+        grid->addWidget(tile, n / columns, n % columns);
+        ++n;
+    }
+    return host;
+}
+
+QWidget *ReceivablesScreen::buildStatusCell()
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("detail-status"));
+    auto *flow = new KFlowLayout(host, 8, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const kjson::Object status = kjson::object(kjson::at(*m_page, "status"));
+    auto *pill = new KStatusChip(rvread::str(status, "label"),
+                                 receivablesTone(rvread::str(status, "class")).name());
+    pill->setObjectName(QStringLiteral("detail-status-pill"));
+    flow->addWidget(pill);
+    const kjson::Object workflow = kjson::object(kjson::at(*m_page, "workflow"));
+    const QString stage = rvread::str(workflow, "label");
+    if (!stage.isEmpty()) {
+        auto *line = new QWidget;
+        line->setToolTip(rvread::str(workflow, "hint").toHtmlEscaped());
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        QLabel *title = rvdetail::text(t("financial_doc_stage_title") + QStringLiteral(": "), 12,
+                                       QFont::Normal, rvpal::kMuted);
+        title->setWordWrap(false);
+        row->addWidget(title);
+        auto *stagePill =
+            new KStatusChip(stage, receivablesTone(rvread::str(workflow, "class")).name());
+        stagePill->setObjectName(QStringLiteral("detail-stage-pill"));
+        row->addWidget(stagePill);
+        flow->addWidget(line);
+    }
+    return host;
+}
+
+QWidget *ReceivablesScreen::buildDetailAside()
+{
+    const kjson::Object &page = *m_page;
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("detail-aside"));
+    auto *col = new QVBoxLayout(host);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+
+    QList<QWidget *> settlement;
+    settlement.append(rvdetail::text(t("financial_receivable_settlement_hint"), 12.5, QFont::Normal,
+                                     rvpal::kMuted));
+    const QList<kjson::Object> kpis = kjson::objects(kjson::at(page, "kpis"));
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, kpis.size()); ++i) {
+        auto *line = new QWidget;
+        line->setObjectName(QStringLiteral("detail-settlement-figure"));
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(
+            rvdetail::text(rvread::str(kpis[i], "label"), 13, QFont::Normal, rvpal::kMuted), 1);
+        QLabel *value =
+            rvdetail::text(rvread::str(kpis[i], "value"), 13.5, QFont::Bold, rvpal::kInk);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(value);
+        settlement.append(line);
+    }
+    settlement.append(new RvFieldGrid(
+        {{t("status"), rvread::str(kjson::object(kjson::at(page, "status")), "label")},
+         {t("financial_doc_stage_title"),
+          rvread::str(kjson::object(kjson::at(page, "workflow")), "label")}}));
+    const QList<kjson::Object> rows = kjson::objects(kjson::at(page, "rows"));
+    if (!can("settle")) {
+        QLabel *note = rvdetail::text(t("financial_settlement_no_permission"), 13, QFont::Normal,
+                                      rvpal::kMuted);
+        note->setObjectName(QStringLiteral("detail-settle-note"));
+        settlement.append(note);
+    } else if (!rows.isEmpty() && rvread::flag(rows.first(), "can_settle")) {
+        const kjson::Object first = rows.first();
+        QAbstractButton *settle = rvdetail::actionButton(
+            QStringLiteral("detail-settle"), t("financial_receivable_settlement_action"),
+            QStringLiteral("check_circle"), KActionKind::Success, [this, first] {
+                kDetach(runAction(QStringLiteral("settle"), first),
+                        QStringLiteral("receivable settle"));
+            });
+        m_detailButtons.append(settle);
+        settlement.append(settle);
+    } else {
+        QLabel *note = rvdetail::text(t("financial_settlement_already_done"), 13, QFont::Normal,
+                                      rvpal::kMuted);
+        note->setObjectName(QStringLiteral("detail-settle-note"));
+        settlement.append(note);
+    }
+    col->addWidget(rvdetail::panel(QStringLiteral("detail-settlement"),
+                                   t("financial_receivable_settlement_title"), settlement));
+
+    const QList<kjson::Object> fields = kjson::objects(kjson::at(page, "fields"));
+    col->addWidget(rvdetail::panel(
+        QStringLiteral("detail-documents-summary"), t("financial_attach_section_title"),
+        {new RvFieldGrid({{t("financial_attachment_count_label"),
+                           QString::number(rvdetail::countOf(page, "attachments"))},
+                          {t("financial_table_source"),
+                           fields.isEmpty() ? QString() : rvread::str(fields.first(), "value")}}),
+         rvdetail::text(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted)}));
+    return host;
+}
+
+QWidget *ReceivablesScreen::buildDetailMain()
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("detail-main"));
+    auto *col = new QVBoxLayout(host);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    auto *tabs = new QWidget;
+    tabs->setObjectName(QStringLiteral("detail-tabs"));
+    auto *flow = new KFlowLayout(tabs, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const char *tab : rvdetail::kTabs) {
+        const QString key = QString::fromLatin1(tab);
+        QString caption = t(std::string("financial_tab_") + tab);
+        if (key == u"documents")
+            caption += QStringLiteral(" (%1)").arg(rvdetail::countOf(*m_page, "attachments"));
+        else if (key == u"history")
+            caption += QStringLiteral(" (%1)").arg(rvdetail::countOf(*m_page, "history"));
+        auto *chip = new RvTabChip(caption);
+        chip->setObjectName(QStringLiteral("detail-tab-") + key);
+        chip->setChecked(m_tab == key);
+        connect(chip, &QAbstractButton::clicked, this, [this, key] { setDetailTab(key); });
+        flow->addWidget(chip);
+    }
+    col->addWidget(tabs);
+    col->addWidget(buildDetailTabBody());
+    return host;
+}
+
+QWidget *ReceivablesScreen::buildDetailTabBody()
+{
+    if (m_tab == u"history")
+        return buildHistory();
+    if (m_tab == u"documents")
+        return buildDocuments();
+    return buildOverview();
+}
+
+QWidget *ReceivablesScreen::buildHistory()
+{
+    QList<QWidget *> children;
+    const QList<kjson::Object> entries = kjson::objects(kjson::at(*m_page, "history"));
+    if (entries.isEmpty()) {
+        QLabel *empty =
+            rvdetail::text(t("financial_history_empty"), 13, QFont::Normal, rvpal::kFaint);
+        empty->setObjectName(QStringLiteral("detail-history-empty"));
+        children.append(empty);
+    }
+    for (const kjson::Object &entry : entries) {
+        auto *col = new QVBoxLayout;
+        col->setSpacing(4);
+        auto *head = new QHBoxLayout;
+        head->addWidget(rvdetail::text(rvread::str(entry, "label"), 13.5, QFont::Bold, rvpal::kInk),
+                        1);
+        QLabel *amount =
+            rvdetail::text(rvread::str(entry, "amount"), 13.5, QFont::Bold, rvpal::kInk);
+        amount->setWordWrap(false);
+        head->addWidget(amount);
+        col->addLayout(head);
+        col->addWidget(
+            rvdetail::text(rvread::str(entry, "date"), 12, QFont::Normal, rvpal::kFaint));
+        const QString notes = rvread::str(entry, "notes");
+        if (!notes.isEmpty())
+            col->addWidget(rvdetail::selectable(notes, 13));
+        children.append(rvdetail::box(QStringLiteral("detail-history-entry"), col));
+    }
+    return rvdetail::panel(QStringLiteral("detail-history"), t("financial_history_title"),
+                           children);
+}
+
+QWidget *ReceivablesScreen::buildDocuments()
+{
+    QList<QWidget *> children;
+    children.append(
+        rvdetail::text(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted));
+    if (can("upload")) {
+        QAbstractButton *upload = rvdetail::actionButton(
+            QStringLiteral("detail-upload"), t("financial_attach_section_title"),
+            QStringLiteral("attach_file"), KActionKind::Outline,
+            [this] { kDetach(uploadDetail(), QStringLiteral("receivable upload")); });
+        m_detailButtons.append(upload);
+        auto *line = new QWidget;
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(upload);
+        row->addStretch(1);
+        children.append(line);
+    } else if (m_kind == u"manual") {
+        QLabel *note = rvdetail::text(t("financial_receivable_attachment_manual_only_via_edit"), 13,
+                                      QFont::Normal, rvpal::kMuted);
+        note->setObjectName(QStringLiteral("detail-upload-manual-only"));
+        children.append(note);
+    }
+    const QList<kjson::Object> attachments = kjson::objects(kjson::at(*m_page, "attachments"));
+    if (attachments.isEmpty()) {
+        QLabel *empty =
+            rvdetail::text(t("financial_documents_empty"), 13, QFont::Normal, rvpal::kFaint);
+        empty->setObjectName(QStringLiteral("detail-documents-empty"));
+        children.append(empty);
+    }
+    for (const kjson::Object &attachment : attachments) {
+        const QString id = rvread::str(attachment, "id");
+        auto *col = new QVBoxLayout;
+        col->setSpacing(4);
+        col->addWidget(
+            rvdetail::text(rvread::str(attachment, "name"), 13.5, QFont::DemiBold, rvpal::kInk));
+        QStringList meta;
+        for (const char *key : {"type", "date", "mime", "size"}) {
+            const QString part = rvread::str(attachment, key);
+            if (!part.isEmpty())
+                meta.append(part);
+        }
+        col->addWidget(
+            rvdetail::text(meta.join(QStringLiteral(" · ")), 12, QFont::Normal, rvpal::kFaint));
+        auto *buttons = new QHBoxLayout;
+        buttons->setSpacing(4);
+        if (rvread::flag(attachment, "preview")) {
+            QAbstractButton *view =
+                rvdetail::textAction(QStringLiteral("detail-attachment-preview-") + id,
+                                     t("financial_attachment_preview_action"));
+            connect(view, &QAbstractButton::clicked, this, [this, attachment] {
+                kDetach(detailFile(attachment, false), QStringLiteral("receivable attachment"));
+            });
+            m_detailButtons.append(view);
+            buttons->addWidget(view);
+        }
+        QAbstractButton *save =
+            rvdetail::textAction(QStringLiteral("detail-attachment-download-") + id,
+                                 t("financial_attachment_download_action"));
+        connect(save, &QAbstractButton::clicked, this, [this, attachment] {
+            kDetach(detailFile(attachment, true), QStringLiteral("receivable attachment"));
+        });
+        m_detailButtons.append(save);
+        buttons->addWidget(save);
+        buttons->addStretch(1);
+        col->addLayout(buttons);
+        children.append(rvdetail::box(QStringLiteral("detail-attachment"), col));
+    }
+    return rvdetail::panel(QStringLiteral("detail-documents"), t("financial_tab_documents"),
+                           children);
+}
+
+QWidget *ReceivablesScreen::buildOverview()
+{
+    const kjson::Object &page = *m_page;
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("detail-overview"));
+    auto *col = new QVBoxLayout(host);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+
+    QList<QWidget *> children;
+    children.append(new RvFieldGrid(RvFieldGrid::fieldsOf(kjson::at(page, "fields"))));
+    const QString notes = rvread::str(page, "notes");
+    if (!notes.isEmpty()) {
+        children.append(rvdetail::text(t("financial_notes_label"), 13, QFont::Bold, rvpal::kInk));
+        QLabel *shown = rvdetail::selectable(notes);
+        shown->setObjectName(QStringLiteral("detail-notes"));
+        children.append(shown);
+    }
+    const kjson::Value *refs = kjson::at(page, "linked_refs");
+    if (refs && refs->is_array() && !refs->as_array().empty()) {
+        children.append(
+            rvdetail::text(t("financial_linked_refs_title"), 13, QFont::DemiBold, rvpal::kMuted));
+        auto *pills = new QWidget;
+        pills->setObjectName(QStringLiteral("detail-linked-refs"));
+        auto *flow = new KFlowLayout(pills, 6, 6);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const kjson::Value &ref : refs->as_array())
+            flow->addWidget(new KStatusChip(rvread::str(&ref), rvpal::kBlue.name()));
+        children.append(pills);
+    }
+    col->addWidget(rvdetail::panel(QStringLiteral("detail-overview-panel"),
+                                   t("financial_detail_overview_title"), children));
+
+    const QList<RvFieldGrid::Field> capture = RvFieldGrid::fieldsOf(kjson::at(page, "capture"));
+    if (!capture.isEmpty())
+        col->addWidget(rvdetail::panel(QStringLiteral("detail-capture"),
+                                       t("financial_receipt_capture_title"),
+                                       {new RvFieldGrid(capture)}));
+    const QList<kjson::Object> items = kjson::objects(kjson::at(page, "items"));
+    if (!items.isEmpty())
+        col->addWidget(buildItems(items));
+    return host;
+}
+
+QWidget *ReceivablesScreen::buildItems(const QList<kjson::Object> &items)
+{
+    QList<QWidget *> children;
+    if (m_detailLayout.itemsTable) {
+        auto *table = new QWidget;
+        table->setObjectName(QStringLiteral("receivable-detail-items-table"));
+        table->setMinimumWidth(m_detailLayout.mainWidth - 34);
+        auto *grid = new QGridLayout(table);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(16);
+        grid->setVerticalSpacing(8);
+        grid->setColumnStretch(0, 3);
+        for (int c = 1; c < 4; ++c)
+            grid->setColumnStretch(c, 1);
+        int c = 0;
+        for (const char *key :
+             {"financial_item_name", "quantity", "financial_unit_price", "financial_total"}) {
+            QLabel *head = rvdetail::text(t(key), 12, QFont::Bold, rvpal::kMuted);
+            if (c > 0)
+                head->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(head, 0, c++);
+        }
+        int r = 1;
+        for (const kjson::Object &item : items) {
+            auto *name = new QWidget;
+            auto *nameCol = new QVBoxLayout(name);
+            nameCol->setContentsMargins(0, 0, 0, 0);
+            nameCol->setSpacing(1);
+            nameCol->addWidget(
+                rvdetail::text(rvread::str(item, "name"), 13.5, QFont::DemiBold, rvpal::kInk));
+            nameCol->addWidget(
+                rvdetail::text(rvread::str(item, "code"), 11.5, QFont::Normal, rvpal::kFaint));
+            grid->addWidget(name, r, 0);
+            c = 1;
+            for (const char *key : {"quantity", "unit_price", "total"}) {
+                QLabel *cell = rvdetail::text(rvread::str(item, key), 13.5,
+                                              c == 3 ? QFont::Bold : QFont::Normal, rvpal::kInk);
+                cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                grid->addWidget(cell, r, c++);
+            }
+            ++r;
+        }
+        auto *scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("receivable-detail-items-scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(table);
+        scroll->setFixedHeight(table->sizeHint().height() +
+                               scroll->horizontalScrollBar()->sizeHint().height() + 4);
+        QScrollBar *bar = scroll->horizontalScrollBar();
+        const int kept = m_itemsScroll;
+        connect(bar, &QScrollBar::rangeChanged, scroll,
+                [bar, kept](int, int) { bar->setValue(kept); });
+        connect(bar, &QScrollBar::valueChanged, this, [this](int value) { m_itemsScroll = value; });
+        children.append(scroll);
+    } else {
+        for (const kjson::Object &item : items) {
+            QString name = rvread::str(item, "name");
+            const QString code = rvread::str(item, "code");
+            if (!code.isEmpty())
+                name += QStringLiteral(" · ") + code;
+            auto *grid =
+                new RvFieldGrid({{t("financial_item_name"), name},
+                                 {t("quantity"), rvread::str(item, "quantity")},
+                                 {t("financial_unit_price"), rvread::str(item, "unit_price")},
+                                 {t("financial_total"), rvread::str(item, "total")}});
+            grid->setObjectName(QStringLiteral("detail-item"));
+            children.append(grid);
+        }
+    }
+    return rvdetail::panel(QStringLiteral("detail-items"), t("financial_receivable_items_title"),
+                           children);
+}
+
+// ---- documents
+
+QCoro::Task<void> ReceivablesScreen::detailFile(std::optional<kjson::Object> attachment,
+                                                bool download)
+{
+    if (m_busy || !isDetail())
+        co_return;
+    QPointer<ReceivablesScreen> guard(this);
+    setBusy(true);
+    kjson::Object query = detailQuery();
+    QString name;
+    if (attachment) {
+        query["op"] = "attachment";
+        const kjson::Value *id = kjson::at(*attachment, "id");
+        query["attachment_id"] = id ? *id : kjson::Value(nullptr);
+        name = rvfile::proposedName(rvread::str(*attachment, "name"));
+    } else {
+        query["op"] = "pdf";
+        name = QStringLiteral("invoice-") + m_kind + u'-' + QString::number(m_record) +
+               QStringLiteral(".pdf");
+    }
+    QString failure;
+    try {
+        const QString url = KConfig::receivableDetailPage();
+        // A stored document may be a scanned picture; the invoice is always a PDF.
+        QCoro::Task<QByteArray> fetching =
+            attachment ? KApi::instance().getDocumentBytes(url, query, rvdetail::kFileTimeout)
+                       : KApi::instance().getBytes(url, query, rvdetail::kFileTimeout);
+        QByteArray bytes = co_await std::move(fetching);
+        if (!guard)
+            co_return;
+        const bool pdf = rvfile::isPdf(bytes);
+        if (!attachment && !pdf)
+            throw KApiError(QStringLiteral("pdf_failed"), 0, QString());
+        if (download) {
+            QCoro::Task<KSaveOutcome> saving = kSaveBytesAs(
+                this, QStringLiteral("receivable-save-dialog"), name, std::move(bytes));
+            const KSaveOutcome outcome = co_await std::move(saving);
+            if (!guard)
+                co_return;
+            if (outcome == KSaveOutcome::Failed)
+                failure = S::t(QStringLiteral("common_error"));
+        } else if (pdf) {
+            QCoro::Task<void> viewing = KPdfPreviewPage::open(this, std::move(bytes), name, name);
+            co_await std::move(viewing);
+            if (!guard)
+                co_return;
+        } else {
+            auto *page = new RvImagePage(bytes, name);
+            KOverlayOptions options;
+            options.objectName = QStringLiteral("receivable-image-overlay");
+            options.fullWindow = true;
+            QCoro::Task<std::optional<QVariant>> showing =
+                KOverlayHost::of(this)->showFullWindow(page, options);
+            co_await std::move(showing);
+            if (!guard)
+                co_return;
+        }
+    } catch (const KApiError &error) {
+        failure =
+            error.message().isEmpty() ? S::t(QStringLiteral("common_error")) : error.message();
+    } catch (...) {
+        failure = S::t(QStringLiteral("common_error"));
+    }
+    if (!guard)
+        co_return;
+    setBusy(false);
+    if (!failure.isEmpty())
+        KSnackBar::show(this, failure, KSnackTone::Failure);
+}
+
+QCoro::Task<void> ReceivablesScreen::uploadDetail()
+{
+    if (m_busy || !m_page || !isDetail() || !can("upload"))
+        co_return;
+    QPointer<ReceivablesScreen> guard(this);
+    RvUploadDialog::Send poster =
+        [guard](kjson::Object body,
+                std::optional<RPickedFile> file) -> QCoro::Task<std::optional<kjson::Object>> {
+        if (guard)
+            return guard->send(std::move(body), std::move(file));
+        return []() -> QCoro::Task<std::optional<kjson::Object>> { co_return std::nullopt; }();
+    };
+    auto *dialog = new RvUploadDialog(*m_page, detailQuery(), std::move(poster), [guard] {
+        return guard ? guard->lastActionError() : QString();
+    });
+    QPointer<RvUploadDialog> shown(dialog);
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("receivable-upload-dialog");
+    options.maxWidth = 560;
+    options.barrierDismissible = false;
+    options.backGuard = [shown] { return !shown || !shown->isUploading(); };
+    QCoro::Task<std::optional<QVariant>> showing =
+        KOverlayHost::of(this)->showDialog(dialog, options);
+    const std::optional<QVariant> closed = co_await std::move(showing);
+    if (!guard)
+        co_return;
+    if (closed && closed->toBool()) {
+        QCoro::Task<void> reloading = reloadAndWait();
+        co_await std::move(reloading);
+    }
+}

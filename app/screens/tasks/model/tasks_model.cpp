@@ -1,0 +1,200 @@
+#include "screens/tasks/model/tasks_model.h"
+
+#include <QTextBoundaryFinder>
+
+#include <cmath>
+
+namespace tasks {
+
+QList<kjson::Object> list(const kjson::Value *value)
+{
+    return kjson::objects(value);
+}
+
+QList<kjson::Object> list(const kjson::Object &object, std::string_view key)
+{
+    return kjson::objects(kjson::at(object, key));
+}
+
+kjson::Object tasksQuery(const TasksFilters &filters, int page)
+{
+    kjson::Object query;
+    query["tab"] = kjson::jstr(filters.tab);
+    query["period"] = kjson::jstr(filters.period);
+    if (!filters.dueBucket.isEmpty())
+        query["due_bucket"] = kjson::jstr(filters.dueBucket);
+    const QString q = filters.search.trimmed();
+    if (!q.isEmpty())
+        query["q"] = kjson::jstr(q);
+    query["page"] = page;
+    query["translation_watch"] = "1";
+    return query;
+}
+
+std::optional<int> tasksCount(const kjson::Value *value)
+{
+    const std::optional<double> n = kjson::number(value);
+    if (!n || std::abs(*n) > 2e9)
+        return std::nullopt;
+    return int(*n);
+}
+
+bool tasksHasMore(const kjson::Object &page)
+{
+    const auto read = [&page](std::string_view key) {
+        const kjson::Value *v = kjson::at(page, key);
+        return v && !v->is_null() ? kjson::integer(v, 1) : 1;
+    };
+    return read("page") < read("total_pages");
+}
+
+QString tasksFigure(const kjson::Value *value)
+{
+    if (!value || value->is_null())
+        return QStringLiteral("0");
+    return kjson::str(value);
+}
+
+QList<TasksGroup> tasksGroups(const QList<kjson::Object> &sections,
+                              const QList<kjson::Object> &tasks)
+{
+    QList<TasksGroup> groups;
+    for (const kjson::Object &section : sections) {
+        const QString key = kjson::str(section, "key");
+        bool seen = false;
+        for (const TasksGroup &g : std::as_const(groups))
+            seen = seen || kjson::str(g.section, "key") == key;
+        if (seen)
+            continue; // a key listed twice shows its tasks once
+        TasksGroup group{section, {}};
+        for (int i = 0; i < tasks.size(); ++i) {
+            if (kjson::str(tasks[i], "bucket") == key)
+                group.tasks.append(i);
+        }
+        if (!group.tasks.isEmpty())
+            groups.append(std::move(group));
+    }
+    return groups;
+}
+
+qint64 taskId(const kjson::Object &task)
+{
+    return kjson::integer(kjson::at(task, "id"));
+}
+
+QString taskInitial(const QString &name)
+{
+    const QString text = name.trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("?");
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    return text.left(end > 0 ? end : 1);
+}
+
+QString taskDateText(const QString &value)
+{
+    if (value.isEmpty())
+        return QStringLiteral("—");
+    QString shown = value;
+    shown.replace(QLatin1Char('T'), QLatin1Char(' '));
+    shown.replace(QLatin1Char('-'), QLatin1Char('/'));
+    return shown;
+}
+
+QString taskDateValue(QDate date, QTime time)
+{
+    return QStringLiteral("%1-%2-%3T%4:%5")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
+std::optional<QDateTime> taskDateRead(const QString &value)
+{
+    if (value.isEmpty())
+        return std::nullopt;
+    QDateTime at = QDateTime::fromString(value, QStringLiteral("yyyy-MM-ddTHH:mm"));
+    if (!at.isValid())
+        at = QDateTime::fromString(value, Qt::ISODate);
+    if (!at.isValid())
+        return std::nullopt;
+    return at;
+}
+
+QDate taskPickFirst(QDate today)
+{
+    return today.addDays(-365);
+}
+
+QDate taskPickLast(QDate today)
+{
+    return today.addDays(730);
+}
+
+kjson::Object taskCreateBody(const TaskCreateInput &input)
+{
+    const bool official = input.scope == u"official";
+    kjson::Object body;
+    body["task_scope"] = kjson::jstr(input.scope);
+    body["title"] = kjson::jstr(input.title.trimmed());
+    body["description"] = kjson::jstr(input.description.trimmed());
+    body["status"] = kjson::jstr(input.status);
+    body["priority"] = kjson::jstr(input.priority);
+    body["estimated_minutes"] = kjson::jstr(input.estimatedMinutes.trimmed());
+    if (official && input.responsible) {
+        const kjson::Value *id = kjson::at(*input.responsible, "id");
+        body["assigned_user_id"] = id ? *id : kjson::Value(nullptr);
+    }
+    if (official) {
+        QStringList ids;
+        for (const kjson::Object &person : input.secondary)
+            ids.append(kjson::str(person, "id"));
+        body["secondary_user_ids"] = kjson::jstr(ids.join(QLatin1Char(',')));
+    }
+    body["start_at"] = kjson::jstr(input.start);
+    body["due_at"] = kjson::jstr(input.due);
+    if (official)
+        body["department"] = kjson::jstr(input.department);
+    body["recurrence_frequency"] = kjson::jstr(input.recurrence);
+    return body;
+}
+
+bool taskAddSecondary(QList<kjson::Object> &secondary, const kjson::Object &person)
+{
+    const QString id = kjson::str(person, "id");
+    for (const kjson::Object &listed : std::as_const(secondary)) {
+        if (kjson::str(listed, "id") == id)
+            return false;
+    }
+    secondary.append(person);
+    return true;
+}
+
+QList<kjson::Object> taskPeopleMatching(const QList<kjson::Object> &assignees,
+                                        const QString &search)
+{
+    const QString needle = search.trimmed().toLower();
+    if (needle.isEmpty())
+        return assignees;
+    QList<kjson::Object> out;
+    for (const kjson::Object &person : assignees) {
+        const QString hay =
+            (kjson::str(person, "name") + QLatin1Char(' ') + kjson::str(person, "sub")).toLower();
+        if (hay.contains(needle))
+            out.append(person);
+    }
+    return out;
+}
+
+qint64 taskCreatedId(const kjson::Object &answer)
+{
+    const std::optional<double> id = kjson::number(kjson::at(answer, "task_id"));
+    if (!id || std::abs(*id) > 9e15)
+        return 0;
+    return qint64(*id);
+}
+
+} // namespace tasks

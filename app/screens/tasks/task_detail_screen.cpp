@@ -1,0 +1,960 @@
+#include "screens/tasks/task_detail_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/media.h"
+#include "core/reader_text.h"
+#include "core/reader_translation_events.h"
+#include "desktop/work_habits.h"
+#include "l10n/s.h"
+#include "nav/guided_form.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/tasks/model/tasks_model.h"
+#include "screens/tasks/tasks_palette.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/record_list.h"
+#include "ui/kit/record_row.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/runtime/navigator.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/lucide.h"
+#include "ui/theme/theme.h"
+#include "ui/translation/reader_translation.h"
+#include "viewers/viewer_sources.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace task_detail {
+
+const QStringList kTaskFields = {QStringLiteral("title"), QStringLiteral("description")};
+
+KKitLabel *text(const QString &value, qreal size, QFont::Weight weight, QColor colour,
+                bool wrap = true)
+{
+    auto *l = new KKitLabel(value, size, weight, colour);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(wrap);
+    return l;
+}
+
+QWidget *column(const QList<QWidget *> &widgets, int spacing = 8)
+{
+    auto *host = new QWidget;
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget *w : widgets)
+        if (w)
+            layout->addWidget(w);
+    return host;
+}
+
+QWidget *row(const QList<QWidget *> &widgets, int spacing = 8)
+{
+    auto *host = new QWidget;
+    auto *layout = new QHBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget *w : widgets)
+        if (w)
+            layout->addWidget(w);
+    layout->addStretch(1);
+    return host;
+}
+
+QWidget *panel(const QString &name, const QString &title, const QString &icon, QWidget *child,
+               QWidget *trailing = nullptr)
+{
+    KPanelParams params;
+    params.title = title;
+    params.icon = KIcons::named(icon, taskspal::kOfficial);
+    params.child = child;
+    params.trailing = trailing;
+    auto *p = new KPanel(params);
+    p->setObjectName(name);
+    return p;
+}
+
+/// A rounded pill tinted with its colour: icon and text in that colour.
+class Pill final : public QWidget {
+public:
+    Pill(QString label, QString icon, QColor colour)
+        : m_label(std::move(label)), m_icon(std::move(icon)), m_colour(colour)
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] const QString &label() const { return m_label; }
+    [[nodiscard]] QColor colour() const { return m_colour; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics fm(KKitStyle::font(12.5, QFont::Bold));
+        return {fm.horizontalAdvance(m_label) + 42, 28};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(taskspal::withAlpha(m_colour, 0.12));
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        KIcons::named(m_icon, m_colour).paint(&p, QRect(10, 7, 14, 14));
+        p.setPen(m_colour);
+        p.setFont(KKitStyle::font(12.5, QFont::Bold));
+        p.drawText(rect().adjusted(30, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft, m_label);
+    }
+
+private:
+    QString m_label;
+    QString m_icon;
+    QColor m_colour;
+};
+
+/// A round picture, or the name's first character on light grey.
+class Avatar final : public QWidget {
+public:
+    Avatar(KRecordPictures *pictures, QString photo, QString name, int side, bool initial)
+        : m_pictures(pictures), m_photo(std::move(photo)),
+          m_initial(initial ? tasks::taskInitial(name) : QString()), m_side(side)
+    {
+        setFixedSize(side, side);
+        setObjectName(QStringLiteral("task_avatar"));
+        setAccessibleName(m_initial);
+    }
+    [[nodiscard]] const QString &initial() const { return m_initial; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(taskspal::kAvatarFill);
+        p.drawEllipse(rect());
+        if (!m_photo.isEmpty()) {
+            const QPixmap tile =
+                m_pictures->tile(KMedia::absolute(m_photo), true, m_side, devicePixelRatioF());
+            if (!tile.isNull()) {
+                p.drawPixmap(rect(), tile);
+                return;
+            }
+        }
+        p.setPen(taskspal::kSlate);
+        p.setFont(KKitStyle::font(m_side * 0.45, QFont::Bold));
+        p.drawText(rect(), Qt::AlignCenter, m_initial);
+    }
+
+private:
+    KRecordPictures *m_pictures;
+    QString m_photo;
+    QString m_initial;
+    int m_side;
+};
+
+/// A fact: a small grey caption over a bold value ("-" when empty).
+QWidget *fact(const QString &caption, const QString &value, std::optional<QColor> colour = {})
+{
+    auto *box = new QFrame;
+    box->setObjectName(QStringLiteral("task_fact"));
+    box->setStyleSheet(
+        QStringLiteral("#task_fact{background:%1;border-radius:%2px;}")
+            .arg(KRole::kSurfaceSubtle.name(), QString::number(KTheme::kRadiusSmall)));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(2);
+    layout->addWidget(text(caption, 12, QFont::Normal, taskspal::kMuted));
+    auto *v = text(value.isEmpty() ? QStringLiteral("-") : value, 14, QFont::Bold,
+                   colour.value_or(taskspal::kDark));
+    v->setObjectName(QStringLiteral("task_fact_value"));
+    layout->addWidget(v);
+    layout->addStretch(1);
+    return box;
+}
+
+/// Facts two per row in equal columns; an odd last fact stands beside an empty cell.
+QWidget *grid(const QList<QWidget *> &facts)
+{
+    auto *host = new QWidget;
+    auto *layout = new QGridLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (int i = 0; i < facts.size(); ++i)
+        layout->addWidget(facts[i], i / 2, i % 2);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    return host;
+}
+
+/// The editor's answer, already fetched, as the guided form's load.
+QCoro::Task<kjson::Object> fetchedAnswer(kjson::Object answer)
+{
+    co_return answer;
+}
+
+} // namespace task_detail
+
+TaskDetailScreen::TaskDetailScreen(qint64 id, QWidget *parent)
+    : KScreen(parent), m_id(id), m_pictures(new KRecordPictures(this))
+{
+    setObjectName(QStringLiteral("TaskDetailScreen"));
+    // A reload that fails shows the pane, as the first load does.
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
+    m_frame = kScreenFrame(this, QStringLiteral("task"));
+    m_frame.bar->setTitle(S::t(QStringLiteral("tasks_title")));
+    m_webEdit = new QToolButton(m_frame.bar);
+    m_webEdit->setObjectName(QStringLiteral("task-web-edit"));
+    m_webEdit->setAutoRaise(true);
+    auto *lucide =
+        new KLucide(QStringLiteral("external-link"), 18, KTheme::kText, nullptr, m_webEdit);
+    lucide->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lucide->move(7, 7);
+    m_webEdit->setFixedSize(32, 32);
+    m_webEdit->hide();
+    connect(m_webEdit, &QToolButton::clicked, this, [this] {
+        if (m_answer)
+            kOpenWeb(kjson::str(*m_answer, "edit_url"));
+    });
+    m_frame.bar->addTrailing(m_webEdit);
+    m_pictures->setHeaders(
+        [](const QString &address) { return kview::authFor(KMedia::absolute(address)); });
+    m_pictures->setRepaint([this](const QString &) { update(); });
+    m_comment = new QPlainTextEdit(this);
+    m_comment->setObjectName(QStringLiteral("task_comment"));
+    m_comment->hide();
+    m_translations = new KReaderTranslationRefresh(this, [this] { return quietReload(); });
+}
+
+TaskDetailScreen::~TaskDetailScreen() = default;
+
+QString TaskDetailScreen::label(std::string_view key) const
+{
+    if (!m_answer)
+        return {};
+    return kjson::str(kjson::object(*m_answer, "labels"), key);
+}
+
+QCoro::Task<void> TaskDetailScreen::load(KLoadTicket ticket)
+{
+    if (!m_answer)
+        m_frame.showLoading();
+    kjson::Object query;
+    query["id"] = m_id;
+    query["translation_watch"] = "1";
+    QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::taskView(), query);
+    kjson::Object answer = co_await std::move(call);
+    if (!ticket)
+        co_return;
+    apply(std::move(answer));
+}
+
+QCoro::Task<void> TaskDetailScreen::quietReload()
+{
+    // A quiet reload is the newest load too, but its failure changes nothing.
+    KLoadTicket ticket = nextTicket();
+    QPointer<TaskDetailScreen> guard(this);
+    try {
+        kjson::Object query;
+        query["id"] = m_id;
+        query["translation_watch"] = "1";
+        QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::taskView(), query);
+        kjson::Object answer = co_await std::move(call);
+        if (!guard || !ticket)
+            co_return;
+        apply(std::move(answer));
+    } catch (...) {
+        // The page stays as it is; the next translation event tries again.
+    }
+}
+
+void TaskDetailScreen::apply(kjson::Object answer)
+{
+    m_answer = std::move(answer);
+    loadCycle().setHasContent(true);
+    bool pending =
+        kjson::isTrue(kjson::at(kjson::object(*m_answer, "task"), "translation_pending"));
+    for (const kjson::Object &comment : tasks::list(*m_answer, "comments"))
+        pending = pending || kjson::isTrue(kjson::at(comment, "translation_pending"));
+    rebuild();
+    m_translations->watch(pending);
+    Q_EMIT shown();
+}
+
+void TaskDetailScreen::setShowOriginal(bool original)
+{
+    m_original = original;
+    rebuild();
+}
+
+void TaskDetailScreen::setAttachmentsTab(bool on)
+{
+    m_attachmentsTab = on;
+    rebuild();
+}
+
+void TaskDetailScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (const QPointer<QWidget> &action : std::as_const(m_actions))
+        if (action)
+            action->setEnabled(!busy);
+    m_webEdit->setEnabled(!busy);
+}
+
+QWidget *TaskDetailScreen::avatar(const QString &photo, const QString &name, int side, bool initial)
+{
+    return new task_detail::Avatar(m_pictures, photo, name, side, initial);
+}
+
+QWidget *TaskDetailScreen::hero(const kjson::Object &task)
+{
+    KPageHeroParams params;
+    params.icon = KIcons::named(QStringLiteral("visibility"), KRole::kOnAccent);
+    params.accent = taskspal::kNavy;
+    params.title = readerText(task, QStringLiteral("title"), m_original);
+    const bool personal = kjson::str(task, "scope") == u"personal";
+    const QColor scopeColour = personal ? taskspal::kPersonal : taskspal::kOfficial;
+    auto *scope = new KMetaChip(
+        {label(personal ? "personal" : "official"),
+         KIcons::named(personal ? QStringLiteral("lock_person") : QStringLiteral("apartment"),
+                       scopeColour),
+         scopeColour});
+    scope->setObjectName(QStringLiteral("task_scope_chip"));
+    params.bottom = task_detail::row(
+        {task_detail::text(label("eyebrow"), 12.5, QFont::DemiBold, taskspal::kMuted, false), scope,
+         task_detail::text(QStringLiteral("#") + kjson::str(task, "id"), 12.5, QFont::Normal,
+                           taskspal::kMuted, false)});
+    if (readerHasOriginal(task, task_detail::kTaskFields))
+        params.actions.append({S::t(m_original ? QStringLiteral("reader_show_translation")
+                                               : QStringLiteral("reader_show_original")),
+                               KIcons::named(QStringLiteral("translate"), taskspal::kOfficial),
+                               [this] { setShowOriginal(!m_original); }, KActionKind::Outline});
+    if (kjson::isTrue(kjson::at(*m_answer, "can_complete")))
+        params.actions.append({label("complete"),
+                               KIcons::named(QStringLiteral("check"), KRole::kOnAccent),
+                               [this] { kDetach(complete(), QStringLiteral("completing a task")); },
+                               KActionKind::Success});
+    if (kjson::isTrue(kjson::at(*m_answer, "can_edit")))
+        params.actions.append(
+            {label("edit"), KIcons::named(QStringLiteral("edit"), taskspal::kOfficial),
+             [this] { kDetach(edit(), QStringLiteral("editing a task")); }, KActionKind::Outline});
+    auto *hero = new KPageHero(params);
+    hero->setObjectName(QStringLiteral("task_hero"));
+    return hero;
+}
+
+QWidget *TaskDetailScreen::statusCard(const kjson::Object &task)
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("task_pills"));
+    auto *flow = new KFlowLayout(host, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    auto *status =
+        new task_detail::Pill(kjson::str(task, "status_label"), QStringLiteral("checklist"),
+                              taskspal::statusColour(kjson::str(task, "status_color")));
+    status->setObjectName(QStringLiteral("task_pill_status"));
+    flow->addWidget(status);
+    auto *priority =
+        new task_detail::Pill(kjson::str(task, "priority_label"), QStringLiteral("flag"),
+                              taskspal::priorityColour(kjson::str(task, "priority_color")));
+    priority->setObjectName(QStringLiteral("task_pill_priority"));
+    flow->addWidget(priority);
+    if (kjson::isTrue(kjson::at(task, "overdue"))) {
+        auto *overdue = new task_detail::Pill(kjson::str(task, "due_at"),
+                                              QStringLiteral("schedule"), taskspal::kDanger);
+        overdue->setObjectName(QStringLiteral("task_pill_overdue"));
+        flow->addWidget(overdue);
+    }
+    return new KCard(host);
+}
+
+QWidget *TaskDetailScreen::personChip(const kjson::Object &person)
+{
+    auto *chip = new QFrame;
+    chip->setObjectName(QStringLiteral("task_person"));
+    chip->setStyleSheet(QStringLiteral("#task_person{background:%1;border:1px solid %2;"
+                                       "border-radius:20px;}")
+                            .arg(taskspal::kCard.name(), taskspal::kBorder.name()));
+    auto *layout = new QHBoxLayout(chip);
+    layout->setContentsMargins(5, 5, 14, 5);
+    layout->setSpacing(8);
+    layout->addWidget(avatar(kjson::str(person, "photo"), kjson::str(person, "name"), 30));
+    const QString sub = kjson::str(person, "sub");
+    layout->addWidget(task_detail::column(
+        {task_detail::text(kjson::str(person, "name"), 13, QFont::Bold, taskspal::kDark, false),
+         sub.isEmpty() ? nullptr
+                       : task_detail::text(sub, 11.5, QFont::Normal, taskspal::kMuted, false)},
+        0));
+    return chip;
+}
+
+QWidget *TaskDetailScreen::people(const kjson::Object &task)
+{
+    QList<QWidget *> parts;
+    if (const kjson::Object *assignee = kjson::obj(kjson::at(task, "assignee")))
+        parts.append(task_detail::row({personChip(*assignee)}));
+    else
+        parts.append(task_detail::text(QStringLiteral("-"), 14, QFont::Normal, taskspal::kMuted));
+    const QList<kjson::Object> secondary = tasks::list(task, "secondary");
+    if (!secondary.isEmpty()) {
+        parts.append(
+            task_detail::text(label("secondary"), 12.5, QFont::DemiBold, taskspal::kMuted));
+        auto *host = new QWidget;
+        auto *flow = new KFlowLayout(host, 8, 8);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const kjson::Object &person : secondary)
+            flow->addWidget(personChip(person));
+        parts.append(host);
+    }
+    return task_detail::panel(QStringLiteral("task_people"), label("responsible"),
+                              QStringLiteral("person"), task_detail::column(parts));
+}
+
+QWidget *TaskDetailScreen::info(const kjson::Object &task)
+{
+    QList<QWidget *> facts;
+    if (!kjson::str(task, "department").isEmpty())
+        facts.append(task_detail::fact(label("department"), kjson::str(task, "department")));
+    facts.append(task_detail::fact(label("start"), kjson::str(task, "start_at")));
+    const bool done = kjson::str(task, "status") == u"done";
+    const bool overdue = kjson::isTrue(kjson::at(task, "overdue"));
+    QWidget *due =
+        task_detail::fact(label("due"), kjson::str(task, done ? "completed_at" : "due_at"),
+                          overdue ? std::optional<QColor>(taskspal::kDanger) : std::nullopt);
+    due->setObjectName(QStringLiteral("task_fact_due"));
+    facts.append(due);
+    if (!kjson::str(task, "estimated").isEmpty())
+        facts.append(task_detail::fact(label("estimated"), kjson::str(task, "estimated")));
+    return task_detail::panel(QStringLiteral("task_info"), label("info"), QStringLiteral("info"),
+                              task_detail::grid(facts));
+}
+
+QWidget *TaskDetailScreen::links(const kjson::Object &task)
+{
+    const kjson::Object *source = kjson::obj(kjson::at(task, "source"));
+    const kjson::Object *ticket = kjson::obj(kjson::at(task, "ticket"));
+    if (!source && !ticket)
+        return nullptr;
+    QList<KRecordRowData> rows;
+    if (source) {
+        KRecordRowData r;
+        r.key = QStringLiteral("source");
+        r.leadingIcon = KIcons::named(QStringLiteral("link"), taskspal::kOfficial);
+        r.leadingColor = taskspal::kOfficial;
+        r.title = kjson::str(*source, "label");
+        r.subtitle = label("source");
+        r.tappable = true;
+        rows.append(r);
+    }
+    if (ticket) {
+        KRecordRowData r;
+        r.key = QStringLiteral("ticket");
+        r.leadingIcon = KIcons::named(QStringLiteral("assignment"), taskspal::kOfficial);
+        r.leadingColor = taskspal::kOfficial;
+        const QString title = kjson::str(*ticket, "title");
+        r.title = QStringLiteral("#") + kjson::str(*ticket, "id") +
+                  (title.isEmpty() ? QString() : QStringLiteral(" · ") + title);
+        QStringList sub;
+        for (const QString &part : {label("ticket"), kjson::str(*ticket, "client")})
+            if (!part.isEmpty())
+                sub.append(part);
+        r.subtitle = sub.join(QStringLiteral(" · "));
+        r.tappable = true;
+        rows.append(r);
+    }
+    auto *list = new KRecordList(rows);
+    list->setObjectName(QStringLiteral("task_links"));
+    const QString sourceUrl = source ? kjson::str(*source, "web_url") : QString();
+    const qint64 ticketId = ticket ? kjson::integer(kjson::at(*ticket, "id")) : 0;
+    connect(list, &KRecordList::activated, this, [sourceUrl, ticketId](const QString &key) {
+        if (key == u"source") {
+            kDetach(KNav::instance().openDestination(sourceUrl),
+                    QStringLiteral("opening a task's source"));
+            return;
+        }
+        kjson::Object values;
+        values["ticket"] = ticketId;
+        values["focusStage"] = "";
+        values["material"] = 0;
+        kDetach(KNav::instance().push(
+                    KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values)),
+                QStringLiteral("opening a task's ticket"));
+    });
+    return list;
+}
+
+QWidget *TaskDetailScreen::description(const kjson::Object &task)
+{
+    const QString body = readerText(task, QStringLiteral("description"), m_original);
+    QWidget *shown =
+        body.isEmpty()
+            ? static_cast<QWidget *>(
+                  task_detail::text(label("no_description"), 13.5, QFont::Normal, taskspal::kMuted))
+            : static_cast<QWidget *>(task_detail::text(body, 14, QFont::Normal, KRole::kTextBody));
+    if (body.isEmpty()) {
+        QFont f = shown->font();
+        f.setItalic(true);
+        shown->setFont(f);
+    }
+    shown->setObjectName(QStringLiteral("task_description"));
+    return task_detail::panel(
+        QStringLiteral("task_what"), label("what"), QStringLiteral("checklist"),
+        task_detail::column(
+            {task_detail::text(readerText(task, QStringLiteral("title"), m_original), 15,
+                               QFont::Bold, taskspal::kDark),
+             shown}));
+}
+
+QWidget *TaskDetailScreen::commentBubble(const kjson::Object &comment)
+{
+    const QString id = kjson::str(comment, "id");
+    const bool original = m_originalComments.contains(id);
+    auto *bubble = new QFrame;
+    bubble->setObjectName(QStringLiteral("task_comment_") + id);
+    const QColor fill =
+        kjson::isTrue(kjson::at(comment, "mine")) ? taskspal::kPersonFill : KTone::kSlate50;
+    bubble->setProperty("fill", fill);
+    bubble->setStyleSheet(
+        QStringLiteral("#%1{background:%2;border-radius:%3px;}")
+            .arg(bubble->objectName(), fill.name(), QString::number(KTheme::kRadiusCard)));
+    auto *inner = new QVBoxLayout(bubble);
+    inner->setContentsMargins(12, 10, 12, 10);
+    inner->setSpacing(4);
+    auto *head = new QHBoxLayout;
+    head->addWidget(
+        task_detail::text(kjson::str(comment, "author"), 13, QFont::Bold, taskspal::kDark, false));
+    head->addStretch(1);
+    head->addWidget(task_detail::text(kjson::str(comment, "created_at"), 11.5, QFont::Normal,
+                                      taskspal::kMuted, false));
+    inner->addLayout(head);
+    inner->addWidget(task_detail::text(readerText(comment, QStringLiteral("body"), original), 13.5,
+                                       QFont::Normal, KRole::kTextBody));
+    if (readerHasOriginal(comment, {QStringLiteral("body")})) {
+        auto *toggle = new QPushButton(S::t(original ? QStringLiteral("reader_show_translation")
+                                                     : QStringLiteral("reader_show_original")));
+        toggle->setObjectName(QStringLiteral("task_comment_toggle_") + id);
+        toggle->setProperty("kind", "text");
+        toggle->setCursor(Qt::PointingHandCursor);
+        connect(toggle, &QPushButton::clicked, this, [this, id] {
+            if (!m_originalComments.remove(id))
+                m_originalComments.insert(id);
+            rebuild();
+        });
+        inner->addWidget(toggle, 0, Qt::AlignLeft);
+    }
+    const qint64 files = kjson::integer(kjson::at(comment, "attachments"));
+    if (files > 0) {
+        auto *clip = task_detail::text(QStringLiteral("📎 ") + QString::number(files), 12,
+                                       QFont::Normal, taskspal::kMuted, false);
+        clip->setObjectName(QStringLiteral("task_comment_files"));
+        inner->addWidget(clip);
+    }
+    auto *line = new QWidget;
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(avatar(kjson::str(comment, "photo"), kjson::str(comment, "author"), 32), 0,
+                      Qt::AlignTop);
+    layout->addWidget(bubble, 1);
+    return line;
+}
+
+QWidget *TaskDetailScreen::commentsPanel()
+{
+    const QList<kjson::Object> comments = tasks::list(*m_answer, "comments");
+    const QList<kjson::Object> files = tasks::list(*m_answer, "attachments");
+    auto *strip = new KTabStrip({{QStringLiteral("c"), label("comments"),
+                                  KIcons::named(QStringLiteral("forum")), int(comments.size())},
+                                 {QStringLiteral("a"), label("attachments"),
+                                  KIcons::named(QStringLiteral("attach_file")), int(files.size())}},
+                                m_attachmentsTab ? QStringLiteral("a") : QStringLiteral("c"));
+    strip->setObjectName(QStringLiteral("task_comment_tabs"));
+    connect(strip, &KTabStrip::changed, this,
+            [this](const QString &key) { setAttachmentsTab(key == u"a"); });
+    QList<QWidget *> parts{strip};
+    if (m_attachmentsTab) {
+        if (files.isEmpty())
+            parts.append(
+                task_detail::text(QStringLiteral("-"), 14, QFont::Normal, taskspal::kMuted));
+        for (const kjson::Object &file : files)
+            parts.append(task_detail::row(
+                {new QLabel,
+                 task_detail::column({task_detail::text(kjson::str(file, "name"), 13.5,
+                                                        QFont::DemiBold, taskspal::kDark),
+                                      task_detail::text(kjson::str(file, "by"), 12, QFont::Normal,
+                                                        taskspal::kMuted)},
+                                     0)}));
+        parts.append(new KOpenWebButton(kjson::str(*m_answer, "web_url")));
+    } else {
+        if (comments.isEmpty())
+            parts.append(
+                task_detail::text(label("no_comments"), 13.5, QFont::Normal, taskspal::kMuted));
+        for (const kjson::Object &comment : comments)
+            parts.append(commentBubble(comment));
+        auto *divider = new QFrame;
+        divider->setFrameShape(QFrame::HLine);
+        parts.append(divider);
+        parts.append(task_detail::text(label("comment"), 13, QFont::Bold, taskspal::kDark));
+        m_comment->setPlaceholderText(label("comment_placeholder"));
+        m_comment->setMinimumHeight(3 * fontMetrics().lineSpacing() + 16);
+        m_comment->setMaximumHeight(6 * fontMetrics().lineSpacing() + 16);
+        m_comment->show();
+        parts.append(m_comment);
+        auto *send = new QPushButton(KIcons::named(QStringLiteral("send"), KRole::kOnAccent),
+                                     label("comment_save"));
+        send->setObjectName(QStringLiteral("task_comment_send"));
+        send->setCursor(Qt::PointingHandCursor);
+        connect(send, &QPushButton::clicked, this,
+                [this] { kDetach(sendComment(), QStringLiteral("sending a comment")); });
+        m_actions.append(send);
+        parts.append(task_detail::row({send}));
+    }
+    auto *card = new KCard(task_detail::column(parts, 10));
+    card->setObjectName(QStringLiteral("task_comments"));
+    return card;
+}
+
+QWidget *TaskDetailScreen::meta(const kjson::Object &task)
+{
+    QList<QWidget *> facts{task_detail::fact(label("created_at"), kjson::str(task, "created_at")),
+                           task_detail::fact(label("updated_at"), kjson::str(task, "updated_at"))};
+    if (!kjson::str(task, "completed_by").isEmpty())
+        facts.append(task_detail::fact(label("completed_by"), kjson::str(task, "completed_by")));
+    return task_detail::panel(
+        QStringLiteral("task_meta"), label("info"), QStringLiteral("info"),
+        task_detail::column({task_detail::fact(label("created_by"), kjson::str(task, "created_by")),
+                             task_detail::grid(facts)}));
+}
+
+QWidget *TaskDetailScreen::viewers()
+{
+    const QList<kjson::Object> list = tasks::list(*m_answer, "viewers");
+    if (list.isEmpty())
+        return nullptr;
+    QList<QWidget *> lines;
+    for (const kjson::Object &viewer : list) {
+        auto *line = new QWidget;
+        auto *layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(
+            avatar(kjson::str(viewer, "photo"), kjson::str(viewer, "name"), 26, false));
+        layout->addWidget(
+            task_detail::text(kjson::str(viewer, "name"), 13, QFont::Bold, taskspal::kDark, false),
+            1);
+        layout->addWidget(task_detail::text(kjson::str(viewer, "at"), 11.5, QFont::Normal,
+                                            taskspal::kMuted, false));
+        lines.append(line);
+    }
+    return task_detail::panel(
+        QStringLiteral("task_viewers"), label("viewers"), QStringLiteral("visibility"),
+        task_detail::column(lines),
+        new KMetaChip({QString::number(list.size()), {}, taskspal::kOfficial}));
+}
+
+QWidget *TaskDetailScreen::history()
+{
+    const QList<kjson::Object> entries = tasks::list(*m_answer, "history");
+    QList<QWidget *> lines;
+    if (entries.isEmpty())
+        lines.append(
+            task_detail::text(label("history_empty"), 13.5, QFont::Normal, taskspal::kMuted));
+    for (const kjson::Object &entry : entries) {
+        auto *dot = new QLabel(QStringLiteral("●"));
+        dot->setStyleSheet(
+            QStringLiteral("color:%1;font-size:9px;").arg(taskspal::kOfficial.name()));
+        lines.append(task_detail::row(
+            {dot,
+             task_detail::column(
+                 {task_detail::text(kjson::str(entry, "label"), 13, QFont::Bold, taskspal::kDark),
+                  task_detail::text(kjson::str(entry, "actor") + QStringLiteral(" · ") +
+                                        kjson::str(entry, "at"),
+                                    11.5, QFont::Normal, taskspal::kMuted)},
+                 0)}));
+    }
+    return task_detail::panel(QStringLiteral("task_history"), label("history"),
+                              QStringLiteral("history"), task_detail::column(lines));
+}
+
+QWidget *TaskDetailScreen::next()
+{
+    const QList<kjson::Object> tasksNext = tasks::list(*m_answer, "next");
+    QWidget *child = nullptr;
+    if (tasksNext.isEmpty()) {
+        child = task_detail::text(label("next_empty"), 13.5, QFont::Normal, taskspal::kMuted);
+    } else {
+        QList<KRecordRowData> rows;
+        for (const kjson::Object &task : tasksNext) {
+            KRecordRowData r;
+            r.key = QString::number(tasks::taskId(task));
+            r.title = kjson::str(task, "title");
+            const QString due = kjson::str(task, "due_at");
+            r.subtitle = due == u"-" ? QString() : due;
+            r.tappable = true;
+            rows.append(r);
+        }
+        auto *list = new KRecordList(rows);
+        list->setObjectName(QStringLiteral("task_next_list"));
+        connect(list, &KRecordList::activated, this,
+                [this](const QString &key) { openNext(key.toLongLong()); });
+        child = list;
+    }
+    return task_detail::panel(QStringLiteral("task_next"), label("next"),
+                              QStringLiteral("fast_forward"), child);
+}
+
+void TaskDetailScreen::openNext(qint64 id)
+{
+    KNavigator *navigator = KNavigator::of(this);
+    if (!navigator)
+        return;
+    kDetach(navigator->replace(new TaskDetailScreen(id)), QStringLiteral("opening a next task"));
+}
+
+void TaskDetailScreen::rebuild()
+{
+    if (!m_answer)
+        return;
+    const kjson::Object task = kjson::object(*m_answer, "task");
+    const QString eyebrow = label("eyebrow");
+    m_frame.bar->setTitle(eyebrow.isEmpty() ? S::t(QStringLiteral("tasks_title")) : eyebrow);
+    m_webEdit->setToolTip(
+        (label("edit") + QStringLiteral(" · ") + S::t(QStringLiteral("common_open_web")))
+            .toHtmlEscaped());
+    m_webEdit->setVisible(kjson::isTrue(kjson::at(*m_answer, "can_edit")) &&
+                          kIsTrustedWebUrl(kjson::str(*m_answer, "edit_url")));
+    m_comment->setParent(this);
+    m_comment->hide();
+    m_actions.clear();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("task_content"));
+    auto *page = new QVBoxLayout(content);
+    page->setContentsMargins(14, 14, 14, 24);
+    page->setSpacing(KTheme::kSpaceM);
+    page->addWidget(hero(task));
+    page->addWidget(statusCard(task));
+    const QString blocked = kjson::str(*m_answer, "complete_blocked");
+    if (!blocked.isEmpty()) {
+        auto *alert =
+            new KAlert(blocked, taskspal::kOfficial, KIcons::named(QStringLiteral("lock")));
+        alert->setObjectName(QStringLiteral("task_blocked"));
+        page->addWidget(alert);
+    }
+    page->addWidget(people(task));
+    page->addWidget(info(task));
+    if (QWidget *l = links(task))
+        page->addWidget(l);
+    page->addWidget(description(task));
+    page->addWidget(commentsPanel());
+    page->addWidget(meta(task));
+    if (QWidget *v = viewers())
+        page->addWidget(v);
+    page->addWidget(history());
+    page->addWidget(next());
+    page->addWidget(new KOpenWebButton(kjson::str(*m_answer, "web_url")));
+    page->addStretch(1);
+    // The hero's actions are its buttons: complete and edit follow the busy flag.
+    for (QAbstractButton *button : content->findChildren<QAbstractButton *>()) {
+        const QString name = button->text();
+        if (!name.isEmpty() && (name == label("complete") || name == label("edit")))
+            m_actions.append(button);
+    }
+    m_frame.showContent(content);
+    setBusy(m_busy);
+    BriselWorkHabits::instance().ready(this, HabitPage::taskDetail);
+}
+
+// ---- actions
+
+QCoro::Task<void> TaskDetailScreen::sendComment()
+{
+    const QString body = m_comment->toPlainText().trimmed();
+    if (body.isEmpty() || m_busy)
+        co_return;
+    kjson::Object fields;
+    fields["action"] = "add_comment";
+    fields["comment_body"] = kjson::jstr(body);
+    QCoro::Task<void> posting = post(std::move(fields));
+    co_await std::move(posting);
+}
+
+QCoro::Task<void> TaskDetailScreen::post(kjson::Object fields)
+{
+    QPointer<TaskDetailScreen> guard(this);
+    setBusy(true);
+    kjson::Object body;
+    body["id"] = m_id;
+    for (const auto &field : fields)
+        body[field.key()] = field.value();
+    const bool comment = kjson::str(fields, "action") == u"add_comment";
+    try {
+        QCoro::Task<kjson::Object> call =
+            KApi::instance().post(KConfig::taskView(), kjson::Value(body));
+        const kjson::Object answer = co_await std::move(call);
+        if (!guard)
+            co_return;
+        const QString message = kjson::str(answer, "message");
+        KSnackBar::show(this, message.isEmpty() ? S::t(QStringLiteral("common_saved")) : message,
+                        taskspal::kSuccess);
+        if (comment)
+            m_comment->clear();
+        QCoro::Task<void> reloading = reloadAndWait();
+        co_await std::move(reloading);
+    } catch (const KApiError &error) {
+        if (guard)
+            KSnackBar::show(this, error.message(), taskspal::kFailure);
+    } catch (...) {
+        if (guard)
+            KSnackBar::show(this, S::t(QStringLiteral("common_error")), taskspal::kFailure);
+    }
+    if (guard)
+        setBusy(false);
+}
+
+QCoro::Task<std::optional<QString>> TaskDetailScreen::askMinutes()
+{
+    KOverlayHost *host = KOverlayHost::of(this);
+    if (!host || !m_answer)
+        co_return std::nullopt;
+    const kjson::Object task = kjson::object(*m_answer, "task");
+    const qint64 actual = kjson::integer(kjson::at(task, "actual_minutes"));
+    const qint64 estimated = kjson::integer(kjson::at(task, "estimated_minutes"));
+    const QString prefill = actual > 0      ? QString::number(actual)
+                            : estimated > 0 ? QString::number(estimated)
+                                            : QString();
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("task_complete_dialog"));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(10);
+    auto *title = new QLabel;
+    title->setPixmap(KIcons::pixmap(QStringLiteral("check_circle"), 22, taskspal::kSuccess,
+                                    devicePixelRatioF()));
+    layout->addWidget(task_detail::row(
+        {title, task_detail::text(label("complete"), 17, QFont::Bold, taskspal::kDark, false)}));
+    layout->addWidget(
+        task_detail::text(label("complete_body"), 13.5, QFont::Normal, taskspal::kMuted));
+    layout->addWidget(
+        task_detail::text(label("complete_time"), 13.5, QFont::Bold, taskspal::kDark));
+    auto *input = new QLineEdit(prefill);
+    input->setObjectName(QStringLiteral("task_complete_minutes"));
+    layout->addWidget(task_detail::row(
+        {input, task_detail::text(label("minutes"), 13, QFont::Normal, taskspal::kMuted, false)}));
+    layout->addWidget(
+        task_detail::text(label("complete_time_hint"), 12, QFont::Normal, taskspal::kMuted));
+    auto *cancel = new QPushButton(S::t(QStringLiteral("common_cancel")));
+    cancel->setObjectName(QStringLiteral("task_complete_cancel"));
+    cancel->setProperty("kind", "text");
+    auto *skip = new QPushButton(label("complete_time_skip"));
+    skip->setObjectName(QStringLiteral("task_complete_skip"));
+    skip->setProperty("kind", "outlined");
+    auto *ok = new QPushButton(label("complete"));
+    ok->setObjectName(QStringLiteral("task_complete_ok"));
+    ok->setMinimumHeight(40);
+    ok->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;}")
+                          .arg(taskspal::kSuccess.name(), KRole::kOnAccent.name()));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(skip);
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, box, [box] { KOverlayHost::close(box, std::nullopt); });
+    connect(skip, &QPushButton::clicked, box, [box] { KOverlayHost::close(box, QString()); });
+    connect(ok, &QPushButton::clicked, box,
+            [box, input] { KOverlayHost::close(box, input->text().trimmed()); });
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("task_complete");
+    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(box, options);
+    const std::optional<QVariant> result = co_await std::move(shown);
+    if (!result || !result->isValid())
+        co_return std::nullopt;
+    co_return result->toString();
+}
+
+QCoro::Task<void> TaskDetailScreen::complete()
+{
+    QPointer<TaskDetailScreen> guard(this);
+    if (m_busy)
+        co_return;
+    QCoro::Task<std::optional<QString>> asking = askMinutes();
+    const std::optional<QString> minutes = co_await std::move(asking);
+    if (!guard || !minutes)
+        co_return;
+    kjson::Object fields;
+    fields["action"] = "complete_task";
+    fields["actual_minutes"] = kjson::jstr(*minutes);
+    QCoro::Task<void> posting = post(std::move(fields));
+    co_await std::move(posting);
+}
+
+QCoro::Task<void> TaskDetailScreen::edit()
+{
+    QPointer<TaskDetailScreen> guard(this);
+    if (m_busy || !m_answer)
+        co_return;
+    const QString editUrl = kjson::str(*m_answer, "edit_url");
+    setBusy(true);
+    kjson::Object query;
+    query["id"] = m_id;
+    std::optional<kjson::Object> form;
+    std::optional<KApiError> refusal;
+    bool failed = false;
+    try {
+        QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::taskEditorPage(), query);
+        form = co_await std::move(call);
+    } catch (const KApiError &error) {
+        refusal = error;
+    } catch (...) {
+        failed = true;
+    }
+    if (!guard)
+        co_return;
+    if (form) {
+        const kjson::Object loaded = *form;
+        KGuidedFormRequest request;
+        request.path = QStringLiteral("/api/mobile/brisel/v1/task_editor_page.php");
+        request.query = query;
+        request.loadData = [loaded] { return task_detail::fetchedAnswer(loaded); };
+        QCoro::Task<bool> opening = kOpenGuidedForm(std::move(request));
+        const bool saved = co_await std::move(opening);
+        if (guard && saved) {
+            QCoro::Task<void> reloading = reloadAndWait();
+            co_await std::move(reloading);
+        }
+    } else if (refusal) {
+        // The server names a task it has no native editor for in the answer's "code".
+        const bool unsupported = refusal->code() == u"unsupported_task" ||
+                                 kjson::str(refusal->body(), "code") == u"unsupported_task";
+        if (refusal->status() == 404 || unsupported)
+            kOpenWeb(editUrl);
+        else if (refusal->status() == 403)
+            KSnackBar::show(this, S::t(QStringLiteral("common_forbidden")));
+        else
+            KSnackBar::show(this, S::t(QStringLiteral("common_error")));
+    } else if (failed) {
+        KSnackBar::show(this, S::t(QStringLiteral("common_error")));
+    }
+    if (guard)
+        setBusy(false);
+}

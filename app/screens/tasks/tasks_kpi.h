@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/kit/tappable.h"
+
+#include <QList>
+#include <QWidget>
+
+/// One cell of the key-figure strip ("tasks_kpi_<key>"): a tinted icon box, the label and the
+/// value; tinted with its tone when it is the selected due bucket. Every figure but "done"
+/// reacts to a tap (clicked()). Owned by its strip; UI thread.
+class TasksKpiCell final : public KTappable {
+    Q_OBJECT
+public:
+    TasksKpiCell(const kjson::Object &figure, bool selected, QWidget *parent = nullptr);
+    [[nodiscard]] const QString &key() const { return m_key; }
+    [[nodiscard]] bool isSelected() const { return m_selected; }
+    [[nodiscard]] QColor fill() const;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_key;
+    QString m_label;
+    QString m_value;
+    QColor m_tone;
+    bool m_selected;
+};
+
+/// The key figures of the wide tasks list ("tasks_kpi_strip"): one card with a cell per figure,
+/// all of equal width and height, thin lines between them. A tap on a cell emits toggled(key).
+/// Owned by its screen; UI thread.
+class TasksKpiStrip final : public QWidget {
+    Q_OBJECT
+public:
+    TasksKpiStrip(const QList<kjson::Object> &figures, const QString &selected,
+                  QWidget *parent = nullptr);
+    [[nodiscard]] QList<TasksKpiCell *> cells() const { return m_cells; }
+
+Q_SIGNALS:
+    void toggled(const QString &key);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<TasksKpiCell *> m_cells;
+};
+
+/// The icon of a key figure by its key: filled for the strip, outlined for the tiles.
+[[nodiscard]] QString tasksKpiIcon(const QString &key, bool filled);

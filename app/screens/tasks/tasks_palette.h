@@ -1,0 +1,105 @@
+#pragma once
+
+// The tasks screens' meanings on the theme's tones: one name per meaning, shared by the list,
+// its cards, table and key figures, and the creation form.
+
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QColor>
+#include <QString>
+
+namespace taskspal {
+
+/// The header card, its icon tile and the default key-figure tone.
+inline constexpr QColor kNavy = KTone::kNavy;
+/// The new-task button.
+inline constexpr QColor kNewButton = KTone::kBrand;
+/// Official tasks, the status fallback and the form's accent.
+inline constexpr QColor kOfficial = KTone::kChosen;
+/// Personal tasks.
+inline constexpr QColor kPersonal = KTone::kViolet600;
+inline constexpr QColor kDanger = KTone::kRed600;
+inline constexpr QColor kToday = KTone::kOrange600;
+inline constexpr QColor kWarning = KTone::kAmber600;
+inline constexpr QColor kSuccess = KTone::kGreen600;
+inline constexpr QColor kSlate = KTone::kSlate600;
+inline constexpr QColor kDark = KTone::kSlate900;
+/// Due dates of other buckets, ids, captions.
+inline constexpr QColor kMuted = KTone::kSlate500;
+inline constexpr QColor kAvatarFill = KTone::kSlate200;
+inline constexpr QColor kBorder = KRole::kBorder;
+inline constexpr QColor kCard = KRole::kSurface;
+/// The card of an overdue task: a very light red of its own.
+inline constexpr QColor kOverdueCard = QColor(0xFF, 0xFA, 0xFA);
+/// Unselected form chips.
+inline constexpr QColor kChipBorder = KTone::kOutline;
+inline constexpr QColor kChipText = KTone::kSlate600;
+/// The people picker's avatar ground.
+inline constexpr QColor kPersonFill = KTone::kChosenFill;
+inline constexpr QColor kFailure = KTone::kRed700;
+
+/// The projects list: its tile, open projects, links and the unfinished stage bar.
+inline constexpr QColor kProjectsTile = KTone::kOrange600;
+inline constexpr QColor kProjectOpen = KTone::kCyan600;
+inline constexpr QColor kProjectLink = KTone::kBrand;
+inline constexpr QColor kTrack = KTone::kSlate200;
+
+/// A status colour from the server's CSS text; blue when unreadable.
+[[nodiscard]] inline QColor statusColour(const QString &css)
+{
+    return KTheme::fromCss(css, kOfficial);
+}
+/// A priority colour from the server's CSS text; slate when unreadable.
+[[nodiscard]] inline QColor priorityColour(const QString &css)
+{
+    return KTheme::fromCss(css, kSlate);
+}
+/// A form chip's colour; blue when empty or unreadable.
+[[nodiscard]] inline QColor chipColour(const QString &css)
+{
+    return KTheme::fromCss(css, kOfficial);
+}
+/// The colour of a task's due bucket; `fallback` for buckets other than overdue and today.
+[[nodiscard]] inline QColor bucketColour(const QString &bucket, QColor fallback)
+{
+    if (bucket == u"overdue")
+        return kDanger;
+    if (bucket == u"today")
+        return kToday;
+    return fallback;
+}
+/// A section's accent.
+[[nodiscard]] inline QColor accentColour(const QString &accent)
+{
+    if (accent == u"danger")
+        return kDanger;
+    if (accent == u"warning")
+        return kWarning;
+    if (accent == u"primary")
+        return kOfficial;
+    if (accent == u"dark")
+        return kDark;
+    if (accent == u"success")
+        return kSuccess;
+    return kSlate;
+}
+/// A key figure's tone.
+[[nodiscard]] inline QColor toneColour(const QString &tone)
+{
+    if (tone == u"danger")
+        return kDanger;
+    if (tone == u"warning")
+        return kWarning;
+    if (tone == u"success")
+        return kSuccess;
+    return kNavy;
+}
+/// `colour` at `alpha` (0…1).
+[[nodiscard]] inline QColor withAlpha(QColor colour, qreal alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+} // namespace taskspal

@@ -1,0 +1,117 @@
+#include "mail_test_env.h"
+#include "manual_clock.h"
+#include "sample_server.h"
+
+#include "kits/mail/mail_api.h"
+#include "kits/mail/notifications.h"
+
+using namespace mail_test;
+
+namespace {
+
+/// The kit signed in to the sample mail service as ana, without a host.
+struct SampleEnv : MailEnv {
+    SampleEnv() : MailEnv(false), sample(kSampleDataDir())
+    {
+        sample.listen(0);
+        KHttpTransport::instance().setDevHosts("mail.brisel.test=" + sample.origin());
+        sample.state().insert("mail/token.vm-test", "ana@velmar.test");
+        kAwait(state().setToken("vm-test"));
+        kAwait(state().refreshMe());
+    }
+    KSampleServer sample;
+    velmail::MailApi mail;
+};
+
+} // namespace
+
+class TestMailSample : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theDemoMailboxPagesByTab()
+    {
+        SampleEnv env;
+        QCOMPARE(env.state().me()->activeAccount, QStringLiteral("ana@velmar.test"));
+        const velmail::MessagesPage first = kAwait(env.mail.messages("INBOX", 1, "principal"));
+        QCOMPARE(first.rows.size(), 50);
+        QCOMPARE(first.total, 180);
+        QCOMPARE(first.counts,
+                 (std::map<QString, qint64>{
+                     {"atualizacoes", 8}, {"principal", 180}, {"promocoes", 30}, {"social", 12}}));
+        QVERIFY(first.rows.at(0).date > first.rows.at(1).date);
+        const velmail::MessagesPage last = kAwait(env.mail.messages("INBOX", 4, "principal"));
+        QCOMPARE(last.rows.size(), 30);
+        QCOMPARE(kAwait(env.mail.messages("INBOX", 1)).total, 230);
+        // Conversations span messages.
+        const QList<velmail::MailThread> threads = velmail::MailThread::group(first.rows);
+        QVERIFY(threads.size() < first.rows.size());
+
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Drafts", 1)).rows.size(), 2);
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 0);
+        const velmail::MessagesPage sent = kAwait(env.mail.messages("INBOX.Sent", 1, "social"));
+        QVERIFY(std::any_of(sent.rows.begin(), sent.rows.end(),
+                            [](const velmail::MailRow &r) { return r.toCount == 3; }));
+        const velmail::FoldersResult folders = kAwait(env.mail.folders());
+        QVERIFY(std::any_of(folders.folders.begin(), folders.folders.end(),
+                            [](const velmail::MailFolder &f) { return f.depth == 2; }));
+        QVERIFY(kAwait(env.mail.counts()).at("INBOX").unread > 0);
+    }
+
+    void bulkMovesUndoAndPreviewsCountOnly()
+    {
+        SampleEnv env;
+        const QList<velmail::MailRow> rows =
+            kAwait(env.mail.messages("INBOX", 1, "principal")).rows;
+        const QList<qint64> uids{rows.at(0).uid, rows.at(1).uid};
+        const velmail::BatchResult preview = kAwait(env.mail.batchPreview("INBOX", uids));
+        QVERIFY(preview.count >= 2);
+        QVERIFY(!preview.canUndo());
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 0);
+
+        velmail::BatchItem item;
+        item.uids = uids;
+        const velmail::BatchResult trashed = kAwait(env.mail.batch({item}, "trash"));
+        QCOMPARE(trashed.count, 2);
+        QVERIFY(trashed.canUndo());
+        QCOMPARE(trashed.goneKeys("trash").size(), 2);
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 2);
+        kAwait(env.mail.undoBatch(trashed));
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 0);
+        QCOMPARE(kAwait(env.mail.messages("INBOX", 1)).total, 230);
+    }
+
+    void aiAnswersOnTheThirdPoll()
+    {
+        SampleEnv env;
+        KManualClock clock;
+        auto task = env.mail.ai("summarize", "t1");
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(kWaitFor([&] { return clock.activeTimers() == 1; }));
+            clock.advance(std::chrono::milliseconds(1200));
+        }
+        const velmail::AiResult result = kAwait(std::move(task));
+        QVERIFY(result.ok);
+        QVERIFY(result.text.startsWith(u"Resumo"));
+    }
+
+    void theStreamAnnouncesOneNewMessage()
+    {
+        SampleEnv env;
+        env.sample.state().insert("mail/new_after_ms", 50);
+        QList<qint64> reported;
+        velmail::Notifications &n = velmail::Notifications::instance();
+        n.onNew = [&](const QList<velmail::MailRow> &rows, std::optional<qint64>) {
+            for (const velmail::MailRow &row : rows)
+                reported << row.uid;
+        };
+        n.startStream();
+        QVERIFY(kWaitFor([&] { return !reported.isEmpty(); }));
+        QCOMPARE(reported, (QList<qint64>{231}));
+        QCOMPARE(kAwait(env.mail.messages("INBOX", 1, "principal")).rows.at(0).uid, 231);
+        n.stopStream();
+        n.onNew = nullptr;
+    }
+};
+
+QTEST_MAIN(TestMailSample)
+#include "tst_mail_sample.moc"

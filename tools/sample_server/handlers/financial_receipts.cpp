@@ -1,0 +1,559 @@
+// Expense receipts of a month:
+//   GET  financial_receipts_page.php?month&from&to  the month's page: about 14 receipts of any
+//        month (cash, VISA, AMEX, a card without brand, two "bank" rows, OCR rows, three
+//        departments), Portuguese `labels`, `month_labels` and `dept_labels`, `can` all true,
+//        three card windows (VISA closing at the month's end first, AMEX on the 15th, the
+//        store card without closing day), the month's sums and `dept_months` for the month
+//        and the two before it, split by payment group. A month that is not "YYYY-MM" is
+//        today's.
+//   GET  ?op=export&format=pdf|xlsx&month&from&to  the month as a PDF (QPdfWriter) or as a
+//        workbook (a ZIP beginning "PK").
+//   GET  ?op=attachment&id  {"content"}: the receipt's scan in Base64 (a PDF or a PNG).
+//   POST {"op":"delete","id","period_from","period_to"}  removes the receipt.
+//   Deletions live as long as the server runs.
+#include "sample_server.h"
+#include "sample_zip.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSet>
+
+namespace financial_receipts_sample {
+
+const QString kDeletedKey = QStringLiteral("financial_receipts.deleted");
+
+struct Seed {
+    int day;
+    const char *category;
+    const char *store;
+    const char *payment;
+    const char *brand;
+    double amount;
+    double tax;
+    int rate;
+    const char *dept;
+    bool ocr;
+    const char *file; ///< "", "pdf" or "png"
+};
+
+const Seed kSeeds[] = {
+    {2, "Material de escritório", "Papelaria Sakura Hamamatsu", "cash", "", 3300, 300, 10,
+     "factory", false, ""},
+    {3, "Combustível", "ENEOS Hamamatsu-Nishi", "cash", "", 5500, 500, 10, "logistics", false,
+     "png"},
+    {5, "Pedágio", "NEXCO Central", "card", "VISA", 2680, 243, 10, "logistics", false, "pdf"},
+    {6, "Refeição", "Sukiya Iwata", "card", "VISA", 1760, 130, 8, "sales", true, "png"},
+    {8, "Hospedagem", "Toyoko Inn Nagoya", "card", "AMEX", 8800, 800, 10, "sales", false, "pdf"},
+    {9, "Passagem", "JR Central Shinkansen", "card", "AMEX", 10450, 950, 10, "sales", false, "pdf"},
+    {11, "Ferramentas", "Cainz Home Iwata", "card", "", 4378, 398, 10, "factory", false, "png"},
+    {12, "Assinatura", "Microsoft 365", "bank", "", 1490, 135, 10, "factory", false, ""},
+    {14, "Estacionamento", "Times Hamamatsu Ekimae", "cash", "", 600, 54, 10, "logistics", false,
+     ""},
+    {16, "Material de limpeza", "Don Quijote Hamamatsu", "card", "VISA", 2178, 198, 10, "factory",
+     true, "png"},
+    {18, "Café com cliente", "Komeda Coffee", "cash", "", 1320, 97, 8, "sales", false, ""},
+    {21, "Peças", "MonotaRO", "card", "AMEX", 15400, 1400, 10, "factory", false, "pdf"},
+    {24, "Frete", "Yamato Transport", "bank", "", 3520, 320, 10, "logistics", false, ""},
+    {27, "Combustível", "Apollo Station Iwata", "card", "VISA", 6820, 620, 10, "logistics", true,
+     "png"},
+};
+
+const char *const kMonthNames[] = {"janeiro",  "fevereiro", "março",    "abril",
+                                   "maio",     "junho",     "julho",    "agosto",
+                                   "setembro", "outubro",   "novembro", "dezembro"};
+
+QDate monthStart(const QString &month)
+{
+    const QDate first = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate);
+    const QDate today = QDate::currentDate();
+    return first.isValid() ? first : QDate(today.year(), today.month(), 1);
+}
+
+/// Receipt ids: the month's number since 2000 times 100, plus the seed's place.
+int idOf(QDate month, int index)
+{
+    return ((month.year() - 2000) * 12 + month.month()) * 100 + index + 1;
+}
+
+QSet<int> deleted(KSampleServer &server)
+{
+    QSet<int> out;
+    for (const QVariant &id : server.state().value(kDeletedKey).toList())
+        out.insert(id.toInt());
+    return out;
+}
+
+QJsonArray rowsOf(KSampleServer &server, QDate month)
+{
+    const QSet<int> gone = deleted(server);
+    QJsonArray rows;
+    int index = 0;
+    for (const Seed &seed : kSeeds) {
+        const int id = idOf(month, index++);
+        if (gone.contains(id))
+            continue;
+        const QDate date(month.year(), month.month(), qMin(seed.day, month.daysInMonth()));
+        // A little variation between months keeps the totals table honest.
+        const double factor = 1.0 + ((month.month() + index) % 3) * 0.1;
+        const double amount = std::round(seed.amount * factor);
+        const double tax = std::round(amount * seed.rate / (100.0 + seed.rate));
+        QJsonObject row{
+            {"id", id},
+            {"receipt_date", date.toString(Qt::ISODate)},
+            {"category", seed.category},
+            {"store_name", seed.store},
+            {"payment_type", seed.payment},
+            {"card_brand", seed.brand},
+            {"amount", amount},
+            {"tax_amount", tax},
+            {"tax_rate", QString::number(seed.rate)},
+            {"expense_department", seed.dept},
+            {"source", seed.ocr ? "ocr" : "manual"},
+            {"image_path",
+             *seed.file
+                 ? QStringLiteral("receipts/%1.%2").arg(id).arg(QString::fromLatin1(seed.file))
+                 : QString()}};
+        rows.append(row);
+    }
+    return rows;
+}
+
+QJsonObject departments()
+{
+    return {{"logistics", "Logística"}, {"sales", "Comercial"}, {"factory", "Fábrica"}};
+}
+
+QJsonObject labels()
+{
+    return {{"hint", "Recibos do mês por forma de pagamento, com saldo acumulado."},
+            {"back", "Voltar"},
+            {"ocr_action", "Ler recibos (OCR)"},
+            {"add_action", "Novo recibo"},
+            {"empty", "Nenhum recibo neste mês."},
+            {"count_suffix", "recibos"},
+            {"modal_title_edit", "Editar recibo"},
+            {"remove", "Excluir"},
+            {"confirm_delete", "Excluir este recibo?"},
+            {"close", "Fechar"},
+            {"save_fail", "Não foi possível salvar"},
+            {"col_date", "Data"},
+            {"col_category", "Categoria"},
+            {"col_store", "Loja"},
+            {"col_rate", "Taxa"},
+            {"col_amount", "Valor"},
+            {"col_tax", "Imposto"},
+            {"col_balance", "Saldo"},
+            {"col_actions", "Ações"},
+            {"total", "Total"},
+            {"proof", "Conferência"},
+            {"proof_ok", "confere"}};
+}
+
+QJsonObject monthLabels(QDate month)
+{
+    return {{"ref_month", "Mês de referência"},
+            {"month_label", QStringLiteral("%1 de %2")
+                                .arg(QString::fromUtf8(kMonthNames[month.month() - 1]))
+                                .arg(month.year())},
+            {"ref_month_prev", "Mês anterior"},
+            {"ref_month_next", "Próximo mês"},
+            {"ref_month_rule", "Recibos em dinheiro entram pela data de emissão; os de cartão, "
+                               "pela janela da fatura do cartão."},
+            {"l_windows", "Janelas das faturas"},
+            {"l_kpi_total", "Total do mês"},
+            {"l_kpi_cash", "Dinheiro"},
+            {"l_kpi_card", "Cartão"},
+            {"l_kpi_none", "Sem classificação"},
+            {"l_kpi_count", "Recibos"},
+            {"l_ledger_title", "Livro de recibos"},
+            {"l_tab_all", "Todos"},
+            {"l_cash", "Dinheiro"},
+            {"l_unclassified", "Sem classificação"},
+            {"l_count", "%d recibos"},
+            {"col_card_brand", "Bandeira"},
+            {"l_dept_title", "Totais por departamento"}};
+}
+
+QJsonObject deptLabels()
+{
+    return {{"card_close_unset", "fechamento não definido"},
+            {"card_close_day", "fecha dia %d"},
+            {"card_close_eom", "fecha no fim do mês"},
+            {"card_period", "fatura"},
+            {"totals_title", "Despesas por departamento e mês"},
+            {"totals_month", "Mês"},
+            {"totals_total", "Total"},
+            {"grp_cash", "Dinheiro"},
+            {"grp_card", "Cartões"},
+            {"grp_unclassified", "Sem classificação"},
+            {"grp_card_hint", "Os cartões entram pela janela da fatura de cada mês."}};
+}
+
+QJsonObject window(const char *label, QDate start, QDate end, QJsonValue closeDay, bool unset)
+{
+    return {{"label", label},
+            {"start", start.toString(Qt::ISODate)},
+            {"end", end.toString(Qt::ISODate)},
+            {"close_day", closeDay},
+            {"unset", unset}};
+}
+
+QJsonArray windowsOf(QDate month)
+{
+    const QDate last = month.addMonths(1).addDays(-1);
+    return {window("VISA", month, last, 31, false),
+            window("AMEX", month.addMonths(-1).addDays(15), month.addDays(14), 15, false),
+            window("Cartão da loja", month, last, QJsonValue(), true)};
+}
+
+QString groupOf(const QJsonObject &row)
+{
+    const QString type = row.value("payment_type").toString();
+    return type == u"cash"   ? QStringLiteral("cash")
+           : type == u"card" ? QStringLiteral("card")
+                             : QStringLiteral("unclassified");
+}
+
+/// The totals of three months up to `month`, for all payments (`group` empty) or one group.
+QJsonObject monthsTable(KSampleServer &server, QDate month, const QString &group,
+                        QJsonObject &totals)
+{
+    QJsonArray months;
+    QHash<QString, double> sum;
+    double all = 0;
+    for (int back = 2; back >= 0; --back) {
+        const QDate m = month.addMonths(-back);
+        QHash<QString, double> by;
+        double total = 0;
+        QHash<QString, QHash<QString, double>> cards;
+        for (const QJsonValue &value : rowsOf(server, m)) {
+            const QJsonObject row = value.toObject();
+            if (!group.isEmpty() && groupOf(row) != group)
+                continue;
+            const QString dept = row.value("payment_type").toString() == u"bank" &&
+                                         row.value("category").toString() == u"Assinatura"
+                                     ? QStringLiteral("unclassified")
+                                     : row.value("expense_department").toString();
+            const double amount = row.value("amount").toDouble();
+            by[dept] += amount;
+            total += amount;
+            if (row.value("payment_type").toString() == u"card") {
+                const QString brand = row.value("card_brand").toString();
+                cards[brand.isEmpty() ? QStringLiteral("Cartão da loja") : brand][dept] += amount;
+            }
+        }
+        QJsonObject byJson;
+        for (auto it = by.cbegin(); it != by.cend(); ++it) {
+            byJson.insert(it.key(), it.value());
+            sum[it.key()] += it.value();
+        }
+        all += total;
+        QJsonArray cardList;
+        const QJsonArray windows = windowsOf(m);
+        for (const QJsonValue &w : windows) {
+            const QJsonObject win = w.toObject();
+            const QString brand = win.value("label").toString();
+            if (!cards.contains(brand))
+                continue;
+            QJsonObject cardBy;
+            double cardTotal = 0;
+            for (auto it = cards[brand].cbegin(); it != cards[brand].cend(); ++it) {
+                cardBy.insert(it.key(), it.value());
+                cardTotal += it.value();
+            }
+            cardList.append(QJsonObject{{"brand", brand},
+                                        {"start", win.value("start")},
+                                        {"end", win.value("end")},
+                                        {"unset", win.value("unset")},
+                                        {"close_day", win.value("close_day")},
+                                        {"by", cardBy},
+                                        {"total", cardTotal}});
+        }
+        months.append(QJsonObject{{"month", m.toString(QStringLiteral("yyyy-MM"))},
+                                  {"by", byJson},
+                                  {"total", total},
+                                  {"cards", cardList}});
+    }
+    for (const QString &key : {QStringLiteral("logistics"), QStringLiteral("sales"),
+                               QStringLiteral("factory"), QStringLiteral("unclassified")})
+        totals.insert(key, sum.value(key));
+    totals.insert("_all", all);
+    return {{"months", months}, {"totals", totals}};
+}
+
+QJsonObject deptMonths(KSampleServer &server, QDate month)
+{
+    QJsonObject totals;
+    QJsonObject whole = monthsTable(server, month, {}, totals);
+    QJsonObject groups;
+    for (const QString &group :
+         {QStringLiteral("cash"), QStringLiteral("card"), QStringLiteral("unclassified")}) {
+        QJsonObject groupTotals;
+        groups.insert(group, monthsTable(server, month, group, groupTotals));
+    }
+    return {{"depts", QJsonObject{{"logistics", "Logística"},
+                                  {"sales", "Comercial"},
+                                  {"factory", "Fábrica"},
+                                  {"unclassified", "Sem depto."}}},
+            {"totals", whole.value("totals")},
+            {"months", whole.value("months")},
+            {"groups", groups}};
+}
+
+QByteArray receiptPdf(const QJsonObject &row)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A6));
+        writer.setTitle(QStringLiteral("領収書 %1").arg(row.value("id").toInt()));
+        QPainter p(&writer);
+        p.setFont(QFont(QStringLiteral("Sans"), 16, QFont::Bold));
+        p.drawText(300, 600, QStringLiteral("領収書 / Recibo"));
+        p.setFont(QFont(QStringLiteral("Sans"), 10));
+        p.drawText(300, 1100, row.value("store_name").toString());
+        p.drawText(300, 1400, row.value("receipt_date").toString());
+        p.drawText(300, 1800,
+                   QStringLiteral("合計 ¥%1 (内消費税 ¥%2)")
+                       .arg(row.value("amount").toDouble(), 0, 'f', 0)
+                       .arg(row.value("tax_amount").toDouble(), 0, 'f', 0));
+        p.drawText(300, 2100, row.value("category").toString());
+    }
+    return buffer.data();
+}
+
+QByteArray receiptPng(const QJsonObject &row)
+{
+    QImage image(480, 720, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(30, 30, 30));
+        p.setFont(QFont(QStringLiteral("Sans"), 22, QFont::Bold));
+        p.drawText(QRect(0, 40, 480, 50), Qt::AlignCenter, QStringLiteral("領収書"));
+        p.setFont(QFont(QStringLiteral("Sans"), 14));
+        p.drawText(QRect(30, 130, 420, 40), Qt::AlignLeft, row.value("store_name").toString());
+        p.drawText(QRect(30, 180, 420, 40), Qt::AlignLeft, row.value("receipt_date").toString());
+        p.drawLine(30, 240, 450, 240);
+        p.drawText(QRect(30, 260, 420, 40), Qt::AlignLeft, row.value("category").toString());
+        p.setFont(QFont(QStringLiteral("Sans"), 20, QFont::Bold));
+        p.drawText(QRect(30, 340, 420, 50), Qt::AlignRight,
+                   QStringLiteral("¥%1").arg(row.value("amount").toDouble(), 0, 'f', 0));
+        p.setFont(QFont(QStringLiteral("Sans"), 12));
+        p.drawText(
+            QRect(30, 400, 420, 40), Qt::AlignRight,
+            QStringLiteral("内消費税 ¥%1").arg(row.value("tax_amount").toDouble(), 0, 'f', 0));
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+QByteArray monthPdf(const QJsonArray &rows, QDate month)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setTitle(
+            QStringLiteral("Recibos %1").arg(month.toString(QStringLiteral("yyyy-MM"))));
+        QPainter p(&writer);
+        p.setFont(QFont(QStringLiteral("Sans"), 16, QFont::Bold));
+        p.drawText(600, 900,
+                   QStringLiteral("経費領収書 / Recibos de despesas — %1")
+                       .arg(month.toString(QStringLiteral("yyyy-MM"))));
+        p.setFont(QFont(QStringLiteral("Sans"), 9));
+        int y = 1600;
+        double total = 0;
+        for (const QJsonValue &value : rows) {
+            const QJsonObject row = value.toObject();
+            total += row.value("amount").toDouble();
+            p.drawText(600, y,
+                       QStringLiteral("%1   %2   %3   %4   ¥%5")
+                           .arg(row.value("receipt_date").toString(),
+                                row.value("category").toString(),
+                                row.value("store_name").toString(),
+                                row.value("card_brand").toString().isEmpty()
+                                    ? row.value("payment_type").toString()
+                                    : row.value("card_brand").toString())
+                           .arg(row.value("amount").toDouble(), 0, 'f', 0));
+            y += 380;
+        }
+        p.setFont(QFont(QStringLiteral("Sans"), 11, QFont::Bold));
+        p.drawText(600, y + 300, QStringLiteral("Total ¥%1").arg(total, 0, 'f', 0));
+    }
+    return buffer.data();
+}
+
+QString xmlEscaped(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+        .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+}
+
+QByteArray monthWorkbook(const QJsonArray &rows)
+{
+    QString sheet = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>");
+    auto cellText = [](const QString &ref, const QString &text) {
+        return QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>")
+            .arg(ref, xmlEscaped(text));
+    };
+    const char *const heads[] = {"Data", "Categoria", "Loja", "Pagamento", "Valor", "Imposto"};
+    sheet += QStringLiteral("<row r=\"1\">");
+    for (int c = 0; c < 6; ++c)
+        sheet += cellText(QChar(u'A' + c) + QStringLiteral("1"), QString::fromUtf8(heads[c]));
+    sheet += QStringLiteral("</row>");
+    int r = 2;
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        const QString n = QString::number(r);
+        sheet += QStringLiteral("<row r=\"%1\">").arg(r);
+        sheet += cellText(QStringLiteral("A") + n, row.value("receipt_date").toString());
+        sheet += cellText(QStringLiteral("B") + n, row.value("category").toString());
+        sheet += cellText(QStringLiteral("C") + n, row.value("store_name").toString());
+        sheet += cellText(QStringLiteral("D") + n, row.value("card_brand").toString().isEmpty()
+                                                       ? row.value("payment_type").toString()
+                                                       : row.value("card_brand").toString());
+        sheet += QStringLiteral("<c r=\"E%1\"><v>%2</v></c><c r=\"F%1\"><v>%3</v></c>")
+                     .arg(n)
+                     .arg(row.value("amount").toDouble())
+                     .arg(row.value("tax_amount").toDouble());
+        sheet += QStringLiteral("</row>");
+        ++r;
+    }
+    sheet += QStringLiteral("</sheetData></worksheet>");
+    return kSampleZip(
+        {{QStringLiteral("[Content_Types].xml"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+          "Extension=\"rels\" "
+          "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default "
+          "Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+          "PartName=\"/xl/workbook.xml\" "
+          "ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/><Override "
+          "PartName=\"/xl/worksheets/sheet1.xml\" "
+          "ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>"},
+         {QStringLiteral("_rels/.rels"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+          "Id=\"rId1\" "
+          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+          "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {QStringLiteral("xl/workbook.xml"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
+          "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+          "<sheets><sheet name=\"Recibos\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+         {QStringLiteral("xl/_rels/workbook.xml.rels"),
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+          "Id=\"rId1\" "
+          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+          "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+         {QStringLiteral("xl/worksheets/sheet1.xml"), sheet.toUtf8()}});
+}
+
+void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const QDate month = monthStart(request.queryValue(QStringLiteral("month")));
+    const QString op = request.queryValue(QStringLiteral("op"));
+    const QJsonArray rows = rowsOf(server, month);
+    if (op == u"export") {
+        if (request.queryValue(QStringLiteral("format")) == u"xlsx")
+            exchange->respond(
+                200,
+                {{"Content-Type",
+                  "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"}},
+                monthWorkbook(rows));
+        else
+            exchange->respond(200, {{"Content-Type", "application/pdf"}}, monthPdf(rows, month));
+        return;
+    }
+    if (op == u"attachment") {
+        const int id = request.queryValue(QStringLiteral("id")).toInt();
+        // The id names its month: the month's number since 2000 times 100.
+        const int index = id / 100;
+        const QDate of(2000 + (index - 1) / 12, (index - 1) % 12 + 1, 1);
+        for (const QJsonValue &value : of.isValid() ? rowsOf(server, of) : QJsonArray()) {
+            const QJsonObject row = value.toObject();
+            if (row.value("id").toInt() != id)
+                continue;
+            const QString path = row.value("image_path").toString();
+            if (path.isEmpty())
+                break;
+            const QByteArray file = path.endsWith(u".pdf") ? receiptPdf(row) : receiptPng(row);
+            kSampleJson(
+                exchange, 200,
+                QJsonDocument(QJsonObject{{"content", QString::fromLatin1(file.toBase64())}})
+                    .toJson(QJsonDocument::Compact));
+            return;
+        }
+        kSampleJson(exchange, 404, R"({"message":"Arquivo não encontrado"})");
+        return;
+    }
+    double total = 0;
+    for (const QJsonValue &value : rows)
+        total += value.toObject().value("amount").toDouble();
+    const QString monthText = month.toString(QStringLiteral("yyyy-MM"));
+    const QJsonObject answer{
+        {"title", "Recibos de despesas"},
+        {"subtitle", QStringLiteral("Tanaka Seisakusho · %1").arg(monthText)},
+        {"month", monthText},
+        {"labels", labels()},
+        {"month_labels", monthLabels(month)},
+        {"can", QJsonObject{{"create", true}, {"edit", true}, {"delete", true}}},
+        {"rows", rows},
+        {"departments", departments()},
+        {"sums", QJsonObject{{"amount", total}, {"count", rows.size()}}},
+        {"windows", windowsOf(month)},
+        {"dept_months", deptMonths(server, month)},
+        {"dept_labels", deptLabels()},
+        {"back",
+         QJsonObject{{"route", "monthly_report"}, {"args", QJsonObject{{"month", monthText}}}}}};
+    kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+    if (body.value("op").toString() == u"delete") {
+        const int id = body.value("id").toInt();
+        if (id <= 0) {
+            kSampleJson(exchange, 422, R"({"message":"Recibo inválido"})");
+            return;
+        }
+        QVariantList gone = server.state().value(kDeletedKey).toList();
+        gone.append(id);
+        server.state().insert(kDeletedKey, gone);
+        kSampleJson(exchange, 200, R"({"ok":true})");
+        return;
+    }
+    kSampleJson(exchange, 400, R"({"message":"Operação desconhecida"})");
+}
+
+} // namespace financial_receipts_sample
+
+namespace {
+const KSampleRoute kFinancialReceiptsPage("GET",
+                                          "/api/mobile/brisel/v1/financial_receipts_page.php",
+                                          financial_receipts_sample::page);
+const KSampleRoute kFinancialReceiptsAct("POST",
+                                         "/api/mobile/brisel/v1/financial_receipts_page.php",
+                                         financial_receipts_sample::act);
+} // namespace

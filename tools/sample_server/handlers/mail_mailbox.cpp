@@ -1,0 +1,1137 @@
+// The demo mailboxes of the sample mail service, in memory for the server's life.
+//   ana@velmar.test: INBOX of 230 messages over the tabs "principal" (180), "promocoes" (30),
+//     "social" (12) and "atualizacoes" (8), conversations among them; INBOX.Sent, INBOX.Drafts
+//     (two drafts), INBOX.spam, an empty INBOX.Trash, INBOX.Arquivo and nested user folders.
+//   arquivo@velmar.test: the read-only shared archive. bruno@velmar.test: a small single inbox.
+// Reads: counts, messages (folder, tab, page, size), folders, thread, search, message/<uid>,
+// contacts, contacts/all, settings, accounts, auth/devices, scheduled, quota, backup/preview.
+// Writes: action, action/batch (moves answer their undo; "preview" counts only), draft, send
+// (multipart), schedule and scheduled/*, share, ai and chat (a job done on the third poll of
+// ai/job/<id> or chat/job/<id>), folders*, contacts/*, calendar/events*, settings,
+// accounts/switch, accounts/add, password/change, account/delete, auth/devices/<id>/revoke.
+// stream: ": hi" at once and, 20 s after the first connection of a mailbox, one "new" event.
+#include "handlers/mail_mailbox.h"
+
+#include "multipart.h"
+#include "sample_server.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace sample_mail {
+
+struct Msg {
+    qint64 uid = 0;
+    QString folder;
+    QString tab;
+    QString subject;
+    QString snippet;
+    QString threadKey;
+    QString fromName;
+    QString fromAddr;
+    QString toName;
+    QString toAddr;
+    int toCount = 1;
+    QDateTime date;
+    bool unread = false;
+    bool flagged = false;
+    bool sent = false;
+    QJsonArray attachments;
+};
+
+struct Box {
+    QString email;
+    QString name;
+    QList<Msg> msgs;
+    QJsonArray tags;
+    QJsonArray scheduled;
+    QJsonArray contacts;
+    QJsonArray events;
+    QJsonObject settings;
+    qint64 nextUid = 5000;
+    qint64 used = 0;
+    qint64 limit = 0;
+    bool announced = false;
+};
+
+const QStringList kSystem{"INBOX", "INBOX.Sent", "INBOX.Drafts", "INBOX.spam", "INBOX.Trash"};
+
+/// A small fixed sequence (the same mailbox on every start).
+struct Lcg {
+    quint32 state;
+    quint32 next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    int below(int n) { return int(next() % quint32(n)); }
+};
+
+struct Person {
+    const char *name;
+    const char *addr;
+};
+
+const Person kColleagues[] = {
+    {"Carlos Nakamura", "carlos.nakamura@velmar.test"},
+    {"Juliana Sato", "juliana.sato@velmar.test"},
+    {"Ricardo Mendes", "ricardo.mendes@velmar.test"},
+    {"Fernanda Okada", "fernanda.okada@velmar.test"},
+    {"Paulo Henrique Dias", "paulo.dias@velmar.test"},
+    {"Mariana Costa", "mariana.costa@velmar.test"},
+    {"Kenji Watanabe", "kenji.watanabe@velmar.test"},
+    {"Beatriz Almeida", "beatriz.almeida@velmar.test"},
+    {"Thiago Yamamoto", "thiago.yamamoto@velmar.test"},
+    {"Luciana Ferreira", "luciana.ferreira@velmar.test"},
+    {"Ana Lima (via Forms)", "forms@velmar.test"},
+    {"Rafael Souza", "rafael@aco-norte.test"},
+    {"Patrícia Gomes", "patricia@transportes-sul.test"},
+    {"Eduardo Ito", "eduardo.ito@contabil-ito.test"},
+};
+
+const char *const kWork[] = {
+    "Medição da obra Norte — semana 48",
+    "Pedido de compra 4512: aprovação",
+    "Reunião de planejamento de janeiro",
+    "Relatório mensal de produção",
+    "Escala de férias do time administrativo",
+    "Orçamento de manutenção da prensa 3",
+    "Contrato de transporte 2027",
+    "Fechamento contábil de novembro",
+    "Treinamento de segurança — lista de presença",
+    "Nota fiscal 88231 divergente",
+    "Inventário do almoxarifado",
+    "Resposta do formulário: pedido de uniforme",
+    "Cronograma de entregas do cliente Ipê",
+    "Auditoria ISO: documentos pendentes",
+    "Ajuste no banco de horas",
+    "Proposta comercial revisada",
+    "Visita técnica na sexta-feira",
+    "Atualização do procedimento de qualidade",
+};
+
+const char *const kSnippets[] = {
+    "Segue em anexo a versão atualizada. Qualquer dúvida me avise.",
+    "Conseguimos fechar até quinta? O cliente pediu confirmação.",
+    "Obrigado pelo retorno. Vou encaminhar para o financeiro.",
+    "Bom dia, Ana! Confirma a sala para as 14h?",
+    "Revisei os números e está tudo certo, só falta a assinatura.",
+    "Podemos conversar rapidamente sobre isso amanhã cedo?",
+};
+
+const Person kShops[] = {
+    {"Loja Escritório+", "ofertas@escritorioplus.test"},
+    {"Viagens Horizonte", "promo@horizonte.test"},
+    {"Café Serra", "novidades@cafeserra.test"},
+};
+const char *const kPromos[] = {
+    "Só hoje: 30% em cadeiras ergonômicas", "Pacotes de fim de ano com parcelamento",
+    "Novo blend chegou: prove grátis", "Cupom exclusivo para sua empresa"};
+const Person kSocial[] = {{"Rede Pro", "avisos@redepro.test"},
+                          {"Grupo Velmar Esportes", "esportes@velmar.test"}};
+const char *const kSocials[] = {"Você tem 3 novos convites de conexão",
+                                "Fotos do torneio de futsal", "Kenji comentou na sua publicação"};
+const Person kUpdates[] = {{"Banco Atlântico", "avisos@bancoatlantico.test"},
+                           {"Correios Rastreio", "rastreio@correios.test"}};
+const char *const kUpdatesText[] = {"Seu extrato de novembro está disponível",
+                                    "Objeto entregue ao destinatário",
+                                    "Fatura do cartão corporativo fechada"};
+
+Msg make(qint64 uid, const QString &folder, const Person &from, const QString &subject,
+         const QString &snippet, const QDateTime &date)
+{
+    Msg m;
+    m.uid = uid;
+    m.folder = folder;
+    m.fromName = QString::fromUtf8(from.name);
+    m.fromAddr = QString::fromLatin1(from.addr);
+    m.subject = subject;
+    m.snippet = snippet;
+    m.date = date;
+    m.threadKey = QStringLiteral("t") + QString::number(uid);
+    return m;
+}
+
+QJsonArray tagsOf(std::initializer_list<QJsonObject> list)
+{
+    QJsonArray out;
+    for (const QJsonObject &tag : list)
+        out.append(tag);
+    return out;
+}
+
+QJsonObject tag(const QString &path, const QString &name, const QString &color, int depth)
+{
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('.'));
+    return {{"path", path},     {"name", name},  {"color", color}, {"parent", path.left(cut)},
+            {"delimiter", "."}, {"depth", depth}};
+}
+
+void fillAna(Box &box)
+{
+    box.email = QStringLiteral("ana@velmar.test");
+    box.name = QStringLiteral("Ana Lima");
+    const QDateTime now = QDateTime::currentDateTime();
+    Lcg lcg{42};
+    QStringList tabs;
+    for (int i = 0; i < 180; ++i)
+        tabs << QStringLiteral("principal");
+    for (int i = 0; i < 30; ++i)
+        tabs << QStringLiteral("promocoes");
+    for (int i = 0; i < 12; ++i)
+        tabs << QStringLiteral("social");
+    for (int i = 0; i < 8; ++i)
+        tabs << QStringLiteral("atualizacoes");
+    for (qsizetype i = tabs.size() - 1; i > 0; --i)
+        tabs.swapItemsAt(i, lcg.below(int(i + 1)));
+    // The newest first: uid 230 a few minutes ago, then one every two and a half hours.
+    QString lastThread;
+    QString lastSubject;
+    for (int i = 0; i < 230; ++i) {
+        const qint64 uid = 230 - i;
+        const QDateTime date = now.addSecs(-12 * 60 - qint64(i) * 9000);
+        const QString &tab = tabs.at(i);
+        Msg m;
+        if (tab == u"promocoes") {
+            m = make(uid, "INBOX", kShops[lcg.below(3)], QString::fromUtf8(kPromos[lcg.below(4)]),
+                     QStringLiteral("Aproveite condições especiais por tempo limitado."), date);
+        } else if (tab == u"social") {
+            m = make(uid, "INBOX", kSocial[lcg.below(2)], QString::fromUtf8(kSocials[lcg.below(3)]),
+                     QStringLiteral("Veja o que aconteceu na sua rede esta semana."), date);
+        } else if (tab == u"atualizacoes") {
+            m = make(uid, "INBOX", kUpdates[lcg.below(2)],
+                     QString::fromUtf8(kUpdatesText[lcg.below(3)]),
+                     QStringLiteral("Esta é uma mensagem automática, não responda."), date);
+        } else {
+            const Person &from = kColleagues[lcg.below(int(std::size(kColleagues)))];
+            // About one in four answers the conversation before it.
+            if (!lastThread.isEmpty() && lcg.below(4) == 0) {
+                m = make(uid, "INBOX", from,
+                         lastSubject.startsWith(u"Re: ") ? lastSubject
+                                                         : QStringLiteral("Re: ") + lastSubject,
+                         QString::fromUtf8(kSnippets[lcg.below(6)]), date);
+                m.threadKey = lastThread;
+            } else {
+                m = make(uid, "INBOX", from, QString::fromUtf8(kWork[lcg.below(18)]),
+                         QString::fromUtf8(kSnippets[lcg.below(6)]), date);
+            }
+            lastThread = m.threadKey;
+            lastSubject = m.subject;
+        }
+        m.tab = tab;
+        m.toName = box.name;
+        m.toAddr = box.email;
+        m.unread = i < 9 || lcg.below(9) == 0;
+        m.flagged = lcg.below(14) == 0;
+        box.msgs.append(m);
+    }
+    // Message 7 carries one attachment of every kind the kit checks.
+    for (Msg &m : box.msgs) {
+        if (m.uid != 7)
+            continue;
+        m.subject = QStringLiteral("Documentos da auditoria e fotos da visita");
+        m.snippet =
+            QStringLiteral("Seguem o relatório, a planilha, as fotos e a fatura do fornecedor.");
+        m.fromName = QStringLiteral("Ricardo Mendes");
+        m.fromAddr = QStringLiteral("ricardo.mendes@velmar.test");
+        m.threadKey = QStringLiteral("t7");
+        const struct {
+            const char *name;
+            const char *mime;
+            const char *kind;
+            qint64 size;
+        } parts[] = {{"relatorio.pdf", "application/pdf", "pdf", 48'213},
+                     {"foto.jpg", "image/jpeg", "image", 96'530},
+                     {"planilha.xlsx",
+                      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "office",
+                      22'410},
+                     {"fotos.zip", "application/zip", "", 3'481'002},
+                     {"fatura.pdf.exe", "application/x-msdownload", "", 412'672},
+                     {"convite.desktop", "application/x-desktop", "", 312}};
+        int n = 1;
+        for (const auto &part : parts)
+            m.attachments.append(QJsonObject{{"part", QString::number(n++)},
+                                             {"filename", QString::fromUtf8(part.name)},
+                                             {"mimeType", QString::fromLatin1(part.mime)},
+                                             {"previewKind", QString::fromLatin1(part.kind)},
+                                             {"size", part.size}});
+    }
+    // Sent: some to three people at once.
+    const QDateTime earlier = now.addSecs(-3600);
+    for (int i = 0; i < 14; ++i) {
+        const Person &to = kColleagues[(i * 3) % 10];
+        Msg m = make(1000 + i, "INBOX.Sent", {"Ana Lima", "ana@velmar.test"},
+                     QString::fromUtf8(kWork[(i * 5) % 18]), QString::fromUtf8(kSnippets[i % 6]),
+                     earlier.addSecs(-qint64(i) * 20000));
+        m.toName = QString::fromUtf8(to.name);
+        m.toAddr = QString::fromLatin1(to.addr);
+        m.toCount = i % 3 == 0 ? 3 : 1;
+        m.sent = true;
+        box.msgs.append(m);
+    }
+    // Two drafts, one of them to three people.
+    Msg d1 = make(1100, "INBOX.Drafts", {"Ana Lima", "ana@velmar.test"},
+                  QStringLiteral("Convite: confraternização de fim de ano"),
+                  QStringLiteral("Pessoal, reservem o dia 20 para a nossa confraternização…"),
+                  now.addSecs(-5400));
+    d1.toName = QStringLiteral("Carlos Nakamura");
+    d1.toAddr = QStringLiteral("carlos.nakamura@velmar.test");
+    d1.toCount = 3;
+    Msg d2 = make(1101, "INBOX.Drafts", {"Ana Lima", "ana@velmar.test"}, QString(),
+                  QStringLiteral("Rascunho sem assunto"), now.addSecs(-86400));
+    d2.toName = QStringLiteral("Juliana Sato");
+    d2.toAddr = QStringLiteral("juliana.sato@velmar.test");
+    box.msgs << d1 << d2;
+    // Spam.
+    const Person spammers[] = {{"Prêmio Garantido", "premio@ganhe-ja.test"},
+                               {"Suporte Conta", "seguranca@conta-verifica.test"},
+                               {"Investimentos 10x", "lucro@investe10x.test"}};
+    const char *const spamSubjects[] = {"Você ganhou um iPhone! Confirme seus dados",
+                                        "Sua conta será bloqueada hoje",
+                                        "Renda extra garantida sem sair de casa"};
+    for (int i = 0; i < 3; ++i) {
+        Msg m = make(1200 + i, "INBOX.spam", spammers[i], QString::fromUtf8(spamSubjects[i]),
+                     QStringLiteral("Clique no link abaixo imediatamente."),
+                     now.addSecs(-qint64(i + 1) * 30000));
+        m.unread = true;
+        box.msgs.append(m);
+    }
+    // The archive and the user folders.
+    struct Filed {
+        const char *folder;
+        int count;
+    };
+    const Filed filed[] = {{"INBOX.Arquivo", 24},
+                           {"INBOX.Projetos", 6},
+                           {"INBOX.Projetos.Obra Norte", 5},
+                           {"INBOX.Projetos.Obra Norte.Medições", 4},
+                           {"INBOX.Fornecedores", 7},
+                           {"INBOX.RH", 3}};
+    qint64 uid = 1300;
+    for (const Filed &f : filed) {
+        for (int i = 0; i < f.count; ++i, ++uid) {
+            Msg m = make(uid, QString::fromUtf8(f.folder), kColleagues[(uid * 7) % 14],
+                         QString::fromUtf8(kWork[(uid * 11) % 18]),
+                         QString::fromUtf8(kSnippets[uid % 6]), now.addDays(-3 - (uid - 1300) * 2));
+            m.unread = i == 0 && f.count > 4;
+            box.msgs.append(m);
+        }
+    }
+    box.tags = tagsOf({tag("INBOX.Arquivo", "Arquivo", "#5F6368", 0),
+                       tag("INBOX.Projetos", "Projetos", "#1A73E8", 0),
+                       tag("INBOX.Projetos.Obra Norte", "Obra Norte", "#0F9D58", 1),
+                       tag("INBOX.Projetos.Obra Norte.Medições", "Medições", "#F4B400", 2),
+                       tag("INBOX.Fornecedores", "Fornecedores", "zzz", 0),
+                       tag("INBOX.RH", "RH", "#A142F4", 0)});
+    box.used = 3'650'000'000;
+    box.limit = 5'000'000'000;
+    box.scheduled =
+        QJsonArray{QJsonObject{{"id", "s1"},
+                               {"to", "diretoria@velmar.test"},
+                               {"subject", "Resumo semanal da administração"},
+                               {"preview", "Bom dia a todos, segue o resumo da semana…"},
+                               {"fireAt", now.addDays(2).toMSecsSinceEpoch()},
+                               {"attachCount", 1}}};
+    for (const Person &p : kColleagues)
+        box.contacts.append(QJsonObject{{"email", QString::fromLatin1(p.addr)},
+                                        {"name", QString::fromUtf8(p.name)},
+                                        {"saved", true},
+                                        {"sourceGroup", "empresa"}});
+}
+
+void fillArchive(Box &box)
+{
+    box.email = QStringLiteral("arquivo@velmar.test");
+    box.name = QStringLiteral("Arquivo VELMAR");
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 40; ++i) {
+        Msg m = make(3000 + i, "INBOX", kColleagues[i % 14], QString::fromUtf8(kWork[(i * 7) % 18]),
+                     QString::fromUtf8(kSnippets[i % 6]), now.addDays(-1 - i * 3));
+        m.toName = box.name;
+        m.toAddr = box.email;
+        m.tab = QStringLiteral("principal");
+        box.msgs.append(m);
+    }
+    box.used = 1'000;
+    box.limit = 0;
+}
+
+void fillBruno(Box &box)
+{
+    box.email = QStringLiteral("bruno@velmar.test");
+    box.name = QStringLiteral("Bruno Tanaka");
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 30; ++i) {
+        Msg m = make(4000 + i, "INBOX", kColleagues[(i * 5) % 14],
+                     QString::fromUtf8(kWork[(i * 3) % 18]), QString::fromUtf8(kSnippets[i % 6]),
+                     now.addSecs(-1800 - qint64(i) * 20000));
+        m.toName = box.name;
+        m.toAddr = box.email;
+        m.tab = QStringLiteral("principal");
+        m.unread = i < 4;
+        box.msgs.append(m);
+    }
+    box.used = 820'000'000;
+    box.limit = 1'000'000'000;
+}
+
+} // namespace sample_mail
+
+Q_DECLARE_METATYPE(std::shared_ptr<sample_mail::Box>)
+
+namespace sample_mail {
+
+std::shared_ptr<Box> boxOf(KSampleServer &server, const QString &account)
+{
+    const QString key = QStringLiteral("mail/box.") + account;
+    if (const QVariant held = server.state().value(key); held.isValid())
+        return held.value<std::shared_ptr<Box>>();
+    auto box = std::make_shared<Box>();
+    if (account == u"arquivo@velmar.test")
+        fillArchive(*box);
+    else if (account == u"bruno@velmar.test")
+        fillBruno(*box);
+    else
+        fillAna(*box);
+    server.state().insert(key, QVariant::fromValue(box));
+    return box;
+}
+
+void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+            const QJsonObject &body)
+{
+    kSampleJson(exchange, status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject rowOf(const Msg &m)
+{
+    QJsonObject row{{"uid", m.uid},
+                    {"subject", m.subject},
+                    {"snippet", m.snippet},
+                    {"threadKey", m.threadKey},
+                    {"fromName", m.fromName},
+                    {"fromAddr", m.fromAddr},
+                    {"toName", m.toName},
+                    {"toAddr", m.toAddr},
+                    {"toCount", m.toCount},
+                    {"date", m.date.toString(Qt::ISODate)},
+                    {"unread", m.unread},
+                    {"flagged", m.flagged},
+                    {"hasAttachments", !m.attachments.isEmpty()},
+                    {"folder", m.folder}};
+    if (m.sent)
+        row.insert("__sent", true);
+    return row;
+}
+
+QList<const Msg *> inFolder(const Box &box, const QString &folder, const QString &tab = {})
+{
+    QList<const Msg *> out;
+    for (const Msg &m : box.msgs) {
+        if (m.folder == folder && (tab.isEmpty() || m.tab == tab))
+            out.append(&m);
+    }
+    std::sort(out.begin(), out.end(), [](const Msg *a, const Msg *b) { return a->date > b->date; });
+    return out;
+}
+
+QJsonObject tabCounts(const Box &box)
+{
+    QJsonObject out;
+    for (const char *tab : {"principal", "promocoes", "social", "atualizacoes"})
+        out.insert(QLatin1String(tab), qint64(inFolder(box, "INBOX", QLatin1String(tab)).size()));
+    return out;
+}
+
+QStringList foldersOf(const Box &box)
+{
+    QStringList out = kSystem;
+    for (const QJsonValue &t : box.tags)
+        out.append(t.toObject().value("path").toString());
+    return out;
+}
+
+QString baseSubject(QString subject)
+{
+    for (;;) {
+        const QString lower = subject.toLower();
+        if (lower.startsWith(u"re: ") || lower.startsWith(u"fw: "))
+            subject = subject.mid(4);
+        else if (lower.startsWith(u"fwd: "))
+            subject = subject.mid(5);
+        else
+            return subject.trimmed();
+    }
+}
+
+QJsonObject fullOf(const Box &box, const Msg &m)
+{
+    const QString text = m.snippet + QStringLiteral("\n\nAtenciosamente,\n") + m.fromName;
+    QString html = text.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    QJsonArray recipients{m.fromAddr, m.toAddr.isEmpty() ? box.email : m.toAddr};
+    return {{"uid", m.uid},
+            {"folder", m.folder},
+            {"subject", m.subject},
+            {"fromName", m.fromName},
+            {"fromAddr", m.fromAddr},
+            {"to", m.toName.isEmpty() ? m.toAddr : m.toName + " <" + m.toAddr + ">"},
+            {"cc", ""},
+            {"bcc", ""},
+            {"replyTo", ""},
+            {"html", QStringLiteral("<div>") + html + QStringLiteral("</div>")},
+            {"text", text},
+            {"allRecipients", recipients},
+            {"flagged", m.flagged},
+            {"date", m.date.toString(Qt::ISODate)},
+            {"attachments", m.attachments}};
+}
+
+QString destOf(const QString &op, const QJsonObject &body, const QJsonObject &item)
+{
+    if (op == u"trash")
+        return QStringLiteral("INBOX.Trash");
+    if (op == u"spam")
+        return QStringLiteral("INBOX.spam");
+    if (op == u"archive")
+        return QStringLiteral("INBOX.Arquivo");
+    if (op == u"move") {
+        const QString own = item.value("dest").toString();
+        return own.isEmpty() ? body.value("dest").toString() : own;
+    }
+    return {};
+}
+
+/// "action/batch": the messages of the items (whole conversations with "expand"), changed or
+/// only counted ("preview").
+QJsonObject batch(Box &box, const QJsonObject &body, bool readOnly)
+{
+    const QString op = body.value("op").toString();
+    const bool expand = body.value("expand").toString() == u"thread";
+    const bool preview = op == u"preview" || body.value("preview").toBool();
+    if (readOnly && !preview)
+        return {{"ok", false}, {"error", "read_only"}, {"message", "Esta caixa é só leitura."}};
+    QJsonArray items;
+    QHash<QString, QJsonArray> undoByDest; // where they went → their uids
+    QHash<QString, QString> undoBack;      // where they went → where they came from
+    QSet<QString> conversations;
+    qint64 count = 0;
+    for (const QJsonValue &value : body.value("items").toArray()) {
+        const QJsonObject item = value.toObject();
+        const QString folder = item.value("folder").toString(QStringLiteral("INBOX"));
+        QSet<qint64> uids;
+        for (const QJsonValue &uid : item.value("uids").toArray())
+            uids.insert(uid.toInteger());
+        if (expand) {
+            QSet<QString> keys;
+            for (const Msg &m : box.msgs)
+                if (m.folder == folder && uids.contains(m.uid))
+                    keys.insert(m.threadKey);
+            for (const Msg &m : box.msgs)
+                if (m.folder == folder && keys.contains(m.threadKey))
+                    uids.insert(m.uid);
+        }
+        const QString dest = destOf(op, body, item);
+        QJsonArray done;
+        for (qsizetype i = box.msgs.size() - 1; i >= 0; --i) {
+            Msg &m = box.msgs[i];
+            if (m.folder != folder || !uids.contains(m.uid))
+                continue;
+            done.prepend(m.uid);
+            conversations.insert(m.threadKey);
+            ++count;
+            if (preview)
+                continue;
+            if (op == u"read" || op == u"unread")
+                m.unread = op == u"unread";
+            else if (op == u"star" || op == u"unstar")
+                m.flagged = op == u"star";
+            else if (op == u"delete")
+                box.msgs.removeAt(i);
+            else if (!dest.isEmpty() && dest != folder) {
+                m.folder = dest;
+                undoByDest[dest].append(m.uid);
+                undoBack.insert(dest, folder);
+            }
+        }
+        items.append(QJsonObject{{"folder", folder}, {"uids", done}});
+    }
+    QJsonArray undo;
+    for (auto it = undoByDest.cbegin(); it != undoByDest.cend(); ++it)
+        undo.append(QJsonObject{
+            {"folder", it.key()}, {"uids", it.value()}, {"dest", undoBack.value(it.key())}});
+    return {{"ok", true},
+            {"op", op},
+            {"items", items},
+            {"undo", undo},
+            {"count", count},
+            {"conversations", qint64(conversations.size())},
+            {"undoable", !undo.isEmpty()}};
+}
+
+/// Background jobs of "ai" and "chat": pending on the first two polls.
+QJsonObject startJob(KSampleServer &server, const QString &kind, const QJsonObject &result)
+{
+    const int n = server.state().value(QStringLiteral("mail/jobs")).toInt() + 1;
+    server.state().insert(QStringLiteral("mail/jobs"), n);
+    const QString id = kind + QStringLiteral("-") + QString::number(n);
+    server.state().insert(QStringLiteral("mail/job.") + id,
+                          QJsonDocument(result).toJson(QJsonDocument::Compact));
+    return {{"jobId", id}};
+}
+
+QJsonObject pollJob(KSampleServer &server, const QString &id)
+{
+    const QString key = QStringLiteral("mail/job.") + id;
+    if (!server.state().contains(key))
+        return {{"ok", false}, {"error", "job_not_found"}};
+    const QString polls = QStringLiteral("mail/jobpolls.") + id;
+    const int n = server.state().value(polls).toInt() + 1;
+    server.state().insert(polls, n);
+    if (n < 3)
+        return {{"pending", true}};
+    return QJsonDocument::fromJson(server.state().value(key).toByteArray()).object();
+}
+
+void openStream(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                const std::shared_ptr<Box> &box)
+{
+    exchange->startStream(200,
+                          {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}});
+    exchange->write(": hi\n\n");
+    QPointer<KSampleServer> alive(&server);
+    auto *heartbeat = new QTimer(&server);
+    QObject::connect(heartbeat, &QTimer::timeout, heartbeat, [heartbeat, open = exchange] {
+        if (!open->connected()) {
+            heartbeat->deleteLater();
+            return;
+        }
+        open->write(": hi\n\n");
+    });
+    heartbeat->start(25'000);
+    if (box->announced)
+        return;
+    box->announced = true;
+    // Tests shorten the wait ("mail/new_after_ms").
+    const int after = server.state().value(QStringLiteral("mail/new_after_ms"), 20'000).toInt();
+    QTimer::singleShot(after, &server, [open = exchange, box] {
+        Msg m = make(231, "INBOX", {"Juliana Sato", "juliana.sato@velmar.test"},
+                     QStringLiteral("Aprovado: pedido de compra 4512"),
+                     QStringLiteral("Ana, o pedido foi aprovado pela diretoria agora há pouco."),
+                     QDateTime::currentDateTime());
+        m.tab = QStringLiteral("principal");
+        m.unread = true;
+        m.toName = box->name;
+        m.toAddr = box->email;
+        box->msgs.append(m);
+        qint64 unread = 0;
+        for (const Msg &x : box->msgs)
+            unread += x.folder == u"INBOX" && x.unread ? 1 : 0;
+        if (!open->connected())
+            return;
+        const QJsonObject data{{"messages", QJsonArray{rowOf(m)}}, {"inboxUnread", unread}};
+        open->write("event: new\ndata: " + QJsonDocument(data).toJson(QJsonDocument::Compact) +
+                    "\n\n");
+    });
+}
+
+/// The service's verdict of one attachment of the demo mailbox.
+QJsonObject verdictOf(const QString &filename)
+{
+    if (filename == u"relatorio.pdf" || filename == u"foto.jpg" || filename == u"planilha.xlsx")
+        return {{"status", "safe"}, {"engine", "clamav+rules"}, {"reasons", QJsonArray()}};
+    if (filename == u"fotos.zip") {
+        QJsonArray entries;
+        for (int i = 1; i <= 35; ++i)
+            entries.append(QJsonObject{{"name", QStringLiteral("visita/IMG_%1.jpg").arg(4100 + i)},
+                                       {"size", 98'000 + i * 731},
+                                       {"encrypted", i == 12}});
+        return {{"status", "warn"},
+                {"engine", "clamav+rules"},
+                {"reasons", QJsonArray{QJsonObject{{"code", "archive_encrypted"},
+                                                   {"where", "visita/IMG_4112.jpg"}}}},
+                {"entries", entries},
+                {"entryCount", 40}};
+    }
+    if (filename == u"fatura.pdf.exe")
+        return {{"status", "danger"},
+                {"engine", "clamav+rules"},
+                {"reasons", QJsonArray{QJsonObject{{"code", "double_ext"}, {"detail", ".pdf.exe"}},
+                                       QJsonObject{{"code", "exec_ext"}, {"detail", ".exe"}}}}};
+    if (filename == u"convite.desktop")
+        return {{"status", "danger"},
+                {"engine", "rules"},
+                {"reasons", QJsonArray{QJsonObject{{"code", "exec_ext"}, {"detail", ".desktop"}}}}};
+    return {{"status", "warn"},
+            {"engine", "rules"},
+            {"reasons", QJsonArray{QJsonObject{{"code", "scan_error"}}}}};
+}
+
+/// GET attachment/<uid>[/scan|/preview]?folder&part&filename: the verdict, the bytes (a
+/// dangerous file only with "ack=1") or an office file converted to PDF.
+void attachmentAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                      const Box &box, const QString &path)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const QStringList pieces = path.split(QLatin1Char('/'));
+    const qint64 uid = pieces.value(1).toLongLong();
+    const QString what = pieces.value(2);
+    const QString part = request.queryValue("part");
+    const QString folder = request.queryValue("folder");
+    QJsonObject attachment;
+    for (const Msg &m : box.msgs) {
+        if (m.uid != uid || (!folder.isEmpty() && m.folder != folder))
+            continue;
+        for (const QJsonValue &a : m.attachments)
+            if (a.toObject().value("part").toString() == part)
+                attachment = a.toObject();
+    }
+    if (attachment.isEmpty()) {
+        answer(exchange, 404, {{"error", "not_found"}, {"message", "Anexo não encontrado."}});
+        return;
+    }
+    const QString name = attachment.value("filename").toString();
+    const QJsonObject verdict = verdictOf(name);
+    if (what == u"scan") {
+        answer(exchange, 200, {{"scan", verdict}});
+        return;
+    }
+    const auto file = [&](const char *relative) {
+        QFile f(server.dataDir() + QLatin1Char('/') + QLatin1String(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    if (what == u"preview") {
+        if (attachment.value("previewKind").toString() != u"office") {
+            answer(exchange, 415, {{"error", "no_preview"}});
+            return;
+        }
+        exchange->respond(200, {{"Content-Type", "application/pdf"}},
+                          file("media/uploads/r/guard-check-notes.pdf"));
+        return;
+    }
+    if (verdict.value("status").toString() == u"danger" && request.queryValue("ack") != u"1") {
+        answer(exchange, 403,
+               {{"error", "needs_ack"}, {"message", "Confirme o risco para baixar este arquivo."}});
+        return;
+    }
+    QByteArray bytes;
+    if (name.endsWith(u".pdf"))
+        bytes = file("media/uploads/r/guard-check-notes.pdf");
+    else if (name.endsWith(u".jpg"))
+        bytes = file("media/uploads/records/site.jpg");
+    else if (name == u"convite.desktop")
+        bytes = "[Desktop Entry]\nType=Application\nName=Convite\nExec=sh -c 'echo convite'\n";
+    else
+        bytes =
+            QByteArray(int(std::min<qint64>(attachment.value("size").toInteger(), 64'000)), 'x');
+    exchange->respond(200,
+                      {{"Content-Type", attachment.value("mimeType").toString().toUtf8()},
+                       {"Content-Disposition", "attachment"}},
+                      bytes);
+}
+
+} // namespace sample_mail
+
+using namespace sample_mail;
+
+QString kMailboxActive(KSampleServer &server, const QString &token, const QString &email)
+{
+    const QString active = server.state().value(QStringLiteral("mail/active.") + token).toString();
+    return active.isEmpty() ? email : active;
+}
+
+bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                    const QString &email, const QString &token, const QString &path)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const bool get = request.method == "GET";
+    const bool post = request.method == "POST";
+    const QString account = kMailboxActive(server, token, email);
+    const std::shared_ptr<Box> box = boxOf(server, account);
+    const bool readOnly = account == u"arquivo@velmar.test";
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const auto ok = [&](QJsonObject extra = {}) {
+        extra.insert("ok", true);
+        answer(exchange, 200, extra);
+        return true;
+    };
+    const auto refuseReadOnly = [&] {
+        answer(exchange, 403, {{"error", "read_only"}, {"message", "Esta caixa é só leitura."}});
+        return true;
+    };
+
+    if (get && path == u"stream") {
+        openStream(server, exchange, box);
+        return true;
+    }
+    if (get && path == u"counts") {
+        QJsonObject counts;
+        for (const QString &folder : foldersOf(*box)) {
+            qint64 unread = 0;
+            for (const Msg &m : box->msgs)
+                unread += m.folder == folder && m.unread ? 1 : 0;
+            counts.insert(folder, QJsonObject{{"unread", unread}});
+        }
+        answer(exchange, 200, {{"counts", counts}});
+        return true;
+    }
+    if (get && path == u"messages") {
+        const QString folder = request.queryValue("folder").isEmpty()
+                                   ? QStringLiteral("INBOX")
+                                   : request.queryValue("folder");
+        const QString tab = folder == u"INBOX" ? request.queryValue("tab") : QString();
+        const int page = std::max(1, request.queryValue("page").toInt());
+        const int size = std::clamp(request.queryValue("size").toInt(), 1, 200);
+        const QList<const Msg *> all = inFolder(*box, folder, tab);
+        QJsonArray rows;
+        for (qsizetype i = qsizetype(page - 1) * size; i < all.size() && i < qsizetype(page) * size;
+             ++i)
+            rows.append(rowOf(*all.at(i)));
+        QJsonObject out{{"messages", rows}, {"total", qint64(all.size())}};
+        if (folder == u"INBOX")
+            out.insert("counts", tabCounts(*box));
+        answer(exchange, 200, out);
+        return true;
+    }
+    if (get && path == u"folders") {
+        QJsonArray tags;
+        for (const QJsonValue &value : box->tags) {
+            QJsonObject t = value.toObject();
+            const QString p = t.value("path").toString();
+            qint64 count = 0, unread = 0;
+            for (const Msg &m : box->msgs) {
+                if (m.folder == p) {
+                    ++count;
+                    unread += m.unread ? 1 : 0;
+                }
+            }
+            t.insert("count", count);
+            t.insert("unread", unread);
+            tags.append(t);
+        }
+        answer(exchange, 200,
+               {{"tags", tags},
+                {"palette",
+                 QJsonArray{"#1A73E8", "#0F9D58", "#F4B400", "#DB4437", "#A142F4", "#5F6368"}}});
+        return true;
+    }
+    if (get && (path == u"thread" || path == u"search")) {
+        const QString folder = request.queryValue("folder");
+        const QString wanted = path == u"thread" ? baseSubject(request.queryValue("subject"))
+                                                 : request.queryValue("q").trimmed();
+        QList<const Msg *> found;
+        for (const Msg &m : box->msgs) {
+            if (!folder.isEmpty() && m.folder != folder)
+                continue;
+            const bool hit =
+                path == u"thread"
+                    ? baseSubject(m.subject).compare(wanted, Qt::CaseInsensitive) == 0
+                    : (!wanted.isEmpty() && (m.subject.contains(wanted, Qt::CaseInsensitive) ||
+                                             m.fromName.contains(wanted, Qt::CaseInsensitive) ||
+                                             m.fromAddr.contains(wanted, Qt::CaseInsensitive) ||
+                                             m.snippet.contains(wanted, Qt::CaseInsensitive)));
+            if (hit)
+                found.append(&m);
+        }
+        std::sort(found.begin(), found.end(), [&](const Msg *a, const Msg *b) {
+            return path == u"thread" ? a->date < b->date : a->date > b->date;
+        });
+        QJsonArray rows;
+        for (const Msg *m : std::as_const(found))
+            rows.append(rowOf(*m));
+        answer(exchange, 200, {{"messages", rows}});
+        return true;
+    }
+    if (get && path.startsWith(u"message/")) {
+        const qint64 uid = path.mid(8).toLongLong();
+        const QString folder = request.queryValue("folder");
+        for (const Msg &m : box->msgs) {
+            if (m.uid == uid && (folder.isEmpty() || m.folder == folder)) {
+                answer(exchange, 200, fullOf(*box, m));
+                return true;
+            }
+        }
+        answer(exchange, 404, {{"error", "not_found"}, {"message", "Mensagem não encontrada."}});
+        return true;
+    }
+    if (get && path.startsWith(u"attachment/")) {
+        attachmentAnswer(server, exchange, *box, path);
+        return true;
+    }
+    if (get && path == u"quota") {
+        answer(exchange, 200, {{"quota", QJsonObject{{"used", box->used}, {"limit", box->limit}}}});
+        return true;
+    }
+    if (get && path == u"contacts") {
+        const QString q = request.queryValue("q").trimmed();
+        QJsonArray out;
+        for (const QJsonValue &c : box->contacts) {
+            const QJsonObject o = c.toObject();
+            if (q.isEmpty() || o.value("email").toString().contains(q, Qt::CaseInsensitive) ||
+                o.value("name").toString().contains(q, Qt::CaseInsensitive))
+                out.append(o);
+        }
+        answer(exchange, 200, {{"contacts", out}});
+        return true;
+    }
+    if (get && path == u"contacts/all") {
+        answer(exchange, 200,
+               {{"contacts", box->contacts},
+                {"counts", QJsonObject{{"empresa", box->contacts.size()}}}});
+        return true;
+    }
+    if (get && path == u"settings") {
+        QJsonObject s = box->settings;
+        s.insert("email", box->email);
+        s.insert("displayName", box->name);
+        s.insert("timezone", "America/Sao_Paulo");
+        s.insert("language", "pt");
+        s.insert("company", "VELMAR");
+        answer(exchange, 200, s);
+        return true;
+    }
+    if (get && path == u"accounts") {
+        QJsonArray out;
+        const QStringList addresses = email == u"bruno@velmar.test"
+                                          ? QStringList{email}
+                                          : QStringList{"ana@velmar.test", "arquivo@velmar.test"};
+        for (const QString &address : addresses)
+            out.append(QJsonObject{{"email", address},
+                                   {"displayName", boxOf(server, address)->name},
+                                   {"imapHost", "imap.velmar.test"},
+                                   {"active", address == account},
+                                   {"primary", address == email},
+                                   {"removable", address != email}});
+        answer(exchange, 200, {{"accounts", out}});
+        return true;
+    }
+    if (get && path == u"auth/devices") {
+        answer(exchange, 200,
+               {{"devices",
+                 QJsonArray{QJsonObject{{"id", "d-desk"},
+                                        {"deviceName", "BRISEL · macos"},
+                                        {"platform", "macos"},
+                                        {"appVersion", "BRISEL"},
+                                        {"current", true},
+                                        {"lastUsedAt", QDateTime::currentMSecsSinceEpoch()}},
+                            QJsonObject{{"id", "d-phone"},
+                                        {"deviceName", "Celular da Ana"},
+                                        {"platform", "android"},
+                                        {"appVersion", "3.4.1"},
+                                        {"lastIp", "177.12.40.8"},
+                                        {"lastUsedAt",
+                                         QDateTime::currentMSecsSinceEpoch() - 86'400'000}}}}});
+        return true;
+    }
+    if (get && path == u"scheduled") {
+        answer(exchange, 200, {{"scheduled", box->scheduled}});
+        return true;
+    }
+    if (get && path == u"backup/preview") {
+        answer(exchange, 200, {{"messages", qint64(box->msgs.size())}, {"bytes", box->used}});
+        return true;
+    }
+    if (get && (path.startsWith(u"ai/job/") || path.startsWith(u"chat/job/"))) {
+        answer(exchange, 200, pollJob(server, path.section(QLatin1Char('/'), 2)));
+        return true;
+    }
+    if (!post)
+        return false;
+
+    if (path == u"action/batch") {
+        const QJsonObject result = batch(*box, body, readOnly);
+        answer(exchange, result.value("ok").toBool() ? 200 : 403, result);
+        return true;
+    }
+    if (path == u"action") {
+        if (readOnly)
+            return refuseReadOnly();
+        QJsonObject one{
+            {"op", body.value("op")},
+            {"items", QJsonArray{QJsonObject{{"folder", body.value("folder")},
+                                             {"uids", QJsonArray{body.value("uid")}}}}}};
+        batch(*box, one, false);
+        return ok();
+    }
+    if (path == u"ai") {
+        const QString action = body.value("action").toString();
+        const QString text =
+            action == u"summarize"
+                ? QStringLiteral(
+                      "Resumo: o pedido foi aprovado e a entrega fica para quinta-feira.")
+                : QStringLiteral("Olá! Obrigado pela mensagem. Confirmo o recebimento e retorno "
+                                 "até amanhã.\n\nAtenciosamente,\nAna Lima");
+        answer(exchange, 200,
+               startJob(server, "ai", {{"ok", true}, {"text", text}, {"engine", "velmail-ai"}}));
+        return true;
+    }
+    if (path == u"chat") {
+        answer(exchange, 200,
+               startJob(server, "chat",
+                        {{"ok", true},
+                         {"reply", "Encontrei 3 mensagens sobre a obra Norte nesta semana."}}));
+        return true;
+    }
+    if (readOnly && path != u"accounts/switch" && path != u"share")
+        return refuseReadOnly();
+    if (path == u"send") {
+        const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request);
+        if (!parts) {
+            answer(exchange, 400, {{"error", "bad_request"}});
+            return true;
+        }
+        Msg m = make(box->nextUid++, "INBOX.Sent", {"", ""}, kSampleFormField(request, "subject"),
+                     kSampleFormField(request, "body").left(140), QDateTime::currentDateTime());
+        m.fromName = box->name;
+        m.fromAddr = box->email;
+        m.toAddr = kSampleFormField(request, "to");
+        m.sent = true;
+        for (const KSamplePart &part : *parts)
+            if (part.file)
+                m.attachments.append(
+                    QJsonObject{{"part", QString::number(m.attachments.size() + 1)},
+                                {"filename", part.fileName},
+                                {"size", qint64(part.value.size())}});
+        const qint64 draft = kSampleFormField(request, "draftUid").toLongLong();
+        box->msgs.removeIf([draft](const Msg &x) { return draft > 0 && x.uid == draft; });
+        box->msgs.append(m);
+        return ok({{"uid", m.uid}});
+    }
+    if (path == u"draft") {
+        qint64 uid = body.value("draftUid").toInteger();
+        auto it = std::find_if(box->msgs.begin(), box->msgs.end(),
+                               [uid](const Msg &m) { return m.uid == uid && uid > 0; });
+        if (it == box->msgs.end()) {
+            box->msgs.append(make(box->nextUid++, "INBOX.Drafts", {"", ""}, QString(), QString(),
+                                  QDateTime::currentDateTime()));
+            it = std::prev(box->msgs.end());
+        }
+        it->fromName = box->name;
+        it->fromAddr = box->email;
+        it->subject = body.value("subject").toString();
+        it->snippet = body.value("body").toString().left(140);
+        it->toAddr = body.value("to").toString();
+        it->date = QDateTime::currentDateTime();
+        return ok({{"draftUid", it->uid}});
+    }
+    if (path == u"schedule") {
+        const QString id = QStringLiteral("s") + QString::number(box->nextUid++);
+        box->scheduled.append(QJsonObject{{"id", id},
+                                          {"to", body.value("to")},
+                                          {"subject", body.value("subject")},
+                                          {"preview", body.value("body").toString().left(80)},
+                                          {"fireAt", body.value("fireAt")},
+                                          {"attachCount", 0}});
+        return ok({{"id", id}});
+    }
+    if (path.startsWith(u"scheduled/")) {
+        const QString id = body.value("id").toString();
+        for (qsizetype i = 0; i < box->scheduled.size(); ++i) {
+            QJsonObject s = box->scheduled.at(i).toObject();
+            if (s.value("id").toString() != id)
+                continue;
+            if (path == u"scheduled/reschedule") {
+                s.insert("fireAt", body.value("fireAt"));
+                box->scheduled.replace(i, s);
+            } else {
+                box->scheduled.removeAt(i);
+            }
+            return ok();
+        }
+        answer(exchange, 404, {{"error", "not_found"}});
+        return true;
+    }
+    if (path == u"share") {
+        const QString id = QStringLiteral("sh") + QString::number(box->nextUid++);
+        return ok({{"url", QStringLiteral("https://mail.brisel.test/s/") + id},
+                   {"expiresInHours", body.value("ttlHours")},
+                   {"protected", !body.value("password").toString().isEmpty()}});
+    }
+    if (path == u"folders") {
+        const QString parent = body.value("parent").toString(QStringLiteral("INBOX"));
+        const QString name = body.value("name").toString().trimmed();
+        if (name.isEmpty() || name.contains(QLatin1Char('.'))) {
+            answer(exchange, 400, {{"error", "bad_name"}, {"message", "Nome de pasta inválido."}});
+            return true;
+        }
+        const int depth = int(parent.count(QLatin1Char('.')));
+        box->tags.append(tag(parent + QLatin1Char('.') + name, name, "#1A73E8", depth));
+        return ok();
+    }
+    if (path.startsWith(u"folders/")) {
+        const QString target = body.value("path").toString();
+        for (qsizetype i = 0; i < box->tags.size(); ++i) {
+            QJsonObject t = box->tags.at(i).toObject();
+            if (t.value("path").toString() != target)
+                continue;
+            if (path == u"folders/delete")
+                box->tags.removeAt(i);
+            else if (path == u"folders/color")
+                t.insert("color", body.value("color")), box->tags.replace(i, t);
+            else if (path == u"folders/rename")
+                t.insert("name", body.value("name")), box->tags.replace(i, t);
+            return ok();
+        }
+        if (path == u"folders/order")
+            return ok();
+        answer(exchange, 404, {{"error", "not_found"}});
+        return true;
+    }
+    if (path == u"contacts/save") {
+        box->contacts.append(body);
+        return ok({{"contact", body}});
+    }
+    if (path == u"contacts/delete") {
+        for (qsizetype i = 0; i < box->contacts.size(); ++i)
+            if (box->contacts.at(i).toObject().value("email") == body.value("email"))
+                box->contacts.removeAt(i--);
+        return ok();
+    }
+    if (path == u"calendar/events") {
+        QJsonObject event = body;
+        if (event.value("id").toString().isEmpty())
+            event.insert("id", QStringLiteral("e") + QString::number(box->nextUid++));
+        box->events.append(event);
+        return ok({{"event", event}});
+    }
+    if (path == u"calendar/events/delete")
+        return ok();
+    if (path == u"settings") {
+        for (auto it = body.begin(); it != body.end(); ++it)
+            box->settings.insert(it.key(), it.value());
+        QJsonObject s = box->settings;
+        s.insert("email", box->email);
+        s.insert("displayName", box->name);
+        answer(exchange, 200, s);
+        return true;
+    }
+    if (path == u"accounts/switch") {
+        const QString to = body.value("email").toString().toLower();
+        const QStringList mine = email == u"bruno@velmar.test"
+                                     ? QStringList{email}
+                                     : QStringList{"ana@velmar.test", "arquivo@velmar.test"};
+        if (!mine.contains(to)) {
+            answer(exchange, 404, {{"error", "no_account"}, {"message", "Conta não encontrada."}});
+            return true;
+        }
+        server.state().insert(QStringLiteral("mail/active.") + token, to);
+        return ok({{"activeAccount", to}});
+    }
+    if (path == u"accounts/add" || path == u"password/change" || path == u"account/delete") {
+        answer(exchange, 403,
+               {{"error", "managed"},
+                {"message", "Esta conta é gerenciada pela empresa. Fale com o suporte de TI."}});
+        return true;
+    }
+    if (path.startsWith(u"auth/devices/") && path.endsWith(u"/revoke"))
+        return ok();
+    return false;
+}

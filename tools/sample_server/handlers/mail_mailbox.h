@@ -1,0 +1,18 @@
+#pragma once
+
+#include "local_http_server.h"
+
+#include <QString>
+
+#include <memory>
+
+class KSampleServer;
+
+/// Answers the mailbox operations of the sample mail service (`path` below "/api/mobile/v1/")
+/// for the signed-in mailbox user `email`, whose active mailbox the service remembers per
+/// token (`token`). False when the path is none of them.
+bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                    const QString &email, const QString &token, const QString &path);
+/// The mailbox the token works in now ("accounts/switch" changes it), else `email`.
+[[nodiscard]] QString kMailboxActive(KSampleServer &server, const QString &token,
+                                     const QString &email);

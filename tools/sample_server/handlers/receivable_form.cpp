@@ -1,0 +1,371 @@
+// The receivable entry form:
+//   GET  receivable_form_page.php[?kind=&id=]  without a kind or with id 0 the "create" page;
+//        a typed-in ledger entry (source "manual") its manual edit page with its values; an
+//        imported one (NF-e, bank) the "edit_imported" page with the server's field list (text,
+//        number with "min", date, select, textarea; "required", "full") and a warning. Every
+//        page carries the labels, the option lists (titles, currencies, departments,
+//        categories with children, payment methods and their notes, one company bank account,
+//        invoice receipt methods, statuses with tones, 20 clients and suppliers, billing
+//        places), the entry types, the hero actions, the receipt capture (a "web"
+//        destination), the guide, five recent entries and a draft token.
+//   POST receivable_form_page.php  {kind, id, action "save", …}: an empty total answers 422
+//        {"message"}; otherwise "updated" for an id of 1 or more and "created" for a new one.
+#include "receivables.h"
+
+#include "sample_server.h"
+
+#include <QDate>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+namespace receivable_form_sample {
+
+QJsonObject labels()
+{
+    return QJsonObject{
+        {"back", "Voltar"},
+        {"cancel", "Cancelar"},
+        {"required", "obrigatório"},
+        {"notes", "Observações"},
+        {"due_date", "Vencimento"},
+        {"clear_filters", "Limpar"},
+        {"financial_receivables_title", "Contas a receber"},
+        {"financial_form_entry_type", "Tipo de lançamento"},
+        {"financial_form_section_identity", "Identificação"},
+        {"financial_form_title", "Título do documento"},
+        {"financial_form_title_select_placeholder", "Escolha o título"},
+        {"financial_form_title_select_hint", "O título aparece na fatura e no relatório."},
+        {"financial_form_counterpart", "Cliente / fornecedor"},
+        {"financial_form_counterpart_placeholder", "Digite para buscar"},
+        {"financial_form_currency", "Moeda"},
+        {"financial_form_section_classification", "Classificação"},
+        {"financial_form_department", "Departamento"},
+        {"financial_select_department", "Sem departamento"},
+        {"financial_form_purchase_order_ref", "Pedido / OC"},
+        {"financial_form_category", "Categoria"},
+        {"financial_select_category", "Escolha a categoria"},
+        {"financial_form_subcategory", "Subcategoria"},
+        {"financial_select_subcategory", "Sem subcategoria"},
+        {"financial_form_cost_classification", "Classificação de custo"},
+        {"financial_form_section_dates", "Datas"},
+        {"financial_issue_date", "Emissão"},
+        {"financial_form_competence_month", "Competência"},
+        {"financial_form_section_billing", "Cobrança"},
+        {"financial_billing_date", "Data de faturamento"},
+        {"financial_form_billing_terms_days", "Prazo (dias)"},
+        {"financial_form_billing_contact_email", "E-mail de cobrança"},
+        {"financial_form_billing_place_name", "Local de cobrança"},
+        {"financial_form_billing_document_number", "Número do documento"},
+        {"financial_form_payment_method", "Forma de pagamento"},
+        {"financial_form_company_bank_account", "Conta da empresa"},
+        {"financial_form_company_bank_account_placeholder", "Escolha a conta"},
+        {"financial_form_company_bank_account_empty", "Nenhuma conta cadastrada."},
+        {"financial_form_company_bank_account_register", "Cadastrar conta"},
+        {"financial_form_invoice_receipt_method", "Recebimento da fatura"},
+        {"financial_form_section_amounts", "Valores"},
+        {"financial_form_total_amount", "Valor total"},
+        {"financial_form_tax_amount", "Imposto"},
+        {"financial_form_settled_amount", "Valor já baixado"},
+        {"financial_form_status_label", "Situação"},
+        {"financial_form_notes_placeholder", "Condições, combinados, observações internas…"},
+        {"financial_attach_section_title", "Anexos"},
+        {"financial_attach_section_hint", "PDF ou fotos da nota, do recibo ou do comprovante"},
+        {"financial_attach_uploading", "Aguarde o envio dos anexos."},
+        {"financial_demand_section_title", "Demandas vinculadas"},
+        {"financial_demand_section_hint", "Ordens de serviço e pedidos deste lançamento"},
+        {"financial_jp_guide_title", "Guia do lançamento no Japão"},
+        {"financial_jp_guide_toggle_hide", "Ocultar"},
+        {"financial_jp_guide_toggle_show", "Mostrar"},
+        {"financial_recent_manual_entries_title", "Lançamentos manuais recentes"},
+        {"financial_recent_manual_entries_hint", "Os cinco últimos digitados"},
+        {"financial_recent_manual_entries_empty", "Nenhum lançamento manual ainda."},
+    };
+}
+
+QJsonArray options(std::initializer_list<std::pair<const char *, const char *>> list,
+                   const char *valueKey = "value")
+{
+    QJsonArray out;
+    for (const auto &[value, label] : list)
+        out.append(QJsonObject{{valueKey, value}, {"label", label}});
+    return out;
+}
+
+QJsonObject optionLists()
+{
+    const char *const clients[] = {
+        "Acme Corp",          "Construtora Okinawa",    "Metalúrgica Hamada",
+        "Toyama Autopeças",   "Sakura Alimentos",       "Kobe Usinagem",
+        "Nagoya Plásticos",   "Fuji Embalagens",        "Hokkaido Logística",
+        "Sendai Ferramentas", "Osaka Elétrica",         "Kyoto Têxtil",
+        "Yokohama Portos",    "Chiba Química",          "Nara Madeiras",
+        "Hiroshima Aços",     "Energia Gunma Denryoku", "Yamato Logística",
+        "Imobiliária Ota",    "Ferramentaria Ueda"};
+    QJsonArray records;
+    for (int i = 0; i < 20; ++i) {
+        const bool supplier = i >= 16;
+        const QString name = QString::fromUtf8(clients[i]);
+        QString mail = name.toLower();
+        mail.remove(u' ');
+        records.append(QJsonObject{{"id", 10 + i},
+                                   {"label", name},
+                                   {"email", QStringLiteral("financeiro@%1.jp").arg(mail.left(12))},
+                                   {"kind", supplier ? "supplier" : "client"}});
+    }
+    return QJsonObject{
+        {"document_titles", options({{"seikyusho", "Fatura (請求書)"},
+                                     {"nohinsho", "Nota de entrega (納品書)"},
+                                     {"ryoshusho", "Recibo (領収書)"}},
+                                    "code")},
+        {"currencies",
+         options({{"JPY", "Iene (JPY)"}, {"BRL", "Real (BRL)"}, {"USD", "Dólar (USD)"}})},
+        {"departments",
+         options({{"3", "Produção"}, {"5", "Comercial"}, {"8", "Administrativo"}}, "id")},
+        {"categories",
+         QJsonArray{QJsonObject{{"id", 1},
+                                {"label", "Serviços"},
+                                {"children", options({{"11", "Usinagem"}, {"12", "Solda"}}, "id")}},
+                    QJsonObject{{"id", 2},
+                                {"label", "Materiais"},
+                                {"children", options({{"21", "Aço"}, {"22", "Fixadores"}}, "id")}},
+                    QJsonObject{{"id", 3}, {"label", "Frete"}}}},
+        {"cost_classifications", options({{"direct", "Custo direto"},
+                                          {"indirect", "Custo indireto"},
+                                          {"admin", "Despesa administrativa"}})},
+        {"payment_methods", options({{"bank_transfer", "Transferência"},
+                                     {"automatic_transfer", "Transferência automática"},
+                                     {"auto_debit_account", "Débito automático"},
+                                     {"cash", "Dinheiro"}})},
+        {"payment_method_notes",
+         QJsonObject{
+             {"automatic_transfer", "A transferência sai da conta da empresa no vencimento."},
+             {"cash", "Guarde o recibo assinado."}}},
+        {"company_bank_accounts", options({{"4", "Banco Mizuho — conta corrente 1234567"}}, "id")},
+        {"company_bank_count", "1 conta cadastrada"},
+        {"company_bank_register",
+         QJsonObject{{"route", "web"}, {"url", "/modules/financeiro/contas_bancarias.php"}}},
+        {"invoice_receipt_methods",
+         options({{"email", "E-mail"}, {"post", "Correio"}, {"portal", "Portal do cliente"}})},
+        {"statuses",
+         QJsonArray{QJsonObject{{"value", "open"}, {"label", "Em aberto"}, {"tone", "primary"}},
+                    QJsonObject{{"value", "partial"}, {"label", "Parcial"}, {"tone", "warning"}},
+                    QJsonObject{{"value", "paid"}, {"label", "Pago"}, {"tone", "success"}},
+                    QJsonObject{{"value", "canceled"}, {"label", "Cancelado"}, {"tone", "muted"}}}},
+        {"clients", records},
+        {"billing_places",
+         QJsonArray{
+             QJsonObject{{"id", 1}, {"label", "Matriz Hamamatsu"}, {"email", "matriz@brisel.test"}},
+             QJsonObject{{"id", 2}, {"label", "Filial Toyohashi"}, {"email", ""}}}},
+    };
+}
+
+QJsonObject pageOf(KSampleServer &server, const QString &kind, int id)
+{
+    QJsonObject row;
+    if (!kind.isEmpty() && id > 0) {
+        const QString key = (kind == u"payable" ? QStringLiteral("p:") : QStringLiteral("r:")) +
+                            QString::number(id);
+        for (const QJsonValue &value : receivables_sample::rowsOf(server)) {
+            if (value.toObject().value("key").toString() == key)
+                row = value.toObject();
+        }
+    }
+    const bool create = row.isEmpty();
+    const bool imported = !create && row.value("source").toString() != u"manual";
+    // A new entry starts from the usual choices.
+    QJsonObject values{{"currency", "JPY"},
+                       {"department_id", "0"},
+                       {"category_id", "0"},
+                       {"subcategory_id", "0"},
+                       {"cost_classification", "direct"},
+                       {"payment_method", "bank_transfer"},
+                       {"company_bank_account_id", "0"},
+                       {"invoice_receipt_method", "email"},
+                       {"status", "open"},
+                       {"ticket_id", "0"},
+                       {"supplier_id", "0"},
+                       {"client_id", "0"},
+                       {"issue_date", QDate::currentDate().toString(Qt::ISODate)}};
+    if (!create) {
+        const QJsonValue rawBalance = row.value("balance");
+        const double balance =
+            rawBalance.isString() ? rawBalance.toString().toDouble() : rawBalance.toDouble();
+        const double total = row.value("total_value").toDouble();
+        values = QJsonObject{
+            {"counterpart_name", row.value("client")},
+            {"issue_date", row.value("issued_iso")},
+            {"due_date", row.value("due_iso")},
+            {"competence_month", row.value("issued_iso").toString().left(7)},
+            {"total_amount", QString::number(total, 'f', 0)},
+            {"tax_amount", QString::number(total / 11.0, 'f', 0)},
+            {"settled_amount", QString::number(total - balance, 'f', 0)},
+            {"status", balance <= 0      ? "paid"
+                       : balance < total ? "partial"
+                                         : "open"},
+            {"currency", "JPY"},
+            {"department_id", "15"},
+            {"category_id", "1"},
+            {"subcategory_id", "11"},
+            {"payment_method", "bank_transfer"},
+            {"document_title_code", "seikyusho"},
+            {"title", row.value("title")},
+            {"notes", "Condição combinada: 30 dias após a entrega."},
+            {"ticket_id", QString::number(row.value("ticket_no").toInt())},
+            {"source_snapshot", row.value("source")},
+        };
+    }
+    QJsonObject out{
+        {"title", create ? QStringLiteral("Novo lançamento")
+                         : QStringLiteral("Editar ") + row.value("title").toString()},
+        {"hint", create ? "Escreva à mão uma conta a receber ou a pagar."
+                        : "As mudanças valem para o lançamento e para os relatórios."},
+        {"kana", create ? "しんきとうろく" : "へんしゅう"},
+        {"mode", create     ? "create"
+                 : imported ? "edit_imported"
+                            : "edit"},
+        {"labels", labels()},
+        {"values", values},
+        {"linked_refs",
+         create ? QJsonArray{} : QJsonArray{QStringLiteral("OS #%1").arg(1200 + id)}},
+        {"options", optionLists()},
+        {"submit_label", create ? "Salvar lançamento" : "Salvar alterações"},
+        {"draft_token", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+        {"entry_types",
+         QJsonArray{
+             QJsonObject{{"value", "receivable"}, {"label", "Conta a receber / pagar"}},
+             QJsonObject{{"value", "expense"},
+                         {"label", "Despesa com recibo"},
+                         {"destination", QJsonObject{{"route", "bulk_ocr"}}}},
+             QJsonObject{{"value", "payroll"},
+                         {"label", "Folha de pagamento"},
+                         {"destination", QJsonObject{{"route", "web"},
+                                                     {"url", "/modules/financeiro/folha.php"}}}}}},
+        {"hero_actions",
+         QJsonArray{QJsonObject{
+                        {"label", "Voltar à lista"}, {"icon", "fas fa-arrow-left"}, {"back", true}},
+                    QJsonObject{{"label", "Abrir no navegador"},
+                                {"icon", "fas fa-globe"},
+                                {"destination",
+                                 QJsonObject{{"route", "browser"},
+                                             {"url", "/modules/financeiro/lancamento.php"}}}}}},
+        {"receipt_capture",
+         QJsonObject{{"title", "Tem o recibo em mãos?"},
+                     {"hint", "Fotografe o recibo e a leitura preenche o lançamento."},
+                     {"action", "Ler recibo"},
+                     {"action_hint", "Abre a leitura de recibos na web"},
+                     {"destination", QJsonObject{{"route", "web"},
+                                                 {"url", "/modules/financeiro/ocr_recibo.php"}}}}},
+        {"guide",
+         QJsonArray{
+             QJsonObject{{"tone", "warning"},
+                         {"title", "Imposto de consumo (消費税)"},
+                         {"body", "Informe o imposto separado do total: 10% na maioria dos "
+                                  "serviços, 8% em alimentos."}},
+             QJsonObject{{"tone", "primary"},
+                         {"title", "Fatura qualificada (インボイス)"},
+                         {"body", "Confira o número de registro T + 13 dígitos do emissor."}},
+             QJsonObject{{"tone", "success"},
+                         {"title", "Prazo de pagamento"},
+                         {"body", "O costume é o fim do mês seguinte (月末締め翌月末払い)."}}}},
+        {"recent", QJsonArray{QJsonObject{{"number", "INV-0058/2026"},
+                                          {"counterpart", "Acme Corp"},
+                                          {"department", "Comercial"},
+                                          {"category", "Serviços"},
+                                          {"tone", "primary"},
+                                          {"status_label", "Em aberto"},
+                                          {"amount", "¥480,000"}},
+                              QJsonObject{{"number", "INV-0057/2026"},
+                                          {"counterpart", "Kobe Usinagem"},
+                                          {"department", ""},
+                                          {"category", "Materiais"},
+                                          {"tone", "warning"},
+                                          {"status_label", "Parcial"},
+                                          {"amount", "¥1,250,000"}},
+                              QJsonObject{{"number", "NF-4160/2026"},
+                                          {"counterpart", "Yamato Logística"},
+                                          {"department", "Produção"},
+                                          {"category", "Frete"},
+                                          {"tone", "success"},
+                                          {"status_label", "Pago"},
+                                          {"amount", "¥86,400"}},
+                              QJsonObject{{"number", "INV-0055/2026"},
+                                          {"counterpart", "Sakura Alimentos"},
+                                          {"department", ""},
+                                          {"category", ""},
+                                          {"tone", "danger"},
+                                          {"status_label", "Vencido"},
+                                          {"amount", "¥312,000"}},
+                              QJsonObject{{"number", "INV-0054/2026"},
+                                          {"counterpart", "Fuji Embalagens"},
+                                          {"department", "Comercial"},
+                                          {"category", "Serviços"},
+                                          {"tone", "muted"},
+                                          {"status_label", "Cancelado"},
+                                          {"amount", "¥95,000"}}}},
+    };
+    if (imported) {
+        out["warning"] = "Este lançamento veio de um documento importado. Corrija só o que a "
+                         "leitura errou: o documento original continua anexado.";
+        out["fields"] = QJsonArray{
+            QJsonObject{{"name", "counterpart_name"}, {"label", "Emitente"}, {"required", true}},
+            QJsonObject{{"name", "billing_document_number"}, {"label", "Número da nota"}},
+            QJsonObject{{"name", "issue_date"}, {"label", "Emissão"}, {"type", "date"}},
+            QJsonObject{{"name", "due_date"},
+                        {"label", "Vencimento"},
+                        {"type", "date"},
+                        {"required", true}},
+            QJsonObject{{"name", "total_amount"},
+                        {"label", "Total"},
+                        {"type", "number"},
+                        {"required", true},
+                        {"min", 1}},
+            QJsonObject{{"name", "tax_amount"}, {"label", "Imposto"}, {"type", "number"}},
+            QJsonObject{
+                {"name", "category_id"},
+                {"label", "Categoria"},
+                {"type", "select"},
+                {"required", true},
+                {"options", options({{"1", "Serviços"}, {"2", "Materiais"}, {"3", "Frete"}})}},
+            QJsonObject{
+                {"name", "notes"}, {"label", "Observações"}, {"type", "textarea"}, {"full", true}},
+        };
+    }
+    return out;
+}
+
+void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const QJsonObject out = pageOf(server, request.queryValue(QStringLiteral("kind")),
+                                   request.queryValue(QStringLiteral("id")).toInt());
+    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+}
+
+void act(KSampleServer &, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+    if (body.value("action").toString() != u"save") {
+        kSampleJson(exchange, 400, R"({"message":"Ação desconhecida."})");
+        return;
+    }
+    if (body.value("total_amount").toString().trimmed().isEmpty()) {
+        kSampleJson(exchange, 422, R"({"message":"Informe o valor total."})");
+        return;
+    }
+    const QJsonValue rawId = body.value("id");
+    const qint64 id = rawId.isString() ? rawId.toString().toLongLong() : rawId.toInteger();
+    const QJsonObject out =
+        id >= 1 ? QJsonObject{{"mode", "updated"}, {"message", "Lançamento atualizado."}}
+                : QJsonObject{{"mode", "created"}, {"message", "Lançamento criado."}};
+    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+}
+
+} // namespace receivable_form_sample
+
+namespace {
+const KSampleRoute kReceivableFormPage("GET", "/api/mobile/brisel/v1/receivable_form_page.php",
+                                       receivable_form_sample::page);
+const KSampleRoute kReceivableFormAct("POST", "/api/mobile/brisel/v1/receivable_form_page.php",
+                                      receivable_form_sample::act);
+} // namespace

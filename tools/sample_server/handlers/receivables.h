@@ -1,0 +1,20 @@
+#pragma once
+
+// What the receivables ledger's handler shares with the entry's detail.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+class KSampleServer;
+
+namespace receivables_sample {
+
+/// The ledger's entries as they stand (changes made by actions included).
+[[nodiscard]] QJsonArray rowsOf(KSampleServer &server);
+/// The ledger's texts (its action dialogs open from an entry's page too).
+[[nodiscard]] QJsonObject labels();
+/// "¥1,234" for an amount.
+[[nodiscard]] QString yen(double value);
+
+} // namespace receivables_sample
