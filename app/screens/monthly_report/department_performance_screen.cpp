@@ -313,8 +313,9 @@ void DepartmentPerformanceScreen::render()
     context.open = [this](const kjson::Object &link, const QString &name) { open(link, name); };
     context.goGroup = [this](const QString &group) { goGroup(group); };
     context.purchase = [this](const kjson::Object &purchase) {
-        // The breakdown dialog opens the purchase's own link until it has its own view.
-        open(kjson::object(kjson::at(purchase, "link")), kjson::str(kjson::at(purchase, "title")));
+        // Until the breakdown has its own dialog, a purchase opens its source record.
+        open(kjson::object(kjson::at(purchase, "source")),
+             kjson::str(kjson::at(purchase, "title")));
     };
     m_groupKeys.clear();
     QWidget *blocks = dpr::layout(kjson::objects(kjson::at(model, "blocks")), width, context);
