@@ -745,7 +745,8 @@ KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QW
     : KTappable(parent)
 {
     setObjectName(QStringLiteral("desk_user_panel"));
-    setAccessibleName(name);
+    // Named after the user; before the profile gives a name, after what it opens.
+    setAccessibleName(name.trimmed().isEmpty() ? S::t(QStringLiteral("profile_title")) : name);
     setAttribute(Qt::WA_StyledBackground);
     connect(this, &QAbstractButton::clicked, this, &KDeskUserPanel::showMenu);
     setStyleSheet(QStringLiteral("QWidget#desk_user_panel { background: " KCSS_SURFACE_SUBTLE

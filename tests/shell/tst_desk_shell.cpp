@@ -531,8 +531,15 @@ private slots:
         KDesktopShell *shell = env.make();
         auto *panel = shell->findChild<KDeskUserPanel *>("desk_user_panel");
         QCOMPARE(shell->findChild<QLabel *>("desk_user_role")->text(), QStringLiteral("R&D lead"));
-        // The panel is a named button: the keyboard opens the menu as a click does.
-        QVERIFY(!panel->accessibleName().isEmpty());
+        // The panel is a named button (after the user once the profile is in): the keyboard
+        // opens the menu as a click does.
+        QVERIFY(kWaitFor([&] {
+            for (KDeskUserPanel *shown : shell->findChildren<KDeskUserPanel *>("desk_user_panel")) {
+                if (shown->isVisible())
+                    panel = shown;
+            }
+            return panel->isVisible() && panel->accessibleName() == QStringLiteral("Ana Lima");
+        }));
         panel->setFocus(Qt::TabFocusReason);
         QTest::keyClick(panel, Qt::Key_Return);
         QWidget *menu = nullptr;

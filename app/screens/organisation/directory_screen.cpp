@@ -5,6 +5,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/operations/operations.h"
+#include "screens/organisation/organisation_page.h"
 #include "screens/organisation/organisation_palette.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -48,17 +49,7 @@ std::optional<QColor> statColor(const QString &key)
 
 QList<KStat> stats(const kjson::Object &header)
 {
-    QList<KStat> out;
-    for (const kjson::Object &stat : kjson::objects(header, "stats")) {
-        KStat chip;
-        chip.label = kjson::str(stat, "label");
-        chip.value = kjson::str(stat, "value");
-        if (chip.value.isEmpty())
-            chip.value = QStringLiteral("0");
-        chip.color = statColor(kjson::str(stat, "key"));
-        out.append(std::move(chip));
-    }
-    return out;
+    return orgpage::statChips(header, statColor);
 }
 
 QString subtitle(const kjson::Object &record)

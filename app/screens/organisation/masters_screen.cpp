@@ -55,6 +55,22 @@ void open(const OrgDestination &destination)
             QStringLiteral("opening an organisation page link"));
 }
 
+QList<KStat> statChips(const kjson::Object &holder,
+                       const std::function<std::optional<QColor>(const QString &)> &colourOf)
+{
+    QList<KStat> out;
+    for (const kjson::Object &stat : kjson::objects(holder, "stats")) {
+        KStat chip;
+        chip.label = kjson::str(stat, "label");
+        chip.value = kjson::str(stat, "value");
+        if (chip.value.isEmpty())
+            chip.value = QStringLiteral("0");
+        chip.color = colourOf(kjson::str(stat, "key"));
+        out.append(std::move(chip));
+    }
+    return out;
+}
+
 } // namespace orgpage
 
 namespace masters {

@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/organisation/organisation_page.h"
 #include "screens/organisation/organisation_palette.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/cards.h"
@@ -44,17 +45,7 @@ std::optional<QColor> statColor(const QString &key)
 
 QList<KStat> stats(const kjson::Object &page)
 {
-    QList<KStat> out;
-    for (const kjson::Object &stat : kjson::objects(page, "stats")) {
-        KStat chip;
-        chip.label = kjson::str(stat, "label");
-        chip.value = kjson::str(stat, "value");
-        if (chip.value.isEmpty())
-            chip.value = QStringLiteral("0");
-        chip.color = statColor(kjson::str(stat, "key"));
-        out.append(std::move(chip));
-    }
-    return out;
+    return orgpage::statChips(page, statColor);
 }
 
 QString codeLine(const kjson::Object &person)

@@ -81,6 +81,7 @@ KLatLng KMapCore::unproject(QPointF viewPos) const
 int KMapCore::addLayer(const KTileLayer &layer)
 {
     m_layers.append(Layer{layer, {}, {}});
+    m_picture = {};
     return int(m_layers.size()) - 1;
 }
 
@@ -164,6 +165,7 @@ void KMapCore::setTile(const KTileKey &key, const QImage &image)
     } else {
         layer.tiles.insert(key, image);
     }
+    m_picture = {};
 }
 
 bool KMapCore::holds(const KTileKey &key) const
@@ -192,6 +194,8 @@ void KMapCore::prune()
         Layer &layer = m_layers[i];
         const int z = tileZoom(i);
         if (z < 0) {
+            if (!layer.tiles.isEmpty())
+                m_picture = {};
             layer.tiles.clear();
             continue;
         }
@@ -204,7 +208,12 @@ void KMapCore::prune()
                     layer.tiles.contains({i, z, x, y}) || layer.failed.contains({i, z, x, y});
         for (auto it = layer.tiles.begin(); it != layer.tiles.end();) {
             const bool keep = it.key().z == z ? kept.contains(it.key().x, it.key().y) : !complete;
-            it = keep ? std::next(it) : layer.tiles.erase(it);
+            if (keep) {
+                ++it;
+            } else {
+                it = layer.tiles.erase(it);
+                m_picture = {};
+            }
         }
     }
 }
@@ -213,15 +222,77 @@ void KMapCore::paint(QPainter &painter) const
 {
     painter.save();
     painter.setClipRect(QRect(QPoint(0, 0), m_viewport));
-    painter.fillRect(QRect(QPoint(0, 0), m_viewport), KTone::kSlate100);
-    for (int i = 0; i < int(m_layers.size()); ++i)
-        paintLayer(painter, i);
-    paintLines(painter);
+    paintScene(painter);
     paintAttribution(painter);
     painter.restore();
 }
 
-void KMapCore::paintLayer(QPainter &painter, int index) const
+bool KMapCore::viewComplete() const
+{
+    for (int i = 0; i < int(m_layers.size()); ++i) {
+        const int z = tileZoom(i);
+        if (z < 0)
+            continue;
+        const QRect view = tileRange(z, 0);
+        for (int y = view.top(); y <= view.bottom(); ++y)
+            for (int x = view.left(); x <= view.right(); ++x)
+                if (!m_layers[i].tiles.contains({i, z, x, y}) &&
+                    !m_layers[i].failed.contains({i, z, x, y}))
+                    return false;
+    }
+    return true;
+}
+
+void KMapCore::paintScene(QPainter &painter) const
+{
+    const QPointF topLeft =
+        kmercator::project(m_centre, m_zoom) - QPointF(m_viewport.width(), m_viewport.height()) / 2;
+    // A pan moves the whole picture of tiles and lines without changing it, so it is drawn
+    // once per zoom (with a margin around the view once the view's tiles are all there) and
+    // laid on whole device pixels, as the tiles themselves are; a tile, a line or the zoom
+    // changing draws it again. Painters that rotate, shear or scale unevenly are drawn into
+    // directly.
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    if (device.type() > QTransform::TxScale || scale <= 0 || !qFuzzyCompare(scale, device.m22())) {
+        painter.translate(-topLeft);
+        drawScene(painter, QRectF(topLeft, QSizeF(m_viewport)));
+        painter.translate(topLeft);
+        return;
+    }
+    const QSize viewPx = (QSizeF(m_viewport) * scale).toSize();
+    const QPointF topLeftPx = topLeft * scale;
+    const QRect view(QPoint(int(std::floor(topLeftPx.x())), int(std::floor(topLeftPx.y()))),
+                     viewPx + QSize(1, 1));
+    if (m_picture.image.isNull() || m_picture.zoom != m_zoom || m_picture.scale != scale ||
+        !QRect(m_picture.origin, m_picture.image.size()).contains(view)) {
+        const int margin = viewComplete() ? int(std::ceil(256 * scale)) : 0;
+        const QRect area = view.adjusted(-margin, -margin, margin, margin);
+        QImage image(area.size(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        QPainter p(&image);
+        const QPointF worldTopLeft = QPointF(area.topLeft()) / scale;
+        p.translate(-worldTopLeft);
+        drawScene(p, QRectF(worldTopLeft, QSizeF(area.size()) / scale));
+        p.end();
+        m_picture = {std::move(image), area.topLeft(), m_zoom, scale};
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QPointF at = QPointF(m_picture.origin) - topLeftPx;
+    painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())) / scale, m_picture.image);
+    painter.restore();
+}
+
+void KMapCore::drawScene(QPainter &painter, const QRectF &world) const
+{
+    painter.fillRect(world, KTone::kSlate100);
+    for (int i = 0; i < int(m_layers.size()); ++i)
+        paintLayer(painter, i, world);
+    paintLines(painter);
+}
+
+void KMapCore::paintLayer(QPainter &painter, int index, const QRectF &world) const
 {
     const int z = tileZoom(index);
     if (z < 0)
@@ -231,11 +302,15 @@ void KMapCore::paintLayer(QPainter &painter, int index) const
         return;
     const double scale = std::exp2(m_zoom - z);
     const double size = kmercator::kTileSize * scale;
-    const QPointF origin = QPointF(m_viewport.width(), m_viewport.height()) / 2 -
-                           kmercator::project(m_centre, z) * scale;
     const bool scaled = std::abs(scale - 1.0) > 1e-6;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
-    const QRect range = tileRange(z, 0);
+    // The painter's world pixels at the camera's zoom; tiles from the world's origin.
+    const QPointF origin(0, 0);
+    const int last = (1 << z) - 1;
+    const QRect range(QPoint(std::clamp(int(std::floor(world.left() / size)), 0, last),
+                             std::clamp(int(std::floor(world.top() / size)), 0, last)),
+                      QPoint(std::clamp(int(std::ceil(world.right() / size)) - 1, 0, last),
+                             std::clamp(int(std::ceil(world.bottom() / size)) - 1, 0, last)));
     for (int y = range.top(); y <= range.bottom(); ++y) {
         for (int x = range.left(); x <= range.right(); ++x) {
             // Whole-pixel edges, so that neighbouring tiles meet without seams.
@@ -272,24 +347,31 @@ void KMapCore::paintLayer(QPainter &painter, int index) const
     }
 }
 
-void KMapCore::paintLines(QPainter &painter) const
+void KMapCore::setPolylines(QList<KMapPolyline> lines)
 {
-    if (m_lines.isEmpty())
-        return;
+    m_lines = std::move(lines);
+    m_picture = {};
+}
+
+void KMapCore::strokeLines(QPainter &painter, QPointF origin) const
+{
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QPointF shift =
-        QPointF(m_viewport.width(), m_viewport.height()) / 2 - kmercator::project(m_centre, m_zoom);
     for (const KMapPolyline &line : m_lines) {
         if (line.points.size() < 2)
             continue;
         QPainterPath path;
-        path.moveTo(kmercator::project(line.points.first(), m_zoom) + shift);
+        path.moveTo(kmercator::project(line.points.first(), m_zoom) - origin);
         for (qsizetype i = 1; i < line.points.size(); ++i)
-            path.lineTo(kmercator::project(line.points[i], m_zoom) + shift);
+            path.lineTo(kmercator::project(line.points[i], m_zoom) - origin);
         QPen pen(line.colour, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter.strokePath(path, pen);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void KMapCore::paintLines(QPainter &painter) const
+{
+    strokeLines(painter, QPointF(0, 0));
 }
 
 void KMapCore::paintAttribution(QPainter &painter) const

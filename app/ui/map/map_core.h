@@ -81,7 +81,7 @@ public:
     /// Drops the tiles no longer kept.
     void prune();
 
-    void setPolylines(QList<KMapPolyline> lines) { m_lines = std::move(lines); }
+    void setPolylines(QList<KMapPolyline> lines);
     [[nodiscard]] const QList<KMapPolyline> &polylines() const { return m_lines; }
     void setAttribution(const QString &text) { m_attribution = text; }
     [[nodiscard]] QString attribution() const { return m_attribution; }
@@ -98,8 +98,17 @@ private:
     /// The tile columns and rows of `layer` at `z` that the view covers, grown by `ring`.
     [[nodiscard]] QRect tileRange(int z, int ring) const;
     void clampCamera();
-    void paintLayer(QPainter &painter, int index) const;
+    /// Whether every tile of the view is held or failed.
+    [[nodiscard]] bool viewComplete() const;
+    void paintScene(QPainter &painter) const;
+    /// Paints background, tiles and lines of `world` (world pixels at the camera's zoom) into
+    /// `painter`, whose coordinates are world pixels.
+    void drawScene(QPainter &painter, const QRectF &world) const;
+    void paintLayer(QPainter &painter, int index, const QRectF &world) const;
     void paintLines(QPainter &painter) const;
+    /// Strokes the lines into `painter`, whose (0, 0) is the world pixel `origin` at the
+    /// camera's zoom.
+    void strokeLines(QPainter &painter, QPointF origin) const;
     void paintAttribution(QPainter &painter) const;
 
     QSize m_viewport;
@@ -109,5 +118,14 @@ private:
     double m_maxZoom = 20;
     QList<Layer> m_layers;
     QList<KMapPolyline> m_lines;
+    /// The tiles and lines drawn once for the current zoom over the view (and a margin around
+    /// it once the view is complete), in device pixels.
+    struct Picture {
+        QImage image;
+        QPoint origin; ///< the world pixel (at `zoom`, in device pixels) of its top-left
+        double zoom = -1;
+        double scale = 0;
+    };
+    mutable Picture m_picture;
     QString m_attribution;
 };

@@ -11,8 +11,11 @@
 #include <cmath>
 
 KMapView::KMapView(const KMapViewOptions &options, QWidget *parent)
-    : QWidget(parent), m_core(options.centre, options.zoom), m_loader(new KTileLoader(this))
+    : QWidget(parent), m_core(options.centre, options.zoom), m_loader(new KTileLoader(this)),
+      m_plane(new QWidget(this))
 {
+    // The markers' plane passes the presses, drags and wheel turns it does not take to the map.
+    m_plane->setFocusPolicy(Qt::NoFocus);
     m_core.setZoomRange(options.minZoom, options.maxZoom);
     m_core.moveTo(options.centre, options.zoom);
     for (const KTileLayer &layer : options.layers)
@@ -45,8 +48,10 @@ void KMapView::fitBounds(const KLatLngBounds &bounds, double insetPx, std::optio
 
 void KMapView::addMarker(QWidget *marker, KLatLng position, KMapAnchor anchor)
 {
-    marker->setParent(this);
-    m_markers.append(Marker{marker, position, anchor});
+    marker->setParent(m_plane);
+    marker->installEventFilter(this);
+    m_markers.append(Marker{marker, position, anchor, {}});
+    m_planeZoom.reset();
     placeMarkers();
     marker->show();
 }
@@ -56,6 +61,105 @@ void KMapView::clearMarkers()
     for (const Marker &m : std::as_const(m_markers))
         delete m.widget.data();
     m_markers.clear();
+}
+
+void KMapView::refreshMarker(QWidget *marker)
+{
+    if (Marker *m = markerOf(marker)) {
+        m->picture = {};
+        marker->update();
+    }
+}
+
+KMapView::Marker *KMapView::markerOf(const QObject *widget)
+{
+    for (Marker &m : m_markers)
+        if (m.widget == widget)
+            return &m;
+    return nullptr;
+}
+
+bool KMapView::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (!m_paintingMarker)
+            if (Marker *m = markerOf(watched))
+                return paintMarker(*m);
+        break;
+    case QEvent::Show:
+    case QEvent::Resize:
+    case QEvent::EnabledChange:
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::LanguageChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::ContentsRectChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::ThemeChange:
+    case QEvent::ScreenChangeInternal:
+    case QEvent::StyleAnimationUpdate:
+    case QEvent::DynamicPropertyChange:
+    case QEvent::ToolTipChange:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::UpdateLater:
+        if (Marker *m = markerOf(watched))
+            m->picture = {};
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool KMapView::cachable(const Marker &marker)
+{
+    for (const QObject *child : marker.widget->children())
+        if (child->isWidgetType())
+            return false; // painted by Qt as it stands, children and all
+    return true;
+}
+
+bool KMapView::paintMarker(Marker &marker)
+{
+    QWidget *widget = marker.widget;
+    const QSize size = (QSizeF(widget->size()) * widget->devicePixelRatioF()).toSize();
+    if (marker.picture.isNull() || marker.picture.size() != size || !cachable(marker))
+        return false; // painted as usual; its picture is taken at the next camera change
+    QPainter painter(widget);
+    painter.drawImage(QPoint(0, 0), marker.picture);
+    return true;
+}
+
+void KMapView::takePicture(Marker &marker)
+{
+    QWidget *widget = marker.widget;
+    const double ratio = widget->devicePixelRatioF();
+    const QSize size = (QSizeF(widget->size()) * ratio).toSize();
+    if (!widget->isVisible() || size.isEmpty() || !cachable(marker) ||
+        (!marker.picture.isNull() && marker.picture.size() == size))
+        return;
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    m_paintingMarker = true;
+    widget->render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+    m_paintingMarker = false;
+    marker.picture = std::move(picture);
 }
 
 QList<QWidget *> KMapView::markers() const
@@ -91,16 +195,48 @@ void KMapView::requestTiles()
 
 void KMapView::placeMarkers()
 {
-    for (const Marker &m : std::as_const(m_markers)) {
-        if (!m.widget)
-            continue;
-        const QPointF at = m_core.project(m.position);
+    // The markers stand on a plane of their own: while only the centre moves, the plane moves
+    // as one widget instead of each marker; a zoom or a new marker lays them out again.
+    const QPointF topLeft =
+        kmercator::project(m_core.centre(), m_core.zoom()) - QPointF(width(), height()) / 2;
+    const auto worldTopLeftOf = [this](const Marker &m) {
+        const QPointF at = kmercator::project(m.position, m_core.zoom());
         const double w = m.widget->width();
         const double h = m.widget->height();
         const double top = m.anchor == KMapAnchor::Above ? at.y() - h : at.y() - h / 2;
-        const QPoint topLeft(int(std::lround(at.x() - w / 2)), int(std::lround(top)));
-        m.widget->move(topLeft);
+        return QPoint(int(std::lround(at.x() - w / 2)), int(std::lround(top)));
+    };
+    if (m_planeZoom != m_core.zoom()) {
+        QRect reach;
+        for (const Marker &m : std::as_const(m_markers))
+            if (m.widget)
+                reach |= QRect(worldTopLeftOf(m), m.widget->size());
+        constexpr int kLargest = 1 << 23;
+        m_planeZoom = m_core.zoom();
+        m_planeFollows = reach.width() > kLargest || reach.height() > kLargest;
+        m_planeWorld = m_planeFollows ? QPoint() : reach.topLeft();
+        if (!m_planeFollows) {
+            m_plane->resize(reach.size().expandedTo(QSize(1, 1)));
+            for (const Marker &m : std::as_const(m_markers))
+                if (m.widget)
+                    m.widget->move(worldTopLeftOf(m) - m_planeWorld);
+        }
     }
+    if (m_planeFollows) {
+        // Spread too far for one plane (a whole-world view deep in): the plane is the view and
+        // each marker is placed on it.
+        const QPoint world(int(std::floor(topLeft.x())), int(std::floor(topLeft.y())));
+        m_plane->setGeometry(rect());
+        for (const Marker &m : std::as_const(m_markers))
+            if (m.widget)
+                m.widget->move(worldTopLeftOf(m) - world);
+    } else {
+        m_plane->move(int(std::lround(m_planeWorld.x() - topLeft.x())),
+                      int(std::lround(m_planeWorld.y() - topLeft.y())));
+    }
+    for (Marker &m : m_markers)
+        if (m.widget)
+            takePicture(m);
 }
 
 void KMapView::becomeReady()
@@ -124,6 +260,7 @@ void KMapView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_core.setViewport(size());
+    m_planeZoom.reset();
     requestTiles();
     placeMarkers();
     becomeReady();

@@ -32,6 +32,14 @@ struct KMapViewOptions {
 /// and the arrow keys pan. `ready` comes once, after the view first has a size; camera
 /// operations before it still set the camera. `cameraChanged(gesture)` follows every camera
 /// change (true when the user's input made it). Owned by its parent; UI thread.
+///
+/// Marker pictures: a frame in which only the map moved draws each marker from the picture
+/// of its last painting (taken when the camera changes), since a pan repaints hundreds of them
+/// for nothing. A marker is painted anew when it is shown or resized, its style, palette, font or
+/// enabled state change, the pointer enters, leaves or hovers it, it is pressed or released, gains
+/// or loses focus or takes keys, and when `refreshMarker` is called: a marker whose looks change
+/// otherwise (a timer, a checked state set by code) calls `refreshMarker` after the change. Markers
+/// that hold child widgets are always painted.
 class KMapView final : public QWidget {
     Q_OBJECT
 public:
@@ -45,10 +53,13 @@ public:
     void fitBounds(const KLatLngBounds &bounds, double insetPx,
                    std::optional<double> maxZoom = std::nullopt);
 
-    /// Places `marker` (made a child of the view) at `position`; it moves with the map.
+    /// Places `marker` (made a child of the view's marker plane) at `position`; it moves with the
+    /// map.
     void addMarker(QWidget *marker, KLatLng position, KMapAnchor anchor = KMapAnchor::Centre);
     /// Deletes every marker.
     void clearMarkers();
+    /// Has `marker` painted anew at the next frame (see the class note on marker pictures).
+    void refreshMarker(QWidget *marker);
     [[nodiscard]] QList<QWidget *> markers() const;
 
     void setPolylines(QList<KMapPolyline> lines);
@@ -70,13 +81,20 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Marker {
         QPointer<QWidget> widget;
         KLatLng position;
         KMapAnchor anchor;
+        QImage picture; ///< its last painting, or null when it is to be painted anew
     };
+    Marker *markerOf(const QObject *widget);
+    [[nodiscard]] static bool cachable(const Marker &marker);
+    bool paintMarker(Marker &marker);
+    /// Paints the marker into its picture when it has none (never during a paint).
+    void takePicture(Marker &marker);
     void changed(bool gesture);
     void requestTiles();
     void placeMarkers();
@@ -88,4 +106,9 @@ private:
     std::optional<QPointF> m_dragFrom;
     bool m_ready = false;
     bool m_readyQueued = false;
+    bool m_paintingMarker = false;
+    QWidget *m_plane;                  ///< the markers' parent
+    std::optional<double> m_planeZoom; ///< the zoom the plane was laid out for
+    QPoint m_planeWorld;               ///< the world pixel of the plane's top-left at that zoom
+    bool m_planeFollows = false;       ///< the plane is the view, markers placed one by one
 };

@@ -384,20 +384,34 @@ std::vector<DxfDimScene::Entry> DxfDimScene::near(const QRectF &rect) const
 {
     if (m_grid && m_grid->covers(rect))
         return m_grid->query(rect);
-    // Beyond the grid: every object of the scene, listed directly.
+    // Beyond the grid: the objects of the scene whose boxes touch the rectangle, listed
+    // directly. Nothing the scoring counts lies farther off (its tests reach 1.5 px beyond a
+    // line and a ring's line, both inside the boxes tested here).
+    const auto touches = [&rect](const QRectF &box) {
+        return box.right() >= rect.left() && box.left() <= rect.right() &&
+               box.bottom() >= rect.top() && box.top() <= rect.bottom();
+    };
     std::vector<Entry> out;
     for (const QList<QRectF> *boxes : {&m_obstacles, &m_slotBoxes, &m_markBoxes}) {
-        for (const QRectF &box : *boxes)
-            out.push_back({{}, {}, 0, 0, 0, box});
+        for (const QRectF &box : *boxes) {
+            if (touches(box))
+                out.push_back({{}, {}, 0, 0, 0, box});
+        }
     }
-    for (const Ring &ring : m_rings)
-        out.push_back(
-            {{}, ring.c, 0, 1, ring.r, boxAt(ring.c, 2 * (ring.r + 1.5), 2 * (ring.r + 1.5))});
-    for (const DxfDimLabel &label : m_labels)
-        out.push_back({{}, {}, 0, 2, 0, label.rect});
+    for (const Ring &ring : m_rings) {
+        const QRectF box = boxAt(ring.c, 2 * (ring.r + 1.5), 2 * (ring.r + 1.5));
+        if (touches(box))
+            out.push_back({{}, ring.c, 0, 1, ring.r, box});
+    }
+    for (const DxfDimLabel &label : m_labels) {
+        if (touches(label.rect))
+            out.push_back({{}, {}, 0, 2, 0, label.rect});
+    }
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const Line &l = m_lines[i];
-        out.push_back({l.b, l.a, m_lineGroups[i], 3, 0, spanned(l.a, l.b)});
+        const QRectF box = spanned(l.a, l.b);
+        if (touches(box.adjusted(-2, -2, 2, 2)))
+            out.push_back({l.b, l.a, m_lineGroups[i], 3, 0, box});
     }
     return out;
 }
@@ -947,6 +961,19 @@ void DxfDimScene::addFigures(const QList<DxfDim> &dims, const DxfDrawing &drawin
             QList<QPointF> centres = d.points.mid(0, 6);
             if (centres.isEmpty())
                 centres.append(d.p1);
+            // A group far off the view (most of a large plate when zoomed in) is settled here,
+            // before its starts and text are made: `leader` would find that none of its places
+            // can reach the grid. The reach bounds the label's width by its length (no glyph of
+            // the 12 px label font is wider than 24 px).
+            const double reach = kGridMargin + rr + 72 + 4 + 6 + 24.0 * double(d.text.size());
+            const QRectF around = viewRect().adjusted(-reach, -reach, reach, reach);
+            if (!d.text.isEmpty() && std::none_of(centres.begin(), centres.end(), [&](QPointF c) {
+                    const QPointF sc = scr(c);
+                    return !finiteAt(sc) || holds(around, sc);
+                })) {
+                (void)nextGroup();
+                continue;
+            }
             for (const QPointF &c : centres) {
                 const QPointF sc = scr(c);
                 for (const QPointF &dir : kDirs)
@@ -989,7 +1016,11 @@ void DxfDimScene::paint(QPainter &p, const std::function<QString(int)> &hint) co
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    // What lies wholly outside the view is not handed to the painter (the same picture).
+    const QRectF shown = viewRect().adjusted(-4, -4, 4, 4);
     for (const Line &l : m_lines) {
+        if (!overlaps(spanned(l.a, l.b).adjusted(-l.width, -l.width, l.width, l.width), shown))
+            continue;
         QColor c = l.color;
         c.setAlphaF(float(l.opacity));
         p.setPen(QPen(c, l.width));
@@ -997,11 +1028,15 @@ void DxfDimScene::paint(QPainter &p, const std::function<QString(int)> &hint) co
     }
     p.setPen(QPen(kCalc, 0.9));
     for (const Mark &m : m_marks) {
+        if (!overlaps(boxAt(m.c, 2 * m.m + 2, 2 * m.m + 2), shown))
+            continue;
         p.drawLine(QPointF(m.c.x() - m.m, m.c.y()), QPointF(m.c.x() + m.m, m.c.y()));
         p.drawLine(QPointF(m.c.x(), m.c.y() - m.m), QPointF(m.c.x(), m.c.y() + m.m));
     }
     p.setPen(Qt::NoPen);
     for (const Arrow &a : m_arrows) {
+        if (!overlaps(boxAt(a.tip, 20, 20), shown))
+            continue;
         const QPointF n(-a.dir.y(), a.dir.x());
         const QPointF base = a.tip - 8 * a.dir;
         const QPointF tri[3] = {a.tip, base + 1.5 * n, base - 1.5 * n};

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 const QString kTiles = QStringLiteral("https://tiles.brisel.test/{z}/{x}/{y}.png");
@@ -125,6 +127,103 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(150, 100).blue(), 255);
         // The attribution box sits at the bottom right, lighter than the tiles.
         QVERIFY(image.pixelColor(297, 197).green() > 150);
+    }
+
+    void linesPannedAndZoomedMatchAFreshlyDrawnMap()
+    {
+        // The lines are kept as a picture while only the centre moves: a panned frame, a frame
+        // far beyond the kept margin and a frame at another zoom each equal a map drawn afresh
+        // at that camera.
+        QList<KMapPolyline> lines;
+        KMapPolyline line{{}, QColor(2, 132, 199, 204), 3};
+        for (int i = 0; i < 300; ++i)
+            line.points.append({kHome.lat - 0.02 + 0.04 * i / 300.0 + 0.003 * std::sin(i * 0.2),
+                                kHome.lng - 0.04 + 0.08 * i / 300.0});
+        lines.append(line);
+        lines.append({{kHome}, Qt::red, 8}); // one point: no line
+        const auto paint = [](const KMapCore &core) {
+            QImage image(core.viewport(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            core.paint(painter);
+            return image;
+        };
+        KMapCore panned(kHome, 13.3);
+        panned.setViewport(QSize(400, 300));
+        panned.setPolylines(lines);
+        KMapCore bare(kHome, 13.3);
+        bare.setViewport(panned.viewport());
+        QVERIFY(paint(panned) != paint(bare));
+        const QList<QPointF> moves{{37, -21}, {0.4, 0.6}, {-900, 300}};
+        for (const QPointF &move : moves) {
+            panned.panBy(move);
+            KMapCore fresh(panned.centre(), panned.zoom());
+            fresh.setViewport(panned.viewport());
+            fresh.setPolylines(lines);
+            QCOMPARE(paint(panned), paint(fresh));
+        }
+        panned.zoomAbout(QPointF(120, 80), 14.1);
+        KMapCore fresh(panned.centre(), panned.zoom());
+        fresh.setViewport(panned.viewport());
+        fresh.setPolylines(lines);
+        QCOMPARE(paint(panned), paint(fresh));
+        // New lines replace the picture.
+        panned.setPolylines({});
+        bare.moveTo(panned.centre(), panned.zoom());
+        QCOMPARE(paint(panned), paint(bare));
+    }
+
+    void markersArePaintedAgainOnlyWhenTheirLooksMayChange()
+    {
+        start();
+        auto map = view(11, {});
+        struct Counted final : QWidget {
+            int paints = 0;
+            QColor colour = Qt::magenta;
+            void paintEvent(QPaintEvent *) override
+            {
+                ++paints;
+                QPainter(this).fillRect(rect(), colour);
+            }
+        };
+        auto *marker = new Counted;
+        marker->setFixedSize(20, 20);
+        map->addMarker(marker, kHome);
+        const auto frame = [&map] {
+            QImage image(map->size(), QImage::Format_ARGB32_Premultiplied);
+            map->render(&image);
+            return image;
+        };
+        const auto panTo = [&map](double dx) {
+            map->moveTo(kmercator::unproject(kmercator::project(kHome, 11) + QPointF(dx, 0), 11),
+                        11);
+        };
+        QCOMPARE(frame().pixelColor(400, 300), QColor(Qt::magenta));
+        // Panning draws its picture where it now stands, without painting it again.
+        panTo(100);
+        const int painted = marker->paints;
+        for (const double dx : {100.0, 101.0, 100.0}) {
+            panTo(dx);
+            const QImage moved = frame();
+            QCOMPARE(moved.pixelColor(400 - int(dx), 300), QColor(Qt::magenta));
+            QVERIFY(moved.pixelColor(400 - int(dx) + 15, 300) != QColor(Qt::magenta));
+        }
+        QCOMPARE(marker->paints, painted);
+        // A change by code shows after refreshMarker; the pointer entering and a new size
+        // repaint it too.
+        marker->colour = Qt::green;
+        map->refreshMarker(marker);
+        QCOMPARE(frame().pixelColor(300, 300), QColor(Qt::green));
+        QCOMPARE(marker->paints, painted + 1);
+        panTo(100);
+        marker->colour = Qt::blue;
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(marker, &enter);
+        QCOMPARE(frame().pixelColor(300, 300), QColor(Qt::blue));
+        panTo(100);
+        marker->colour = Qt::red;
+        marker->setFixedSize(30, 30);
+        QCOMPARE(frame().pixelColor(300, 300), QColor(Qt::red));
     }
 
     void tilesAreAskedNearestFirstWithTheProgramsNameAndKept()
