@@ -2,6 +2,7 @@
 
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
+#include "screens/monthly_report/department_performance_screen.h"
 #include "screens/monthly_report/monthly_report.h"
 #include "screens/monthly_report/monthly_report_list_screen.h"
 #include "screens/monthly_report/monthly_report_screen.h"
@@ -16,8 +17,14 @@ void area::monthly_report::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new MonthlyReportListScreen(kjson::object(values, "args"));
                        });
+    registry.addScreen("DepartmentPerformanceScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new DepartmentPerformanceScreen(kjson::object(values, "args"));
+                       });
     registry.addRouteRow(::monthly_report::kReportRoute, "MonthlyReportScreen", "args=args");
     registry.addRouteRow(::monthly_report::kListRoute, "MonthlyReportListScreen", "args=args");
+    registry.addRouteRow(::monthly_report::kPerformanceRoute, "DepartmentPerformanceScreen",
+                         "args=args");
     // monthly_report[:<month>]
     registry.addQaEntry(QString::fromLatin1(::monthly_report::kReportRoute),
                         [](const QStringList &p) -> std::optional<KQaOpen> {
@@ -32,6 +39,16 @@ void area::monthly_report::registerArea(KAreaRegistry &registry)
                             kjson::Object args;
                             args["side"] =
                                 kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("out"));
+                            return KQaOpen::route(p[0], 0, std::move(args));
+                        });
+    // department_performance[:<department>[:<month>]]
+    registry.addQaEntry(QString::fromLatin1(::monthly_report::kPerformanceRoute),
+                        [](const QStringList &p) -> std::optional<KQaOpen> {
+                            kjson::Object args;
+                            if (p.size() >= 2)
+                                args["department"] = kjson::jstr(p[1]);
+                            if (p.size() >= 3)
+                                args["month"] = kjson::jstr(p[2]);
                             return KQaOpen::route(p[0], 0, std::move(args));
                         });
 }

@@ -13,7 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-KMrFrameScreen::KMrFrameScreen(const QString &key, QWidget *parent) : KScreen(parent), m_key(key)
+KMrFrameScreen::KMrFrameScreen(const QString &key, QWidget *parent, const QString &scrollName)
+    : KScreen(parent), m_key(key)
 {
     // A failed reload keeps the page under a banner whose retry loads again.
     loadCycle().setReloadFailure(KReloadFailure::Banner);
@@ -54,7 +55,7 @@ KMrFrameScreen::KMrFrameScreen(const QString &key, QWidget *parent) : KScreen(pa
     m_body = new QStackedLayout(bodyHost);
     m_spinner = new KLoading;
     m_body->addWidget(m_spinner);
-    m_scroll = kPageScroll(key + QStringLiteral("-scroll"));
+    m_scroll = kPageScroll(scrollName.isEmpty() ? key + QStringLiteral("-scroll") : scrollName);
     m_body->addWidget(m_scroll);
     outer->addWidget(bodyHost, 1);
     setFailurePaneArea(bodyHost);

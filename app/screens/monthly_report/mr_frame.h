@@ -19,8 +19,10 @@ class QToolButton;
 class KMrFrameScreen : public KScreen {
     Q_OBJECT
 public:
-    /// `key` names the frame's parts ("<key>-refresh", "<key>-scroll", "<key>-busy").
-    explicit KMrFrameScreen(const QString &key, QWidget *parent = nullptr);
+    /// `key` names the frame's parts ("<key>-refresh", "<key>-scroll", "<key>-busy");
+    /// `scrollName`, when given, names the scroll area instead.
+    explicit KMrFrameScreen(const QString &key, QWidget *parent = nullptr,
+                            const QString &scrollName = {});
 
     /// The width of the window the screen is in, in logical pixels.
     [[nodiscard]] int windowWidth() const;
@@ -34,6 +36,7 @@ protected:
     /// Shows `page` in the scroll area (the previous page goes after it shows), or the spinner
     /// when null.
     void showPage(QWidget *page);
+    [[nodiscard]] QScrollArea *pageScroll() const { return m_scroll; }
 
 private:
     QString m_key;

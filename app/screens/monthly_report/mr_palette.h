@@ -30,3 +30,51 @@ inline constexpr QColor kCardBorder = kCssColor(KCSS_SLATE_200);
 inline constexpr QColor kOutLine = kCssColor("#FECACA");
 inline constexpr QColor kInLine = kCssColor(KCSS_BLUE_200);
 } // namespace mr
+
+// The department performance dashboard's colours.
+namespace dpr {
+/// Tones: the main colour (lines, icons, figures, strips) and the soft wash.
+inline constexpr QColor kDprBlue = kCssColor("#1D4ED8");
+inline constexpr QColor kDprBlueSoft = kCssColor("#E8F1FF");
+inline constexpr QColor kDprGreen = kCssColor("#047857");
+inline constexpr QColor kDprGreenSoft = kCssColor("#E1F5EB");
+inline constexpr QColor kDprAmber = kCssColor("#A85409");
+inline constexpr QColor kDprAmberSoft = kCssColor("#FFF2D6");
+inline constexpr QColor kDprCyan = kCssColor("#0E7490");
+inline constexpr QColor kDprCyanSoft = kCssColor("#E0F4FA");
+inline constexpr QColor kDprViolet = kCssColor("#6D28D9");
+inline constexpr QColor kDprVioletSoft = kCssColor("#F1EAFF");
+/// A server colour that is no colour, links, signal icons and estimates' labels.
+inline constexpr QColor kDprDefault = kCssColor("#245AC0");
+inline constexpr QColor kDprEstimateBar = kCssColor("#93B4F0");
+/// The selected mode chip.
+inline constexpr QColor kDprChip = kCssColor("#142C4A");
+/// Texts: dark headings, grey notes, red errors and alerts.
+inline constexpr QColor kDprInk = kCssColor("#142C4A");
+inline constexpr QColor kDprGrey = kCssColor("#62748C");
+inline constexpr QColor kDprError = kCssColor("#B42318");
+/// Cards: border, untoned header, bar track, metric tile.
+inline constexpr QColor kDprCardBorder = kCssColor("#DCE4EF");
+inline constexpr QColor kDprHeaderGround = kCssColor("#F5F8FC");
+inline constexpr QColor kDprTrack = kCssColor("#EDF2F8");
+inline constexpr QColor kDprTile = kCssColor("#F7F9FC");
+inline constexpr QColor kDprPrev = kCssColor("#94A3B8");
+/// The data-quality box.
+inline constexpr QColor kDprQualityGround = kCssColor("#FFF8E8");
+inline constexpr QColor kDprQualityBorder = kCssColor("#F2D9A6");
+inline constexpr QColor kDprQualityInk = kCssColor("#855C13");
+inline constexpr QColor kDprQualityPill = kCssColor("#FCE7B8");
+/// Table state cells: ground and text per state word.
+inline constexpr QColor kDprStateSentGround = kCssColor("#EDE9FE");
+inline constexpr QColor kDprStateSentInk = kCssColor("#5B21B6");
+inline constexpr QColor kDprStateGreyGround = kCssColor("#F1F5F9");
+inline constexpr QColor kDprStateGreyInk = kCssColor("#475569");
+inline constexpr QColor kDprStateAcceptedGround = kCssColor("#DCFCE7");
+inline constexpr QColor kDprStateAcceptedInk = kCssColor("#166534");
+inline constexpr QColor kDprStateLostGround = kCssColor("#FEE2E2");
+inline constexpr QColor kDprStateLostInk = kCssColor("#991B1B");
+/// A table row's badge chip and a person's metric track.
+inline constexpr QColor kDprBadge = kCssColor("#EAF0F7");
+inline constexpr QColor kDprPersonTrack = kCssColor("#E3EAF3");
+inline constexpr QColor kDprWhite = kCssColor("#FFFFFF");
+} // namespace dpr

@@ -1,0 +1,589 @@
+#include "screens/monthly_report/department_performance_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/monthly_report/mr_kit.h"
+#include "screens/monthly_report/mr_palette.h"
+#include "ui/kit/date_picker.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/motion.h"
+
+#include <QDate>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxWidth = 1500;
+
+/// A department tab: filled in its tone when selected, else white with a grey border; a
+/// 3-pixel bottom edge in the tone either way.
+class Tab final : public KTappable {
+public:
+    Tab(const QString &text, const QIcon &icon, dpr::Tone tone, bool selected, int fixedWidth)
+        : m_text(text), m_icon(icon), m_tone(tone), m_selected(selected), m_fixed(fixedWidth)
+    {
+        m_font = font();
+        m_font.setPixelSize(13);
+        m_font.setBold(true);
+        setMinimumHeight(46);
+        setAccessibleName(text);
+        if (fixedWidth >= 0)
+            setFixedWidth(fixedWidth);
+        else
+            setMinimumWidth(sizeHint().width());
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const int natural = 16 + 18 + 8 + QFontMetrics(m_font).horizontalAdvance(m_text) + 18;
+        return {m_fixed >= 0 ? m_fixed : natural, 46};
+    }
+    [[nodiscard]] bool selected() const { return m_selected; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath shape;
+        shape.addRoundedRect(area, 10, 10);
+        p.fillPath(shape, m_selected ? m_tone.main : dpr::kDprWhite);
+        p.save();
+        p.setClipPath(shape);
+        p.fillRect(QRectF(0, height() - 3, width(), 3), m_tone.main);
+        p.restore();
+        if (!m_selected) {
+            p.setPen(QPen(dpr::kDprCardBorder, 1));
+            p.drawPath(shape);
+        }
+        const QColor ink = m_selected ? dpr::kDprWhite : m_tone.main;
+        p.setFont(m_font);
+        const QFontMetrics metrics(m_font);
+        const int textRoom = std::max(0, width() - 16 - 18 - 8 - 16);
+        const QString shown = metrics.elidedText(m_text, Qt::ElideRight, textRoom);
+        const int used = 18 + 8 + metrics.horizontalAdvance(shown);
+        const int left = std::max(16, (width() - used) / 2);
+        QIcon tinted = m_icon;
+        p.drawPixmap(left, (height() - 3 - 18) / 2, tinted.pixmap(18, 18));
+        p.setPen(ink);
+        p.drawText(QRect(left + 26, 0, textRoom, height() - 3), Qt::AlignLeft | Qt::AlignVCenter,
+                   shown);
+        paintFeedback(p);
+    }
+
+private:
+    QString m_text;
+    QFont m_font;
+    QIcon m_icon;
+    dpr::Tone m_tone;
+    bool m_selected;
+    int m_fixed;
+};
+
+QIcon iconOf(const QString &word, const QColor &color)
+{
+    const QString name = dpr::iconName(word);
+    return name.isEmpty() ? KIcons::of(QStringLiteral("fas fa-") + word, color)
+                          : KIcons::named(name, color);
+}
+
+KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
+{
+    return mr::text(value, px, weight, color);
+}
+
+/// The buttons of the controls: outlined, or filled dark when selected.
+KMrButton *control(const QString &label, const QString &icon, bool filled, const QString &name)
+{
+    auto *button = new KMrButton(
+        label,
+        icon.isEmpty() ? QIcon()
+                       : KIcons::named(icon, filled ? dpr::kDprWhite : kCssColor(KCSS_BLUE_600)),
+        filled, true);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+DepartmentPerformanceScreen::DepartmentPerformanceScreen(kjson::Object args, QWidget *parent)
+    : KMrFrameScreen(QStringLiteral("dpr"), parent, QStringLiteral("dpr_list")), m_query(args)
+{
+    setObjectName(QStringLiteral("DepartmentPerformanceScreen"));
+    // A failed reload keeps the page; its text stands in red under the controls.
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
+    setReloadBannerRetry(false);
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("dpr_page"));
+    auto *centre = new QHBoxLayout(m_page);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto *columnHost = new QWidget;
+    columnHost->setMaximumWidth(kMaxWidth);
+    m_column = new QVBoxLayout(columnHost);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(columnHost, 1, Qt::AlignTop);
+    pageScroll()->viewport()->installEventFilter(this);
+}
+
+DepartmentPerformanceScreen::~DepartmentPerformanceScreen()
+{
+    // An answer still on its way is dropped.
+    [[maybe_unused]] const KLoadTicket closing = nextTicket();
+}
+
+QString DepartmentPerformanceScreen::label(std::string_view key) const
+{
+    return m_model ? kjson::str(kjson::at(kjson::object(*m_model, "labels"), key)) : QString();
+}
+
+kjson::Object DepartmentPerformanceScreen::period() const
+{
+    return m_model ? kjson::object(*m_model, "period") : kjson::Object();
+}
+
+QString DepartmentPerformanceScreen::currentMode() const
+{
+    return m_pendingMode ? *m_pendingMode : kjson::str(kjson::at(period(), "mode"));
+}
+
+int DepartmentPerformanceScreen::contentWidth() const
+{
+    const int available = std::min(kMaxWidth, pageScroll()->viewport()->width());
+    return std::max(0, available - 2 * (available > 640 ? 18 : 10));
+}
+
+QCoro::Task<void> DepartmentPerformanceScreen::load(KLoadTicket ticket)
+{
+    QCoro::Task<void> loading = run(ticket, {});
+    co_await std::move(loading);
+}
+
+void DepartmentPerformanceScreen::start(dpr::LoadInputs inputs)
+{
+    reloadWith([this, inputs](KLoadTicket ticket) { return run(ticket, inputs); });
+}
+
+QCoro::Task<void> DepartmentPerformanceScreen::run(KLoadTicket ticket, dpr::LoadInputs inputs)
+{
+    const QString snapshot = m_model ? kjson::str(kjson::at(*m_model, "snapshot")) : QString();
+    const bool sentSnapshot = inputs.keepSnapshot && !snapshot.isEmpty();
+    kjson::Object query = m_query.begin(inputs, snapshot);
+    const bool hadError = static_cast<bool>(m_error);
+    m_error = nullptr;
+    setLoading(true);
+    if (hadError)
+        render();
+    kjson::Object answer;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().get(KConfig::departmentPerformancePage(), std::move(query));
+        answer = co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The screen closed or a newer load runs: nothing here is touched.
+    if (!ticket)
+        co_return;
+    if (failure) {
+        bool snapshotRefused = false;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const KApiError &error) {
+            snapshotRefused = sentSnapshot && error.message().contains(u"snapshot");
+        } catch (...) {
+        }
+        if (snapshotRefused) {
+            // The server no longer has the shown report: once more, without it.
+            dpr::LoadInputs again;
+            again.department = inputs.department;
+            QCoro::Task<void> retry = run(ticket, again);
+            co_await std::move(retry);
+            co_return;
+        }
+        m_error = failure;
+        m_pendingMode.reset();
+        setLoading(false);
+        render();
+        std::rethrow_exception(failure);
+    }
+    m_model = std::move(answer);
+    m_query.apply(*m_model);
+    m_pendingMode.reset();
+    setLoading(false);
+    render();
+}
+
+void DepartmentPerformanceScreen::setLoading(bool loading)
+{
+    m_loading = loading;
+    setBusy(loading);
+    for (const QPointer<QWidget> &view : std::as_const(m_inert))
+        if (view)
+            view->setEnabled(!loading);
+    dim(loading);
+}
+
+void DepartmentPerformanceScreen::resizeEvent(QResizeEvent *event)
+{
+    KMrFrameScreen::resizeEvent(event);
+    queueRelayout();
+}
+
+bool DepartmentPerformanceScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pageScroll()->viewport() && event->type() == QEvent::Resize)
+        queueRelayout();
+    return KMrFrameScreen::eventFilter(watched, event);
+}
+
+void DepartmentPerformanceScreen::queueRelayout()
+{
+    if (!m_model || m_renderQueued)
+        return;
+    m_renderQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_renderQueued = false;
+        if (contentWidth() != m_renderedWidth)
+            render();
+    });
+}
+
+void DepartmentPerformanceScreen::render()
+{
+    setTitle(m_model ? kjson::str(kjson::at(*m_model, "title")) : QString());
+    if (!m_model) {
+        showPage(nullptr);
+        return;
+    }
+    const int width = contentWidth();
+    m_renderedWidth = width;
+    const int margin = std::min(kMaxWidth, pageScroll()->viewport()->width()) > 640 ? 18 : 10;
+    m_inert.clear();
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    auto *content = new QWidget;
+    m_content = content;
+    auto *box = new QVBoxLayout(content);
+    box->setContentsMargins(margin, margin, margin, margin);
+    box->setSpacing(10);
+    const kjson::Object &model = *m_model;
+
+    const QString subtitle = kjson::str(kjson::at(model, "subtitle"));
+    if (!subtitle.isEmpty())
+        box->addWidget(text(subtitle, 12, QFont::Normal, dpr::kDprGrey));
+    box->addWidget(buildControls(width));
+    if (m_error) {
+        QString failure = S::t(QStringLiteral("common_error"));
+        try {
+            std::rethrow_exception(m_error);
+        } catch (const KApiError &error) {
+            failure = error.message();
+        } catch (...) {
+        }
+        KKitLabel *line = text(failure, 13, QFont::Bold, dpr::kDprError);
+        line->setObjectName(QStringLiteral("dpr_error"));
+        box->addWidget(line);
+    }
+    box->addWidget(buildTabs(width));
+
+    dpr::BlockContext context;
+    context.labels = kjson::object(model, "labels");
+    context.groups = &m_groupKeys;
+    context.open = [this](const kjson::Object &link, const QString &name) { open(link, name); };
+    context.goGroup = [this](const QString &group) { goGroup(group); };
+    context.purchase = [this](const kjson::Object &purchase) {
+        // Until the breakdown has its own dialog, a purchase opens its source record.
+        open(kjson::object(kjson::at(purchase, "source")),
+             kjson::str(kjson::at(purchase, "title")));
+    };
+    m_groupKeys.clear();
+    QWidget *blocks = dpr::layout(kjson::objects(kjson::at(model, "blocks")), width, context);
+    m_blocks = blocks;
+    m_dim = nullptr;
+    box->addWidget(blocks);
+
+    const kjson::Object unallocated = kjson::object(model, "unallocated");
+    if (!unallocated.empty()) {
+        QList<kjson::Object> children;
+        kjson::Object noteBlock;
+        noteBlock["type"] = "note";
+        noteBlock["text"] = kjson::jstr(kjson::str(kjson::at(unallocated, "note")));
+        children.append(noteBlock);
+        for (const kjson::Object &child : kjson::objects(kjson::at(unallocated, "blocks")))
+            if (kjson::str(kjson::at(child, "type")) != u"accordion")
+                children.append(child);
+        box->addWidget(dpr::accordion(kjson::str(kjson::at(unallocated, "title")), children, width,
+                                      context, QStringLiteral("dpr_unallocated")));
+    }
+    const kjson::Object guide = kjson::object(model, "guide");
+    if (!guide.empty()) {
+        QList<kjson::Object> children;
+        for (const char *key : {"text", "method"}) {
+            kjson::Object noteBlock;
+            noteBlock["type"] = "note";
+            noteBlock["text"] = kjson::jstr(kjson::str(kjson::at(guide, key)));
+            children.append(noteBlock);
+        }
+        box->addWidget(dpr::accordion(kjson::str(kjson::at(guide, "title")), children, width,
+                                      context, QStringLiteral("dpr_guide")));
+    }
+    box->addStretch(1);
+    m_column->addWidget(content);
+    if (pageScroll()->widget() != m_page)
+        showPage(m_page);
+    if (m_loading)
+        dim(true);
+}
+
+void DepartmentPerformanceScreen::dim(bool dimmed)
+{
+    if (!m_blocks)
+        return;
+    // The blocks carry the effect only while dimmed: every load's end builds them anew.
+    if (!m_dim && dimmed) {
+        m_dim = new QGraphicsOpacityEffect(m_blocks);
+        m_dim->setOpacity(1.0);
+        m_blocks->setGraphicsEffect(m_dim);
+    }
+    if (!m_dim)
+        return;
+    auto *fade = new QPropertyAnimation(m_dim, "opacity", m_dim);
+    fade->setDuration(KMotion::ms(150));
+    fade->setEndValue(dimmed ? 0.45 : 1.0);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QWidget *DepartmentPerformanceScreen::buildControls(int width)
+{
+    auto *panel = new dpr::Box(dpr::kDprWhite, dpr::kDprCardBorder, 12);
+    panel->setObjectName(QStringLiteral("dpr_controls"));
+    auto *box = new QVBoxLayout(panel);
+    box->setContentsMargins(12, 12, 12, 12);
+    box->setSpacing(10);
+    const kjson::Object shown = period();
+    const QString mode = currentMode();
+
+    auto *modesLine = new QWidget;
+    auto *modesRow = new QHBoxLayout(modesLine);
+    modesRow->setContentsMargins(0, 0, 0, 0);
+    auto *modes = mr::flowRow(6);
+    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_model, "modes"))) {
+        const QString id = kjson::str(kjson::at(entry, "id"));
+        KMrButton *chip = control(kjson::str(kjson::at(entry, "label")), {}, id == mode,
+                                  QStringLiteral("dpr_mode_") + id);
+        connect(chip, &QAbstractButton::clicked, this, [this, id] { setMode(id); });
+        modes->layout()->addWidget(chip);
+    }
+    modesRow->addWidget(modes, 1);
+
+    KMrButton *print =
+        control(label("print"), QStringLiteral("print"), false, QStringLiteral("dpr_print"));
+    print->setEnabled(!m_loading);
+    m_inert.append(print);
+    connect(print, &QAbstractButton::clicked, this, [this] {
+        if (m_loading)
+            return;
+        kjson::Object values;
+        values["snapshot"] = kjson::jstr(kjson::str(kjson::at(*m_model, "snapshot")));
+        values["query"] = m_query.values();
+        kDetach(
+            KNav::instance().push(KScreenRegistry::make(QStringLiteral("DprPrintDialog"), values)),
+            QStringLiteral("opening the print dialog"));
+    });
+    if (width >= 640)
+        modesRow->addWidget(print, 0, Qt::AlignTop);
+    box->addWidget(modesLine);
+
+    auto *nav = new QWidget;
+    nav->setMaximumWidth(std::max(0, width - 24));
+    auto *navRow = new QHBoxLayout(nav);
+    navRow->setContentsMargins(0, 0, 0, 0);
+    navRow->setSpacing(6);
+    const kjson::Object targets = kjson::object(*m_model, "nav");
+    auto navButton = [&](const QString &name, const QString &icon, const QString &caption) {
+        KMrButton *button = control(caption, icon, false, name);
+        button->setEnabled(!m_loading);
+        m_inert.append(button);
+        return button;
+    };
+    KMrButton *prev = navButton(QStringLiteral("dpr_nav_prev"), QStringLiteral("chevron_left"), {});
+    connect(prev, &QAbstractButton::clicked, this,
+            [this, targets] { start({.period = dpr::params(kjson::at(targets, "prev"))}); });
+    navRow->addWidget(prev);
+    const QString rangeText = kjson::str(kjson::at(shown, "mode")) == u"custom"
+                                  ? kjson::str(kjson::at(shown, "from")) + QStringLiteral(" – ") +
+                                        kjson::str(kjson::at(shown, "last"))
+                                  : kjson::str(kjson::at(shown, "value"));
+    KMrButton *range =
+        navButton(QStringLiteral("dpr_range"), QStringLiteral("calendar_month"), rangeText);
+    range->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    range->setMinimumWidth(0);
+    range->setToolTip(rangeText);
+    connect(range, &QAbstractButton::clicked, this, [this] { pickDate(); });
+    navRow->addWidget(range, 1);
+    KMrButton *next =
+        navButton(QStringLiteral("dpr_nav_next"), QStringLiteral("chevron_right"), {});
+    connect(next, &QAbstractButton::clicked, this,
+            [this, targets] { start({.period = dpr::params(kjson::at(targets, "next"))}); });
+    navRow->addWidget(next);
+    KMrButton *today = navButton(QStringLiteral("dpr_today"), {}, label("today"));
+    connect(today, &QAbstractButton::clicked, this,
+            [this, targets] { start({.period = dpr::params(kjson::at(targets, "today"))}); });
+    navRow->addWidget(today);
+    box->addWidget(nav);
+    if (width < 640) {
+        print->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        box->addWidget(print);
+    }
+
+    auto *info = mr::flowRow(8);
+    auto *rangeLine = new QWidget;
+    auto *rangeRow = new QHBoxLayout(rangeLine);
+    rangeRow->setContentsMargins(0, 0, 0, 0);
+    rangeRow->setSpacing(4);
+    rangeRow->addWidget(new KIconView(
+        KIcons::named(QStringLiteral("calendar_today"), dpr::kDprGrey), 14, dpr::kDprGrey));
+    rangeRow->addWidget(
+        text(kjson::str(kjson::at(shown, "range")), 12, QFont::DemiBold, dpr::kDprInk));
+    info->layout()->addWidget(rangeLine);
+    const QString status = kjson::str(kjson::at(shown, "status"));
+    if (!status.isEmpty()) {
+        KMrPill *badge = new KMrPill(status, QStringLiteral("warning"));
+        badge->setObjectName(QStringLiteral("dpr_status"));
+        info->layout()->addWidget(badge);
+    }
+    KKitLabel *generated =
+        text(kjson::str(kjson::at(*m_model, "generated")), 10.5, QFont::Normal, dpr::kDprGrey);
+    generated->setWordWrap(false);
+    info->layout()->addWidget(generated);
+    box->addWidget(info);
+    return panel;
+}
+
+QWidget *DepartmentPerformanceScreen::buildTabs(int width)
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("dpr_tabs"));
+    auto *flow = new KFlowLayout(host, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const QString selected = kjson::str(kjson::at(*m_model, "department"));
+    const int tabWidth = width < 640 ? std::max(0, (width - 8) / 2 - 1) : -1;
+    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_model, "departments"))) {
+        const QString id = kjson::str(kjson::at(entry, "id"));
+        const dpr::Tone tone = dpr::tone(kjson::str(kjson::at(entry, "tone")));
+        const bool isSelected = id == selected;
+        auto *tab = new Tab(
+            kjson::str(kjson::at(entry, "label")),
+            iconOf(kjson::str(kjson::at(entry, "icon")), isSelected ? dpr::kDprWhite : tone.main),
+            tone, isSelected, tabWidth);
+        tab->setObjectName(QStringLiteral("dpr_tab_") + id);
+        const qint64 number = kjson::integer(kjson::at(entry, "id"));
+        connect(tab, &QAbstractButton::clicked, this, [this, isSelected, number] {
+            if (isSelected || m_loading)
+                return;
+            start({.department = QString::number(number), .keepSnapshot = true});
+        });
+        flow->addWidget(tab);
+    }
+    return host;
+}
+
+void DepartmentPerformanceScreen::setMode(const QString &mode)
+{
+    if (!m_model)
+        return;
+    std::optional<dpr::Params> next = dpr::modePeriod(*m_model, mode, QDate::currentDate());
+    if (!next)
+        return;
+    m_pendingMode = mode;
+    render();
+    start({.period = std::move(*next)});
+}
+
+void DepartmentPerformanceScreen::pickDate()
+{
+    if (!m_model || m_loading)
+        return;
+    kDetach(
+        [](QPointer<DepartmentPerformanceScreen> self) -> QCoro::Task<void> {
+            const kjson::Object shown = self->period();
+            const QString mode = kjson::str(kjson::at(shown, "mode"));
+            QDate first = QDate::fromString(kjson::str(kjson::at(shown, "from")), Qt::ISODate);
+            if (!first.isValid())
+                first = QDate::currentDate();
+            KDatePickerOptions options;
+            options.minimum = QDate(2000, 1, 1);
+            options.maximum = QDate(2100, 12, 31);
+            options.initial = first;
+            options.objectName = QStringLiteral("dpr_picker");
+            if (mode == u"custom") {
+                options.mode = KDatePickerOptions::Mode::Range;
+                const QDate last =
+                    QDate::fromString(kjson::str(kjson::at(shown, "last")), Qt::ISODate);
+                options.initialEnd = last.isValid() ? last : first;
+            } else {
+                options.yearFirst = mode == u"year";
+            }
+            QCoro::Task<std::optional<KDatePick>> picking = KDatePicker::pick(self, options);
+            const std::optional<KDatePick> picked = co_await std::move(picking);
+            if (!self || !picked || !self->m_model)
+                co_return;
+            if (mode == u"custom")
+                self->start({.period = dpr::rangePeriod(picked->date, picked->end.isValid()
+                                                                          ? picked->end
+                                                                          : picked->date)});
+            else
+                self->start({.period = dpr::dayPeriod(*self->m_model, picked->date)});
+        }(this),
+        QStringLiteral("picking the performance period"));
+}
+
+void DepartmentPerformanceScreen::goGroup(const QString &group)
+{
+    const QPointer<QWidget> card = m_groupKeys.value(QStringLiteral("group_") + group);
+    if (!card || !m_page->isAncestorOf(card))
+        return;
+    QScrollBar *bar = pageScroll()->verticalScrollBar();
+    const int top = card->mapTo(m_page, QPoint(0, 0)).y();
+    const int target =
+        std::clamp(top - pageScroll()->viewport()->height() / 20, bar->minimum(), bar->maximum());
+    auto *slide = new QPropertyAnimation(bar, "value", bar);
+    slide->setDuration(KMotion::ms(350));
+    slide->setEasingCurve(QEasingCurve::InOutCubic);
+    slide->setEndValue(target);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void DepartmentPerformanceScreen::open(const kjson::Object &link, const QString &name)
+{
+    if (link.empty())
+        return;
+    KOpenParams params;
+    params.id = kjson::integer(kjson::at(link, "id"));
+    params.label = name;
+    params.webUrl = kjson::str(kjson::at(link, "url"));
+    params.args = kjson::object(kjson::at(link, "args"));
+    kDetach(KNav::instance().open(kjson::str(kjson::at(link, "route")), std::move(params)),
+            QStringLiteral("opening a performance link"));
+}

@@ -1,0 +1,1054 @@
+#include "screens/monthly_report/dpr_blocks.h"
+
+#include "screens/monthly_report/dpr_model.h"
+#include "screens/monthly_report/mr_kit.h"
+#include "screens/monthly_report/mr_palette.h"
+#include "ui/image/image.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/icons.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace dpr {
+
+namespace {
+
+QString t(const kjson::Object &map, std::string_view key)
+{
+    return kjson::str(kjson::at(map, key));
+}
+
+QIcon iconOf(const QString &word, const QColor &color)
+{
+    const QString name = iconName(word);
+    return name.isEmpty() ? KIcons::of(QStringLiteral("fas fa-") + word, color)
+                          : KIcons::named(name, color);
+}
+
+KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
+                 bool wrap = true)
+{
+    auto *l = new KKitLabel(value, px, weight, color);
+    l->setWordWrap(wrap);
+    return l;
+}
+
+QVBoxLayout *column(QWidget *host, int margin = 0, int spacing = 0)
+{
+    auto *box = new QVBoxLayout(host);
+    box->setContentsMargins(margin, margin, margin, margin);
+    box->setSpacing(spacing);
+    return box;
+}
+
+QHBoxLayout *row(QWidget *host, int spacing = 6)
+{
+    auto *box = new QHBoxLayout(host);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(spacing);
+    return box;
+}
+
+std::optional<double> fraction(const kjson::Value *value)
+{
+    if (!value || value->is_null())
+        return std::nullopt;
+    return std::clamp(dbl(value) / 100.0, 0.0, 1.0);
+}
+
+/// One line of plain text cut with an ellipsis at its width.
+class Elided final : public QWidget {
+public:
+    Elided(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
+        : m_text(text), m_color(color)
+    {
+        QFont f = font();
+        f.setPixelSize(static_cast<int>(px));
+        f.setWeight(weight);
+        setFont(f);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setToolTip(text);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(m_text) + 2, fontMetrics().height()};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+    [[nodiscard]] QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(m_color);
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
+    }
+
+private:
+    QString m_text;
+    QColor m_color;
+};
+
+/// Keeps a wrapping label to at most `lines` lines.
+void clampLines(KKitLabel *l, int lines)
+{
+    l->setMaximumHeight(l->fontMetrics().lineSpacing() * lines + 2);
+}
+
+/// A flat text button with an icon before its text.
+QToolButton *textButton(const QString &text, const QString &icon, QWidget *parent = nullptr)
+{
+    auto *button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setText(text);
+    if (!icon.isEmpty())
+        button->setIcon(KIcons::named(icon, kDprDefault));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+/// A toggle under a list that shows all or the first records.
+QToolButton *moreToggle(const QString &text, int total, bool expanded)
+{
+    QToolButton *button =
+        textButton(text + QStringLiteral(" · ") + QString::number(total),
+                   expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
+    return button;
+}
+
+/// A view whose content is built by `build` and built again when its toggle flips.
+class Expandable final : public QWidget {
+public:
+    using Builder = std::function<void(QVBoxLayout *, bool expanded, std::function<void()> flip)>;
+    explicit Expandable(Builder build) : m_build(std::move(build))
+    {
+        m_box = column(this);
+        rebuild();
+    }
+
+private:
+    void rebuild()
+    {
+        while (QLayoutItem *item = m_box->takeAt(0)) {
+            if (QWidget *w = item->widget())
+                w->deleteLater();
+            delete item;
+        }
+        m_build(m_box, m_expanded, [this] {
+            m_expanded = !m_expanded;
+            rebuild();
+        });
+    }
+    Builder m_build;
+    QVBoxLayout *m_box = nullptr;
+    bool m_expanded = false;
+};
+
+QWidget *grid(const QList<QWidget *> &tiles, const QString &name = {})
+{
+    auto *host = new QWidget;
+    if (!name.isEmpty())
+        host->setObjectName(name);
+    auto *flow = new KFlowLayout(host, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *tile : tiles)
+        flow->addWidget(tile);
+    return host;
+}
+
+QWidget *kpis(const kjson::Object &block, int width)
+{
+    const int columns = width >= 1100 ? 6 : width >= 640 ? 3 : 2;
+    const int tileW = colW(columns, width);
+    QList<QWidget *> tiles;
+    for (const kjson::Object &item : kjson::objects(kjson::at(block, "items"))) {
+        const Tone tn = tone(t(item, "tone"));
+        auto *tile = new Box(kDprWhite, kDprCardBorder, 11);
+        tile->setStrip(tn.main);
+        tile->setWash(tn.soft);
+        tile->setObjectName(QStringLiteral("dpr_kpi_") + t(item, "key"));
+        tile->setFixedWidth(tileW);
+        auto *box = column(tile, 10, 4);
+        box->setContentsMargins(10, 12, 10, 10);
+        auto *first = new QWidget;
+        auto *firstRow = row(first);
+        firstRow->addWidget(new KIconView(iconOf(t(item, "icon"), tn.main), 16, tn.main), 0,
+                            Qt::AlignTop);
+        KKitLabel *caption = label(t(item, "label"), 11.5, QFont::DemiBold, kDprInk);
+        caption->setFixedHeight(32);
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        firstRow->addWidget(caption, 1);
+        box->addWidget(first);
+        box->addWidget(new Figure(t(item, "text"), 22, tn.main));
+        auto *last = new QWidget;
+        auto *lastRow = row(last);
+        lastRow->addWidget(new Elided(t(item, "sub"), 11, QFont::Normal, kDprGrey), 1);
+        if (kjson::isTrue(kjson::at(item, "detail")))
+            lastRow->addWidget(new KIconView(
+                KIcons::named(QStringLiteral("chevron_right"), tn.main), 16, tn.main));
+        box->addWidget(last);
+        tiles.append(tile);
+    }
+    return grid(tiles, QStringLiteral("dpr_kpis"));
+}
+
+QWidget *signalTiles(const kjson::Object &block, int width, const BlockContext &context)
+{
+    const int tileW = colW(width >= 640 ? 4 : 2, width);
+    QList<QWidget *> tiles;
+    for (const kjson::Object &item : kjson::objects(kjson::at(block, "items"))) {
+        auto *content = new Box(kDprWhite, kDprCardBorder, 9);
+        content->setMinimumHeight(44);
+        auto *line = row(content, 8);
+        line->setContentsMargins(10, 8, 10, 8);
+        line->addWidget(new KIconView(iconOf(t(item, "icon"), kDprDefault), 18, kDprDefault));
+        KKitLabel *caption = label(t(item, "label"), 12, QFont::Normal, kDprInk);
+        clampLines(caption, 3);
+        line->addWidget(caption, 1);
+        line->addWidget(label(t(item, "text"), 13, QFont::Bold, kDprInk, false));
+        line->addWidget(
+            new KIconView(KIcons::named(QStringLiteral("chevron_right"), kDprGrey), 16, kDprGrey));
+        auto *tile = new KTapArea(content);
+        tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        tile->setObjectName(QStringLiteral("dpr_signal_") + t(item, "key"));
+        tile->setFixedWidth(tileW);
+        const QString group = t(item, "group");
+        QObject::connect(tile, &QAbstractButton::clicked, tile, [goGroup = context.goGroup, group] {
+            if (goGroup)
+                goGroup(group);
+        });
+        tiles.append(tile);
+    }
+    return grid(tiles);
+}
+
+QWidget *quality(const kjson::Object &block)
+{
+    auto *frame = new Box(kDprQualityGround, kDprQualityBorder, 9);
+    const QList<kjson::Object> items = kjson::objects(kjson::at(block, "items"));
+    const QString title = t(block, "title");
+    const QString count = t(block, "count");
+    auto *body = new Expandable(
+        [title, count, items](QVBoxLayout *box, bool open, std::function<void()> flip) {
+            auto *head = new QWidget;
+            auto *headRow = row(head, 8);
+            headRow->setContentsMargins(12, 10, 12, 10);
+            headRow->addWidget(new KIconView(KIcons::named(QStringLiteral("info"), kDprQualityInk),
+                                             18, kDprQualityInk));
+            headRow->addWidget(label(title, 12.5, QFont::Bold, kDprQualityInk), 1);
+            auto *pill = new Box(kDprQualityPill, kDprQualityPill, 9);
+            auto *pillRow = row(pill);
+            pillRow->setContentsMargins(8, 2, 8, 2);
+            pillRow->addWidget(label(count, 11, QFont::Bold, kDprQualityInk, false));
+            headRow->addWidget(pill);
+            headRow->addWidget(new KIconView(
+                KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                              kDprQualityInk),
+                18, kDprQualityInk));
+            auto *tap = new KTapArea(head);
+            tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            tap->setObjectName(QStringLiteral("dpr_quality"));
+            QObject::connect(tap, &QAbstractButton::clicked, tap, [flip] { flip(); });
+            box->addWidget(tap);
+            if (!open)
+                return;
+            for (const kjson::Object &item : items) {
+                auto *line = new QWidget;
+                auto *lineRow = row(line, 8);
+                lineRow->setContentsMargins(14, 2, 14, 4);
+                lineRow->addWidget(label(t(item, "label"), 12, QFont::Normal, kDprInk), 1);
+                lineRow->addWidget(label(t(item, "text"), 12, QFont::Bold, kDprInk, false));
+                box->addWidget(line);
+            }
+            box->addSpacing(8);
+        });
+    column(frame)->addWidget(body);
+    return frame;
+}
+
+QWidget *card(const kjson::Object &block, int width, const BlockContext &context)
+{
+    const QString key = t(block, "key");
+    const QString toneWord = t(block, "tone");
+    const bool toned = !toneWord.isEmpty();
+    const Tone tn = tone(toneWord);
+    auto *frame = new Box(kDprWhite, kDprCardBorder, 12);
+    if (toned)
+        frame->setStrip(tn.main);
+    frame->setObjectName(QStringLiteral("dpr_card_") + key);
+    if (key.startsWith(u"group_") && context.groups)
+        context.groups->insert(key, frame);
+    auto *box = column(frame);
+    box->setContentsMargins(0, toned ? 3 : 0, 0, 8);
+    auto *head =
+        new Box(toned ? kDprWhite : kDprHeaderGround, toned ? kDprWhite : kDprHeaderGround, 0);
+    auto *headRow = row(head, 8);
+    headRow->setContentsMargins(13, 10, 13, 10);
+    const QColor iconColour = toned ? tn.main : kDprInk;
+    headRow->addWidget(new KIconView(iconOf(t(block, "icon"), iconColour), 18, iconColour));
+    headRow->addWidget(label(t(block, "title"), 14, QFont::Bold, kDprInk), 1);
+    const QString meta = t(block, "meta");
+    if (!meta.isEmpty()) {
+        KKitLabel *metaLabel = label(meta, 11, QFont::Normal, kDprGrey);
+        metaLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        headRow->addWidget(metaLabel, 1);
+    }
+    box->addWidget(head);
+    auto *divider = new Box(kDprCardBorder, kDprCardBorder, 0);
+    divider->setFixedHeight(1);
+    box->addWidget(divider);
+    auto *body = new QWidget;
+    auto *bodyBox = column(body, 0, 0);
+    bodyBox->setContentsMargins(13, 4, 13, 4);
+    for (const kjson::Object &child : kjson::objects(kjson::at(block, "children")))
+        bodyBox->addWidget(element(child, width - 26, context));
+    box->addWidget(body);
+    return frame;
+}
+
+QWidget *section(const kjson::Object &block)
+{
+    auto *host = new QWidget;
+    auto *box = column(host);
+    box->addSpacing(14);
+    box->addWidget(label(t(block, "title"), 17, QFont::Bold, kDprInk));
+    box->addSpacing(2);
+    if (!t(block, "note").isEmpty())
+        box->addWidget(note(t(block, "note")));
+    return host;
+}
+
+QWidget *bar(const kjson::Object &item)
+{
+    const Tone tn = tone(t(item, "tone"));
+    auto *host = new QWidget;
+    auto *box = column(host, 0, 4);
+    box->setContentsMargins(0, 6, 0, 2);
+    auto *line = new QWidget;
+    auto *lineRow = row(line, 8);
+    lineRow->addWidget(label(t(item, "label"), 12, QFont::Normal, kDprInk), 1);
+    lineRow->addWidget(label(t(item, "text"), 12, QFont::Bold, tn.main, false));
+    box->addWidget(line);
+    box->addWidget(new Bar(fraction(kjson::at(item, "pct")).value_or(0), tn.main, kDprTrack, 7, 4));
+    return host;
+}
+
+QWidget *metrics(const kjson::Object &element, int width)
+{
+    const int tileW = colW(width >= 760 ? 4 : width >= 420 ? 3 : 2, width);
+    const bool compact = kjson::isTrue(kjson::at(element, "compact"));
+    QList<QWidget *> tiles;
+    for (const kjson::Object &item : kjson::objects(kjson::at(element, "items"))) {
+        auto *tile = new Box(compact ? QColor(Qt::transparent) : kDprTile,
+                             compact ? QColor(Qt::transparent) : kDprTile, 8);
+        tile->setFixedWidth(tileW);
+        auto *box = column(tile, 8, 2);
+        KKitLabel *caption = label(t(item, "label"), 11, QFont::Normal, kDprGrey);
+        clampLines(caption, 2);
+        box->addWidget(caption);
+        box->addWidget(new Figure(t(item, "text"), 15,
+                                  kjson::isTrue(kjson::at(item, "na")) ? kDprGrey : kDprInk));
+        if (!t(item, "key").isEmpty())
+            tile->setObjectName(QStringLiteral("dpr_metric_") + t(item, "key"));
+        tiles.append(tile);
+    }
+    auto *host = grid(tiles);
+    host->setContentsMargins(0, 6, 0, 6);
+    return host;
+}
+
+QWidget *columns(const kjson::Object &element)
+{
+    auto *host = new QWidget;
+    auto *box = column(host, 0, 6);
+    box->setContentsMargins(0, 6, 0, 6);
+    for (const kjson::Object &item : kjson::objects(kjson::at(element, "items"))) {
+        const bool estimate = kjson::isTrue(kjson::at(item, "estimate"));
+        auto *line = new QWidget;
+        auto *lineRow = row(line, 8);
+        KKitLabel *caption =
+            label(t(item, "label"), 11.5, QFont::Normal, estimate ? kDprDefault : kDprGrey, false);
+        caption->setFixedWidth(82);
+        lineRow->addWidget(caption);
+        lineRow->addWidget(new Bar(fraction(kjson::at(item, "pct")).value_or(0),
+                                   estimate ? kDprEstimateBar : kDprDefault, kDprTrack, 10, 3),
+                           1);
+        KKitLabel *value = label(t(item, "text"), 11.5, QFont::Bold, kDprInk, false);
+        value->setFixedWidth(46);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lineRow->addWidget(value);
+        box->addWidget(line);
+    }
+    return host;
+}
+
+QWidget *compareBar(const kjson::Object &row_, std::string_view pct, std::string_view value,
+                    QColor colour)
+{
+    auto *line = new QWidget;
+    auto *lineRow = row(line, 0);
+    lineRow->addWidget(
+        new Bar(fraction(kjson::at(row_, pct)), colour, QColor(Qt::transparent), 11, 3, 2), 1);
+    KKitLabel *text = label(t(row_, value), 12, QFont::Bold, kDprInk, false);
+    text->setFixedWidth(92);
+    text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lineRow->addWidget(text);
+    return line;
+}
+
+QWidget *compare(const kjson::Object &block, bool framed)
+{
+    QWidget *host = framed ? new Box(kDprWhite, kDprCardBorder, 12) : new QWidget;
+    auto *box = column(host, framed ? 12 : 0, 4);
+    if (!framed)
+        box->setContentsMargins(0, 8, 0, 8);
+    box->addWidget(label(t(block, "title"), 14, QFont::Bold, kDprInk));
+    auto *legend = new QWidget;
+    auto *legendRow = row(legend, 6);
+    for (const auto &[colour, name, range] : {std::tuple{kDprPrev, "prev_label", "prev_range"},
+                                              std::tuple{kDprDefault, "cur_label", "cur_range"}}) {
+        auto *square = new Box(colour, colour, 2);
+        square->setFixedSize(10, 10);
+        legendRow->addWidget(square);
+        legendRow->addWidget(label(t(block, name) + QStringLiteral(" · ") + t(block, range), 11,
+                                   QFont::Normal, kDprGrey, false));
+        legendRow->addSpacing(8);
+    }
+    legendRow->addStretch(1);
+    box->addWidget(legend);
+    for (const kjson::Object &line : kjson::objects(kjson::at(block, "rows"))) {
+        auto *head = new QWidget;
+        auto *headRow = row(head, 8);
+        headRow->addWidget(label(t(line, "label"), 12.5, QFont::DemiBold, kDprInk), 1);
+        headRow->addWidget(label(t(line, "delta"), 11, QFont::Bold, kDprGrey, false));
+        box->addSpacing(4);
+        box->addWidget(head);
+        box->addWidget(compareBar(line, "prev_pct", "prev", kDprPrev));
+        QWidget *current = compareBar(line, "cur_pct", "cur", kDprDefault);
+        current->setObjectName(QStringLiteral("dpr_compare_") + t(line, "key"));
+        box->addWidget(current);
+    }
+    return host;
+}
+
+QWidget *links(const kjson::Object &element, const BlockContext &context)
+{
+    auto *host = new QWidget;
+    auto *flow = new KFlowLayout(host, 8, 8);
+    flow->setContentsMargins(0, 6, 0, 6);
+    flow->addWidget(label(t(element, "label"), 11.5, QFont::Normal, kDprGrey, false));
+    for (const kjson::Object &item : kjson::objects(kjson::at(element, "items"))) {
+        KKitLabel *text = label(t(item, "label"), 12, QFont::Bold, kDprDefault, false);
+        QFont font = text->font();
+        font.setUnderline(true);
+        text->setFont(font);
+        auto *tap = new KTapArea(text);
+        const kjson::Object link = kjson::object(kjson::at(item, "link"));
+        const QString name = t(item, "label");
+        QObject::connect(tap, &QAbstractButton::clicked, tap, [open = context.open, link, name] {
+            if (open && !link.empty())
+                open(link, name);
+        });
+        flow->addWidget(tap);
+    }
+    return host;
+}
+
+QWidget *rowsList(const kjson::Object &element, const BlockContext &context)
+{
+    const QList<kjson::Object> items = kjson::objects(kjson::at(element, "items"));
+    const int max = limit(element).value_or(5);
+    const QString linkLabel = t(element, "link_label");
+    const QString moreLabel = t(element, "more_label");
+    return new Expandable([=](QVBoxLayout *box, bool expanded, std::function<void()> flip) {
+        const qsizetype shown = expanded ? items.size() : std::min<qsizetype>(items.size(), max);
+        for (qsizetype i = 0; i < shown; ++i) {
+            const kjson::Object &item = items[i];
+            auto *line = new QWidget;
+            line->setObjectName(QStringLiteral("dpr_row"));
+            auto *lineRow = row(line, 10);
+            lineRow->setContentsMargins(0, 8, 0, 8);
+            auto *left = new QWidget;
+            auto *leftBox = column(left, 0, 2);
+            leftBox->addWidget(label(t(item, "title"), 12.5, QFont::Bold, kDprInk));
+            if (!t(item, "sub").isEmpty())
+                leftBox->addWidget(label(t(item, "sub"), 11, QFont::Normal, kDprGrey));
+            lineRow->addWidget(left, 1);
+            auto *right = new QWidget;
+            auto *rightBox = column(right, 0, 2);
+            auto addRight = [rightBox](KKitLabel *l) {
+                l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                rightBox->addWidget(l, 0, Qt::AlignRight);
+            };
+            if (!t(item, "value").isEmpty())
+                addRight(label(t(item, "value"), 12.5, QFont::Bold, kDprInk, false));
+            for (const kjson::Value &extra : kjson::arr(kjson::at(item, "extra"))
+                                                 ? *kjson::arr(kjson::at(item, "extra"))
+                                                 : kjson::Array())
+                addRight(label(kjson::str(&extra), 11, QFont::Normal, kDprGrey, false));
+            const kjson::Value *purchase = kjson::at(item, "purchase");
+            const kjson::Value *link = kjson::at(item, "link");
+            const bool hasPurchase = purchase && !purchase->is_null();
+            if (hasPurchase || (link && !link->is_null())) {
+                auto *button = new KMrButton(linkLabel, QIcon(), false, true);
+                button->setObjectName(QStringLiteral("dpr_row_action"));
+                const kjson::Object record = kjson::object(hasPurchase ? purchase : link);
+                const QString title = t(item, "title");
+                QObject::connect(button, &QAbstractButton::clicked, button, [=] {
+                    if (hasPurchase) {
+                        if (context.purchase)
+                            context.purchase(record);
+                    } else if (context.open && !record.empty()) {
+                        context.open(record, title);
+                    }
+                });
+                rightBox->addWidget(button, 0, Qt::AlignRight);
+            }
+            lineRow->addWidget(right);
+            box->addWidget(line);
+            auto *rule = new Box(kDprTrack, kDprTrack, 0);
+            rule->setFixedHeight(1);
+            box->addWidget(rule);
+        }
+        if (items.size() > max) {
+            QToolButton *toggle = moreToggle(moreLabel, static_cast<int>(items.size()), expanded);
+            toggle->setObjectName(QStringLiteral("dpr_rows_more"));
+            QObject::connect(toggle, &QToolButton::clicked, toggle, [flip] { flip(); });
+            box->addWidget(toggle, 0, Qt::AlignLeft);
+        }
+    });
+}
+
+QWidget *table(const kjson::Object &element, const BlockContext &context)
+{
+    QStringList head;
+    if (const kjson::Array *cells = kjson::arr(kjson::at(element, "head")))
+        for (const kjson::Value &cell : *cells)
+            head << kjson::str(&cell);
+    QList<kjson::Object> rows;
+    if (const kjson::Array *list = kjson::arr(kjson::at(element, "rows"))) {
+        for (const kjson::Value &entry : *list) {
+            if (const kjson::Object *map = kjson::obj(&entry)) {
+                rows.append(*map);
+            } else {
+                kjson::Object plain;
+                plain["cells"] = entry;
+                rows.append(plain);
+            }
+        }
+    }
+    const int max = limit(element).value_or(0);
+    const QString moreText = t(context.labels, "view_all");
+    return new Expandable([=](QVBoxLayout *box, bool expanded, std::function<void()> flip) {
+        auto *sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("dpr_table"));
+        auto *cellsGrid = new QGridLayout(sheet);
+        cellsGrid->setContentsMargins(0, 0, 0, 0);
+        cellsGrid->setHorizontalSpacing(0);
+        cellsGrid->setVerticalSpacing(0);
+        auto place = [cellsGrid](QWidget *cell, int r, int c, QColor ground, Qt::Alignment a) {
+            auto *frame = new Box(ground, ground, 0);
+            auto *frameRow = row(frame, 0);
+            frameRow->setContentsMargins(8, 6, 8, 6);
+            frameRow->addWidget(cell, 0, a | Qt::AlignVCenter);
+            cellsGrid->addWidget(frame, r, c);
+        };
+        for (int c = 0; c < head.size(); ++c)
+            place(label(head[c], 11, QFont::ExtraBold, kDprInk, false), 0, c, kDprHeaderGround,
+                  c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        const qsizetype shown =
+            (max < 1 || expanded) ? rows.size() : std::min<qsizetype>(rows.size(), max);
+        for (qsizetype i = 0; i < shown; ++i) {
+            const kjson::Object &record = rows[i];
+            QStringList cells;
+            if (const kjson::Array *list = kjson::arr(kjson::at(record, "cells")))
+                for (const kjson::Value &cell : *list)
+                    cells << kjson::str(&cell);
+            const kjson::Object states = kjson::object(kjson::at(record, "states"));
+            const bool alert = kjson::isTrue(kjson::at(record, "alert"));
+            const int r = static_cast<int>(i) + 1;
+            for (int c = 0; c < cells.size(); ++c) {
+                if (c == 0) {
+                    auto *first = new QWidget;
+                    first->setMaximumWidth(260);
+                    auto *firstRow = row(first, 6);
+                    if (kjson::at(record, "photo"))
+                        firstRow->addWidget(avatar(t(record, "photo"), cells[0], 22));
+                    if (!t(record, "badge").isEmpty()) {
+                        auto *chip = new Box(kDprBadge, kDprBadge, 4);
+                        auto *chipRow = row(chip);
+                        chipRow->setContentsMargins(5, 1, 5, 1);
+                        chipRow->addWidget(
+                            label(t(record, "badge"), 10.5, QFont::DemiBold, kDprGrey, false));
+                        firstRow->addWidget(chip);
+                    }
+                    const kjson::Value *link = kjson::at(record, "link");
+                    const bool linked = link && !link->is_null();
+                    KKitLabel *text =
+                        label(cells[0], 12, QFont::Bold, linked ? kDprDefault : kDprInk, false);
+                    if (linked) {
+                        QFont font = text->font();
+                        font.setUnderline(true);
+                        text->setFont(font);
+                        auto *tap = new KTapArea(text);
+                        tap->setObjectName(QStringLiteral("dpr_table_link"));
+                        const kjson::Object target = kjson::object(link);
+                        const QString name = cells[0];
+                        QObject::connect(tap, &QAbstractButton::clicked, tap, [=] {
+                            if (context.open && !target.empty())
+                                context.open(target, name);
+                        });
+                        firstRow->addWidget(tap);
+                    } else {
+                        firstRow->addWidget(text);
+                    }
+                    place(first, r, c, kDprWhite, Qt::AlignLeft);
+                    continue;
+                }
+                const QString state =
+                    kjson::str(kjson::at(states, QString::number(c).toStdString()));
+                if (!state.isEmpty()) {
+                    place(stateTag(cells[c], state), r, c, kDprWhite, Qt::AlignRight);
+                } else {
+                    KKitLabel *text = label(cells[c], 12, alert ? QFont::Bold : QFont::Medium,
+                                            alert ? kDprError : kDprInk, false);
+                    text->setObjectName(QStringLiteral("dpr_cell"));
+                    place(text, r, c, kDprWhite, Qt::AlignRight);
+                }
+            }
+            auto *rule = new Box(kDprTrack, kDprTrack, 0);
+            rule->setFixedHeight(1);
+            cellsGrid->addWidget(rule, r, 0, 1, std::max<int>(1, head.size()), Qt::AlignBottom);
+        }
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(sheet);
+        scroll->setMinimumHeight(sheet->sizeHint().height() + 2);
+        box->addWidget(scroll);
+        if (max > 0 && rows.size() > max) {
+            QToolButton *toggle = moreToggle(moreText, static_cast<int>(rows.size()), expanded);
+            toggle->setObjectName(QStringLiteral("dpr_table_more"));
+            QObject::connect(toggle, &QToolButton::clicked, toggle, [flip] { flip(); });
+            box->addWidget(toggle, 0, Qt::AlignLeft);
+        }
+    });
+}
+
+QWidget *people(const kjson::Object &element, int width)
+{
+    const QList<kjson::Object> items = kjson::objects(kjson::at(element, "items"));
+    if (items.isEmpty())
+        return label(t(element, "empty"), 12, QFont::Normal, kDprGrey);
+    const int max = limit(element).value_or(6);
+    const int tileW = colW(width >= 900 ? 4 : width >= 420 ? 3 : 2, width - 20);
+    const QString moreLabel = t(element, "more_label");
+    return new Expandable([=](QVBoxLayout *box, bool expanded, std::function<void()> flip) {
+        const qsizetype shown = expanded ? items.size() : std::min<qsizetype>(items.size(), max);
+        for (qsizetype i = 0; i < shown; ++i) {
+            const kjson::Object &person = items[i];
+            auto *card = new Box(kDprHeaderGround, kDprHeaderGround, 9);
+            card->setObjectName(QStringLiteral("dpr_person_") + t(person, "id"));
+            auto *cardBox = column(card, 10, 8);
+            auto *first = new QWidget;
+            auto *firstRow = row(first, 8);
+            firstRow->addWidget(avatar(t(person, "photo"), t(person, "name"), 30));
+            firstRow->addWidget(label(t(person, "name"), 13, QFont::ExtraBold, kDprInk), 1);
+            cardBox->addWidget(first);
+            QList<QWidget *> tiles;
+            for (const kjson::Object &metric : kjson::objects(kjson::at(person, "metrics"))) {
+                auto *tile = new QWidget;
+                tile->setFixedWidth(tileW);
+                auto *tileBox = column(tile, 0, 2);
+                auto *line = new QWidget;
+                auto *lineRow = row(line, 4);
+                lineRow->addWidget(new Elided(t(metric, "label"), 11, QFont::Normal, kDprGrey), 1);
+                lineRow->addWidget(label(t(metric, "text"), 11.5, QFont::Bold, kDprInk, false));
+                tileBox->addWidget(line);
+                tileBox->addWidget(new Bar(fraction(kjson::at(metric, "pct")).value_or(0),
+                                           kDprGreen, kDprPersonTrack, 4, 3));
+                tiles.append(tile);
+            }
+            auto *metricsHost = new QWidget;
+            metricsHost->setObjectName(QStringLiteral("dpr_person_metrics"));
+            auto *flow = new KFlowLayout(metricsHost, 8, 6);
+            flow->setContentsMargins(0, 0, 0, 0);
+            for (QWidget *tile : tiles)
+                flow->addWidget(tile);
+            cardBox->addWidget(metricsHost);
+            box->addWidget(card);
+            box->addSpacing(8);
+        }
+        if (items.size() > max) {
+            QToolButton *toggle = moreToggle(moreLabel, static_cast<int>(items.size()), expanded);
+            toggle->setObjectName(QStringLiteral("dpr_people_more"));
+            QObject::connect(toggle, &QToolButton::clicked, toggle, [flip] { flip(); });
+            box->addWidget(toggle, 0, Qt::AlignLeft);
+        }
+    });
+}
+
+} // namespace
+
+Box::Box(QColor ground, QColor border, int radius, QWidget *parent)
+    : QWidget(parent), m_ground(ground), m_border(border), m_radius(radius)
+{
+}
+
+void Box::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(area, m_radius, m_radius);
+    p.fillPath(shape, m_ground);
+    p.save();
+    p.setClipPath(shape);
+    if (m_wash.isValid()) {
+        QLinearGradient wash(0, 0, 0, height() * 0.55);
+        wash.setColorAt(0, m_wash);
+        wash.setColorAt(1, m_ground);
+        p.fillRect(QRectF(0, 0, width(), height() * 0.55), wash);
+    }
+    if (m_strip.isValid())
+        p.fillRect(QRectF(0, 0, width(), 3), m_strip);
+    p.restore();
+    if (m_border != m_ground) {
+        p.setPen(QPen(m_border, 1));
+        p.drawPath(shape);
+    }
+}
+
+Bar::Bar(std::optional<double> fraction, QColor fill, QColor track, int height, int radius,
+         int minimum, QWidget *parent)
+    : QWidget(parent), m_fraction(fraction), m_fill(fill), m_track(track), m_radius(radius),
+      m_minimum(minimum)
+{
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+int Bar::filledWidth() const
+{
+    if (!m_fraction)
+        return 0;
+    return std::max(m_minimum, static_cast<int>(width() * std::clamp(*m_fraction, 0.0, 1.0)));
+}
+
+void Bar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    if (m_track.alpha() > 0) {
+        p.setBrush(m_track);
+        p.drawRoundedRect(rect(), m_radius, m_radius);
+    }
+    const int filled = filledWidth();
+    if (filled > 0) {
+        p.setBrush(m_fill);
+        p.drawRoundedRect(QRect(0, 0, filled, height()), m_radius, m_radius);
+    }
+}
+
+Figure::Figure(const QString &text, qreal px, QColor color, QWidget *parent)
+    : QWidget(parent), m_text(text), m_px(px), m_color(color)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(static_cast<int>(px * 1.4));
+}
+
+qreal Figure::drawnSize() const
+{
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(static_cast<int>(m_px));
+    const int natural = QFontMetrics(f).horizontalAdvance(m_text);
+    if (natural <= width() || natural == 0)
+        return m_px;
+    return std::max(6.0, m_px * width() / natural);
+}
+
+QSize Figure::sizeHint() const
+{
+    return {40, static_cast<int>(m_px * 1.4)};
+}
+
+QSize Figure::minimumSizeHint() const
+{
+    return {0, static_cast<int>(m_px * 1.4)};
+}
+
+void Figure::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(std::max(1, static_cast<int>(drawnSize())));
+    p.setFont(f);
+    p.setPen(m_color);
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+QWidget *stateTag(const QString &text, const QString &state)
+{
+    QColor ground = kDprStateGreyGround;
+    QColor ink = kDprStateGreyInk;
+    if (state == u"accepted") {
+        ground = kDprStateAcceptedGround;
+        ink = kDprStateAcceptedInk;
+    } else if (state == u"sent") {
+        ground = kDprStateSentGround;
+        ink = kDprStateSentInk;
+    } else if (state == u"lost") {
+        ground = kDprStateLostGround;
+        ink = kDprStateLostInk;
+    }
+    auto *pill = new Box(ground, ground, 5);
+    pill->setObjectName(QStringLiteral("dpr_state"));
+    pill->setProperty("ink", ink);
+    pill->setProperty("ground", ground);
+    auto *line = row(pill);
+    line->setContentsMargins(6, 2, 6, 2);
+    line->addWidget(label(text, 11, QFont::Bold, ink, false));
+    return pill;
+}
+
+namespace {
+/// The circle of an avatar: pale blue with a thin border, the initial centred.
+class Initial final : public QWidget {
+public:
+    Initial(const QString &name, int size) : m_text(initial(name)), m_size(size)
+    {
+        setFixedSize(size, size);
+        setObjectName(QStringLiteral("dpr_avatar"));
+        setProperty("initial", m_text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(kDprCardBorder, 1));
+        p.setBrush(kDprBlueSoft);
+        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        QFont f = font();
+        f.setBold(true);
+        f.setPixelSize(std::max(1, static_cast<int>(m_size * 0.42)));
+        p.setFont(f);
+        p.setPen(kDprDefault);
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    int m_size;
+};
+} // namespace
+
+QWidget *avatar(const QString &photo, const QString &name, int size)
+{
+    if (photo.isEmpty())
+        return new Initial(name, size);
+    KImage::Options options;
+    options.url = photo;
+    options.width = size;
+    options.height = size;
+    options.radius = size / 2.0;
+    options.fallback = new Initial(name, size);
+    options.background = kDprStateGreyGround;
+    auto *image = new KImage(options);
+    image->setObjectName(QStringLiteral("dpr_avatar_photo"));
+    image->setFixedSize(size, size);
+    return image;
+}
+
+QWidget *note(const QString &text, const QString &style)
+{
+    const bool error = style == u"error";
+    KKitLabel *paragraph =
+        label(text, 12.5, error ? QFont::Bold : QFont::Normal, error ? kDprError : kDprGrey);
+    paragraph->setContentsMargins(0, 6, 0, 0);
+    return paragraph;
+}
+
+QWidget *header(const kjson::Object &block)
+{
+    const Tone tn = tone(t(block, "tone"));
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("dpr_header"));
+    auto *box = column(host, 0, 8);
+    auto *top = new QWidget;
+    auto *topRow = row(top, 10);
+    auto *square = new Box(tn.soft, tn.soft, 10);
+    square->setFixedSize(40, 40);
+    auto *squareRow = row(square);
+    squareRow->addWidget(new KIconView(iconOf(t(block, "icon"), tn.main), 22, tn.main), 0,
+                         Qt::AlignCenter);
+    topRow->addWidget(square);
+    topRow->addWidget(label(t(block, "name"), 20, QFont::Bold, kDprInk), 1);
+    auto *pill = new Box(kDprStateGreyGround, kDprStateGreyGround, 11);
+    auto *pillRow = row(pill);
+    pillRow->setContentsMargins(10, 3, 10, 3);
+    pillRow->addWidget(label(t(block, "people"), 11.5, QFont::DemiBold, kDprStateGreyInk, false));
+    topRow->addWidget(pill);
+    box->addWidget(top);
+    QList<QWidget *> chips;
+    if (const kjson::Array *sections = kjson::arr(kjson::at(block, "sections"))) {
+        QColor edge = tn.main;
+        edge.setAlphaF(0.25f);
+        for (const kjson::Value &entry : *sections) {
+            auto *chip = new Box(tn.soft, edge, 8);
+            auto *chipRow = row(chip);
+            chipRow->setContentsMargins(8, 2, 8, 2);
+            chipRow->addWidget(label(kjson::str(&entry), 11, QFont::DemiBold, tn.main, false));
+            chips.append(chip);
+        }
+    }
+    if (!chips.isEmpty())
+        box->addWidget(grid(chips));
+    return host;
+}
+
+QWidget *accordion(const QString &title, const QList<kjson::Object> &children, int width,
+                   const BlockContext &context, const QString &key)
+{
+    auto *frame = new Box(kDprWhite, kDprCardBorder, 9);
+    if (!key.isEmpty())
+        frame->setObjectName(key);
+    auto *body = new Expandable([=](QVBoxLayout *box, bool open, std::function<void()> flip) {
+        auto *head = new QWidget;
+        auto *headRow = row(head, 8);
+        headRow->setContentsMargins(12, 10, 12, 10);
+        headRow->addWidget(label(title, 13, QFont::Bold, kDprInk), 1);
+        headRow->addWidget(new KIconView(
+            KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                          kDprGrey),
+            18, kDprGrey));
+        auto *tap = new KTapArea(head);
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        tap->setObjectName(QStringLiteral("dpr_accordion_toggle"));
+        QObject::connect(tap, &QAbstractButton::clicked, tap, [flip] { flip(); });
+        box->addWidget(tap);
+        if (!open)
+            return;
+        auto *content = new QWidget;
+        auto *contentBox = column(content);
+        contentBox->setContentsMargins(13, 0, 13, 12);
+        for (const kjson::Object &child : children)
+            contentBox->addWidget(element(child, width - 26, context));
+        box->addWidget(content);
+    });
+    column(frame)->addWidget(body);
+    auto *host = new QWidget;
+    auto *hostBox = column(host);
+    hostBox->addSpacing(6);
+    hostBox->addWidget(frame);
+    return host;
+}
+
+QWidget *element(const kjson::Object &el, int width, const BlockContext &context)
+{
+    const QString type = t(el, "type");
+    if (type == u"bar")
+        return bar(el);
+    if (type == u"note")
+        return note(t(el, "text"), t(el, "style"));
+    if (type == u"heading") {
+        KKitLabel *heading = label(t(el, "text"), 11, QFont::Bold, kDprGrey);
+        heading->setLetterSpacing(0.6);
+        heading->setContentsMargins(0, 8, 0, 2);
+        return heading;
+    }
+    if (type == u"metrics")
+        return metrics(el, width);
+    if (type == u"rows")
+        return rowsList(el, context);
+    if (type == u"table")
+        return table(el, context);
+    if (type == u"people")
+        return people(el, width);
+    if (type == u"columns")
+        return columns(el);
+    if (type == u"accordion")
+        return accordion(t(el, "title"), kjson::objects(kjson::at(el, "children")), width, context);
+    if (type == u"compare")
+        return compare(el, false);
+    if (type == u"links")
+        return links(el, context);
+    // Charts and donuts draw nothing yet; unknown types draw nothing.
+    auto *empty = new QWidget;
+    empty->setFixedSize(0, 0);
+    return empty;
+}
+
+QWidget *block(const kjson::Object &b, int width, const BlockContext &context)
+{
+    const QString type = t(b, "type");
+    if (type == u"header")
+        return header(b);
+    if (type == u"kpis")
+        return kpis(b, width);
+    if (type == u"signals")
+        return signalTiles(b, width, context);
+    if (type == u"quality")
+        return quality(b);
+    if (type == u"card")
+        return card(b, width, context);
+    if (type == u"compare")
+        return compare(b, true);
+    if (type == u"section")
+        return section(b);
+    if (type == u"accordion")
+        return accordion(t(b, "title"), kjson::objects(kjson::at(b, "children")), width, context);
+    if (type == u"chart") {
+        auto *frame = new Box(kDprWhite, kDprCardBorder, 12);
+        auto *box = column(frame, 12, 4);
+        box->addWidget(label(t(b, "title"), 14, QFont::Bold, kDprInk));
+        return frame;
+    }
+    return element(b, width, context);
+}
+
+QWidget *layout(const QList<kjson::Object> &blocks, int width, const BlockContext &context)
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("dpr_blocks"));
+    auto *box = column(host, 0, 12);
+    for (const QList<int> &line : layoutRows(blocks, width)) {
+        if (line.size() == 1) {
+            box->addWidget(block(blocks[line[0]], width, context));
+            continue;
+        }
+        const int half = (width - 12) / 2;
+        auto *pair = new QWidget;
+        pair->setObjectName(QStringLiteral("dpr_pair"));
+        auto *pairRow = row(pair, 12);
+        for (int index : line) {
+            QWidget *view = block(blocks[index], half, context);
+            view->setFixedWidth(half);
+            pairRow->addWidget(view, 0, Qt::AlignTop);
+        }
+        pairRow->addStretch(1);
+        box->addWidget(pair);
+    }
+    return host;
+}
+
+} // namespace dpr

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QColor>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+/// The views of the department performance dashboard's blocks, built afresh from the page on
+/// every change. Owned by their parent; UI thread.
+namespace dpr {
+
+/// What the blocks need of their screen.
+struct BlockContext {
+    kjson::Object labels;
+    /// Opens a link record (`route`, `id`, `url`, `args`) under a label.
+    std::function<void(const kjson::Object &link, const QString &label)> open;
+    /// Opens a purchase's breakdown.
+    std::function<void(const kjson::Object &purchase)> purchase;
+    /// Scrolls to a group's card.
+    std::function<void(const QString &group)> goGroup;
+    /// The group cards by key ("group_…"), filled as they are built.
+    QHash<QString, QPointer<QWidget>> *groups = nullptr;
+};
+
+/// A rounded box painted in one pass: ground, border, an optional top strip and a wash from
+/// `wash` at the top to the ground at 55 % of its height.
+class Box : public QWidget {
+    Q_OBJECT
+public:
+    Box(QColor ground, QColor border, int radius, QWidget *parent = nullptr);
+    void setStrip(QColor strip) { m_strip = strip; }
+    void setWash(QColor wash) { m_wash = wash; }
+    [[nodiscard]] QColor strip() const { return m_strip; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_ground;
+    QColor m_border;
+    QColor m_strip;
+    QColor m_wash;
+    int m_radius;
+};
+
+/// A horizontal bar filled to a fraction (kept in 0…1), `minimum` pixels at least when it has
+/// a value at all.
+class Bar final : public QWidget {
+    Q_OBJECT
+public:
+    Bar(std::optional<double> fraction, QColor fill, QColor track, int height, int radius,
+        int minimum = 0, QWidget *parent = nullptr);
+    /// The filled width at the bar's current width.
+    [[nodiscard]] int filledWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<double> m_fraction;
+    QColor m_fill;
+    QColor m_track;
+    int m_radius;
+    int m_minimum;
+};
+
+/// A bold figure that shrinks its font to fit its width (never grows past its size).
+class Figure final : public QWidget {
+    Q_OBJECT
+public:
+    Figure(const QString &text, qreal px, QColor color, QWidget *parent = nullptr);
+    [[nodiscard]] const QString &text() const { return m_text; }
+    /// The font size it is drawn at in its current width.
+    [[nodiscard]] qreal drawnSize() const;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    qreal m_px;
+    QColor m_color;
+};
+
+/// A state pill of a table cell.
+[[nodiscard]] QWidget *stateTag(const QString &text, const QString &state);
+/// A round avatar: the photo when there is one, else the name's initial.
+[[nodiscard]] QWidget *avatar(const QString &photo, const QString &name, int size = 30);
+
+/// The views of the page's blocks at `width`, paired as `layoutRows` says, 12 apart.
+[[nodiscard]] QWidget *layout(const QList<kjson::Object> &blocks, int width,
+                              const BlockContext &context);
+/// One top-level block at `width`.
+[[nodiscard]] QWidget *block(const kjson::Object &block, int width, const BlockContext &context);
+/// One nested element at `width` (an empty view for an unknown type).
+[[nodiscard]] QWidget *element(const kjson::Object &element, int width,
+                               const BlockContext &context);
+/// A collapsible section (closed at first) of `children` under `title`.
+[[nodiscard]] QWidget *accordion(const QString &title, const QList<kjson::Object> &children,
+                                 int width, const BlockContext &context, const QString &key = {});
+/// A paragraph: "error" bold red, any other style grey.
+[[nodiscard]] QWidget *note(const QString &text, const QString &style = QStringLiteral("note"));
+/// The page header block.
+[[nodiscard]] QWidget *header(const kjson::Object &block);
+
+} // namespace dpr

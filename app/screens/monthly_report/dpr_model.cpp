@@ -1,0 +1,257 @@
+#include "screens/monthly_report/dpr_model.h"
+
+#include "screens/monthly_report/mr_palette.h"
+
+#include <QHash>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dpr {
+
+namespace {
+const char *const kRouteKeys[] = {"department", "period", "date", "month", "year", "from", "to"};
+
+QString periodText(const kjson::Object &page, std::string_view key)
+{
+    return kjson::str(kjson::object(page, "period"), key);
+}
+
+Params dated(const QString &mode, const QString &day)
+{
+    Params out;
+    out["period"] = kjson::jstr(mode);
+    out["date"] = kjson::jstr(day);
+    out["month"] = kjson::jstr(day.left(7));
+    out["year"] = kjson::jstr(day.left(4));
+    return out;
+}
+
+void put(Params &params, std::string_view key, const QString &value)
+{
+    params[key] = kjson::jstr(value);
+}
+} // namespace
+
+Query::Query(const kjson::Object &args)
+{
+    for (const char *key : kRouteKeys) {
+        const QString value = kjson::str(kjson::at(args, key));
+        if (!value.isEmpty())
+            put(m_values, key, value);
+    }
+}
+
+kjson::Object Query::begin(const LoadInputs &inputs, const QString &snapshot)
+{
+    if (inputs.period) {
+        Params kept;
+        if (const kjson::Value *department = kjson::at(m_values, "department"))
+            kept["department"] = *department;
+        for (const auto &entry : *inputs.period)
+            kept[entry.key()] = kjson::jstr(kjson::str(&entry.value()));
+        m_values = std::move(kept);
+    }
+    if (inputs.department)
+        put(m_values, "department", *inputs.department);
+    kjson::Object request = m_values;
+    if (inputs.keepSnapshot && !snapshot.isEmpty())
+        request["snapshot"] = kjson::jstr(snapshot);
+    return request;
+}
+
+void Query::apply(const kjson::Object &page)
+{
+    put(m_values, "department", kjson::str(kjson::at(page, "department")));
+    const QString mode = periodText(page, "mode");
+    put(m_values, "period", mode);
+    for (const char *key : {"date", "month", "year"}) {
+        const QString value = periodText(page, key);
+        if (!value.isEmpty())
+            put(m_values, key, value);
+    }
+    if (mode == u"custom") {
+        put(m_values, "from", periodText(page, "from"));
+        put(m_values, "to", periodText(page, "last"));
+    }
+}
+
+Params params(const kjson::Value *value)
+{
+    Params out;
+    const kjson::Object map = kjson::object(value);
+    for (const auto &entry : map)
+        out[entry.key()] = kjson::jstr(kjson::str(&entry.value()));
+    return out;
+}
+
+std::optional<Params> modePeriod(const kjson::Object &page, const QString &mode, QDate today)
+{
+    if (mode == periodText(page, "mode"))
+        return std::nullopt;
+    if (mode == u"custom") {
+        const QString from = periodText(page, "from");
+        QString to = periodText(page, "last");
+        if (to.isEmpty())
+            to = from;
+        Params out;
+        put(out, "period", mode);
+        put(out, "from", from);
+        put(out, "to", to);
+        return out;
+    }
+    QString day = today.toString(Qt::ISODate);
+    if (!kjson::isTrue(kjson::at(kjson::object(page, "period"), "is_today"))) {
+        const QString shown = periodText(page, "date");
+        const QString todays =
+            kjson::str(kjson::object(kjson::object(page, "nav"), "today"), "date");
+        if (!shown.isEmpty())
+            day = shown;
+        else if (!todays.isEmpty())
+            day = todays;
+    }
+    return dated(mode, day);
+}
+
+Params dayPeriod(const kjson::Object &page, QDate day)
+{
+    return dated(periodText(page, "mode"), day.toString(Qt::ISODate));
+}
+
+Params rangePeriod(QDate first, QDate last)
+{
+    Params out;
+    put(out, "period", QStringLiteral("custom"));
+    put(out, "from", first.toString(Qt::ISODate));
+    put(out, "to", last.toString(Qt::ISODate));
+    return out;
+}
+
+bool canPair(const kjson::Object &block)
+{
+    const QString type = kjson::str(kjson::at(block, "type"));
+    if (type == u"chart" || type == u"compare")
+        return true;
+    if (type != u"card" || kjson::isTrue(kjson::at(block, "wide")))
+        return false;
+    static const QStringList kKeys = {
+        QStringLiteral("case_portfolio"), QStringLiteral("production"),
+        QStringLiteral("operation"),      QStringLiteral("activity"),
+        QStringLiteral("finance"),        QStringLiteral("client_issues")};
+    const QString key = kjson::str(kjson::at(block, "key"));
+    return kKeys.contains(key) || key.startsWith(u"group_") || key.startsWith(u"biz_");
+}
+
+QList<QList<int>> layoutRows(const QList<kjson::Object> &blocks, int width)
+{
+    QList<QList<int>> rows;
+    for (int i = 0; i < blocks.size(); ++i) {
+        if (width >= 900 && i + 1 < blocks.size() && canPair(blocks[i]) && canPair(blocks[i + 1]) &&
+            kjson::str(kjson::at(blocks[i], "type")) ==
+                kjson::str(kjson::at(blocks[i + 1], "type"))) {
+            rows.append({i, i + 1});
+            ++i;
+        } else {
+            rows.append({i});
+        }
+    }
+    return rows;
+}
+
+Tone tone(const QString &word)
+{
+    if (word == u"green")
+        return {kDprGreen, kDprGreenSoft};
+    if (word == u"amber")
+        return {kDprAmber, kDprAmberSoft};
+    if (word == u"cyan")
+        return {kDprCyan, kDprCyanSoft};
+    if (word == u"violet")
+        return {kDprViolet, kDprVioletSoft};
+    return {kDprBlue, kDprBlueSoft};
+}
+
+QColor hex(const QString &text)
+{
+    QString digits = text;
+    const qsizetype hash = digits.indexOf(QLatin1Char('#'));
+    if (hash >= 0)
+        digits.remove(hash, 1);
+    bool ok = false;
+    const uint value = digits.toUInt(&ok, 16);
+    if (digits.size() != 6 || !ok ||
+        std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return !isxdigit(c.unicode()); }))
+        return kDprDefault;
+    return QColor::fromRgba(0xFF000000u | value);
+}
+
+double dbl(const kjson::Value *value)
+{
+    const std::optional<double> number = kjson::num(value);
+    return number && std::isfinite(*number) ? *number : 0.0;
+}
+
+int colW(int n, int width)
+{
+    if (n <= 0)
+        return 0;
+    return std::max(0, (width - (n - 1) * 8) / n - 1);
+}
+
+QString iconName(const QString &word)
+{
+    static const QHash<QString, QString> kNames = {
+        {QStringLiteral("industry"), QStringLiteral("factory")},
+        {QStringLiteral("gears"), QStringLiteral("precision_manufacturing")},
+        {QStringLiteral("laptop-code"), QStringLiteral("computer")},
+        {QStringLiteral("comment-dots"), QStringLiteral("chat_bubble_outline")},
+        {QStringLiteral("truck"), QStringLiteral("local_shipping")},
+        {QStringLiteral("user-clock"), QStringLiteral("manage_history")},
+        {QStringLiteral("bullhorn"), QStringLiteral("campaign")},
+        {QStringLiteral("circle-info"), QStringLiteral("info")},
+        {QStringLiteral("building"), QStringLiteral("apartment")},
+        {QStringLiteral("location-crosshairs"), QStringLiteral("my_location")},
+        {QStringLiteral("clock"), QStringLiteral("schedule")},
+        {QStringLiteral("location-dot"), QStringLiteral("place")},
+        {QStringLiteral("coins"), QStringLiteral("paid")},
+        {QStringLiteral("credit-card"), QStringLiteral("credit_card")},
+        {QStringLiteral("circle-check"), QStringLiteral("check_circle")},
+        {QStringLiteral("store"), QStringLiteral("storefront")},
+        {QStringLiteral("user-minus"), QStringLiteral("person_remove")},
+        {QStringLiteral("yen-sign"), QStringLiteral("currency_yen")},
+        {QStringLiteral("list-check"), QStringLiteral("checklist")},
+        {QStringLiteral("boxes-stacked"), QStringLiteral("inventory_2")},
+        {QStringLiteral("cart-shopping"), QStringLiteral("shopping_cart")},
+        {QStringLiteral("sitemap"), QStringLiteral("account_tree")},
+        {QStringLiteral("layer-group"), QStringLiteral("layers")},
+        {QStringLiteral("user-pen"), QStringLiteral("edit_note")},
+        {QStringLiteral("users"), QStringLiteral("groups")},
+        {QStringLiteral("file-invoice"), QStringLiteral("request_quote")},
+        {QStringLiteral("chart-line"), QStringLiteral("show_chart")},
+        {QStringLiteral("file-invoice-dollar"), QStringLiteral("receipt_long")},
+        {QStringLiteral("triangle-exclamation"), QStringLiteral("warning_amber")},
+    };
+    return kNames.value(word);
+}
+
+QString initial(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("?");
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
+    const qsizetype end = finder.toNextBoundary();
+    return trimmed.left(end > 0 ? end : 1).toUpper();
+}
+
+std::optional<int> limit(const kjson::Object &element)
+{
+    const kjson::Value *value = kjson::at(element, "limit");
+    const std::optional<double> number = kjson::number(value);
+    if (!number || *number < 0 || *number > 1e9)
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
+} // namespace dpr

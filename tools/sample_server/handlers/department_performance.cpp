@@ -1,0 +1,518 @@
+// The demo company's department performance dashboard, in Portuguese.
+//   GET department_performance_page.php?department&period&date&month&year&from&to[&snapshot]
+//       the dashboard of one of four departments (1 Produção, 2 Comercial, 3 Logística,
+//       4 Administrativo; 1 by default) for a day, month (the default), year or custom
+//       range: modes, tabs, the period with its navigation targets computed from the asked
+//       period, every block and element kind, the unallocated figures and the guide. Every
+//       answer names a fresh snapshot; a snapshot sent back that is over 60 seconds old
+//       answers 409 {"message":"snapshot expired"}.
+#include "handlers/auth.h"
+#include "sample_server.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+namespace sample_department_performance {
+
+struct Department {
+    int id;
+    const char *label;
+    const char *name;
+    const char *icon;
+    const char *tone;
+    int people;
+    double scale;
+};
+const Department kDepartments[] = {
+    {1, "Produção", "Divisão de Produção", "industry", "blue", 42, 1.0},
+    {2, "Comercial", "Divisão Comercial", "store", "green", 18, 0.62},
+    {3, "Logística", "Divisão de Logística", "truck", "amber", 25, 0.48},
+    {4, "Administrativo", "Administração e TI", "laptop-code", "violet", 11, 0.21},
+};
+
+const char *const kMonths[] = {"janeiro",  "fevereiro", "março",    "abril",
+                               "maio",     "junho",     "julho",    "agosto",
+                               "setembro", "outubro",   "novembro", "dezembro"};
+
+QString yen(double amount)
+{
+    return QStringLiteral("¥") + QLocale(QLocale::English).toString(qint64(amount));
+}
+
+QString dayText(QDate d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+struct Period {
+    QString mode;
+    QDate from;
+    QDate last;
+    QDate date;
+};
+
+Period askedPeriod(const KLocalHttpRequest &request)
+{
+    const QDate today = QDate::currentDate();
+    Period p;
+    p.mode = request.queryValue(QStringLiteral("period"));
+    if (p.mode != u"day" && p.mode != u"year" && p.mode != u"custom")
+        p.mode = QStringLiteral("month");
+    QDate date = QDate::fromString(request.queryValue(QStringLiteral("date")), Qt::ISODate);
+    const QDate month = QDate::fromString(
+        request.queryValue(QStringLiteral("month")) + QStringLiteral("-01"), Qt::ISODate);
+    const int year = request.queryValue(QStringLiteral("year")).toInt();
+    if (!date.isValid())
+        date = month.isValid() ? month : year >= 2000 ? QDate(year, 1, 1) : today;
+    if (p.mode == u"day") {
+        p.from = p.last = date;
+    } else if (p.mode == u"year") {
+        p.from = QDate(date.year(), 1, 1);
+        p.last = QDate(date.year(), 12, 31);
+    } else if (p.mode == u"custom") {
+        p.from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
+        p.last = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
+        if (!p.from.isValid())
+            p.from = QDate(today.year(), today.month(), 1);
+        if (!p.last.isValid() || p.last < p.from)
+            p.last = p.from;
+        date = p.from;
+    } else {
+        p.from = QDate(date.year(), date.month(), 1);
+        p.last = p.from.addMonths(1).addDays(-1);
+    }
+    p.date = date;
+    return p;
+}
+
+QJsonObject target(const QString &mode, QDate date, QDate from = {}, QDate to = {})
+{
+    if (mode == u"custom")
+        return {{"period", mode},
+                {"from", from.toString(Qt::ISODate)},
+                {"to", to.toString(Qt::ISODate)}};
+    const QString day = date.toString(Qt::ISODate);
+    return {{"period", mode}, {"date", day}, {"month", day.left(7)}, {"year", day.left(4)}};
+}
+
+QJsonObject periodJson(const Period &p)
+{
+    const QDate today = QDate::currentDate();
+    QString value;
+    if (p.mode == u"day")
+        value = dayText(p.from);
+    else if (p.mode == u"year")
+        value = QString::number(p.from.year());
+    else if (p.mode == u"custom")
+        value = dayText(p.from) + QStringLiteral(" – ") + dayText(p.last);
+    else
+        value = QStringLiteral("%1 de %2")
+                    .arg(QString::fromUtf8(kMonths[p.from.month() - 1]))
+                    .arg(p.from.year());
+    const bool isToday = p.from <= today && today <= p.last;
+    QString status;
+    if (p.last >= today && p.from <= today)
+        status = QStringLiteral("Período em andamento");
+    else if (p.from > today)
+        status = QStringLiteral("Período futuro");
+    const QString day = p.date.toString(Qt::ISODate);
+    return {{"mode", p.mode},
+            {"value", value},
+            {"range", dayText(p.from) + QStringLiteral(" – ") + dayText(p.last)},
+            {"status", status},
+            {"date", day},
+            {"month", day.left(7)},
+            {"year", day.left(4)},
+            {"from", p.from.toString(Qt::ISODate)},
+            {"last", p.last.toString(Qt::ISODate)},
+            {"is_today", isToday}};
+}
+
+QJsonObject navJson(const Period &p)
+{
+    QJsonObject prev;
+    QJsonObject next;
+    if (p.mode == u"day") {
+        prev = target(p.mode, p.date.addDays(-1));
+        next = target(p.mode, p.date.addDays(1));
+    } else if (p.mode == u"year") {
+        prev = target(p.mode, p.from.addYears(-1));
+        next = target(p.mode, p.from.addYears(1));
+    } else if (p.mode == u"custom") {
+        const qint64 span = p.from.daysTo(p.last) + 1;
+        prev = target(p.mode, {}, p.from.addDays(-span), p.last.addDays(-span));
+        next = target(p.mode, {}, p.from.addDays(span), p.last.addDays(span));
+    } else {
+        prev = target(p.mode, p.from.addMonths(-1));
+        next = target(p.mode, p.from.addMonths(1));
+    }
+    const QDate today = QDate::currentDate();
+    QJsonObject todayTarget = p.mode == u"custom"
+                                  ? target(p.mode, {}, QDate(today.year(), today.month(), 1), today)
+                                  : target(p.mode, today);
+    return {{"prev", prev}, {"next", next}, {"today", todayTarget}};
+}
+
+QJsonObject item(std::initializer_list<QPair<QString, QJsonValue>> entries)
+{
+    QJsonObject out;
+    for (const auto &[key, value] : entries)
+        out.insert(key, value);
+    return out;
+}
+
+QJsonObject link(const char *route, int id, const QString &url = {})
+{
+    return {{"route", route}, {"id", id}, {"url", url}, {"args", QJsonObject()}};
+}
+
+QJsonArray blocks(const Department &dept, double factor)
+{
+    const double s = dept.scale * factor;
+    QJsonArray out;
+    out.append(QJsonObject{
+        {"type", "header"},
+        {"name", dept.name},
+        {"icon", dept.icon},
+        {"tone", dept.tone},
+        {"people", QStringLiteral("%1 pessoas").arg(dept.people)},
+        {"sections", QJsonArray{"Montagem", "Usinagem", "Pintura", "Controle de qualidade"}}});
+    out.append(
+        QJsonObject{{"type", "kpis"},
+                    {"items", QJsonArray{
+                                  item({{"key", "sales"},
+                                        {"label", "Faturamento"},
+                                        {"text", yen(18'420'000 * s)},
+                                        {"sub", "+6,2% sobre o período anterior"},
+                                        {"icon", "yen-sign"},
+                                        {"tone", "blue"},
+                                        {"detail", true}}),
+                                  item({{"key", "gross"},
+                                        {"label", "Margem bruta"},
+                                        {"text", yen(5'910'000 * s)},
+                                        {"sub", "32,1% do faturamento"},
+                                        {"icon", "coins"},
+                                        {"tone", "green"},
+                                        {"detail", true}}),
+                                  item({{"key", "orders"},
+                                        {"label", "Pedidos recebidos"},
+                                        {"text", QString::number(qint64(214 * s))},
+                                        {"sub", "12 em aberto"},
+                                        {"icon", "cart-shopping"},
+                                        {"tone", "cyan"},
+                                        {"detail", true}}),
+                                  item({{"key", "hours"},
+                                        {"label", "Horas trabalhadas"},
+                                        {"text", QStringLiteral("%1 h").arg(qint64(6'480 * s))},
+                                        {"sub", "Horas extras: 7,4%"},
+                                        {"icon", "clock"},
+                                        {"tone", "amber"}}),
+                                  item({{"key", "purchases"},
+                                        {"label", "Compras do período"},
+                                        {"text", yen(7'130'000 * s)},
+                                        {"sub", "38 pedidos de compra"},
+                                        {"icon", "file-invoice"},
+                                        {"tone", "violet"},
+                                        {"detail", true}}),
+                                  item({{"key", "claims"},
+                                        {"label", "Reclamações de clientes"},
+                                        {"text", "3"},
+                                        {"sub", "1 sem resposta"},
+                                        {"icon", "comment-dots"},
+                                        {"tone", "red"}}),
+                              }}});
+    QJsonArray signalItems;
+    for (const Department &d : kDepartments)
+        signalItems.append(item({{"key", QStringLiteral("dept_%1").arg(d.id)},
+                                 {"label", QStringLiteral("Indicadores de %1").arg(d.label)},
+                                 {"text", QStringLiteral("%1%").arg(60 + d.id * 8)},
+                                 {"icon", d.icon},
+                                 {"group", QString::number(d.id)}}));
+    out.append(QJsonObject{{"type", "signals"}, {"items", signalItems}});
+    out.append(QJsonObject{
+        {"type", "quality"},
+        {"title", "Dados a conferir antes do fechamento"},
+        {"count", "3"},
+        {"items", QJsonArray{item({{"label", "Apontamentos de horas sem ordem"}, {"text", "14"}}),
+                             item({{"label", "Compras sem departamento"}, {"text", "2"}}),
+                             item({{"label", "Notas fiscais sem pedido"}, {"text", "5"}})}}});
+    out.append(
+        QJsonObject{{"type", "section"},
+                    {"title", "Resultados por área"},
+                    {"note", "Valores calculados a partir das ordens encerradas no período."}});
+    for (const Department &d : kDepartments) {
+        const double ds = d.scale * factor;
+        out.append(QJsonObject{
+            {"type", "card"},
+            {"key", QStringLiteral("group_%1").arg(d.id)},
+            {"tone", d.tone},
+            {"icon", d.icon},
+            {"title", d.label},
+            {"meta", QStringLiteral("%1 pessoas").arg(d.people)},
+            {"children",
+             QJsonArray{
+                 QJsonObject{{"type", "metrics"},
+                             {"items",
+                              QJsonArray{item({{"key", QStringLiteral("g%1_sales").arg(d.id)},
+                                               {"label", "Faturamento"},
+                                               {"text", yen(18'420'000 * ds)},
+                                               {"detail", true}}),
+                                         item({{"label", "Custo"}, {"text", yen(12'510'000 * ds)}}),
+                                         item({{"label", "Meta"}, {"text", "—"}, {"na", true}})}}},
+                 QJsonObject{{"type", "bar"},
+                             {"label", "Meta atingida"},
+                             {"text", QStringLiteral("%1%").arg(58 + d.id * 9)},
+                             {"pct", 58 + d.id * 9},
+                             {"tone", d.tone}},
+             }}});
+    }
+    out.append(QJsonObject{
+        {"type", "card"},
+        {"key", "biz_orders"},
+        {"tone", ""},
+        {"icon", "list-check"},
+        {"title", "Carteira de pedidos"},
+        {"meta", "Atualizado às 08:00"},
+        {"children",
+         QJsonArray{
+             QJsonObject{{"type", "columns"},
+                         {"items", QJsonArray{item({{"label", "Jan"}, {"pct", 62}, {"text", "62"}}),
+                                              item({{"label", "Fev"}, {"pct", 71}, {"text", "71"}}),
+                                              item({{"label", "Mar"}, {"pct", 84}, {"text", "84"}}),
+                                              item({{"label", "Abr"},
+                                                    {"pct", "55"},
+                                                    {"text", "55"},
+                                                    {"estimate", true}})}}},
+             QJsonObject{{"type", "note"},
+                         {"text", "Abril é uma estimativa até o fechamento."}}}}});
+    out.append(QJsonObject{
+        {"type", "card"},
+        {"key", "biz_quotes"},
+        {"tone", "cyan"},
+        {"icon", "file-invoice-dollar"},
+        {"title", "Orçamentos"},
+        {"children",
+         QJsonArray{
+             QJsonObject{{"type", "heading"}, {"text", "ORÇAMENTOS DO PERÍODO"}},
+             QJsonObject{
+                 {"type", "table"},
+                 {"head", QJsonArray{"Cliente", "Valor", "Situação"}},
+                 {"limit", 4},
+                 {"rows",
+                  QJsonArray{
+                      QJsonObject{{"cells", QJsonArray{"Metalúrgica Ipiranga", yen(2'480'000 * s),
+                                                       "Enviado"}},
+                                  {"states", QJsonObject{{"2", "sent"}}},
+                                  {"badge", "Novo"},
+                                  {"link", link("quotes", 311)}},
+                      QJsonObject{
+                          {"cells", QJsonArray{"Auto Peças Sorocaba", yen(940'000 * s), "Aceito"}},
+                          {"states", QJsonObject{{"2", "accepted"}}},
+                          {"link", link("quotes", 312)}},
+                      QJsonObject{{"cells", QJsonArray{"Construtora Horizonte", yen(5'100'000 * s),
+                                                       "Perdido"}},
+                                  {"states", QJsonObject{{"2", "lost"}}}},
+                      QJsonObject{{"cells", QJsonArray{"Ana Souza", yen(310'000 * s), "Atrasado"}},
+                                  {"photo", "/uploads/people/7.jpg"},
+                                  {"alert", true},
+                                  {"states", QJsonObject{}}},
+                      QJsonObject{
+                          {"cells", QJsonArray{"Bruno Lima", yen(120'000 * s), "Em análise"}},
+                          {"photo", QJsonValue()},
+                          {"states", QJsonObject{{"2", "review"}}}},
+                      QJsonArray{"Cliente balcão", yen(45'000 * s), "—"},
+                  }}}}}});
+    const char *compares[][3] = {{"cmp_sales", "Faturamento", "sales"},
+                                 {"cmp_cost", "Custos", "cost"},
+                                 {"cmp_hours", "Horas", "hours"}};
+    for (const auto &c : compares) {
+        out.append(QJsonObject{{"type", "compare"},
+                               {"key", c[0]},
+                               {"title", QStringLiteral("%1: período anterior × atual").arg(c[1])},
+                               {"prev_label", "Anterior"},
+                               {"prev_range", "Período anterior"},
+                               {"cur_label", "Atual"},
+                               {"cur_range", "Período mostrado"},
+                               {"rows", QJsonArray{item({{"key", QStringLiteral("%1_a").arg(c[2])},
+                                                         {"label", dept.label},
+                                                         {"delta", "+8,4%"},
+                                                         {"prev", yen(9'200'000 * s)},
+                                                         {"prev_pct", 78},
+                                                         {"cur", yen(9'970'000 * s)},
+                                                         {"cur_pct", 85},
+                                                         {"detail", true}}),
+                                                   item({{"key", QStringLiteral("%1_b").arg(c[2])},
+                                                         {"label", "Média da empresa"},
+                                                         {"delta", "−2,1%"},
+                                                         {"prev", yen(6'100'000 * s)},
+                                                         {"prev_pct", 52},
+                                                         {"cur", yen(5'970'000 * s)},
+                                                         {"cur_pct", 50}})}}});
+    }
+    QJsonArray purchaseRows;
+    const char *suppliers[] = {"Aços Paulista",    "Tintas Brasil",  "Ferramentas Gerais",
+                               "Elétrica Central", "Embalagens Sul", "Transportes Rápido"};
+    for (int i = 0; i < 6; ++i) {
+        QJsonObject r{{"title", QStringLiteral("Pedido de compra PC-%1").arg(2410 + i)},
+                      {"sub", suppliers[i]},
+                      {"value", yen((380'000 + i * 95'000) * s)},
+                      {"extra", QJsonArray{QStringLiteral("Entrega %1/04").arg(8 + i * 3)}},
+                      {"link", link("purchase", 2410 + i)}};
+        if (i == 0)
+            r.insert("purchase", QJsonObject{{"title", "PC-2410 · Aços Paulista"},
+                                             {"head", QJsonArray{"Pedido", "PC-2410"}},
+                                             {"amount", yen(380'000 * s)},
+                                             {"supplier", "Aços Paulista"},
+                                             {"supplier_link", link("supplier", 7)},
+                                             {"usage", "Chapas para a linha 2"},
+                                             {"source", link("purchase", 2410)},
+                                             {"source_label", "Abrir o pedido"}});
+        if (i == 1)
+            r.insert("purchase", QJsonObject{{"title", "PC-2411 · Tintas Brasil"},
+                                             {"head", QJsonArray{"Pedido", "PC-2411",
+                                                                 "Centro de custo", "Pintura"}},
+                                             {"amount", yen(475'000 * s)},
+                                             {"supplier", "Tintas Brasil"},
+                                             {"usage", "Tinta epóxi"}});
+        purchaseRows.append(r);
+    }
+    out.append(QJsonObject{{"type", "card"},
+                           {"key", "purchases"},
+                           {"wide", true},
+                           {"tone", "violet"},
+                           {"icon", "cart-shopping"},
+                           {"title", "Compras do período"},
+                           {"meta", "6 pedidos"},
+                           {"children", QJsonArray{QJsonObject{{"type", "rows"},
+                                                               {"items", purchaseRows},
+                                                               {"link_label", "Detalhes"},
+                                                               {"more_label", "Ver todos"}}}}});
+    const char *names[] = {"Ana Souza",     "Bruno Lima",  "Carla Dias",
+                           "Diego Rocha",   "Elisa Prado", "Fábio Nunes",
+                           "Gabriela Reis", "Heitor Melo", "Íris Campos"};
+    QJsonArray people;
+    for (int i = 0; i < 9; ++i)
+        people.append(QJsonObject{
+            {"id", QString::number(i + 1)},
+            {"name", names[i]},
+            {"photo", QStringLiteral("/uploads/people/%1.jpg").arg(i + 1)},
+            {"metrics", QJsonArray{item({{"label", "Horas"},
+                                         {"text", QStringLiteral("%1 h").arg(150 + i * 4)},
+                                         {"pct", 80 + i}}),
+                                   item({{"label", "Ordens"},
+                                         {"text", QString::number(20 + i * 3)},
+                                         {"pct", 50 + i * 5}}),
+                                   item({{"label", "Retrabalho"},
+                                         {"text", QStringLiteral("%1%").arg(i % 4)},
+                                         {"pct", (i % 4) * 10}}),
+                                   item({{"label", "Pontualidade"},
+                                         {"text", QStringLiteral("%1%").arg(99 - i)},
+                                         {"pct", 99 - i}})}}});
+    out.append(
+        QJsonObject{{"type", "card"},
+                    {"key", "team"},
+                    {"tone", dept.tone},
+                    {"icon", "users"},
+                    {"title", "Equipe"},
+                    {"children", QJsonArray{QJsonObject{{"type", "people"},
+                                                        {"items", people},
+                                                        {"more_label", "Ver toda a equipe"},
+                                                        {"empty", "Ninguém neste período."}}}}});
+    out.append(QJsonObject{{"type", "chart"}, {"title", "Faturamento diário"}});
+    out.append(QJsonObject{{"type", "chart"}, {"title", "Horas por semana"}});
+    out.append(QJsonObject{
+        {"type", "accordion"},
+        {"title", "Links úteis"},
+        {"children",
+         QJsonArray{QJsonObject{
+             {"type", "links"},
+             {"label", "Abrir:"},
+             {"items",
+              QJsonArray{
+                  item({{"label", "Demonstrativo mensal"},
+                        {"link", QJsonObject{{"route", "monthly_report"}}}}),
+                  item({{"label", "Linhas do mês"},
+                        {"link", QJsonObject{{"route", "monthly_report_list"},
+                                             {"args", QJsonObject{{"side", "out"}}}}}})}}}}}});
+    return out;
+}
+
+QJsonObject page(const Department &dept, const Period &p)
+{
+    const double factor = p.mode == u"day"    ? 1.0 / 22
+                          : p.mode == u"year" ? 12.0
+                                              : (p.from.daysTo(p.last) + 1) / 30.0;
+    QJsonArray departments;
+    for (const Department &d : kDepartments)
+        departments.append(QJsonObject{{"id", d.id},
+                                       {"label", d.label},
+                                       {"name", d.name},
+                                       {"icon", d.icon},
+                                       {"tone", d.tone}});
+    return {
+        {"title", "Desempenho por departamento"},
+        {"subtitle", "Indicadores calculados pelo servidor a partir dos lançamentos do período."},
+        {"department", dept.id},
+        {"departments", departments},
+        {"period", periodJson(p)},
+        {"nav", navJson(p)},
+        {"modes", QJsonArray{QJsonObject{{"id", "day"}, {"label", "Dia"}},
+                             QJsonObject{{"id", "month"}, {"label", "Mês"}},
+                             QJsonObject{{"id", "year"}, {"label", "Ano"}},
+                             QJsonObject{{"id", "custom"}, {"label", "Período"}}}},
+        {"generated", QStringLiteral("Calculado em ") + QDateTime::currentDateTime().toString(
+                                                            QStringLiteral("dd/MM/yyyy HH:mm"))},
+        {"labels", QJsonObject{{"today", "Hoje"},
+                               {"print", "Imprimir"},
+                               {"view_all", "Ver todos"},
+                               {"close", "Fechar"},
+                               {"cancel", "Cancelar"}}},
+        {"blocks", blocks(dept, factor)},
+        {"unallocated",
+         QJsonObject{{"title", "Valores sem departamento"},
+                     {"note", "Lançamentos que ainda não foram atribuídos a um departamento."},
+                     {"blocks",
+                      QJsonArray{QJsonObject{
+                          {"type", "metrics"},
+                          {"items", QJsonArray{item({{"label", "Compras"}, {"text", yen(212'000)}}),
+                                               item({{"label", "Horas"}, {"text", "36 h"}})}}}}}}},
+        {"guide",
+         QJsonObject{
+             {"title", "Como ler este painel"},
+             {"text", "Cada bloco resume os lançamentos do departamento no período escolhido."},
+             {"method", "Custos indiretos são rateados pelas horas trabalhadas de cada área."}}},
+        {"lang", "pt"},
+        {"snapshot", QStringLiteral("snap-%1").arg(QDateTime::currentSecsSinceEpoch())},
+    };
+}
+
+const KSampleRoute
+    route("GET", "/api/mobile/brisel/v1/department_performance_page.php",
+          [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+              if (!kSampleAuthorized(server, exchange))
+                  return;
+              const KLocalHttpRequest &request = exchange->request();
+              const QString snapshot = request.queryValue(QStringLiteral("snapshot"));
+              if (!snapshot.isEmpty()) {
+                  const qint64 made = snapshot.mid(5).toLongLong();
+                  if (!snapshot.startsWith(u"snap-") ||
+                      QDateTime::currentSecsSinceEpoch() - made > 60) {
+                      kSampleJson(exchange, 409, R"({"message":"snapshot expired"})");
+                      return;
+                  }
+              }
+              const int id = request.queryValue(QStringLiteral("department")).toInt();
+              const Department *dept = &kDepartments[0];
+              for (const Department &d : kDepartments)
+                  if (d.id == id)
+                      dept = &d;
+              kSampleJson(
+                  exchange, 200,
+                  QJsonDocument(page(*dept, askedPeriod(request))).toJson(QJsonDocument::Compact));
+          });
+
+} // namespace sample_department_performance
