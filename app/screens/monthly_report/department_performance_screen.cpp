@@ -147,6 +147,9 @@ DepartmentPerformanceScreen::~DepartmentPerformanceScreen()
 {
     // An answer still on its way is dropped.
     [[maybe_unused]] const KLoadTicket closing = nextTicket();
+    // The page joins the frame with the first answer; closed before it, it is still ours.
+    if (!m_page->parent())
+        delete m_page;
 }
 
 QString DepartmentPerformanceScreen::label(std::string_view key) const
