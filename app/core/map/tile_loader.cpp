@@ -187,18 +187,7 @@ void KTileLoader::want(const QList<KTileWant> &tiles)
             m_queue.append(tile);
         }
     }
-    schedulePump();
-}
-
-void KTileLoader::schedulePump()
-{
-    if (m_pumpQueued)
-        return;
-    m_pumpQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_pumpQueued = false;
-        pump();
-    });
+    m_pump.request();
 }
 
 void KTileLoader::pump()
@@ -234,7 +223,7 @@ QCoro::Task<void> KTileLoader::readDisk(KTileWant tile)
         // Unreadable or not an image: ask the network as if nothing were cached.
         m_working.remove(tile.key);
         m_queue.append(tile);
-        schedulePump();
+        m_pump.request();
         co_return;
     }
     const bool stale = !disk.expiry.isValid() || disk.expiry <= QDateTime::currentDateTimeUtc();
@@ -245,7 +234,7 @@ QCoro::Task<void> KTileLoader::readDisk(KTileWant tile)
     }
     m_working.remove(tile.key);
     Q_EMIT tileReady(tile.key, disk.image);
-    schedulePump();
+    m_pump.request();
 }
 
 QCoro::Task<void> KTileLoader::fetch(Job job)
@@ -275,7 +264,7 @@ QCoro::Task<void> KTileLoader::fetch(Job job)
         m_working.remove(job.tile.key);
         if (--m_open[host] <= 0)
             m_open.remove(host);
-        schedulePump();
+        m_pump.request();
     };
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime expiry =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/file_cache.h"
+#include "core/queued_call.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -99,7 +100,6 @@ private:
         bool revalidate = false;
     };
     void pump();
-    void schedulePump();
     QCoro::Task<void> readDisk(KTileWant tile);
     QCoro::Task<void> fetch(Job job);
     [[nodiscard]] QString fileNameOf(const QString &url) const;
@@ -112,6 +112,6 @@ private:
     QSet<KTileKey> m_working; ///< being read from disk or fetched
     QHash<QString, int> m_open;
     int m_mostOpen = 0;
-    bool m_pumpQueued = false;
+    KQueuedCall m_pump{this, [this] { pump(); }};
     static std::atomic<int> s_uiDecodes;
 };
