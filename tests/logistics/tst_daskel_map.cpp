@@ -416,7 +416,7 @@ private Q_SLOTS:
         QCOMPARE(DaskelMapScreen::text("tl", "error"), QStringLiteral("Unable to load map."));
         QCOMPARE(DaskelMapScreen::text("pt", "fit"), QStringLiteral("Mostrar todos"));
         QCOMPARE(DaskelMapScreen::text("jp", "title"), QStringLiteral("運行地図"));
-        QCOMPARE(DaskelMapScreen::text("ja", "stops"), QStringLiteral("地点"));
+        QCOMPARE(DaskelMapScreen::text("ja", "stops"), QStringLiteral("Stops"));
         QCOMPARE(DaskelMapScreen::text("en", "unknown_key"), QStringLiteral("unknown_key"));
     }
 };

@@ -94,9 +94,9 @@ DaskelMapScreen::~DaskelMapScreen()
 
 QString DaskelMapScreen::text(const QString &lang, const QString &key)
 {
-    const QString column = lang == u"pt"                    ? QStringLiteral("pt")
-                           : lang == u"ja" || lang == u"jp" ? QStringLiteral("ja")
-                                                            : QStringLiteral("en");
+    const QString column = lang == u"pt"   ? QStringLiteral("pt")
+                           : lang == u"jp" ? QStringLiteral("ja")
+                                           : QStringLiteral("en");
     return KLangTable::of(daskel_map_screen::kTexts).text(column, key);
 }
 

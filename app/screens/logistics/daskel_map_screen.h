@@ -32,8 +32,8 @@ public:
     explicit DaskelMapScreen(qint64 operationId, QWidget *parent = nullptr);
     ~DaskelMapScreen() override;
 
-    /// The screen's text of `key` in the language `lang` ("pt" Portuguese, "ja" or "jp"
-    /// Japanese, any other English); a key outside the table is itself.
+    /// The screen's text of `key` in the language `lang` ("pt" Portuguese, "jp" Japanese, any
+    /// other English); a key outside the table is itself.
     [[nodiscard]] static QString text(const QString &lang, const QString &key);
     /// Whether an answer is a map of operation `operationId`: protocol "map-preview-v1",
     /// `fixture_only` the value true, and an `operation` map whose `id` is that number.
