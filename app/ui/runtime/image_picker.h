@@ -25,6 +25,11 @@ enum class KImageSource {
 struct KImagePickOptions {
     /// The widest the stored image gets; a narrower picture is never enlarged.
     int maxWidth = 1600;
+    /// The highest the stored image gets (0: no limit); the picture keeps its aspect, so with
+    /// both limits it fits into maxWidth × maxHeight.
+    int maxHeight = 0;
+    /// The camera source prefers a camera facing the user (a selfie) when the computer has one.
+    bool frontCamera = false;
     /// JPEG quality, 0 to 100.
     int quality = 80;
 };
@@ -89,7 +94,7 @@ public:
 private:
     QString ensureFolder();
     QCoro::Task<std::optional<QString>> chooseFile();
-    static QCoro::Task<std::optional<QImage>> captureWithCamera(QWidget *host);
+    static QCoro::Task<std::optional<QImage>> captureWithCamera(QWidget *host, bool frontCamera);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
