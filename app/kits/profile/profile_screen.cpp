@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velmar_profile_screen {
@@ -142,6 +143,14 @@ VelmarProfileScreen::VelmarProfileScreen(VelmarProfileClient client, const QStri
     }
     m_frame->frame = kScreenFrame(this, QStringLiteral("kp-profile"));
     m_frame->frame.bar->setTitle(m_title);
+    // The pull gesture's counterpart for a pointer: F5, Ctrl+R and this button.
+    auto *reloadButton = new QToolButton(m_frame->frame.bar);
+    reloadButton->setObjectName(QStringLiteral("kp-reload"));
+    reloadButton->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
+    reloadButton->setAutoRaise(true);
+    reloadButton->setToolTip(m_ctx.s().t(QStringLiteral("retry")).toHtmlEscaped());
+    connect(reloadButton, &QToolButton::clicked, this, [this] { reload(); });
+    m_frame->frame.bar->addTrailing(reloadButton);
     // A failed reload leaves the shown profile as it is.
     loadCycle().setReloadFailure(KReloadFailure::Silent);
 }

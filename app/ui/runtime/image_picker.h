@@ -25,13 +25,13 @@ enum class KImageSource {
 struct KImagePickOptions {
     /// The widest the stored image gets; a narrower picture is never enlarged.
     int maxWidth = 1600;
+    /// JPEG quality, 0 to 100.
+    int quality = 80;
     /// The highest the stored image gets (0: no limit); the picture keeps its aspect, so with
     /// both limits it fits into maxWidth × maxHeight.
     int maxHeight = 0;
     /// The camera source prefers a camera facing the user (a selfie) when the computer has one.
     bool frontCamera = false;
-    /// JPEG quality, 0 to 100.
-    int quality = 80;
 };
 
 /// A picked image that cannot be used (unreadable, not a picture, not writable). `what()` is
