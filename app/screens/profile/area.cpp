@@ -9,12 +9,11 @@ void area::profile::registerArea(KAreaRegistry &registry)
 {
     // The shells open the page without values (the profile tab first); the route names the
     // tab in "page".
-    registry.addScreen("ProfileScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           const QString page = kjson::str(kjson::at(values, "page"));
-                           return new ProfileScreen(page.isEmpty() ? QStringLiteral("profile")
-                                                                   : page);
-                       });
+    registry.addScreen(
+        "ProfileScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+            const QString page = kjson::str(kjson::at(values, "page"));
+            return new ProfileScreen(page.isEmpty() ? QStringLiteral("profile") : page);
+        });
     registry.addScreenRoute("profile", [](const KRouteRequest &request) {
         QWidget *profile =
             KScreenRegistry::make("ProfileScreen", kRouteValues("page=c:profile", request.input()));

@@ -190,11 +190,10 @@ void ProfileScreen::buildTabs(bool first)
         return VelmarSettingsTab{id, t(label), QString::fromLatin1(icon),
                                  [this, id](QWidget *parent) { return tabPage(id, parent); }};
     };
-    options.tabs = {tab(kProfile, "set_tab_profile", "person"),
-                    tab(kLanguage, "set_tab_language", "translate"),
-                    tab(kNotifications, "set_tab_notifications", "notifications"),
-                    tab(kAccount, "set_tab_account", "shield"),
-                    tab(kAbout, "set_tab_about", "info")};
+    options.tabs = {
+        tab(kProfile, "set_tab_profile", "person"), tab(kLanguage, "set_tab_language", "translate"),
+        tab(kNotifications, "set_tab_notifications", "notifications"),
+        tab(kAccount, "set_tab_account", "shield"), tab(kAbout, "set_tab_about", "info")};
     if (first) {
         m_tabs = new VelmarSettingsTabs(std::move(options), this);
         m_tabs->setObjectName(QStringLiteral("profile-settings-tabs"));
@@ -308,8 +307,8 @@ void ProfileScreen::fillProfile(QVBoxLayout *list)
     }
     auto *place = new QHBoxLayout;
     place->setSpacing(6);
-    place->addWidget(new KIconView(KIcons::named(QStringLiteral("business")), 16, KTheme::kMuted,
-                                   cardBody));
+    place->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("business")), 16, KTheme::kMuted, cardBody));
     const QString workspace = KWorkspaceStore::instance().current().name();
     auto *where = new QLabel(cardBody);
     where->setTextFormat(Qt::PlainText);
@@ -326,8 +325,8 @@ void ProfileScreen::fillProfile(QVBoxLayout *list)
         chips->addWidget(chip);
     }
     if (!department.isEmpty()) {
-        auto *chip = new KStatusChip(department, QString::fromLatin1(profile_palette::kDepartmentCss),
-                                     chipBox);
+        auto *chip = new KStatusChip(department,
+                                     QString::fromLatin1(profile_palette::kDepartmentCss), chipBox);
         chip->setObjectName(QStringLiteral("profile_department"));
         chips->addWidget(chip);
     }
@@ -341,8 +340,8 @@ void ProfileScreen::fillProfile(QVBoxLayout *list)
         list->addWidget(
             new WorkHabitsSettingsTile(&BriselWorkHabits::instance().consent(), session.lang()));
 
-    KRecordRowData attendance = row(QStringLiteral("profile_attendance_profile"),
-                                    QStringLiteral("badge"), t("ap_title"));
+    KRecordRowData attendance =
+        row(QStringLiteral("profile_attendance_profile"), QStringLiteral("badge"), t("ap_title"));
     list->addWidget(rowCard({attendance}, this, [this](const QString &) {
         push(QStringLiteral("AttendanceProfileScreen"));
     }));
@@ -382,9 +381,14 @@ void ProfileScreen::fillLanguage(QVBoxLayout *list)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     VelmarLangPickerSettings settings;
-    settings.codes = {QString(),         QStringLiteral("jp"), QStringLiteral("pt"),
-                      QStringLiteral("en"), QStringLiteral("tl"), QStringLiteral("zh"),
-                      QStringLiteral("vi"), QStringLiteral("es")};
+    settings.codes = {QString(),
+                      QStringLiteral("jp"),
+                      QStringLiteral("pt"),
+                      QStringLiteral("en"),
+                      QStringLiteral("tl"),
+                      QStringLiteral("zh"),
+                      QStringLiteral("vi"),
+                      QStringLiteral("es")};
     settings.value = session.followsDevice() ? QString() : session.lang();
     settings.names.insert(QString(), t("set_lang_follow_device"));
     settings.onChanged = [this](const QString &code) {
@@ -396,12 +400,14 @@ void ProfileScreen::fillLanguage(QVBoxLayout *list)
     QLabel *note = kPlainLabel(t("set_lang_auto_note"), body, KTheme::Type::Caption);
     column->addWidget(note);
     if (m_langChanged) {
-        auto *sync = new QPushButton(KIcons::named(QStringLiteral("notifications"), KTheme::kPrimary),
-                                     t("set_account_lang"), body);
+        auto *sync =
+            new QPushButton(KIcons::named(QStringLiteral("notifications"), KTheme::kPrimary),
+                            t("set_account_lang"), body);
         sync->setObjectName(QStringLiteral("set_account_lang"));
         sync->setProperty("kind", QStringLiteral("text"));
-        connect(sync, &QPushButton::clicked, this,
-                [this] { kDetach(syncAccountLang(), QStringLiteral("profile: account language")); });
+        connect(sync, &QPushButton::clicked, this, [this] {
+            kDetach(syncAccountLang(), QStringLiteral("profile: account language"));
+        });
         column->addWidget(sync, 0, Qt::AlignLeft);
     }
     list->addWidget(new KCard(body));
@@ -445,14 +451,14 @@ void ProfileScreen::fillAccount(QVBoxLayout *list)
     list->addWidget(sectionTitle(t("set_account")));
     QList<KRecordRowData> rows;
     if (kIsTrustedWebUrl(m_webUrl))
-        rows.append(row(QStringLiteral("common_open_web"), QStringLiteral("person"),
-                        t("common_open_web")));
+        rows.append(
+            row(QStringLiteral("common_open_web"), QStringLiteral("person"), t("common_open_web")));
     // The privacy policy is the one page opened outside the trusted hosts: any https page.
     if (m_privacyUrl.startsWith(u"https://"))
-        rows.append(row(QStringLiteral("set_privacy"), QStringLiteral("privacy_tip"),
-                        t("set_privacy")));
-    rows.append(row(QStringLiteral("profile_logout"), QStringLiteral("logout"),
-                    t("profile_logout"), {}, true, profile_palette::kDanger));
+        rows.append(
+            row(QStringLiteral("set_privacy"), QStringLiteral("privacy_tip"), t("set_privacy")));
+    rows.append(row(QStringLiteral("profile_logout"), QStringLiteral("logout"), t("profile_logout"),
+                    {}, true, profile_palette::kDanger));
     QString pending;
     if (m_deleteRequest)
         pending = t("set_delete_pending") + u' ' + textOf(*m_deleteRequest, "created_at").left(10);
@@ -480,11 +486,10 @@ void ProfileScreen::fillAbout(QVBoxLayout *list)
                                    t("set_about_installed"),
                                    m_version.isEmpty() ? QStringLiteral("—") : m_version, false)};
     if (m_store && !m_store->version.isEmpty())
-        rows.append(row(QStringLiteral("profile_latest"), QStringLiteral("new_releases"),
-                        t("set_about_latest"),
-                        m_store->version + QStringLiteral(" (") + QString::number(m_store->build) +
-                            u')',
-                        false));
+        rows.append(row(
+            QStringLiteral("profile_latest"), QStringLiteral("new_releases"), t("set_about_latest"),
+            m_store->version + QStringLiteral(" (") + QString::number(m_store->build) + u')',
+            false));
     rows.append(row(QStringLiteral("upd_check"), QStringLiteral("system_update"), t("upd_check")));
     list->addWidget(rowCard(rows, this, [this](const QString &key) {
         if (key == u"upd_check")
@@ -495,11 +500,10 @@ void ProfileScreen::fillAbout(QVBoxLayout *list)
     list->addSpacing(4);
     list->addWidget(sectionTitle(t("set_about_whats_new")));
     const QString shortVersion = m_version.section(u'+', 0, 0);
-    list->addWidget(rowCard({row(QStringLiteral("profile_whats_new"), QStringLiteral("campaign"),
-                                 t("set_about_whats_new"), shortVersion)},
-                            this, [this](const QString &) {
-                                push(QStringLiteral("VelmarWhatsNewScreen"));
-                            }));
+    list->addWidget(
+        rowCard({row(QStringLiteral("profile_whats_new"), QStringLiteral("campaign"),
+                     t("set_about_whats_new"), shortVersion)},
+                this, [this](const QString &) { push(QStringLiteral("VelmarWhatsNewScreen")); }));
 }
 
 QCoro::Task<void> ProfileScreen::start()

@@ -64,8 +64,8 @@ QWidget *clockAndQr(const kjson::Object *clock, const kjson::Object *qr)
     column->setSpacing(0);
     if (clock) {
         column->addWidget(clockRow(text(*clock, "status_title"), text(*clock, "status"),
-                                   text(*clock, "status_sub"), QStringLiteral("profile-clock-status"),
-                                   body));
+                                   text(*clock, "status_sub"),
+                                   QStringLiteral("profile-clock-status"), body));
         column->addWidget(divider(body));
         column->addWidget(clockRow(text(*clock, "next_title"), text(*clock, "next"),
                                    text(*clock, "next_sub"), QStringLiteral("profile-clock-next"),
@@ -76,8 +76,8 @@ QWidget *clockAndQr(const kjson::Object *clock, const kjson::Object *qr)
             (worked && !worked->is_null() ? kjson::textOrJson(worked) : QStringLiteral("0")) +
             QStringLiteral(" min");
         column->addWidget(clockRow(text(*clock, "worked_title"), minutes,
-                                   text(*clock, "worked_sub"), QStringLiteral("profile-clock-worked"),
-                                   body));
+                                   text(*clock, "worked_sub"),
+                                   QStringLiteral("profile-clock-worked"), body));
     }
     const QString payload = qr ? text(*qr, "payload") : QString();
     if (!payload.isEmpty()) {
@@ -92,15 +92,14 @@ QWidget *clockAndQr(const kjson::Object *clock, const kjson::Object *qr)
         image->setFixedSize(132, 132);
         image->setPixmap(QPixmap::fromImage(kQrImage(payload, 132)));
         image->setAccessibleName(text(*qr, "title"));
-        image->setStyleSheet(
-            QStringLiteral("background: %1;").arg(profile_palette::kWhite.name()));
+        image->setStyleSheet(QStringLiteral("background: %1;").arg(profile_palette::kWhite.name()));
         row->addWidget(image);
         auto *caption = new QVBoxLayout;
         caption->setSpacing(4);
         caption->addStretch(1);
         caption->addWidget(kPlainLabel(text(*qr, "title"), body, KTheme::Type::Caption));
-        auto *code = new KKitLabel(text(*qr, "code"), 15, QFont::ExtraBold,
-                                   profile_palette::kCodeInk, body);
+        auto *code =
+            new KKitLabel(text(*qr, "code"), 15, QFont::ExtraBold, profile_palette::kCodeInk, body);
         code->setObjectName(QStringLiteral("profile-qr-code"));
         caption->addWidget(code);
         caption->addStretch(1);
@@ -140,8 +139,8 @@ QWidget *infoPanel(const kjson::Object &info, const QList<kjson::Object> &fields
         auto *label = new KKitLabel(text(field, "label"), 11.5, QFont::Bold, tone, inner);
         label->setObjectName(QStringLiteral("profile-info-label"));
         lines->addWidget(label);
-        auto *value = new KKitLabel(text(field, "value"), 15, QFont::Bold,
-                                    profile_palette::kValueInk, inner);
+        auto *value =
+            new KKitLabel(text(field, "value"), 15, QFont::Bold, profile_palette::kValueInk, inner);
         value->setWordWrap(true);
         lines->addWidget(value);
         auto *accent = new KAccentCard(inner, tone);

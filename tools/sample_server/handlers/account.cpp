@@ -26,30 +26,26 @@ void accountReply(const std::shared_ptr<KLocalHttpExchange> &exchange, int statu
     kSampleJson(exchange, status, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
-const KSampleRoute kAccountGet("GET", "/api/mobile/brisel/v1/account.php",
-                               [](KSampleServer &server,
-                                  std::shared_ptr<KLocalHttpExchange> exchange) {
-                                   const QString host = accountHost(exchange->request());
-                                   QJsonObject answer{
-                                       {"ok", true},
-                                       {"profile",
-                                        QJsonObject{{"name", "Ana Lima"},
-                                                    {"email", "ana.lima@acme.test"},
-                                                    {"role_label", "Supervisora de produção"},
-                                                    {"department", "Produção — Linha 2"},
-                                                    {"photo_url", "/uploads/staff/ana-lima.png"}}},
-                                       {"web_url", "https://" + host + "/conta"},
-                                       {"privacy_url", "https://brisel.test/privacidade"},
-                                       {"lang", server.state().value("account/lang").toString()},
-                                       {"delete_request", QJsonValue::Null}};
-                                   const QVariant pending =
-                                       server.state().value("account/delete_request");
-                                   if (pending.isValid())
-                                       answer.insert("delete_request",
-                                                     QJsonDocument::fromJson(pending.toByteArray())
-                                                         .object());
-                                   accountReply(exchange, 200, answer);
-                               });
+const KSampleRoute kAccountGet(
+    "GET", "/api/mobile/brisel/v1/account.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        const QString host = accountHost(exchange->request());
+        QJsonObject answer{{"ok", true},
+                           {"profile", QJsonObject{{"name", "Ana Lima"},
+                                                   {"email", "ana.lima@acme.test"},
+                                                   {"role_label", "Supervisora de produção"},
+                                                   {"department", "Produção — Linha 2"},
+                                                   {"photo_url", "/uploads/staff/ana-lima.png"}}},
+                           {"web_url", "https://" + host + "/conta"},
+                           {"privacy_url", "https://brisel.test/privacidade"},
+                           {"lang", server.state().value("account/lang").toString()},
+                           {"delete_request", QJsonValue::Null}};
+        const QVariant pending = server.state().value("account/delete_request");
+        if (pending.isValid())
+            answer.insert("delete_request",
+                          QJsonDocument::fromJson(pending.toByteArray()).object());
+        accountReply(exchange, 200, answer);
+    });
 
 const KSampleRoute kAccountPost(
     "POST", "/api/mobile/brisel/v1/account.php",
@@ -62,11 +58,10 @@ const KSampleRoute kAccountPost(
             return;
         }
         if (action == u"delete_request") {
-            const QJsonObject request{
-                {"note", body.value("note").toString()},
-                {"platform", body.value("platform").toString()},
-                {"created_at",
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+            const QJsonObject request{{"note", body.value("note").toString()},
+                                      {"platform", body.value("platform").toString()},
+                                      {"created_at", QDateTime::currentDateTime().toString(
+                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
             server.state().insert("account/delete_request",
                                   QJsonDocument(request).toJson(QJsonDocument::Compact));
             accountReply(exchange, 200, {{"ok", true}, {"delete_request", request}});
