@@ -16,7 +16,18 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <ZXing/ReadBarcode.h>
+
 namespace {
+
+QString decodeQr(const QImage &picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
+                                ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view);
+    return QString::fromStdWString(result.text());
+}
 
 const QString kAccount = QStringLiteral("/api/mobile/brisel/v1/account.php");
 const QString kPage = QStringLiteral("/api/mobile/brisel/v1/profile_page.php");
@@ -246,6 +257,8 @@ private Q_SLOTS:
         QCOMPARE(static_cast<QLabel *>(named(screen, "profile-clock-worked-value"))->text(),
                  QStringLiteral("0 min"));
         QCOMPARE(static_cast<QLabel *>(named(screen, "profile-qr-code"))->text(),
+                 QStringLiteral("EMP-0001"));
+        QCOMPARE(decodeQr(static_cast<QLabel *>(named(screen, "profile-qr"))->pixmap().toImage()),
                  QStringLiteral("EMP-0001"));
         auto *links = static_cast<KRecordList *>(named(screen, "profile-links"));
         QCOMPARE(links->rowCount(), 1);
