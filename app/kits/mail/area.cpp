@@ -7,6 +7,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_list.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
@@ -87,6 +88,53 @@ QCoro::Task<void> showAttachments(QString part)
     }
 }
 
+/// The rows of one folder's first page on the kit's ground, until the mail home lists them.
+class ListPage final : public QWidget {
+public:
+    ListPage(const QString &folder, const velmail::MessagesPage &page)
+    {
+        setObjectName(QStringLiteral("velmail-list-page"));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *model = new velmail::MailListModel(this);
+        model->setFolder(folder);
+        model->setRows(page.rows);
+        if (!model->visible().isEmpty())
+            model->setActiveUid(model->visible().size() > 2 ? model->threadAt(2).head().uid : 0);
+        column->addWidget(new velmail::MailListView(model, this));
+    }
+};
+
+/// QA: the mail page, then the first page of `folder` as mail rows.
+QCoro::Task<void> showList(QString folder)
+{
+    try {
+        kDetach(KNav::instance().open(QStringLiteral("native_mail")),
+                QStringLiteral("opening the mail page"));
+        velmail::AppState &state = velmail::AppState::instance();
+        for (int change = 0; !state.signedIn(); ++change) {
+            if (change > 20)
+                co_return;
+            co_await qCoro(&state, &velmail::AppState::changed);
+        }
+        velmail::MailApi api;
+        std::optional<QString> tab;
+        if (folder == u"INBOX")
+            tab = QStringLiteral("principal");
+        QCoro::Task<velmail::MessagesPage> reading = api.messages(folder, 1, tab);
+        const velmail::MessagesPage page = co_await std::move(reading);
+        QWidget *embed = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!embed)
+                embed = top->findChild<QWidget *>(QStringLiteral("VelmailEmbedScreen"));
+        }
+        if (KNavigator *navigator = KNavigator::of(embed))
+            kDetach(navigator->push(new ListPage(folder, page)), QStringLiteral("showing rows"));
+    } catch (...) {
+        // The picture shows what opened.
+    }
+}
+
 } // namespace mail_area_detail
 
 void area::mail::registerArea(KAreaRegistry &registry)
@@ -103,6 +151,13 @@ void area::mail::registerArea(KAreaRegistry &registry)
         const QString part = p.value(1);
         return KQaOpen::run([part] {
             kDetach(mail_area_detail::showAttachments(part), QStringLiteral("showing attachments"));
+        });
+    });
+    // mail_rows (the inbox's first page as mail rows), mail_rows:<folder>
+    registry.addQaEntry("mail_rows", [](const QStringList &p) -> std::optional<KQaOpen> {
+        const QString folder = p.size() > 1 ? p.mid(1).join(QLatin1Char(':')) : "INBOX";
+        return KQaOpen::run([folder] {
+            kDetach(mail_area_detail::showList(folder), QStringLiteral("showing rows"));
         });
     });
 }
