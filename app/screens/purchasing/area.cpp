@@ -13,6 +13,7 @@
 #include "screens/purchasing/my_purchases_screen.h"
 #include "screens/purchasing/purchase_detail_screen.h"
 #include "screens/purchasing/purchases_screen.h"
+#include "screens/purchasing/receipt_detail_screen.h"
 
 namespace purchasing_area {
 
@@ -84,6 +85,53 @@ void area::purchasing::registerArea(KAreaRegistry &registry)
         kjson::Object values;
         values["tab"] = kjson::jstr(web.value("tab"));
         return KWebTarget{QStringLiteral("PurchasesScreen"), values, {}};
+    });
+    registry.addScreen("ReceiptDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new ReceiptDetailScreen(kjson::object(values, "args"));
+                       });
+    registry.addHabitPage(QStringLiteral("ReceiptDetailScreen"), QStringLiteral("receipts"));
+    // receipt_detail: the route's arguments are the receipt's scope.
+    registry.addRouteRow("receipt_detail", "ReceiptDetailScreen", "args=args");
+    // A goods receipt of the web application: its ticket, part and order reference.
+    registry.addWebRoute(
+        "/purchase_receipt_detail",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() ||
+                !q.onlyOnce({"ticket_id", "part_id", "purchase_order_ref", "return_to"}))
+                return std::nullopt;
+            qint64 numbers[2] = {0, 0};
+            const char *names[2] = {"ticket_id", "part_id"};
+            for (int i = 0; i < 2; ++i) {
+                if (!q.has(names[i]))
+                    continue;
+                const std::optional<qint64> n = kDecimalValue(q.trimmed(names[i]));
+                if (!n || *n < 1)
+                    return std::nullopt;
+                numbers[i] = *n;
+            }
+            const QString ref = q.trimmed("purchase_order_ref");
+            if (ref.size() > 200 || (numbers[0] < 1 && ref.isEmpty()))
+                return std::nullopt;
+            kjson::Object args;
+            for (int i = 0; i < 2; ++i) {
+                if (numbers[i] >= 1)
+                    args[names[i]] = numbers[i];
+            }
+            if (!ref.isEmpty())
+                args["purchase_order_ref"] = kjson::jstr(ref);
+            return kWebRoute("receipt_detail", 0, std::move(args));
+        });
+
+    // receipt_detail:<ticket>:<part>:<purchase order ref> (the ref may hold colons).
+    registry.addQaEntry("receipt_detail", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 4)
+            return std::nullopt;
+        kjson::Object args;
+        args["ticket_id"] = KQaOpen::number(p[1]);
+        args["part_id"] = KQaOpen::number(p[2]);
+        args["purchase_order_ref"] = kjson::jstr(p.mid(3).join(QLatin1Char(':')));
+        return KQaOpen::route(p[0], 0, std::move(args));
     });
     // purchases[:<tab>]
     registry.addQaEntry("purchases", [](const QStringList &p) -> std::optional<KQaOpen> {

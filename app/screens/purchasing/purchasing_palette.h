@@ -39,4 +39,8 @@ inline constexpr QColor kNoPhoto = KTone::kSlate500;
 inline constexpr QColor kTileGround = KTone::kSlate100;
 inline constexpr QColor kTileIcon{0xC8, 0xCD, 0xD8};
 
+// The goods receipt: the order's priority and a cut the cutter is not sure of.
+inline constexpr QColor kPriority = KTone::kRed600;
+inline constexpr QColor kUnsure = KTone::kAmber700;
+
 } // namespace pupal
