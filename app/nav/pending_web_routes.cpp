@@ -12,10 +12,6 @@
 
 void kAddPendingWebRoutes(KAreaRegistry &registry)
 {
-    registry.addWebRoute("/modules/projetos/work_order_quotations",
-                         [](const QUrl &, const KWebQuery &q, qint64) {
-                             return kWebOnlyTrimmed("quotations", q, {"q"});
-                         });
     registry.addWebRoute(
         "/modules/events/view",
         [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {

@@ -13,6 +13,7 @@
 #include "screens/purchasing/my_purchases_screen.h"
 #include "screens/purchasing/purchase_detail_screen.h"
 #include "screens/purchasing/purchases_screen.h"
+#include "screens/purchasing/quotations_screen.h"
 #include "screens/purchasing/receipt_detail_screen.h"
 
 namespace purchasing_area {
@@ -37,6 +38,27 @@ QCoro::Task<void> openPurchaseOfPage(QString tab, int index)
                                   kjson::Object{{"purchase", groups.at(index)},
                                                 {"labels", kjson::object(page, "labels")}});
         QCoro::Task<QVariant> shown = KNav::instance().push(detail);
+        co_await std::move(shown);
+    } catch (...) {
+        // A QA run shows what it reached.
+    }
+}
+
+/// A QA run's way to one case of the quotations: the list's page, then the detail of its case
+/// at `index`, as a tap on that row opens it.
+QCoro::Task<void> openQuotationOfPage(int index)
+{
+    try {
+        kjson::Object query;
+        query["pf"] = "all";
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().get(KConfig::quotationsPage(), std::move(query));
+        const kjson::Object page = co_await std::move(request);
+        const QList<kjson::Object> groups = purchasing::records(page, "groups");
+        if (index < 0 || index >= groups.size())
+            co_return;
+        QCoro::Task<QVariant> shown = KNav::instance().push(
+            new QuotationDetailScreen(groups.at(index), kjson::object(page, "labels")));
         co_await std::move(shown);
     } catch (...) {
         // A QA run shows what it reached.
@@ -85,6 +107,26 @@ void area::purchasing::registerArea(KAreaRegistry &registry)
         kjson::Object values;
         values["tab"] = kjson::jstr(web.value("tab"));
         return KWebTarget{QStringLiteral("PurchasesScreen"), values, {}};
+    });
+    registry.addScreen("QuotationsScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new QuotationsScreen(kjson::str(values, "searchText"));
+                       });
+    registry.addHabitPage(QStringLiteral("QuotationsScreen"), QStringLiteral("quotes"));
+    registry.addRouteRow("quotations", "QuotationsScreen", "searchText=t:q");
+    registry.addModuleRow("quotations", "QuotationsScreen", "searchText=c:");
+    // The web application's quotations of work orders, with its search.
+    registry.addWebRoute("/modules/projetos/work_order_quotations",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return kWebOnlyTrimmed("quotations", q, {"q"});
+                         });
+    registry.addWebLink([](const KWebLink &web) -> std::optional<KWebTarget> {
+        if (web.path != u"/modules/projetos/work_order_quotations" ||
+            !KHub::instance().has(QStringLiteral("quotations")))
+            return std::nullopt;
+        kjson::Object values;
+        values["searchText"] = "";
+        return KWebTarget{QStringLiteral("QuotationsScreen"), values, {}};
     });
     registry.addScreen("ReceiptDetailScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
@@ -147,6 +189,16 @@ void area::purchasing::registerArea(KAreaRegistry &registry)
             args["tab"] = kjson::jstr(p[1]);
         const qint64 id = p.size() > 2 ? p[2].toLongLong() : 0;
         return KQaOpen::route(p[0], id, std::move(args));
+    });
+    // quotation:<index of the case on the list>
+    registry.addQaEntry("quotation", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        const int index = p[1].toInt();
+        return KQaOpen::run([index] {
+            kDetach(purchasing_area::openQuotationOfPage(index),
+                    QStringLiteral("opening a quotation case for a QA run"));
+        });
     });
     // purchase:<tab>:<index on its first page>
     registry.addQaEntry("purchase", [](const QStringList &p) -> std::optional<KQaOpen> {
