@@ -56,6 +56,10 @@ private:
     /// Lays the page out again (once, after the events in hand) when its width changed.
     void queueRelayout();
     void render();
+    /// Follows a new width without building the page anew.
+    void relayout();
+    /// The page's margins at the current width.
+    [[nodiscard]] int margin() const;
     /// Fades the blocks to 45 % while a load runs (back to full when it ends).
     void dim(bool dimmed);
     void pickDate();
@@ -63,7 +67,7 @@ private:
     [[nodiscard]] QString label(std::string_view key) const;
     [[nodiscard]] kjson::Object period() const;
     QWidget *buildControls(int width);
-    QWidget *buildTabs(int width);
+    QWidget *buildTabs();
 
     dpr::Query m_query;
     std::optional<kjson::Object> m_model;
@@ -74,6 +78,9 @@ private:
     QWidget *m_page = nullptr;
     QVBoxLayout *m_column = nullptr;
     QPointer<QWidget> m_content;
+    QPointer<QVBoxLayout> m_box;
+    QPointer<QWidget> m_controls;
+    bool m_controlsWide = false;
     QPointer<QWidget> m_blocks;
     QPointer<QGraphicsOpacityEffect> m_dim;
     QList<QPointer<QWidget>> m_inert;

@@ -6,6 +6,8 @@
 //       period, every block and element kind, the unallocated figures and the guide. Every
 //       answer names a fresh snapshot; a snapshot sent back that is over 60 seconds old
 //       answers 409 {"message":"snapshot expired"}.
+#include "handlers/department_performance.h"
+
 #include "handlers/auth.h"
 #include "sample_server.h"
 
@@ -363,21 +365,75 @@ QJsonArray blocks(const Department &dept, double factor)
                       {"extra", QJsonArray{QStringLiteral("Entrega %1/04").arg(8 + i * 3)}},
                       {"link", link("purchase", 2410 + i)}};
         if (i == 0)
-            r.insert("purchase", QJsonObject{{"title", "PC-2410 · Aços Paulista"},
-                                             {"head", QJsonArray{"Pedido", "PC-2410"}},
-                                             {"amount", yen(380'000 * s)},
-                                             {"supplier", "Aços Paulista"},
-                                             {"supplier_link", link("supplier", 7)},
-                                             {"usage", "Chapas para a linha 2"},
-                                             {"source", link("purchase", 2410)},
-                                             {"source_label", "Abrir o pedido"}});
+            r.insert(
+                "purchase",
+                QJsonObject{
+                    {"title", "PC-2410 · Aços Paulista"},
+                    {"meta", "Emitido em 02/04 · Entrega prevista 08/04 · Comprador: Ana Souza"},
+                    {"head", QJsonArray{"Material", "Quantidade", "Recebido", "Preço unitário",
+                                        "Valor", "Fornecedor", "Uso"}},
+                    {"items", QJsonArray{item({{"material", "Chapa de aço SAE 1020 · 3 mm"},
+                                               {"quantity", "40 un"},
+                                               {"received", "40 un"},
+                                               {"unit_price", yen(6'500)},
+                                               {"amount", yen(260'000 * s)},
+                                               {"supplier", "Aços Paulista"},
+                                               {"supplier_link", link("supplier", 7)},
+                                               {"usage", "Estruturas da linha 2"}}),
+                                         item({{"material", "Barra redonda 1045 · 25 mm"},
+                                               {"quantity", "12 m"},
+                                               {"received", "8 m"},
+                                               {"unit_price", yen(10'000)},
+                                               {"amount", yen(120'000 * s)},
+                                               {"supplier", "Aços Paulista"},
+                                               {"supplier_link", link("supplier", 7)},
+                                               {"usage", "Eixos de reposição"}})}},
+                    {"basis", "Valores sem impostos, pelo preço do pedido."},
+                    {"totals",
+                     QJsonArray{
+                         QJsonObject{
+                             {"rows",
+                              QJsonArray{item({{"label", "Materiais"}, {"text", yen(380'000 * s)}}),
+                                         item({{"label", "Frete"}, {"text", yen(12'000)}}),
+                                         item({{"label", "Total do pedido"},
+                                               {"text", yen(392'000 * s)},
+                                               {"strong", true}})}}},
+                         QJsonObject{
+                             {"rows", QJsonArray{item({{"label", "Recebido até agora"},
+                                                       {"text", yen(340'000 * s)}}),
+                                                 item({{"label", "Atribuído ao departamento"},
+                                                       {"text", yen(340'000 * s)},
+                                                       {"strong", true}})}}}}},
+                    {"unpriced", ""},
+                    {"source", link("purchase", 2410)},
+                    {"source_label", "Abrir o pedido"}});
         if (i == 1)
-            r.insert("purchase", QJsonObject{{"title", "PC-2411 · Tintas Brasil"},
-                                             {"head", QJsonArray{"Pedido", "PC-2411",
-                                                                 "Centro de custo", "Pintura"}},
-                                             {"amount", yen(475'000 * s)},
-                                             {"supplier", "Tintas Brasil"},
-                                             {"usage", "Tinta epóxi"}});
+            r.insert(
+                "purchase",
+                QJsonObject{
+                    {"title", "PC-2411 · Tintas Brasil"},
+                    {"meta", "Emitido em 05/04 · Entrega parcial"},
+                    {"head", QJsonArray{"Material", "Quantidade", "Recebido", "Preço unitário"}},
+                    {"items", QJsonArray{item({{"material", "Tinta epóxi cinza · galão 3,6 L"},
+                                               {"quantity", "25 gl"},
+                                               {"received", "10 gl"},
+                                               {"unit_price", yen(19'000)},
+                                               {"amount", yen(475'000 * s)},
+                                               {"supplier", "Tintas Brasil"},
+                                               {"usage", "Pintura final"}}),
+                                         item({{"material", "Diluente"},
+                                               {"quantity", "10 L"},
+                                               {"received", "0 L"},
+                                               {"unit_price", ""},
+                                               {"amount", ""},
+                                               {"supplier", "Tintas Brasil"},
+                                               {"usage", "Pintura final"}})}},
+                    {"basis", "Valores sem impostos."},
+                    {"totals",
+                     QJsonArray{QJsonObject{{"rows", QJsonArray{item({{"label", "Total do pedido"},
+                                                                      {"text", yen(475'000 * s)},
+                                                                      {"strong", true}})}}}}},
+                    {"unpriced", "1 item ainda sem preço: o total pode mudar."}});
         purchaseRows.append(r);
     }
     out.append(QJsonObject{{"type", "card"},
@@ -516,3 +572,31 @@ const KSampleRoute
           });
 
 } // namespace sample_department_performance
+
+QJsonObject kSampleDepartmentPerformancePage(int department, const QString &mode, QDate date,
+                                             QDate from, QDate last)
+{
+    using namespace sample_department_performance;
+    const Department *dept = &kDepartments[0];
+    for (const Department &d : kDepartments)
+        if (d.id == department)
+            dept = &d;
+    Period p;
+    p.mode = mode;
+    p.date = date;
+    if (mode == u"day") {
+        p.from = p.last = date;
+    } else if (mode == u"year") {
+        p.from = QDate(date.year(), 1, 1);
+        p.last = QDate(date.year(), 12, 31);
+    } else if (mode == u"custom") {
+        p.from = from;
+        p.last = last;
+        p.date = from;
+    } else {
+        p.mode = QStringLiteral("month");
+        p.from = QDate(date.year(), date.month(), 1);
+        p.last = p.from.addMonths(1).addDays(-1);
+    }
+    return page(*dept, p);
+}
