@@ -1,8 +1,8 @@
 // The department performance dashboard at scale: the sample dashboard's blocks repeated to 60
-// (photos left out, so nothing waits on the network) built at 1,500 pixels against the same
-// texts as plain labels in one layout, and a width change across 900 pixels (where blocks
-// stop sharing rows and the tiles take other columns) against that full build. Run with
-// `make bench`.
+// (photos left out, so nothing waits on the network) built in a 1,500 × 900 scrolling window
+// as the screen shows them, against the same texts as plain labels in one layout, and a width
+// change across 900 pixels (where blocks stop sharing rows and the tiles take other columns)
+// against that full build. Run with `make bench`.
 #include "bench_support.h"
 
 #include "core/json.h"
@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -66,22 +67,32 @@ void texts(const QJsonValue &value, QStringList &out)
             texts(entry, out);
 }
 
-/// Shows `view` `width` wide and lets every layout settle.
-void layOut(QWidget *view, int width)
-{
-    view->resize(width, std::max(1, view->heightForWidth(width)));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-}
+/// A window of `width` × 900 scrolling `view`, as the screen shows it: laid out, and painted
+/// where it shows.
+struct Window {
+    explicit Window(QWidget *view)
+    {
+        scroll.setWidgetResizable(true);
+        scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll.setWidget(view);
+        scroll.show();
+    }
+    void layOut(int width)
+    {
+        scroll.resize(width, 900);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(scroll.widget()->height());
+    }
+    QScrollArea scroll;
+};
 
 void BM_DprBuild(benchmark::State &state)
 {
     const dpr::BlockContext context;
     for (auto _ : state) {
-        std::unique_ptr<QWidget> view(dpr::layout(blocks(), context));
-        view->show();
-        layOut(view.get(), 1500);
-        benchmark::DoNotOptimize(view->height());
+        Window window(dpr::layout(blocks(), context));
+        window.layOut(1500);
     }
 }
 BENCHMARK(BM_DprBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -89,14 +100,12 @@ BENCHMARK(BM_DprBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_DprWidthChange(benchmark::State &state)
 {
     const dpr::BlockContext context;
-    std::unique_ptr<QWidget> view(dpr::layout(blocks(), context));
-    view->show();
-    layOut(view.get(), 1500);
+    Window window(dpr::layout(blocks(), context));
+    window.layOut(1500);
     bool narrow = false;
     for (auto _ : state) {
         narrow = !narrow;
-        layOut(view.get(), narrow ? 880 : 1500);
-        benchmark::DoNotOptimize(view->height());
+        window.layOut(narrow ? 880 : 1500);
     }
 }
 BENCHMARK(BM_DprWidthChange)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -107,16 +116,15 @@ void BM_DprAsLabels(benchmark::State &state)
     for (const kjson::Object &block : blocks())
         texts(QJsonDocument::fromJson(kjson::serialize(kjson::Value(block))).object(), all);
     for (auto _ : state) {
-        auto view = std::make_unique<QWidget>();
-        auto *column = new QVBoxLayout(view.get());
+        auto *view = new QWidget;
+        auto *column = new QVBoxLayout(view);
         for (const QString &text : std::as_const(all)) {
             auto *label = new QLabel(text);
             label->setWordWrap(true);
             column->addWidget(label);
         }
-        view->show();
-        layOut(view.get(), 1500);
-        benchmark::DoNotOptimize(view->height());
+        Window window(view);
+        window.layOut(1500);
     }
 }
 BENCHMARK(BM_DprAsLabels)->Unit(benchmark::kMillisecond)->Iterations(10);

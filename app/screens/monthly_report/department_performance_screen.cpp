@@ -6,7 +6,8 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
-#include "nav/screen_registry.h"
+#include "screens/monthly_report/dpr_detail_dialog.h"
+#include "screens/monthly_report/dpr_print_dialog.h"
 #include "screens/monthly_report/dpr_purchase_dialog.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
@@ -14,8 +15,10 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/tappable.h"
+#include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
+#include "viewers/pdf_preview_page.h"
 
 #include <QDate>
 #include <QGraphicsOpacityEffect>
@@ -239,7 +242,55 @@ void DepartmentPerformanceScreen::setLoading(bool loading)
     for (const QPointer<QWidget> &view : std::as_const(m_inert))
         if (view)
             view->setEnabled(!loading);
+    setPrinting(m_printing);
     dim(loading);
+}
+
+void DepartmentPerformanceScreen::setPrinting(bool printing)
+{
+    m_printing = printing;
+    if (m_print) {
+        m_print->setBusy(printing);
+        m_print->setEnabled(!printing && !m_loading);
+    }
+}
+
+QCoro::Task<void> DepartmentPerformanceScreen::printReport()
+{
+    QPointer<DepartmentPerformanceScreen> self(this);
+    const kjson::Object page = *m_model;
+    QCoro::Task<std::optional<dpr::PrintChoices>> asking = dpr::askPrint(this, page);
+    const std::optional<dpr::PrintChoices> choices = co_await std::move(asking);
+    if (!self || !choices)
+        co_return;
+    setPrinting(true);
+    kjson::Object query = dpr::printQuery(m_query.values(), page, *choices);
+    QString failure;
+    QByteArray bytes;
+    try {
+        QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
+            KConfig::departmentPerformancePage(), std::move(query), std::chrono::seconds(120));
+        bytes = co_await std::move(fetching);
+        if (!bytes.startsWith("%PDF-"))
+            failure = S::t(QStringLiteral("md_pdf_failed"));
+    } catch (const KApiError &error) {
+        failure = error.message();
+    } catch (...) {
+        failure = S::t(QStringLiteral("common_error"));
+    }
+    if (!self)
+        co_return;
+    if (failure.isEmpty()) {
+        QCoro::Task<void> showing = KPdfPreviewPage::open(this, bytes, dpr::printFileName(page),
+                                                          kjson::str(kjson::at(page, "title")),
+                                                          dpr::kDprDefault, dpr::kDprWhite);
+        co_await std::move(showing);
+        if (!self)
+            co_return;
+    } else {
+        KSnackBar::show(this, failure, KSnackTone::Failure);
+    }
+    setPrinting(false);
 }
 
 void DepartmentPerformanceScreen::resizeEvent(QResizeEvent *event)
@@ -324,6 +375,15 @@ void DepartmentPerformanceScreen::render()
                     self->open(link, name);
             },
             close.isEmpty() ? label("cancel") : close);
+    };
+    context.detail = [this](const kjson::Object &item) {
+        kjson::Object query = m_query.values();
+        query["snapshot"] = kjson::jstr(kjson::str(kjson::at(*m_model, "snapshot")));
+        dpr::showDetail(this, item, std::move(query), kjson::object(*m_model, "labels"),
+                        [self = QPointer(this)](const kjson::Object &link, const QString &name) {
+                            if (self)
+                                self->open(link, name);
+                        });
     };
     m_groupKeys.clear();
     QWidget *blocks = dpr::layout(kjson::objects(kjson::at(model, "blocks")), context);
@@ -435,17 +495,14 @@ QWidget *DepartmentPerformanceScreen::buildControls(int width)
 
     KMrButton *print =
         control(label("print"), QStringLiteral("print"), false, QStringLiteral("dpr_print"));
-    print->setEnabled(!m_loading);
     m_inert.append(print);
+    print->setEnabled(!m_loading && !m_printing);
+    print->setBusy(m_printing);
+    m_print = print;
     connect(print, &QAbstractButton::clicked, this, [this] {
-        if (m_loading)
+        if (m_loading || m_printing || !m_model)
             return;
-        kjson::Object values;
-        values["snapshot"] = kjson::jstr(kjson::str(kjson::at(*m_model, "snapshot")));
-        values["query"] = m_query.values();
-        kDetach(
-            KNav::instance().push(KScreenRegistry::make(QStringLiteral("DprPrintDialog"), values)),
-            QStringLiteral("opening the print dialog"));
+        kDetach(printReport(), QStringLiteral("printing the performance report"));
     });
     if (width >= 640)
         modesRow->addWidget(print, 0, Qt::AlignTop);

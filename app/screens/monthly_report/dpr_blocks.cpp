@@ -1,5 +1,6 @@
 #include "screens/monthly_report/dpr_blocks.h"
 
+#include "screens/monthly_report/dpr_charts.h"
 #include "screens/monthly_report/dpr_model.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
@@ -169,7 +170,21 @@ QWidget *grid(const QList<QWidget *> &tiles, const QString &name = {},
     return host;
 }
 
-QWidget *kpis(const kjson::Object &block)
+/// `view` as a tap target that opens the records behind `item`.
+QWidget *detailTap(QWidget *view, const kjson::Object &item, const BlockContext &context,
+                   const QString &name)
+{
+    auto *tap = new KTapArea(view);
+    tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    tap->setObjectName(name);
+    QObject::connect(tap, &QAbstractButton::clicked, tap, [detail = context.detail, item] {
+        if (detail)
+            detail(item);
+    });
+    return tap;
+}
+
+QWidget *kpis(const kjson::Object &block, const BlockContext &context)
 {
     QList<QWidget *> tiles;
     for (const kjson::Object &item : kjson::objects(kjson::at(block, "items"))) {
@@ -197,7 +212,10 @@ QWidget *kpis(const kjson::Object &block)
             lastRow->addWidget(new KIconView(
                 KIcons::named(QStringLiteral("chevron_right"), tn.main), 16, tn.main));
         box->addWidget(last);
-        tiles.append(tile);
+        tiles.append(
+            kjson::isTrue(kjson::at(item, "detail"))
+                ? detailTap(tile, item, context, QStringLiteral("dpr_kpi_open_") + t(item, "key"))
+                : tile);
     }
     return grid(tiles, QStringLiteral("dpr_kpis"), [](int width) {
         return width >= 1100 ? 6 : width >= 640 ? 3 : 2;
@@ -344,7 +362,7 @@ QWidget *bar(const kjson::Object &item)
     return host;
 }
 
-QWidget *metrics(const kjson::Object &element)
+QWidget *metrics(const kjson::Object &element, const BlockContext &context)
 {
     const bool compact = kjson::isTrue(kjson::at(element, "compact"));
     QList<QWidget *> tiles;
@@ -357,9 +375,12 @@ QWidget *metrics(const kjson::Object &element)
         box->addWidget(caption);
         box->addWidget(new Figure(t(item, "text"), 15,
                                   kjson::isTrue(kjson::at(item, "na")) ? kDprGrey : kDprInk));
-        if (!t(item, "key").isEmpty())
-            tile->setObjectName(QStringLiteral("dpr_metric_") + t(item, "key"));
-        tiles.append(tile);
+        const QString key = t(item, "key");
+        if (!key.isEmpty())
+            tile->setObjectName(QStringLiteral("dpr_metric_") + key);
+        tiles.append(kjson::isTrue(kjson::at(item, "detail")) && !key.isEmpty()
+                         ? detailTap(tile, item, context, QStringLiteral("dpr_metric_open_") + key)
+                         : tile);
     }
     auto *host = grid(tiles, QStringLiteral("dpr_metrics"), [](int width) {
         return width >= 760 ? 4 : width >= 420 ? 3 : 2;
@@ -407,7 +428,7 @@ QWidget *compareBar(const kjson::Object &row_, std::string_view pct, std::string
     return line;
 }
 
-QWidget *compare(const kjson::Object &block, bool framed)
+QWidget *compare(const kjson::Object &block, bool framed, const BlockContext &context)
 {
     QWidget *host = framed ? new Box(kDprWhite, kDprCardBorder, 12) : new QWidget;
     auto *box = column(host, framed ? 12 : 0, 4);
@@ -437,6 +458,14 @@ QWidget *compare(const kjson::Object &block, bool framed)
         box->addWidget(compareBar(line, "prev_pct", "prev", kDprPrev));
         QWidget *current = compareBar(line, "cur_pct", "cur", kDprDefault);
         current->setObjectName(QStringLiteral("dpr_compare_") + t(line, "key"));
+        if (kjson::isTrue(kjson::at(line, "detail"))) {
+            kjson::Object figure;
+            figure["key"] = kjson::jstr(t(line, "key"));
+            figure["label"] = kjson::jstr(t(line, "label"));
+            figure["text"] = kjson::jstr(t(line, "cur"));
+            current = detailTap(current, figure, context,
+                                QStringLiteral("dpr_compare_open_") + t(line, "key"));
+        }
         box->addWidget(current);
     }
     return host;
@@ -780,12 +809,17 @@ Figure::Figure(const QString &text, qreal px, QColor color, QWidget *parent)
     setFixedHeight(static_cast<int>(px * 1.4));
 }
 
-qreal Figure::drawnSize() const
+QFont Figure::fontAt(qreal px) const
 {
     QFont f = font();
-    f.setBold(true);
-    f.setPixelSize(static_cast<int>(m_px));
-    const int natural = QFontMetrics(f).horizontalAdvance(m_text);
+    f.setWeight(m_weight);
+    f.setPixelSize(std::max(1, static_cast<int>(px)));
+    return f;
+}
+
+qreal Figure::drawnSize() const
+{
+    const int natural = QFontMetrics(fontAt(m_px)).horizontalAdvance(m_text);
     if (natural <= width() || natural == 0)
         return m_px;
     return std::max(6.0, m_px * width() / natural);
@@ -804,12 +838,9 @@ QSize Figure::minimumSizeHint() const
 void Figure::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    QFont f = font();
-    f.setBold(true);
-    f.setPixelSize(std::max(1, static_cast<int>(drawnSize())));
-    p.setFont(f);
+    p.setFont(fontAt(drawnSize()));
     p.setPen(m_color);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    p.drawText(rect(), m_alignment | Qt::AlignVCenter, m_text);
 }
 
 QWidget *stateTag(const QString &text, const QString &state)
@@ -984,7 +1015,7 @@ QWidget *element(const kjson::Object &el, const BlockContext &context)
         return heading;
     }
     if (type == u"metrics")
-        return metrics(el);
+        return metrics(el, context);
     if (type == u"rows")
         return rowsList(el, context);
     if (type == u"table")
@@ -996,10 +1027,14 @@ QWidget *element(const kjson::Object &el, const BlockContext &context)
     if (type == u"accordion")
         return accordion(t(el, "title"), kjson::objects(kjson::at(el, "children")), context);
     if (type == u"compare")
-        return compare(el, false);
+        return compare(el, false, context);
     if (type == u"links")
         return links(el, context);
-    // Charts and donuts draw nothing yet; unknown types draw nothing.
+    if (type == u"chart")
+        return chart(el, false, context);
+    if (type == u"donut")
+        return donut(el);
+    // Unknown types draw nothing.
     auto *empty = new QWidget;
     empty->setFixedSize(0, 0);
     return empty;
@@ -1011,7 +1046,7 @@ QWidget *block(const kjson::Object &b, const BlockContext &context)
     if (type == u"header")
         return header(b);
     if (type == u"kpis")
-        return kpis(b);
+        return kpis(b, context);
     if (type == u"signals")
         return signalTiles(b, context);
     if (type == u"quality")
@@ -1019,17 +1054,13 @@ QWidget *block(const kjson::Object &b, const BlockContext &context)
     if (type == u"card")
         return card(b, context);
     if (type == u"compare")
-        return compare(b, true);
+        return compare(b, true, context);
     if (type == u"section")
         return section(b);
     if (type == u"accordion")
         return accordion(t(b, "title"), kjson::objects(kjson::at(b, "children")), context);
-    if (type == u"chart") {
-        auto *frame = new Box(kDprWhite, kDprCardBorder, 12);
-        auto *box = column(frame, 12, 4);
-        box->addWidget(label(t(b, "title"), 14, QFont::Bold, kDprInk));
-        return frame;
-    }
+    if (type == u"chart")
+        return chart(b, true, context);
     return element(b, context);
 }
 

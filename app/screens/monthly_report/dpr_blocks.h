@@ -20,6 +20,8 @@ struct BlockContext {
     kjson::Object labels;
     /// Opens a link record (`route`, `id`, `url`, `args`) under a label.
     std::function<void(const kjson::Object &link, const QString &label)> open;
+    /// Opens the records behind a key figure (an item with at least `key`, `label`, `text`).
+    std::function<void(const kjson::Object &item)> detail;
     /// Opens a purchase's breakdown.
     std::function<void(const kjson::Object &purchase)> purchase;
     /// Scrolls to a group's card.
@@ -70,11 +72,22 @@ private:
     int m_minimum;
 };
 
-/// A bold figure that shrinks its font to fit its width (never grows past its size).
+/// A one-line figure that shrinks its font to fit its width (never grows past its size): bold
+/// and left-aligned unless told otherwise.
 class Figure final : public QWidget {
     Q_OBJECT
 public:
     Figure(const QString &text, qreal px, QColor color, QWidget *parent = nullptr);
+    void setWeight(QFont::Weight weight)
+    {
+        m_weight = weight;
+        update();
+    }
+    void setAlignment(Qt::Alignment alignment)
+    {
+        m_alignment = alignment;
+        update();
+    }
     [[nodiscard]] const QString &text() const { return m_text; }
     /// The font size it is drawn at in its current width.
     [[nodiscard]] qreal drawnSize() const;
@@ -85,9 +98,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    [[nodiscard]] QFont fontAt(qreal px) const;
+
     QString m_text;
     qreal m_px;
     QColor m_color;
+    QFont::Weight m_weight = QFont::Bold;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
 };
 
 /// Tiles in rows: `columns(width)` tiles of `colW` to a row at the layout's own width, 8 apart
