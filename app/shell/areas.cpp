@@ -33,6 +33,7 @@
 #include "screens/outsourced/area.h"
 #include "screens/pages/area.h"
 #include "screens/presentations/area.h"
+#include "screens/profile/area.h"
 #include "screens/project_library/area.h"
 #include "screens/purchasing/area.h"
 #include "screens/receivables/area.h"
@@ -51,6 +52,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::shell::registerArea(registry);
     area::login::registerArea(registry);
     area::notify::registerArea(registry);
+    area::profile::registerArea(registry);
     area::mail::registerArea(registry);
     area::dadi::registerArea(registry);
     area::dadi_station::registerArea(registry);
