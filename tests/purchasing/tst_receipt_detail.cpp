@@ -3,11 +3,11 @@
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "dadi/dadi_print_dialog.h"
-#include "desktop/save_bytes.h"
 #include "multipart.h"
 #include "screens/purchasing/model/receipt_detail_model.h"
 #include "screens/purchasing/receipt_detail_screen.h"
 #include "screens/purchasing/receipt_evidence_dialog.h"
+#include "ui/kit/save_bytes.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QAbstractButton>
