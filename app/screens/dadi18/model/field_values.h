@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QList>
@@ -34,7 +35,7 @@ public:
 /// The message of a `KApiError` when it has one, else the session's "common_error".
 [[nodiscard]] QString v18err(std::exception_ptr error);
 /// The opaque colour of six hexadecimal digits (one leading "#" allowed), else `fallback`.
-[[nodiscard]] QColor v18color(const QString &text, QColor fallback = QColor(0x6C, 0x75, 0x7D));
+[[nodiscard]] QColor v18color(const QString &text, QColor fallback = KTone::kSteelGrey);
 /// Adds the file at `path` to `form` under `field`, streamed from disk, named by the last
 /// segment of the path.
 void v18file(KMultipartForm &form, const QString &field, const QString &path);
