@@ -1,5 +1,6 @@
 #include "screen_test_env.h"
 
+#include "core/api_error.h"
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "kits/login/login.h"
@@ -475,6 +476,20 @@ private Q_SLOTS:
                  QByteArray("Bearer T"));
         QCOMPARE(m_env->server->requests().size(), 1);
         QCOMPARE(other->size(), QSize(0, 0));
+    }
+
+    void heroAndErrors()
+    {
+        WorkflowHero bare(QStringLiteral("Eventos"), QString());
+        QVERIFY(bare.findChild<QWidget *>(QStringLiteral("workflow-hero-title")));
+        QVERIFY(!bare.findChild<QWidget *>(QStringLiteral("workflow-hero-subtitle")));
+        QVERIFY(!bare.findChild<QWidget *>(QStringLiteral("workflow-hero-actions")));
+        workflowError(m_env->navigator,
+                      std::make_exception_ptr(KApiError(QStringLiteral("sem_permissao"), 403,
+                                                        QStringLiteral("forbidden"))));
+        QCOMPARE(m_env->snack(), QStringLiteral("sem_permissao"));
+        workflowError(m_env->navigator, QStringLiteral("Fim antes do início"));
+        QCOMPARE(m_env->snack(), QStringLiteral("Fim antes do início"));
     }
 
     void confirmation()
