@@ -15,6 +15,7 @@
 #include "screens/common/area.h"
 #include "screens/dadi18/area.h"
 #include "screens/dadi_factory/area.h"
+#include "screens/dadi_next/area.h"
 #include "screens/dadi_station/area.h"
 #include "screens/dadi_stock/area.h"
 #include "screens/dadi_ticket/area.h"
@@ -61,6 +62,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::dadi_stock::registerArea(registry);
     area::tv_overlays::registerArea(registry);
     area::dadi18::registerArea(registry);
+    area::dadi_next::registerArea(registry);
     area::logistics::registerArea(registry);
     area::presentations::registerArea(registry);
     area::common_views::registerArea(registry);
