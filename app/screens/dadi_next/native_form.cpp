@@ -61,7 +61,8 @@ bool isLineKind(const QString &kind)
            kind == u"password" || kind == u"date" || kind == u"datetime-local";
 }
 
-/// The value of a field: the record's, or the field description's `value` while the record holds null.
+/// The value of a field: the record's, or the field description's `value` while the record holds
+/// null.
 kjson::Value currentValue(const kjson::Object &spec, const kjson::Object &values,
                           const QString &key)
 {
