@@ -51,19 +51,29 @@ protected:
     }
 };
 
+/// QA: opens the mail page and waits until the sample mailbox is signed in (false when it
+/// does not sign in within twenty state changes).
+QCoro::Task<bool> openSignedIn()
+{
+    kDetach(KNav::instance().open(QStringLiteral("native_mail")),
+            QStringLiteral("opening the mail page"));
+    velmail::AppState &state = velmail::AppState::instance();
+    for (int change = 0; !state.signedIn(); ++change) {
+        if (change > 20)
+            co_return false;
+        co_await qCoro(&state, &velmail::AppState::changed);
+    }
+    co_return true;
+}
+
 /// QA: the mail page, then the attachments of the sample mailbox's message 7 and, with a part,
 /// that attachment's preview.
 QCoro::Task<void> showAttachments(QString part)
 {
     try {
-        kDetach(KNav::instance().open(QStringLiteral("native_mail")),
-                QStringLiteral("opening the mail page"));
-        velmail::AppState &state = velmail::AppState::instance();
-        for (int change = 0; !state.signedIn(); ++change) {
-            if (change > 20)
-                co_return;
-            co_await qCoro(&state, &velmail::AppState::changed);
-        }
+        QCoro::Task<bool> opening = openSignedIn();
+        if (!co_await std::move(opening))
+            co_return;
         velmail::MailApi api;
         QCoro::Task<velmail::MailMessage> reading = api.message(7, QStringLiteral("INBOX"));
         const velmail::MailMessage message = co_await std::move(reading);
@@ -109,14 +119,9 @@ public:
 QCoro::Task<void> showList(QString folder)
 {
     try {
-        kDetach(KNav::instance().open(QStringLiteral("native_mail")),
-                QStringLiteral("opening the mail page"));
-        velmail::AppState &state = velmail::AppState::instance();
-        for (int change = 0; !state.signedIn(); ++change) {
-            if (change > 20)
-                co_return;
-            co_await qCoro(&state, &velmail::AppState::changed);
-        }
+        QCoro::Task<bool> opening = openSignedIn();
+        if (!co_await std::move(opening))
+            co_return;
         velmail::MailApi api;
         std::optional<QString> tab;
         if (folder == u"INBOX")

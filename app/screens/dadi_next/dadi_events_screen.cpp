@@ -75,6 +75,24 @@ QString numberText(double n)
                                                     : QString::number(n);
 }
 
+/// The events page's answer to `query`, or the text of its failure.
+struct Fetched {
+    std::optional<kjson::Object> answer;
+    QString failure;
+};
+
+QCoro::Task<Fetched> fetch(kjson::Object query)
+{
+    Fetched fetched;
+    try {
+        QCoro::Task<kjson::Object> request = DadiNextApi::get(kEndpoint, std::move(query));
+        fetched.answer = co_await std::move(request);
+    } catch (...) {
+        fetched.failure = failureText(std::current_exception());
+    }
+    co_return fetched;
+}
+
 QScrollArea *scrollOf(QWidget *content)
 {
     for (QWidget *up = content; up; up = up->parentWidget())
@@ -108,18 +126,12 @@ QCoro::Task<void> DadiEventsScreen::load(KLoadTicket ticket)
 {
     kjson::Object query;
     query["show"] = kjson::jstr(m_filter);
-    std::optional<kjson::Object> answer;
-    QString failure;
-    try {
-        QCoro::Task<kjson::Object> request = DadiNextApi::get(dde::kEndpoint, std::move(query));
-        answer = co_await std::move(request);
-    } catch (...) {
-        if (!ticket)
-            co_return;
-        failure = dde::failureText(std::current_exception());
-    }
+    QCoro::Task<dde::Fetched> fetching = dde::fetch(std::move(query));
+    dde::Fetched fetched = co_await std::move(fetching);
     if (!ticket)
         co_return;
+    std::optional<kjson::Object> &answer = fetched.answer;
+    const QString &failure = fetched.failure;
     m_loading = false;
     if (!answer) {
         // The last list stays; the failure shows above it with the retry.
@@ -355,18 +367,12 @@ QCoro::Task<void> DadiEventEditScreen::load(KLoadTicket ticket)
     } else {
         query["new"] = 1;
     }
-    std::optional<kjson::Object> answer;
-    QString failure;
-    try {
-        QCoro::Task<kjson::Object> request = DadiNextApi::get(dde::kEndpoint, std::move(query));
-        answer = co_await std::move(request);
-    } catch (...) {
-        if (!ticket)
-            co_return;
-        failure = dde::failureText(std::current_exception());
-    }
+    QCoro::Task<dde::Fetched> fetching = dde::fetch(std::move(query));
+    dde::Fetched fetched = co_await std::move(fetching);
     if (!ticket)
         co_return;
+    std::optional<kjson::Object> &answer = fetched.answer;
+    const QString &failure = fetched.failure;
     m_loading = false;
     if (answer) {
         m_page = std::move(*answer);
