@@ -415,7 +415,8 @@ void ReceiptFields::rebuildCapture()
                                                                         : std::next(it);
     QWidget *old = m_capture;
     m_capture = buildCapture();
-    m_layout->replaceWidget(old, m_capture);
+    // The layout hands back the old widget's item, which is ours to delete.
+    delete m_layout->replaceWidget(old, m_capture);
     old->hide();
     old->deleteLater();
     m_captureShape = captureShape();
