@@ -5,6 +5,7 @@
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/presentations/deck_player.h"
 #include "screens/presentations/presentation_urls.h"
 #include "screens/presentations/presentations_screen.h"
 
@@ -91,6 +92,15 @@ void area::presentations::registerArea(KAreaRegistry &registry)
     registry.addScreen("PresentationsScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new PresentationsScreen;
+                       });
+    registry.addScreen("DxPresentationScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           DxPresentationScreen::Options options;
+                           options.deck = kjson::str(values, "deck");
+                           options.lang = kjson::str(values, "lang");
+                           options.theme = kjson::str(values, "theme");
+                           options.kiosk = kjson::isTrue(kjson::at(values, "kiosk"));
+                           return new DxPresentationScreen(std::move(options));
                        });
     registry.addRouteRow("presentations", "PresentationsScreen", "");
     registry.addRoute("dx_presentation", openPresentationRoute);
