@@ -1,5 +1,6 @@
 #include "screens/presentations/area.h"
 
+#include "core/detach.h"
 #include "core/lang.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "nav/area_registry.h"
@@ -76,6 +77,23 @@ void openKitCheck(const QString &view, const QString &file)
     QCoro::Task<QVariant> pushed = KNav::instance().push(page);
 }
 
+/// dx_presentation[:<deck>[:light|dark[:kiosk]]]: the player of a sample deck.
+void addPlayerCheck(KAreaRegistry &registry)
+{
+    registry.addQaEntry("dx_presentation", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        args["deck"] = kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("dx"));
+        if (p.size() >= 3)
+            args["theme"] = kjson::jstr(p[2]);
+        if (p.size() >= 4 && p[3] == u"kiosk")
+            args["kiosk"] = "1";
+        return KQaOpen::run([args] {
+            QCoro::Task<QVariant> opened = openPresentation(args, QString());
+            kDetach(std::move(opened), QStringLiteral("opening a deck"));
+        });
+    });
+}
+
 void addKitCheck(KAreaRegistry &registry)
 {
     registry.addQaEntry("tv_kit", [](const QStringList &p) -> std::optional<KQaOpen> {
@@ -107,4 +125,5 @@ void area::presentations::registerArea(KAreaRegistry &registry)
     registry.addRoute("presentation", openPresentationRoute);
     registry.addWebLink(presentationLink);
     presentations_area::addKitCheck(registry);
+    presentations_area::addPlayerCheck(registry);
 }

@@ -208,6 +208,22 @@ QToolButton *iconButton(const QString &icon, const QColor &colour, const QString
     return button;
 }
 
+/// A flat text button in `colour` (the player draws over its own stage, not the app's theme).
+QToolButton *textButton(const QString &text, const QColor &colour, bool bold, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; background: transparent; "
+                       "border: none; padding: 4px 8px; font-weight: %2; }")
+            .arg(colour.name(), bold ? QStringLiteral("800") : QStringLiteral("500")));
+    return button;
+}
+
 } // namespace
 
 DxPresentationScreen::DxPresentationScreen(Options options, QWidget *parent)
@@ -739,19 +755,11 @@ QWidget *DxPresentationScreen::topBar()
     name->setPalette(namePalette);
     row->addWidget(name, 1);
     for (const QString &code : {QStringLiteral("pt"), QStringLiteral("jp"), QStringLiteral("en")}) {
-        auto *button = new QPushButton(code.toUpper(), bar);
+        auto *button = textButton(code.toUpper(), code == m_lang ? m_palette.accent : muted,
+                                  code == m_lang, bar);
         button->setObjectName(QStringLiteral("dx-lang-") + code);
-        button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setCursor(Qt::PointingHandCursor);
         button->setMinimumSize(40, 40);
-        QPalette colours = button->palette();
-        colours.setColor(QPalette::ButtonText, code == m_lang ? m_palette.accent : muted);
-        button->setPalette(colours);
-        QFont bold = button->font();
-        bold.setBold(code == m_lang);
-        button->setFont(bold);
-        connect(button, &QPushButton::clicked, this, [this, code] { setLanguage(code); });
+        connect(button, &QToolButton::clicked, this, [this, code] { setLanguage(code); });
         row->addWidget(button);
     }
     auto *theme =
@@ -788,14 +796,9 @@ QWidget *DxPresentationScreen::slideView()
         colours.setColor(QPalette::WindowText, ink);
         message->setPalette(colours);
         layout->addWidget(message);
-        auto *retry = new QPushButton(t(QStringLiteral("retry")), area);
+        auto *retry = textButton(t(QStringLiteral("retry")), m_palette.accent, true, area);
         retry->setObjectName(QStringLiteral("dx-retry"));
-        retry->setFlat(true);
-        retry->setFocusPolicy(Qt::NoFocus);
-        QPalette accent = retry->palette();
-        accent.setColor(QPalette::ButtonText, m_palette.accent);
-        retry->setPalette(accent);
-        connect(retry, &QPushButton::clicked, this, [this] {
+        connect(retry, &QToolButton::clicked, this, [this] {
             QCoro::Task<void> again = load();
             kDetach(std::move(again), QStringLiteral("loading a deck"));
         });
