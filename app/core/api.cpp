@@ -302,15 +302,16 @@ QCoro::Task<QByteArray> KApi::getCsvBytes(QString url, kjson::Object query)
                                  std::nullopt);
 }
 
-QCoro::Task<QByteArray> KApi::getAttachmentBytes(QString url, kjson::Object query, Timeout timeout)
+QCoro::Task<QByteArray> KApi::getAttachmentBytes(QString url, kjson::Object query, Timeout timeout,
+                                                 qint64 maxBodyBytes)
 {
     co_return co_await callBytes("GET", std::move(url), std::move(query), std::nullopt,
-                                 Accept::Attachment, timeout);
+                                 Accept::Attachment, timeout, maxBodyBytes);
 }
 
 QCoro::Task<QByteArray> KApi::callBytes(QByteArray method, QString url, kjson::Object query,
                                         std::optional<QByteArray> body, Accept accept,
-                                        Timeout timeout)
+                                        Timeout timeout, qint64 maxBodyBytes)
 {
     Prepared prepared = prepare(std::move(method), url, query, true, true);
     KHttpRequest &request = prepared.request;
@@ -319,6 +320,7 @@ QCoro::Task<QByteArray> KApi::callBytes(QByteArray method, QString url, kjson::O
         request.body = std::move(*body);
     }
     request.receiveTimeout = timeout.value_or(kDownloadTimeout);
+    request.maxBodyBytes = maxBodyBytes;
 
     const KHttpResponse response = co_await KHttpTransport::instance().send(request);
     if (!response.ok()) {

@@ -64,9 +64,12 @@ public:
                                              Timeout timeout = std::nullopt);
     /// "text/csv" beginning with the UTF-8 byte-order mark.
     QCoro::Task<QByteArray> getCsvBytes(QString url, kjson::Object query = {});
-    /// Any body, when the answer names a file in its content disposition.
+    /// Any body, when the answer names a file in its content disposition. `maxBodyBytes` (when
+    /// not negative) is handed to the transport: a longer answer fails as it arrives, before
+    /// it is held whole.
     QCoro::Task<QByteArray> getAttachmentBytes(QString url, kjson::Object query = {},
-                                               Timeout timeout = std::nullopt);
+                                               Timeout timeout = std::nullopt,
+                                               qint64 maxBodyBytes = -1);
 
     /// The query text of a call: caller entries (nulls dropped, lists repeated), then
     /// "ui_lang" and, outside the core workspace, "tenant"; every key and value
@@ -95,5 +98,5 @@ private:
                                         bool auth, Timeout timeout, Stream stream = {});
     QCoro::Task<QByteArray> callBytes(QByteArray method, QString url, kjson::Object query,
                                       std::optional<QByteArray> body, Accept accept,
-                                      Timeout timeout);
+                                      Timeout timeout, qint64 maxBodyBytes = -1);
 };

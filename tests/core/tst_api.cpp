@@ -340,6 +340,25 @@ private Q_SLOTS:
         QCOMPARE(request->queryValue("tenant"), QString("acme"));
     }
 
+    void attachmentCapFailsTheLongerAnswer()
+    {
+        const QString path = "/api/mobile/file.php";
+        qsizetype size = 1001;
+        m_server->on("GET", path, [&size](const KLocalHttpRequest &) {
+            KScript script;
+            script.headers = {{"Content-Disposition", "inline; filename=a.pdf"}};
+            script.body = QByteArray(size, 'x');
+            return script;
+        });
+        const KApiError error = apiError(kAwaitError(
+            KApi::instance().getAttachmentBytes(KConfig::file(), {}, std::nullopt, 1000)));
+        QCOMPARE(error.code(), QString("network"));
+        size = 1000;
+        QCOMPARE(
+            kAwait(KApi::instance().getAttachmentBytes(KConfig::file(), {}, std::nullopt, 1000)),
+            QByteArray(1000, 'x'));
+    }
+
     void stoppedServerIsOffline()
     {
         m_server->stop();

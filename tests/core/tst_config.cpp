@@ -179,6 +179,7 @@ private Q_SLOTS:
             {"appUpdate", "/api/public/app_update.php"},
             {"wikiApi", "/api/wiki/v1.php"},
             {"parcelTiles", "/api/maps/parcels.php"},
+            {"velmapTiles", "/api/maps/velmap.php"},
             {"socialExchange", "/api/mobile/social_exchange.php"},
             {"passwordRecovery", "/password_recover.php"},
         };

@@ -451,6 +451,30 @@ private Q_SLOTS:
         }
     }
 
+    void qrImageTakesItsLevelAndMargin()
+    {
+        const QString payload = QStringLiteral("OS-ID:5|Kenji Mori|2026");
+        const QImage image = kQrImage(payload, 220, KQrLevel::L, 10);
+        QCOMPARE(image.size(), QSize(220, 220));
+        const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+        const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
+                                    ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
+        const ZXing::Result result = ZXing::ReadBarcode(view);
+        QVERIFY(result.isValid());
+        QCOMPARE(QString::fromStdWString(result.text()), payload);
+        QCOMPARE(QString::fromStdWString(result.ecLevel()), QStringLiteral("L"));
+        // The quiet margin: nothing dark within 10 px of an edge, and the code close to it.
+        const int modules = kQrModules(payload, KQrLevel::L).width();
+        int first = 220;
+        for (int y = 0; y < 220; ++y)
+            for (int x = 0; x < 220; ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    QVERIFY(x >= 10 && y >= 10 && x < 210 && y < 210);
+                    first = std::min(first, x);
+                }
+        QVERIFY(first <= 10 + modules / 2);
+    }
+
     void printOpensTheStockCardsDialog()
     {
         StockItemScreen *screen = open(5);

@@ -2,7 +2,8 @@
 
 class KAreaRegistry;
 
-/// Logistics: the drivers' live map, the map preview and the private asset viewer.
+/// Logistics: the drivers' live map, the delivery history, the operation map and the private
+/// asset viewer.
 namespace area::logistics {
 void registerArea(KAreaRegistry &registry);
 }

@@ -23,6 +23,13 @@ inline constexpr QColor kSelectedLine = QColor(0x60, 0xA5, 0xFA);
 inline constexpr QColor kPinBorder = KTone::kWhite;
 inline constexpr QColor kPinShadow = QColor(0x0F, 0x17, 0x2A, 0x55);
 
+/// The operation map's markers: a live driver, an earlier driver, a stop, the picked point.
+inline constexpr QColor kDriverLive = KTone::kGreen600;
+inline constexpr QColor kDriverOlder = KTone::kOrange600;
+inline constexpr QColor kStop = KTone::kBlue600;
+inline constexpr QColor kPicked = QColor(0x93, 0x33, 0xEA);
+inline constexpr QColor kMarkerRing = KTone::kWhite;
+
 /// The delivery history: its accent, chart grid and labels, the panels and the table head.
 inline constexpr QColor kTeal = KTone::kTeal700;
 inline constexpr QColor kBlue = KTone::kBlue600;

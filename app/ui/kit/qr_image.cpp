@@ -34,19 +34,27 @@ QImage kQrModules(const QString &text, KQrLevel level)
     }
 }
 
-QImage kQrImage(const QString &text, int px)
+QImage kQrImage(const QString &text, int px, KQrLevel level, std::optional<int> marginPx)
 {
     const int side = std::max(px, 1);
     QImage out(side, side, QImage::Format_RGB32);
     out.fill(Qt::white);
-    const QImage modules = kQrModules(text);
+    const QImage modules = kQrModules(text, level);
     if (modules.isNull())
         return out;
-    // Four modules of quiet zone on every side, whole pixels per module where they fit.
+    // The quiet zone: four modules on every side, or the margin asked for; whole pixels per
+    // module where they fit.
     const int n = modules.width();
-    const int span = n + 8;
-    const int unit = side / span;
-    const qreal step = unit >= 1 ? qreal(unit) : qreal(side) / span;
+    qreal step = 0;
+    if (marginPx) {
+        const int inner = std::max(side - 2 * std::max(*marginPx, 0), 1);
+        const int unit = inner / n;
+        step = unit >= 1 ? qreal(unit) : qreal(inner) / n;
+    } else {
+        const int span = n + 8;
+        const int unit = side / span;
+        step = unit >= 1 ? qreal(unit) : qreal(side) / span;
+    }
     const qreal origin = (side - step * n) / 2.0;
     QPainter p(&out);
     p.setPen(Qt::NoPen);

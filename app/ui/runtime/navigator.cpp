@@ -52,15 +52,16 @@ QCoro::Task<QVariant> KNavigator::push(QWidget *page, KPageOptions options)
     co_return co_await done;
 }
 
-QCoro::Task<QVariant> KNavigator::replace(QWidget *page, KPageOptions options)
+QCoro::Task<QVariant> KNavigator::replace(QWidget *page, KPageOptions options,
+                                          QVariant replacedResult)
 {
     KCompletion<QVariant> done;
-    addPage(page, done, options, true);
+    addPage(page, done, options, true, std::move(replacedResult));
     co_return co_await done;
 }
 
 void KNavigator::addPage(QWidget *page, KCompletion<QVariant> done, KPageOptions options,
-                         bool replacing)
+                         bool replacing, QVariant replacedResult)
 {
     if (!page) {
         done.complete(QVariant());
@@ -122,7 +123,7 @@ void KNavigator::addPage(QWidget *page, KCompletion<QVariant> done, KPageOptions
     if (KRouteObserver *observer = KRouteObserver::instance())
         Q_EMIT observer->pushed(page);
     if (replaced)
-        replaced->done.complete(QVariant());
+        replaced->done.complete(std::move(replacedResult));
     if (below && !hosted) {
         m_dropBelow = replaced.has_value();
         startTransition(page, below, true, options.enter, options.enterMs);

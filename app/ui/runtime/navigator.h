@@ -53,8 +53,10 @@ public:
     /// later ones come in by `options.enter`. Completes with the result of `pop` for this page.
     QCoro::Task<QVariant> push(QWidget *page, KPageOptions options = {});
     /// Puts `page` in the place of the top page, which is deleted and whose `push` completes
-    /// with an invalid result; a push on an empty navigator. Completes as `push` does.
-    QCoro::Task<QVariant> replace(QWidget *page, KPageOptions options = {});
+    /// with `replacedResult` (invalid unless given: a form that becomes the record it created
+    /// hands true to its opener); a push on an empty navigator. Completes as `push` does.
+    QCoro::Task<QVariant> replace(QWidget *page, KPageOptions options = {},
+                                  QVariant replacedResult = {});
     /// Takes `page` out of the stack undeleted and unparented (the caller owns it); its `push`
     /// completes with an invalid result. Null when `page` is not in this navigator.
     QWidget *take(QWidget *page);
@@ -103,7 +105,7 @@ private:
     };
 
     void addPage(QWidget *page, KCompletion<QVariant> done, KPageOptions options,
-                 bool replacing = false);
+                 bool replacing = false, QVariant replacedResult = {});
     /// Takes the entry of `page` out of the stack (the page stays alive); the page below it
     /// comes back when it was the top.
     std::optional<Entry> detach(QWidget *page);

@@ -272,6 +272,14 @@ private Q_SLOTS:
         QCOMPARE(m_nav->depth(), 1);
         QCOMPARE(host->count(), overSheet ? 1 : 0);
         QVERIFY(m_nav->top()->isVisible());
+
+        // The replaced page's push may complete with a result of the caller's.
+        auto c = kTrack(m_nav->push(page("c")));
+        auto d = kTrack(m_nav->replace(page("d"), {}, true));
+        QVERIFY(kWaitFor([&] { return c->has_value(); }));
+        QCOMPARE(c->value(), QVariant(true));
+        QVERIFY(m_nav->pop());
+        QVERIFY(kWaitFor([&] { return d->has_value(); }));
     }
 
     void pagesMoveOutUndeleted_data()

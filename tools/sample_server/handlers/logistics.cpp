@@ -8,7 +8,9 @@
 //       route, one point for driver 105;
 //   GET https://tiles.brisel.test/{z}/{x}/{y}.png  drawn sample tiles (a grid over colour
 //       bands, the tile's own numbers as bars), kept a week;
-//   GET /api/maps/parcels.php?z=&x=&y=&r=2          transparent land-parcel tiles (outlines).
+//   GET /api/maps/parcels.php?z=&x=&y=&r=2          transparent land-parcel tiles (outlines);
+//   GET /api/maps/velmap.php?l=all&z=&x=&y=&r=2     the maker's transparent map tiles (depots
+//       and loading bays as filled blocks).
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -239,5 +241,33 @@ const KSampleRoute parcels("GET", "/api/maps/parcels.php",
                                                   {"Cache-Control", "public, max-age=86400"}},
                                                  png(parcelTile(z, x, y)));
                            });
+
+QImage velmapTile(int z, int x, int y)
+{
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (z < 15)
+        return image;
+    QPainter p(&image);
+    p.setPen(QPen(QColor(0x1D, 0x4E, 0xD8, 0xB0), 2));
+    p.setBrush(QColor(0x93, 0xC5, 0xFD, 0x60));
+    if ((x + 2 * y) % 3 == 0)
+        p.drawRect(40, 60, 120, 70);
+    if ((2 * x + y) % 4 == 1)
+        p.drawRect(150, 150, 70, 80);
+    return image;
+}
+
+const KSampleRoute velmap("GET", "/api/maps/velmap.php",
+                          [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {
+                              const KLocalHttpRequest &request = exchange->request();
+                              const int z = request.queryValue(QStringLiteral("z")).toInt();
+                              const int x = request.queryValue(QStringLiteral("x")).toInt();
+                              const int y = request.queryValue(QStringLiteral("y")).toInt();
+                              exchange->respond(200,
+                                                {{"Content-Type", "image/png"},
+                                                 {"Cache-Control", "public, max-age=86400"}},
+                                                png(velmapTile(z, x, y)));
+                          });
 
 } // namespace logistics_sample

@@ -1,0 +1,230 @@
+#include "screens/logistics/daskel_map_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/session.h"
+#include "core/timers.h"
+#include "core/workspace.h"
+#include "l10n/lang_table.h"
+#include "l10n/s.h"
+#include "screens/logistics/daskel_map_preview.h"
+#include "screens/logistics/logistics_palette.h"
+#include "ui/kit/panes.h"
+#include "ui/theme/theme.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace daskel_map_screen {
+
+const QString kTexts = QStringLiteral(":/logistics/daskel_map.json");
+const char *const kPreviewKeys[] = {"drivers", "stops", "hours", "refresh", "fit",
+                                    "empty",   "live",  "older", "stop",    "close"};
+
+} // namespace daskel_map_screen
+
+DaskelMapScreen::DaskelMapScreen(qint64 operationId, QWidget *parent)
+    : KScreen(parent), m_operation(operationId), m_token(KSession::instance().bearer()),
+      m_workspaceKey(KWorkspaceStore::instance().current().key()),
+      m_workspaceHost(KWorkspaceStore::instance().current().host())
+{
+    setObjectName(QStringLiteral("DaskelMapScreen"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("daskel-map"));
+    outer->addWidget(m_bar);
+    auto *body = new QWidget;
+    m_stack = new QStackedLayout(body);
+    outer->addWidget(body, 1);
+
+    m_messagePage = new QWidget;
+    auto *messageColumn = new QVBoxLayout(m_messagePage);
+    messageColumn->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL,
+                                      KTheme::kSpaceL);
+    messageColumn->addStretch(1);
+    m_message = new QLabel;
+    m_message->setObjectName(QStringLiteral("daskel_map_message"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignCenter);
+    messageColumn->addWidget(m_message);
+    m_retry = new QPushButton;
+    m_retry->setObjectName(QStringLiteral("daskel_map_retry"));
+    m_retry->setFlat(true);
+    m_retry->setCursor(Qt::PointingHandCursor);
+    connect(m_retry, &QPushButton::clicked, this, [this] { reload(); });
+    messageColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+    messageColumn->addStretch(1);
+    m_stack->addWidget(m_messagePage);
+
+    m_ring = new KLoading;
+    m_ring->setObjectName(QStringLiteral("daskel_map_loading"));
+    m_stack->addWidget(m_ring);
+
+    m_mapPage = new QWidget;
+    auto *mapColumn = new QVBoxLayout(m_mapPage);
+    mapColumn->setContentsMargins(0, 0, 0, 0);
+    mapColumn->setSpacing(0);
+    m_bar_progress = KLoading::bar(nullptr, 3, logipal::kAccent);
+    m_bar_progress->setObjectName(QStringLiteral("daskel_map_progress"));
+    mapColumn->addWidget(m_bar_progress);
+    m_preview = new DaskelMapPreview;
+    mapColumn->addWidget(m_preview, 1);
+    m_stack->addWidget(m_mapPage);
+
+    m_refresh = KTimers::make(this);
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(kRefreshEvery);
+    connect(m_refresh, &KTimer::timeout, this, [this] { reload(); });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            &DaskelMapScreen::setApplicationState);
+    rebuild();
+}
+
+DaskelMapScreen::~DaskelMapScreen()
+{
+    // An answer still on its way is dropped.
+    ++m_generation;
+    m_refresh->stop();
+}
+
+QString DaskelMapScreen::text(const QString &lang, const QString &key)
+{
+    const QString column = lang == u"pt"   ? QStringLiteral("pt")
+                           : lang == u"jp" ? QStringLiteral("ja")
+                                           : QStringLiteral("en");
+    return KLangTable::of(daskel_map_screen::kTexts).text(column, key);
+}
+
+QString DaskelMapScreen::t(const QString &key) const
+{
+    return text(S::lang(), key);
+}
+
+bool DaskelMapScreen::accepts(const kjson::Object &answer, qint64 operationId)
+{
+    const kjson::Value *protocol = kjson::at(answer, "protocol");
+    if (!protocol || !protocol->is_string() || kjson::str(protocol) != u"map-preview-v1")
+        return false;
+    if (!kjson::isTrue(kjson::at(answer, "fixture_only")))
+        return false;
+    const kjson::Object *operation = kjson::obj(kjson::at(answer, "operation"));
+    if (!operation)
+        return false;
+    const kjson::Value *id = kjson::at(*operation, "id");
+    if (!id || !id->is_number())
+        return false;
+    if (id->is_double())
+        return id->as_double() == double(operationId);
+    return id->is_int64() ? id->as_int64() == operationId
+                          : id->as_uint64() == quint64(std::max<qint64>(operationId, 0));
+}
+
+bool DaskelMapScreen::scopeValid() const
+{
+    const KWorkspace &current = KWorkspaceStore::instance().current();
+    return current.key() == u"velmar" && KSession::instance().bearer() == m_token &&
+           current.key() == m_workspaceKey && current.host() == m_workspaceHost;
+}
+
+bool DaskelMapScreen::refreshScheduled() const
+{
+    return m_refresh->isActive();
+}
+
+void DaskelMapScreen::setOperation(qint64 operationId)
+{
+    m_operation = operationId;
+    m_payload.reset();
+    reload();
+}
+
+void DaskelMapScreen::setApplicationState(Qt::ApplicationState state)
+{
+    m_live = state == Qt::ApplicationActive;
+    m_refresh->stop();
+    if (m_live)
+        reload();
+}
+
+QCoro::Task<void> DaskelMapScreen::load(KLoadTicket ticket)
+{
+    const int generation = ++m_generation;
+    m_refresh->stop();
+    if (!scopeValid() || m_operation < 1 || m_operation > kMaxOperation) {
+        m_payload.reset();
+        m_error = true;
+        m_loading = false;
+        rebuild();
+        co_return;
+    }
+    m_loading = true;
+    m_error = false;
+    rebuild();
+
+    kjson::Object query{
+        {"operation_id", m_operation}, {"hours", m_hours}, {"map_protocol", "map-preview-v1"}};
+    std::optional<kjson::Object> accepted;
+    try {
+        QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::daskelMap(), query);
+        kjson::Object answer = co_await std::move(pending);
+        if (scopeValid() && accepts(answer, m_operation))
+            accepted = std::move(answer);
+    } catch (...) {
+        // Any failure shows the error view below; its detail is not shown.
+    }
+    if (!ticket.alive() || generation != m_generation)
+        co_return;
+    if (accepted) {
+        m_payload = std::move(accepted);
+        m_error = false;
+    } else {
+        m_payload.reset();
+        m_error = true;
+    }
+    m_loading = false;
+    rebuild();
+    if (m_live && scopeValid())
+        m_refresh->start();
+}
+
+void DaskelMapScreen::rebuild()
+{
+    m_bar->setTitle(t(QStringLiteral("title")));
+    if (!scopeValid()) {
+        m_message->setText(t(QStringLiteral("error")));
+        m_retry->hide();
+        m_stack->setCurrentWidget(m_messagePage);
+        return;
+    }
+    if (m_loading && !m_payload) {
+        m_stack->setCurrentWidget(m_ring);
+        return;
+    }
+    if (m_error || !m_payload) {
+        m_message->setText(t(QStringLiteral("error")));
+        m_retry->setText(t(QStringLiteral("refresh")));
+        m_retry->show();
+        m_stack->setCurrentWidget(m_messagePage);
+        return;
+    }
+    DaskelMapPreview::Inputs inputs;
+    inputs.payload = *m_payload;
+    for (const char *key : daskel_map_screen::kPreviewKeys) {
+        const QString name = QString::fromLatin1(key);
+        inputs.labels.insert(name, t(name));
+    }
+    inputs.refresh = [this] { reload(); };
+    inputs.hours = [this](int hours) {
+        m_hours = hours;
+        reload();
+    };
+    m_preview->setInputs(std::move(inputs));
+    m_preview->setBusy(m_loading);
+    m_bar_progress->setVisible(m_loading);
+    m_stack->setCurrentWidget(m_mapPage);
+}
