@@ -7,6 +7,7 @@
 #include "loopback_server.h"
 #include "manual_clock.h"
 #include "nav/screen_registry.h"
+#include "screens/presentations/deck_player.h"
 #include "screens/presentations/presentation_store.h"
 #include "screens/presentations/presentations_screen.h"
 #include "shell/services.h"
@@ -420,13 +421,12 @@ private Q_SLOTS:
         screen->setLang("pt");
         QTest::mouseClick(screen->findChild<QAbstractButton *>("presentations-tv-salesdeck"),
                           Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return navigator->findChild<KPlaceholderPage *>(); }));
-        const auto *player = navigator->findChild<KPlaceholderPage *>();
-        QCOMPARE(player->className(), QString("DxPresentationScreen"));
-        QCOMPARE(player->value("deck"), QString("salesdeck"));
-        QCOMPARE(player->value("lang"), QString("pt"));
-        QCOMPARE(player->value("theme"), QString("system"));
-        QCOMPARE(player->values().at("kiosk"), kjson::Value(true));
+        QVERIFY(kWaitFor([&] { return navigator->findChild<DxPresentationScreen *>(); }));
+        const auto *player = navigator->findChild<DxPresentationScreen *>();
+        QCOMPARE(player->options().deck, QString("salesdeck"));
+        QCOMPARE(player->options().lang, QString("pt"));
+        QCOMPARE(player->options().theme, QString("system"));
+        QVERIFY(player->isKiosk());
     }
 
     void screenTexts()

@@ -1,10 +1,12 @@
 #include "screens/presentations/area.h"
 
+#include "core/detach.h"
 #include "core/lang.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/presentations/deck_player.h"
 #include "screens/presentations/presentation_urls.h"
 #include "screens/presentations/presentations_screen.h"
 
@@ -75,6 +77,23 @@ void openKitCheck(const QString &view, const QString &file)
     QCoro::Task<QVariant> pushed = KNav::instance().push(page);
 }
 
+/// dx_presentation[:<deck>[:light|dark[:kiosk]]]: the player of a sample deck.
+void addPlayerCheck(KAreaRegistry &registry)
+{
+    registry.addQaEntry("dx_presentation", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        args["deck"] = kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("dx"));
+        if (p.size() >= 3)
+            args["theme"] = kjson::jstr(p[2]);
+        if (p.size() >= 4 && p[3] == u"kiosk")
+            args["kiosk"] = "1";
+        return KQaOpen::run([args] {
+            QCoro::Task<QVariant> opened = openPresentation(args, QString());
+            kDetach(std::move(opened), QStringLiteral("opening a deck"));
+        });
+    });
+}
+
 void addKitCheck(KAreaRegistry &registry)
 {
     registry.addQaEntry("tv_kit", [](const QStringList &p) -> std::optional<KQaOpen> {
@@ -92,9 +111,19 @@ void area::presentations::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new PresentationsScreen;
                        });
+    registry.addScreen("DxPresentationScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           DxPresentationScreen::Options options;
+                           options.deck = kjson::str(values, "deck");
+                           options.lang = kjson::str(values, "lang");
+                           options.theme = kjson::str(values, "theme");
+                           options.kiosk = kjson::isTrue(kjson::at(values, "kiosk"));
+                           return new DxPresentationScreen(std::move(options));
+                       });
     registry.addRouteRow("presentations", "PresentationsScreen", "");
     registry.addRoute("dx_presentation", openPresentationRoute);
     registry.addRoute("presentation", openPresentationRoute);
     registry.addWebLink(presentationLink);
     presentations_area::addKitCheck(registry);
+    presentations_area::addPlayerCheck(registry);
 }

@@ -1,5 +1,6 @@
 #include "screens/presentations/presentations_screen.h"
 
+#include "screens/presentations/deck_model.h"
 #include "screens/presentations/presentation_store.h"
 #include "screens/presentations/presentations_palette.h"
 
@@ -63,14 +64,10 @@ constexpr Text kTexts[] = {
     {"saving", "Salvando para uso offline", "オフライン用に保存中", "Saving for offline use"},
 };
 
-/// A palette colour: "#RRGGBB" read as opaque, anything else the fallback.
+/// A palette colour: the deck's own when it is "#RRGGBB", else the fallback.
 QColor hexColour(const kjson::Value *value, QColor fallback)
 {
-    static const QRegularExpression hex(QStringLiteral("^#([0-9a-fA-F]{6})$"));
-    const QString text = kjson::str(value);
-    if (!hex.match(text).hasMatch())
-        return fallback;
-    return QColor::fromRgb(QRgb(0xFF000000u | text.mid(1).toUInt(nullptr, 16)));
+    return DxPalette::hex(value).value_or(fallback);
 }
 
 /// A picture decoded `kPreviewWidth` wide at most (never scaled up), off the UI thread.

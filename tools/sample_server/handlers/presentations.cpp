@@ -1,8 +1,11 @@
 // The presentation decks:
 //   GET presentation_page.php             the deck list: four entries, of which only "dx" and
 //                                         "Sales_Deck" are decks (one text, one without slug)
-//   GET presentation_page.php?deck=dx     the deck (schema 2: brand, slides with media, products)
+//   GET presentation_page.php?deck=dx     the deck (schema 2, six slides, palette, brand,
+//                                         "constellation", a revision, "next" relabelled in pt)
 //   GET presentation_page.php?deck=salesdeck   the sales deck, wrapped in "presentation"
+//                                         ("sparks"); "grid", "routes" and "confetti" are
+//                                         small decks of those effects
 //   GET presentation_page.php?deck=broken      {"ok":false}; any other slug 404
 // and their files under /assets/presentations/ (data/assets/presentations/), served to GET and
 // HEAD without a bearer, with their type, length and modification date.
@@ -33,28 +36,48 @@ const QByteArray kList =
     R"("preview_image":"/assets/presentations/sales/preview.png"}]})";
 
 const QByteArray kDxDeck =
-    R"({"ok":true,"schema_version":2,"slug":"dx",)"
+    R"({"ok":true,"schema_version":2,"slug":"dx","revision":"2026-12-19.3",)"
+    R"("effect":"constellation","languages":["pt","jp","en"],)"
+    R"("labels":{"pt":{"next":"Avançar"}},)"
     R"("title":{"pt":"Transformação digital na fábrica","en":"Digital transformation on the floor"},)"
-    R"("palette":{"accent":"#29B6C8","accent2":"#E88A46","deep":"#05090F"},)"
+    R"("palette":{"accent":"#29B6C8","accent2":"#E88A46","deep":"#05090F","floor":"#0A1118",)"
+    R"("hi":"#7FE3F3","hi2":"#FFB27A"},)"
     R"("brand":{"name":"VELMAR","logo":"/assets/presentations/dx/logo.svg"},)"
     R"("slides":[)"
-    R"({"kind":"cover","title":{"pt":"Fábrica conectada","en":"A connected floor"},)"
+    R"({"type":"cover","kind":"cover","duration":12,)"
+    R"("title":{"pt":"Fábrica conectada","jp":"つながる工場","en":"A connected floor"},)"
     R"("media":{"image":"/assets/presentations/dx/preview.png"}},)"
-    R"({"kind":"media","title":{"pt":"Linha 2","en":"Line 2"},)"
+    R"({"type":"statement","duration":10,"title":{"pt":"Do pedido à expedição, sem papel",)"
+    R"("jp":"受注から出荷まで、紙なしで","en":"From order to shipping, without paper"}},)"
+    R"({"type":"media","kind":"media","title":{"pt":"Linha 2 ao vivo","jp":"ライン2 ライブ","en":"Line 2, live"},)"
     R"("media":{"image":"/assets/presentations/dx/line.png","loop":"/assets/presentations/dx/pulse.gif"}},)"
-    R"({"kind":"model","title":{"pt":"Flange DN80","en":"DN80 flange"},)"
+    R"({"type":"model","kind":"model","title":{"pt":"Flange DN80","jp":"DN80 フランジ","en":"DN80 flange"},)"
     R"("media":{"model":"/assets/presentations/dx/flange.glb"}},)"
-    R"({"kind":"products","products":[{"name":"Estação","logo":"/assets/presentations/dx/logo.svg",)"
-    R"("previews":["/assets/presentations/dx/line.png"]}]}],)"
+    R"({"type":"products","kind":"products","duration":16,)"
+    R"("title":{"pt":"Painéis para cada estação","jp":"各ステーションのボード","en":"Boards for every station"},)"
+    R"("products":[{"name":"Estação","logo":"/assets/presentations/dx/logo.svg",)"
+    R"("previews":["/assets/presentations/dx/line.png"]}]},)"
+    R"({"type":"contact","duration":8,"title":{"pt":"Vamos conversar","jp":"お問い合わせ","en":"Let's talk"}}],)"
     R"("products":[{"name":"Painel TV","logo":"/assets/presentations/dx/logo.svg",)"
     R"("poster":"/assets/presentations/dx/preview.png"}]})";
 
 const QByteArray kSalesDeck =
-    R"({"ok":true,"presentation":{"schema_version":1,"slug":"salesdeck",)"
+    R"({"ok":true,"presentation":{"schema_version":1,"slug":"salesdeck","effect":"sparks",)"
     R"("title":{"pt":"Vendas 2027"},"brand":{"logo":"/assets/presentations/sales/logo.svg"},)"
     R"("slides":[{"kind":"cover","title":{"pt":"Vendas 2027"},)"
     R"("media":{"image":"/assets/presentations/sales/preview.png"}},)"
     R"({"kind":"statement","title":{"pt":"Três planos, um painel"}}]}})";
+
+/// A small deck drawn over the stage effect `effect`.
+QByteArray effectDeck(const QString &effect)
+{
+    return QStringLiteral(R"({"ok":true,"schema_version":2,"slug":"%1","effect":"%1",)"
+                          R"("revision":"1","brand":{"name":"VELMAR DX"},)"
+                          R"("slides":[{"title":{"pt":"Palco: %1","en":"Stage: %1"}},)"
+                          R"({"title":{"pt":"Segundo slide","en":"Second slide"}}]})")
+        .arg(effect)
+        .toUtf8();
+}
 
 QByteArray typeOf(const QString &path)
 {
@@ -82,6 +105,8 @@ const KSampleRoute presentationPage(
             kSampleJson(exchange, 200, kDxDeck);
         else if (deck == u"salesdeck")
             kSampleJson(exchange, 200, kSalesDeck);
+        else if (deck == u"grid" || deck == u"routes" || deck == u"confetti")
+            kSampleJson(exchange, 200, effectDeck(deck));
         else if (deck == u"broken")
             kSampleJson(exchange, 200, R"({"ok":false,"error":"deck_unavailable"})");
         else

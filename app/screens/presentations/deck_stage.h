@@ -1,0 +1,66 @@
+#pragma once
+
+#include "screens/presentations/deck_model.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+
+/// The two still parts of the stage (the glow, and the haze above the horizon), kept as images
+/// for one rounded size, theme and palette. Owned by its player; UI thread.
+class DxStageCache {
+public:
+    /// Makes both images unless they exist for this rounded size, theme and palette.
+    void ensure(QSizeF size, bool light, const DxPalette &palette);
+    void dispose();
+    [[nodiscard]] const QString &key() const { return m_key; }
+    [[nodiscard]] const QImage &glow() const { return m_glow; }
+    [[nodiscard]] const QImage &haze() const { return m_haze; }
+    /// Times the images were made (tests).
+    [[nodiscard]] int builds() const { return m_builds; }
+
+private:
+    QString m_key;
+    QImage m_glow;
+    QImage m_haze;
+    int m_builds = 0;
+};
+
+/// What a frame of the stage looks at.
+struct DxStageInput {
+    double time = 0;   ///< stage seconds (run only while the player plays in the foreground)
+    double camera = 0; ///< the camera's station (one per move between slides)
+    bool light = false;
+    DxPalette palette;
+    QString effect = QStringLiteral("grid");
+};
+
+/// The floor's perspective for a canvas and a camera position.
+struct DxStageFloor {
+    double width = 0;
+    double height = 0;
+    double horizon = 0;  ///< h0
+    double eye = 0;      ///< the camera height
+    double vanishX = 0;  ///< the vanishing point's x
+    double sideways = 0; ///< the camera's place across the floor, in floor units
+
+    [[nodiscard]] static DxStageFloor of(QSizeF size, double camera);
+    /// The screen point of the floor point `x` across, `z` deep (z > 0).
+    [[nodiscard]] QPointF project(double x, double z) const;
+    /// The depths of the cross lines drawn at stage time `time` (those on the canvas).
+    [[nodiscard]] QList<double> crossLines(double time) const;
+};
+
+/// Paints a frame of the stage: the glow (swaying with the camera), the floor of rails and
+/// flowing cross lines, the routes' streaks, the haze, and the effect's particles. A canvas
+/// without area paints nothing.
+void dxPaintStage(QPainter &painter, QSizeF size, const DxStageInput &input, DxStageCache &cache);
+
+/// One particle of the stage's shared list of 32 (fixed for every run).
+struct DxDust {
+    double x, y, z, phase;
+};
+[[nodiscard]] const QList<DxDust> &dxDust();
