@@ -3,6 +3,8 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/outsourced/os_form.h"
+#include "screens/outsourced/os_views.h"
+#include "ui/kit/qr_image.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -233,11 +235,10 @@ private Q_SLOTS:
         // is off absent (its hidden value stays).
         const KLocalHttpRequest post = requests("POST").last();
         QCOMPARE(KScreenTestEnv::ownQuery(post), QStringLiteral("id=5"));
-        QCOMPARE(post.body,
-                 QByteArray("{\"action\":\"save\",\"id\":5,\"fields\":{\"night\":\"0\","
-                            "\"status\":\"own\",\"token\":\"t1\",\"name\":\"Ana B\","
-                            "\"kind\":\"zz\",\"birth\":\"2024-05-01\","
-                            "\"portal\":\"secret\"}}"));
+        QCOMPARE(post.body, QByteArray("{\"action\":\"save\",\"id\":5,\"fields\":{\"night\":\"0\","
+                                       "\"status\":\"own\",\"token\":\"t1\",\"name\":\"Ana B\","
+                                       "\"kind\":\"zz\",\"birth\":\"2024-05-01\","
+                                       "\"portal\":\"secret\"}}"));
         QVERIFY(!form->isEditing());
         QVERIFY(form->hasChanged());
         QCOMPARE(requests("GET").size(), gets + 1);
@@ -306,6 +307,73 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(form->formFields(), "night"), QStringLiteral("0"));
         form->set(QStringLiteral("night"), QStringLiteral("1"));
         QCOMPARE(kjson::str(form->formFields(), "night"), QStringLiteral("1"));
+    }
+
+    void identityButtonsFollowTheMode()
+    {
+        QJsonObject page = formPage();
+        page.insert("identity", QJsonObject{{"name", "Ana Lima"},
+                                            {"employee_code", "TZ-5"},
+                                            {"qr_payload", "OS|5|x"},
+                                            {"linked_user", 0}});
+        page.insert("web", QJsonObject{{"card_print", "/c"}, {"linked_user", ""}});
+        page.insert("can", QJsonObject{{"edit", 1}, {"delete", "1"}, {"transfer", true}});
+        m_env->server->on("GET", kPath, KScript::json(200, compact(page)));
+        OutsourcedFormScreen *form = open(5, false);
+        QVERIFY(find<OsBtn>(QStringLiteral("os-form-qr")));
+        QVERIFY(find<OsBtn>(QStringLiteral("os-form-edit")));
+        QVERIFY(!find<OsBtn>(QStringLiteral("os-form-linked"))); // no address
+        QVERIFY(!find<OsBtn>(QStringLiteral("os-form-more")));
+        QCOMPARE(form->linkedUserText(), QStringLiteral("open_linked_user"));
+        QCoro::Task<void> qr = form->showQr();
+        QLabel *code = nullptr;
+        QVERIFY(kWaitFor([&] { return (code = find<QLabel>(QStringLiteral("os-qr-code"))); }));
+        QCOMPARE(code->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                 kQrImage(QStringLiteral("OS|5|x"), 220, KQrLevel::L, 10)
+                     .convertToFormat(QImage::Format_RGB32));
+        find<QPushButton>(QStringLiteral("os-qr-close"))->click();
+        QVERIFY(kSettle());
+        form->startEditing();
+        QVERIFY(find<OsBtn>(QStringLiteral("os-form-more")));
+        QVERIFY(find<OsBtn>(QStringLiteral("os-form-id-save")));
+        QVERIFY(!find<OsBtn>(QStringLiteral("os-form-edit")));
+        const QList<std::pair<QString, QString>> entries = form->menuEntries();
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries[0].first, QStringLiteral("linked"));
+        QCOMPARE(entries[2].first, QStringLiteral("delete"));
+    }
+
+    void deleteAndTransfer()
+    {
+        m_env->server->on("GET", kPath, KScript::json(200, compact(formPage())));
+        m_env->server->on("POST", kPath, [](const KLocalHttpRequest &request) {
+            return request.body.contains("transfer_to_staff")
+                       ? KScript::json(409, "{\"message\":\"Taken\"}")
+                       : KScript::json(200, "{\"message\":\"Removed\"}");
+        });
+        OutsourcedFormScreen *form = open(5, true);
+        QCoro::Task<void> transferring = form->action(QStringLiteral("transfer_to_staff"));
+        QVERIFY(answer(true));
+        QVERIFY(kWaitFor([&] { return requests("POST").size() == 1 && !form->isBusy(); }));
+        const KLocalHttpRequest transfer = requests("POST").last();
+        QCOMPARE(KScreenTestEnv::ownQuery(transfer), QStringLiteral("id=5"));
+        QCOMPARE(transfer.body, QByteArray("{\"action\":\"transfer_to_staff\",\"id\":5}"));
+        QVERIFY(kSettle());
+        QVERIFY(!m_result->has_value()); // refused: the form stays
+        QCoro::Task<void> deleting = form->action(QStringLiteral("delete"));
+        QVERIFY(kWaitFor([&] {
+            auto *message = find<QLabel>(QStringLiteral("os-confirm-message"));
+            return message && message->isVisible();
+        }));
+        QCOMPARE(find<QLabel>(QStringLiteral("os-confirm-message"))->text(),
+                 QStringLiteral("delete_confirm\n\ncannot_undo_action"));
+        QVERIFY(answer(true));
+        QVERIFY(kWaitFor([&] { return m_result->has_value(); }));
+        QCOMPARE(**m_result, QVariant(true));
+        const KLocalHttpRequest removal = requests("POST").last();
+        QVERIFY(removal.header("Content-Type").startsWith("multipart/form-data"));
+        QVERIFY(removal.body.contains("name=\"action\"\r\n\r\ndelete\r\n"));
+        QVERIFY(removal.body.contains("name=\"id\"\r\n\r\n5\r\n"));
     }
 
     void createBecomesTheNewRecord()

@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "core/multipart_form.h"
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
 #include "screens/common/common.h"
@@ -16,7 +17,9 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/qr_image.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 
 #include <QAbstractButton>
@@ -731,42 +734,289 @@ void OutsourcedFormScreen::render()
     loadCycle().setHasContent(true);
 }
 
+QString OutsourcedFormScreen::web(std::string_view key) const
+{
+    return m_data ? kjson::str(kjson::object(*m_data, "web"), key) : QString();
+}
+
+QString OutsourcedFormScreen::linkedUserText() const
+{
+    const kjson::Object identity = m_data ? kjson::object(*m_data, "identity") : kjson::Object();
+    const kjson::Value *linked = kjson::at(identity, "linked_user");
+    return t(linked && !linked->is_null() ? QStringLiteral("open_linked_user")
+                                          : QStringLiteral("create_linked_user"));
+}
+
+QList<std::pair<QString, QString>> OutsourcedFormScreen::menuEntries() const
+{
+    QList<std::pair<QString, QString>> out{{QStringLiteral("linked"), linkedUserText()}};
+    if (can("transfer"))
+        out.append({QStringLiteral("transfer_to_staff"), t(QStringLiteral("transfer_to_staff"))});
+    if (can("delete"))
+        out.append({QStringLiteral("delete"), t(QStringLiteral("delete"))});
+    return out;
+}
+
+void OutsourcedFormScreen::chooseMenuEntry(const QString &value)
+{
+    if (value == u"linked") {
+        kOpenWeb(web("linked_user"));
+        return;
+    }
+    kDetach(action(value), QStringLiteral("a worker's record action"));
+}
+
+QCoro::Task<void> OutsourcedFormScreen::action(QString verb)
+{
+    QPointer<OutsourcedFormScreen> guard(this);
+    const bool closing = verb == u"delete" || verb == u"transfer_to_staff";
+    if (verb == u"delete") {
+        QCoro::Task<bool> asking =
+            osConfirm(this, t(QStringLiteral("delete")),
+                      t(QStringLiteral("delete_confirm")) + QStringLiteral("\n\n") +
+                          t(QStringLiteral("cannot_undo_action")),
+                      t(QStringLiteral("delete")), t(QStringLiteral("cancel")), ospal::kRed,
+                      QStringLiteral("warning"));
+        const bool confirmed = co_await std::move(asking);
+        if (!guard || !confirmed)
+            co_return;
+    } else if (verb == u"transfer_to_staff") {
+        QCoro::Task<bool> asking = osConfirm(
+            this, t(QStringLiteral("transfer_to_staff_confirm_title")),
+            t(QStringLiteral("transfer_to_staff_confirm_body")),
+            t(QStringLiteral("transfer_to_staff")), t(QStringLiteral("cancel")), ospal::kAmber);
+        const bool confirmed = co_await std::move(asking);
+        if (!guard || !confirmed)
+            co_return;
+    }
+    m_busy = true;
+    render();
+    try {
+        kjson::Object answer;
+        if (verb == u"delete") {
+            KMultipartForm fields;
+            fields.addField(QStringLiteral("action"), QStringLiteral("delete"));
+            fields.addField(QStringLiteral("id"), QString::number(m_record));
+            QCoro::Task<kjson::Object> posting =
+                KApi::instance().postMultipart(KConfig::outsourcedPage(), std::move(fields));
+            answer = co_await std::move(posting);
+        } else {
+            kjson::Object body;
+            body["action"] = kjson::jstr(verb);
+            body["id"] = m_record;
+            kjson::Object query;
+            query["id"] = kjson::jstr(QString::number(m_record));
+            QCoro::Task<kjson::Object> posting = KApi::instance().post(
+                KConfig::outsourcedPage(), kjson::Value(std::move(body)), query);
+            answer = co_await std::move(posting);
+        }
+        if (!guard || m_closing)
+            co_return;
+        const QString message = kjson::str(answer, "message");
+        if (!message.trimmed().isEmpty())
+            mdToast(this, message);
+        if (closing) {
+            m_busy = false;
+            close(QVariant(true));
+            co_return;
+        }
+        m_changed = true;
+        QCoro::Task<void> reloading = reloadAndWait();
+        co_await std::move(reloading);
+    } catch (const KApiError &error) {
+        if (guard && !m_closing)
+            mdToast(this, error.message(), true);
+    }
+    if (guard && !m_closing) {
+        m_busy = false;
+        render();
+    }
+}
+
+QCoro::Task<void> OutsourcedFormScreen::showQr()
+{
+    KOverlayHost *host = KOverlayHost::of(this);
+    if (!host || !m_data)
+        co_return;
+    const kjson::Object identity = kjson::object(*m_data, "identity");
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("os-qr-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 20, 24, 12);
+    column->setSpacing(10);
+    column->addWidget(os_form::text(t(QStringLiteral("qr_identity")), 17, QFont::ExtraBold,
+                                    ospal::kInk, QStringLiteral("os-qr-title")));
+    auto *code = new QLabel;
+    code->setObjectName(QStringLiteral("os-qr-code"));
+    code->setPixmap(
+        QPixmap::fromImage(kQrImage(kjson::str(identity, "qr_payload"), 220, KQrLevel::L, 10)));
+    code->setFixedSize(220, 220);
+    column->addWidget(code, 0, Qt::AlignHCenter);
+    column->addWidget(os_form::text(kjson::str(identity, "name"), 15, QFont::Bold, ospal::kInk,
+                                    QStringLiteral("os-qr-name")),
+                      0, Qt::AlignHCenter);
+    column->addWidget(os_form::text(t(QStringLiteral("qr_manual_code")) + QStringLiteral(": ") +
+                                        kjson::str(identity, "employee_code"),
+                                    13, QFont::Normal, ospal::kMuted,
+                                    QStringLiteral("os-qr-code-line")),
+                      0, Qt::AlignHCenter);
+    auto *closeButton = new QPushButton(S::t(QStringLiteral("common_close")));
+    closeButton->setObjectName(QStringLiteral("os-qr-close"));
+    closeButton->setProperty("kind", QStringLiteral("text"));
+    connect(closeButton, &QPushButton::clicked, content,
+            [content] { KOverlayHost::close(content, QVariant()); });
+    column->addWidget(closeButton, 0, Qt::AlignRight);
+    KOverlayOptions options;
+    options.maxWidth = 360;
+    options.objectName = QStringLiteral("os-qr-dialog");
+    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
+    co_await std::move(shown);
+}
+
 QWidget *OutsourcedFormScreen::identityCard()
 {
     const kjson::Object identity = kjson::object(*m_data, "identity");
     QFrame *box = osAccentBox(ospal::kTeal, QStringLiteral("os-form-identity"));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(18, 12, 12, 12);
-    row->setSpacing(12);
-    KImage::Options photo;
-    photo.url = kjson::str(identity, "photo");
-    photo.width = 64;
-    photo.height = 64;
-    photo.radius = 32;
-    photo.background = ospal::kInactiveBg;
-    auto *image = new KImage(photo);
-    image->setFixedSize(64, 64);
-    row->addWidget(image, 0, Qt::AlignTop);
+    box->setStyleSheet(
+        QStringLiteral("QFrame#os-form-identity { background: qlineargradient(x1:0, y1:0, x2:1, "
+                       "y2:0, stop:0 %1, stop:1 %2); border: 1px solid %3; border-left: 4px solid "
+                       "%4; border-radius: 12px; }")
+            .arg(ospal::kFace.name(), ospal::kMint.name(), ospal::kLine.name(),
+                 ospal::kTeal.name()));
+    const bool wide = m_wideShown;
+    auto *outer = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, box);
+    outer->setContentsMargins(18, 12, 12, 12);
+    outer->setSpacing(12);
+    auto *who = new QHBoxLayout;
+    who->setSpacing(12);
+    const QString photoUrl = kjson::str(identity, "photo");
+    const QString personIcon = isNew() ? QStringLiteral("person_add") : QStringLiteral("person");
+    auto iconLabel = [&personIcon] {
+        auto *icon = new QLabel;
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setPixmap(KIcons::named(personIcon, ospal::kTeal).pixmap(28, 28));
+        return icon;
+    };
+    QWidget *photo = nullptr;
+    if (!photoUrl.isEmpty()) {
+        KImage::Options o;
+        o.url = photoUrl;
+        o.width = 52;
+        o.height = 52;
+        o.radius = 10;
+        o.background = ospal::kTealSoft;
+        o.fallback = iconLabel();
+        photo = new KImage(o);
+    } else {
+        photo = iconLabel();
+        photo->setStyleSheet(
+            QStringLiteral("background:%1;border-radius:10px;").arg(ospal::kTealSoft.name()));
+    }
+    photo->setObjectName(QStringLiteral("os-form-photo"));
+    photo->setFixedSize(52, 52);
+    who->addWidget(photo, 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
-    const QString name = kjson::str(identity, "name");
-    lines->addWidget(os_form::text(name.isEmpty() ? t(QStringLiteral("add_new")) : name, 17,
-                                   QFont::Bold, ospal::kInk,
-                                   QStringLiteral("os-form-identity-name")));
-    const QStringList meta{kjson::str(identity, "employment_type"), kjson::str(identity, "code")};
-    QStringList shown;
-    for (const QString &m : meta)
-        if (!m.isEmpty())
-            shown.append(m);
-    if (!shown.isEmpty())
-        lines->addWidget(os_form::text(shown.join(QStringLiteral(" · ")), 13, QFont::Normal,
-                                       ospal::kMuted, QStringLiteral("os-form-identity-meta")));
-    row->addLayout(lines, 1);
-    if (!m_editing && can(isNew() ? "create" : "edit")) {
-        auto *edit = new OsBtn(
-            t(QStringLiteral("edit")), QStringLiteral("edit"), [this] { startEditing(); }, false);
-        edit->setObjectName(QStringLiteral("os-form-edit"));
-        row->addWidget(edit, 0, Qt::AlignTop);
+    lines->addWidget(
+        os_form::text(S::t(QStringLiteral("pp_credentials")), 11, QFont::DemiBold, ospal::kTeal));
+    const QString name = isNew() ? t(QStringLiteral("add_new")) : kjson::str(identity, "name");
+    QLabel *nameLabel =
+        os_form::text(name, 17, QFont::Black, ospal::kInk, QStringLiteral("os-form-identity-name"));
+    nameLabel->setMaximumHeight(nameLabel->fontMetrics().lineSpacing() * 2 + 4);
+    lines->addWidget(nameLabel);
+    if (!isNew())
+        lines->addWidget(os_form::text(
+            kjson::str(identity, "employment_type") + QStringLiteral("   ") +
+                t(QStringLiteral("qr_manual_code")) + QStringLiteral("  ") +
+                kjson::str(identity, "employee_code"),
+            13, QFont::Normal, ospal::kMuted, QStringLiteral("os-form-identity-meta")));
+    who->addLayout(lines, 1);
+    outer->addLayout(who, 1);
+
+    auto *buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("os-form-identity-buttons"));
+    auto *flow = new KFlowLayout(buttons, 7, 7);
+    flow->setContentsMargins(0, 0, 0, 0);
+    auto add = [flow](OsBtn *button, const QString &key) {
+        button->setObjectName(key);
+        flow->addWidget(button);
+    };
+    const bool busy = m_busy;
+    if (!isNew() && !kjson::str(identity, "qr_payload").isEmpty())
+        add(new OsBtn(
+                QStringLiteral("QR"), QStringLiteral("qr_code_2"),
+                [this] { kDetach(showQr(), QStringLiteral("showing a worker's QR code")); }, true),
+            QStringLiteral("os-form-qr"));
+    const QString cardPrint = web("card_print");
+    if (!cardPrint.isEmpty())
+        add(new OsBtn(
+                t(QStringLiteral("generate_card")), QStringLiteral("open_in_new"),
+                [cardPrint] { kOpenWeb(cardPrint); }, true, ospal::kBlue),
+            QStringLiteral("os-form-card-print"));
+    if (!m_editing && !isNew() && can("edit"))
+        add(new OsBtn(
+                t(QStringLiteral("edit")), QStringLiteral("edit"), [this] { startEditing(); },
+                false),
+            QStringLiteral("os-form-edit"));
+    if (m_editing) {
+        add(new OsBtn(t(QStringLiteral("save")), QStringLiteral("save"),
+                      busy ? OsBtn::Action() : OsBtn::Action([this] {
+                          kDetach(save(), QStringLiteral("saving a worker"));
+                      }),
+                      false),
+            QStringLiteral("os-form-id-save"));
+        add(new OsBtn(t(QStringLiteral("cancel")), QStringLiteral("close"),
+                      busy ? OsBtn::Action() : OsBtn::Action([this] {
+                          kDetach(cancelEdit(), QStringLiteral("cancelling a worker's edit"));
+                      }),
+                      true),
+            QStringLiteral("os-form-id-cancel"));
+    }
+    const QString businessCard = web("business_card");
+    if (!businessCard.isEmpty())
+        add(new OsBtn(
+                t(QStringLiteral("business_card_generate")), QStringLiteral("contact_page"),
+                [businessCard] { kOpenWeb(businessCard); }, true, ospal::kBlue),
+            QStringLiteral("os-form-business-card"));
+    const QString linked = web("linked_user");
+    if (!m_editing && !linked.isEmpty())
+        add(new OsBtn(
+                linkedUserText(), QStringLiteral("account_circle"), [linked] { kOpenWeb(linked); },
+                true, ospal::kGreen),
+            QStringLiteral("os-form-linked"));
+    if (m_editing && !isNew()) {
+        auto *more = new OsBtn(t(QStringLiteral("person_record_more_actions")),
+                               QStringLiteral("more_vert"), {}, true, QColor(), true);
+        more->setToolTip(more->text());
+        QPointer<OsBtn> anchor(more);
+        connect(more, &QAbstractButton::clicked, this, [this, anchor] {
+            if (!anchor)
+                return;
+            auto *menu = new QMenu(anchor);
+            menu->setObjectName(QStringLiteral("os-form-more-menu"));
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->setStyleSheet(QStringLiteral("QMenu::item{min-height:40px;padding:4px 18px;}"));
+            for (const auto &[value, label] : menuEntries()) {
+                QAction *entry = menu->addAction(label);
+                entry->setObjectName(QStringLiteral("os-form-more-") + value);
+                if (value == u"delete")
+                    entry->setIcon(KIcons::named(QStringLiteral("delete"), ospal::kRed));
+                const QString chosen = value;
+                connect(entry, &QAction::triggered, this,
+                        [this, chosen] { chooseMenuEntry(chosen); });
+            }
+            menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+        });
+        add(more, QStringLiteral("os-form-more"));
+    }
+    if (flow->count() > 0) {
+        if (wide) {
+            buttons->setMaximumWidth(std::max(320, width() / 2));
+            flow->setAlignment(Qt::AlignRight);
+        }
+        outer->addWidget(buttons, wide ? 1 : 0);
+    } else {
+        delete buttons;
     }
     return box;
 }

@@ -93,6 +93,16 @@ public:
     void setText(const QString &name, const QString &text);
     void toggleRevealed(const QString &name);
     QCoro::Task<void> save();
+    /// A record action: "delete" and "transfer_to_staff" ask first and close the form with
+    /// true when taken; another verb reloads.
+    QCoro::Task<void> action(QString verb);
+    /// The identity QR code of the worker in a dialog.
+    QCoro::Task<void> showQr();
+    /// The more-actions entries shown now: value and text.
+    [[nodiscard]] QList<std::pair<QString, QString>> menuEntries() const;
+    void chooseMenuEntry(const QString &value);
+    /// "create_linked_user" or "open_linked_user", by whether the identity has a linked user.
+    [[nodiscard]] QString linkedUserText() const;
     QCoro::Task<void> cancelEdit();
     /// The back action: asks first while unsaved changes are open, then closes with the result.
     QCoro::Task<void> leave();
@@ -109,6 +119,7 @@ private:
     [[nodiscard]] QList<kjson::Object> tabs() const;
     [[nodiscard]] bool isWide() const;
     QWidget *identityCard();
+    [[nodiscard]] QString web(std::string_view key) const;
     QWidget *tabBar(const QList<kjson::Object> &tabs);
     QWidget *tabBody(const kjson::Object &tab, bool wide);
     QWidget *ppBlock(const osform::Block &block, bool wide);

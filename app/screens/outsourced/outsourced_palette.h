@@ -39,6 +39,8 @@ inline constexpr QColor kInputLine = KTone::kSlate300;
 inline constexpr QColor kErrorInk = KTone::kRed800;
 inline constexpr QColor kErrorBg = KTone::kRed50;
 inline constexpr QColor kAmberSoft = KTone::kAmber100;
+inline constexpr QColor kMint{0xF2, 0xFB, 0xF8};
+inline constexpr QColor kQrDark = KTone::kBlack;
 
 // Snack bars.
 inline constexpr QColor kToastOk = KTone::kGreen600;

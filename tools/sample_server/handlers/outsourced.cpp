@@ -360,7 +360,7 @@ QJsonObject form(KSampleServer &server, int id)
         {"name", existing ? saved.value("name").toString(name) : QString()},
         {"photo", row.value("photo")},
         {"employment_type", existing ? "Haken" : ""},
-        {"code", row.value("operational_code")},
+        {"employee_code", row.value("operational_code")},
         {"qr_payload", existing ? QStringLiteral("BRISEL-OS:%1").arg(id) : QString()},
         {"linked_user", id == 5 ? QJsonValue() : QJsonValue(100 + id)}};
     return QJsonObject{
@@ -392,9 +392,27 @@ QJsonObject form(KSampleServer &server, int id)
                           {"person_record_edit_mode", "Modo de edição"},
                           {"cancel", "Cancelar"},
                           {"save", "Salvar"},
-                          {"edit", "Editar"}}},
+                          {"edit", "Editar"},
+                          {"generate_card", "Gerar crachá"},
+                          {"business_card_generate", "Cartão de visita"},
+                          {"create_linked_user", "Criar usuário"},
+                          {"open_linked_user", "Abrir usuário"},
+                          {"person_record_more_actions", "Mais ações"},
+                          {"transfer_to_staff", "Transferir para funcionários"},
+                          {"transfer_to_staff_confirm_title", "Transferir para funcionários?"},
+                          {"transfer_to_staff_confirm_body",
+                           "O cadastro sai dos terceirizados e passa ao quadro de funcionários."},
+                          {"delete", "Excluir"},
+                          {"delete_confirm", "Excluir este cadastro?"},
+                          {"cannot_undo_action", "Esta ação não pode ser desfeita."},
+                          {"qr_identity", "QR de identificação"},
+                          {"qr_manual_code", "Código"}}},
         {"web", QJsonObject{{"card_print", web + "&print=card"},
-                            {"business_card", web + "&print=business"}}},
+                            {"business_card", web + "&print=business"},
+                            {"linked_user",
+                             QStringLiteral("https://sample.brisel.example/modules/users/%1")
+                                 .arg(id == 5 ? QStringLiteral("new?outsourced=5")
+                                              : QString::number(100 + id))}}},
     };
 }
 
