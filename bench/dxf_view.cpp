@@ -1,6 +1,8 @@
 // Frames of the drawing view at 1920 × 1080, each against a comparison in the same run:
-// - the sample guard bracket with its dimension overlay, panned: each frame builds and paints
-//   the overlay's scene; within 2× of the frame of the drawing alone;
+// - the sample guard bracket with its dimension overlay, dragged to and fro by 3 px a frame
+//   over 300 px: the overlay laid out at the drag's start moves with the drawing and is laid
+//   out again each time the drag has carried it 96 px; within 2× of the same drag of the
+//   drawing alone;
 // - 150,000 lines without the overlay: a frame zoomed ×8 (most paths out of view, not stroked)
 //   within 0.5× of the frame at the fit;
 // - a plate of 2,000 hole groups zoomed ×8 into one corner, most groups off the view: the
@@ -13,7 +15,9 @@
 #include "viewers/dxf/dxf_view.h"
 #include "viewers/dxf/dxf_worker.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 namespace {
 
@@ -43,6 +47,35 @@ void frames(benchmark::State &state, const KDxfLoaded &loaded, bool overlay,
     state.counters["stroked"] = double(view.strokedPaths());
 }
 
+void mouse(DxfView &view, QEvent::Type type, QPointF at)
+{
+    QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+/// Frames of a drag with the mouse across the view: 3 px a frame, turning every 100 frames.
+void dragFrames(benchmark::State &state, const KDxfLoaded &loaded, bool overlay)
+{
+    KDxfTransform transform;
+    DxfView view(loaded, overlay, &transform);
+    view.resize(kSize);
+    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    QPointF at(960, 540);
+    mouse(view, QEvent::MouseButtonPress, at);
+    int step = 0;
+    for (auto _ : state) {
+        at.rx() += (step++ / 100) % 2 ? -3 : 3;
+        mouse(view, QEvent::MouseMove, at);
+        view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    mouse(view, QEvent::MouseButtonRelease, at);
+    state.counters["layouts"] = double(view.overlayLayouts());
+}
+
 const KDxfLoaded &bracket()
 {
     static const KDxfLoaded loaded = dxfLoad(ksamples::guardBracketDxf());
@@ -51,13 +84,13 @@ const KDxfLoaded &bracket()
 
 void BM_BracketOverlayFrame(benchmark::State &state)
 {
-    frames(state, bracket(), true);
+    dragFrames(state, bracket(), true);
 }
 BENCHMARK(BM_BracketOverlayFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 void BM_BracketBaseFrame(benchmark::State &state)
 {
-    frames(state, bracket(), false);
+    dragFrames(state, bracket(), false);
 }
 BENCHMARK(BM_BracketBaseFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 

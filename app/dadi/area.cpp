@@ -71,10 +71,5 @@ void area::dadi::registerArea(KAreaRegistry &registry)
         values["quote"] = floorNumberOrNull(request.input().number("quote_id"));
         return KRouteScreen::push(KScreenRegistry::make("DadiContractsScreen", values));
     });
-    registry.addScreenRoute("dadi_events", [](const KRouteRequest &request) {
-        kjson::Object values;
-        values["event"] = floorNumberOrNull(request.input().number("id"));
-        return KRouteScreen::push(KScreenRegistry::make("DadiEventsScreen", values));
-    });
     registry.addModuleRow("dadi", "DadiHubScreen");
 }

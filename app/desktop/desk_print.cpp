@@ -1,6 +1,6 @@
 #include "desktop/desk_print.h"
 
-#include "desktop/save_bytes.h"
+#include "ui/kit/save_bytes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/roles.h"
 #include "viewers/platform_print.h"

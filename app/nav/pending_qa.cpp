@@ -45,18 +45,6 @@ std::optional<KQaOpen> nativeForm(const Parts &p)
     return KQaOpen::route(p[0], p.size() >= 3 ? KQaOpen::number(p[2]) : 0, std::move(*args));
 }
 
-/// receipt_detail:<ticket>:<part>:<purchase order ref> (the ref may hold colons).
-std::optional<KQaOpen> receiptDetail(const Parts &p)
-{
-    if (p.size() < 4)
-        return std::nullopt;
-    kjson::Object args;
-    args["ticket_id"] = KQaOpen::number(p[1]);
-    args["part_id"] = KQaOpen::number(p[2]);
-    putText(args, "purchase_order_ref", p.mid(3).join(QLatin1Char(':')));
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
 std::optional<KQaOpen> dxFinance(const Parts &p)
 {
     kjson::Object args;
@@ -147,7 +135,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
     const std::pair<const char *, KAreaRegistry::QaEntry> entries[] = {
         {"native_page", nativePage},
         {"native_form", nativeForm},
-        {"receipt_detail", receiptDetail},
         {"dx_finance", dxFinance},
         {"gyoumu_worklist", worklist},
         {"quotation_history", quotationHistory},

@@ -124,13 +124,6 @@ std::optional<KWebTarget> pendingWebTarget(const KWebLink &web)
         values["periodSeconds"] = 10;
         return screen("DxV2Screen", values);
     }
-    const KHub &hub = KHub::instance();
-    if (path == u"/modules/projetos/work_order_quotations" &&
-        hub.has(QStringLiteral("quotations"))) {
-        kjson::Object values;
-        values["searchText"] = "";
-        return screen("QuotationsScreen", values);
-    }
     return std::nullopt;
 }
 

@@ -12,10 +12,6 @@
 
 void kAddPendingWebRoutes(KAreaRegistry &registry)
 {
-    registry.addWebRoute("/modules/projetos/work_order_quotations",
-                         [](const QUrl &, const KWebQuery &q, qint64) {
-                             return kWebOnlyTrimmed("quotations", q, {"q"});
-                         });
     registry.addWebRoute(
         "/modules/events/view",
         [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
@@ -42,34 +38,6 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
             kjson::Object args;
             kWebPutTrimmed(args, q, "q");
             return kWebRoute("receipts", 0, std::move(args));
-        });
-    registry.addWebRoute(
-        "/purchase_receipt_detail",
-        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
-            if (url.hasFragment() ||
-                !q.onlyOnce({"ticket_id", "part_id", "purchase_order_ref", "return_to"}))
-                return std::nullopt;
-            qint64 numbers[2] = {0, 0};
-            const char *names[2] = {"ticket_id", "part_id"};
-            for (int i = 0; i < 2; ++i) {
-                if (!q.has(names[i]))
-                    continue;
-                const std::optional<qint64> n = kDecimalValue(q.trimmed(names[i]));
-                if (!n || *n < 1)
-                    return std::nullopt;
-                numbers[i] = *n;
-            }
-            const QString ref = q.trimmed("purchase_order_ref");
-            if (ref.size() > 200 || (numbers[0] < 1 && ref.isEmpty()))
-                return std::nullopt;
-            kjson::Object args;
-            for (int i = 0; i < 2; ++i) {
-                if (numbers[i] >= 1)
-                    args[names[i]] = numbers[i];
-            }
-            if (!ref.isEmpty())
-                args["purchase_order_ref"] = kjson::jstr(ref);
-            return kWebRoute("receipt_detail", 0, std::move(args));
         });
 
     // The developer area.

@@ -10,7 +10,6 @@
 #include "kits/whats_new/whats_new.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
-#include "shell/account_page.h"
 #include "shell/desk_shell.h"
 #include "ui/scan/hid_scan_check_page.h"
 #include "ui/scan/hid_scan_dialog.h"
@@ -89,10 +88,6 @@ void area::shell::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new KDesktopShell;
                        });
-    registry.addScreen("ProfileScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new KAccountPage(kjson::str(kjson::at(values, "page")));
-                       });
     registry.addScreen(
         "WorkHabitsSettingsPage", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
             return new WorkHabitsSettingsPage(&BriselWorkHabits::instance().consent(),
@@ -114,11 +109,6 @@ void area::shell::registerArea(KAreaRegistry &registry)
     registry.addScreenRoute("clock", tabRoute(KNav::AttendanceTab));
     registry.addScreenRoute("tasks", tabRoute(KNav::TasksTab));
     registry.addScreenRoute("reports", tabRoute(KNav::ReportsTab));
-    registry.addScreenRoute("profile", [](const KRouteRequest &request) {
-        QWidget *profile =
-            KScreenRegistry::make("ProfileScreen", kRouteValues("page=c:profile", request.input()));
-        return KRouteScreen::push(new KTitledPage(S::t(QStringLiteral("profile_title")), profile));
-    });
     registry.addScreenRoute("wiki_topic", [](const KRouteRequest &request) {
         if (request.params.id < 1)
             return KRouteScreen::done();

@@ -15,6 +15,7 @@
 #include "screens/common/area.h"
 #include "screens/dadi18/area.h"
 #include "screens/dadi_factory/area.h"
+#include "screens/dadi_next/area.h"
 #include "screens/dadi_station/area.h"
 #include "screens/dadi_stock/area.h"
 #include "screens/dadi_ticket/area.h"
@@ -33,6 +34,7 @@
 #include "screens/outsourced/area.h"
 #include "screens/pages/area.h"
 #include "screens/presentations/area.h"
+#include "screens/profile/area.h"
 #include "screens/project_library/area.h"
 #include "screens/purchasing/area.h"
 #include "screens/receivables/area.h"
@@ -51,6 +53,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::shell::registerArea(registry);
     area::login::registerArea(registry);
     area::notify::registerArea(registry);
+    area::profile::registerArea(registry);
     area::mail::registerArea(registry);
     area::dadi::registerArea(registry);
     area::dadi_station::registerArea(registry);
@@ -59,6 +62,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::dadi_stock::registerArea(registry);
     area::tv_overlays::registerArea(registry);
     area::dadi18::registerArea(registry);
+    area::dadi_next::registerArea(registry);
     area::logistics::registerArea(registry);
     area::presentations::registerArea(registry);
     area::common_views::registerArea(registry);

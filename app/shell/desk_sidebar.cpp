@@ -3,13 +3,13 @@
 
 #include "core/detach.h"
 #include "core/session.h"
+#include "foundation/sign_out.h"
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "screens/menus/menus.h"
 #include "screens/menus/model/rail_menu.h"
 #include "screens/menus/model/web_menu.h"
-#include "shell/account_page.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/links.h"
 #include "ui/kit/search_field.h"
@@ -984,5 +984,5 @@ QCoro::Task<void> kDeskLogout()
 {
     // The profile's sign-out unregisters push first, then tells the server, empties the hub
     // and ends the local session; each step's failure is ignored.
-    co_await KAccountPage::signOut();
+    co_await kSignOut();
 }

@@ -28,6 +28,7 @@ QToolButton *previewAction(const QString &icon, const QString &text, const QStri
     auto *button = new QToolButton;
     button->setObjectName(name);
     button->setIcon(KIcons::named(icon, KTheme::kText));
+    button->setProperty("kIconName", icon);
     button->setText(text);
     button->setToolTip(text);
     button->setAccessibleName(text);
@@ -56,6 +57,7 @@ KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QSt
     auto *close = new QToolButton(bar);
     close->setObjectName(QStringLiteral("pdf-preview-close"));
     close->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kText));
+    close->setProperty("kIconName", QStringLiteral("close"));
     close->setAutoRaise(true);
     close->setAccessibleName(m_texts.t(QStringLiteral("close")));
     close->setToolTip(m_texts.t(QStringLiteral("close")));
@@ -261,6 +263,36 @@ void KPdfPreviewPage::setHint(const QString &hint)
 QString KPdfPreviewPage::hint() const
 {
     return m_hint->text();
+}
+
+void KPdfPreviewPage::setBarColors(const QColor &ground, const QColor &ink)
+{
+    auto *bar = findChild<KAppBar *>(QStringLiteral("pdf-preview-app-bar"));
+    if (!bar)
+        return;
+    bar->setStyleSheet(QStringLiteral("#pdf-preview-app-bar { background-color: %1; }"
+                                      " #pdf-preview-app-bar QLabel, #pdf-preview-app-bar"
+                                      " QToolButton { color: %2; }")
+                           .arg(ground.name(QColor::HexArgb), ink.name(QColor::HexArgb)));
+    for (QToolButton *button : bar->findChildren<QToolButton *>()) {
+        const QString icon = button->property("kIconName").toString();
+        if (!icon.isEmpty())
+            button->setIcon(KIcons::named(icon, ink));
+    }
+}
+
+QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString name, QString title,
+                                        QColor barGround, QColor barInk)
+{
+    KOverlayHost *host = KOverlayHost::of(from);
+    auto *page = new KPdfPreviewPage(std::move(pdf), std::move(name));
+    page->setTitle(title);
+    page->setBarColors(barGround, barInk);
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("pdf-preview-overlay");
+    options.surface = KTheme::kSurface;
+    const std::optional<QVariant> closed = co_await host->showFullWindow(page, options);
+    Q_UNUSED(closed);
 }
 
 QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString name, QString title,

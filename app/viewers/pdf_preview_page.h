@@ -37,6 +37,9 @@ public:
     /// under the bar.
     static QCoro::Task<void> open(QWidget *from, QByteArray pdf, QString name, QString title = {},
                                   QString hint = {});
+    /// The same with the bar in `barGround`, its title and icons in `barInk`.
+    static QCoro::Task<void> open(QWidget *from, QByteArray pdf, QString name, QString title,
+                                  QColor barGround, QColor barInk);
 
     /// The page without its bar, to sit inside another page (a card's box): only the pages in
     /// their scrolling view. Owned by `parent`.
@@ -47,6 +50,8 @@ public:
     /// Shows `title` in the bar in place of the document's name.
     void setTitle(const QString &title);
     [[nodiscard]] QString title() const;
+    /// Paints the bar in `ground` with its title and icons in `ink` (the theme's until then).
+    void setBarColors(const QColor &ground, const QColor &ink);
     /// A grey line under the bar ("pdf-preview-hint"); hidden while empty.
     void setHint(const QString &hint);
     [[nodiscard]] QString hint() const;

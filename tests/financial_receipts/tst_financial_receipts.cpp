@@ -1,9 +1,9 @@
 #include "screen_test_env.h"
 
-#include "desktop/save_bytes.h"
 #include "screens/financial_receipts/financial_receipts_screen.h"
 #include "screens/financial_receipts/receipt_widgets.h"
 #include "ui/kit/chips.h"
+#include "ui/kit/save_bytes.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QBuffer>

@@ -1,5 +1,10 @@
 #include "screens/financial_receipts/model/receipt_draft.h"
+#include "screens/financial_receipts/model/receipt_ocr.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -16,6 +21,36 @@ receipts::Draft draftWith(const QString &rate, const QString &amount, const QStr
     draft.set("amount", amount);
     draft.set("tax_amount", tax);
     return draft;
+}
+
+QByteArray png(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+/// A small PNG whose header claims `side` × `side` pixels (its header CRC mended).
+QByteArray claimingPng(quint32 side)
+{
+    QByteArray bytes = png(QSize(4, 4));
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = char((side >> (24 - 8 * i)) & 0xFF);
+        bytes[20 + i] = char((side >> (24 - 8 * i)) & 0xFF);
+    }
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes.mid(12, 17)) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    for (int i = 0; i < 4; ++i)
+        bytes[29 + i] = char((crc >> (24 - 8 * i)) & 0xFF);
+    return bytes;
 }
 
 } // namespace
@@ -251,6 +286,53 @@ private Q_SLOTS:
                  std::optional<QSize>(QSize(1280, 960)));
         QVERIFY(!receipts::ocrUploadSize(QSize(1280, 720)));
         QVERIFY(!receipts::ocrUploadSize(QSize()));
+    }
+
+    void ocrPreparation_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("sentName");
+        QTest::addColumn<QSize>("shrunk"); // invalid: the file goes up unchanged
+        QTest::newRow("portrait twice 1280")
+            << "tall.png" << png(QSize(1280, 2560)) << true << "tall.png.png" << QSize(640, 1280);
+        QTest::newRow("exactly 1280")
+            << "exact.png" << png(QSize(1280, 900)) << true << "exact.png" << QSize();
+        QTest::newRow("a PDF in capitals is not opened")
+            << "SCAN.Pdf" << QByteArray("not even a PDF") << true << "SCAN.Pdf" << QSize();
+        QTest::newRow("not a picture")
+            << "broken.jpg" << QByteArray("garbage") << false << "broken.jpg" << QSize();
+        QTest::newRow("claims 20000 x 20000")
+            << "huge.png" << claimingPng(20000) << false << "huge.png" << QSize();
+    }
+    void ocrPreparation()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, ok);
+        QFETCH(QString, sentName);
+        QFETCH(QSize, shrunk);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const receipts::OcrUpload upload = receipts::prepareOcrUpload(path, name);
+        QCOMPARE(upload.ok, ok);
+        QCOMPARE(upload.name, sentName);
+        if (shrunk.isValid()) {
+            QImage image;
+            QVERIFY(image.loadFromData(upload.bytes, "PNG"));
+            QCOMPARE(image.size(), shrunk);
+        } else {
+            QVERIFY(upload.bytes.isEmpty());
+            QCOMPARE(upload.path, path);
+        }
+        QVERIFY(!receipts::prepareOcrUpload(dir.filePath(QStringLiteral("gone.png")),
+                                            QStringLiteral("gone.png"))
+                     .ok);
     }
 };
 

@@ -5,7 +5,7 @@
 #include "core/prefs.h"
 #include "core/workspace.h"
 #include "foundation/push.h"
-#include "shell/account_page.h"
+#include "foundation/sign_out.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ private slots:
         m_server->on("DELETE", kRegisterPath, KScript::json(200, "{}"));
         m_server->on("POST", "/api/mobile/logout.php", KScript::json(200, "{}"));
         prefs().setString("brisel_push_token", "tok");
-        kAwait(KAccountPage::signOut());
+        kAwait(kSignOut());
         QCOMPARE(m_server->requests().size(), 2);
         QCOMPARE(m_server->requests().at(0).path, QString::fromLatin1(kRegisterPath));
         QCOMPARE(m_server->requests().at(0).header("Authorization"), QByteArray("Bearer T0K"));

@@ -1,7 +1,6 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
-#include "desktop/save_bytes.h"
 #include "l10n/s.h"
 #include "screens/mfg_docs/md_detail_blocks.h"
 #include "screens/mfg_docs/md_detail_opener.h"
@@ -10,6 +9,7 @@
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_screen.h"
 #include "ui/kit/date_picker.h"
+#include "ui/kit/save_bytes.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QCalendarWidget>

@@ -1,8 +1,8 @@
 #include "screen_test_env.h"
 
-#include "desktop/save_bytes.h"
 #include "l10n/s.h"
 #include "screens/mfg_docs/md_kit.h"
+#include "ui/kit/save_bytes.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QPushButton>

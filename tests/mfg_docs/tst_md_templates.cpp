@@ -3,11 +3,11 @@
 
 #include "core/detach.h"
 #include "core/file_picker.h"
-#include "desktop/save_bytes.h"
 #include "l10n/s.h"
 #include "screens/mfg_docs/md_template_dialog.h"
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_screen.h"
+#include "ui/kit/save_bytes.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QClipboard>

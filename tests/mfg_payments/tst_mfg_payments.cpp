@@ -1,10 +1,10 @@
 #include "screen_test_env.h"
 
-#include "desktop/save_bytes.h"
 #include "screens/mfg_payments/mfg_payment_detail_page.h"
 #include "screens/mfg_payments/mfg_payments_screen.h"
 #include "screens/mfg_payments/mp_approval.h"
 #include "screens/mfg_payments/mp_kit.h"
+#include "ui/kit/save_bytes.h"
 #include "viewers/pdf_preview_page.h"
 
 #include <QComboBox>

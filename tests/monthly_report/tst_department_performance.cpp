@@ -4,6 +4,7 @@
 #include "screens/monthly_report/dpr_blocks.h"
 #include "screens/monthly_report/dpr_model.h"
 #include "ui/kit/kit_label.h"
+#include "ui/runtime/overlay_host.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -73,6 +74,70 @@ T *find(QWidget *screen, const QString &name)
     return screen->findChild<T *>(name);
 }
 
+/// A page whose only block is `block`.
+QByteArray pageWith(const QJsonObject &block, const QJsonObject &labels = {})
+{
+    QJsonObject out = QJsonDocument::fromJson(page(1)).object();
+    out.insert("blocks", QJsonArray{block});
+    if (!labels.isEmpty())
+        out.insert("labels", labels);
+    return QJsonDocument(out).toJson(QJsonDocument::Compact);
+}
+
+/// The widths of `names`' widgets under `root`, in order.
+QList<int> widthsOf(QWidget *root, const QString &name)
+{
+    QList<int> out;
+    for (QWidget *w : root->findChildren<QWidget *>(name))
+        out << w->width();
+    return out;
+}
+
+/// Two purchases: one with a full head, a supplier link, a source and two groups of totals;
+/// one with four head entries, nothing unpriced missing and no source.
+QJsonObject purchaseRows()
+{
+    const QJsonObject supplier{{"route", "supplier"}, {"id", 7}};
+    const QJsonObject first{
+        {"title", "PC-1 · Steel"},
+        {"meta", "Issued 2 April"},
+        {"head", QJsonArray{"Material", "Qty", "In", "Unit", "Sum", "Vendor", "Use"}},
+        {"items", QJsonArray{QJsonObject{{"material", "Plate"},
+                                         {"quantity", "4"},
+                                         {"amount", "100"},
+                                         {"supplier", "Steel Co"},
+                                         {"supplier_link", supplier},
+                                         {"usage", "Frames"}},
+                             QJsonObject{{"material", "Bar"}, {"supplier", "Plain Co"}}}},
+        {"basis", "Net of tax."},
+        {"totals",
+         QJsonArray{QJsonObject{
+                        {"rows",
+                         QJsonArray{QJsonObject{{"label", "A"}, {"text", "1"}},
+                                    QJsonObject{{"label", "B"}, {"text", "2"}, {"strong", true}}}}},
+                    QJsonObject{{"rows", QJsonArray{QJsonObject{{"label", "C"}, {"text", "3"}},
+                                                    QJsonObject{{"label", "D"},
+                                                                {"text", "4"},
+                                                                {"strong", true}}}}}}},
+        {"unpriced", ""},
+        {"source", QJsonObject{{"route", "client"}, {"id", 41}}},
+        {"source_label", "Open order"}};
+    const QJsonObject second{
+        {"title", "PC-2 · Paint"},
+        {"head", QJsonArray{"Material", "Qty", "In", "Unit"}},
+        {"items", QJsonArray{QJsonObject{{"material", "Epoxy"}, {"supplier", "Paint Co"}}}},
+        {"unpriced", "One line has no price."}};
+    return QJsonObject{
+        {"type", "card"},
+        {"key", "purchases"},
+        {"children",
+         QJsonArray{QJsonObject{
+             {"type", "rows"},
+             {"link_label", "Details"},
+             {"items", QJsonArray{QJsonObject{{"title", "P1"}, {"purchase", first}},
+                                  QJsonObject{{"title", "P2"}, {"purchase", second}}}}}}}};
+}
+
 } // namespace
 
 class TstDepartmentPerformance : public QObject {
@@ -102,6 +167,34 @@ private:
 
 private Q_SLOTS:
     void init() { m_env = std::make_unique<KScreenTestEnv>(QSize(1000, 860)); }
+
+    /// Resizes the window until the screen lays its page out `width` wide.
+    bool contentAt(DepartmentPerformanceScreen *screen, int width)
+    {
+        for (int attempt = 0; attempt < 4 && screen->contentWidth() != width; ++attempt) {
+            const QSize size(m_env->window->width() + width - screen->contentWidth(), 860);
+            m_env->window->resize(size);
+            m_env->navigator->resize(size);
+            kDrainEvents();
+        }
+        kDrainEvents();
+        return screen->contentWidth() == width;
+    }
+    void resizeWindow(QSize size)
+    {
+        m_env->window->resize(size);
+        m_env->navigator->resize(size);
+        kDrainEvents();
+    }
+    /// `view` shown `width` wide in the window, laid out.
+    QWidget *shown(QWidget *view, int width)
+    {
+        view->setParent(m_env->navigator->pageAt(0));
+        view->setGeometry(0, 0, width, 3000);
+        view->show();
+        kDrainEvents();
+        return view;
+    }
     void cleanup() { m_env.reset(); }
 
     void theQueryFollowsTheAnswerAndTheControls()
@@ -365,11 +458,11 @@ private Q_SLOTS:
                 items.append(QJsonObject{{"title", QStringLiteral("R%1").arg(i)}});
             return QJsonObject{{"type", "rows"}, {"items", items}, {"more_label", "More"}};
         };
-        QWidget *five = dpr::element(toKjson(rowsOf(5)), 600, context);
+        QWidget *five = dpr::element(toKjson(rowsOf(5)), context);
         five->setParent(&host);
         QCOMPARE(five->findChildren<QWidget *>(QStringLiteral("dpr_row")).size(), 5);
         QVERIFY(!five->findChild<QToolButton *>(QStringLiteral("dpr_rows_more")));
-        QWidget *six = dpr::element(toKjson(rowsOf(6)), 600, context);
+        QWidget *six = dpr::element(toKjson(rowsOf(6)), context);
         six->setParent(&host);
         QCOMPARE(six->findChildren<QWidget *>(QStringLiteral("dpr_row")).size(), 5);
         auto *more = six->findChild<QToolButton *>(QStringLiteral("dpr_rows_more"));
@@ -385,7 +478,7 @@ private Q_SLOTS:
                                              {"purchase", QJsonObject{{"title", "PC"}}},
                                              {"link", QJsonObject{{"route", "purchase"}}}},
                                  QJsonObject{{"title", "N"}, {"link", QJsonValue()}}}}};
-        QWidget *withActions = dpr::element(toKjson(actions), 600, context);
+        QWidget *withActions = dpr::element(toKjson(actions), context);
         withActions->setParent(&host);
         const auto buttons =
             withActions->findChildren<QAbstractButton *>(QStringLiteral("dpr_row_action"));
@@ -405,7 +498,7 @@ private Q_SLOTS:
                                 QJsonObject{{"cells", QJsonArray{"y", "2", "Odd"}},
                                             {"states", QJsonObject{{"2", "weird"}}}},
                                 QJsonArray{"z", "3", "4"}}}};
-        QWidget *table = dpr::element(toKjson(sheet), 600, context);
+        QWidget *table = dpr::element(toKjson(sheet), context);
         table->setParent(&host);
         const auto tags = table->findChildren<QWidget *>(QStringLiteral("dpr_state"));
         QCOMPARE(tags.size(), 2);
@@ -420,13 +513,206 @@ private Q_SLOTS:
         QVERIFY(!table->findChild<QToolButton *>(QStringLiteral("dpr_table_more")));
     }
 
+    void tabsAndPrintFollowTheWidth()
+    {
+        m_env->server->on("GET", kPath, KScript::json(200, page(1)));
+        DepartmentPerformanceScreen *screen = open();
+        QWidget *print = find<QWidget>(screen, QStringLiteral("dpr_print"));
+        QVERIFY(contentAt(screen, 600));
+        QCOMPARE(widthsOf(screen, QStringLiteral("dpr_tab_3")), QList<int>{295});
+        QCOMPARE(widthsOf(screen, QStringLiteral("dpr_tab_1")), QList<int>{295});
+        // Below 640 print has its own line under the arrows, as wide as the controls.
+        print = find<QWidget>(screen, QStringLiteral("dpr_print"));
+        QWidget *modes = find<QWidget>(screen, QStringLiteral("dpr_mode_day"));
+        QVERIFY(print->mapTo(screen, QPoint()).y() >
+                find<QWidget>(screen, QStringLiteral("dpr_nav_prev"))->mapTo(screen, QPoint()).y());
+        QVERIFY(print->width() > 500);
+        QVERIFY(contentAt(screen, 640));
+        QWidget *tab = find<QWidget>(screen, QStringLiteral("dpr_tab_3"));
+        QCOMPARE(tab->width(), tab->sizeHint().width());
+        print = find<QWidget>(screen, QStringLiteral("dpr_print"));
+        modes = find<QWidget>(screen, QStringLiteral("dpr_mode_day"));
+        QCOMPARE(print->mapTo(screen, QPoint()).y(), modes->mapTo(screen, QPoint()).y());
+        // Print is inert while loading, like the arrows.
+        QList<std::shared_ptr<KLocalHttpExchange>> held;
+        m_env->server->onRaw("GET", kPath, [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.append(exchange);
+        });
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        QVERIFY(!find<QWidget>(screen, QStringLiteral("dpr_print"))->isEnabled());
+        held[0]->respondJson(200, page(1));
+        QVERIFY(kWaitFor([&] { return !screen->loading(); }));
+        QVERIFY(find<QWidget>(screen, QStringLiteral("dpr_print"))->isEnabled());
+    }
+
+    void aWidthChangeLaysTheBlocksOutAgainWithoutBuildingThem()
+    {
+        QJsonObject twoCharts = QJsonDocument::fromJson(page(1)).object();
+        twoCharts.insert("blocks", QJsonArray{QJsonObject{{"type", "chart"}, {"title", "A"}},
+                                              QJsonObject{{"type", "chart"}, {"title", "B"}}});
+        m_env->server->on(
+            "GET", kPath,
+            KScript::json(200, QJsonDocument(twoCharts).toJson(QJsonDocument::Compact)));
+        DepartmentPerformanceScreen *screen = open();
+        QVERIFY(contentAt(screen, 900));
+        QPointer<QWidget> blocks = find<QWidget>(screen, QStringLiteral("dpr_blocks"));
+        QVERIFY(blocks);
+        const auto charts = blocks->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(charts.size(), 2);
+        QCOMPARE(charts[0]->width(), 444);
+        QCOMPARE(charts[1]->geometry().top(), charts[0]->geometry().top());
+        QVERIFY(contentAt(screen, 899));
+        QVERIFY(blocks); // the same views, laid out again
+        QCOMPARE(charts[0]->width(), 899);
+        QVERIFY(charts[1]->geometry().top() > charts[0]->geometry().bottom());
+        QCOMPARE(queries().size(), 1);
+    }
+
+    void kpiTilesAndPeopleColumnsFollowTheirWidth_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("tile");
+        QTest::newRow("kpis 639") << "kpis" << 639 << 2 << 314;
+        QTest::newRow("kpis 640") << "kpis" << 640 << 3 << 207;
+        QTest::newRow("kpis 1100") << "kpis" << 1100 << 6 << 175;
+        QTest::newRow("people 419") << "people" << 419 << 2 << 194;
+        QTest::newRow("people 420") << "people" << 420 << 3 << 127;
+        QTest::newRow("people 900") << "people" << 900 << 4 << 213;
+    }
+    void kpiTilesAndPeopleColumnsFollowTheirWidth()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QFETCH(int, tile);
+        dpr::BlockContext context;
+        QJsonArray items;
+        QString name;
+        if (type == u"kpis") {
+            for (int i = 0; i < 6; ++i)
+                items.append(QJsonObject{{"key", QStringLiteral("k%1").arg(i)}, {"text", "12"}});
+            name = QStringLiteral("dpr_kpi_k");
+        } else {
+            QJsonArray metrics;
+            for (int i = 0; i < 4; ++i)
+                metrics.append(QJsonObject{{"label", "M"}, {"text", "1"}, {"pct", 50}});
+            items.append(QJsonObject{{"id", "1"}, {"name", "Ana"}, {"metrics", metrics}});
+            name = QStringLiteral("dpr_person_metric");
+        }
+        QWidget *view = shown(
+            dpr::block(toKjson(QJsonObject{{"type", type}, {"items", items}}), context), width);
+        QList<QWidget *> tiles;
+        for (QWidget *w : view->findChildren<QWidget *>())
+            if (type == u"kpis" ? w->objectName().startsWith(name) : w->objectName() == name)
+                tiles << w;
+        QVERIFY(!tiles.isEmpty());
+        int onFirstRow = 0;
+        for (QWidget *w : tiles) {
+            QCOMPARE(w->width(), tile);
+            onFirstRow += w->y() == tiles[0]->y() ? 1 : 0;
+        }
+        QCOMPARE(onFirstRow, std::min<int>(columns, tiles.size()));
+    }
+
+    void compareBarsShowTheirShare()
+    {
+        dpr::BlockContext context;
+        const QJsonObject block{
+            {"type", "compare"},
+            {"rows",
+             QJsonArray{QJsonObject{{"key", "zero"}, {"cur_pct", 0}}, QJsonObject{{"key", "none"}},
+                        QJsonObject{{"key", "over"}, {"cur_pct", 250}}}}};
+        QWidget *view = shown(dpr::block(toKjson(block), context), 600);
+        auto barOf = [view](const char *key) {
+            return view->findChild<QWidget *>(QStringLiteral("dpr_compare_") + key)
+                ->findChild<dpr::Bar *>();
+        };
+        QCOMPARE(barOf("zero")->filledWidth(), 2);
+        QCOMPARE(barOf("none")->filledWidth(), 0);
+        QVERIFY(barOf("over")->width() > 100);
+        QCOMPARE(barOf("over")->filledWidth(), barOf("over")->width());
+    }
+
+    void aPurchaseRowOpensItsDialog()
+    {
+        m_env->recordScreens();
+        m_env->server->on(
+            "GET", kPath,
+            KScript::json(200, pageWith(purchaseRows(), QJsonObject{{"cancel", "Cancelar"}})));
+        resizeWindow(QSize(700, 600));
+        DepartmentPerformanceScreen *screen = open();
+        const auto actions =
+            screen->findChildren<QAbstractButton *>(QStringLiteral("dpr_row_action"));
+        QCOMPARE(actions.size(), 2);
+        actions[0]->click();
+        kDrainEvents();
+        QWidget *dialog =
+            m_env->window->findChild<QWidget *>(QStringLiteral("dpr_purchase_dialog"));
+        QVERIFY(dialog);
+        QVERIFY2(dialog->width() <= 676 && dialog->height() <= 576 && dialog->width() >= 600,
+                 qPrintable(QStringLiteral("%1x%2").arg(dialog->width()).arg(dialog->height())));
+        QCOMPARE(find<QAbstractButton>(dialog, QStringLiteral("dpr_purchase_close"))->text(),
+                 QStringLiteral("Cancelar"));
+        // Two groups of two totals, the second of each strong.
+        QList<bool> strong;
+        for (QWidget *line : dialog->findChildren<QWidget *>(QStringLiteral("dpr_purchase_total")))
+            strong << line->property("strong").toBool();
+        QCOMPARE(strong, (QList<bool>{false, true, false, true}));
+        QVERIFY(!find<QWidget>(dialog, QStringLiteral("dpr_purchase_unpriced")));
+        // The linked supplier opens its record and keeps the dialog; the plain one is text.
+        const auto suppliers =
+            dialog->findChildren<QAbstractButton *>(QStringLiteral("dpr_purchase_supplier"));
+        QCOMPARE(suppliers.size(), 1);
+        auto *supplierText = suppliers[0]->findChild<KKitLabel *>();
+        QVERIFY(supplierText->font().underline());
+        QCOMPARE(supplierText->palette().color(QPalette::WindowText).rgba(), 0xFF245AC0u);
+        QPointer<QWidget> kept = dialog;
+        suppliers[0]->click();
+        QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
+        QCOMPARE(m_env->made.last().className, QStringLiteral("DirectoryDetailScreen"));
+        QCOMPARE(kjson::integer(m_env->made.last().values, "id"), 7);
+        find<QAbstractButton>(dialog, QStringLiteral("dpr_purchase_source"))->click();
+        QVERIFY(kWaitFor([&] { return m_env->made.size() == 2; }));
+        QCOMPARE(kjson::integer(m_env->made.last().values, "id"), 41);
+        kDrainEvents();
+        QVERIFY(kept);
+        QCOMPARE(m_env->overlays()->surfaceAt(0)->objectName(),
+                 QStringLiteral("dpr_purchase_dialog"));
+        find<QAbstractButton>(dialog, QStringLiteral("dpr_purchase_close"))->click();
+        QVERIFY(kWaitFor([&] { return !kept; }));
+        while (m_env->navigator->depth() > 2)
+            m_env->navigator->pop();
+        kDrainEvents();
+
+        // The second: four head entries label the first three fields, the keys the rest.
+        resizeWindow(QSize(1600, 1000));
+        screen->findChildren<QAbstractButton *>(QStringLiteral("dpr_row_action"))[1]->click();
+        kDrainEvents();
+        dialog = m_env->window->findChild<QWidget *>(QStringLiteral("dpr_purchase_dialog"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->size(), QSize(720, 760));
+        QStringList captions;
+        for (KKitLabel *l : dialog->findChildren<KKitLabel *>(QStringLiteral("dpr_purchase_label")))
+            captions << l->text();
+        QCOMPARE(captions, (QStringList{"Qty", "In", "Unit", "amount", "supplier", "usage"}));
+        QVERIFY(!find<QWidget>(dialog, QStringLiteral("dpr_purchase_source")));
+        QVERIFY(find<QWidget>(dialog, QStringLiteral("dpr_purchase_unpriced")));
+        QVERIFY(dialog->findChildren<QWidget *>(QStringLiteral("dpr_purchase_supplier")).isEmpty());
+        kept = dialog;
+        find<QAbstractButton>(dialog, QStringLiteral("dpr_purchase_x"))->click();
+        QVERIFY(kWaitFor([&] { return !kept; }));
+    }
+
     void peopleListsShowTheirEmptyText()
     {
         QWidget host;
         dpr::BlockContext context;
         QWidget *none = dpr::element(
             parsed("{\"type\":\"people\",\"items\":[],\"empty\":\"Nobody\",\"more_label\":\"M\"}"),
-            600, context);
+            context);
         none->setParent(&host);
         auto *text = qobject_cast<KKitLabel *>(none);
         QVERIFY(text);

@@ -1,9 +1,9 @@
 #include "screen_test_env.h"
 
-#include "desktop/save_bytes.h"
 #include "screens/outsourced/os_contact_export.h"
 #include "screens/outsourced/os_views.h"
 #include "screens/outsourced/outsourced_screen.h"
+#include "ui/kit/save_bytes.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

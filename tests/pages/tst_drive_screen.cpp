@@ -4,11 +4,11 @@
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "desktop/file_drop.h"
-#include "desktop/save_bytes.h"
 #include "screens/pages/drive_log_screen.h"
 #include "screens/pages/drive_name_dialog.h"
 #include "screens/pages/drive_screen.h"
 #include "screens/pages/drive_state.h"
+#include "ui/kit/save_bytes.h"
 #include "ui/kit/search_field.h"
 #include "viewers/pdf_preview_page.h"
 

@@ -3,11 +3,11 @@
 
 #include "core/detach.h"
 #include "core/file_picker.h"
-#include "desktop/save_bytes.h"
 #include "nav/nav.h"
 #include "screens/receivables/receivables_screen.h"
 #include "screens/receivables/rv_detail_parts.h"
 #include "ui/image/zoom_image_view.h"
+#include "ui/kit/save_bytes.h"
 #include "ui/runtime/overlay_host.h"
 #include "viewers/pdf_preview_page.h"
 

@@ -3,10 +3,10 @@
 #include "desktop/desk_print.h"
 #include "desktop/file_drop.h"
 #include "desktop/page_pdf.h"
-#include "desktop/save_bytes.h"
 #include "nav/hub.h"
 #include "screens/menus/model/web_menu.h"
 #include "shell/desk_shell.h"
+#include "ui/kit/save_bytes.h"
 
 #include <QDropEvent>
 #include <QFileDialog>

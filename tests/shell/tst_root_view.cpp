@@ -145,12 +145,16 @@ private Q_SLOTS:
         env.loadSession(QStringLiteral("T1"));
         BriselApp *app = env.showApp();
         QVERIFY(kWaitFor([] { return KHub::instance().loaded(); }));
-        QWidget *profile = KScreenRegistry::make(QStringLiteral("ProfileScreen"));
+        kjson::Object values;
+        values["page"] = "account";
+        QWidget *profile = KScreenRegistry::make(QStringLiteral("ProfileScreen"), values);
         KNav::instance().push(profile);
-        auto *signOut = profile->findChild<QPushButton *>(QStringLiteral("profile_logout"));
-        QVERIFY(signOut);
-        QCOMPARE(signOut->text(), QStringLiteral("Sign out"));
-        signOut->click();
+        QWidget *signOut = nullptr;
+        QVERIFY(kWaitFor([&] {
+            signOut = profile->findChild<QWidget *>(QStringLiteral("profile_logout"));
+            return signOut && signOut->isVisible() && signOut->height() > 0;
+        }));
+        QTest::mouseClick(signOut, Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return app->home() == BriselApp::Home::SignIn; }));
         QCOMPARE(app->navigator()->depth(), 1);
         QCOMPARE(

@@ -1,9 +1,9 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
-#include "desktop/save_bytes.h"
 #include "screens/stock/stocktake_chart.h"
 #include "screens/stock/stocktake_screen.h"
+#include "ui/kit/save_bytes.h"
 #include "ui/kit/search_field.h"
 #include "viewers/pdf_preview_page.h"
 

@@ -11,6 +11,7 @@
 
 #include "ui/theme/motion.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 #include <cmath>
@@ -305,6 +306,62 @@ private Q_SLOTS:
                  QStringLiteral("+3 sukat/teksto kapag ni-zoom"));
         QCOMPARE(DxfView::hiddenHint(QStringLiteral("de"), 2),
                  QStringLiteral("+2 dimensions/texts appear when zoomed in"));
+    }
+
+    // A drag moves the overlay painted at its start with the drawing; it is laid out again
+    // once the drag has carried it far, and when the drag ends.
+    void dragKeepsOverlay()
+    {
+        const KDxfLoaded loaded = dxfLoad(ksamples::guardBracketDxf());
+        KDxfTransform transform;
+        DxfView view(loaded, true, &transform);
+        view.resize(1200, 800);
+        view.grab();
+        const int start = view.overlayLayouts();
+        const auto mouse = [&view](QEvent::Type type, QPointF at) {
+            QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(&view, &event);
+        };
+        mouse(QEvent::MouseButtonPress, QPointF(600, 400));
+        mouse(QEvent::MouseMove, QPointF(610, 400));
+        view.grab();
+        QCOMPARE(view.overlayLayouts(), start + 1);
+        mouse(QEvent::MouseMove, QPointF(640, 420));
+        const QImage moved = view.grab().toImage();
+        QCOMPARE(view.overlayLayouts(), start + 1);
+
+        // The moved overlay is the picture a view laid out there shows (texts may differ by
+        // their antialiasing on a clear layer).
+        KDxfTransform there;
+        there.setValue(transform.value());
+        DxfView fresh(loaded, true, &there);
+        fresh.resize(1200, 800);
+        const QImage laid = fresh.grab().toImage();
+        QCOMPARE(moved.size(), laid.size());
+        qsizetype differing = 0;
+        for (int y = 0; y < laid.height(); ++y)
+            for (int x = 0; x < laid.width(); ++x) {
+                const QRgb a = moved.pixel(x, y);
+                const QRgb b = laid.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                        std::abs(qBlue(a) - qBlue(b)) >
+                    96)
+                    ++differing;
+            }
+        QVERIFY2(differing < laid.width() * laid.height() / 500,
+                 qPrintable(QString::number(differing)));
+
+        mouse(QEvent::MouseMove, QPointF(700, 420));
+        view.grab();
+        QCOMPARE(view.overlayLayouts(), start + 2);
+        mouse(QEvent::MouseButtonRelease, QPointF(700, 420));
+        view.grab();
+        QCOMPARE(view.overlayLayouts(), start + 3);
+        // At rest every frame is laid out for its own transform.
+        view.grab();
+        QCOMPARE(view.overlayLayouts(), start + 4);
     }
 
     void viewState()

@@ -1,6 +1,7 @@
 #include "kits/mail/common_views.h"
 
 #include "core/detach.h"
+#include "core/media_cache.h"
 #include "kits/mail/api.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/kit_palette.h"
@@ -317,38 +318,101 @@ QString KSectionTitle::text() const
     return m_label->text();
 }
 
+AvatarLook AvatarLook::of(const QString &name, const QString &email, QColor background,
+                          QColor foreground)
+{
+    AvatarLook look;
+    look.name = name;
+    look.key = email.trimmed().toLower();
+    look.background = std::move(background);
+    look.foreground = std::move(foreground);
+    QString color;
+    const std::optional<Me> &me = AppState::instance().me();
+    if (me && !look.key.isEmpty()) {
+        if (const auto it = me->accountIdentities.find(look.key);
+            it != me->accountIdentities.end()) {
+            color = textOf(it->second, "color");
+            look.department = textOf(it->second, "kind") == u"department";
+        }
+    }
+    look.base = mailIdentityColor(look.key.isEmpty() ? name : look.key, color);
+    return look;
+}
+
+std::optional<std::pair<QString, QString>> AvatarLook::photoRequest() const
+{
+    if (key.isEmpty() || department)
+        return std::nullopt;
+    const std::optional<Me> &me = AppState::instance().me();
+    if (me && me->hasAvatar && me->activeAccount.toLower() == key)
+        return std::pair<QString, QString>(QStringLiteral("avatar"), QString());
+    return std::pair<QString, QString>(QStringLiteral("avatar/by-email"), key);
+}
+
+void AvatarLook::paint(QPainter &painter, const QRectF &box, const QPixmap &photo) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool darkTheme = views_detail::dark();
+    QColor fill = base;
+    fill.setAlphaF(darkTheme ? 0.28 : 0.12);
+    if (background.isValid())
+        fill = background;
+    QPainterPath circle;
+    circle.addEllipse(box);
+    painter.fillPath(circle, fill);
+    const double size = box.width();
+    if (department) {
+        const double side = size * 0.55;
+        velmail::icon(QStringLiteral("building"), base)
+            .paint(&painter,
+                   QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side)
+                       .toRect());
+    } else {
+        QColor ink = base;
+        if (foreground.isValid())
+            ink = foreground;
+        else if (darkTheme)
+            ink = QColor((base.red() + 255) / 2, (base.green() + 255) / 2, (base.blue() + 255) / 2);
+        painter.setPen(ink);
+        painter.setFont(views_detail::sized(painter.font(), std::max(1, int(size * 0.39 * 4 / 3)),
+                                            QFont::DemiBold));
+        painter.drawText(box, Qt::AlignCenter, initialsOf(name));
+    }
+    if (!photo.isNull()) {
+        painter.setClipPath(circle);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF cover = QSizeF(photo.deviceIndependentSize())
+                                 .scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        painter.drawPixmap(QRectF(box.center().x() - cover.width() / 2,
+                                  box.center().y() - cover.height() / 2, cover.width(),
+                                  cover.height()),
+                           photo, QRectF(photo.rect()));
+    }
+    painter.restore();
+}
+
 KAvatar::KAvatar(const QString &name, const QString &email, int size, bool photo, QColor background,
                  QColor foreground, QWidget *parent)
-    : QWidget(parent), m_name(name), m_key(email.trimmed().toLower()), m_size(size), m_photo(photo),
-      m_background(std::move(background)), m_foreground(std::move(foreground))
+    : QWidget(parent),
+      m_look(AvatarLook::of(name, email, std::move(background), std::move(foreground))),
+      m_size(size), m_photo(photo)
 {
     setObjectName(QStringLiteral("velmail-avatar"));
     setFixedSize(size, size);
-    QString color;
-    const std::optional<Me> &me = AppState::instance().me();
-    if (me && !m_key.isEmpty()) {
-        if (const auto it = me->accountIdentities.find(m_key); it != me->accountIdentities.end()) {
-            color = textOf(it->second, "color");
-            m_department = textOf(it->second, "kind") == u"department";
-        }
-    }
-    m_base = mailIdentityColor(m_key.isEmpty() ? name : m_key, color);
     loadPhoto();
 }
 
 QString KAvatar::initials() const
 {
-    return initialsOf(m_name);
+    return initialsOf(m_look.name);
 }
 
 std::optional<std::pair<QString, QString>> KAvatar::photoRequest() const
 {
-    if (!m_photo || m_key.isEmpty() || m_department)
+    if (!m_photo)
         return std::nullopt;
-    const std::optional<Me> &me = AppState::instance().me();
-    if (me && me->hasAvatar && me->activeAccount.toLower() == m_key)
-        return std::pair<QString, QString>(QStringLiteral("avatar"), QString());
-    return std::pair<QString, QString>(QStringLiteral("avatar/by-email"), m_key);
+    return m_look.photoRequest();
 }
 
 void KAvatar::loadPhoto()
@@ -382,38 +446,86 @@ void KAvatar::loadPhoto()
 void KAvatar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    m_look.paint(painter, QRectF(rect()), m_picture);
+}
+
+std::optional<QByteArray> KContactPhoto::decodeDataUrl(const QString &text)
+{
+    const qsizetype at = text.indexOf(QLatin1String(";base64,"));
+    if (at < 0)
+        return std::nullopt;
+    QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+        text.mid(at + 8).trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
+KContactPhoto::KContactPhoto(const QString &email, const QString &name, const QString &photo,
+                             int size, QWidget *parent)
+    : QWidget(parent), m_email(email.trimmed()), m_size(size)
+{
+    setObjectName(QStringLiteral("velmail-contact-photo"));
+    setFixedSize(size, size);
+    const QString address = isTel() ? QString() : m_email;
+    m_fallback = new KAvatar(name.isEmpty() ? m_email : name, address, size, true, {}, {}, this);
+    const QString source = photo.trimmed();
+    const int width = int(std::lround(size * devicePixelRatioF()));
+    if (source.startsWith(u"data:")) {
+        const std::optional<QByteArray> bytes = decodeDataUrl(source);
+        if (!bytes || bytes->isEmpty())
+            return;
+        kDetach(
+            [](QPointer<KContactPhoto> self, QByteArray bytes, int width) -> QCoro::Task<void> {
+                QFuture<QImage> decoding = QtConcurrent::run(
+                    [bytes, width] { return views_detail::decode(bytes, width); });
+                const QImage image = co_await decoding;
+                if (self)
+                    self->showPicture(image);
+            }(QPointer<KContactPhoto>(this), *bytes, width),
+            QStringLiteral("decoding a contact photo"));
+    } else if (source.startsWith(u"http")) {
+        // A host named by the contact's data: no credentials go with it.
+        kDetach(
+            [](QPointer<KContactPhoto> self, KCachedImage picture) -> QCoro::Task<void> {
+                QImage image;
+                try {
+                    QCoro::Task<QImage> loading = picture.load();
+                    image = co_await std::move(loading);
+                } catch (...) {
+                    // The avatar stands.
+                }
+                if (self)
+                    self->showPicture(image);
+            }(QPointer<KContactPhoto>(this), KCachedImage(source, KMediaHeaders(), width)),
+            QStringLiteral("loading a contact photo"));
+    }
+}
+
+void KContactPhoto::showPicture(QImage image)
+{
+    if (!image.isNull()) {
+        m_picture = QPixmap::fromImage(std::move(image));
+        m_fallback->hide();
+        update();
+    }
+    Q_EMIT settled();
+}
+
+void KContactPhoto::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool darkTheme = views_detail::dark();
-    QColor fill = m_base;
-    fill.setAlphaF(darkTheme ? 0.28 : 0.12);
-    if (m_background.isValid())
-        fill = m_background;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath circle;
     circle.addEllipse(QRectF(rect()));
-    painter.fillPath(circle, fill);
-    if (m_department) {
-        const int side = int(m_size * 0.55);
-        velmail::icon(QStringLiteral("building"), m_base)
-            .paint(&painter, QRect((m_size - side) / 2, (m_size - side) / 2, side, side));
-    } else {
-        QColor ink = m_base;
-        if (m_foreground.isValid())
-            ink = m_foreground;
-        else if (darkTheme)
-            ink = QColor((m_base.red() + 255) / 2, (m_base.green() + 255) / 2,
-                         (m_base.blue() + 255) / 2);
-        painter.setPen(ink);
-        painter.setFont(
-            views_detail::sized(font(), std::max(1, int(m_size * 0.39 * 4 / 3)), QFont::DemiBold));
-        painter.drawText(rect(), Qt::AlignCenter, initials());
-    }
-    if (!m_picture.isNull()) {
-        painter.setClipPath(circle);
-        const QSize cover = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QRect target((width() - cover.width()) / 2, (height() - cover.height()) / 2,
-                           cover.width(), cover.height());
-        painter.drawPixmap(target, m_picture);
-    }
+    painter.setClipPath(circle);
+    const QSize cover = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+    painter.drawPixmap(QRect((width() - cover.width()) / 2, (height() - cover.height()) / 2,
+                             cover.width(), cover.height()),
+                       m_picture);
 }
 
 MailComposeButton::MailComposeButton(std::function<void()> onPressed, QWidget *parent)

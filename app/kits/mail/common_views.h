@@ -16,6 +16,7 @@
 #include <optional>
 
 class QLabel;
+class QPainter;
 class QPushButton;
 
 namespace velmail {
@@ -133,6 +134,26 @@ private:
     QLabel *m_label = nullptr;
 };
 
+/// What a round avatar shows, without a widget: the identity's colour, the initials or a
+/// department's building, and which photo to ask for. `KAvatar` and the mail list's painted
+/// rows draw through it. UI thread (reads the signed-in user).
+struct AvatarLook {
+    QString name;
+    QString key;
+    QColor base;
+    QColor background;
+    QColor foreground;
+    bool department = false;
+
+    [[nodiscard]] static AvatarLook of(const QString &name, const QString &email,
+                                       QColor background = {}, QColor foreground = {});
+    /// "avatar" (the user's own mailbox with a photo, no query) or "avatar/by-email" with the
+    /// address; none without an address or for a department.
+    [[nodiscard]] std::optional<std::pair<QString, QString>> photoRequest() const;
+    /// The circle in `box`, with `photo` clipped over it when there is one.
+    void paint(QPainter &painter, const QRectF &box, const QPixmap &photo = {}) const;
+};
+
 /// A round avatar: the identity colour of the address (or the name), the name's initials or a
 /// department's building, and with `photo` the mail service's picture of that address over it
 /// once it has arrived ("avatar" for the signed-in user's own mailbox with a photo, else
@@ -143,9 +164,9 @@ class KAvatar final : public QWidget {
 public:
     KAvatar(const QString &name, const QString &email = {}, int size = 36, bool photo = false,
             QColor background = {}, QColor foreground = {}, QWidget *parent = nullptr);
-    [[nodiscard]] QColor baseColor() const { return m_base; }
+    [[nodiscard]] QColor baseColor() const { return m_look.base; }
     [[nodiscard]] QString initials() const;
-    [[nodiscard]] bool department() const { return m_department; }
+    [[nodiscard]] bool department() const { return m_look.department; }
     [[nodiscard]] bool hasPicture() const { return !m_picture.isNull(); }
     [[nodiscard]] QSize sizeHint() const override { return {m_size, m_size}; }
     /// The path and query a photo is asked with; none when no photo is asked.
@@ -157,14 +178,42 @@ protected:
 private:
     void loadPhoto();
 
-    QString m_name;
-    QString m_key;
+    AvatarLook m_look;
     int m_size;
     bool m_photo;
-    QColor m_background;
-    QColor m_foreground;
-    QColor m_base;
-    bool m_department = false;
+    QPixmap m_picture;
+};
+
+/// A contact's picture: a "data:" URL's Base64 picture, or a web address loaded through the
+/// program's picture cache without credentials, clipped to a circle over the contact's
+/// `KAvatar` (the name, or the address when the name is empty), which stands whenever no
+/// picture shows. A "tel:" contact never asks the mail service for a photo. UI thread.
+class KContactPhoto final : public QWidget {
+    Q_OBJECT
+public:
+    KContactPhoto(const QString &email, const QString &name, const QString &photo, int size = 36,
+                  QWidget *parent = nullptr);
+    [[nodiscard]] KAvatar *fallback() const { return m_fallback; }
+    [[nodiscard]] bool hasPicture() const { return !m_picture.isNull(); }
+    [[nodiscard]] bool isTel() const { return m_email.startsWith(u"tel:"); }
+    [[nodiscard]] QSize sizeHint() const override { return {m_size, m_size}; }
+    /// The bytes after the first ";base64," of a data URL; none without the marker or for bad
+    /// Base64.
+    [[nodiscard]] static std::optional<QByteArray> decodeDataUrl(const QString &text);
+
+Q_SIGNALS:
+    /// A picture load ended (shown or not).
+    void settled();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void showPicture(QImage image);
+
+    QString m_email;
+    int m_size;
+    KAvatar *m_fallback = nullptr;
     QPixmap m_picture;
 };
 

@@ -29,6 +29,16 @@ inline const QColor kScanCheckingDark{0x2A, 0x2F, 0x36};
 inline const QColor kNoticeFill{0xFF, 0xF7, 0xED};
 inline const QColor kNoticeInk{0x9A, 0x34, 0x12};
 inline const QColor kNoticeEdge{0xFE, 0xD7, 0xAA};
+/// Attachment glyphs: pictures in green, PDF files in red.
+inline const QColor kGlyphImage{0x18, 0x80, 0x38};
+inline const QColor kGlyphPdf{0xD9, 0x30, 0x25};
+/// The ground of an attachment's preview in the light theme.
+inline const QColor kPreviewGround{0xF1, 0xF3, 0xF4};
+/// Mail rows: the avatar of a row the user sent, the flagged mark, the check on the accent.
+inline const QColor kSentAvatarFill{0xC8, 0xE6, 0xC9};
+inline const QColor kSentAvatarInk{0x1B, 0x5E, 0x20};
+inline const QColor kFlagged{0xF9, 0xAB, 0x00};
+inline const QColor kOnAccent{0xFF, 0xFF, 0xFF};
 /// The eight identity colours of accounts and senders, in order.
 inline const QColor kIdentity[8] = {{0x1A, 0x73, 0xE8}, {0x18, 0x80, 0x38}, {0xE3, 0x74, 0x00},
                                     {0xD9, 0x30, 0x25}, {0x93, 0x34, 0xE6}, {0x12, 0xB5, 0xCB},

@@ -98,3 +98,6 @@ private:
     QString m_lastError;
     bool m_installed = false;
 };
+
+// The entry points (the settings row, the shortcut) are part of the face.
+#include "kits/report/report_entry.h"

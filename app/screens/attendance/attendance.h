@@ -1,7 +1,10 @@
 #pragma once
 
 // The face of the attendance area: what other areas may use of it (the minute formatter of the
-// attendance reports). Nothing else of this folder is seen outside it.
+// attendance reports, the QR scan button of lists and records). Nothing else of this folder is
+// seen outside it.
+
+#include "screens/attendance/qr_scan_button.h"
 
 #include <QString>
 

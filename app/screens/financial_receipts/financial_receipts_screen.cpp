@@ -8,7 +8,6 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
-#include "desktop/save_bytes.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
@@ -18,6 +17,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/save_bytes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -203,6 +203,20 @@ QCoro::Task<void> FinancialReceiptsScreen::load(KLoadTicket ticket)
     m_page = std::move(answer);
     m_rows = receipts::rows(*m_page, "rows");
     render();
+    // The route's "editor" opens the editor once over the first page: "add", "ocr", or the id
+    // of a row of the page to edit.
+    const QString editor = receipts::text(m_args, "editor");
+    if (!editor.isEmpty() && !std::exchange(m_editorOpened, true)) {
+        if (editor == u"add" || editor == u"ocr") {
+            if (can("create"))
+                kDetach(edit(std::nullopt, editor == u"ocr"),
+                        QStringLiteral("opening the receipt editor"));
+        } else if (can("edit")) {
+            for (const kjson::Object &row : m_rows)
+                if (receipts::text(row, "id") == editor)
+                    kDetach(edit(row, false), QStringLiteral("opening the receipt editor"));
+        }
+    }
 }
 
 // ---- building
@@ -851,8 +865,12 @@ QCoro::Task<void> FinancialReceiptsScreen::edit(std::optional<kjson::Object> row
     QWidget *editor = KScreenRegistry::make(QStringLiteral("ReceiptEditor"), values);
     KOverlayOptions options;
     options.barrierDismissible = false;
+    options.backDismissible = false;
+    options.alignTop = true;
+    options.maxHeightFactor = 0.9;
     options.maxWidth = 1000;
     options.objectName = QStringLiteral("rc-editor-dialog");
+    options.scrimObjectName = QStringLiteral("rc-editor-scrim");
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(editor, options);
     const std::optional<QVariant> result = co_await std::move(shown);
     if (!guard)

@@ -28,7 +28,8 @@ public:
     /// The width from which the ledger is a table.
     static constexpr int kWideFrom = 900;
 
-    /// `args`: the route's "month", "from" and "dept".
+    /// `args`: the route's "month", "from", "dept" and "editor" (opens the receipt editor over
+    /// the first page: "add", "ocr" or a row's id).
     explicit FinancialReceiptsScreen(kjson::Object args, QWidget *parent = nullptr);
     ~FinancialReceiptsScreen() override;
 
@@ -96,6 +97,7 @@ private:
     QString m_dept;
     QSet<QString> m_open;
     bool m_actionBusy = false;
+    bool m_editorOpened = false;
     std::optional<bool> m_shownWide;
     KScreenFrame m_frame;
     QList<QPointer<QWidget>> m_busyControls;

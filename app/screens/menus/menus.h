@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <optional>
 
@@ -131,3 +133,7 @@ private:
     KRailNav *m_nav;
     QPointer<QWidget> m_watched;
 };
+
+/// The manual update check: runs the updater's check, then, while `context` is still shown,
+/// tells the outcome in a snack bar. Never fails visibly.
+QCoro::Task<void> kCheckForUpdate(QPointer<QWidget> context);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/menus/menus.h"
 #include "screens/menus/web_menu_view.h"
 
 #include <QCoro/QCoroTask>
@@ -34,7 +35,3 @@ private:
     QPointer<KWebMenuView> m_menuView;
     int m_form = -1; ///< 0 loading, 1 tree, 2 modules
 };
-
-/// The manual update check: runs the updater's check, then, while `context` is still shown,
-/// tells the outcome in a snack bar. Never fails visibly.
-QCoro::Task<void> kCheckForUpdate(QPointer<QWidget> context);

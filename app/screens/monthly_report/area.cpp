@@ -3,6 +3,7 @@
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "screens/monthly_report/department_performance_screen.h"
+#include "screens/monthly_report/disabled_monthly_pl_screen.h"
 #include "screens/monthly_report/monthly_report.h"
 #include "screens/monthly_report/monthly_report_list_screen.h"
 #include "screens/monthly_report/monthly_report_screen.h"
@@ -20,6 +21,12 @@ void area::monthly_report::registerArea(KAreaRegistry &registry)
     registry.addScreen("DepartmentPerformanceScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new DepartmentPerformanceScreen(kjson::object(values, "args"));
+                       });
+    // The retired monthly profit-and-loss report: `KNav::open` shows this notice for its
+    // entries before it looks at any route.
+    registry.addScreen("DisabledMonthlyPlScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new DisabledMonthlyPlScreen;
                        });
     registry.addRouteRow(::monthly_report::kReportRoute, "MonthlyReportScreen", "args=args");
     registry.addRouteRow(::monthly_report::kListRoute, "MonthlyReportListScreen", "args=args");
@@ -41,6 +48,10 @@ void area::monthly_report::registerArea(KAreaRegistry &registry)
                                 kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("out"));
                             return KQaOpen::route(p[0], 0, std::move(args));
                         });
+    // monthly_pl: the retired report's notice
+    registry.addQaEntry(
+        QStringLiteral("monthly_pl"),
+        [](const QStringList &p) -> std::optional<KQaOpen> { return KQaOpen::route(p[0]); });
     // department_performance[:<department>[:<month>]]
     registry.addQaEntry(QString::fromLatin1(::monthly_report::kPerformanceRoute),
                         [](const QStringList &p) -> std::optional<KQaOpen> {

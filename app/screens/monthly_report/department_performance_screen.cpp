@@ -6,15 +6,19 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
-#include "nav/screen_registry.h"
+#include "screens/monthly_report/dpr_detail_dialog.h"
+#include "screens/monthly_report/dpr_print_dialog.h"
+#include "screens/monthly_report/dpr_purchase_dialog.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/tappable.h"
+#include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
+#include "viewers/pdf_preview_page.h"
 
 #include <QDate>
 #include <QGraphicsOpacityEffect>
@@ -37,24 +41,21 @@ constexpr int kMaxWidth = 1500;
 /// 3-pixel bottom edge in the tone either way.
 class Tab final : public KTappable {
 public:
-    Tab(const QString &text, const QIcon &icon, dpr::Tone tone, bool selected, int fixedWidth)
-        : m_text(text), m_icon(icon), m_tone(tone), m_selected(selected), m_fixed(fixedWidth)
+    Tab(const QString &text, const QIcon &icon, dpr::Tone tone, bool selected)
+        : m_text(text), m_icon(icon), m_tone(tone), m_selected(selected)
     {
         m_font = font();
         m_font.setPixelSize(13);
         m_font.setBold(true);
         setMinimumHeight(46);
         setAccessibleName(text);
-        if (fixedWidth >= 0)
-            setFixedWidth(fixedWidth);
-        else
-            setMinimumWidth(sizeHint().width());
     }
+    /// The natural width; the tab row gives narrow pages two tabs to a row instead.
     [[nodiscard]] QSize sizeHint() const override
     {
-        const int natural = 16 + 18 + 8 + QFontMetrics(m_font).horizontalAdvance(m_text) + 18;
-        return {m_fixed >= 0 ? m_fixed : natural, 46};
+        return {16 + 18 + 8 + QFontMetrics(m_font).horizontalAdvance(m_text) + 18, 46};
     }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, 46}; }
     [[nodiscard]] bool selected() const { return m_selected; }
 
 protected:
@@ -95,7 +96,6 @@ private:
     QIcon m_icon;
     dpr::Tone m_tone;
     bool m_selected;
-    int m_fixed;
 };
 
 QIcon iconOf(const QString &word, const QColor &color)
@@ -242,7 +242,55 @@ void DepartmentPerformanceScreen::setLoading(bool loading)
     for (const QPointer<QWidget> &view : std::as_const(m_inert))
         if (view)
             view->setEnabled(!loading);
+    setPrinting(m_printing);
     dim(loading);
+}
+
+void DepartmentPerformanceScreen::setPrinting(bool printing)
+{
+    m_printing = printing;
+    if (m_print) {
+        m_print->setBusy(printing);
+        m_print->setEnabled(!printing && !m_loading);
+    }
+}
+
+QCoro::Task<void> DepartmentPerformanceScreen::printReport()
+{
+    QPointer<DepartmentPerformanceScreen> self(this);
+    const kjson::Object page = *m_model;
+    QCoro::Task<std::optional<dpr::PrintChoices>> asking = dpr::askPrint(this, page);
+    const std::optional<dpr::PrintChoices> choices = co_await std::move(asking);
+    if (!self || !choices)
+        co_return;
+    setPrinting(true);
+    kjson::Object query = dpr::printQuery(m_query.values(), page, *choices);
+    QString failure;
+    QByteArray bytes;
+    try {
+        QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
+            KConfig::departmentPerformancePage(), std::move(query), std::chrono::seconds(120));
+        bytes = co_await std::move(fetching);
+        if (!bytes.startsWith("%PDF-"))
+            failure = S::t(QStringLiteral("md_pdf_failed"));
+    } catch (const KApiError &error) {
+        failure = error.message();
+    } catch (...) {
+        failure = S::t(QStringLiteral("common_error"));
+    }
+    if (!self)
+        co_return;
+    if (failure.isEmpty()) {
+        QCoro::Task<void> showing = KPdfPreviewPage::open(this, bytes, dpr::printFileName(page),
+                                                          kjson::str(kjson::at(page, "title")),
+                                                          dpr::kDprDefault, dpr::kDprWhite);
+        co_await std::move(showing);
+        if (!self)
+            co_return;
+    } else {
+        KSnackBar::show(this, failure, KSnackTone::Failure);
+    }
+    setPrinting(false);
 }
 
 void DepartmentPerformanceScreen::resizeEvent(QResizeEvent *event)
@@ -266,7 +314,7 @@ void DepartmentPerformanceScreen::queueRelayout()
     QTimer::singleShot(0, this, [this] {
         m_renderQueued = false;
         if (contentWidth() != m_renderedWidth)
-            render();
+            relayout();
     });
 }
 
@@ -279,7 +327,6 @@ void DepartmentPerformanceScreen::render()
     }
     const int width = contentWidth();
     m_renderedWidth = width;
-    const int margin = std::min(kMaxWidth, pageScroll()->viewport()->width()) > 640 ? 18 : 10;
     m_inert.clear();
     if (m_content) {
         m_content->hide();
@@ -288,6 +335,8 @@ void DepartmentPerformanceScreen::render()
     auto *content = new QWidget;
     m_content = content;
     auto *box = new QVBoxLayout(content);
+    m_box = box;
+    const int margin = this->margin();
     box->setContentsMargins(margin, margin, margin, margin);
     box->setSpacing(10);
     const kjson::Object &model = *m_model;
@@ -295,7 +344,9 @@ void DepartmentPerformanceScreen::render()
     const QString subtitle = kjson::str(kjson::at(model, "subtitle"));
     if (!subtitle.isEmpty())
         box->addWidget(text(subtitle, 12, QFont::Normal, dpr::kDprGrey));
-    box->addWidget(buildControls(width));
+    m_controlsWide = width >= 640;
+    m_controls = buildControls(width);
+    box->addWidget(m_controls);
     if (m_error) {
         QString failure = S::t(QStringLiteral("common_error"));
         try {
@@ -308,7 +359,7 @@ void DepartmentPerformanceScreen::render()
         line->setObjectName(QStringLiteral("dpr_error"));
         box->addWidget(line);
     }
-    box->addWidget(buildTabs(width));
+    box->addWidget(buildTabs());
 
     dpr::BlockContext context;
     context.labels = kjson::object(model, "labels");
@@ -316,12 +367,26 @@ void DepartmentPerformanceScreen::render()
     context.open = [this](const kjson::Object &link, const QString &name) { open(link, name); };
     context.goGroup = [this](const QString &group) { goGroup(group); };
     context.purchase = [this](const kjson::Object &purchase) {
-        // Until the breakdown has its own dialog, a purchase opens its source record.
-        open(kjson::object(kjson::at(purchase, "source")),
-             kjson::str(kjson::at(purchase, "title")));
+        const QString close = label("close");
+        dpr::showPurchase(
+            this, purchase,
+            [self = QPointer(this)](const kjson::Object &link, const QString &name) {
+                if (self)
+                    self->open(link, name);
+            },
+            close.isEmpty() ? label("cancel") : close);
+    };
+    context.detail = [this](const kjson::Object &item) {
+        kjson::Object query = m_query.values();
+        query["snapshot"] = kjson::jstr(kjson::str(kjson::at(*m_model, "snapshot")));
+        dpr::showDetail(this, item, std::move(query), kjson::object(*m_model, "labels"),
+                        [self = QPointer(this)](const kjson::Object &link, const QString &name) {
+                            if (self)
+                                self->open(link, name);
+                        });
     };
     m_groupKeys.clear();
-    QWidget *blocks = dpr::layout(kjson::objects(kjson::at(model, "blocks")), width, context);
+    QWidget *blocks = dpr::layout(kjson::objects(kjson::at(model, "blocks")), context);
     m_blocks = blocks;
     m_dim = nullptr;
     box->addWidget(blocks);
@@ -336,7 +401,7 @@ void DepartmentPerformanceScreen::render()
         for (const kjson::Object &child : kjson::objects(kjson::at(unallocated, "blocks")))
             if (kjson::str(kjson::at(child, "type")) != u"accordion")
                 children.append(child);
-        box->addWidget(dpr::accordion(kjson::str(kjson::at(unallocated, "title")), children, width,
+        box->addWidget(dpr::accordion(kjson::str(kjson::at(unallocated, "title")), children,
                                       context, QStringLiteral("dpr_unallocated")));
     }
     const kjson::Object guide = kjson::object(model, "guide");
@@ -348,8 +413,8 @@ void DepartmentPerformanceScreen::render()
             noteBlock["text"] = kjson::jstr(kjson::str(kjson::at(guide, key)));
             children.append(noteBlock);
         }
-        box->addWidget(dpr::accordion(kjson::str(kjson::at(guide, "title")), children, width,
-                                      context, QStringLiteral("dpr_guide")));
+        box->addWidget(dpr::accordion(kjson::str(kjson::at(guide, "title")), children, context,
+                                      QStringLiteral("dpr_guide")));
     }
     box->addStretch(1);
     m_column->addWidget(content);
@@ -357,6 +422,34 @@ void DepartmentPerformanceScreen::render()
         showPage(m_page);
     if (m_loading)
         dim(true);
+}
+
+int DepartmentPerformanceScreen::margin() const
+{
+    return std::min(kMaxWidth, pageScroll()->viewport()->width()) > 640 ? 18 : 10;
+}
+
+void DepartmentPerformanceScreen::relayout()
+{
+    if (!m_model || !m_content || !m_box || !m_controls) {
+        render();
+        return;
+    }
+    // Everything but the controls follows its width; the controls move the print button
+    // between the modes' line and a line of its own.
+    const int width = contentWidth();
+    m_renderedWidth = width;
+    const int margin = this->margin();
+    m_box->setContentsMargins(margin, margin, margin, margin);
+    if ((width >= 640) != m_controlsWide) {
+        m_controlsWide = width >= 640;
+        m_inert.clear();
+        QWidget *old = m_controls;
+        m_controls = buildControls(width);
+        delete m_box->replaceWidget(old, m_controls);
+        old->hide();
+        old->deleteLater();
+    }
 }
 
 void DepartmentPerformanceScreen::dim(bool dimmed)
@@ -402,24 +495,20 @@ QWidget *DepartmentPerformanceScreen::buildControls(int width)
 
     KMrButton *print =
         control(label("print"), QStringLiteral("print"), false, QStringLiteral("dpr_print"));
-    print->setEnabled(!m_loading);
     m_inert.append(print);
+    print->setEnabled(!m_loading && !m_printing);
+    print->setBusy(m_printing);
+    m_print = print;
     connect(print, &QAbstractButton::clicked, this, [this] {
-        if (m_loading)
+        if (m_loading || m_printing || !m_model)
             return;
-        kjson::Object values;
-        values["snapshot"] = kjson::jstr(kjson::str(kjson::at(*m_model, "snapshot")));
-        values["query"] = m_query.values();
-        kDetach(
-            KNav::instance().push(KScreenRegistry::make(QStringLiteral("DprPrintDialog"), values)),
-            QStringLiteral("opening the print dialog"));
+        kDetach(printReport(), QStringLiteral("printing the performance report"));
     });
     if (width >= 640)
         modesRow->addWidget(print, 0, Qt::AlignTop);
     box->addWidget(modesLine);
 
     auto *nav = new QWidget;
-    nav->setMaximumWidth(std::max(0, width - 24));
     auto *navRow = new QHBoxLayout(nav);
     navRow->setContentsMargins(0, 0, 0, 0);
     navRow->setSpacing(6);
@@ -484,14 +573,13 @@ QWidget *DepartmentPerformanceScreen::buildControls(int width)
     return panel;
 }
 
-QWidget *DepartmentPerformanceScreen::buildTabs(int width)
+QWidget *DepartmentPerformanceScreen::buildTabs()
 {
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("dpr_tabs"));
-    auto *flow = new KFlowLayout(host, 8, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
+    // Two tabs to a row below 640, natural widths from there.
+    auto *flow = new dpr::TileLayout(host, [](int width) { return width < 640 ? 2 : 0; });
     const QString selected = kjson::str(kjson::at(*m_model, "department"));
-    const int tabWidth = width < 640 ? std::max(0, (width - 8) / 2 - 1) : -1;
     for (const kjson::Object &entry : kjson::objects(kjson::at(*m_model, "departments"))) {
         const QString id = kjson::str(kjson::at(entry, "id"));
         const dpr::Tone tone = dpr::tone(kjson::str(kjson::at(entry, "tone")));
@@ -499,7 +587,7 @@ QWidget *DepartmentPerformanceScreen::buildTabs(int width)
         auto *tab = new Tab(
             kjson::str(kjson::at(entry, "label")),
             iconOf(kjson::str(kjson::at(entry, "icon")), isSelected ? dpr::kDprWhite : tone.main),
-            tone, isSelected, tabWidth);
+            tone, isSelected);
         tab->setObjectName(QStringLiteral("dpr_tab_") + id);
         const qint64 number = kjson::integer(kjson::at(entry, "id"));
         connect(tab, &QAbstractButton::clicked, this, [this, isSelected, number] {

@@ -11,6 +11,7 @@
 #include <exception>
 #include <optional>
 
+class KMrButton;
 class QGraphicsOpacityEffect;
 class QVBoxLayout;
 
@@ -33,6 +34,8 @@ public:
 
     [[nodiscard]] const std::optional<kjson::Object> &model() const { return m_model; }
     [[nodiscard]] bool loading() const { return m_loading; }
+    /// True from the PDF request until its preview closes or its failure shows.
+    [[nodiscard]] bool printing() const { return m_printing; }
     [[nodiscard]] const dpr::Params &query() const { return m_query.values(); }
     /// The mode shown as chosen: the one just tapped, else the period's.
     [[nodiscard]] QString currentMode() const;
@@ -53,9 +56,16 @@ private:
     void start(dpr::LoadInputs inputs);
     QCoro::Task<void> run(KLoadTicket ticket, dpr::LoadInputs inputs);
     void setLoading(bool loading);
+    void setPrinting(bool printing);
+    /// The print button's flow: the options, the PDF, its preview.
+    QCoro::Task<void> printReport();
     /// Lays the page out again (once, after the events in hand) when its width changed.
     void queueRelayout();
     void render();
+    /// Follows a new width without building the page anew.
+    void relayout();
+    /// The page's margins at the current width.
+    [[nodiscard]] int margin() const;
     /// Fades the blocks to 45 % while a load runs (back to full when it ends).
     void dim(bool dimmed);
     void pickDate();
@@ -63,17 +73,22 @@ private:
     [[nodiscard]] QString label(std::string_view key) const;
     [[nodiscard]] kjson::Object period() const;
     QWidget *buildControls(int width);
-    QWidget *buildTabs(int width);
+    QWidget *buildTabs();
 
     dpr::Query m_query;
     std::optional<kjson::Object> m_model;
     std::exception_ptr m_error;
     bool m_loading = false;
+    bool m_printing = false;
+    QPointer<KMrButton> m_print;
     std::optional<QString> m_pendingMode;
     QHash<QString, QPointer<QWidget>> m_groupKeys;
     QWidget *m_page = nullptr;
     QVBoxLayout *m_column = nullptr;
     QPointer<QWidget> m_content;
+    QPointer<QVBoxLayout> m_box;
+    QPointer<QWidget> m_controls;
+    bool m_controlsWide = false;
     QPointer<QWidget> m_blocks;
     QPointer<QGraphicsOpacityEffect> m_dim;
     QList<QPointer<QWidget>> m_inert;

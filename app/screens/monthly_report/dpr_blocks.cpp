@@ -1,5 +1,6 @@
 #include "screens/monthly_report/dpr_blocks.h"
 
+#include "screens/monthly_report/dpr_charts.h"
 #include "screens/monthly_report/dpr_model.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
@@ -157,22 +158,34 @@ private:
     bool m_expanded = false;
 };
 
-QWidget *grid(const QList<QWidget *> &tiles, const QString &name = {})
+QWidget *grid(const QList<QWidget *> &tiles, const QString &name = {},
+              TileLayout::Columns columns = {}, int vGap = 8)
 {
     auto *host = new QWidget;
     if (!name.isEmpty())
         host->setObjectName(name);
-    auto *flow = new KFlowLayout(host, 8, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
+    auto *flow = new TileLayout(host, std::move(columns), vGap);
     for (QWidget *tile : tiles)
         flow->addWidget(tile);
     return host;
 }
 
-QWidget *kpis(const kjson::Object &block, int width)
+/// `view` as a tap target that opens the records behind `item`.
+QWidget *detailTap(QWidget *view, const kjson::Object &item, const BlockContext &context,
+                   const QString &name)
 {
-    const int columns = width >= 1100 ? 6 : width >= 640 ? 3 : 2;
-    const int tileW = colW(columns, width);
+    auto *tap = new KTapArea(view);
+    tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    tap->setObjectName(name);
+    QObject::connect(tap, &QAbstractButton::clicked, tap, [detail = context.detail, item] {
+        if (detail)
+            detail(item);
+    });
+    return tap;
+}
+
+QWidget *kpis(const kjson::Object &block, const BlockContext &context)
+{
     QList<QWidget *> tiles;
     for (const kjson::Object &item : kjson::objects(kjson::at(block, "items"))) {
         const Tone tn = tone(t(item, "tone"));
@@ -180,7 +193,6 @@ QWidget *kpis(const kjson::Object &block, int width)
         tile->setStrip(tn.main);
         tile->setWash(tn.soft);
         tile->setObjectName(QStringLiteral("dpr_kpi_") + t(item, "key"));
-        tile->setFixedWidth(tileW);
         auto *box = column(tile, 10, 4);
         box->setContentsMargins(10, 12, 10, 10);
         auto *first = new QWidget;
@@ -200,14 +212,18 @@ QWidget *kpis(const kjson::Object &block, int width)
             lastRow->addWidget(new KIconView(
                 KIcons::named(QStringLiteral("chevron_right"), tn.main), 16, tn.main));
         box->addWidget(last);
-        tiles.append(tile);
+        tiles.append(
+            kjson::isTrue(kjson::at(item, "detail"))
+                ? detailTap(tile, item, context, QStringLiteral("dpr_kpi_open_") + t(item, "key"))
+                : tile);
     }
-    return grid(tiles, QStringLiteral("dpr_kpis"));
+    return grid(tiles, QStringLiteral("dpr_kpis"), [](int width) {
+        return width >= 1100 ? 6 : width >= 640 ? 3 : 2;
+    });
 }
 
-QWidget *signalTiles(const kjson::Object &block, int width, const BlockContext &context)
+QWidget *signalTiles(const kjson::Object &block, const BlockContext &context)
 {
-    const int tileW = colW(width >= 640 ? 4 : 2, width);
     QList<QWidget *> tiles;
     for (const kjson::Object &item : kjson::objects(kjson::at(block, "items"))) {
         auto *content = new Box(kDprWhite, kDprCardBorder, 9);
@@ -224,7 +240,6 @@ QWidget *signalTiles(const kjson::Object &block, int width, const BlockContext &
         auto *tile = new KTapArea(content);
         tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         tile->setObjectName(QStringLiteral("dpr_signal_") + t(item, "key"));
-        tile->setFixedWidth(tileW);
         const QString group = t(item, "group");
         QObject::connect(tile, &QAbstractButton::clicked, tile, [goGroup = context.goGroup, group] {
             if (goGroup)
@@ -232,7 +247,8 @@ QWidget *signalTiles(const kjson::Object &block, int width, const BlockContext &
         });
         tiles.append(tile);
     }
-    return grid(tiles);
+    return grid(tiles, QStringLiteral("dpr_signals"),
+                [](int width) { return width >= 640 ? 4 : 2; });
 }
 
 QWidget *quality(const kjson::Object &block)
@@ -279,7 +295,7 @@ QWidget *quality(const kjson::Object &block)
     return frame;
 }
 
-QWidget *card(const kjson::Object &block, int width, const BlockContext &context)
+QWidget *card(const kjson::Object &block, const BlockContext &context)
 {
     const QString key = t(block, "key");
     const QString toneWord = t(block, "tone");
@@ -314,7 +330,7 @@ QWidget *card(const kjson::Object &block, int width, const BlockContext &context
     auto *bodyBox = column(body, 0, 0);
     bodyBox->setContentsMargins(13, 4, 13, 4);
     for (const kjson::Object &child : kjson::objects(kjson::at(block, "children")))
-        bodyBox->addWidget(element(child, width - 26, context));
+        bodyBox->addWidget(element(child, context));
     box->addWidget(body);
     return frame;
 }
@@ -346,26 +362,29 @@ QWidget *bar(const kjson::Object &item)
     return host;
 }
 
-QWidget *metrics(const kjson::Object &element, int width)
+QWidget *metrics(const kjson::Object &element, const BlockContext &context)
 {
-    const int tileW = colW(width >= 760 ? 4 : width >= 420 ? 3 : 2, width);
     const bool compact = kjson::isTrue(kjson::at(element, "compact"));
     QList<QWidget *> tiles;
     for (const kjson::Object &item : kjson::objects(kjson::at(element, "items"))) {
         auto *tile = new Box(compact ? QColor(Qt::transparent) : kDprTile,
                              compact ? QColor(Qt::transparent) : kDprTile, 8);
-        tile->setFixedWidth(tileW);
         auto *box = column(tile, 8, 2);
         KKitLabel *caption = label(t(item, "label"), 11, QFont::Normal, kDprGrey);
         clampLines(caption, 2);
         box->addWidget(caption);
         box->addWidget(new Figure(t(item, "text"), 15,
                                   kjson::isTrue(kjson::at(item, "na")) ? kDprGrey : kDprInk));
-        if (!t(item, "key").isEmpty())
-            tile->setObjectName(QStringLiteral("dpr_metric_") + t(item, "key"));
-        tiles.append(tile);
+        const QString key = t(item, "key");
+        if (!key.isEmpty())
+            tile->setObjectName(QStringLiteral("dpr_metric_") + key);
+        tiles.append(kjson::isTrue(kjson::at(item, "detail")) && !key.isEmpty()
+                         ? detailTap(tile, item, context, QStringLiteral("dpr_metric_open_") + key)
+                         : tile);
     }
-    auto *host = grid(tiles);
+    auto *host = grid(tiles, QStringLiteral("dpr_metrics"), [](int width) {
+        return width >= 760 ? 4 : width >= 420 ? 3 : 2;
+    });
     host->setContentsMargins(0, 6, 0, 6);
     return host;
 }
@@ -409,7 +428,7 @@ QWidget *compareBar(const kjson::Object &row_, std::string_view pct, std::string
     return line;
 }
 
-QWidget *compare(const kjson::Object &block, bool framed)
+QWidget *compare(const kjson::Object &block, bool framed, const BlockContext &context)
 {
     QWidget *host = framed ? new Box(kDprWhite, kDprCardBorder, 12) : new QWidget;
     auto *box = column(host, framed ? 12 : 0, 4);
@@ -439,6 +458,14 @@ QWidget *compare(const kjson::Object &block, bool framed)
         box->addWidget(compareBar(line, "prev_pct", "prev", kDprPrev));
         QWidget *current = compareBar(line, "cur_pct", "cur", kDprDefault);
         current->setObjectName(QStringLiteral("dpr_compare_") + t(line, "key"));
+        if (kjson::isTrue(kjson::at(line, "detail"))) {
+            kjson::Object figure;
+            figure["key"] = kjson::jstr(t(line, "key"));
+            figure["label"] = kjson::jstr(t(line, "label"));
+            figure["text"] = kjson::jstr(t(line, "cur"));
+            current = detailTap(current, figure, context,
+                                QStringLiteral("dpr_compare_open_") + t(line, "key"));
+        }
         box->addWidget(current);
     }
     return host;
@@ -649,13 +676,12 @@ QWidget *table(const kjson::Object &element, const BlockContext &context)
     });
 }
 
-QWidget *people(const kjson::Object &element, int width)
+QWidget *people(const kjson::Object &element)
 {
     const QList<kjson::Object> items = kjson::objects(kjson::at(element, "items"));
     if (items.isEmpty())
         return label(t(element, "empty"), 12, QFont::Normal, kDprGrey);
     const int max = limit(element).value_or(6);
-    const int tileW = colW(width >= 900 ? 4 : width >= 420 ? 3 : 2, width - 20);
     const QString moreLabel = t(element, "more_label");
     return new Expandable([=](QVBoxLayout *box, bool expanded, std::function<void()> flip) {
         const qsizetype shown = expanded ? items.size() : std::min<qsizetype>(items.size(), max);
@@ -672,7 +698,7 @@ QWidget *people(const kjson::Object &element, int width)
             QList<QWidget *> tiles;
             for (const kjson::Object &metric : kjson::objects(kjson::at(person, "metrics"))) {
                 auto *tile = new QWidget;
-                tile->setFixedWidth(tileW);
+                tile->setObjectName(QStringLiteral("dpr_person_metric"));
                 auto *tileBox = column(tile, 0, 2);
                 auto *line = new QWidget;
                 auto *lineRow = row(line, 4);
@@ -683,13 +709,14 @@ QWidget *people(const kjson::Object &element, int width)
                                            kDprGreen, kDprPersonTrack, 4, 3));
                 tiles.append(tile);
             }
-            auto *metricsHost = new QWidget;
-            metricsHost->setObjectName(QStringLiteral("dpr_person_metrics"));
-            auto *flow = new KFlowLayout(metricsHost, 8, 6);
-            flow->setContentsMargins(0, 0, 0, 0);
-            for (QWidget *tile : tiles)
-                flow->addWidget(tile);
-            cardBox->addWidget(metricsHost);
+            // The metric columns follow the list's width: the card's padding is 10 a side.
+            cardBox->addWidget(grid(
+                tiles, QStringLiteral("dpr_person_metrics"),
+                [](int width) {
+                    const int list = width + 20;
+                    return list >= 900 ? 4 : list >= 420 ? 3 : 2;
+                },
+                6));
             box->addWidget(card);
             box->addSpacing(8);
         }
@@ -712,6 +739,15 @@ Box::Box(QColor ground, QColor border, int radius, QWidget *parent)
 void Box::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (m_radius <= 0 && !m_wash.isValid() && !m_strip.isValid()) {
+        // Square boxes (rules, cells) fill every pixel: a rule one pixel high stays visible.
+        p.fillRect(rect(), m_ground);
+        if (m_border != m_ground && width() > 1 && height() > 1) {
+            p.setPen(QPen(m_border, 1));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
@@ -773,12 +809,17 @@ Figure::Figure(const QString &text, qreal px, QColor color, QWidget *parent)
     setFixedHeight(static_cast<int>(px * 1.4));
 }
 
-qreal Figure::drawnSize() const
+QFont Figure::fontAt(qreal px) const
 {
     QFont f = font();
-    f.setBold(true);
-    f.setPixelSize(static_cast<int>(m_px));
-    const int natural = QFontMetrics(f).horizontalAdvance(m_text);
+    f.setWeight(m_weight);
+    f.setPixelSize(std::max(1, static_cast<int>(px)));
+    return f;
+}
+
+qreal Figure::drawnSize() const
+{
+    const int natural = QFontMetrics(fontAt(m_px)).horizontalAdvance(m_text);
     if (natural <= width() || natural == 0)
         return m_px;
     return std::max(6.0, m_px * width() / natural);
@@ -797,12 +838,9 @@ QSize Figure::minimumSizeHint() const
 void Figure::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    QFont f = font();
-    f.setBold(true);
-    f.setPixelSize(std::max(1, static_cast<int>(drawnSize())));
-    p.setFont(f);
+    p.setFont(fontAt(drawnSize()));
     p.setPen(m_color);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    p.drawText(rect(), m_alignment | Qt::AlignVCenter, m_text);
 }
 
 QWidget *stateTag(const QString &text, const QString &state)
@@ -926,7 +964,7 @@ QWidget *header(const kjson::Object &block)
     return host;
 }
 
-QWidget *accordion(const QString &title, const QList<kjson::Object> &children, int width,
+QWidget *accordion(const QString &title, const QList<kjson::Object> &children,
                    const BlockContext &context, const QString &key)
 {
     auto *frame = new Box(kDprWhite, kDprCardBorder, 9);
@@ -952,7 +990,7 @@ QWidget *accordion(const QString &title, const QList<kjson::Object> &children, i
         auto *contentBox = column(content);
         contentBox->setContentsMargins(13, 0, 13, 12);
         for (const kjson::Object &child : children)
-            contentBox->addWidget(element(child, width - 26, context));
+            contentBox->addWidget(element(child, context));
         box->addWidget(content);
     });
     column(frame)->addWidget(body);
@@ -963,7 +1001,7 @@ QWidget *accordion(const QString &title, const QList<kjson::Object> &children, i
     return host;
 }
 
-QWidget *element(const kjson::Object &el, int width, const BlockContext &context)
+QWidget *element(const kjson::Object &el, const BlockContext &context)
 {
     const QString type = t(el, "type");
     if (type == u"bar")
@@ -977,78 +1015,273 @@ QWidget *element(const kjson::Object &el, int width, const BlockContext &context
         return heading;
     }
     if (type == u"metrics")
-        return metrics(el, width);
+        return metrics(el, context);
     if (type == u"rows")
         return rowsList(el, context);
     if (type == u"table")
         return table(el, context);
     if (type == u"people")
-        return people(el, width);
+        return people(el);
     if (type == u"columns")
         return columns(el);
     if (type == u"accordion")
-        return accordion(t(el, "title"), kjson::objects(kjson::at(el, "children")), width, context);
+        return accordion(t(el, "title"), kjson::objects(kjson::at(el, "children")), context);
     if (type == u"compare")
-        return compare(el, false);
+        return compare(el, false, context);
     if (type == u"links")
         return links(el, context);
-    // Charts and donuts draw nothing yet; unknown types draw nothing.
+    if (type == u"chart")
+        return chart(el, false, context);
+    if (type == u"donut")
+        return donut(el);
+    // Unknown types draw nothing.
     auto *empty = new QWidget;
     empty->setFixedSize(0, 0);
     return empty;
 }
 
-QWidget *block(const kjson::Object &b, int width, const BlockContext &context)
+QWidget *block(const kjson::Object &b, const BlockContext &context)
 {
     const QString type = t(b, "type");
     if (type == u"header")
         return header(b);
     if (type == u"kpis")
-        return kpis(b, width);
+        return kpis(b, context);
     if (type == u"signals")
-        return signalTiles(b, width, context);
+        return signalTiles(b, context);
     if (type == u"quality")
         return quality(b);
     if (type == u"card")
-        return card(b, width, context);
+        return card(b, context);
     if (type == u"compare")
-        return compare(b, true);
+        return compare(b, true, context);
     if (type == u"section")
         return section(b);
     if (type == u"accordion")
-        return accordion(t(b, "title"), kjson::objects(kjson::at(b, "children")), width, context);
-    if (type == u"chart") {
-        auto *frame = new Box(kDprWhite, kDprCardBorder, 12);
-        auto *box = column(frame, 12, 4);
-        box->addWidget(label(t(b, "title"), 14, QFont::Bold, kDprInk));
-        return frame;
-    }
-    return element(b, width, context);
+        return accordion(t(b, "title"), kjson::objects(kjson::at(b, "children")), context);
+    if (type == u"chart")
+        return chart(b, true, context);
+    return element(b, context);
 }
 
-QWidget *layout(const QList<kjson::Object> &blocks, int width, const BlockContext &context)
+QWidget *layout(const QList<kjson::Object> &blocks, const BlockContext &context)
 {
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("dpr_blocks"));
-    auto *box = column(host, 0, 12);
-    for (const QList<int> &line : layoutRows(blocks, width)) {
-        if (line.size() == 1) {
-            box->addWidget(block(blocks[line[0]], width, context));
-            continue;
-        }
-        const int half = (width - 12) / 2;
-        auto *pair = new QWidget;
-        pair->setObjectName(QStringLiteral("dpr_pair"));
-        auto *pairRow = row(pair, 12);
-        for (int index : line) {
-            QWidget *view = block(blocks[index], half, context);
-            view->setFixedWidth(half);
-            pairRow->addWidget(view, 0, Qt::AlignTop);
-        }
-        pairRow->addStretch(1);
-        box->addWidget(pair);
-    }
+    auto *box = new BlockLayout(host, blocks);
+    for (const kjson::Object &entry : blocks)
+        box->addWidget(block(entry, context));
     return host;
+}
+
+namespace {
+/// The height of an item at `width`.
+int heightAt(const QLayoutItem *item, int width)
+{
+    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+}
+
+void deleteItems(QList<QLayoutItem *> &items)
+{
+    for (QLayoutItem *item : std::as_const(items))
+        delete item;
+    items.clear();
+}
+} // namespace
+
+TileLayout::TileLayout(QWidget *parent, Columns columns, int vGap)
+    : QLayout(parent), m_columns(std::move(columns)), m_vGap(vGap)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+TileLayout::~TileLayout()
+{
+    deleteItems(m_items);
+}
+
+int TileLayout::tileWidth(int width) const
+{
+    const int n = m_columns ? m_columns(width) : 0;
+    return n > 0 ? colW(n, width) : 0;
+}
+
+void TileLayout::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+    invalidate();
+}
+
+QLayoutItem *TileLayout::itemAt(int index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
+}
+
+QLayoutItem *TileLayout::takeAt(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    invalidate();
+    return m_items.takeAt(index);
+}
+
+void TileLayout::invalidate()
+{
+    m_cached = {-1, 0};
+    QLayout::invalidate();
+}
+
+int TileLayout::heightForWidth(int width) const
+{
+    if (m_cached.first != width)
+        m_cached = {width, place(QRect(0, 0, width, 0), false)};
+    return m_cached.second;
+}
+
+QSize TileLayout::minimumSize() const
+{
+    const QMargins m = contentsMargins();
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
+QSize TileLayout::sizeHint() const
+{
+    int width = 0;
+    int height = 0;
+    for (const QLayoutItem *item : m_items) {
+        const QSize s = item->sizeHint();
+        width += (width > 0 ? 8 : 0) + s.width();
+        height = std::max(height, s.height());
+    }
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), height + m.top() + m.bottom()};
+}
+
+void TileLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    place(rect, true);
+}
+
+int TileLayout::place(const QRect &rect, bool apply) const
+{
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    const int fixed = tileWidth(area.width());
+    int x = area.x();
+    int y = area.y();
+    int rowHeight = 0;
+    bool any = false;
+    for (QLayoutItem *item : m_items) {
+        if (item->isEmpty())
+            continue;
+        const int w =
+            fixed > 0 ? fixed : std::min(item->sizeHint().width(), std::max(0, area.width()));
+        if (any && x + w > area.right() + 1) {
+            y += rowHeight + m_vGap;
+            x = area.x();
+            rowHeight = 0;
+        }
+        const int h = heightAt(item, w);
+        if (apply)
+            item->setGeometry(QRect(x, y, w, h));
+        x += w + 8;
+        rowHeight = std::max(rowHeight, h);
+        any = true;
+    }
+    const QMargins m = contentsMargins();
+    return any ? y + rowHeight - rect.y() + m.bottom() : m.top() + m.bottom();
+}
+
+BlockLayout::BlockLayout(QWidget *parent, QList<kjson::Object> blocks)
+    : QLayout(parent), m_blocks(std::move(blocks))
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+BlockLayout::~BlockLayout()
+{
+    deleteItems(m_items);
+}
+
+void BlockLayout::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+    invalidate();
+}
+
+QLayoutItem *BlockLayout::itemAt(int index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
+}
+
+QLayoutItem *BlockLayout::takeAt(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    invalidate();
+    return m_items.takeAt(index);
+}
+
+void BlockLayout::invalidate()
+{
+    m_cached = {-1, 0};
+    QLayout::invalidate();
+}
+
+int BlockLayout::heightForWidth(int width) const
+{
+    if (m_cached.first != width)
+        m_cached = {width, place(QRect(0, 0, width, 0), false)};
+    return m_cached.second;
+}
+
+QSize BlockLayout::minimumSize() const
+{
+    const QMargins m = contentsMargins();
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
+QSize BlockLayout::sizeHint() const
+{
+    int width = 0;
+    for (const QLayoutItem *item : m_items)
+        width = std::max(width, item->sizeHint().width());
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), heightForWidth(width) + m.top() + m.bottom()};
+}
+
+void BlockLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    place(rect, true);
+}
+
+int BlockLayout::place(const QRect &rect, bool apply) const
+{
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    int y = area.y();
+    bool any = false;
+    for (const QList<int> &line : layoutRows(m_blocks, area.width())) {
+        const int cellWidth = line.size() == 1 ? area.width() : (area.width() - 12) / 2;
+        int x = area.x();
+        int rowHeight = -1;
+        for (int index : line) {
+            QLayoutItem *item = index < m_items.size() ? m_items[index] : nullptr;
+            if (!item || item->isEmpty())
+                continue;
+            const int h = heightAt(item, cellWidth);
+            if (apply)
+                item->setGeometry(QRect(x, y, cellWidth, h));
+            x += cellWidth + 12;
+            rowHeight = std::max(rowHeight, h);
+        }
+        if (rowHeight < 0)
+            continue;
+        y += rowHeight + 12;
+        any = true;
+    }
+    const QMargins m = contentsMargins();
+    return (any ? y - 12 : area.y()) - rect.y() + m.bottom();
 }
 
 } // namespace dpr

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QLayout>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -19,6 +20,8 @@ struct BlockContext {
     kjson::Object labels;
     /// Opens a link record (`route`, `id`, `url`, `args`) under a label.
     std::function<void(const kjson::Object &link, const QString &label)> open;
+    /// Opens the records behind a key figure (an item with at least `key`, `label`, `text`).
+    std::function<void(const kjson::Object &item)> detail;
     /// Opens a purchase's breakdown.
     std::function<void(const kjson::Object &purchase)> purchase;
     /// Scrolls to a group's card.
@@ -69,11 +72,22 @@ private:
     int m_minimum;
 };
 
-/// A bold figure that shrinks its font to fit its width (never grows past its size).
+/// A one-line figure that shrinks its font to fit its width (never grows past its size): bold
+/// and left-aligned unless told otherwise.
 class Figure final : public QWidget {
     Q_OBJECT
 public:
     Figure(const QString &text, qreal px, QColor color, QWidget *parent = nullptr);
+    void setWeight(QFont::Weight weight)
+    {
+        m_weight = weight;
+        update();
+    }
+    void setAlignment(Qt::Alignment alignment)
+    {
+        m_alignment = alignment;
+        update();
+    }
     [[nodiscard]] const QString &text() const { return m_text; }
     /// The font size it is drawn at in its current width.
     [[nodiscard]] qreal drawnSize() const;
@@ -84,9 +98,73 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    [[nodiscard]] QFont fontAt(qreal px) const;
+
     QString m_text;
     qreal m_px;
     QColor m_color;
+    QFont::Weight m_weight = QFont::Bold;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};
+
+/// Tiles in rows: `columns(width)` tiles of `colW` to a row at the layout's own width, 8 apart
+/// side by side and `vGap` apart row below row; no columns (0) lets each tile keep its natural
+/// width and wrap. Re-laid on every width, never rebuilt. Owned by its widget; UI thread.
+class TileLayout final : public QLayout {
+public:
+    using Columns = std::function<int(int width)>;
+    TileLayout(QWidget *parent, Columns columns, int vGap = 8);
+    ~TileLayout() override;
+
+    /// The width of one tile at a layout width (0: natural widths).
+    [[nodiscard]] int tileWidth(int width) const;
+
+    void addItem(QLayoutItem *item) override;
+    [[nodiscard]] int count() const override { return int(m_items.size()); }
+    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize minimumSize() const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    void setGeometry(const QRect &rect) override;
+    void invalidate() override;
+
+private:
+    int place(const QRect &rect, bool apply) const;
+
+    QList<QLayoutItem *> m_items;
+    Columns m_columns;
+    int m_vGap;
+    mutable QPair<int, int> m_cached{-1, 0};
+};
+
+/// The page's blocks, one to a row or two side by side as `layoutRows` says at the layout's own
+/// width, 12 apart. Re-laid on every width, never rebuilt. Owned by its widget; UI thread.
+class BlockLayout final : public QLayout {
+public:
+    BlockLayout(QWidget *parent, QList<kjson::Object> blocks);
+    ~BlockLayout() override;
+
+    void addItem(QLayoutItem *item) override;
+    [[nodiscard]] int count() const override { return int(m_items.size()); }
+    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    [[nodiscard]] Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize minimumSize() const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    void setGeometry(const QRect &rect) override;
+    void invalidate() override;
+
+private:
+    int place(const QRect &rect, bool apply) const;
+
+    QList<QLayoutItem *> m_items;
+    QList<kjson::Object> m_blocks;
+    mutable QPair<int, int> m_cached{-1, 0};
 };
 
 /// A state pill of a table cell.
@@ -94,17 +172,16 @@ private:
 /// A round avatar: the photo when there is one, else the name's initial.
 [[nodiscard]] QWidget *avatar(const QString &photo, const QString &name, int size = 30);
 
-/// The views of the page's blocks at `width`, paired as `layoutRows` says, 12 apart.
-[[nodiscard]] QWidget *layout(const QList<kjson::Object> &blocks, int width,
-                              const BlockContext &context);
-/// One top-level block at `width`.
-[[nodiscard]] QWidget *block(const kjson::Object &block, int width, const BlockContext &context);
-/// One nested element at `width` (an empty view for an unknown type).
-[[nodiscard]] QWidget *element(const kjson::Object &element, int width,
-                               const BlockContext &context);
+/// The views of the page's blocks in a `BlockLayout`. Every view follows its width: a width
+/// change lays the blocks out again without building them anew.
+[[nodiscard]] QWidget *layout(const QList<kjson::Object> &blocks, const BlockContext &context);
+/// One top-level block.
+[[nodiscard]] QWidget *block(const kjson::Object &block, const BlockContext &context);
+/// One nested element (an empty view for an unknown type).
+[[nodiscard]] QWidget *element(const kjson::Object &element, const BlockContext &context);
 /// A collapsible section (closed at first) of `children` under `title`.
 [[nodiscard]] QWidget *accordion(const QString &title, const QList<kjson::Object> &children,
-                                 int width, const BlockContext &context, const QString &key = {});
+                                 const BlockContext &context, const QString &key = {});
 /// A paragraph: "error" bold red, any other style grey.
 [[nodiscard]] QWidget *note(const QString &text, const QString &style = QStringLiteral("note"));
 /// The page header block.

@@ -6,6 +6,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -53,6 +54,39 @@ QSize KMrButton::sizeHint() const
     return {width, std::max(m_mini ? 32 : 40, metrics.height() + 12)};
 }
 
+QRect KMrButton::iconRect() const
+{
+    const QFontMetrics metrics(KKitStyle::font(m_mini ? 12 : 13, QFont::Bold));
+    const int iconSpace = 16 + 6;
+    const int textWidth =
+        std::min(metrics.horizontalAdvance(m_label) + 1, width() - iconSpace - (m_mini ? 16 : 24));
+    return {(width() - iconSpace - textWidth) / 2, (height() - 16) / 2, 16, 16};
+}
+
+void KMrButton::setBusy(bool busy)
+{
+    if (busy == (m_spinner != nullptr))
+        return;
+    if (!busy) {
+        delete m_spinner;
+        m_spinner = nullptr;
+        update();
+        return;
+    }
+    m_spinner = new KLoading(16, m_primary ? mr::kOnPrimary : mr::kOutlineText, this);
+    m_spinner->setObjectName(QStringLiteral("mr_button_busy"));
+    m_spinner->setGeometry(iconRect());
+    m_spinner->show();
+    update();
+}
+
+void KMrButton::resizeEvent(QResizeEvent *event)
+{
+    KTappable::resizeEvent(event);
+    if (m_spinner)
+        m_spinner->setGeometry(iconRect());
+}
+
 void KMrButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -75,7 +109,8 @@ void KMrButton::paintEvent(QPaintEvent *)
         std::min(metrics.horizontalAdvance(m_label) + 1, width() - iconSpace - (m_mini ? 16 : 24));
     int x = (width() - iconSpace - textWidth) / 2;
     if (!m_icon.isNull()) {
-        KKitStyle::paintIcon(p, QRectF(x, (height() - 16) / 2.0, 16, 16), m_icon, ink);
+        if (!m_spinner)
+            KKitStyle::paintIcon(p, QRectF(x, (height() - 16) / 2.0, 16, 16), m_icon, ink);
         x += iconSpace;
     }
     p.setFont(font);

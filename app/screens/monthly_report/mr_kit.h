@@ -25,15 +25,22 @@ public:
     [[nodiscard]] bool primary() const { return m_primary; }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+    /// A small spinner in the icon's place ("mr_button_busy") while busy.
+    void setBusy(bool busy);
+    [[nodiscard]] bool busy() const { return m_spinner != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    [[nodiscard]] QRect iconRect() const;
+
     QString m_label;
     QIcon m_icon;
     bool m_primary;
     bool m_mini;
+    QWidget *m_spinner = nullptr;
 };
 
 /// A fully rounded status pill: its bold text (10.5) in the tone's colour on the tone's ground.

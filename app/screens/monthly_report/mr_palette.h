@@ -29,6 +29,8 @@ inline constexpr QColor kCardBorder = kCssColor(KCSS_SLATE_200);
 /// side.
 inline constexpr QColor kOutLine = kCssColor("#FECACA");
 inline constexpr QColor kInLine = kCssColor(KCSS_BLUE_200);
+/// The ring of a side panel's donut with nothing to share.
+inline constexpr QColor kDonutEmpty = kCssColor("#E2E8F0");
 } // namespace mr
 
 // The department performance dashboard's colours.
@@ -77,4 +79,9 @@ inline constexpr QColor kDprStateLostInk = kCssColor("#991B1B");
 inline constexpr QColor kDprBadge = kCssColor("#EAF0F7");
 inline constexpr QColor kDprPersonTrack = kCssColor("#E3EAF3");
 inline constexpr QColor kDprWhite = kCssColor("#FFFFFF");
+// Charts: the value grid and the ring of a donut with nothing to share.
+inline constexpr QColor kDprGrid = kCssColor("#E2E8F0");
+/// The section chip of a key figure's record: grey-blue.
+inline constexpr QColor kDprSectionChip = kCssColor("#4F6A8F");
+inline constexpr QColor kDprDonutEmpty = kCssColor("#E8EDF4");
 } // namespace dpr

@@ -13,6 +13,8 @@
 #include "screens/purchasing/my_purchases_screen.h"
 #include "screens/purchasing/purchase_detail_screen.h"
 #include "screens/purchasing/purchases_screen.h"
+#include "screens/purchasing/quotations_screen.h"
+#include "screens/purchasing/receipt_detail_screen.h"
 
 namespace purchasing_area {
 
@@ -36,6 +38,27 @@ QCoro::Task<void> openPurchaseOfPage(QString tab, int index)
                                   kjson::Object{{"purchase", groups.at(index)},
                                                 {"labels", kjson::object(page, "labels")}});
         QCoro::Task<QVariant> shown = KNav::instance().push(detail);
+        co_await std::move(shown);
+    } catch (...) {
+        // A QA run shows what it reached.
+    }
+}
+
+/// A QA run's way to one case of the quotations: the list's page, then the detail of its case
+/// at `index`, as a tap on that row opens it.
+QCoro::Task<void> openQuotationOfPage(int index)
+{
+    try {
+        kjson::Object query;
+        query["pf"] = "all";
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().get(KConfig::quotationsPage(), std::move(query));
+        const kjson::Object page = co_await std::move(request);
+        const QList<kjson::Object> groups = purchasing::records(page, "groups");
+        if (index < 0 || index >= groups.size())
+            co_return;
+        QCoro::Task<QVariant> shown = KNav::instance().push(
+            new QuotationDetailScreen(groups.at(index), kjson::object(page, "labels")));
         co_await std::move(shown);
     } catch (...) {
         // A QA run shows what it reached.
@@ -85,6 +108,73 @@ void area::purchasing::registerArea(KAreaRegistry &registry)
         values["tab"] = kjson::jstr(web.value("tab"));
         return KWebTarget{QStringLiteral("PurchasesScreen"), values, {}};
     });
+    registry.addScreen("QuotationsScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new QuotationsScreen(kjson::str(values, "searchText"));
+                       });
+    registry.addHabitPage(QStringLiteral("QuotationsScreen"), QStringLiteral("quotes"));
+    registry.addRouteRow("quotations", "QuotationsScreen", "searchText=t:q");
+    registry.addModuleRow("quotations", "QuotationsScreen", "searchText=c:");
+    // The web application's quotations of work orders, with its search.
+    registry.addWebRoute("/modules/projetos/work_order_quotations",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return kWebOnlyTrimmed("quotations", q, {"q"});
+                         });
+    registry.addWebLink([](const KWebLink &web) -> std::optional<KWebTarget> {
+        if (web.path != u"/modules/projetos/work_order_quotations" ||
+            !KHub::instance().has(QStringLiteral("quotations")))
+            return std::nullopt;
+        kjson::Object values;
+        values["searchText"] = "";
+        return KWebTarget{QStringLiteral("QuotationsScreen"), values, {}};
+    });
+    registry.addScreen("ReceiptDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new ReceiptDetailScreen(kjson::object(values, "args"));
+                       });
+    registry.addHabitPage(QStringLiteral("ReceiptDetailScreen"), QStringLiteral("receipts"));
+    // receipt_detail: the route's arguments are the receipt's scope.
+    registry.addRouteRow("receipt_detail", "ReceiptDetailScreen", "args=args");
+    // A goods receipt of the web application: its ticket, part and order reference.
+    registry.addWebRoute(
+        "/purchase_receipt_detail",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() ||
+                !q.onlyOnce({"ticket_id", "part_id", "purchase_order_ref", "return_to"}))
+                return std::nullopt;
+            qint64 numbers[2] = {0, 0};
+            const char *names[2] = {"ticket_id", "part_id"};
+            for (int i = 0; i < 2; ++i) {
+                if (!q.has(names[i]))
+                    continue;
+                const std::optional<qint64> n = kDecimalValue(q.trimmed(names[i]));
+                if (!n || *n < 1)
+                    return std::nullopt;
+                numbers[i] = *n;
+            }
+            const QString ref = q.trimmed("purchase_order_ref");
+            if (ref.size() > 200 || (numbers[0] < 1 && ref.isEmpty()))
+                return std::nullopt;
+            kjson::Object args;
+            for (int i = 0; i < 2; ++i) {
+                if (numbers[i] >= 1)
+                    args[names[i]] = numbers[i];
+            }
+            if (!ref.isEmpty())
+                args["purchase_order_ref"] = kjson::jstr(ref);
+            return kWebRoute("receipt_detail", 0, std::move(args));
+        });
+
+    // receipt_detail:<ticket>:<part>:<purchase order ref> (the ref may hold colons).
+    registry.addQaEntry("receipt_detail", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 4)
+            return std::nullopt;
+        kjson::Object args;
+        args["ticket_id"] = KQaOpen::number(p[1]);
+        args["part_id"] = KQaOpen::number(p[2]);
+        args["purchase_order_ref"] = kjson::jstr(p.mid(3).join(QLatin1Char(':')));
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
     // purchases[:<tab>]
     registry.addQaEntry("purchases", [](const QStringList &p) -> std::optional<KQaOpen> {
         kjson::Object args;
@@ -99,6 +189,16 @@ void area::purchasing::registerArea(KAreaRegistry &registry)
             args["tab"] = kjson::jstr(p[1]);
         const qint64 id = p.size() > 2 ? p[2].toLongLong() : 0;
         return KQaOpen::route(p[0], id, std::move(args));
+    });
+    // quotation:<index of the case on the list>
+    registry.addQaEntry("quotation", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        const int index = p[1].toInt();
+        return KQaOpen::run([index] {
+            kDetach(purchasing_area::openQuotationOfPage(index),
+                    QStringLiteral("opening a quotation case for a QA run"));
+        });
     });
     // purchase:<tab>:<index on its first page>
     registry.addQaEntry("purchase", [](const QStringList &p) -> std::optional<KQaOpen> {

@@ -6,8 +6,9 @@
 
 class QWidget;
 
-/// Purchasing: the purchasing board, the detail of one purchase and my purchase requests, with
-/// the purchase order documents sent to suppliers and the links pasted into purchase requests.
+/// Purchasing: the purchasing board, the detail of one purchase, my purchase requests, the goods
+/// receipt and the quotations, with the purchase order documents sent to suppliers and the links
+/// pasted into purchase requests.
 
 /// Fetches the purchase order document sent to the supplier for `partId` under a modal
 /// progress overlay and shows it in the PDF preview titled `title` (the document named

@@ -39,4 +39,21 @@ inline constexpr QColor kNoPhoto = KTone::kSlate500;
 inline constexpr QColor kTileGround = KTone::kSlate100;
 inline constexpr QColor kTileIcon{0xC8, 0xCD, 0xD8};
 
+// The goods receipt: the order's priority and a cut the cutter is not sure of.
+inline constexpr QColor kPriority = KTone::kRed600;
+inline constexpr QColor kUnsure = KTone::kAmber700;
+
+// Quotations: the hero, the items chip, a status without a readable colour, the case icon,
+// quote-only warnings, pending requests, online and unquoted parts, the empty text.
+inline constexpr QColor kQuoteHero{0x1A, 0x2C, 0x4E};
+inline constexpr QColor kQuoteItems = KTone::kGreen600;
+inline constexpr QColor kQuoteStatusFallback = KTone::kSlate600;
+inline constexpr QColor kQuoteCase{0x1E, 0x5D, 0xC8};
+inline constexpr QColor kQuoteOnly = KTone::kRed600;
+inline constexpr QColor kQuoteOnlySoft = KTone::kRed50;
+inline constexpr QColor kQuotePending = KTone::kAmber600;
+inline constexpr QColor kQuoteOnline = KTone::kCyan600;
+inline constexpr QColor kQuoteNone = KTone::kOrange600;
+inline constexpr QColor kQuoteEmpty = KTone::kSlate500;
+
 } // namespace pupal

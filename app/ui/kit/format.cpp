@@ -30,6 +30,23 @@ QString kYen(double amount, KYenSign sign)
     return (negative ? QStringLiteral("-¥") : QStringLiteral("¥")) + grouped;
 }
 
+QString kYenCents(double amount)
+{
+    if (!std::isfinite(amount))
+        return QStringLiteral("¥0");
+    // Whole cents first, so that the fraction never rounds up apart from its whole part.
+    const double cents = std::round(amount * 100.0);
+    const double magnitude = std::fabs(cents);
+    constexpr double kTwoPow63 = 9223372036854775808.0;
+    if (magnitude >= kTwoPow63)
+        return kYen(amount);
+    const auto total = static_cast<std::uint64_t>(magnitude);
+    QString text = kYen(double(total / 100));
+    if (amount != std::trunc(amount))
+        text += QLatin1Char('.') + QString::number(total % 100).rightJustified(2, u'0');
+    return cents < 0 ? QLatin1Char('-') + text : text;
+}
+
 QString kMinutes(int minutes)
 {
     const int m = minutes < 0 ? 0 : minutes;

@@ -16,6 +16,11 @@ enum class KYenSign {
 /// A non-finite number shows "—"; magnitudes beyond 64 bits saturate.
 [[nodiscard]] QString kYen(double amount, KYenSign sign = KYenSign::BeforeYen);
 
+/// Yen with cents kept: "¥1,234,567" for a whole number, "¥1,500.50" otherwise, "-¥20" for a
+/// negative one; the cents are rounded with the whole part (1234.999 is "¥1,235.00"). A
+/// non-finite number is "¥0".
+[[nodiscard]] QString kYenCents(double amount);
+
 /// "45 min", "1h", "1h 01min"; a negative count counts as 0.
 [[nodiscard]] QString kMinutes(int minutes);
 

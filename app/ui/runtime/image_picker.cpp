@@ -7,6 +7,7 @@
 #include "ui/theme/theme.h"
 
 #include <QCamera>
+#include <QCameraDevice>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,8 @@ KImagePickError imagePickFailure(const char *key)
 /// "Cancel". Closes its overlay with true once a picture was taken (kept in `taken`).
 class ImagePickerCameraPage final : public QWidget {
 public:
-    explicit ImagePickerCameraPage(std::shared_ptr<QImage> taken, QWidget *parent = nullptr)
+    ImagePickerCameraPage(std::shared_ptr<QImage> taken, bool frontCamera,
+                          QWidget *parent = nullptr)
         : QWidget(parent), m_taken(std::move(taken))
     {
         setObjectName(QStringLiteral("image-picker-camera"));
@@ -92,7 +94,16 @@ public:
         row->addStretch(1);
         column->addLayout(row);
 
-        m_camera = new QCamera(QMediaDevices::defaultVideoInput(), this);
+        QCameraDevice device = QMediaDevices::defaultVideoInput();
+        if (frontCamera) {
+            for (const QCameraDevice &input : QMediaDevices::videoInputs()) {
+                if (input.position() == QCameraDevice::FrontFace) {
+                    device = input;
+                    break;
+                }
+            }
+        }
+        m_camera = new QCamera(device, this);
         m_capture = new QImageCapture(this);
         m_session = new QMediaCaptureSession(this);
         m_session->setCamera(m_camera);
@@ -182,7 +193,7 @@ QCoro::Task<std::optional<QString>> KImagePicker::pick(QWidget *host, KImageSour
     if (source == KImageSource::Camera && hasCamera()) {
         const Capture capture = imagePickerTestCamera().capture;
         QCoro::Task<std::optional<QImage>> taking =
-            capture ? capture(host) : captureWithCamera(host);
+            capture ? capture(host) : captureWithCamera(host, options.frontCamera);
         std::optional<QImage> taken = co_await std::move(taking);
         if (!guard || !taken)
             co_return std::nullopt;
@@ -241,7 +252,7 @@ QCoro::Task<std::optional<QString>> KImagePicker::chooseFile()
     co_return std::optional<QString>(result.files.first());
 }
 
-QCoro::Task<std::optional<QImage>> KImagePicker::captureWithCamera(QWidget *host)
+QCoro::Task<std::optional<QImage>> KImagePicker::captureWithCamera(QWidget *host, bool frontCamera)
 {
     KOverlayHost *overlays = host ? KOverlayHost::of(host) : nullptr;
     if (!overlays)
@@ -251,7 +262,7 @@ QCoro::Task<std::optional<QImage>> KImagePicker::captureWithCamera(QWidget *host
     options.objectName = QStringLiteral("image-picker-camera-surface");
     options.barrierDismissible = false;
     QCoro::Task<std::optional<QVariant>> shown =
-        overlays->showFullWindow(new ImagePickerCameraPage(taken), std::move(options));
+        overlays->showFullWindow(new ImagePickerCameraPage(taken, frontCamera), std::move(options));
     const std::optional<QVariant> closed = co_await std::move(shown);
     if (!closed || taken->isNull())
         co_return std::nullopt;
@@ -276,6 +287,8 @@ QString KImagePicker::storeImage(QImage image, const QString &folder,
         throw imagePickFailure("image_pick_unreadable");
     if (options.maxWidth > 0 && image.width() > options.maxWidth)
         image = image.scaledToWidth(options.maxWidth, Qt::SmoothTransformation);
+    if (options.maxHeight > 0 && image.height() > options.maxHeight)
+        image = image.scaledToHeight(options.maxHeight, Qt::SmoothTransformation);
     // JPEG has no transparency: a transparent picture lies on white, not on black.
     if (image.hasAlphaChannel()) {
         QImage flat(image.size(), QImage::Format_RGB32);

@@ -27,6 +27,11 @@ struct KImagePickOptions {
     int maxWidth = 1600;
     /// JPEG quality, 0 to 100.
     int quality = 80;
+    /// The highest the stored image gets (0: no limit); the picture keeps its aspect, so with
+    /// both limits it fits into maxWidth × maxHeight.
+    int maxHeight = 0;
+    /// The camera source prefers a camera facing the user (a selfie) when the computer has one.
+    bool frontCamera = false;
 };
 
 /// A picked image that cannot be used (unreadable, not a picture, not writable). `what()` is
@@ -89,7 +94,7 @@ public:
 private:
     QString ensureFolder();
     QCoro::Task<std::optional<QString>> chooseFile();
-    static QCoro::Task<std::optional<QImage>> captureWithCamera(QWidget *host);
+    static QCoro::Task<std::optional<QImage>> captureWithCamera(QWidget *host, bool frontCamera);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };

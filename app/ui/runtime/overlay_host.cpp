@@ -275,7 +275,9 @@ public:
             const int widest =
                 std::min(m_options.maxWidth > 0 ? m_options.maxWidth : kDialogMaxWidth,
                          W - 2 * m_options.sideGap);
-            const int highest = H - 2 * m_options.edgeGap;
+            int highest = H - 2 * m_options.edgeGap;
+            if (m_options.alignTop)
+                highest = std::min(highest, static_cast<int>(H * m_options.maxHeightFactor));
             const QSizePolicy policy = m_content ? m_content->sizePolicy() : QSizePolicy();
             const int w = std::max(0, (policy.horizontalPolicy() & QSizePolicy::ExpandFlag)
                                           ? widest
@@ -284,7 +286,8 @@ public:
                                           ? highest
                                           : std::min(heightFor(w), highest));
             const int lift = static_cast<int>((1.0 - m_progress) * kDialogLift);
-            box = QRect((W - w) / 2, (H - h) / 2 + lift, w, h);
+            const int top = m_options.alignTop ? m_options.edgeGap : (H - h) / 2;
+            box = QRect((W - w) / 2, top + lift, w, h);
             break;
         }
         case KOverlayKind::Card: {

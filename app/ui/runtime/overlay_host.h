@@ -47,11 +47,14 @@ struct KOverlayOptions {
     int width = 0;
     /// Sheet: a fixed share of the window's height (0: as high as the content needs).
     double heightFactor = 0.0;
-    /// Sheet: the largest share of the window's height it may take.
+    /// Sheet (and a dialog with `alignTop`): the largest share of the window's height it may take.
     double maxHeightFactor = 0.9;
     /// Dialog: the least room kept free at the window's left and right, and top and bottom.
     int sideGap = 18;
     int edgeGap = 24;
+    /// Dialog: the surface stands at the top centre, `edgeGap` below the top, and is at most
+    /// `maxHeightFactor` of the window's height (false: centred in both directions).
+    bool alignTop = false;
     /// Darkness of the scrim (`scrimColor` at this opacity).
     double scrimOpacity = KTheme::kScrim.alphaF();
     /// Colour of the scrim, its own alpha ignored (invalid: black).

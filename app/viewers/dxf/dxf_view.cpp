@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 DxfView::DxfView(KDxfLoaded drawing, bool showDims, KDxfTransform *transform, QWidget *parent)
     : QWidget(parent), m_drawing(std::move(drawing)), m_showDims(showDims), m_transform(transform)
@@ -58,6 +59,9 @@ void DxfView::setDrawing(KDxfLoaded drawing)
     m_drawing = std::move(drawing);
     m_cache.clear();
     m_scene.reset();
+    m_kept = false;
+    m_layer = QImage();
+    m_layerParts.clear();
     update();
 }
 
@@ -180,6 +184,13 @@ void DxfView::mouseReleaseEvent(QMouseEvent *event)
         const bool tap = m_onTap && m_pressAt && !m_dragging;
         m_dragFrom.reset();
         m_pressAt.reset();
+        if (m_dragging && m_kept) {
+            // The drag is over: the overlay is laid out for where the view came to rest.
+            m_kept = false;
+            m_layer = QImage();
+            m_layerParts.clear();
+            update();
+        }
         m_dragging = false;
         if (tap) {
             // A copy: the handler may replace the one this view holds.
@@ -233,6 +244,99 @@ bool DxfView::event(QEvent *event)
         }
     }
     return QWidget::event(event);
+}
+
+namespace {
+
+/// The parts of `image` that hold a painted pixel: for each band of `kBand` rows, the runs of
+/// `kRun`-pixel cells with anything not fully transparent in them, joined where they touch.
+/// The image is premultiplied ARGB: a clear pixel is zero. An overlay is mostly clear, so
+/// drawing these parts instead of the whole layer blends a fraction of its pixels.
+QList<QRect> paintedParts(const QImage &image)
+{
+    constexpr int kBand = 16;
+    constexpr int kRun = 64;
+    const int w = image.width();
+    const int h = image.height();
+    const int cells = (w + kRun - 1) / kRun;
+    QList<QRect> parts;
+    std::vector<char> used(std::size_t(cells), 0);
+    for (int top = 0; top < h; top += kBand) {
+        const int rows = std::min(kBand, h - top);
+        std::fill(used.begin(), used.end(), 0);
+        for (int y = top; y < top + rows; ++y) {
+            const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+            for (int c = 0; c < cells; ++c) {
+                if (used[std::size_t(c)])
+                    continue;
+                const int end = std::min(w, (c + 1) * kRun);
+                for (int x = c * kRun; x < end; ++x)
+                    if (row[x] != 0) {
+                        used[std::size_t(c)] = 1;
+                        break;
+                    }
+            }
+        }
+        for (int c = 0; c < cells;) {
+            if (!used[std::size_t(c)]) {
+                ++c;
+                continue;
+            }
+            int last = c;
+            while (last + 1 < cells && used[std::size_t(last + 1)])
+                ++last;
+            const int left = c * kRun;
+            parts.append(QRect(left, top, std::min(w, (last + 1) * kRun) - left, rows));
+            c = last + 1;
+        }
+    }
+    return parts;
+}
+
+} // namespace
+
+bool DxfView::paintKeptOverlay(QPainter &p, const QTransform &zoom) const
+{
+    if (!m_kept || m_layerSize != size() || zoom.m11() != m_layerZoom.m11() ||
+        zoom.m12() != m_layerZoom.m12() || zoom.m21() != m_layerZoom.m21() ||
+        zoom.m22() != m_layerZoom.m22())
+        return false;
+    const QPointF moved(zoom.dx() - m_layerZoom.dx(), zoom.dy() - m_layerZoom.dy());
+    if (std::abs(moved.x()) + std::abs(moved.y()) > kKeepOverlayPx)
+        return false;
+    paintLayer(p, QPointF(std::round(moved.x()), std::round(moved.y())));
+    return true;
+}
+
+void DxfView::paintLayer(QPainter &p, QPointF moved) const
+{
+    const qreal dpr = m_layer.devicePixelRatio();
+    for (const QRect &part : m_layerParts)
+        p.drawImage(QRectF(QPointF(part.topLeft()) / dpr + moved, QSizeF(part.size()) / dpr),
+                    m_layer, QRectF(part));
+}
+
+void DxfView::keepOverlay(QPainter &p, const QTransform &zoom,
+                          const std::function<QString(int)> &hint)
+{
+    // Painted once into a clear layer the size of the view; the frames
+    // of the drag that follow draw the layer moved with the drawing instead of painting the
+    // overlay's lines, arrows and texts again.
+    const qreal dpr = std::max<qreal>(1, p.device()->devicePixelRatioF());
+    QImage layer(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHints(p.renderHints());
+        m_scene->paint(lp, hint);
+    }
+    m_layerParts = paintedParts(layer);
+    m_layer = std::move(layer);
+    m_layerZoom = zoom;
+    m_layerSize = size();
+    m_kept = true;
+    paintLayer(p, QPointF());
 }
 
 void DxfView::paintEvent(QPaintEvent *)
@@ -291,17 +395,30 @@ void DxfView::paintEvent(QPaintEvent *)
     if (overlay()) {
         // The overlay lies in view pixels, over the zoomed drawing.
         p.resetTransform();
+        if (m_dragging && paintKeptOverlay(p, zoom))
+            return;
         m_cache.trim();
         m_scene =
             std::make_unique<DxfDimScene>(QSizeF(size()), fitted, zoom, m_drawing.outline, m_cache,
                                           m_drawing.pathBoxes, m_drawing.circlePaths);
         m_scene->build(m_drawing.dims, drawing);
+        ++m_layouts;
         const std::function<QString(int)> hint =
             m_hint ? m_hint : [](int n) { return hiddenHint(S::lang(), n); };
+        if (m_dragging) {
+            keepOverlay(p, zoom, hint);
+            return;
+        }
+        m_kept = false;
+        m_layer = QImage();
+        m_layerParts.clear();
         m_scene->paint(p, hint);
         return;
     }
     m_scene.reset();
+    m_kept = false;
+    m_layer = QImage();
+    m_layerParts.clear();
 
     // Texts at their fitted size: those smaller than 3 px at the fit never show.
     QFont font = dxfPaintFont();

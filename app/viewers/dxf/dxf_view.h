@@ -5,6 +5,7 @@
 #include "viewers/dxf/dxf_scene.h"
 #include "viewers/dxf/dxf_worker.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -50,8 +51,13 @@ public:
     [[nodiscard]] int strokedPaths() const { return m_stroked; }
     /// The texts painted by the last paint.
     [[nodiscard]] int paintedTexts() const { return m_painted; }
-    /// The overlay scene of the last paint (none without the overlay).
+    /// The overlay scene last laid out (none without the overlay). While a drag pans the view,
+    /// the overlay painted at its start moves with the drawing and is laid out again only when
+    /// the drag has carried it `kKeepOverlayPx` away or ends.
     [[nodiscard]] const DxfDimScene *scene() const { return m_scene.get(); }
+    /// How many times the overlay has been laid out.
+    [[nodiscard]] int overlayLayouts() const { return m_layouts; }
+    static constexpr double kKeepOverlayPx = 96;
     [[nodiscard]] const DxfTextCache &textCache() const { return m_cache; }
     /// The hint's text for `hidden` labels left out, in the session language.
     void setHint(std::function<QString(int)> hint) { m_hint = std::move(hint); }
@@ -79,6 +85,9 @@ private:
     void setClamped(const QTransform &value);
     void animateTo(const QTransform &target);
     void stopAnimation();
+    bool paintKeptOverlay(QPainter &p, const QTransform &zoom) const;
+    void paintLayer(QPainter &p, QPointF moved) const;
+    void keepOverlay(QPainter &p, const QTransform &zoom, const std::function<QString(int)> &hint);
 
     KDxfLoaded m_drawing;
     bool m_showDims = false;
@@ -95,4 +104,11 @@ private:
     DxfTextCache m_cache;
     std::function<QString(int)> m_hint;
     std::unique_ptr<DxfDimScene> m_scene;
+    int m_layouts = 0;
+    // The overlay kept for a drag: its painted part, where it lay and for which transform.
+    bool m_kept = false;
+    QImage m_layer;
+    QList<QRect> m_layerParts;
+    QTransform m_layerZoom;
+    QSize m_layerSize;
 };

@@ -52,6 +52,28 @@ private slots:
         QCOMPARE(kYen(amount, KYenSign::AfterYen), text);
     }
 
+    void yenCents_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 1234567.0 << QStringLiteral("¥1,234,567");
+        QTest::newRow("half") << 1500.5 << QStringLiteral("¥1,500.50");
+        QTest::newRow("negative") << -20.0 << QStringLiteral("-¥20");
+        QTest::newRow("negative cents") << -0.25 << QStringLiteral("-¥0.25");
+        QTest::newRow("cents round with the whole part") << 1234.999 << QStringLiteral("¥1,235.00");
+        QTest::newRow("three digits") << 999.0 << QStringLiteral("¥999");
+        QTest::newRow("four digits") << 1000.0 << QStringLiteral("¥1,000");
+        QTest::newRow("nan") << std::nan("") << QStringLiteral("¥0");
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity()
+                                  << QStringLiteral("¥0");
+    }
+    void yenCents()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, text);
+        QCOMPARE(kYenCents(amount), text);
+    }
+
     void minutes_data()
     {
         QTest::addColumn<int>("minutes");

@@ -63,23 +63,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QSize>("source");
         QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<int>("maxHeight");
         QTest::addColumn<QSize>("stored");
-        QTest::newRow("wide photo shrinks") << QSize(3000, 2000) << 1600 << QSize(1600, 1067);
+        QTest::newRow("wide photo shrinks") << QSize(3000, 2000) << 1600 << 0 << QSize(1600, 1067);
         QTest::newRow("narrow photo is never enlarged")
-            << QSize(800, 600) << 1600 << QSize(800, 600);
-        QTest::newRow("exactly the limit") << QSize(1600, 900) << 1600 << QSize(1600, 900);
+            << QSize(800, 600) << 1600 << 0 << QSize(800, 600);
+        QTest::newRow("exactly the limit") << QSize(1600, 900) << 1600 << 0 << QSize(1600, 900);
         QTest::newRow("tall photo keeps its width")
-            << QSize(1000, 3000) << 1600 << QSize(1000, 3000);
+            << QSize(1000, 3000) << 1600 << 0 << QSize(1000, 3000);
+        QTest::newRow("tall photo fits the box")
+            << QSize(1000, 3000) << 2400 << 2400 << QSize(800, 2400);
+        QTest::newRow("wide photo fits the box")
+            << QSize(4800, 3000) << 2400 << 2400 << QSize(2400, 1500);
     }
     void storesBoundedJpeg()
     {
         QFETCH(QSize, source);
         QFETCH(int, maxWidth);
+        QFETCH(int, maxHeight);
         QFETCH(QSize, stored);
         const QString path = imagePickerFixture(m_dir.path(), QStringLiteral("in.png"), source);
         QVERIFY(!path.isEmpty());
         KImagePickOptions options;
         options.maxWidth = maxWidth;
+        options.maxHeight = maxHeight;
         const QString out = KImagePicker::storeFile(path, m_dir.path(), options);
         QImageReader reader(out);
         QCOMPARE(reader.format(), QByteArray("jpeg"));

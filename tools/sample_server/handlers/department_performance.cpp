@@ -4,17 +4,29 @@
 //       4 Administrativo; 1 by default) for a day, month (the default), year or custom
 //       range: modes, tabs, the period with its navigation targets computed from the asked
 //       period, every block and element kind, the unallocated figures and the guide. Every
-//       answer names a fresh snapshot; a snapshot sent back that is over 60 seconds old
-//       answers 409 {"message":"snapshot expired"}.
+//       answer names a fresh snapshot; a page load that sends back a snapshot over 60 seconds
+//       old answers 409 {"message":"snapshot expired"}.
+//   …&op=detail&key&q&sort&direction&page&page_size: the records behind a key figure ("hours":
+//       30 rows left to the client to search and sort; any other key: 120 records searched,
+//       sorted and paged here).
+//   …&op=pdf&departments&print_mode&print_lang[&include_unallocated]: a small PDF.
+#include "handlers/department_performance.h"
+
 #include "handlers/auth.h"
 #include "sample_server.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sample_department_performance {
 
@@ -170,6 +182,98 @@ QJsonObject link(const char *route, int id, const QString &url = {})
     return {{"route", route}, {"id", id}, {"url", url}, {"args", QJsonObject()}};
 }
 
+/// A twelve-month trend chart: sales (with two months not yet closed as gaps) or hours, its
+/// summary, the data table and a donut of the shares as an extra element.
+QJsonObject trendChart(const Department &dept, double s, bool sales)
+{
+    static const char *const kShort[] = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                         "jul", "ago", "set", "out", "nov", "dez"};
+    QJsonArray x;
+    for (const char *m : kShort)
+        x.append(QString::fromLatin1(m));
+    // A round top of the axis: whole millions of yen, whole thousands of hours.
+    const double unit = sales ? 1'000'000 : 1'000;
+    const double top = std::max(1.0, std::ceil((sales ? 24'000'000 : 8'000) * s / unit)) * unit;
+    QJsonArray current;
+    QJsonArray previous;
+    QJsonArray table;
+    for (int i = 0; i < 12; ++i) {
+        const double prev = top * (0.42 + 0.03 * i + 0.07 * ((i * 7) % 3));
+        const double cur = top * (0.45 + 0.032 * i + 0.05 * ((i * 5) % 4));
+        previous.append(qint64(prev));
+        // The last two months are not closed yet: gaps in the current line.
+        if (sales && i >= 10)
+            current.append(QJsonValue());
+        else if (!sales && i == 6)
+            current.append(QJsonValue());
+        else
+            current.append(qint64(cur));
+        const auto shown = [sales](double v) {
+            return sales ? yen(v) : QStringLiteral("%1 h").arg(qint64(v));
+        };
+        table.append(QJsonObject{
+            {"cells", QJsonArray{QString::fromLatin1(kShort[i]), shown(prev),
+                                 current.last().isNull() ? QStringLiteral("—") : shown(cur)}}});
+    }
+    QJsonArray ticks;
+    for (int t = 0; t <= 4; ++t) {
+        const double v = top * t / 4;
+        ticks.append(
+            QJsonObject{{"v", qint64(v)},
+                        {"label", sales ? QStringLiteral("%1 mi").arg(v / 1'000'000, 0, 'f', 1)
+                                        : QStringLiteral("%1 h").arg(qint64(v))}});
+    }
+    QJsonObject out{
+        {"type", "chart"},
+        {"title", sales ? "Faturamento mensal" : "Horas trabalhadas por mês"},
+        {"unit", sales ? "¥" : "horas"},
+        {"min", 0},
+        {"max", qint64(top)},
+        {"ticks", ticks},
+        {"x", x},
+        {"series",
+         QJsonArray{QJsonObject{{"color", "#94A3B8"}, {"values", previous}},
+                    QJsonObject{{"color", sales ? "#245AC0" : "#047857"}, {"values", current}}}},
+        {"summary_head", QJsonArray{"Série", "Ano anterior", "Este ano", "Variação"}},
+        {"summary",
+         QJsonArray{
+             QJsonObject{
+                 {"color", "#94A3B8"},
+                 {"label", "Ano anterior"},
+                 {"prev", sales ? yen(top * 6.1) : QStringLiteral("%1 h").arg(qint64(top * 6.1))},
+                 {"cur", "—"},
+                 {"delta", ""}},
+             QJsonObject{
+                 {"color", sales ? "#245AC0" : "#047857"},
+                 {"label", dept.label},
+                 {"prev", sales ? yen(top * 6.1) : QStringLiteral("%1 h").arg(qint64(top * 6.1))},
+                 {"cur", sales ? yen(top * 6.6) : QStringLiteral("%1 h").arg(qint64(top * 6.6))},
+                 {"delta", "+8,2%"}}}},
+        {"table_label", "Dados do gráfico"},
+        {"table_head", QJsonArray{"Mês", "Ano anterior", "Este ano"}},
+        {"table", table},
+    };
+    if (sales)
+        out.insert("extra",
+                   QJsonArray{QJsonObject{
+                       {"type", "donut"},
+                       {"total", QStringLiteral("¥%1 mi").arg(top * 6.6 / 1'000'000, 0, 'f', 1)},
+                       {"unit", "no ano"},
+                       {"slices", QJsonArray{QJsonObject{{"value", 58},
+                                                         {"color", "#245AC0"},
+                                                         {"label", "Peças sob encomenda"},
+                                                         {"text", "58%"}},
+                                             QJsonObject{{"value", "27"},
+                                                         {"color", "#047857"},
+                                                         {"label", "Manutenção"},
+                                                         {"text", "27%"}},
+                                             QJsonObject{{"value", 15},
+                                                         {"color", "#A85409"},
+                                                         {"label", "Revenda"},
+                                                         {"text", "15%"}}}}}});
+    return out;
+}
+
 QJsonArray blocks(const Department &dept, double factor)
 {
     const double s = dept.scale * factor;
@@ -210,7 +314,8 @@ QJsonArray blocks(const Department &dept, double factor)
                                         {"text", QStringLiteral("%1 h").arg(qint64(6'480 * s))},
                                         {"sub", "Horas extras: 7,4%"},
                                         {"icon", "clock"},
-                                        {"tone", "amber"}}),
+                                        {"tone", "amber"},
+                                        {"detail", true}}),
                                   item({{"key", "purchases"},
                                         {"label", "Compras do período"},
                                         {"text", yen(7'130'000 * s)},
@@ -363,21 +468,75 @@ QJsonArray blocks(const Department &dept, double factor)
                       {"extra", QJsonArray{QStringLiteral("Entrega %1/04").arg(8 + i * 3)}},
                       {"link", link("purchase", 2410 + i)}};
         if (i == 0)
-            r.insert("purchase", QJsonObject{{"title", "PC-2410 · Aços Paulista"},
-                                             {"head", QJsonArray{"Pedido", "PC-2410"}},
-                                             {"amount", yen(380'000 * s)},
-                                             {"supplier", "Aços Paulista"},
-                                             {"supplier_link", link("supplier", 7)},
-                                             {"usage", "Chapas para a linha 2"},
-                                             {"source", link("purchase", 2410)},
-                                             {"source_label", "Abrir o pedido"}});
+            r.insert(
+                "purchase",
+                QJsonObject{
+                    {"title", "PC-2410 · Aços Paulista"},
+                    {"meta", "Emitido em 02/04 · Entrega prevista 08/04 · Comprador: Ana Souza"},
+                    {"head", QJsonArray{"Material", "Quantidade", "Recebido", "Preço unitário",
+                                        "Valor", "Fornecedor", "Uso"}},
+                    {"items", QJsonArray{item({{"material", "Chapa de aço SAE 1020 · 3 mm"},
+                                               {"quantity", "40 un"},
+                                               {"received", "40 un"},
+                                               {"unit_price", yen(6'500)},
+                                               {"amount", yen(260'000 * s)},
+                                               {"supplier", "Aços Paulista"},
+                                               {"supplier_link", link("supplier", 7)},
+                                               {"usage", "Estruturas da linha 2"}}),
+                                         item({{"material", "Barra redonda 1045 · 25 mm"},
+                                               {"quantity", "12 m"},
+                                               {"received", "8 m"},
+                                               {"unit_price", yen(10'000)},
+                                               {"amount", yen(120'000 * s)},
+                                               {"supplier", "Aços Paulista"},
+                                               {"supplier_link", link("supplier", 7)},
+                                               {"usage", "Eixos de reposição"}})}},
+                    {"basis", "Valores sem impostos, pelo preço do pedido."},
+                    {"totals",
+                     QJsonArray{
+                         QJsonObject{
+                             {"rows",
+                              QJsonArray{item({{"label", "Materiais"}, {"text", yen(380'000 * s)}}),
+                                         item({{"label", "Frete"}, {"text", yen(12'000)}}),
+                                         item({{"label", "Total do pedido"},
+                                               {"text", yen(392'000 * s)},
+                                               {"strong", true}})}}},
+                         QJsonObject{
+                             {"rows", QJsonArray{item({{"label", "Recebido até agora"},
+                                                       {"text", yen(340'000 * s)}}),
+                                                 item({{"label", "Atribuído ao departamento"},
+                                                       {"text", yen(340'000 * s)},
+                                                       {"strong", true}})}}}}},
+                    {"unpriced", ""},
+                    {"source", link("purchase", 2410)},
+                    {"source_label", "Abrir o pedido"}});
         if (i == 1)
-            r.insert("purchase", QJsonObject{{"title", "PC-2411 · Tintas Brasil"},
-                                             {"head", QJsonArray{"Pedido", "PC-2411",
-                                                                 "Centro de custo", "Pintura"}},
-                                             {"amount", yen(475'000 * s)},
-                                             {"supplier", "Tintas Brasil"},
-                                             {"usage", "Tinta epóxi"}});
+            r.insert(
+                "purchase",
+                QJsonObject{
+                    {"title", "PC-2411 · Tintas Brasil"},
+                    {"meta", "Emitido em 05/04 · Entrega parcial"},
+                    {"head", QJsonArray{"Material", "Quantidade", "Recebido", "Preço unitário"}},
+                    {"items", QJsonArray{item({{"material", "Tinta epóxi cinza · galão 3,6 L"},
+                                               {"quantity", "25 gl"},
+                                               {"received", "10 gl"},
+                                               {"unit_price", yen(19'000)},
+                                               {"amount", yen(475'000 * s)},
+                                               {"supplier", "Tintas Brasil"},
+                                               {"usage", "Pintura final"}}),
+                                         item({{"material", "Diluente"},
+                                               {"quantity", "10 L"},
+                                               {"received", "0 L"},
+                                               {"unit_price", ""},
+                                               {"amount", ""},
+                                               {"supplier", "Tintas Brasil"},
+                                               {"usage", "Pintura final"}})}},
+                    {"basis", "Valores sem impostos."},
+                    {"totals",
+                     QJsonArray{QJsonObject{{"rows", QJsonArray{item({{"label", "Total do pedido"},
+                                                                      {"text", yen(475'000 * s)},
+                                                                      {"strong", true}})}}}}},
+                    {"unpriced", "1 item ainda sem preço: o total pode mudar."}});
         purchaseRows.append(r);
     }
     out.append(QJsonObject{{"type", "card"},
@@ -422,8 +581,8 @@ QJsonArray blocks(const Department &dept, double factor)
                                                         {"items", people},
                                                         {"more_label", "Ver toda a equipe"},
                                                         {"empty", "Ninguém neste período."}}}}});
-    out.append(QJsonObject{{"type", "chart"}, {"title", "Faturamento diário"}});
-    out.append(QJsonObject{{"type", "chart"}, {"title", "Horas por semana"}});
+    out.append(trendChart(dept, s, true));
+    out.append(trendChart(dept, s, false));
     out.append(QJsonObject{
         {"type", "accordion"},
         {"title", "Links úteis"},
@@ -470,7 +629,31 @@ QJsonObject page(const Department &dept, const Period &p)
                                {"print", "Imprimir"},
                                {"view_all", "Ver todos"},
                                {"close", "Fechar"},
-                               {"cancel", "Cancelar"}}},
+                               {"cancel", "Cancelar"},
+                               {"search", "Buscar por pessoa, item ou data"},
+                               {"empty", "Nenhum registro encontrado."},
+                               {"row", "registro"},
+                               {"rows", "registros"},
+                               {"sort_date", "Data"},
+                               {"sort_person", "Pessoa"},
+                               {"sort_value", "Valor"},
+                               {"sort_title", "Descrição"}}},
+        {"print",
+         QJsonObject{{"title", "Imprimir o desempenho"},
+                     {"note", "O PDF é montado pelo servidor com os números deste período."},
+                     {"format_label", "Formato"},
+                     {"formats", QJsonArray{QJsonObject{{"id", "full"}, {"label", "Completo"}},
+                                            QJsonObject{{"id", "summary"}, {"label", "Resumo"}}}},
+                     {"lang_label", "Idioma"},
+                     {"langs", QJsonArray{QJsonObject{{"id", "jp"}, {"label", "日本語"}},
+                                          QJsonObject{{"id", "pt"}, {"label", "Português"}},
+                                          QJsonObject{{"id", "en"}, {"label", "English"}}}},
+                     {"all", "Todos"},
+                     {"none", "Nenhum"},
+                     {"include_unallocated", "Incluir valores sem departamento"},
+                     {"select_department", "Escolha ao menos um departamento."},
+                     {"cancel", "Cancelar"},
+                     {"preview", "Visualizar"}}},
         {"blocks", blocks(dept, factor)},
         {"unallocated",
          QJsonObject{{"title", "Valores sem departamento"},
@@ -490,6 +673,140 @@ QJsonObject page(const Department &dept, const Period &p)
     };
 }
 
+const char *const kPeople[] = {"Ana Souza",   "Bruno Lima",   "Carla Dias",    "Diego Rocha",
+                               "Elisa Prado", "Fábio Nunes",  "Gabriela Reis", "Heitor Melo",
+                               "Íris Campos", "João Pereira", "Karina Alves",  "Lucas Moreira"};
+const char *const kSections[] = {"Montagem", "Usinagem", "Pintura", "Controle de qualidade"};
+const char *const kItems[] = {"Chapa de aço 3 mm", "Parafuso M8", "Tinta epóxi",
+                              "Rolamento 6204",    "Barra 1045",  "Junta de vedação"};
+
+QJsonObject detailRow(int i, const QDate &from, bool linked)
+{
+    const QDate day = from.addDays(i % 28);
+    QJsonObject row{
+        {"label", QStringLiteral("%1 · lote %2").arg(kItems[i % 6]).arg(1000 + i)},
+        {"name", kPeople[i % 12]},
+        {"dept", kDepartments[i % 4].label},
+        {"section", kSections[i % 4]},
+        {"date", day.toString(Qt::ISODate) + QStringLiteral(" %1:%2")
+                                                 .arg(7 + i % 10, 2, 10, QLatin1Char('0'))
+                                                 .arg((i * 7) % 60, 2, 10, QLatin1Char('0'))},
+        {"photo", QStringLiteral("/uploads/people/%1.jpg").arg(i % 9 + 1)},
+        {"value_text", yen(12'000 + (i * 7'919) % 380'000)}};
+    if (linked)
+        row.insert("link", QJsonObject{{"route", "stock_item"}, {"id", 300 + i % 40}});
+    return row;
+}
+
+/// The records behind a key figure. "hours" leaves searching and sorting of its 30 rows to
+/// the client; every other key is searched, sorted and paged here (120 records, 50 a page).
+QJsonObject detail(const KLocalHttpRequest &request, const Period &p)
+{
+    const QString key = request.queryValue(QStringLiteral("key"));
+    if (key == u"hours") {
+        QJsonArray rows;
+        for (int i = 0; i < 30; ++i) {
+            QJsonObject row = detailRow(i, p.from, false);
+            row.insert("label", QStringLiteral("Ordem de produção OP-%1").arg(5200 + i));
+            row.insert("value_text", i % 5 == 4 ? yen(1'200 * (i + 1))
+                                                : QStringLiteral("%1:%2").arg(i % 9).arg(
+                                                      (i * 13) % 60, 2, 10, QLatin1Char('0')));
+            if (i % 7 == 3)
+                row.remove("dept");
+            rows.append(row);
+        }
+        return {{"source", "local"},
+                {"rows", rows},
+                {"total", "6.480 h"},
+                {"partial_note", "Horas de ordens ainda abertas entram ao fechar a ordem."}};
+    }
+    QList<QJsonObject> all;
+    for (int i = 0; i < 120; ++i)
+        all.append(detailRow(i, p.from, true));
+    const QString q = request.queryValue(QStringLiteral("q")).trimmed().toLower();
+    if (!q.isEmpty()) {
+        QList<QJsonObject> kept;
+        for (const QJsonObject &row : std::as_const(all)) {
+            const QString hay =
+                QStringList{row.value(u"label").toString(), row.value(u"name").toString(),
+                            row.value(u"dept").toString(), row.value(u"date").toString()}
+                    .join(u' ')
+                    .toLower();
+            if (hay.contains(q))
+                kept.append(row);
+        }
+        all = kept;
+    }
+    const QString sort = request.queryValue(QStringLiteral("sort"));
+    const bool ascending = request.queryValue(QStringLiteral("direction")) == u"asc";
+    const auto keyOf = [&sort](const QJsonObject &row) -> QString {
+        if (sort == u"person")
+            return row.value(u"name").toString();
+        if (sort == u"title")
+            return row.value(u"label").toString();
+        if (sort == u"value") {
+            QString digits;
+            for (const QChar c : row.value(u"value_text").toString())
+                if (c.isDigit())
+                    digits += c;
+            return digits.rightJustified(12, u'0');
+        }
+        return row.value(u"date").toString();
+    };
+    std::stable_sort(all.begin(), all.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+        return ascending ? keyOf(a) < keyOf(b) : keyOf(b) < keyOf(a);
+    });
+    const int size = 50;
+    const int pages = std::max<int>(1, int((all.size() + size - 1) / size));
+    const int page = std::clamp(request.queryValue(QStringLiteral("page")).toInt(), 1, pages);
+    QJsonArray rows;
+    for (qsizetype i = qsizetype(page - 1) * size; i < std::min<qsizetype>(all.size(), page * size);
+         ++i)
+        rows.append(all[i]);
+    return {{"source", "dpr_kpi_details"},
+            {"rows", rows},
+            {"pages", pages},
+            {"count", int(all.size())},
+            {"sum_text", QStringLiteral("Soma: %1").arg(yen(7'130'000))}};
+}
+
+/// A small PDF naming the period, the departments and the choices.
+QByteArray printPdf(const KLocalHttpRequest &request, const Period &p)
+{
+    QStringList names;
+    for (const QString &id : request.queryValue(QStringLiteral("departments")).split(u','))
+        for (const Department &d : kDepartments)
+            if (QString::number(d.id) == id)
+                names << QString::fromUtf8(d.name);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setTitle(QStringLiteral("Desempenho por departamento"));
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("Sans"), 16));
+        int y = 500;
+        painter.drawText(400, y, QStringLiteral("Desempenho por departamento"));
+        painter.setFont(QFont(QStringLiteral("Sans"), 10));
+        const QStringList lines = {
+            QStringLiteral("Período: %1").arg(periodJson(p).value(u"value").toString()),
+            QStringLiteral("Departamentos: %1")
+                .arg(names.isEmpty() ? QStringLiteral("—") : names.join(u", ")),
+            QStringLiteral("Formato: %1 · Idioma: %2")
+                .arg(request.queryValue(QStringLiteral("print_mode")),
+                     request.queryValue(QStringLiteral("print_lang"))),
+            request.queryValue(QStringLiteral("include_unallocated")) == u"1"
+                ? QStringLiteral("Com valores sem departamento")
+                : QStringLiteral("Sem valores sem departamento")};
+        for (const QString &line : lines) {
+            y += 320;
+            painter.drawText(400, y, line);
+        }
+    }
+    return buffer.data();
+}
+
 const KSampleRoute
     route("GET", "/api/mobile/brisel/v1/department_performance_page.php",
           [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -497,7 +814,10 @@ const KSampleRoute
                   return;
               const KLocalHttpRequest &request = exchange->request();
               const QString snapshot = request.queryValue(QStringLiteral("snapshot"));
-              if (!snapshot.isEmpty()) {
+              // Only a page load refuses an old snapshot: the records behind a figure and the
+              // PDF are made from the report the user is looking at, however long ago it came.
+              const bool pageLoad = request.queryValue(QStringLiteral("op")).isEmpty();
+              if (pageLoad && !snapshot.isEmpty()) {
                   const qint64 made = snapshot.mid(5).toLongLong();
                   if (!snapshot.startsWith(u"snap-") ||
                       QDateTime::currentSecsSinceEpoch() - made > 60) {
@@ -510,9 +830,49 @@ const KSampleRoute
               for (const Department &d : kDepartments)
                   if (d.id == id)
                       dept = &d;
+              const QString op = request.queryValue(QStringLiteral("op"));
+              if (op == u"detail") {
+                  kSampleJson(exchange, 200,
+                              QJsonDocument(detail(request, askedPeriod(request)))
+                                  .toJson(QJsonDocument::Compact));
+                  return;
+              }
+              if (op == u"pdf") {
+                  exchange->respond(200, {{"Content-Type", "application/pdf"}},
+                                    printPdf(request, askedPeriod(request)));
+                  return;
+              }
               kSampleJson(
                   exchange, 200,
                   QJsonDocument(page(*dept, askedPeriod(request))).toJson(QJsonDocument::Compact));
           });
 
 } // namespace sample_department_performance
+
+QJsonObject kSampleDepartmentPerformancePage(int department, const QString &mode, QDate date,
+                                             QDate from, QDate last)
+{
+    using namespace sample_department_performance;
+    const Department *dept = &kDepartments[0];
+    for (const Department &d : kDepartments)
+        if (d.id == department)
+            dept = &d;
+    Period p;
+    p.mode = mode;
+    p.date = date;
+    if (mode == u"day") {
+        p.from = p.last = date;
+    } else if (mode == u"year") {
+        p.from = QDate(date.year(), 1, 1);
+        p.last = QDate(date.year(), 12, 31);
+    } else if (mode == u"custom") {
+        p.from = from;
+        p.last = last;
+        p.date = from;
+    } else {
+        p.mode = QStringLiteral("month");
+        p.from = QDate(date.year(), date.month(), 1);
+        p.last = p.from.addMonths(1).addDays(-1);
+    }
+    return page(*dept, p);
+}

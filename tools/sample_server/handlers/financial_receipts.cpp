@@ -10,7 +10,15 @@
 //        workbook (a ZIP beginning "PK").
 //   GET  ?op=attachment&id  {"content"}: the receipt's scan in Base64 (a PDF or a PNG).
 //   POST {"op":"delete","id","period_from","period_to"}  removes the receipt.
-//   Deletions live as long as the server runs.
+//   POST {"op":"create"|"update", the sixteen fields, "source", "id", "period_from",
+//        "period_to"[, "classify"]}  as JSON, or as multipart with the file part "image":
+//        adds or changes a receipt of the month of its date; a store named "RECUSAR" is
+//        refused with 422, so a batch with a partial failure can be seen.
+//   POST ?op=ocr  multipart, file part "image_file": after a second, a canned reading by the
+//        file's name: "*nota*" an invoice, "*pendente*" unpaid, else a convenience-store
+//        receipt of 1100 with a tax of 100 at 10 %, dated in the month asked last.
+//   Deletions, additions and changes live as long as the server runs.
+#include "multipart.h"
 #include "sample_server.h"
 #include "sample_zip.h"
 
@@ -23,10 +31,16 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSet>
+#include <QTimer>
 
 namespace financial_receipts_sample {
 
 const QString kDeletedKey = QStringLiteral("financial_receipts.deleted");
+/// Receipts saved through the editor: id → row (JSON text), and the next new id.
+const QString kSavedKey = QStringLiteral("financial_receipts.saved");
+const QString kNextIdKey = QStringLiteral("financial_receipts.next_id");
+/// The month the page was asked for last ("YYYY-MM"): the OCR dates its readings in it.
+const QString kAskedKey = QStringLiteral("financial_receipts.asked");
 
 struct Seed {
     int day;
@@ -75,6 +89,9 @@ QDate monthStart(const QString &month)
     return first.isValid() ? first : QDate(today.year(), today.month(), 1);
 }
 
+/// Ids of receipts added through the editor start here.
+constexpr int kFirstNewId = 900000;
+
 /// Receipt ids: the month's number since 2000 times 100, plus the seed's place.
 int idOf(QDate month, int index)
 {
@@ -89,9 +106,25 @@ QSet<int> deleted(KSampleServer &server)
     return out;
 }
 
+QHash<int, QJsonObject> savedRows(KSampleServer &server)
+{
+    QHash<int, QJsonObject> out;
+    const QVariantMap saved = server.state().value(kSavedKey).toMap();
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        out.insert(it.key().toInt(), QJsonDocument::fromJson(it.value().toByteArray()).object());
+    return out;
+}
+
+bool inMonth(const QJsonObject &row, QDate month)
+{
+    const QDate date = QDate::fromString(row.value("receipt_date").toString(), Qt::ISODate);
+    return date.isValid() && date.year() == month.year() && date.month() == month.month();
+}
+
 QJsonArray rowsOf(KSampleServer &server, QDate month)
 {
     const QSet<int> gone = deleted(server);
+    const QHash<int, QJsonObject> saved = savedRows(server);
     QJsonArray rows;
     int index = 0;
     for (const Seed &seed : kSeeds) {
@@ -119,14 +152,67 @@ QJsonArray rowsOf(KSampleServer &server, QDate month)
              *seed.file
                  ? QStringLiteral("receipts/%1.%2").arg(id).arg(QString::fromLatin1(seed.file))
                  : QString()}};
+        if (saved.contains(id)) {
+            // An edited seed row: shown in the month of its new date.
+            if (inMonth(saved.value(id), month))
+                rows.append(saved.value(id));
+            continue;
+        }
         rows.append(row);
     }
+    QList<int> added;
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        if (it.key() >= kFirstNewId && !gone.contains(it.key()) && inMonth(it.value(), month))
+            added.append(it.key());
+    std::sort(added.begin(), added.end());
+    for (const int id : added)
+        rows.append(saved.value(id));
+    // Seed rows edited into this month from another one.
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        if (it.key() < kFirstNewId && !gone.contains(it.key()) && inMonth(it.value(), month) &&
+            it.key() / 100 != idOf(month, 0) / 100)
+            rows.append(it.value());
     return rows;
 }
 
 QJsonObject departments()
 {
-    return {{"logistics", "Logística"}, {"sales", "Comercial"}, {"factory", "Fábrica"}};
+    return {{"logistics", "Logística"},
+            {"sales", "Comercial"},
+            {"factory", "Fábrica"},
+            {"entertainment", "Representação"},
+            {"convenience_payment", "Pagamento em conveniência"}};
+}
+
+/// The company cards of the capture section: the third is no longer in use.
+QJsonArray captureCards()
+{
+    return {QJsonObject{{"id", 1}, {"label", "VISA ···· 4821"}, {"active", true}},
+            QJsonObject{{"id", 2}, {"label", "AMEX ···· 1007"}, {"active", true}},
+            QJsonObject{{"id", 3}, {"label", "JCB ···· 3550 (encerrado)"}, {"active", false}}};
+}
+
+QString brandOfCard(const QString &id)
+{
+    return id == u"1"   ? QStringLiteral("VISA")
+           : id == u"2" ? QStringLiteral("AMEX")
+           : id == u"3" ? QStringLiteral("JCB")
+                        : QString();
+}
+
+QJsonObject captureLabels()
+{
+    return {{"dept", "Departamento"},
+            {"pay_method", "Forma de pagamento"},
+            {"pay_cash", "Dinheiro"},
+            {"pay_card", "Cartão da empresa"},
+            {"card", "Cartão"},
+            {"cat", "Categoria de despesa"},
+            {"logi_kind", "Tipo de custo logístico"},
+            {"logi_item", "Item"},
+            {"logi_content", "Descrição"},
+            {"photo_hint", "Anexar foto ou PDF do recibo"},
+            {"logi_kind_hint", "Custos logísticos entram no relatório de frota do mês do recibo."}};
 }
 
 QJsonObject labels()
@@ -152,7 +238,21 @@ QJsonObject labels()
             {"col_actions", "Ações"},
             {"total", "Total"},
             {"proof", "Conferência"},
-            {"proof_ok", "confere"}};
+            {"proof_ok", "confere"},
+            {"modal_title_ocr", "Ler recibos por OCR"},
+            {"modal_title_add", "Novo recibo"},
+            {"save", "Salvar"},
+            {"saved", "salvo"},
+            {"ocr_drop_title", "Escolher fotos ou PDFs dos recibos"},
+            {"ocr_drop_hint", "Até 10 arquivos: JPG, PNG, WebP, GIF ou PDF"},
+            {"amount_required", "Informe um valor maior que zero em cada recibo."},
+            {"ocr_processing", "lendo…"},
+            {"ocr_done", "lido"},
+            {"ocr_error", "não foi possível ler"},
+            {"warn_invoice", "Parece uma fatura, não um recibo: confira antes de salvar."},
+            {"warn_unpaid", "O documento indica que ainda não foi pago."},
+            {"col_payment", "Pagamento"},
+            {"col_memo", "Observação"}};
 }
 
 QJsonObject monthLabels(QDate month)
@@ -487,9 +587,15 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     }
     if (op == u"attachment") {
         const int id = request.queryValue(QStringLiteral("id")).toInt();
-        // The id names its month: the month's number since 2000 times 100.
+        // A seed's id names its month: the month's number since 2000 times 100; a saved
+        // receipt's month is that of its date.
         const int index = id / 100;
-        const QDate of(2000 + (index - 1) / 12, (index - 1) % 12 + 1, 1);
+        QDate of(2000 + (index - 1) / 12, (index - 1) % 12 + 1, 1);
+        if (const QHash<int, QJsonObject> saved = savedRows(server); saved.contains(id)) {
+            const QDate date =
+                QDate::fromString(saved.value(id).value("receipt_date").toString(), Qt::ISODate);
+            of = QDate(date.year(), date.month(), 1);
+        }
         for (const QJsonValue &value : of.isValid() ? rowsOf(server, of) : QJsonArray()) {
             const QJsonObject row = value.toObject();
             if (row.value("id").toInt() != id)
@@ -508,8 +614,12 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         return;
     }
     double total = 0;
-    for (const QJsonValue &value : rows)
+    double tax = 0;
+    for (const QJsonValue &value : rows) {
         total += value.toObject().value("amount").toDouble();
+        tax += value.toObject().value("tax_amount").toDouble();
+    }
+    server.state().insert(kAskedKey, month.toString(QStringLiteral("yyyy-MM")));
     const QString monthText = month.toString(QStringLiteral("yyyy-MM"));
     const QJsonObject answer{
         {"title", "Recibos de despesas"},
@@ -520,7 +630,20 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         {"can", QJsonObject{{"create", true}, {"edit", true}, {"delete", true}}},
         {"rows", rows},
         {"departments", departments()},
-        {"sums", QJsonObject{{"amount", total}, {"count", rows.size()}}},
+        {"capture_labels", captureLabels()},
+        {"capture_cards", captureCards()},
+        {"capture_categories", QJsonObject{{"fuel", "Combustível"},
+                                           {"tolls", "Pedágios"},
+                                           {"supplies", "Suprimentos"},
+                                           {"travel", "Viagens"}}},
+        {"logistics_cost_kinds", QJsonObject{{"fuel", "Combustível"},
+                                             {"toll", "Pedágio"},
+                                             {"parking", "Estacionamento"},
+                                             {"other", "Outro"}}},
+        {"categories", QJsonArray{"Combustível", "Pedágio", "Estacionamento", "Refeição",
+                                  "Material de escritório", "Hospedagem", "Passagem"}},
+        {"payments", QJsonArray{"Dinheiro", "VISA", "AMEX", "Transferência"}},
+        {"sums", QJsonObject{{"amount", total}, {"tax_amount", tax}, {"count", rows.size()}}},
         {"windows", windowsOf(month)},
         {"dept_months", deptMonths(server, month)},
         {"dept_labels", deptLabels()},
@@ -529,9 +652,140 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
     kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }
 
+/// A canned OCR reading for the uploaded file `name`.
+QJsonObject ocrReading(KSampleServer &server, const QString &name)
+{
+    const QString lower = name.toLower();
+    QDate month =
+        QDate::fromString(server.state().value(kAskedKey).toString() + "-01", Qt::ISODate);
+    if (!month.isValid())
+        month = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QString date =
+        QDate(month.year(), month.month(), qMin(15, month.daysInMonth())).toString(Qt::ISODate);
+    if (lower.contains(u"nota"))
+        return {{"document_date", date},
+                {"suggested_category", "Material de escritório"},
+                {"place_name", "Askul Corporation"},
+                {"total_amount", 16500},
+                {"tax_amount", 1500},
+                {"tax_rate", 10},
+                {"doc_type", "Invoice"},
+                {"is_paid", false}};
+    if (lower.contains(u"pendente"))
+        return {{"document_date", date},
+                {"suggested_category", "Manutenção"},
+                {"place_name", "Oficina Tanaka Motors"},
+                {"total_amount", 27500},
+                {"tax_amount", 2500},
+                {"doc_type", "receipt"},
+                {"is_paid", false}};
+    return {{"document_date", date},
+            {"suggested_category", "Refeição"},
+            {"place_name", "Konbini Shizuoka"},
+            {"total_amount", 1100},
+            {"tax_amount", 100},
+            {"tax_rate", 10},
+            {"doc_type", "receipt"},
+            {"is_paid", true}};
+}
+
+void ocr(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const std::optional<QList<KSamplePart>> parts = kSampleMultipart(exchange->request());
+    const KSamplePart *file = parts ? kSamplePart(*parts, QStringLiteral("image_file")) : nullptr;
+    if (!file || !file->file || file->value.isEmpty()) {
+        kSampleJson(exchange, 422, R"({"message":"Envie a imagem do recibo"})");
+        return;
+    }
+    const QByteArray answer =
+        QJsonDocument(QJsonObject{{"ok", true}, {"data", ocrReading(server, file->fileName)}})
+            .toJson(QJsonDocument::Compact);
+    // Reading takes the server a moment.
+    QTimer::singleShot(1000, &server, [exchange, answer] { kSampleJson(exchange, 200, answer); });
+}
+
+/// The fields of a save, from its JSON or multipart body; the file part "image" marks a scan.
+QJsonObject saveFields(const KLocalHttpRequest &request, bool *withFile)
+{
+    *withFile = false;
+    if (const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request)) {
+        QJsonObject out;
+        for (const KSamplePart &part : *parts) {
+            if (part.file)
+                *withFile = *withFile || (part.name == u"image" && !part.value.isEmpty());
+            else
+                out.insert(part.name, QString::fromUtf8(part.value));
+        }
+        return out;
+    }
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+void saveReceipt(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                 const QJsonObject &body, bool withFile)
+{
+    const QString op = body.value("op").toString();
+    if (body.value("store_name").toString().trimmed().compare(u"RECUSAR", Qt::CaseInsensitive) ==
+        0) {
+        kSampleJson(exchange, 422, R"({"message":"Loja recusada pelo servidor de exemplo"})");
+        return;
+    }
+    const double amount = body.value("amount").toVariant().toString().toDouble();
+    if (!(amount > 0)) {
+        kSampleJson(exchange, 422, R"({"message":"Valor inválido"})");
+        return;
+    }
+    QDate date = QDate::fromString(body.value("receipt_date").toString(), Qt::ISODate);
+    if (!date.isValid())
+        date = QDate::fromString(body.value("period_from").toString(), Qt::ISODate);
+    if (!date.isValid())
+        date = QDate::currentDate();
+    int id = 0;
+    if (op == u"update") {
+        id = body.value("id").toVariant().toString().toInt();
+        if (id <= 0) {
+            kSampleJson(exchange, 422, R"({"message":"Recibo inválido"})");
+            return;
+        }
+    } else {
+        id = server.state().value(kNextIdKey, kFirstNewId).toInt();
+        server.state().insert(kNextIdKey, id + 1);
+    }
+    const QString payment = body.value("payment_type").toString();
+    QJsonObject row{{"id", id}, {"receipt_date", date.toString(Qt::ISODate)}};
+    for (const char *key :
+         {"category", "store_name", "tax_rate", "payment_method", "memo", "card_id",
+          "expense_department", "expense_category", "driver_name", "logistics_cost_kind",
+          "logistics_cost_item", "logistics_cost_content", "source"})
+        row.insert(QLatin1String(key), body.value(QLatin1String(key)).toVariant().toString());
+    row.insert("amount", amount);
+    row.insert("tax_amount", body.value("tax_amount").toVariant().toString().toDouble());
+    row.insert("payment_type", payment.isEmpty() ? QStringLiteral("cash") : payment);
+    row.insert("card_brand", payment == u"card"
+                                 ? brandOfCard(body.value("card_id").toVariant().toString())
+                                 : QString());
+    row.insert("image_path", withFile ? QStringLiteral("receipts/%1.png").arg(id) : QString());
+    QVariantMap saved = server.state().value(kSavedKey).toMap();
+    saved.insert(QString::number(id), QJsonDocument(row).toJson(QJsonDocument::Compact));
+    server.state().insert(kSavedKey, saved);
+    kSampleJson(
+        exchange, 200,
+        QJsonDocument(QJsonObject{{"ok", true}, {"id", id}}).toJson(QJsonDocument::Compact));
+}
+
 void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 {
-    const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+    if (exchange->request().queryValue(QStringLiteral("op")) == u"ocr") {
+        ocr(server, exchange);
+        return;
+    }
+    bool withFile = false;
+    const QJsonObject body = saveFields(exchange->request(), &withFile);
+    const QString op = body.value("op").toString();
+    if (op == u"create" || op == u"update") {
+        saveReceipt(server, exchange, body, withFile);
+        return;
+    }
     if (body.value("op").toString() == u"delete") {
         const int id = body.value("id").toInt();
         if (id <= 0) {

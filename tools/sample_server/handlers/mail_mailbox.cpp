@@ -866,6 +866,21 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         attachmentAnswer(server, exchange, *box, path);
         return true;
     }
+    // Photos of two colleagues; everyone else has none.
+    if (get && path == u"avatar/by-email") {
+        const QString email = request.queryValue("email").toLower();
+        const char *photo = email == u"ricardo.mendes@velmar.test" ? "3.jpg"
+                            : email == u"juliana.sato@velmar.test" ? "2.jpg"
+                                                                   : nullptr;
+        QFile file(server.dataDir() + QStringLiteral("/media/uploads/people/") +
+                   QString::fromLatin1(photo ? photo : ""));
+        if (!photo || !file.open(QIODevice::ReadOnly)) {
+            answer(exchange, 404, {{"error", "not_found"}});
+            return true;
+        }
+        exchange->respond(200, {{"Content-Type", "image/jpeg"}}, file.readAll());
+        return true;
+    }
     if (get && path == u"quota") {
         answer(exchange, 200, {{"quota", QJsonObject{{"used", box->used}, {"limit", box->limit}}}});
         return true;

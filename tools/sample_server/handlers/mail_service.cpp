@@ -6,9 +6,11 @@
 //   GET  /api/mobile/v1/meta               the service's brand
 //   POST /api/mobile/v1/auth/logout        ends the token
 //   …                                       the mailbox itself: handlers/mail_mailbox.cpp
+//   free/profile…                           the staff profile: handlers/mail_profile.cpp
 // Requests without a token of this service are refused 401 {"error":"unauthorized"}; any other
 // path on the host answers 404 {"error":"not_found"}. The workspace's tokens mean nothing here.
 #include "handlers/mail_mailbox.h"
+#include "handlers/mail_profile.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -133,6 +135,8 @@ const KSampleGate kMailService([](KSampleServer &server,
         answer(exchange, 200, {{"ok", true}});
         return true;
     }
+    if (kMailProfileAnswer(server, exchange, email, path))
+        return true;
     if (kMailboxAnswer(server, exchange, email, token, path))
         return true;
     answer(exchange, 404, {{"error", "not_found"}});

@@ -2,6 +2,7 @@
 
 #include "screens/financial_receipts/model/receipt_ledger.h"
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
@@ -36,9 +37,11 @@ inline constexpr std::array<std::string_view, 16> kDraftFields = {"receipt_date"
 struct Draft {
     /// The field texts in `kDraftFields` order, then "source".
     std::array<QString, 17> values;
-    /// The file attached to the draft (empty: none) and the name it goes up under.
+    /// The file attached to the draft (empty: none) and the name it goes up under. An OCR
+    /// picture shrunk before its upload is held as `fileBytes` (then sent in place of the file).
     QString filePath;
     QString fileName;
+    QByteArray fileBytes;
     bool include = true;
     bool saved = false;
     bool amountDirty = false;
@@ -67,6 +70,8 @@ struct Draft {
     void autoTax();
     /// A typed amount is committed: its tax is derived once (`autoTax`).
     void commitAmount();
+    /// Whether a file goes up with the draft.
+    [[nodiscard]] bool hasFile() const { return !filePath.isEmpty() || !fileBytes.isEmpty(); }
 };
 
 /// The month's totals as they will be after saving: the page's `sums`, less the edited row's

@@ -1,4 +1,4 @@
-#include "desktop/save_bytes.h"
+#include "ui/kit/save_bytes.h"
 
 #include <QFileDialog>
 #include <QPointer>

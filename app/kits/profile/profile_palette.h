@@ -1,0 +1,67 @@
+#pragma once
+
+// The profile kit's colours: its status tones and the capture preview, and its meanings on the
+// theme's roles.
+
+#include "kits/profile/profile.h"
+#include "ui/theme/theme.h"
+
+#include <QColor>
+
+namespace velmar_profile {
+
+inline constexpr QColor kApproved{0x2E, 0x7D, 0x32};
+inline constexpr QColor kInReview{0x15, 0x65, 0xC0};
+inline constexpr QColor kPending{0xB2, 0x6A, 0x00};
+inline constexpr QColor kPreview{0x1E, 0x24, 0x27};
+inline constexpr QColor kWhite{0xFF, 0xFF, 0xFF};
+inline constexpr QColor kBlack{0x00, 0x00, 0x00};
+/// The shade outside a guide outline.
+inline constexpr QColor kGuideShade{0x00, 0x00, 0x00, 0x66};
+/// Borders of tiles (the theme's secondary outline).
+inline constexpr QColor kTileLine = KTheme::kOutline;
+/// The highest surface container: tile and consent fills.
+inline constexpr QColor kContainer = KTheme::kNeutralFill;
+
+[[nodiscard]] inline QColor statusColor(ProfileStatus status)
+{
+    switch (status) {
+    case ProfileStatus::Approved:
+        return kApproved;
+    case ProfileStatus::InReview:
+        return kInReview;
+    case ProfileStatus::Expired:
+    case ProfileStatus::Rejected:
+        return KTheme::kError;
+    case ProfileStatus::Missing:
+    case ProfileStatus::Incomplete:
+        break;
+    }
+    return kPending;
+}
+
+[[nodiscard]] inline QString statusIcon(ProfileStatus status)
+{
+    switch (status) {
+    case ProfileStatus::Approved:
+        return QStringLiteral("verified");
+    case ProfileStatus::InReview:
+        return QStringLiteral("hourglass_top");
+    case ProfileStatus::Expired:
+        return QStringLiteral("event_busy");
+    case ProfileStatus::Rejected:
+        return QStringLiteral("undo");
+    case ProfileStatus::Missing:
+    case ProfileStatus::Incomplete:
+        break;
+    }
+    return QStringLiteral("error_outline");
+}
+
+[[nodiscard]] inline QColor alpha(QColor color, qreal opacity)
+{
+    color.setAlphaF(float(opacity));
+    return color;
+}
+
+} // namespace velmar_profile

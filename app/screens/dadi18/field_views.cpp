@@ -1,0 +1,73 @@
+#include "screens/dadi18/dadi18.h"
+
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/roles.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace dadi18_field_views {
+
+constexpr int kPadX = 10;
+constexpr int kHeight = 24;
+
+QFont chipFont(QFont font)
+{
+    font.setPixelSize(12);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+} // namespace dadi18_field_views
+
+namespace dfv = dadi18_field_views;
+
+V18Chip::V18Chip(const QString &label, const QColor &color, QWidget *parent)
+    : QWidget(parent), m_label(label), m_color(color)
+{
+    setObjectName(QStringLiteral("v18-chip"));
+    setAccessibleName(label);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (label.isEmpty())
+        setFixedSize(0, 0);
+}
+
+QSize V18Chip::sizeHint() const
+{
+    if (m_label.isEmpty())
+        return QSize(0, 0);
+    const QFontMetrics metrics(dfv::chipFont(font()));
+    return QSize(metrics.horizontalAdvance(m_label) + 2 * dfv::kPadX, dfv::kHeight);
+}
+
+void V18Chip::paintEvent(QPaintEvent *)
+{
+    if (m_label.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath pill;
+    pill.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0,
+                        height() / 2.0);
+    QColor fill = m_color;
+    fill.setAlphaF(0.12);
+    painter.fillPath(pill, fill);
+    QColor line = m_color;
+    line.setAlphaF(0.35);
+    painter.setPen(QPen(line, 1));
+    painter.drawPath(pill);
+    painter.setPen(m_color);
+    painter.setFont(dfv::chipFont(font()));
+    painter.drawText(rect(), Qt::AlignCenter, m_label);
+}
+
+void v18snack(QWidget *context, const QString &text, bool ok)
+{
+    if (!context)
+        return;
+    if (ok)
+        KSnackBar::show(context, text, KSnackTone::Neutral);
+    else
+        KSnackBar::show(context, text, KTone::kRed700);
+}

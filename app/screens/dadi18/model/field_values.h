@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/theme/roles.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+
+class KMultipartForm;
+
+/// The tolerant readers of the field pages and guided forms: none fails on a missing value,
+/// except `v18l`, which refuses a value that is neither null nor a list. Pure; any thread
+/// (`v18err` reads the session's texts: UI thread).
+
+/// Text of a value: "" for none or null, else its plain form (no trimming).
+[[nodiscard]] QString v18s(const kjson::Value *value);
+/// An integer: a number truncated towards zero, else the text parsed as a decimal integer, 0
+/// when it does not read.
+[[nodiscard]] qint64 v18i(const kjson::Value *value);
+/// A copy of a map's entries, else an empty map.
+[[nodiscard]] kjson::Object v18m(const kjson::Value *value);
+
+/// What `v18l` throws for a value that is no list.
+class V18TypeError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+/// The maps of a list, copied, in order (other elements skipped); none or null gives an empty
+/// list; anything else throws `V18TypeError`.
+[[nodiscard]] QList<kjson::Object> v18l(const kjson::Value *value);
+/// The message of a `KApiError` when it has one, else the session's "common_error".
+[[nodiscard]] QString v18err(std::exception_ptr error);
+/// The opaque colour of six hexadecimal digits (one leading "#" allowed), else `fallback`.
+[[nodiscard]] QColor v18color(const QString &text, QColor fallback = KTone::kSteelGrey);
+/// Adds the file at `path` to `form` under `field`, streamed from disk, named by the last
+/// segment of the path.
+void v18file(KMultipartForm &form, const QString &field, const QString &path);

@@ -1,0 +1,941 @@
+#include "screens/financial_receipts/receipt_editor.h"
+
+#include "screens/financial_receipts/model/receipt_ocr.h"
+#include "screens/financial_receipts/receipt_widgets.h"
+#include "screens/financial_receipts/receipts_palette.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/file_picker.h"
+#include "core/multipart_form.h"
+#include "core/picked_file.h"
+#include "ui/kit/date_picker.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
+namespace receipt_editor {
+
+const QStringList kFileFilters = {
+    QStringLiteral("PDF / JPEG / PNG / WebP / GIF (*.pdf *.jpg *.jpeg *.png *.webp *.gif)")};
+
+KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+                 const QString &name = {})
+{
+    auto *shown = new KKitLabel(text, px, weight, color);
+    shown->setWordWrap(true);
+    if (!name.isEmpty())
+        shown->setObjectName(name);
+    return shown;
+}
+
+double numberOf(const QString &text)
+{
+    const kjson::Value value(kjson::jstr(text));
+    return receipts::number(&value);
+}
+
+/// The options of a page map (key → text), in the map's order.
+QList<std::pair<QString, QString>> optionsOf(const kjson::Object &page, std::string_view key)
+{
+    QList<std::pair<QString, QString>> out;
+    const kjson::Value *entry = kjson::at(page, key);
+    if (!entry || !entry->is_object())
+        return out;
+    for (const auto &item : entry->as_object())
+        out.append({QString::fromUtf8(item.key().data(), qsizetype(item.key().size())),
+                    receipts::text(&item.value())});
+    return out;
+}
+
+/// The texts of a page list.
+QStringList textsOf(const kjson::Object &page, std::string_view key)
+{
+    QStringList out;
+    const kjson::Value *entry = kjson::at(page, key);
+    if (!entry || !entry->is_array())
+        return out;
+    for (const kjson::Value &item : entry->as_array())
+        out.append(receipts::text(&item));
+    return out;
+}
+
+} // namespace receipt_editor
+
+namespace re = receipt_editor;
+
+// ---------------------------------------------------------------------------------------------
+// The fields form
+
+ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson::Object &page,
+                             bool ocr, Action onRemove, Action onChanged, QWidget *parent)
+    : QWidget(parent), m_draft(std::move(draft)), m_page(page), m_ocr(ocr),
+      m_onRemove(std::move(onRemove)), m_onChanged(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("rc-draft"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#rc-draft { background: %1; border: 1px solid %2; "
+                                 "border-radius: 12px; } ")
+                      .arg(KTheme::kSurface.name(), rc::kOutline.name()));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
+                                 KTheme::kSpaceM);
+    m_layout->setSpacing(KTheme::kSpaceS);
+
+    if (m_ocr) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(KTheme::kSpaceS);
+        m_include = new QCheckBox;
+        m_include->setObjectName(QStringLiteral("rc-include"));
+        m_include->setAccessibleName(m_draft->note);
+        connect(m_include, &QCheckBox::toggled, this, [this](bool on) {
+            if (m_syncing)
+                return;
+            m_draft->include = on;
+            m_onChanged();
+        });
+        line->addWidget(m_include);
+        m_note =
+            re::label(m_draft->note, 13, QFont::DemiBold, KTheme::kText, QStringLiteral("rc-note"));
+        line->addWidget(m_note, 1);
+        m_saved = re::label(QStringLiteral("\u2713 ") + t("saved"), 13, QFont::DemiBold, rc::kCash,
+                            QStringLiteral("rc-saved"));
+        m_saved->setWordWrap(false);
+        line->addWidget(m_saved);
+        m_remove = new QToolButton;
+        m_remove->setObjectName(QStringLiteral("rc-remove"));
+        m_remove->setIcon(KIcons::named(QStringLiteral("delete_outline"), KTheme::kError));
+        m_remove->setToolTip(t("remove"));
+        m_remove->setAccessibleName(t("remove"));
+        m_remove->setAutoRaise(true);
+        m_remove->setCursor(Qt::PointingHandCursor);
+        connect(m_remove, &QToolButton::clicked, this, [this] {
+            if (m_enabled)
+                m_onRemove();
+        });
+        line->addWidget(m_remove);
+        m_layout->addLayout(line);
+    }
+    auto *warning =
+        re::label({}, 13, QFont::DemiBold, KTheme::kWarning, QStringLiteral("rc-warning"));
+    m_layout->addWidget(warning);
+
+    m_capture = new QWidget;
+    m_layout->addWidget(m_capture);
+
+    m_fields = new QWidget;
+    auto *flow = new KFlowLayout(m_fields, KTheme::kSpaceM, KTheme::kSpaceS);
+    flow->setContentsMargins(0, 0, 0, 0);
+    {
+        auto *date = new QWidget;
+        auto *row = new QHBoxLayout(date);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        QLineEdit *edit = lineEdit("receipt_date", QStringLiteral("rc-field-receipt_date"));
+        edit->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+        edit->setInputMethodHints(Qt::ImhDate);
+        row->addWidget(edit, 1);
+        auto *calendar = new QToolButton;
+        calendar->setObjectName(QStringLiteral("rc-field-receipt_date-calendar"));
+        calendar->setIcon(KIcons::named(QStringLiteral("calendar_today"), KTheme::kText));
+        calendar->setToolTip(t("col_date"));
+        calendar->setAccessibleName(t("col_date"));
+        calendar->setAutoRaise(true);
+        connect(calendar, &QToolButton::clicked, this,
+                [this] { kDetach(pickDate(), QStringLiteral("picking a receipt date")); });
+        row->addWidget(calendar);
+        flow->addWidget(field("receipt_date", t("col_date"), date, 170));
+    }
+    flow->addWidget(suggestField("category", "categories", t("col_category"), 200));
+    flow->addWidget(field("store_name", t("col_store"),
+                          lineEdit("store_name", QStringLiteral("rc-field-store_name")), 220));
+    m_rate = new QComboBox;
+    m_rate->setObjectName(QStringLiteral("rc-field-tax_rate"));
+    m_rate->setAccessibleName(t("col_rate"));
+    m_rate->addItem(QStringLiteral("\u2014"), QString());
+    m_rate->addItem(QStringLiteral("8%"), QStringLiteral("8"));
+    m_rate->addItem(QStringLiteral("10%"), QStringLiteral("10"));
+    connect(m_rate, &QComboBox::activated, this,
+            [this](int index) { update("tax_rate", m_rate->itemData(index).toString()); });
+    flow->addWidget(field("tax_rate", t("col_rate"), m_rate, 90));
+    m_amount = lineEdit("amount", QStringLiteral("rc-field-amount"));
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_amount->installEventFilter(this);
+    flow->addWidget(field("amount", t("col_amount"), m_amount, 130));
+    QLineEdit *tax = lineEdit("tax_amount", QStringLiteral("rc-field-tax_amount"));
+    tax->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    flow->addWidget(field("tax_amount", t("col_tax"), tax, 120));
+    flow->addWidget(suggestField("payment_method", "payments", t("col_payment"), 180));
+    if (!m_ocr) {
+        m_memo = new QPlainTextEdit;
+        m_memo->setObjectName(QStringLiteral("rc-field-memo"));
+        m_memo->setAccessibleName(t("col_memo"));
+        m_memo->setTabChangesFocus(true);
+        m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_memo->setFixedHeight(m_memo->fontMetrics().lineSpacing() * 2 + 30);
+        connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
+            if (!m_syncing)
+                update("memo", m_memo->toPlainText());
+        });
+        flow->addWidget(field("memo", t("col_memo"), m_memo, 500));
+    }
+    m_layout->addWidget(m_fields);
+    m_gated.append(m_fields);
+    sync(true);
+}
+
+ReceiptFields::~ReceiptFields()
+{
+    // Leaving the amount while the form goes away commits nothing more.
+    if (m_amount)
+        m_amount->removeEventFilter(this);
+}
+
+QString ReceiptFields::t(std::string_view key) const
+{
+    return receipts::text(receipts::map(m_page, "labels"), key);
+}
+
+QString ReceiptFields::ct(std::string_view key) const
+{
+    return receipts::text(receipts::map(m_page, "capture_labels"), key);
+}
+
+QWidget *ReceiptFields::field(std::string_view key, const QString &caption, QWidget *input,
+                              int width)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("rc-box-") + QString::fromLatin1(key.data(), key.size()));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(re::label(caption, 12, QFont::DemiBold, rc::kHint));
+    column->addWidget(input);
+    box->setFixedWidth(width);
+    if (input->accessibleName().isEmpty())
+        input->setAccessibleName(caption);
+    return box;
+}
+
+QLineEdit *ReceiptFields::lineEdit(std::string_view key, const QString &name)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(name);
+    const std::string own(key);
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, own](const QString &text) { update(own, text); });
+    m_inputs[own] = edit;
+    return edit;
+}
+
+QWidget *ReceiptFields::suggestField(std::string_view key, std::string_view listKey,
+                                     const QString &caption, int width)
+{
+    auto *combo = new QComboBox;
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setObjectName(QStringLiteral("rc-field-") +
+                         QString::fromLatin1(key.data(), qsizetype(key.size())));
+    combo->setToolTip(caption);
+    combo->addItems(re::textsOf(m_page, listKey));
+    combo->setCurrentIndex(-1);
+    QLineEdit *edit = combo->lineEdit();
+    edit->setObjectName(combo->objectName() + QStringLiteral("-text"));
+    const std::string own(key);
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, own](const QString &text) { update(own, text); });
+    connect(combo, &QComboBox::activated, this, [this, own, combo](int index) {
+        const QString picked = combo->itemText(index);
+        combo->lineEdit()->setText(picked);
+        update(own, picked);
+    });
+    m_inputs[own] = edit;
+    return field(key, caption, combo, width);
+}
+
+QComboBox *ReceiptFields::choice(std::string_view key,
+                                 const QList<std::pair<QString, QString>> &options)
+{
+    const QString value = m_draft->value(key);
+    auto *combo = new QComboBox;
+    combo->setObjectName(QStringLiteral("rc-field-") +
+                         QString::fromLatin1(key.data(), qsizetype(key.size())) +
+                         QStringLiteral("-") + value);
+    combo->addItem(QStringLiteral("\u2014"), QString());
+    int current = 0;
+    for (const auto &[option, text] : options) {
+        combo->addItem(text, option);
+        if (option == value && current == 0)
+            current = combo->count() - 1;
+    }
+    combo->setCurrentIndex(current);
+    const std::string own(key);
+    connect(combo, &QComboBox::activated, this, [this, own, combo](int index) {
+        if (m_enabled)
+            update(own, combo->itemData(index).toString());
+    });
+    return combo;
+}
+
+QString ReceiptFields::captureShape() const
+{
+    QStringList parts;
+    for (const char *key : {"expense_department", "payment_type", "card_id", "expense_category",
+                            "logistics_cost_kind"})
+        parts << m_draft->value(key);
+    parts << m_draft->fileName << (m_enabled ? QStringLiteral("1") : QStringLiteral("0"));
+    return parts.join(QChar(0x1F));
+}
+
+QWidget *ReceiptFields::buildCapture()
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("rc-capture"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceS);
+    const QList<std::pair<QString, QString>> departments = re::optionsOf(m_page, "departments");
+    if (departments.isEmpty()) {
+        box->hide();
+        return box;
+    }
+    auto *choices = new QWidget;
+    auto *flow = new KFlowLayout(choices, KTheme::kSpaceM, KTheme::kSpaceS);
+    flow->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(choices);
+    const QString dept = m_draft->value("expense_department");
+    const auto add = [&](std::string_view key, const QString &caption,
+                         const QList<std::pair<QString, QString>> &options) {
+        flow->addWidget(field(key, caption, choice(key, options), 200));
+    };
+    add("expense_department", ct("dept"), departments);
+    if (!dept.isEmpty()) {
+        add("payment_type", ct("pay_method"),
+            {{QStringLiteral("cash"), ct("pay_cash")}, {QStringLiteral("card"), ct("pay_card")}});
+        if (m_draft->value("payment_type") == u"card") {
+            QList<std::pair<QString, QString>> cards;
+            const QString own = m_draft->value("card_id");
+            for (const kjson::Object &card : receipts::rows(m_page, "capture_cards")) {
+                const kjson::Value *active = kjson::at(card, "active");
+                const QString id = receipts::text(card, "id");
+                if ((active && active->is_bool() && active->get_bool()) || id == own)
+                    cards.append({id, receipts::text(card, "label")});
+            }
+            add("card_id", ct("card"), cards);
+        }
+        if (dept != u"entertainment" && dept != u"convenience_payment")
+            add("expense_category", ct("cat"), re::optionsOf(m_page, "capture_categories"));
+    }
+    if (dept == u"logistics") {
+        column->addWidget(re::label(ct("logi_kind"), 12, QFont::DemiBold, rc::kHint));
+        auto *chips = new QWidget;
+        auto *chipFlow = new KFlowLayout(chips, KTheme::kSpaceS, KTheme::kSpaceS);
+        chipFlow->setContentsMargins(0, 0, 0, 0);
+        const QString kind = m_draft->value("logistics_cost_kind");
+        for (const auto &[key, text] : re::optionsOf(m_page, "logistics_cost_kinds")) {
+            auto *chip = new QPushButton(text);
+            chip->setObjectName(QStringLiteral("rc-cost-") + key);
+            chip->setCheckable(true);
+            chip->setChecked(key == kind);
+            chip->setCursor(Qt::PointingHandCursor);
+            chip->setStyleSheet(
+                QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
+                               "border-radius: 14px; padding: 4px 12px; } "
+                               "QPushButton:checked { background: %4; color: %5; border-color: "
+                               "%4; }")
+                    .arg(KTheme::kSurface.name(), rc::kButtonText.name(), rc::kOutline.name(),
+                         rc::kCard.name(), rc::kOnFilled.name()));
+            const QString chosen = key;
+            connect(chip, &QPushButton::clicked, this, [this, chosen, chip] {
+                chip->setChecked(true);
+                if (m_enabled)
+                    update("logistics_cost_kind", chosen);
+            });
+            chipFlow->addWidget(chip);
+        }
+        column->addWidget(chips);
+        if (kind == u"other") {
+            auto *texts = new QWidget;
+            auto *textFlow = new KFlowLayout(texts, KTheme::kSpaceM, KTheme::kSpaceS);
+            textFlow->setContentsMargins(0, 0, 0, 0);
+            textFlow->addWidget(
+                field("logistics_cost_item", ct("logi_item"),
+                      lineEdit("logistics_cost_item", QStringLiteral("rc-logistics-item")), 240));
+            textFlow->addWidget(field(
+                "logistics_cost_content", ct("logi_content"),
+                lineEdit("logistics_cost_content", QStringLiteral("rc-logistics-content")), 320));
+            column->addWidget(texts);
+        }
+    }
+    if (!dept.isEmpty()) {
+        const QString shown = m_draft->fileName.isEmpty() ? ct("photo_hint") : m_draft->fileName;
+        auto *attachButton =
+            new QPushButton(KIcons::named(QStringLiteral("attach_file"), rc::kButtonText), shown);
+        attachButton->setObjectName(QStringLiteral("rc-attach"));
+        attachButton->setProperty("kind", QStringLiteral("outlined"));
+        attachButton->setCursor(Qt::PointingHandCursor);
+        attachButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        connect(attachButton, &QPushButton::clicked, this,
+                [this] { kDetach(attach(), QStringLiteral("attaching a receipt file")); });
+        column->addWidget(attachButton, 0, Qt::AlignLeft);
+    }
+    if (dept == u"logistics")
+        column->addWidget(re::label(ct("logi_kind_hint"), 12, QFont::Normal, rc::kHint,
+                                    QStringLiteral("rc-logistics-hint")));
+    box->setEnabled(m_enabled);
+    return box;
+}
+
+void ReceiptFields::rebuildCapture()
+{
+    // The old section may hold the control whose signal brought us here: it goes later.
+    for (auto it = m_inputs.begin(); it != m_inputs.end();)
+        it = it->second.isNull() || m_capture->isAncestorOf(it->second) ? m_inputs.erase(it)
+                                                                        : std::next(it);
+    QWidget *old = m_capture;
+    m_capture = buildCapture();
+    m_layout->replaceWidget(old, m_capture);
+    old->hide();
+    old->deleteLater();
+    m_captureShape = captureShape();
+}
+
+void ReceiptFields::sync(bool enabled)
+{
+    m_enabled = enabled;
+    m_syncing = true;
+    if (captureShape() != m_captureShape)
+        rebuildCapture();
+    for (const auto &[key, edit] : m_inputs) {
+        const QString value = m_draft->value(key);
+        if (edit && edit->text() != value)
+            edit->setText(value);
+    }
+    if (m_memo) {
+        if (m_memo->toPlainText() != m_draft->value("memo"))
+            m_memo->setPlainText(m_draft->value("memo"));
+    }
+    fitMemo();
+    const QString rate = m_draft->value("tax_rate");
+    m_rate->setCurrentIndex(rate == u"8" ? 1 : rate == u"10" ? 2 : 0);
+    for (QWidget *gated : std::as_const(m_gated))
+        gated->setEnabled(enabled);
+    if (m_include) {
+        m_include->setChecked(m_draft->include);
+        m_include->setEnabled(enabled);
+        m_note->setText(m_draft->note);
+        m_include->setAccessibleName(m_draft->note);
+        m_saved->setVisible(m_draft->saved);
+        m_remove->setEnabled(enabled);
+    }
+    if (auto *warning = findChild<QLabel *>(QStringLiteral("rc-warning"))) {
+        warning->setText(m_draft->warning.isEmpty()
+                             ? QString()
+                             : QStringLiteral("\u26A0 ") +
+                                   t(("warn_" + m_draft->warning).toStdString()) +
+                                   QStringLiteral(" "));
+        warning->setVisible(!m_draft->warning.isEmpty());
+    }
+    m_syncing = false;
+}
+
+void ReceiptFields::update(std::string_view key, const QString &value)
+{
+    m_draft->set(key, value);
+    if (key == "amount") {
+        m_draft->amountDirty = true;
+    } else if (key == "tax_amount") {
+        m_draft->amountDirty = false;
+    } else if (key == "tax_rate") {
+        m_draft->amountDirty = false;
+        m_draft->autoTax();
+    }
+    m_onChanged();
+}
+
+void ReceiptFields::commitAmount()
+{
+    m_draft->commitAmount();
+    m_onChanged();
+}
+
+void ReceiptFields::fitMemo()
+{
+    if (QWidget *box = m_memo ? m_memo->parentWidget() : nullptr)
+        box->setFixedWidth(window()->width() >= 500 ? 500 : 250);
+}
+
+void ReceiptFields::showEvent(QShowEvent *event)
+{
+    fitMemo();
+    QWidget::showEvent(event);
+}
+
+bool ReceiptFields::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_amount && event->type() == QEvent::FocusOut && m_draft->amountDirty)
+        commitAmount();
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<void> ReceiptFields::attach()
+{
+    QPointer<ReceiptFields> guard(this);
+    KPickOptions options;
+    options.filters = re::kFileFilters;
+    options.title = ct("photo_hint");
+    QCoro::Task<KPickResult> picking = KFilePicker::pick(options);
+    const KPickResult picked = co_await std::move(picking);
+    if (!guard || picked.files.isEmpty())
+        co_return;
+    const RPickedFile file = RPickedFile::fromPath(picked.files.first());
+    // A file that cannot be opened leaves the draft as it was; the upload streams it later.
+    QFile probe(file.path);
+    if (!probe.open(QIODevice::ReadOnly))
+        co_return;
+    m_draft->filePath = file.path;
+    m_draft->fileName = file.name;
+    m_draft->fileBytes.clear();
+    m_onChanged();
+}
+
+QCoro::Task<void> ReceiptFields::pickDate()
+{
+    QPointer<ReceiptFields> guard(this);
+    KDatePickerOptions options;
+    options.initial = QDate::fromString(m_draft->value("receipt_date"), Qt::ISODate);
+    options.minimum = QDate(1900, 1, 1);
+    options.maximum = QDate(2200, 1, 1);
+    options.objectName = QStringLiteral("rc-date-picker");
+    QCoro::Task<std::optional<KDatePick>> picking = KDatePicker::pick(this, options);
+    const std::optional<KDatePick> picked = co_await std::move(picking);
+    if (!guard || !picked || !m_enabled)
+        co_return;
+    const QDate day = picked->date;
+    update("receipt_date", QStringLiteral("%1-%2-%3")
+                               .arg(day.year(), 4, 10, QChar('0'))
+                               .arg(day.month(), 2, 10, QChar('0'))
+                               .arg(day.day(), 2, 10, QChar('0')));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The editor
+
+struct ReceiptEditor::Batch {
+    struct Item {
+        std::shared_ptr<receipts::Draft> draft;
+        RPickedFile file;
+    };
+    std::vector<Item> items;
+    size_t next = 0;
+};
+
+ReceiptEditor::ReceiptEditor(const kjson::Object &values, QWidget *parent)
+    : QWidget(parent), m_page(receipts::map(values, "page")),
+      m_ocr(kjson::isTrue(kjson::at(values, "ocr")))
+{
+    setObjectName(QStringLiteral("ReceiptEditor"));
+    if (const kjson::Value *row = kjson::at(values, "row"); row && row->is_object())
+        m_row = row->as_object();
+    m_period = {receipts::text(values, "period_from"), receipts::text(values, "period_to")};
+    // The dialog takes the room the overlay gives it (up to 1000 wide, 90 % high); the middle
+    // scrolls.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_head = new QWidget;
+    auto *head = new QHBoxLayout(m_head);
+    head->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceS);
+    const QString title = m_ocr   ? t("modal_title_ocr")
+                          : m_row ? t("modal_title_edit")
+                                  : t("modal_title_add");
+    head->addWidget(
+        re::label(title, 18, QFont::Bold, KTheme::kText, QStringLiteral("rc-editor-title")), 1);
+    m_closeSign = new QToolButton;
+    m_closeSign->setObjectName(QStringLiteral("rc-editor-close"));
+    m_closeSign->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kText));
+    m_closeSign->setToolTip(t("close"));
+    m_closeSign->setAccessibleName(t("close"));
+    m_closeSign->setAutoRaise(true);
+    connect(m_closeSign, &QToolButton::clicked, this, &ReceiptEditor::closeEditor);
+    head->addWidget(m_closeSign, 0, Qt::AlignTop);
+    column->addWidget(m_head);
+
+    m_inner = new QWidget;
+    auto *inner = new QVBoxLayout(m_inner);
+    inner->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceS, KTheme::kSpaceL, KTheme::kSpaceS);
+    inner->setSpacing(KTheme::kSpaceM);
+    if (m_ocr) {
+        m_drop = new QPushButton;
+        m_drop->setObjectName(QStringLiteral("rc-ocr-drop"));
+        m_drop->setAccessibleName(t("ocr_drop_title"));
+        m_drop->setCursor(Qt::PointingHandCursor);
+        m_drop->setMinimumHeight(110);
+        m_drop->setStyleSheet(
+            QStringLiteral(
+                "QPushButton#rc-ocr-drop { background: %1; border: "
+                "2px dashed %2; border-radius: 12px; min-height: 110px; max-height: 160px; } "
+                "QPushButton#rc-ocr-drop:disabled { border-color: "
+                "%3; }")
+                .arg(rc::kTileGround.name(), rc::kCard.name(), rc::kOutline.name()));
+        auto *dropColumn = new QVBoxLayout(m_drop);
+        dropColumn->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
+                                       KTheme::kSpaceM);
+        dropColumn->setSpacing(4);
+        auto *sign = new QLabel;
+        sign->setPixmap(
+            KIcons::pixmap(QStringLiteral("cloud_upload"), 32, rc::kCard, devicePixelRatioF()));
+        sign->setAlignment(Qt::AlignCenter);
+        dropColumn->addWidget(sign);
+        auto *dropTitle = re::label(t("ocr_drop_title"), 15, QFont::DemiBold, KTheme::kText);
+        dropTitle->setAlignment(Qt::AlignCenter);
+        dropColumn->addWidget(dropTitle);
+        auto *dropHint = re::label(t("ocr_drop_hint"), 12, QFont::Normal, rc::kHint);
+        dropHint->setAlignment(Qt::AlignCenter);
+        dropColumn->addWidget(dropHint);
+        for (QWidget *part : {static_cast<QWidget *>(sign), static_cast<QWidget *>(dropTitle),
+                              static_cast<QWidget *>(dropHint)})
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(m_drop, &QPushButton::clicked, this,
+                [this] { kDetach(ocr(), QStringLiteral("reading receipts by OCR")); });
+        inner->addWidget(m_drop);
+    }
+    m_formsLayout = new QVBoxLayout;
+    m_formsLayout->setSpacing(KTheme::kSpaceM);
+    inner->addLayout(m_formsLayout);
+    m_totalsHost = new QVBoxLayout;
+    inner->addLayout(m_totalsHost);
+    m_errorLabel = re::label({}, 13, QFont::DemiBold, KTheme::kError, QStringLiteral("rc-error"));
+    m_errorLabel->hide();
+    inner->addWidget(m_errorLabel);
+    inner->addStretch(1);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("rc-editor-scroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_inner);
+    column->addWidget(m_scroll, 1);
+
+    m_foot = new QWidget;
+    auto *foot = new QHBoxLayout(m_foot);
+    foot->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceS, KTheme::kSpaceL, KTheme::kSpaceM);
+    foot->setSpacing(KTheme::kSpaceS);
+    m_spinner = new KLoading(20, rc::kCard);
+    m_spinner->setObjectName(QStringLiteral("rc-editor-busy"));
+    m_spinner->hide();
+    foot->addWidget(m_spinner);
+    foot->addStretch(1);
+    m_close = new QPushButton(t("close"));
+    m_close->setObjectName(QStringLiteral("rc-close"));
+    m_close->setProperty("kind", QStringLiteral("text"));
+    connect(m_close, &QPushButton::clicked, this, &ReceiptEditor::closeEditor);
+    foot->addWidget(m_close);
+    m_save = new QPushButton(t("save"));
+    m_save->setObjectName(QStringLiteral("rc-save"));
+    m_save->setMinimumHeight(38);
+    connect(m_save, &QPushButton::clicked, this,
+            [this] { kDetach(save(), QStringLiteral("saving receipts")); });
+    foot->addWidget(m_save);
+    column->addWidget(m_foot);
+
+    if (!m_ocr) {
+        m_drafts.push_back(std::make_shared<receipts::Draft>(
+            receipts::Draft::fromRow(m_row ? *m_row : kjson::Object())));
+        addForm(m_drafts.back());
+    }
+    refresh();
+}
+
+ReceiptEditor::~ReceiptEditor() = default;
+
+QString ReceiptEditor::t(std::string_view key) const
+{
+    return receipts::text(receipts::map(m_page, "labels"), key);
+}
+
+receipts::Sums ReceiptEditor::totals() const
+{
+    QList<receipts::Draft> drafts;
+    for (const auto &draft : m_drafts)
+        drafts.append(*draft);
+    return receipts::editorTotals(m_page, m_row ? &*m_row : nullptr, drafts, m_ocr);
+}
+
+QList<ReceiptFields *> ReceiptEditor::forms() const
+{
+    QList<ReceiptFields *> out;
+    for (int i = 0; i < m_formsLayout->count(); ++i)
+        if (auto *form = qobject_cast<ReceiptFields *>(m_formsLayout->itemAt(i)->widget()))
+            out.append(form);
+    return out;
+}
+
+void ReceiptEditor::addForm(const std::shared_ptr<receipts::Draft> &draft)
+{
+    const receipts::Draft *key = draft.get();
+    auto *form = new ReceiptFields(
+        draft, m_page, m_ocr, [this, key] { removeDraft(key); }, [this] { refresh(); });
+    m_formsLayout->addWidget(form);
+}
+
+void ReceiptEditor::removeDraft(const receipts::Draft *draft)
+{
+    if (m_busy)
+        return;
+    for (ReceiptFields *form : forms())
+        if (form->draft().get() == draft) {
+            form->hide();
+            form->deleteLater();
+        }
+    std::erase_if(m_drafts, [draft](const auto &own) { return own.get() == draft; });
+    refresh();
+}
+
+void ReceiptEditor::setBusy(bool busy)
+{
+    m_busy = busy;
+}
+
+void ReceiptEditor::refresh()
+{
+    for (ReceiptFields *form : forms())
+        if (std::any_of(m_drafts.cbegin(), m_drafts.cend(),
+                        [form](const auto &draft) { return draft == form->draft(); }))
+            form->sync(!m_busy && !form->draft()->saved);
+    if (m_totals) {
+        m_totals->hide();
+        m_totals->deleteLater();
+    }
+    m_totals = new ReceiptTotals(totals(), receipts::map(m_page, "labels"));
+    m_totalsHost->addWidget(m_totals);
+    m_errorLabel->setText(m_error);
+    m_errorLabel->setVisible(!m_error.isEmpty());
+    if (m_drop)
+        m_drop->setEnabled(!m_busy && int(m_drafts.size()) < kMaxDrafts);
+    m_closeSign->setEnabled(!m_busy);
+    m_close->setEnabled(!m_busy);
+    m_save->setEnabled(!m_busy);
+    m_spinner->setVisible(m_busy);
+    updateGeometry();
+}
+
+QSize ReceiptEditor::sizeHint() const
+{
+    return {1000, heightForWidth(1000)};
+}
+
+int ReceiptEditor::heightForWidth(int width) const
+{
+    // As high as the whole content; the overlay caps it and the middle scrolls.
+    const int inner = width - m_scroll->verticalScrollBar()->sizeHint().width();
+    const int middle = m_inner->layout()->hasHeightForWidth()
+                           ? m_inner->layout()->heightForWidth(inner)
+                           : m_inner->sizeHint().height();
+    return m_head->sizeHint().height() + middle + m_foot->sizeHint().height() + 2;
+}
+
+void ReceiptEditor::closeEditor()
+{
+    if (m_busy)
+        return;
+    KOverlayHost::close(this, QVariant(m_changed));
+}
+
+QCoro::Task<bool> ReceiptEditor::sendDraft(std::shared_ptr<receipts::Draft> draft)
+{
+    const kjson::Object body = receipts::saveBody(*draft, m_row ? &*m_row : nullptr, m_period);
+    try {
+        if (!draft->hasFile()) {
+            QCoro::Task<kjson::Object> posting =
+                KApi::instance().post(KConfig::financialReceiptsPage(), body);
+            [[maybe_unused]] const kjson::Object answer = co_await std::move(posting);
+        } else {
+            KMultipartForm form;
+            for (const auto &entry : body)
+                form.addField(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
+                              receipts::text(&entry.value()));
+            if (!draft->fileBytes.isEmpty())
+                form.addFile(QStringLiteral("image"), draft->fileName, draft->fileBytes,
+                             "image/png");
+            else
+                form.addFilePath(QStringLiteral("image"), draft->filePath, draft->fileName);
+            QCoro::Task<kjson::Object> posting =
+                KApi::instance().postMultipart(KConfig::financialReceiptsPage(), std::move(form));
+            [[maybe_unused]] const kjson::Object answer = co_await std::move(posting);
+        }
+    } catch (...) {
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<void> ReceiptEditor::save()
+{
+    if (m_busy)
+        co_return;
+    QPointer<ReceiptEditor> guard(this);
+    std::vector<std::shared_ptr<receipts::Draft>> targets;
+    for (const auto &draft : m_drafts)
+        if (!draft->saved && (!m_ocr || draft->include))
+            targets.push_back(draft);
+    for (const auto &draft : targets)
+        draft->commitAmount();
+    for (const auto &draft : targets)
+        if (!(re::numberOf(draft->value("amount")) > 0)) {
+            m_error = t("amount_required");
+            refresh();
+            co_return;
+        }
+    if (targets.empty()) {
+        closeEditor();
+        co_return;
+    }
+    setBusy(true);
+    m_error.clear();
+    refresh();
+    int failures = 0;
+    for (const auto &draft : targets) {
+        QCoro::Task<bool> sending = sendDraft(draft);
+        const bool sent = co_await std::move(sending);
+        if (!guard)
+            co_return;
+        if (sent) {
+            draft->saved = true;
+            m_changed = true;
+        } else {
+            ++failures;
+        }
+        refresh();
+    }
+    setBusy(false);
+    if (failures > 0) {
+        m_error =
+            t("save_fail") + QStringLiteral(" (") + QString::number(failures) + QStringLiteral(")");
+        refresh();
+        co_return;
+    }
+    refresh();
+    closeEditor();
+}
+
+QCoro::Task<void> ReceiptEditor::ocr()
+{
+    if (m_busy)
+        co_return;
+    QPointer<ReceiptEditor> guard(this);
+    KPickOptions options;
+    options.filters = re::kFileFilters;
+    options.multiple = true;
+    options.title = t("ocr_drop_title");
+    QCoro::Task<KPickResult> picking = KFilePicker::pick(options);
+    const KPickResult picked = co_await std::move(picking);
+    if (!guard || picked.files.isEmpty() || m_busy)
+        co_return;
+    const int room = kMaxDrafts - int(m_drafts.size());
+    if (room <= 0)
+        co_return;
+    setBusy(true);
+    auto batch = std::make_shared<Batch>();
+    const QString processing = t("ocr_processing");
+    for (const QString &path : picked.files.mid(0, room)) {
+        auto draft = std::make_shared<receipts::Draft>(receipts::Draft::fromRow());
+        draft->set("source", QStringLiteral("ocr"));
+        draft->include = false;
+        const RPickedFile file = RPickedFile::fromPath(path);
+        draft->note = file.name + QStringLiteral(" \u00B7 ") + processing;
+        m_drafts.push_back(draft);
+        addForm(draft);
+        batch->items.push_back({draft, file});
+    }
+    refresh();
+    // Two workers share the batch's position; both run on this thread, one file each at a time.
+    QCoro::Task<void> first = ocrWorker(batch);
+    QCoro::Task<void> second = ocrWorker(batch);
+    co_await std::move(first);
+    co_await std::move(second);
+    if (!guard)
+        co_return;
+    setBusy(false);
+    refresh();
+}
+
+QCoro::Task<void> ReceiptEditor::ocrWorker(std::shared_ptr<Batch> batch)
+{
+    QPointer<ReceiptEditor> guard(this);
+    const QString done = t("ocr_done");
+    const QString failed = t("ocr_error");
+    QString url = KConfig::financialReceiptsPage();
+    url += QStringLiteral("?op=ocr");
+    while (batch->next < batch->items.size()) {
+        const Batch::Item item = batch->items[batch->next++];
+        bool read = false;
+        try {
+            const QString path = item.file.path;
+            const QString name = item.file.name;
+            QFuture<receipts::OcrUpload> preparing =
+                QtConcurrent::run([path, name] { return receipts::prepareOcrUpload(path, name); });
+            const receipts::OcrUpload upload = co_await preparing;
+            if (!guard)
+                co_return;
+            if (upload.ok) {
+                KMultipartForm form;
+                if (!upload.bytes.isEmpty())
+                    form.addFile(QStringLiteral("image_file"), upload.name, upload.bytes,
+                                 "image/png");
+                else
+                    form.addFilePath(QStringLiteral("image_file"), upload.path, upload.name);
+                QCoro::Task<kjson::Object> posting =
+                    KApi::instance().postMultipart(url, std::move(form), kOcrTimeout);
+                const kjson::Object answer = co_await std::move(posting);
+                if (!guard)
+                    co_return;
+                const receipts::Draft reading =
+                    receipts::Draft::fromOcr(receipts::map(answer, "data"));
+                receipts::Draft &draft = *item.draft;
+                draft.values = reading.values;
+                draft.warning = reading.warning;
+                draft.include = reading.include;
+                draft.fileBytes = upload.bytes;
+                draft.filePath = upload.bytes.isEmpty() ? upload.path : QString();
+                draft.fileName = upload.name;
+                draft.note = name + QStringLiteral(" \u00B7 ") + done;
+                read = true;
+            }
+        } catch (...) {
+            read = false;
+        }
+        if (!guard)
+            co_return;
+        if (!read) {
+            item.draft->include = false;
+            item.draft->note = item.file.name + QStringLiteral(" \u00B7 ") + failed;
+        }
+        refresh();
+    }
+}

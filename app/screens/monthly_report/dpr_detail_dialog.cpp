@@ -1,0 +1,486 @@
+#include "screens/monthly_report/dpr_detail_dialog.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/timers.h"
+#include "screens/monthly_report/dpr_model.h"
+#include "screens/monthly_report/mr_palette.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/record_list.h"
+#include "ui/kit/search_field.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace dpr {
+
+namespace {
+
+constexpr std::chrono::milliseconds kSearchDelay{450};
+
+QString field(const kjson::Object &map, std::string_view key)
+{
+    return kjson::str(kjson::at(map, key));
+}
+
+QToolButton *iconButton(const QString &icon, const QString &name)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(KIcons::named(icon, kDprInk));
+    button->setIconSize(QSize(20, 20));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+const QStringList &sortKeys()
+{
+    static const QStringList keys = {QStringLiteral("date"), QStringLiteral("person"),
+                                     QStringLiteral("value"), QStringLiteral("title")};
+    return keys;
+}
+
+QString sortIcon(const QString &key)
+{
+    if (key == u"person")
+        return QStringLiteral("person_outline");
+    if (key == u"value")
+        return QStringLiteral("numbers");
+    if (key == u"title")
+        return QStringLiteral("sort_by_alpha");
+    return QStringLiteral("event");
+}
+
+int compareRows(const kjson::Object &a, const kjson::Object &b, const QString &sort)
+{
+    if (sort == u"value") {
+        const double x = valueNumber(field(a, "value_text"));
+        const double y = valueNumber(field(b, "value_text"));
+        return x < y ? -1 : y < x ? 1 : 0;
+    }
+    const std::string_view key = sort == u"person" ? "name" : sort == u"title" ? "label" : "date";
+    return field(a, key).compare(field(b, key));
+}
+
+} // namespace
+
+double valueNumber(const QString &text)
+{
+    static const QRegularExpression clock(QStringLiteral("^(\\d+):(\\d\\d)$"));
+    const QRegularExpressionMatch match = clock.match(text);
+    if (match.hasMatch())
+        return match.captured(1).toDouble() * 60 + match.captured(2).toDouble();
+    QString kept;
+    for (const QChar c : text)
+        if ((c >= u'0' && c <= u'9') || c == u'.' || c == u'-')
+            kept += c;
+    bool ok = false;
+    const double value = kept.toDouble(&ok);
+    return ok ? value : 0;
+}
+
+QList<kjson::Object> localRows(const QList<kjson::Object> &rows, const QString &q,
+                               const QString &sort, const QString &direction)
+{
+    QList<kjson::Object> out;
+    const QString needle = q.toLower();
+    for (const kjson::Object &row : rows) {
+        if (!needle.isEmpty()) {
+            const QString hay = QStringList{field(row, "label"), field(row, "name"),
+                                            field(row, "dept"), field(row, "date")}
+                                    .join(u' ')
+                                    .toLower();
+            if (!hay.contains(needle))
+                continue;
+        }
+        out.append(row);
+    }
+    const bool ascending = direction == u"asc";
+    std::stable_sort(out.begin(), out.end(), [&](const kjson::Object &a, const kjson::Object &b) {
+        return ascending ? compareRows(a, b, sort) < 0 : compareRows(b, a, sort) < 0;
+    });
+    return out;
+}
+
+KpiDetailDialog::KpiDetailDialog(kjson::Object kpi, kjson::Object query, kjson::Object labels,
+                                 LinkOpener open, QWidget *parent)
+    : QWidget(parent), m_kpi(std::move(kpi)), m_query(std::move(query)),
+      m_labels(std::move(labels)), m_open(std::move(open))
+{
+    setObjectName(QStringLiteral("dpr_detail"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_debounce = KTimers::make(this);
+    m_debounce->setSingleShot(true);
+    m_debounce->setInterval(kSearchDelay);
+    connect(m_debounce, &KTimer::timeout, this, [this] {
+        m_q = m_search->text().trimmed();
+        m_page = 1;
+        fetch();
+    });
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *head = new QWidget;
+    auto *headRow = new QHBoxLayout(head);
+    headRow->setContentsMargins(16, 12, 8, 8);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *name = new KKitLabel(field(m_kpi, "label"), 14, QFont::Bold, kDprInk);
+    name->setWordWrap(true);
+    titles->addWidget(name);
+    m_total = new KKitLabel(field(m_kpi, "text"), 22, QFont::Bold, kDprDefault);
+    m_total->setObjectName(QStringLiteral("dpr_detail_total"));
+    titles->addWidget(m_total);
+    headRow->addLayout(titles, 1);
+    QToolButton *close = iconButton(QStringLiteral("close"), QStringLiteral("dpr_detail_close"));
+    connect(close, &QToolButton::clicked, this,
+            [this] { KOverlayHost::close(this, std::nullopt); });
+    headRow->addWidget(close, 0, Qt::AlignTop);
+    column->addWidget(head);
+
+    auto *tools = new QWidget;
+    auto *toolRow = new QHBoxLayout(tools);
+    toolRow->setContentsMargins(16, 0, 12, 8);
+    toolRow->setSpacing(6);
+    m_search = new KSearchField(label("search"));
+    m_search->setObjectName(QStringLiteral("dpr_detail_search"));
+    connect(m_search, &KSearchField::changed, this, [this](const QString &text) { typed(text); });
+    connect(m_search, &KSearchField::submitted, this,
+            [this](const QString &text) { submitted(text); });
+    toolRow->addWidget(m_search, 1);
+    m_sortButton = iconButton(sortIcon(m_sort), QStringLiteral("dpr_detail_sort"));
+    m_sortButton->setPopupMode(QToolButton::InstantPopup);
+    m_sortButton->setMenu(new QMenu(m_sortButton));
+    toolRow->addWidget(m_sortButton);
+    m_directionButton =
+        iconButton(QStringLiteral("arrow_downward"), QStringLiteral("dpr_detail_direction"));
+    connect(m_directionButton, &QToolButton::clicked, this, [this] { toggleDirection(); });
+    toolRow->addWidget(m_directionButton);
+    column->addWidget(tools);
+    auto *rule = new QWidget;
+    rule->setFixedHeight(1);
+    rule->setAutoFillBackground(true);
+    QPalette ruled = rule->palette();
+    ruled.setColor(QPalette::Window, kDprCardBorder);
+    rule->setPalette(ruled);
+    column->addWidget(rule);
+
+    auto *body = new QWidget;
+    auto *bodyBox = new QVBoxLayout(body);
+    bodyBox->setContentsMargins(0, 0, 0, 0);
+    bodyBox->setSpacing(0);
+    m_spinner = new KLoading;
+    bodyBox->addWidget(m_spinner, 1);
+    m_message = new KKitLabel(QString(), 13, QFont::Normal, kDprGrey);
+    m_message->setObjectName(QStringLiteral("dpr_detail_message"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    bodyBox->addWidget(m_message, 1);
+    m_listHost = new QWidget;
+    auto *listBox = new QVBoxLayout(m_listHost);
+    listBox->setContentsMargins(8, 0, 8, 8);
+    listBox->setSpacing(0);
+    m_progress = KLoading::bar(nullptr, 3, kDprDefault);
+    listBox->addWidget(m_progress);
+    m_list = new KRecordListView;
+    m_list->setObjectName(QStringLiteral("dpr_detail_list"));
+    m_dim = new QGraphicsOpacityEffect(m_list);
+    m_dim->setOpacity(1.0);
+    m_list->setGraphicsEffect(m_dim);
+    connect(m_list, &KRecordListView::activated, this, [this](const QString &key) {
+        const int index = key.mid(QStringLiteral("dpr_detail_row_").size()).toInt();
+        if (index < 0 || index >= m_shown.size() || !m_open)
+            return;
+        const kjson::Object link = kjson::object(kjson::at(m_shown[index], "link"));
+        if (!link.empty())
+            m_open(link, field(m_shown[index], "label"));
+    });
+    listBox->addWidget(m_list, 1);
+    bodyBox->addWidget(m_listHost, 1);
+    column->addWidget(body, 1);
+
+    m_footer = new QWidget;
+    m_footer->setObjectName(QStringLiteral("dpr_detail_footer"));
+    auto *footRow = new QHBoxLayout(m_footer);
+    footRow->setContentsMargins(16, 6, 12, 10);
+    footRow->setSpacing(6);
+    m_footerText = new KKitLabel(QString(), 11.5, QFont::Normal, kDprGrey);
+    m_footerText->setWordWrap(true);
+    footRow->addWidget(m_footerText, 1);
+    m_pager = new QWidget;
+    auto *pagerRow = new QHBoxLayout(m_pager);
+    pagerRow->setContentsMargins(0, 0, 0, 0);
+    pagerRow->setSpacing(4);
+    m_prev = iconButton(QStringLiteral("chevron_left"), QStringLiteral("dpr_detail_prev"));
+    connect(m_prev, &QToolButton::clicked, this, [this] { goPage(m_page - 1); });
+    pagerRow->addWidget(m_prev);
+    m_pageText = new KKitLabel(QString(), 12, QFont::DemiBold, kDprInk);
+    m_pageText->setObjectName(QStringLiteral("dpr_detail_page"));
+    pagerRow->addWidget(m_pageText);
+    m_next = iconButton(QStringLiteral("chevron_right"), QStringLiteral("dpr_detail_next"));
+    connect(m_next, &QToolButton::clicked, this, [this] { goPage(m_page + 1); });
+    pagerRow->addWidget(m_next);
+    footRow->addWidget(m_pager);
+    column->addWidget(m_footer);
+
+    rebuildSortMenu();
+    fetch();
+}
+
+KpiDetailDialog::~KpiDetailDialog()
+{
+    // A delayed search dies with the dialog; answers on their way find the dialog gone.
+    m_debounce->stop();
+}
+
+QString KpiDetailDialog::label(std::string_view key) const
+{
+    return field(m_labels, key);
+}
+
+bool KpiDetailDialog::serverMode() const
+{
+    return m_data && field(*m_data, "source") == u"dpr_kpi_details";
+}
+
+QList<kjson::Object> KpiDetailDialog::visibleRows() const
+{
+    if (!m_data)
+        return {};
+    const QList<kjson::Object> rows = kjson::objects(kjson::at(*m_data, "rows"));
+    return serverMode() ? rows : localRows(rows, m_q, m_sort, m_direction);
+}
+
+void KpiDetailDialog::fetch()
+{
+    const int seq = ++m_seq;
+    m_error = nullptr;
+    m_loading = true;
+    kjson::Object query = m_query;
+    query["q"] = kjson::jstr(m_q);
+    query["sort"] = kjson::jstr(m_sort);
+    query["direction"] = kjson::jstr(m_direction);
+    query["page"] = kjson::jstr(QString::number(m_page));
+    query["page_size"] = "50";
+    refresh();
+    kDetach(
+        [](QPointer<KpiDetailDialog> self, int seq, kjson::Object query) -> QCoro::Task<void> {
+            kjson::Object answer;
+            std::exception_ptr failure;
+            try {
+                QCoro::Task<kjson::Object> request =
+                    KApi::instance().get(KConfig::departmentPerformancePage(), std::move(query));
+                answer = co_await std::move(request);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // Closed, or a newer request runs: this answer is dropped.
+            if (!self || self->m_seq != seq)
+                co_return;
+            self->m_loading = false;
+            if (failure)
+                self->m_error = failure;
+            else
+                self->m_data = std::move(answer);
+            self->refresh();
+        }(this, seq, std::move(query)),
+        QStringLiteral("loading a key figure's records"));
+}
+
+void KpiDetailDialog::typed(const QString &text)
+{
+    if (serverMode()) {
+        m_debounce->start();
+        return;
+    }
+    m_q = text.trimmed();
+    refresh();
+}
+
+void KpiDetailDialog::submitted(const QString &text)
+{
+    m_debounce->stop();
+    m_q = text.trimmed();
+    m_page = 1;
+    if (serverMode())
+        fetch();
+    else
+        refresh();
+}
+
+void KpiDetailDialog::chooseSort(const QString &key)
+{
+    if (key == m_sort) {
+        m_direction = m_direction == u"asc" ? QStringLiteral("desc") : QStringLiteral("asc");
+    } else {
+        m_sort = key;
+        m_direction =
+            key == u"person" || key == u"title" ? QStringLiteral("asc") : QStringLiteral("desc");
+    }
+    m_page = 1;
+    rebuildSortMenu();
+    if (serverMode())
+        fetch();
+    else
+        refresh();
+}
+
+void KpiDetailDialog::toggleDirection()
+{
+    m_direction = m_direction == u"asc" ? QStringLiteral("desc") : QStringLiteral("asc");
+    if (serverMode())
+        fetch();
+    else
+        refresh();
+}
+
+void KpiDetailDialog::goPage(int page)
+{
+    m_page = std::max(1, page);
+    fetch();
+}
+
+void KpiDetailDialog::rebuildSortMenu()
+{
+    QMenu *menu = m_sortButton->menu();
+    menu->clear();
+    for (const QString &key : sortKeys()) {
+        QString caption = label(("sort_" + key).toStdString());
+        if (caption.isEmpty())
+            caption = key;
+        QAction *action = menu->addAction(
+            KIcons::named(sortIcon(key), key == m_sort ? kDprDefault : kDprGrey), caption);
+        action->setObjectName(QStringLiteral("dpr_detail_sort_") + key);
+        connect(action, &QAction::triggered, this, [this, key] { chooseSort(key); });
+    }
+    m_sortButton->setIcon(KIcons::named(sortIcon(m_sort), kDprDefault));
+}
+
+QString KpiDetailDialog::footerText() const
+{
+    return m_footer->isHidden() ? QString() : m_footerText->text();
+}
+
+void KpiDetailDialog::refresh()
+{
+    m_directionButton->setIcon(KIcons::named(
+        m_direction == u"asc" ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"),
+        kDprInk));
+    const QString total = m_data ? field(*m_data, "total") : QString();
+    m_total->setText(!total.isEmpty() ? total : field(m_kpi, "text"));
+    m_shown = visibleRows();
+
+    m_spinner->setVisible(!m_error && !m_data);
+    const bool none = !m_error && m_data && m_shown.isEmpty();
+    m_message->setVisible(m_error || none);
+    if (m_error) {
+        QString text = QStringLiteral("—");
+        try {
+            std::rethrow_exception(m_error);
+        } catch (const KApiError &error) {
+            text = error.message();
+        } catch (...) {
+        }
+        m_message->setText(text);
+    } else if (none) {
+        m_message->setText(label("empty"));
+    }
+    m_listHost->setVisible(!m_error && m_data && !m_shown.isEmpty());
+    m_progress->setVisible(m_loading);
+    m_dim->setOpacity(m_loading ? 0.4 : 1.0);
+
+    QList<KRecordRowData> rows;
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        const kjson::Object &row = m_shown[i];
+        KRecordRowData data;
+        data.key = QStringLiteral("dpr_detail_row_%1").arg(i);
+        const QString name = field(row, "name");
+        const QString rowLabel = field(row, "label");
+        data.title = name.isEmpty() ? rowLabel : name;
+        data.leadingImage = field(row, "photo");
+        data.leadingRound = true;
+        data.leadingSide = 32;
+        data.leadingText = initial(name);
+        data.leadingColor = kDprDefault;
+        data.leadingGround = kDprBlueSoft;
+        QStringList lines;
+        QStringList first;
+        if (!field(row, "dept").isEmpty())
+            first << field(row, "dept");
+        if (!name.isEmpty() && !rowLabel.isEmpty())
+            first << rowLabel;
+        if (!first.isEmpty())
+            lines << first.join(QStringLiteral(" · "));
+        const QString date = field(row, "date");
+        const QString day = date.section(u' ', 0, 0);
+        if (!date.isEmpty() && !rowLabel.contains(day))
+            lines << date;
+        data.subtitle = lines.join(u'\n');
+        data.subtitleLines = 3;
+        if (!field(row, "section").isEmpty())
+            data.chips.append({field(row, "section"), QIcon(), kDprSectionChip});
+        data.trailing = field(row, "value_text");
+        data.trailingColor = kDprInk;
+        data.tappable = kjson::obj(kjson::at(row, "link")) != nullptr;
+        rows.append(std::move(data));
+    }
+    m_list->setRows(std::move(rows));
+
+    // The footer: summary, note and count, and the pager when there are pages.
+    const int pages =
+        m_data ? std::max<int>(1, int(kjson::integer(kjson::at(*m_data, "pages")))) : 1;
+    const QString sum = m_data ? field(*m_data, "sum_text") : QString();
+    const QString partial = m_data ? field(*m_data, "partial_note") : QString();
+    const bool footer = m_data && (!sum.isEmpty() || !partial.isEmpty() || pages >= 2);
+    m_footer->setVisible(footer);
+    if (footer) {
+        const kjson::Value *count = kjson::at(*m_data, "count");
+        const qint64 n = count && !count->is_null() ? kjson::integer(count) : m_shown.size();
+        const QString word = label(n == 1 ? "row" : "rows");
+        QStringList parts;
+        for (const QString &part : {sum, partial, (QString::number(n) + u' ' + word).trimmed()})
+            if (!part.isEmpty())
+                parts << part;
+        m_footerText->setText(parts.join(QStringLiteral(" · ")));
+        m_pager->setVisible(pages > 1);
+        m_pageText->setText(QStringLiteral("%1 / %2").arg(m_page).arg(pages));
+        m_prev->setEnabled(m_page > 1);
+        m_next->setEnabled(m_page < pages);
+    }
+}
+
+void showDetail(QWidget *context, const kjson::Object &kpi, kjson::Object query,
+                kjson::Object labels, LinkOpener open)
+{
+    const QString key = field(kpi, "key");
+    KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
+    if (key.isEmpty() || !host)
+        return;
+    query["op"] = "detail";
+    query["key"] = kjson::jstr(key);
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("dpr_detail_dialog");
+    options.maxWidth = 760;
+    options.sideGap = 12;
+    options.edgeGap = 12;
+    kDetach(host->showDialog(
+                new KpiDetailDialog(kpi, std::move(query), std::move(labels), std::move(open)),
+                options),
+            QStringLiteral("showing a key figure's records"));
+}
+
+} // namespace dpr

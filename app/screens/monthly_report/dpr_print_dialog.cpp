@@ -1,0 +1,226 @@
+#include "screens/monthly_report/dpr_print_dialog.h"
+
+#include "screens/monthly_report/mr_kit.h"
+#include "screens/monthly_report/mr_palette.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/runtime/overlay_host.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dpr {
+
+namespace {
+
+QString printText(const kjson::Object &map, std::string_view key)
+{
+    return kjson::str(kjson::at(map, key));
+}
+
+KKitLabel *caption(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
+{
+    auto *l = new KKitLabel(text, px, weight, color);
+    l->setWordWrap(true);
+    return l;
+}
+
+QToolButton *flatButton(const QString &text, const QString &name)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setText(text);
+    button->setCursor(Qt::PointingHandCursor);
+    QPalette ink = button->palette();
+    ink.setColor(QPalette::ButtonText, kDprDefault);
+    button->setPalette(ink);
+    return button;
+}
+
+} // namespace
+
+PrintChoices initialChoices(const kjson::Object &page)
+{
+    PrintChoices choices;
+    bool whole = false;
+    const qint64 shown = kjson::str(kjson::at(page, "department")).toLongLong(&whole);
+    choices.departments = {whole ? shown : 0};
+    const QString lang = kjson::str(kjson::at(page, "lang"));
+    choices.lang = lang == u"jp" || lang == u"pt" || lang == u"en" ? lang : QStringLiteral("jp");
+    return choices;
+}
+
+kjson::Object printQuery(const kjson::Object &query, const kjson::Object &page,
+                         const PrintChoices &choices)
+{
+    kjson::Object out = query;
+    out["op"] = "pdf";
+    out["snapshot"] = kjson::jstr(kjson::str(kjson::at(page, "snapshot")));
+    QStringList ids;
+    for (qint64 id : choices.departments)
+        ids << QString::number(id);
+    out["departments"] = kjson::jstr(ids.join(u','));
+    out["print_mode"] = kjson::jstr(choices.format);
+    out["print_lang"] = kjson::jstr(choices.lang);
+    if (choices.includeUnallocated)
+        out["include_unallocated"] = "1";
+    return out;
+}
+
+QString printFileName(const kjson::Object &page)
+{
+    return QStringLiteral("department-performance-") +
+           kjson::str(kjson::at(kjson::object(page, "period"), "value")) + QStringLiteral(".pdf");
+}
+
+PrintDialog::PrintDialog(const kjson::Object &page, QWidget *parent)
+    : QWidget(parent), m_page(page), m_choices(initialChoices(page))
+{
+    setObjectName(QStringLiteral("dpr_print"));
+    const kjson::Object texts = kjson::object(page, "print");
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 18, 20, 12);
+    column->setSpacing(8);
+    column->addWidget(caption(printText(texts, "title"), 17, QFont::Bold, kDprInk));
+    column->addWidget(caption(printText(texts, "note"), 12, QFont::Normal, kDprGrey));
+
+    column->addSpacing(4);
+    column->addWidget(caption(printText(texts, "format_label"), 12, QFont::Bold, kDprInk));
+    QList<KSegmented::Segment> formats;
+    bool formatKnown = false;
+    for (const kjson::Object &entry : kjson::objects(kjson::at(texts, "formats"))) {
+        formats.append({printText(entry, "id"), printText(entry, "label")});
+        formatKnown = formatKnown || printText(entry, "id") == m_choices.format;
+    }
+    // A preselected format the server does not list is still what is sent: it shows as is.
+    if (!formatKnown)
+        formats.prepend({m_choices.format, m_choices.format});
+    auto *format = new KSegmented(formats, m_choices.format);
+    format->setObjectName(QStringLiteral("dpr_print_format"));
+    connect(format, &KSegmented::changed, this,
+            [this](const QString &value) { m_choices.format = value; });
+    column->addWidget(format);
+
+    column->addSpacing(4);
+    column->addWidget(caption(printText(texts, "lang_label"), 12, QFont::Bold, kDprInk));
+    auto *lang = new QComboBox;
+    lang->setObjectName(QStringLiteral("dpr_print_lang"));
+    for (const kjson::Object &entry : kjson::objects(kjson::at(texts, "langs")))
+        lang->addItem(printText(entry, "label"), printText(entry, "id"));
+    if (lang->findData(m_choices.lang) < 0)
+        lang->insertItem(0, m_choices.lang, m_choices.lang);
+    lang->setCurrentIndex(lang->findData(m_choices.lang));
+    connect(lang, &QComboBox::currentIndexChanged, this, [this, lang](int index) {
+        const QString id = lang->itemData(index).toString();
+        m_choices.lang = id.isEmpty() ? QStringLiteral("jp") : id;
+    });
+    column->addWidget(lang);
+
+    column->addSpacing(4);
+    auto *picks = new QWidget;
+    auto *pickRow = new QHBoxLayout(picks);
+    pickRow->setContentsMargins(0, 0, 0, 0);
+    pickRow->setSpacing(8);
+    QToolButton *all = flatButton(printText(texts, "all"), QStringLiteral("dpr_print_all"));
+    connect(all, &QToolButton::clicked, this, [this] {
+        for (const auto &[id, box] : std::as_const(m_boxes))
+            if (!m_choices.departments.contains(id))
+                m_choices.departments.append(id);
+        sync();
+    });
+    pickRow->addWidget(all);
+    QToolButton *none = flatButton(printText(texts, "none"), QStringLiteral("dpr_print_none"));
+    connect(none, &QToolButton::clicked, this, [this] {
+        m_choices.departments.clear();
+        sync();
+    });
+    pickRow->addWidget(none);
+    pickRow->addStretch(1);
+    column->addWidget(picks);
+    for (const kjson::Object &entry : kjson::objects(kjson::at(page, "departments"))) {
+        const qint64 id = kjson::integer(kjson::at(entry, "id"));
+        auto *box = new QCheckBox(printText(entry, "name"));
+        box->setObjectName(QStringLiteral("dpr_print_dep_%1").arg(id));
+        connect(box, &QCheckBox::clicked, this, [this, id](bool ticked) {
+            if (ticked && !m_choices.departments.contains(id))
+                m_choices.departments.append(id);
+            if (!ticked)
+                m_choices.departments.removeAll(id);
+            sync();
+        });
+        m_boxes.append({id, box});
+        column->addWidget(box);
+    }
+    auto *unallocated = new QCheckBox(printText(texts, "include_unallocated"));
+    unallocated->setObjectName(QStringLiteral("dpr_print_unallocated"));
+    connect(unallocated, &QCheckBox::toggled, this,
+            [this](bool ticked) { m_choices.includeUnallocated = ticked; });
+    column->addSpacing(4);
+    column->addWidget(unallocated);
+    m_hint = caption(printText(texts, "select_department"), 12, QFont::Bold, kDprError);
+    m_hint->setObjectName(QStringLiteral("dpr_print_hint"));
+    column->addWidget(m_hint);
+    outer->addWidget(new KContentScroll(body), 1);
+
+    auto *foot = new QWidget;
+    auto *footRow = new QHBoxLayout(foot);
+    footRow->setContentsMargins(20, 8, 20, 16);
+    footRow->setSpacing(8);
+    footRow->addStretch(1);
+    auto *cancel = new KMrButton(printText(texts, "cancel"), QIcon(), false, false);
+    cancel->setObjectName(QStringLiteral("dpr_print_cancel"));
+    connect(cancel, &QAbstractButton::clicked, this,
+            [this] { KOverlayHost::close(this, QVariant(false)); });
+    footRow->addWidget(cancel);
+    m_go = new KMrButton(printText(texts, "preview"), QIcon(), true, false);
+    m_go->setObjectName(QStringLiteral("dpr_print_go"));
+    connect(m_go, &QAbstractButton::clicked, this, [this] {
+        if (m_choices.departments.isEmpty())
+            return;
+        if (m_onPreview)
+            m_onPreview(m_choices);
+        KOverlayHost::close(this, QVariant(true));
+    });
+    footRow->addWidget(m_go);
+    outer->addWidget(foot);
+    sync();
+}
+
+void PrintDialog::sync()
+{
+    for (const auto &[id, box] : std::as_const(m_boxes))
+        box->setChecked(m_choices.departments.contains(id));
+    const bool empty = m_choices.departments.isEmpty();
+    m_hint->setVisible(empty);
+    m_go->setEnabled(!empty);
+}
+
+QCoro::Task<std::optional<PrintChoices>> askPrint(QWidget *context, kjson::Object page)
+{
+    KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
+    if (!host)
+        co_return std::nullopt;
+    auto *dialog = new PrintDialog(page);
+    auto picked = std::make_shared<std::optional<PrintChoices>>();
+    dialog->setOnPreview([picked](const PrintChoices &choices) { *picked = choices; });
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("dpr_print_dialog");
+    options.maxWidth = 460;
+    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(dialog, options);
+    const std::optional<QVariant> result = co_await std::move(shown);
+    if (!result || !result->toBool())
+        co_return std::nullopt;
+    co_return *picked;
+}
+
+} // namespace dpr

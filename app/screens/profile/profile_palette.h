@@ -1,0 +1,39 @@
+#pragma once
+
+// The profile page's colours: the information fields' tones and the page's own inks.
+
+#include <QColor>
+#include <QString>
+
+namespace profile_palette {
+
+inline constexpr QColor kDefaultTone{0x1E, 0x5D, 0xC8};
+inline constexpr QColor kValueInk{0x0F, 0x17, 0x2A};
+inline constexpr QColor kCodeInk{0x47, 0x55, 0x69};
+inline constexpr QColor kAvatarGround{0xDB, 0xEA, 0xFE};
+inline constexpr QColor kAvatarInk{0x1D, 0x4E, 0xD8};
+inline constexpr QColor kDanger{0xB9, 0x1C, 0x1C};
+inline constexpr QColor kWhite{0xFF, 0xFF, 0xFF};
+inline constexpr const char *kDepartmentCss = "#007bff";
+
+[[nodiscard]] inline QColor tone(const QString &name)
+{
+    static const QList<std::pair<QString, QColor>> tones{
+        {QStringLiteral("primary"), QColor(0x25, 0x63, 0xEB)},
+        {QStringLiteral("cyan"), QColor(0x08, 0x91, 0xB2)},
+        {QStringLiteral("blue"), QColor(0x1D, 0x4E, 0xD8)},
+        {QStringLiteral("violet"), QColor(0x7C, 0x3A, 0xED)},
+        {QStringLiteral("amber"), QColor(0xB4, 0x53, 0x09)},
+        {QStringLiteral("teal"), QColor(0x0F, 0x76, 0x6E)},
+        {QStringLiteral("slate"), QColor(0x47, 0x55, 0x69)},
+        {QStringLiteral("green"), QColor(0x15, 0x80, 0x3D)},
+        {QStringLiteral("rose"), QColor(0xBE, 0x12, 0x3C)},
+    };
+    for (const auto &[key, colour] : tones) {
+        if (key == name)
+            return colour;
+    }
+    return kDefaultTone;
+}
+
+} // namespace profile_palette

@@ -1,0 +1,522 @@
+#include "screens/purchasing/quotations_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/timers.h"
+#include "desktop/work_habits.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/purchasing/purchasing_palette.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/painted_box.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/record_list.h"
+#include "ui/kit/record_row.h"
+#include "ui/kit/search_field.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace quotations_screen {
+
+/// A number of the page: a JSON number or a text that reads as one; 0 otherwise.
+double number(const kjson::Object &record, std::string_view key)
+{
+    return kjson::finiteNum(kjson::at(record, key)).value_or(0);
+}
+
+/// A count shown in a text: whole numbers without decimals.
+QString count(const kjson::Object &record, std::string_view key)
+{
+    const double n = number(record, key);
+    return QString::number(qint64(std::trunc(n)));
+}
+
+QString label(const kjson::Object &labels, std::string_view key)
+{
+    return kjson::str(labels, key);
+}
+
+QColor statusColor(const kjson::Object &group)
+{
+    return KTheme::fromCss(kjson::str(group, "status_color"), pupal::kQuoteStatusFallback);
+}
+
+qsizetype buyable(const kjson::Object &group)
+{
+    const kjson::Array *ids = kjson::arr(kjson::at(group, "buyable_ids"));
+    return ids ? qsizetype(ids->size()) : 0;
+}
+
+/// Replaces the first `token` of `text` by `value`, literally.
+QString replaceFirst(QString text, const QString &token, const QString &value)
+{
+    const qsizetype at = text.indexOf(token);
+    if (at >= 0)
+        text.replace(at, token.size(), value);
+    return text;
+}
+
+QList<KMetaChipData> groupChips(const kjson::Object &group, const kjson::Object &labels)
+{
+    QList<KMetaChipData> chips;
+    chips.append({kjson::str(group, "items") + QLatin1Char(' ') + label(labels, "items"), QIcon(),
+                  pupal::kQuoteStatusFallback});
+    const QColor status = statusColor(group);
+    chips.append({kjson::str(group, "status_label"),
+                  KIcons::of(kjson::str(group, "status_icon"), status), status});
+    const double quoteOnly = number(group, "quote_only_count");
+    if (quoteOnly > 0) {
+        QString text = QStringLiteral("⚠ ") + label(labels, "qo_badge");
+        if (!kjson::isTrue(kjson::at(group, "quote_only_all"))) {
+            const qint64 n = qint64(std::trunc(quoteOnly));
+            text += QLatin1Char(' ') + QString::number(n) + QLatin1Char('/') +
+                    QString::number(n + buyable(group));
+        }
+        chips.append(
+            {text, KIcons::named(QStringLiteral("block"), pupal::kQuoteOnly), pupal::kQuoteOnly});
+    }
+    if (number(group, "rfq_pending") > 0)
+        chips.append({label(labels, "rfq") + QLatin1Char(' ') + count(group, "rfq_pending"),
+                      KIcons::named(QStringLiteral("send"), pupal::kQuotePending),
+                      pupal::kQuotePending});
+    const QString due = kjson::str(group, "due");
+    if (!due.isEmpty())
+        chips.append({label(labels, "due") + QLatin1Char(' ') + due,
+                      KIcons::named(QStringLiteral("calendar_today"), KTheme::kMuted),
+                      std::nullopt});
+    return chips;
+}
+
+QList<KMetaChipData> partChips(const kjson::Object &part, const kjson::Object &labels)
+{
+    QList<KMetaChipData> chips;
+    if (kjson::isTrue(kjson::at(part, "quote_only")))
+        chips.append({QStringLiteral("⚠ ") + label(labels, "qo_badge"),
+                      KIcons::named(QStringLiteral("block"), pupal::kQuoteOnly),
+                      pupal::kQuoteOnly});
+    const QString best = kjson::str(part, "best_quote");
+    const QString price = kjson::str(part, "price");
+    if (!best.isEmpty()) {
+        QString text = label(labels, "best_quote") + QLatin1Char(' ') + best;
+        const QString supplier = kjson::str(part, "best_quote_supplier");
+        if (!supplier.isEmpty())
+            text += QStringLiteral(" · ") + supplier;
+        chips.append(
+            {text, KIcons::named(QStringLiteral("tag"), pupal::kQuoteItems), pupal::kQuoteItems});
+    } else if (!price.isEmpty()) {
+        chips.append({label(labels, "price") + QLatin1Char(' ') + price,
+                      KIcons::named(QStringLiteral("tag"), pupal::kQuoteCase), pupal::kQuoteCase});
+    }
+    if (number(part, "quotes") > 0)
+        chips.append(
+            {S::t(QStringLiteral("quotations_quotes_n")) + QLatin1Char(' ') + count(part, "quotes"),
+             KIcons::named(QStringLiteral("format_list_bulleted"), KTheme::kMuted), std::nullopt});
+    const QString date = kjson::str(part, "best_quote_date");
+    if (!date.isEmpty())
+        chips.append(
+            {date, KIcons::named(QStringLiteral("local_shipping"), KTheme::kMuted), std::nullopt});
+    if (kjson::isTrue(kjson::at(part, "online")))
+        chips.append({label(labels, "online"),
+                      KIcons::named(QStringLiteral("shopping_cart"), pupal::kQuoteOnline),
+                      pupal::kQuoteOnline});
+    if (kjson::isTrue(kjson::at(part, "no_quote")))
+        chips.append({label(labels, "no_quote"),
+                      KIcons::named(QStringLiteral("bolt"), pupal::kQuoteNone), pupal::kQuoteNone});
+    const QString due = kjson::str(part, "due");
+    if (!due.isEmpty())
+        chips.append({label(labels, "due") + QLatin1Char(' ') + due,
+                      KIcons::named(QStringLiteral("calendar_today"), KTheme::kMuted),
+                      std::nullopt});
+    return chips;
+}
+
+} // namespace quotations_screen
+
+QString quotationQuoteOnlyWarning(const kjson::Object &group, const kjson::Object &labels)
+{
+    const qint64 n = qint64(std::trunc(quotations_screen::number(group, "quote_only_count")));
+    if (n < 1)
+        return {};
+    if (kjson::isTrue(kjson::at(group, "quote_only_all")))
+        return kjson::str(labels, "qo_warn");
+    QString text = kjson::str(labels, "qo_warn_partial");
+    text = quotations_screen::replaceFirst(text, QStringLiteral("%1$d"), QString::number(n));
+    return quotations_screen::replaceFirst(text, QStringLiteral("%2$d"),
+                                           QString::number(n + quotations_screen::buyable(group)));
+}
+
+QString quotationRecentResponsesNote(const kjson::Object &part, const kjson::Object &labels)
+{
+    const QList<kjson::Object> responses = kjson::objects(part, "recent_responses");
+    if (responses.isEmpty())
+        return {};
+    QStringList lines{kjson::str(labels, "recent_title")};
+    for (const kjson::Object &response : responses) {
+        QStringList bits;
+        bits.append(kjson::str(response, "supplier"));
+        QString price = kjson::str(response, "price");
+        const QString unit = kjson::str(response, "unit");
+        if (!unit.isEmpty())
+            price += QStringLiteral(" / ") + unit;
+        bits.append(price);
+        bits.append(quotations_screen::replaceFirst(
+            kjson::str(labels, "recent_date"), QStringLiteral("%s"), kjson::str(response, "date")));
+        bits.append(quotations_screen::replaceFirst(kjson::str(labels, "recent_origin"),
+                                                    QStringLiteral("%s"),
+                                                    kjson::str(response, "origin")));
+        bits.removeAll(QString());
+        lines.append(bits.join(QStringLiteral(" · ")));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QuotationsScreen::QuotationsScreen(const QString &query, QWidget *parent)
+    : KScreen(parent), m_search(new KSearchField), m_debounce(KTimers::make(this))
+{
+    setObjectName(QStringLiteral("QuotationsScreen"));
+    setAutoFillBackground(true);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
+    m_frame = kScreenFrame(this, QStringLiteral("quotations"));
+    m_frame.bar->setTitle(S::t(QStringLiteral("mod_quotations")));
+    m_search->setObjectName(QStringLiteral("quotations-search"));
+    // Until the first page, the field waits hidden (it keeps its text).
+    m_search->setParent(this);
+    m_search->hide();
+    m_search->setText(query.trimmed());
+    m_debounce->setSingleShot(true);
+    m_debounce->setInterval(500ms);
+    connect(m_debounce, &KTimer::timeout, this, [this] { reload(); });
+    connect(m_search, &KSearchField::changed, this, [this] { m_debounce->start(); });
+    connect(m_search, &KSearchField::submitted, this, [this] {
+        m_debounce->stop();
+        reload();
+    });
+}
+
+void QuotationsScreen::setFilter(const QString &value)
+{
+    m_filter = value;
+    reload();
+}
+
+QCoro::Task<void> QuotationsScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    query["pf"] = kjson::jstr(m_filter);
+    const QString q = m_search->text().trimmed();
+    if (!q.isEmpty())
+        query["q"] = kjson::jstr(q);
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(KConfig::quotationsPage(), std::move(query));
+    kjson::Object answer = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    m_page = std::move(answer);
+    render();
+}
+
+void QuotationsScreen::render()
+{
+    using namespace quotations_screen;
+    const kjson::Object &page = *m_page;
+    const kjson::Object labels = kjson::object(page, "labels");
+    const QString title = kjson::str(page, "title");
+    m_frame.bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("mod_quotations")) : title);
+
+    // The search panel stays while the hero, the segments and the list are made anew, so
+    // typing goes on while an answer arrives.
+    if (!m_content) {
+        m_content = new QWidget;
+        m_content->setObjectName(QStringLiteral("quotations-content"));
+        auto *column = new QVBoxLayout(m_content);
+        column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
+                                   KTheme::kSpaceXl);
+        column->setSpacing(KTheme::kSpaceM);
+        m_heroSlot = new QVBoxLayout;
+        column->addLayout(m_heroSlot);
+        auto *filters = new QWidget;
+        auto *filterColumn = new QVBoxLayout(filters);
+        filterColumn->setContentsMargins(0, 0, 0, 0);
+        filterColumn->setSpacing(KTheme::kSpaceS);
+        filterColumn->addWidget(m_search);
+        m_search->show();
+        m_segmentSlot = new QVBoxLayout;
+        filterColumn->addLayout(m_segmentSlot);
+        KPanelParams panel;
+        panel.child = filters;
+        column->addWidget(new KPanel(panel));
+        m_listSlot = new QVBoxLayout;
+        column->addLayout(m_listSlot);
+        column->addStretch(1);
+        m_frame.showContent(m_content);
+    }
+    for (QVBoxLayout *slot : {m_heroSlot, m_segmentSlot, m_listSlot}) {
+        while (QLayoutItem *item = slot->takeAt(0)) {
+            if (QWidget *old = item->widget()) {
+                old->hide();
+                old->deleteLater();
+            }
+            delete item;
+        }
+    }
+
+    QList<KStat> stats;
+    stats.append({S::t(QStringLiteral("quotations_cases")), count(page, "demands"), std::nullopt,
+                  KIcons::named(QStringLiteral("assignment"), KTheme::kMuted)});
+    stats.append({S::t(QStringLiteral("quotations_items")), count(page, "items_count"),
+                  pupal::kQuoteItems,
+                  KIcons::named(QStringLiteral("category"), pupal::kQuoteItems)});
+    for (const kjson::Object &status : kjson::objects(page, "statuses")) {
+        if (!(number(status, "count") > 0))
+            continue;
+        const QColor color =
+            KTheme::fromCss(kjson::str(status, "color"), pupal::kQuoteStatusFallback);
+        stats.append({kjson::str(status, "label"), count(status, "count"), color,
+                      KIcons::of(kjson::str(status, "icon"), color)});
+    }
+    auto *chips = new KStatChips(stats);
+    chips->setObjectName(QStringLiteral("quotations-stats"));
+    KPageHeroParams hero;
+    hero.icon = KIcons::named(QStringLiteral("request_quote"), pupal::kQuoteHero);
+    hero.title = title;
+    hero.subtitle = kjson::str(page, "subtitle");
+    hero.accent = pupal::kQuoteHero;
+    hero.bottom = chips;
+    auto *head = new KPageHero(hero);
+    head->setObjectName(QStringLiteral("quotations-hero"));
+    m_heroSlot->addWidget(head);
+
+    m_search->setPlaceholderText(label(labels, "search"));
+    QList<KSegmented::Segment> segments;
+    for (const kjson::Object &f : kjson::objects(page, "filters"))
+        segments.append({kjson::str(f, "value"), kjson::str(f, "label")});
+    auto *segmented = new KSegmented(segments, m_filter);
+    segmented->setObjectName(QStringLiteral("quotations-filters"));
+    connect(segmented, &KSegmented::changed, this,
+            [this](const QString &value) { setFilter(value); });
+    m_segmentSlot->addWidget(segmented);
+
+    const QList<kjson::Object> groups = kjson::objects(page, "groups");
+    if (groups.isEmpty()) {
+        QLabel *empty =
+            new KKitLabel(label(labels, "empty"), 14, QFont::Normal, pupal::kQuoteEmpty);
+        empty->setTextFormat(Qt::PlainText);
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setWordWrap(true);
+        auto *card = new KCard(empty, QMargins(18, 28, 18, 28));
+        card->setObjectName(QStringLiteral("quotations-empty"));
+        m_listSlot->addWidget(card);
+    } else {
+        QList<KRecordRowData> rows;
+        for (int i = 0; i < groups.size(); ++i) {
+            const kjson::Object &group = groups.at(i);
+            KRecordRowData row;
+            row.key = QString::number(i);
+            row.leadingIcon = KIcons::named(QStringLiteral("description"), pupal::kQuoteCase);
+            row.title = kjson::str(group, "label");
+            const QString ticketTitle = kjson::str(group, "ticket_title");
+            if (!ticketTitle.isEmpty())
+                row.title += QStringLiteral("  ") + ticketTitle;
+            row.chips = groupChips(group, labels);
+            row.stripe = statusColor(group);
+            rows.append(std::move(row));
+        }
+        auto *list = new KRecordList(rows);
+        list->setObjectName(QStringLiteral("quotations-list"));
+        connect(list, &KRecordList::activated, this, [this](const QString &key) {
+            kDetach(openGroup(key.toInt()), QStringLiteral("opening a quotation case"));
+        });
+        m_listSlot->addWidget(list);
+    }
+    BriselWorkHabits::instance().ready(this, HabitPage::quotes);
+}
+
+QCoro::Task<void> QuotationsScreen::openGroup(int index)
+{
+    if (!m_page)
+        co_return;
+    const QList<kjson::Object> groups = kjson::objects(*m_page, "groups");
+    if (index < 0 || index >= groups.size())
+        co_return;
+    QPointer<QuotationsScreen> guard(this);
+    QCoro::Task<QVariant> shown = KNav::instance().push(
+        new QuotationDetailScreen(groups.at(index), kjson::object(*m_page, "labels")));
+    co_await std::move(shown);
+    if (guard)
+        reload();
+}
+
+QuotationDetailScreen::QuotationDetailScreen(kjson::Object group, kjson::Object labels,
+                                             QWidget *parent)
+    : QWidget(parent), m_group(std::move(group)), m_labels(std::move(labels))
+{
+    using namespace quotations_screen;
+    setObjectName(QStringLiteral("QuotationDetailScreen"));
+    setAutoFillBackground(true);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    KAppBar *bar = kPageBar(this, QStringLiteral("quotation-detail"));
+    bar->setTitle(kjson::str(m_group, "label"));
+    outer->addWidget(bar);
+    QScrollArea *scroll = kPageScroll(QStringLiteral("quotation-detail-scroll"));
+    outer->addWidget(scroll, 1);
+
+    const QString warning = quotationQuoteOnlyWarning(m_group, m_labels);
+    const QColor color = warning.isEmpty() ? statusColor(m_group) : pupal::kQuoteOnly;
+    const qint64 ticket = qint64(std::trunc(number(m_group, "ticket_id")));
+    const QString purchaseLink = kjson::str(m_group, "case_purchase_url");
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+
+    KPageHeroParams hero;
+    const QString statusIcon = kjson::str(m_group, "status_icon");
+    hero.icon = statusIcon.isEmpty() ? KIcons::named(QStringLiteral("request_quote"), color)
+                                     : KIcons::of(statusIcon, color);
+    hero.eyebrow = kjson::str(m_group, "status_label");
+    QStringList titles{kjson::str(m_group, "label"), kjson::str(m_group, "ticket_title")};
+    titles.removeAll(QString());
+    hero.title = titles.join(QStringLiteral("  "));
+    hero.subtitle = kjson::str(m_group, "items") + QLatin1Char(' ') + label(m_labels, "items");
+    if (number(m_group, "quote_total") > 0)
+        hero.subtitle += QStringLiteral(" · ") + S::t(QStringLiteral("quotations_quoted")) +
+                         QLatin1Char(' ') + kjson::str(m_group, "quoted") + QLatin1Char('/') +
+                         kjson::str(m_group, "quote_total");
+    hero.accent = color;
+    hero.softIcon = true;
+    if (ticket > 0)
+        hero.actions.append({S::t(QStringLiteral("quotes_open_case")),
+                             KIcons::named(QStringLiteral("assignment"), KTheme::kText),
+                             [this] { openCase(); }, KActionKind::Outline});
+    if (!purchaseLink.isEmpty())
+        hero.actions.append({S::t(QStringLiteral("quotations_open_purchase")),
+                             KIcons::named(QStringLiteral("shopping_cart"), KTheme::kText),
+                             [this] { openPurchases(); }, KActionKind::Outline});
+    hero.actions.append({S::t(QStringLiteral("quotations_open_web")),
+                         KIcons::named(QStringLiteral("link"), KTheme::kText),
+                         [this] { openWeb(); }, KActionKind::Outline});
+    auto *head = new KPageHero(hero);
+    head->setObjectName(QStringLiteral("quotation-detail-hero"));
+    column->addWidget(head);
+
+    if (!warning.isEmpty()) {
+        auto *box = new QWidget;
+        auto *boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(0, 0, 0, 0);
+        boxColumn->setSpacing(4);
+        auto *warnTitle =
+            new KKitLabel(label(m_labels, "qo_warn_title"), 14, QFont::Bold, pupal::kQuoteOnly);
+        warnTitle->setTextFormat(Qt::PlainText);
+        boxColumn->addWidget(warnTitle);
+        auto *warnText = new KKitLabel(warning, 13.5, QFont::Normal, KTheme::kText);
+        warnText->setObjectName(QStringLiteral("quote-only-warning-text"));
+        warnText->setTextFormat(Qt::PlainText);
+        warnText->setWordWrap(true);
+        boxColumn->addWidget(warnText);
+        auto *frame =
+            new KPaintedBox(pupal::kQuoteOnlySoft, pupal::kQuoteOnly, 1, KTheme::kRadiusSmall);
+        frame->setObjectName(QStringLiteral("quote-only-warning"));
+        auto *frameColumn = new QVBoxLayout(frame);
+        frameColumn->setContentsMargins(14, 12, 14, 12);
+        frameColumn->addWidget(box);
+        column->addWidget(frame);
+    }
+
+    const QList<kjson::Object> parts = kjson::objects(m_group, "parts");
+    for (int i = 0; i < parts.size(); ++i) {
+        const kjson::Object &part = parts.at(i);
+        KRecordRowData row;
+        row.key = QStringLiteral("part-%1").arg(i);
+        row.title = kjson::str(part, "name");
+        QString subtitle = (label(m_labels, "qty") + QLatin1Char(' ') + kjson::str(part, "qty") +
+                            QLatin1Char(' ') + kjson::str(part, "unit"))
+                               .trimmed();
+        const QString supplier = kjson::str(part, "supplier");
+        if (!supplier.isEmpty())
+            subtitle += QStringLiteral(" · ") + label(m_labels, "supplier") + QStringLiteral(": ") +
+                        supplier;
+        row.subtitle = subtitle;
+        const bool quoteOnly = kjson::isTrue(kjson::at(part, "quote_only"));
+        if (quoteOnly)
+            row.stripe = pupal::kQuoteOnly;
+        row.chips = partChips(part, m_labels);
+        auto *list = new KRecordList({row});
+        list->setObjectName(QStringLiteral("quotation-part"));
+        list->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(list);
+        if (quoteOnly) {
+            auto *alert =
+                new KAlert(label(m_labels, "qo_item_warn"), pupal::kQuoteOnly,
+                           KIcons::named(QStringLiteral("warning_amber"), pupal::kQuoteOnly));
+            alert->setObjectName(QStringLiteral("quotation-part-warning"));
+            column->addWidget(alert);
+        }
+        const QString note = quotationRecentResponsesNote(part, m_labels);
+        if (!note.isEmpty()) {
+            auto *alert = new KAlert(note, pupal::kQuoteCase,
+                                     KIcons::named(QStringLiteral("history"), pupal::kQuoteCase));
+            alert->setObjectName(QStringLiteral("quotation-part-recent"));
+            column->addWidget(alert);
+        }
+    }
+    column->addStretch(1);
+    scroll->setWidget(content);
+}
+
+void QuotationDetailScreen::openCase()
+{
+    const qint64 ticket = qint64(std::trunc(quotations_screen::number(m_group, "ticket_id")));
+    if (ticket < 1)
+        return;
+    kjson::Object values;
+    values["ticket"] = ticket;
+    values["focusStage"] = "";
+    values["material"] = 0;
+    kDetach(
+        KNav::instance().push(KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values)),
+        QStringLiteral("opening a quotation's case"));
+}
+
+void QuotationDetailScreen::openPurchases()
+{
+    const qint64 ticket = qint64(std::trunc(quotations_screen::number(m_group, "ticket_id")));
+    const QString link = kjson::str(m_group, "case_purchase_url");
+    if (link.isEmpty())
+        return;
+    if (ticket >= 1 && kjson::isTrue(kjson::at(m_group, "case_purchase_native"))) {
+        KOpenParams params;
+        params.id = ticket;
+        params.label = S::t(QStringLiteral("quotations_open_purchase"));
+        params.args["page"] = "tickets/case-purchases";
+        kDetach(KNav::instance().open(QStringLiteral("native_page"), std::move(params)),
+                QStringLiteral("opening a case's purchases"));
+        return;
+    }
+    kOpenWeb(link);
+}
+
+void QuotationDetailScreen::openWeb()
+{
+    kOpenWeb(kjson::str(m_group, "web_url"));
+}

@@ -1,0 +1,91 @@
+#include "core/json.h"
+#include "screens/purchasing/model/quotation_history_model.h"
+
+#include <QTest>
+
+/// The quotation history's texts, dates and comparison marks.
+class TstQuotationHistoryModel : public QObject {
+    Q_OBJECT
+private slots:
+    void dates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("dateTime");
+        QTest::newRow("date and seconds") << "2024-03-05 10:20:00"
+                                          << "2024/03/05"
+                                          << "2024/03/05 10:20";
+        QTest::newRow("T") << "2024-03-05T10:20"
+                           << "2024/03/05"
+                           << "2024/03/05 10:20";
+        QTest::newRow("date alone") << "2024-03-05"
+                                    << "2024/03/05"
+                                    << "2024/03/05";
+        QTest::newRow("empty") << ""
+                               << "—"
+                               << "—";
+        QTest::newRow("other text after") << "2024-03-05x"
+                                          << "—"
+                                          << "—";
+        QTest::newRow("not digits") << "yyyy-mm-dd"
+                                    << "—"
+                                    << "—";
+    }
+    void dates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, date);
+        QFETCH(QString, dateTime);
+        QCOMPARE(purchasing::historyDate(text), date);
+        QCOMPARE(purchasing::historyDateTime(text), dateTime);
+    }
+
+    void texts()
+    {
+        const kjson::Object page =
+            kjson::parse("{\"t\":{\"a\":\"Alpha\",\"b\":\"\"}}")->as_object();
+        QCOMPARE(purchasing::historyText(page, QStringLiteral("a")), QStringLiteral("Alpha"));
+        QCOMPARE(purchasing::historyText(page, QStringLiteral("b")), QStringLiteral("b"));
+        QCOMPARE(purchasing::historyText(page, QStringLiteral("c")), QStringLiteral("c"));
+        QCOMPARE(purchasing::historyText(kjson::Object(), QStringLiteral("c")),
+                 QStringLiteral("c"));
+    }
+
+    void lowestPrices_data()
+    {
+        QTest::addColumn<QByteArray>("price");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("equal") << QByteArray("100") << 2 << true;
+        QTest::newRow("within") << QByteArray("100.004") << 2 << true;
+        QTest::newRow("at the edge") << QByteArray("100.005") << 2 << false;
+        QTest::newRow("text") << QByteArray("\"100\"") << 3 << true;
+        QTest::newRow("one request") << QByteArray("100") << 1 << false;
+        QTest::newRow("no price") << QByteArray("null") << 2 << false;
+        QTest::newRow("unreadable") << QByteArray("\"abc\"") << 2 << false;
+    }
+    void lowestPrices()
+    {
+        QFETCH(QByteArray, price);
+        QFETCH(int, requests);
+        QFETCH(bool, marked);
+        const kjson::Value value = *kjson::parse(price);
+        QCOMPARE(purchasing::historyLowestPrice(purchasing::historyNumber(&value), 100.0, requests),
+                 marked);
+        QVERIFY(!purchasing::historyLowestPrice(100.0, std::nullopt, 2));
+    }
+
+    void bestTotal()
+    {
+        const kjson::Object best = kjson::parse("{\"id\":\"17\",\"total\":900}")->as_object();
+        const kjson::Object named = kjson::parse("{\"id\":17}")->as_object();
+        const kjson::Object other = kjson::parse("{\"id\":18}")->as_object();
+        QVERIFY(purchasing::historyBestTotal(best, named, 2));
+        QVERIFY(!purchasing::historyBestTotal(best, other, 2));
+        QVERIFY(!purchasing::historyBestTotal(best, named, 1));
+        QVERIFY(!purchasing::historyBestTotal(kjson::Object(), named, 3));
+    }
+};
+
+QTEST_MAIN(TstQuotationHistoryModel)
+#include "tst_quotation_history_model.moc"
