@@ -3,6 +3,7 @@
 #include "nav/area_registry.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
+#include "screens/outsourced/os_form.h"
 #include "screens/outsourced/outsourced_screen.h"
 
 void area::outsourced::registerArea(KAreaRegistry &registry)
@@ -12,6 +13,12 @@ void area::outsourced::registerArea(KAreaRegistry &registry)
             return new OutsourcedScreen(kjson::integer(values, "record"),
                                         kjson::isTrue(kjson::at(values, "startNew")));
         });
+    registry.addScreen("OutsourcedFormScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new OutsourcedFormScreen(
+                               kjson::integer(values, "record"),
+                               kjson::isTrue(kjson::at(values, "startEditing")));
+                       });
     // "outsourced:record" with a worker opens that worker's form alone (its result is not
     // used); everything else opens the registry, which opens the form over itself.
     registry.addScreenRoute("outsourced", [](const KRouteRequest &q) {

@@ -32,6 +32,16 @@ inline constexpr QColor kChosen = KTone::kFloorBlueSoft;
 inline constexpr QColor kCountBox = KTone::kSlate100;
 inline constexpr QColor kFallbackDot = KTone::kAmber500;
 
+// The worker form: the tab accent, input outlines, the refused-save box, the edit badge.
+inline constexpr QColor kTeal = KTone::kTeal700;
+inline constexpr QColor kTealSoft = KTone::kTeal50;
+inline constexpr QColor kInputLine = KTone::kSlate300;
+inline constexpr QColor kErrorInk = KTone::kRed800;
+inline constexpr QColor kErrorBg = KTone::kRed50;
+inline constexpr QColor kAmberSoft = KTone::kAmber100;
+inline constexpr QColor kMint{0xF2, 0xFB, 0xF8};
+inline constexpr QColor kQrDark = KTone::kBlack;
+
 // Snack bars.
 inline constexpr QColor kToastOk = KTone::kGreen600;
 inline constexpr QColor kToastError = KTone::kRed700;

@@ -11,6 +11,12 @@
 //        chosen workers.
 //   POST multipart action=delete, id  /  JSON {"action":"toggle","id","target_status"}:
 //        change the registry in memory; worker 1 cannot be deleted (403).
+//   GET  ?op=form[&id]  a worker's form (or an empty one): identity, four tabs (numbered blocks
+//        with a split "identity", a section with a group card, a panel tab, files), every
+//        field kind, 60 city suggestions, `hidden` values, rights and Portuguese texts.
+//   POST {"action":"save"|"create",["id"],"fields"}  stores the values (an e-mail without "@"
+//        is refused with 422); create answers the new `id`. {"action":"transfer_to_staff","id"}
+//        removes the worker (worker 1: 409).
 //   Changes live as long as the server runs.
 #include "multipart.h"
 #include "sample_server.h"
@@ -205,6 +211,257 @@ QByteArray vcard(const QJsonObject &row)
         .toUtf8();
 }
 
+const QString kFormKey = QStringLiteral("outsourced.form.");
+
+QJsonObject option(const char *value, const char *label)
+{
+    return QJsonObject{{"value", value}, {"label", QString::fromUtf8(label)}};
+}
+
+QJsonObject formField(const char *name, const char *kind, const char *label, QJsonValue value,
+                      const char *pp = "", QJsonObject more = {})
+{
+    QJsonObject f{{"name", name},
+                  {"kind", kind},
+                  {"label", QString::fromUtf8(label)},
+                  {"value", value},
+                  {"pp", pp}};
+    for (auto it = more.begin(); it != more.end(); ++it)
+        f.insert(it.key(), it.value());
+    return f;
+}
+
+QJsonArray cities()
+{
+    const char *const names[] = {"Hamamatsu", "Toyohashi",  "Toyota",        "Okazaki",
+                                 "Nagoya",    "Kariya",     "Anjo",          "Kosai",
+                                 "Iwata",     "Fukuroi",    "Kakegawa",      "Shizuoka",
+                                 "Fuji",      "Numazu",     "Gifu",          "Ogaki",
+                                 "Kani",      "Minokamo",   "Seki",          "Yokkaichi",
+                                 "Suzuka",    "Tsu",        "Kameyama",      "Iga",
+                                 "Ota",       "Isesaki",    "Oizumi",        "Kumagaya",
+                                 "Honjo",     "Fukaya",     "Utsunomiya",    "Moka",
+                                 "Oyama",     "Tochigi",    "Ashikaga",      "Hitachi",
+                                 "Tsukuba",   "Joso",       "Koga",          "Mito",
+                                 "Kawasaki",  "Yokohama",   "Atsugi",        "Ebina",
+                                 "Ayase",     "Fujisawa",   "Hiratsuka",     "Odawara",
+                                 "Hadano",    "Sagamihara", "Ueda",          "Matsumoto",
+                                 "Nagano",    "Saku",       "Ina",           "Kosai-Shirasuka",
+                                 "Hamakita",  "Tenryu",     "Kosai-Washizu", "Arai"};
+    QJsonArray out;
+    for (const char *n : names)
+        out.append(QString::fromLatin1(n));
+    return out;
+}
+
+/// The form of one worker (`id` 0: a new one), with what the server stored for it.
+QJsonObject form(KSampleServer &server, int id)
+{
+    QJsonObject row;
+    for (const QJsonValue &v : rowsOf(server))
+        if (v.toObject().value("id").toInt() == id)
+            row = v.toObject();
+    const QJsonObject saved =
+        QJsonDocument::fromJson(server.state().value(kFormKey + QString::number(id)).toByteArray())
+            .object();
+    const bool existing = id > 0;
+    auto val = [&](const char *name, QJsonValue fallback) -> QJsonValue {
+        const QJsonValue stored = saved.value(QLatin1String(name));
+        return stored.isUndefined() ? (existing ? fallback : QJsonValue(QString())) : stored;
+    };
+    const QString name = row.value("name").toString();
+    const QJsonArray photos =
+        row.value("photo").toString().isEmpty()
+            ? QJsonArray{}
+            : QJsonArray{QJsonObject{{"url", row.value("photo")}, {"name", "foto.jpg"}}};
+    const QString web = QStringLiteral("https://sample.brisel.example/modules/cadastros/"
+                                       "outsourced/form?id=%1")
+                            .arg(id);
+    QJsonArray general{
+        formField("name", "text", "Nome completo", val("name", name), "identity",
+                  {{"placeholder", "Nome e sobrenome"}}),
+        formField("name_kana", "text", "Nome em katakana", val("name_kana", "アナ・リマ"),
+                  "identity", {{"help", "Como aparece no cartão de residência."}}),
+        formField("email", "email", "E-mail", val("email", "ana.lima@example.com"), "contact"),
+        formField("phone", "tel", "Celular", val("phone", row.value("phone")), "contact"),
+        formField("city", "text", "Cidade", val("city", "Hamamatsu"), "contact",
+                  {{"suggestions", cities()}}),
+        formField("address", "textarea", "Endereço", val("address", "Naka-ku, Sumiyoshi 2-14-7"),
+                  "contact"),
+        formField("birth_date", "date", "Data de nascimento", val("birth_date", "1991-07-23"),
+                  "identity"),
+        formField("gender", "radios", "Sexo", val("gender", "f"), "identity",
+                  {{"options", QJsonArray{option("f", "Feminino"), option("m", "Masculino"),
+                                          option("x", "Não informar")}}}),
+        formField("nationality", "select", "Nacionalidade", val("nationality", "BR-old"),
+                  "identity",
+                  {{"options", QJsonArray{option("BR", "Brasil"), option("PE", "Peru"),
+                                          option("PH", "Filipinas"), option("VN", "Vietnã"),
+                                          option("JP", "Japão")}}}),
+    };
+    QJsonArray rh{
+        formField("department_id", "select", "Departamento",
+                  val("department_id", QString::number(row.value("department_id").toInt())),
+                  "employment",
+                  {{"options", QJsonArray{option("3", "Usinagem"), option("5", "Soldagem"),
+                                          option("8", "Montagem")}}}),
+        formField("contract", "radios", "Contrato", val("contract", "haken"), "employment",
+                  {{"options", QJsonArray{option("haken", "Haken"), option("ukeoi", "Ukeoi"),
+                                          option("arubaito", "Arubaito")}}}),
+        formField("admission", "date", "Admissão", val("admission", "2023-04-01"), "employment"),
+        formField("code", "text", "Código operacional", row.value("operational_code"), "employment",
+                  {{"readonly", true}}),
+        formField("hourly", "number", "Valor por hora (¥)", val("hourly", "1450"), "pay",
+                  {{"inputmode", "decimal"}}),
+        formField("pay_from", "date", "Vigência", val("pay_from", "2024-05-01"), "pay"),
+        formField("workdays", "checks", "Dias de trabalho",
+                  val("workdays", QJsonArray{"mon", "tue", "wed", "thu", "fri"}), "schedule",
+                  {{"options",
+                    QJsonArray{option("mon", "Seg"), option("tue", "Ter"), option("wed", "Qua"),
+                               option("thu", "Qui"), option("fri", "Sex"), option("sat", "Sáb")}}}),
+        formField("start", "time", "Entrada", val("start", "8:30"), "schedule"),
+        formField("end", "time", "Saída", val("end", "17:30"), "schedule"),
+        formField("night", "check", "Turno noturno", val("night", ""), "schedule",
+                  {{"on_value", "1"}}),
+        QJsonObject{{"name", "portal_user"},
+                    {"kind", "text"},
+                    {"label", "Usuário do portal"},
+                    {"value", val("portal_user", "ana.lima")},
+                    {"section", "Acesso"},
+                    {"group", "Portal do colaborador"}},
+        QJsonObject{{"name", "portal_password"},
+                    {"kind", "password"},
+                    {"label", "Senha do portal"},
+                    {"value", val("portal_password", "Brisel#2024")},
+                    {"section", "Acesso"},
+                    {"group", "Portal do colaborador"}},
+    };
+    QJsonArray docs{
+        QJsonObject{{"name", "photo"},
+                    {"kind", "file"},
+                    {"label", "Fotos e documentos"},
+                    {"section", "Documentos"},
+                    {"section_sub", "Cartão de residência e contrato"},
+                    {"files", existing ? photos + QJsonObject{{"url", "/uploads/docs/contrato.pdf"},
+                                                              {"name", "contrato.pdf"}}
+                                       : QJsonArray{}}},
+        QJsonObject{{"name", "license"},
+                    {"kind", "file"},
+                    {"label", "Carteira de motorista"},
+                    {"section", "Documentos"}},
+        QJsonObject{{"name", "notes"},
+                    {"kind", "textarea"},
+                    {"label", "Observações"},
+                    {"value", val("notes", "")},
+                    {"section", "Documentos"},
+                    {"placeholder", "Anotações internas"}},
+    };
+    QJsonObject identity{
+        {"name", existing ? saved.value("name").toString(name) : QString()},
+        {"photo", row.value("photo")},
+        {"employment_type", existing ? "Haken" : ""},
+        {"employee_code", row.value("operational_code")},
+        {"qr_payload", existing ? QStringLiteral("BRISEL-OS:%1").arg(id) : QString()},
+        {"linked_user", id == 5 ? QJsonValue() : QJsonValue(100 + id)}};
+    return QJsonObject{
+        {"identity", identity},
+        {"tabs",
+         QJsonArray{
+             QJsonObject{{"id", "person-general"},
+                         {"label", "Dados gerais"},
+                         {"web_url", web},
+                         {"fields", general}},
+             QJsonObject{{"id", "person-rh"},
+                         {"label", "RH e jornada"},
+                         {"web_url", web + "#rh"},
+                         {"fields", rh}},
+             QJsonObject{{"id", "person-financial"},
+                         {"label", "Financeiro"},
+                         {"panel", true},
+                         {"web_url", web + "#financial"}},
+             QJsonObject{{"id", "docs"},
+                         {"label", "Documentos"},
+                         {"web_url", web + "#docs"},
+                         {"fields", docs}},
+         }},
+        {"can", QJsonObject{{"edit", true}, {"create", 1}, {"transfer", "1"}, {"delete", true}}},
+        {"hidden",
+         QJsonObject{{"status", row.value("status").toString("active")}, {"form_token", "f3a9c1"}}},
+        {"t", QJsonObject{{"add_new", "Novo terceirizado"},
+                          {"ai_record_button_title", "Assistente do cadastro"},
+                          {"person_record_edit_mode", "Modo de edição"},
+                          {"cancel", "Cancelar"},
+                          {"save", "Salvar"},
+                          {"edit", "Editar"},
+                          {"generate_card", "Gerar crachá"},
+                          {"business_card_generate", "Cartão de visita"},
+                          {"create_linked_user", "Criar usuário"},
+                          {"open_linked_user", "Abrir usuário"},
+                          {"person_record_more_actions", "Mais ações"},
+                          {"transfer_to_staff", "Transferir para funcionários"},
+                          {"transfer_to_staff_confirm_title", "Transferir para funcionários?"},
+                          {"transfer_to_staff_confirm_body",
+                           "O cadastro sai dos terceirizados e passa ao quadro de funcionários."},
+                          {"delete", "Excluir"},
+                          {"delete_confirm", "Excluir este cadastro?"},
+                          {"cannot_undo_action", "Esta ação não pode ser desfeita."},
+                          {"qr_identity", "QR de identificação"},
+                          {"qr_manual_code", "Código"}}},
+        {"web", QJsonObject{{"card_print", web + "&print=card"},
+                            {"business_card", web + "&print=business"},
+                            {"linked_user",
+                             QStringLiteral("https://sample.brisel.example/modules/users/%1")
+                                 .arg(id == 5 ? QStringLiteral("new?outsourced=5")
+                                              : QString::number(100 + id))}}},
+    };
+}
+
+void saveForm(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange,
+              const QJsonObject &body)
+{
+    const QJsonObject fields = body.value("fields").toObject();
+    const QString email = fields.value("email").toString();
+    if (!email.isEmpty() && !email.contains(u'@')) {
+        kSampleJson(exchange, 422,
+                    R"({"error":"invalid","message":"E-mail inválido: falta o @."})");
+        return;
+    }
+    QJsonArray rows = rowsOf(server);
+    int id = body.value("id").toVariant().toInt();
+    const bool creating = body.value("action").toString() == u"create";
+    if (creating) {
+        for (const QJsonValue &v : rows)
+            id = std::max(id, v.toObject().value("id").toInt());
+        ++id;
+        rows.append(QJsonObject{
+            {"id", id},
+            {"name", fields.value("name").toString()},
+            {"name_fallback", false},
+            {"operational_code", QStringLiteral("TZ-%1").arg(id, 4, 10, QLatin1Char('0'))},
+            {"department", "Usinagem"},
+            {"department_id", 3},
+            {"status", "active"},
+            {"photo", ""},
+            {"kana_missing", fields.value("name_kana").toString().isEmpty()},
+            {"phone", fields.value("phone").toString()}});
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QJsonObject row = rows[i].toObject();
+        if (row.value("id").toInt() != id)
+            continue;
+        if (!fields.value("name").toString().isEmpty())
+            row.insert("name", fields.value("name").toString());
+        rows[i] = row;
+    }
+    store(server, rows);
+    server.state().insert(kFormKey + QString::number(id),
+                          QJsonDocument(fields).toJson(QJsonDocument::Compact));
+    QJsonObject answer{{"message", creating ? "Cadastro criado." : "Salvo"}};
+    if (creating)
+        answer.insert("id", id);
+    kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
 void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
@@ -219,6 +476,10 @@ void page(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
             }
         }
         kSampleJson(exchange, 404, R"({"error":"not_found","message":"Sem dados de contato"})");
+        return;
+    }
+    if (op == u"form") {
+        kSampleJson(exchange, 200, QJsonDocument(form(server, id)).toJson(QJsonDocument::Compact));
         return;
     }
     if (op == u"vcf_directory") {
@@ -266,6 +527,10 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
         return;
     }
     const QString action = body.value("action").toString();
+    if (action == u"save" || action == u"create") {
+        saveForm(server, exchange, body);
+        return;
+    }
     const int id = body.value("id").toVariant().toInt();
     qsizetype at = -1;
     for (qsizetype i = 0; i < rows.size(); ++i)
@@ -288,6 +553,18 @@ void act(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
             exchange, 200,
             QJsonDocument(QJsonObject{{"message", message.arg(row.value("name").toString())}})
                 .toJson(QJsonDocument::Compact));
+        return;
+    }
+    if (action == u"transfer_to_staff") {
+        if (id == 1) {
+            kSampleJson(
+                exchange, 409,
+                R"({"error":"conflict","message":"Já existe um funcionário com este CPF."})");
+            return;
+        }
+        rows.removeAt(at);
+        store(server, rows);
+        kSampleJson(exchange, 200, R"({"message":"Transferido para o quadro de funcionários."})");
         return;
     }
     if (action == u"delete") {
