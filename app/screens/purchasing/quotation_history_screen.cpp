@@ -18,6 +18,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/links.h"
 #include "ui/kit/search_field.h"
+#include "ui/kit/tabular.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -101,75 +102,6 @@ protected:
 
 private:
     Look m_look;
-};
-
-/// A figure whose digits all take the width of the widest one, so amounts line up as tabular
-/// figures do. One line. Owned by its parent; UI thread.
-class Figure final : public QWidget {
-public:
-    Figure(QString text, qreal px, QFont::Weight weight, QColor color,
-           Qt::Alignment align = Qt::AlignLeft, QWidget *parent = nullptr)
-        : QWidget(parent), m_text(std::move(text)), m_px(px), m_weight(weight), m_color(color),
-          m_align(align)
-    {
-        setAccessibleName(m_text);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        KKitStyle::followTextScale(this);
-    }
-    [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] QColor color() const { return m_color; }
-    [[nodiscard]] QFont::Weight weight() const { return m_weight; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(font());
-        return {qCeil(advance(metrics)) + 2, qCeil(metrics.height())};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setFont(font());
-        p.setPen(m_color);
-        const QFontMetricsF metrics(font());
-        const qreal cell = digitCell(metrics);
-        const qreal total = advance(metrics);
-        qreal x = m_align & Qt::AlignRight     ? width() - total - 1
-                  : m_align & Qt::AlignHCenter ? (width() - total) / 2
-                                               : 0;
-        const qreal baseline = (height() - metrics.height()) / 2 + metrics.ascent();
-        for (const QChar c : m_text) {
-            const qreal own = metrics.horizontalAdvance(c);
-            const bool digit = c.isDigit();
-            p.drawText(QPointF(digit ? x + (cell - own) / 2 : x, baseline), QString(c));
-            x += digit ? cell : own;
-        }
-    }
-
-private:
-    [[nodiscard]] QFont font() const { return KKitStyle::font(m_px, m_weight); }
-    [[nodiscard]] static qreal digitCell(const QFontMetricsF &metrics)
-    {
-        qreal widest = 0;
-        for (char d = '0'; d <= '9'; ++d)
-            widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(d)));
-        return widest;
-    }
-    [[nodiscard]] qreal advance(const QFontMetricsF &metrics) const
-    {
-        const qreal cell = digitCell(metrics);
-        qreal width = 0;
-        for (const QChar c : m_text)
-            width += c.isDigit() ? cell : metrics.horizontalAdvance(c);
-        return width;
-    }
-
-    QString m_text;
-    qreal m_px;
-    QFont::Weight m_weight;
-    QColor m_color;
-    Qt::Alignment m_align;
 };
 
 /// A painted button: a gradient with white text (grey when disabled), or white with a border
@@ -823,8 +755,8 @@ QWidget *QuotationHistoryScreen::hero(bool isWide)
         box->setMinimumWidth(isWide ? 112 : 0);
         QVBoxLayout *bc = qh::column(box, 2);
         bc->setContentsMargins(12, 8, 12, 8);
-        auto *figure = new qh::Figure(QString::number(qh::integer(numbers, kpi.key)), 22,
-                                      QFont::Bold, KTone::kWhite);
+        auto *figure = new KFigure(QString::number(qh::integer(numbers, kpi.key)), 22, QFont::Bold,
+                                   KTone::kWhite);
         figure->setObjectName(QStringLiteral("qh-kpi-value"));
         bc->addWidget(figure);
         auto *caption = qh::label(t(QString::fromLatin1(kpi.label)), 11.5, QFont::DemiBold,
@@ -1119,7 +1051,7 @@ QWidget *best(const QString &amount, const QString &below, bool wide)
         dash->setAlignment(align);
         c->addWidget(dash);
     } else {
-        auto *figure = new Figure(amount, 20, QFont::Bold, pupal::kQhBest, align);
+        auto *figure = new KFigure(amount, 20, QFont::Bold, pupal::kQhBest, align);
         figure->setObjectName(QStringLiteral("qh-best-amount"));
         c->addWidget(figure);
     }
@@ -1162,8 +1094,8 @@ QWidget *cell(QWidget *content, bool head, bool low, bool right = true)
 
 QWidget *num(const QString &text, bool marked)
 {
-    auto *figure = new Figure(text, 13, marked ? QFont::Black : QFont::Normal,
-                              marked ? pupal::kQhLowText : pupal::kQhStrong, Qt::AlignRight);
+    auto *figure = new KFigure(text, 13, marked ? QFont::Black : QFont::Normal,
+                               marked ? pupal::kQhLowText : pupal::kQhStrong, Qt::AlignRight);
     figure->setObjectName(QStringLiteral("qh-num"));
     return figure;
 }
