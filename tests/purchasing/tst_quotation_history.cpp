@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/purchasing/quotation_history_screen.h"
+#include "ui/kit/date_picker.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 
@@ -481,6 +482,50 @@ private slots:
         QVERIFY(card(screen, "qh-archived", QStringLiteral("a17"))
                     ->findChild<QAbstractButton *>(QStringLiteral("qh-restore"))
                     ->isEnabled());
+    }
+
+    void datePickerOpensOnTheHeldDate()
+    {
+        QuotationHistoryScreen *screen = open();
+        kDetach(screen->pickDate(true), QStringLiteral("test"));
+        QVERIFY(kWaitFor([this] { return find<KDatePicker>(QStringLiteral("qh-date-picker")); }));
+        KDatePicker *picker = find<KDatePicker>(QStringLiteral("qh-date-picker"));
+        QCOMPARE(picker->options().initial, QDate::currentDate());
+        QCOMPARE(picker->options().minimum, QDate(2020, 1, 1));
+        QCOMPARE(picker->options().maximum, QDate(2100, 1, 1));
+        picker->cancel();
+        QVERIFY(kWaitFor([this] { return !find<KDatePicker>(QStringLiteral("qh-date-picker")); }));
+        QCOMPARE(screen->fromDate(), QString());
+        screen->setDate(false, QDate(2024, 3, 5));
+        kDetach(screen->pickDate(false), QStringLiteral("test"));
+        QVERIFY(kWaitFor([this] { return find<KDatePicker>(QStringLiteral("qh-date-picker")); }));
+        picker = find<KDatePicker>(QStringLiteral("qh-date-picker"));
+        QCOMPARE(picker->options().initial, QDate(2024, 3, 5));
+        picker->accept();
+        QVERIFY(kWaitFor([this] { return !find<KDatePicker>(QStringLiteral("qh-date-picker")); }));
+        QCOMPARE(screen->toDate(), QStringLiteral("2024-03-05"));
+        kDrainEvents();
+        QCOMPARE(queries().size(), 1);
+    }
+
+    void closedDuringARestore()
+    {
+        m_env->server->on("POST", kPath,
+                          KScript::json(200, "{\"ok\":true,\"count\":1,\"message\":\"Restaurado\"}")
+                              .withDelay(300));
+        QuotationHistoryScreen *screen = open(QStringLiteral("archived"));
+        card(screen, "qh-archived", QStringLiteral("a17"))
+            ->findChild<QAbstractButton *>(QStringLiteral("qh-restore"))
+            ->click();
+        QVERIFY(kWaitFor([this] { return find(QStringLiteral("confirm-ok")) != nullptr; }));
+        find<QPushButton>(QStringLiteral("confirm-ok"))->click();
+        QVERIFY(kWaitFor(
+            [this] { return !m_env->server->requestsTo(kPath).isEmpty() && !posts().isEmpty(); }));
+        QVERIFY(screen->busy());
+        m_env->navigator->pop();
+        QVERIFY(kSettle());
+        QCOMPARE(m_env->snack(), QString());
+        QCOMPARE(queries().size(), 1);
     }
 
     void restoreCancelled()
