@@ -1,3 +1,4 @@
+#include "screen_test_env.h"
 #include "test_support.h"
 
 #include "screens/operations/gyoumu_worklist_model.h"
@@ -108,6 +109,41 @@ private slots:
                  QStringLiteral("{\"op\":\"publish\",\"id\":0}"));
         QVERIFY(!gyoumu::deliveryQuestion(page, publish));
         QCOMPARE(gyoumu::deliveryQuestion(kjson::Object(), to), std::optional<QString>(QString()));
+    }
+
+    void caseLinks_data()
+    {
+        QTest::addColumn<int>("products");
+        QTest::addColumn<int>("ticket");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("kind");
+        const QString products = QStringLiteral(
+            "https://acme.brisel.test/modules/tickets/gyoumu/case_list?scope=product&case=17");
+        using K = gyoumu::CaseLink::Kind;
+        QTest::newRow("products") << 2 << 42 << products << int(K::Products);
+        QTest::newRow("one product") << 1 << 42 << products << int(K::Ticket);
+        QTest::newRow("untrusted")
+            << 2 << 42
+            << QStringLiteral(
+                   "https://evil.example/modules/tickets/gyoumu/case_list?scope=product&case=17")
+            << int(K::Ticket);
+        QTest::newRow("not products")
+            << 2 << 42
+            << QStringLiteral("https://acme.brisel.test/modules/tickets/gyoumu/case_list?case=17")
+            << int(K::Ticket);
+        QTest::newRow("inert") << 1 << 0 << products << int(K::None);
+    }
+    void caseLinks()
+    {
+        QFETCH(int, products);
+        QFETCH(int, ticket);
+        QFETCH(QString, url);
+        QFETCH(int, kind);
+        KScreenTestEnv env;
+        const gyoumu::CaseLink link = gyoumu::caseLinkOf(products, ticket, url);
+        QCOMPARE(int(link.kind), kind);
+        QCOMPARE(link.url, kind == int(gyoumu::CaseLink::Kind::Products) ? url : QString());
+        QCOMPARE(link.ticket, kind == int(gyoumu::CaseLink::Kind::Ticket) ? qint64(ticket) : 0);
     }
 
     void billingMonths()

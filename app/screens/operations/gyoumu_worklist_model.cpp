@@ -1,6 +1,8 @@
 #include "screens/operations/gyoumu_worklist_model.h"
 
+#include "nav/web_native_route.h"
 #include "screens/operations/ops_palette.h"
+#include "ui/kit/links.h"
 
 #include <QHash>
 
@@ -148,6 +150,25 @@ QList<BillingLine> billingLines(const QList<kjson::Object> &rows)
         lines.append(line);
     }
     return lines;
+}
+
+CaseLink caseLinkOf(qint64 products, qint64 ticket, const QString &url)
+{
+    CaseLink link;
+    if (products > 1 && kIsTrustedWebUrl(url)) {
+        const std::optional<WebNativeRoute> native = kWebNativeRoute(url);
+        if (native && native->route == u"tickets" &&
+            kjson::str(native->args, "scope") == u"product") {
+            link.kind = CaseLink::Kind::Products;
+            link.url = url;
+            return link;
+        }
+    }
+    if (ticket >= 1) {
+        link.kind = CaseLink::Kind::Ticket;
+        link.ticket = ticket;
+    }
+    return link;
 }
 
 int billingWeight(int index)

@@ -13,7 +13,7 @@
 
 /// The business worklist's reading rules: the kind's colours, the query and the action bodies it
 /// posts, the receiving progress, the delivery step's fields and confirmation, and the billing
-/// months and case heads. Pure functions; any thread.
+/// months and case heads. Pure functions; any thread unless said.
 namespace gyoumu {
 
 /// The colours of a kind: "receiving" (also any unknown kind), "delivery" or "billing".
@@ -79,6 +79,19 @@ struct BillingLine {
     bool multi = false;
 };
 [[nodiscard]] QList<BillingLine> billingLines(const QList<kjson::Object> &rows);
+/// Where a case link leads: the tickets list of the case's products (its web address, opened
+/// natively), the ticket's detail, or nowhere.
+struct CaseLink {
+    enum class Kind { None, Products, Ticket };
+    Kind kind = Kind::None;
+    QString url;
+    qint64 ticket = 0;
+};
+/// The products' list when the case has more than one product and `url` is a trusted address
+/// of the tickets list scoped to products; else the ticket when `ticket` is 1 or more; else
+/// nowhere. UI thread (it reads the workspace and the web routes).
+[[nodiscard]] CaseLink caseLinkOf(qint64 products, qint64 ticket, const QString &url);
+
 /// The weight of billing column `index`: 2, 5, 3, 2, 2, repeated.
 [[nodiscard]] int billingWeight(int index);
 /// The weight of row-table column `index` from `weights`, 2 past its end.
