@@ -49,11 +49,10 @@ struct VelmarQrAction {
 
 class QWidget;
 
-/// The QR scanner kit's entry: opens the full-screen scanner page and completes with the
-/// accepted action, or nothing when the user closes it. The caller's recognizers are tried
-/// before the kit's own rules. The scanner page itself is not on this desktop yet: the opener
-/// that stands in yields no action; tests and, later, the page install their own opener.
-/// Process-wide; UI thread.
+/// The QR scanner kit's entry: opens the full-window scanner page (`VelmarQrScannerPage`) over
+/// `context`'s window and completes with the accepted action, or nothing when the user closes
+/// it. The caller's recognizers are tried before the kit's own rules. Tests may install an
+/// opener of their own. Process-wide; UI thread.
 class VelmarQrScanner final {
 public:
     /// A caller's rule: the trimmed scanned text and that text parsed as a URL (absent when
@@ -67,7 +66,7 @@ public:
 
     static QCoro::Task<std::optional<VelmarQrAction>> open(QWidget *context, QString lang,
                                                            QList<Recognizer> recognizers = {});
-    /// Installs the scanner page's opener; an empty function puts the stand-in back.
+    /// Installs another opener; an empty function puts the scanner page back.
     static void setOpener(Opener opener);
 };
 
