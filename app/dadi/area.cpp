@@ -1,7 +1,7 @@
 #include "dadi/area.h"
 
 #include "dadi/dadi.h"
-#include "dadi/dadi_camera.h"
+#include "ui/scan/camera_source.h"
 #include "dadi/dadi_cut_labels.h"
 #include "dadi/dadi_home_block.h"
 #include "dadi/dadi_hub.h"

@@ -7,6 +7,7 @@
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/scan/camera_source.h"
 #include "ui/theme/icons.h"
 
 #include <QGuiApplication>
@@ -21,30 +22,64 @@
 
 #include <QCoro/QCoroFuture>
 
-#include <ZXing/ReadBarcode.h>
-
 namespace {
 
 namespace qr_page {
 
-/// The camera of a machine the page has none for.
-class NoCamera final : public VelmarQrCamera {
+/// The platform camera (`KCameraSource`) with its frames read for QR codes off the UI thread.
+class PlatformQrCamera final : public VelmarQrCamera {
 public:
-    using VelmarQrCamera::VelmarQrCamera;
-    void start() override
+    explicit PlatformQrCamera(QObject *parent)
+        : VelmarQrCamera(parent), m_source(KCameraSource::make(this)),
+          m_reader(new KFrameReader(this))
     {
-        m_state.initialized = true;
-        m_state.error = VelmarCameraState::Error::Unsupported;
-        Q_EMIT changed();
+        m_reader->setFormats(KCodeFormats::QrOnly);
+        connect(m_source, &KCameraSource::frame, m_reader, &KFrameReader::offer);
+        connect(m_reader, &KFrameReader::read, this,
+                [this](const QImage &image, const QStringList &found) {
+                    Q_EMIT frame(image);
+                    if (!found.isEmpty())
+                        Q_EMIT codes(found);
+                });
+        connect(m_source, &KCameraSource::statusChanged, this, &VelmarQrCamera::changed);
+        connect(m_source, &KCameraSource::failed, this, &VelmarQrCamera::changed);
     }
-    void stop() override {}
-    void pause() override {}
-    void switchCamera() override {}
-    void toggleTorch() override {}
-    [[nodiscard]] VelmarCameraState state() const override { return m_state; }
+    void start() override { m_source->start(m_facing); }
+    void stop() override { m_source->stop(); }
+    void pause() override { m_source->pause(); }
+    void switchCamera() override
+    {
+        m_facing = m_facing == KCameraFacing::Back ? KCameraFacing::Front : KCameraFacing::Back;
+        m_source->start(m_facing);
+    }
+    void toggleTorch() override
+    {
+        m_source->setTorch(m_source->status().torch != KCameraStatus::Torch::On);
+    }
+    [[nodiscard]] VelmarCameraState state() const override
+    {
+        const KCameraStatus s = m_source->status();
+        VelmarCameraState out;
+        out.initialized = s.initialized;
+        out.running = s.running;
+        out.torch = s.torch == KCameraStatus::Torch::On    ? VelmarCameraState::Torch::On
+                    : s.torch == KCameraStatus::Torch::Off ? VelmarCameraState::Torch::Off
+                                                           : VelmarCameraState::Torch::Unavailable;
+        out.cameraCount = s.cameraCount;
+        out.error = s.error == KCameraStatus::Error::PermissionDenied
+                        ? VelmarCameraState::Error::PermissionDenied
+                    : s.error == KCameraStatus::Error::Unsupported
+                        ? VelmarCameraState::Error::Unsupported
+                    : s.error == KCameraStatus::Error::Other ? VelmarCameraState::Error::Other
+                                                             : VelmarCameraState::Error::None;
+        out.message = s.message;
+        return out;
+    }
 
 private:
-    VelmarCameraState m_state;
+    KCameraSource *m_source;
+    KFrameReader *m_reader;
+    KCameraFacing m_facing = KCameraFacing::Back;
 };
 
 VelmarQrCamera::Factory &factory()
@@ -83,7 +118,7 @@ VelmarQrCamera *VelmarQrCamera::make(QObject *parent)
 {
     if (qr_page::factory())
         return qr_page::factory()(parent);
-    return new qr_page::NoCamera(parent);
+    return new qr_page::PlatformQrCamera(parent);
 }
 
 void VelmarQrCamera::setFactory(Factory factory)
@@ -93,20 +128,7 @@ void VelmarQrCamera::setFactory(Factory factory)
 
 QStringList velmarReadQrCodes(const QImage &image)
 {
-    QStringList codes;
-    if (image.isNull())
-        return codes;
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
-                                ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
-        if (result.isValid())
-            codes.append(QString::fromStdWString(result.text()));
-    }
-    return codes;
+    return kReadCodes(image, KCodeFormats::QrOnly);
 }
 
 VelmarQrScannerPage::VelmarQrScannerPage(QString lang, VelmarQrRouter router, bool testMode,

@@ -32,8 +32,8 @@ struct VelmarCameraState {
 
 /// The scanner page's camera: it starts, stops, pauses, switches and lights, reports its state
 /// and hands over the codes of each frame it reads (QR codes only) and the frame for the
-/// preview. The program's camera comes from the installed factory; without one the page has no
-/// camera (unsupported). Tests install a factory and feed frames. UI thread.
+/// preview. The program's camera is the platform camera (`KCameraSource`, its frames read by
+/// `KFrameReader`); tests install a factory and feed codes. UI thread.
 class VelmarQrCamera : public QObject {
     Q_OBJECT
 public:
@@ -47,9 +47,9 @@ public:
     virtual void toggleTorch() = 0;
     [[nodiscard]] virtual VelmarCameraState state() const = 0;
 
-    /// A new camera: the installed factory's, else one that reports no usable camera.
+    /// A new camera: the installed factory's, else the platform camera.
     [[nodiscard]] static VelmarQrCamera *make(QObject *parent);
-    /// Replaces the factory (an empty one: no camera).
+    /// Replaces the factory (an empty one: the platform camera).
     static void setFactory(Factory factory);
 
 Q_SIGNALS:
