@@ -4,10 +4,10 @@
 #include "core/prefs.h"
 #include "core/scan_normalize.h"
 #include "dadi/dadi_badge_reader.h"
-#include "ui/scan/camera_source.h"
 #include "dadi/dadi_scan_page.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/scan/camera_source.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/scan/hid_scanner.h"
 

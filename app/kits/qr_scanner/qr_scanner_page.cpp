@@ -4,6 +4,7 @@
 #include "core/timers.h"
 #include "kits/qr_scanner/qr_result_sheet.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
@@ -198,6 +199,10 @@ VelmarQrScannerPage::VelmarQrScannerPage(QString lang, VelmarQrRouter router, bo
                  qr_page::kWhite.name()));
     auto *readingColumn = new QVBoxLayout(m_reading);
     readingColumn->addStretch(1);
+    auto *spinner = new KLoading(32, qr_page::kWhite);
+    spinner->setFixedSize(32, 32);
+    readingColumn->addWidget(spinner, 0, Qt::AlignHCenter);
+    readingColumn->addSpacing(12);
     auto *readingText = new QLabel(m_strings.readingImage());
     readingText->setTextFormat(Qt::PlainText);
     readingText->setAlignment(Qt::AlignCenter);

@@ -184,7 +184,7 @@ ServiceProvisionScreen::ServiceProvisionScreen(const kjson::Object &args, QWidge
     m_frame = kScreenFrame(this, svcview::kKey);
 
     m_refresh = svcview::iconButton(QStringLiteral("service-refresh"), QStringLiteral("refresh"),
-                                    S::t(QStringLiteral("refresh")));
+                                    S::t(QStringLiteral("common_refresh")));
     connect(m_refresh, &QToolButton::clicked, this, [this] { reload(); });
     m_frame.bar->addTrailing(m_refresh);
 
