@@ -1,13 +1,20 @@
-// The demo company's monthly management report, in Portuguese, for two months: March 2025
-// (open, the month the server picks) and February 2025 (confirmed).
+// The demo company's monthly management report, in Portuguese, for a quarter: March 2025
+// (open, the month the server picks), February 2025 (confirmed) and January 2025 (open, no
+// labour cost export).
 //   GET  monthly_report_page.php[?month=YYYY-MM]   the month's report: labels, months, PDF
-//        languages, stamp, key-figure cards, the sales and outgoings override, the department
-//        summary (no target yet in March), the labour allocation (not active) and the notes
+//        languages, stamp, five key-figure cards (changes up, down, flat and missing, the sales
+//        card split while an override is in force), the sales and outgoings override, the
+//        money in and out with their donuts and six largest items each, the alerts, the
+//        department summary (no target yet in March), the labour allocation (not active) and
+//        the notes
+//   GET  monthly_report_page.php?op=pdf|labor_pdf&month&pdf_lang   a small PDF of the report or
+//        of the labour cost
 //   POST monthly_report_page.php {"action":"save_override"|"save_notes"|"save_opening"|
 //        "save_personnel_amount"|"save_personnel_breakdown"|"save_dept_targets"|
 //        "save_labor_alloc", …,"month":…}   changes the month in memory and answers
-//        {"message":"Salvo"}; a confirmed month answers 422 "Mês fechado", an override whose
-//        sales or outgoings are no number 422 "Valor inválido"
+//        {"message":"Salvo"}; a confirmed month takes only the notes, the opening balance and
+//        documents and answers 422 "Mês fechado" to the rest; an override whose sales or
+//        outgoings are no number answers 422 "Valor inválido"
 //   POST monthly_report_page.php multipart action=upload_expense_doc, month, category_code,
 //        doc_file (a PDF)   keeps the document's name for the month
 //   GET  monthly_report_list_page.php?month&side&scope&dept&cat&status   the lines of a month's
@@ -17,12 +24,15 @@
 #include "multipart.h"
 #include "sample_server.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 namespace sample_monthly_report {
@@ -41,9 +51,10 @@ struct Month {
     qint64 cashOpen;
 };
 const Month kMonths[] = {
-    {"2025-03", "Março de 2025", false, 11'920'000, 9'350'000, 10'480'000, 8'960'000, 19'760'000},
-    {"2025-02", "Fevereiro de 2025", true, 10'480'000, 8'960'000, 10'910'000, 9'120'000,
-     18'240'000},
+    {"2025-03", "Março de 2025", false, 11'920'000, 9'350'000, 10'480'000, 9'620'000, 19'760'000},
+    {"2025-02", "Fevereiro de 2025", true, 10'480'000, 9'620'000, 10'910'000, 9'120'000,
+     18'900'000},
+    {"2025-01", "Janeiro de 2025", false, 10'910'000, 9'120'000, 12'340'000, 9'880'000, 17'110'000},
 };
 
 const Month *findMonth(const QString &value)
@@ -86,10 +97,187 @@ QJsonObject labels()
         {"card_profit", "Resultado"},
         {"card_margin", "Margem"},
         {"save_plain", "Salvar"},
+        {"save", "Salvar observações"},
         {"see_all", "Ver tudo"},
-        {"notes_title", "Observações do mês"},
+        {"total", "Total"},
         {"empty", "Sem lançamentos"},
+        {"block_in", "Entradas do mês"},
+        {"block_out", "Saídas do mês"},
+        {"donut_in", "Entradas por área"},
+        {"donut_out", "Saídas por tipo"},
+        {"in_list_title", "Maiores clientes"},
+        {"out_list_title", "Maiores fornecedores"},
+        {"col_partner", "Parceiro"},
+        {"col_dept", "Departamento"},
+        {"col_in_date", "Recebimento"},
+        {"col_out_date", "Pagamento"},
+        {"col_amount", "Valor"},
+        {"col_status", "Situação"},
+        {"block_alerts", "Alertas"},
+        {"alert_overdue", "Vencidos"},
+        {"alert_due_soon", "Vencem em breve"},
+        {"alert_low_margin", "Margem baixa"},
+        {"alert_deadline", "Vencimento"},
+        {"alert_detail", "Detalhes"},
+        {"alert_none", "Nenhum alerta neste mês."},
+        {"block_notes", "Observações do mês"},
+        {"notes_ph", "Anote aqui o que o fechamento deste mês precisa lembrar."},
     };
+}
+
+/// One slice of a side panel's donut and the lines it stands for.
+struct Slice {
+    const char *label;
+    const char *color;
+    double share; // of the block's total
+    const char *scope;
+};
+const Slice kInSlices[] = {
+    {"Peças automotivas", "#2563EB", 0.46, "auto"},
+    {"Náutica", "#0EA5E9", 0.18, "marine"},
+    {"Instrumentos musicais", "#8B5CF6", 0.24, "music"},
+    {"Outros", "#94A3B8", 0.12, "other"},
+};
+// Colours as the books send them: with and without "#", one with its own alpha.
+const Slice kOutSlices[] = {
+    {"Materiais", "#F97316", 0.31, "materials"},
+    {"Pessoal", "DC2626", 0.44, "personnel"},
+    {"Terceirização", "#0D9488", 0.14, "outsourcing"},
+    {"Aluguel e energia", "#CC7C3AED", 0.08, "utilities"},
+    {"Cartão corporativo", "#64748B", 0.03, "card"},
+};
+
+struct Item {
+    const char *name;
+    const char *dept;
+    int day;
+    double share;
+    int status; // 0 settled, 1 pending, 2 late
+};
+const Item kInTop[] = {
+    {"Suzuki Autopeças", "Comercial", 5, 0.32, 0},   {"Yamaha Marine", "Comercial", 8, 0.18, 0},
+    {"Roland Hamamatsu", "Engenharia", 19, 0.12, 1}, {"Honda Lock", "Engenharia", 12, 0.11, 1},
+    {"Enshu Máquinas", "Produção", 25, 0.09, 2},     {"Kawai Pianos", "Produção", 15, 0.08, 0},
+};
+const Item kOutTop[] = {
+    {"Folha de pagamento", "Todos", 7, 0.44, 0},
+    {"Aço Brasil Comércio", "Produção", 3, 0.14, 0},
+    {"Imobiliária Hamamatsu", "Administrativo", 5, 0.07, 0},
+    {"Nakamura Usinagem", "Produção", 10, 0.06, 1},
+    {"Tokai Denki", "Produção", 4, 0.04, 0},
+    {"Manutenção Fuji", "Produção", 26, 0.03, 2},
+};
+
+QJsonObject sideBlock(const Month &m, bool in, qint64 total)
+{
+    const QString month = QLatin1String(m.value);
+    const QString side = in ? QStringLiteral("in") : QStringLiteral("out");
+    QJsonArray slices;
+    const auto addSlices = [&](const Slice *begin, const Slice *end) {
+        for (const Slice *s = begin; s != end; ++s) {
+            const qint64 amount = qRound64(double(total) * s->share / 1000.0) * 1000;
+            slices.append(
+                QJsonObject{{"label", s->label},
+                            {"color", s->color},
+                            {"value", amount},
+                            {"value_label", yen(amount)},
+                            {"pct_label", QString::asprintf("%.0f%%", s->share * 100)},
+                            {"link", QJsonObject{{"route", "monthly_report_list"},
+                                                 {"args", QJsonObject{{"month", month},
+                                                                      {"side", side},
+                                                                      {"scope", s->scope}}}}}});
+        }
+    };
+    if (in)
+        addSlices(std::begin(kInSlices), std::end(kInSlices));
+    else
+        addSlices(std::begin(kOutSlices), std::end(kOutSlices));
+    const char *const inStatus[] = {"Recebido", "A receber", "Atrasado"};
+    const char *const outStatus[] = {"Pago", "A pagar", "Atrasado"};
+    const char *const tones[] = {"success", "warning", "danger"};
+    QJsonArray top;
+    const auto addTop = [&](const Item *begin, const Item *end) {
+        for (const Item *i = begin; i != end; ++i) {
+            // A closed month has settled everything but what is late.
+            const int status = m.confirmed && i->status == 1 ? 0 : i->status;
+            top.append(QJsonObject{
+                {"name", i->name},
+                {"dept", i->dept},
+                {"date", QStringLiteral("%1-%2").arg(month).arg(i->day, 2, 10, QLatin1Char('0'))},
+                {"amount_label", yen(qRound64(double(total) * i->share / 100.0) * 100)},
+                {"status_label", in ? inStatus[status] : outStatus[status]},
+                {"status_tone", tones[status]}});
+        }
+    };
+    if (in)
+        addTop(std::begin(kInTop), std::end(kInTop));
+    else
+        addTop(std::begin(kOutTop), std::end(kOutTop));
+    return {{"slices", slices},
+            {"top", top},
+            {"total_label", yen(total)},
+            {"link", QJsonObject{{"route", "monthly_report_list"},
+                                 {"args", QJsonObject{{"month", month}, {"side", side}}}}}};
+}
+
+QJsonObject alertsOf(const Month &m)
+{
+    const QString month = QLatin1String(m.value);
+    if (month == u"2025-01")
+        return {
+            {"overdue", QJsonArray{}}, {"due_soon", QJsonArray{}}, {"low_margin", QJsonArray{}}};
+    const auto entry = [&](const char *name, const char *dept, qint64 amount, int day) {
+        return QJsonObject{
+            {"name", name},
+            {"dept", dept},
+            {"amount_label", yen(amount)},
+            {"date", QStringLiteral("%1-%2").arg(month).arg(day, 2, 10, QLatin1Char('0'))}};
+    };
+    const auto job = [&](const char *label, const char *margin, int id) {
+        return QJsonObject{{"label", label},
+                           {"margin_label", margin},
+                           {"link", QJsonObject{{"route", "sales_order"}, {"id", id}}}};
+    };
+    QJsonArray overdue{entry("Enshu Máquinas", "Produção", 1'760'000, 10),
+                       entry("Manutenção Fuji", "Produção", 321'000, 12)};
+    QJsonArray dueSoon{entry("Roland Hamamatsu", "Engenharia", 1'420'000, 28),
+                       entry("Nakamura Usinagem", "Produção", 540'000, 29),
+                       entry("Transportes Kobayashi", "Comercial", 96'000, 31)};
+    QJsonArray low{job("Pedido 2025-0312 · Suporte de motor", "4,8%", 312),
+                   job("Pedido 2025-0298 · Eixo usinado", "6,1%", 298)};
+    if (m.confirmed)
+        return {{"overdue", QJsonArray{entry("Parafusos Iwata", "Produção", 131'200, 14)}},
+                {"due_soon", QJsonArray{}},
+                {"low_margin", QJsonArray{job("Pedido 2025-0241 · Carcaça", "5,2%", 241)}}};
+    return {{"overdue", overdue}, {"due_soon", dueSoon}, {"low_margin", low}};
+}
+
+QByteArray reportPdf(const Month &m, bool labor, const QString &lang)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        const QString title =
+            labor ? QStringLiteral("Custo de mão de obra") : QStringLiteral("Demonstrativo mensal");
+        writer.setTitle(title);
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("Sans"), 16));
+        int y = 500;
+        painter.drawText(400, y, title + QStringLiteral(" · ") + QLatin1String(m.label));
+        painter.setFont(QFont(QStringLiteral("Sans"), 10));
+        const QStringList lines = {
+            QStringLiteral("Vendas: %1").arg(yen(m.sales)),
+            QStringLiteral("Saídas: %1").arg(yen(m.out)),
+            QStringLiteral("Resultado: %1").arg(yen(m.sales - m.out)),
+            QStringLiteral("Idioma: %1").arg(lang.isEmpty() ? QStringLiteral("ja") : lang)};
+        for (const QString &line : lines) {
+            y += 320;
+            painter.drawText(400, y, line);
+        }
+    }
+    return buffer.data();
 }
 
 /// What was saved for a month.
@@ -108,7 +296,7 @@ void save(KSampleServer &server, const QString &month, const QJsonObject &change
 
 QJsonObject defaultOverride(const Month &m)
 {
-    if (m.confirmed)
+    if (QLatin1String(m.value) != kCurrent)
         return {{"current", false}, {"prev", false}, {"sales", ""}, {"out", ""},
                 {"source", ""},     {"at", ""},      {"by", ""}};
     return {{"current", true},
@@ -167,11 +355,18 @@ QJsonObject reportPage(KSampleServer &server, const Month &m)
     QJsonObject salesCard = card("sales", "Vendas", "blue", sales, m.prevSales);
     if (current)
         salesCard.insert("split_label", "Ajuste manual em vigor");
+    // The cash balance moved too little to count; the margin has no comparable month.
+    QJsonObject cashCard = card("cash", "Saldo de caixa", "green", m.cashOpen + profit, m.cashOpen);
+    cashCard.insert("delta", QJsonObject{{"value", "0.03"}, {"label", "+0,0%"}});
+    marginCard.insert("delta", QJsonObject{{"value", QJsonValue::Null}, {"label", ""}});
+    QJsonObject labels = sample_monthly_report::labels();
+    if (QLatin1String(m.value) == u"2025-01")
+        labels.insert("labor_pdf_button", "");
 
     return {
         {"month", m.value},
         {"months", months},
-        {"labels", labels()},
+        {"labels", labels},
         {"pdf_lang", "ja"},
         {"pdf_langs", QJsonArray{QJsonObject{{"value", "ja"}, {"label", "日本語"}},
                                  QJsonObject{{"value", "pt"}, {"label", "Português"}},
@@ -184,21 +379,23 @@ QJsonObject reportPage(KSampleServer &server, const Month &m)
                                 .toString(m.confirmed ? "Ricardo Tanaka" : "Mariana Costa")}}},
         {"confirmed", m.confirmed},
         {"can_edit", true},
-        {"cards",
-         QJsonArray{salesCard, card("out", "Saídas", "red", out, m.prevOut, true),
-                    card("profit", "Resultado", "teal", profit, m.prevSales - m.prevOut),
-                    marginCard,
-                    card("cash", "Saldo de caixa", "green", m.cashOpen + profit, m.cashOpen)}},
+        {"cards", QJsonArray{salesCard, card("out", "Saídas", "red", out, m.prevOut, true),
+                             card("profit", "Resultado", "teal", profit, m.prevSales - m.prevOut),
+                             marginCard, cashCard}},
         {"override", override},
+        {"in", sideBlock(m, true, sales)},
+        {"out", sideBlock(m, false, out)},
+        {"alerts", alertsOf(m)},
         {"dept_summary",
          QJsonObject{{"rows", QJsonArray{QJsonObject{{"key", "1"}, {"name", "Produção"}},
                                          QJsonObject{{"key", "2"}, {"name", "Comercial"}},
                                          QJsonObject{{"key", "3"}, {"name", "Engenharia"}}}},
                      {"total", total}}},
         {"labor_alloc", QJsonObject{{"active", false}, {"members", QJsonArray{}}}},
-        {"notes",
-         stored.value("notes").toString(
-             m.confirmed ? QStringLiteral("Fechamento conferido com o contador.") : QString())},
+        {"notes", stored.value("notes").toString(
+                      m.confirmed ? QStringLiteral("Fechamento conferido com o contador.\n"
+                                                   "Parafusos Iwata renegociado para abril.")
+                                  : QString())},
         {"expense_docs", stored.value("expense_docs").toArray()},
     };
 }
@@ -235,7 +432,9 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         kSampleJson(exchange, 404, R"({"message":"Mês não encontrado"})");
         return;
     }
-    if (m->confirmed) {
+    const bool openAction =
+        action == u"save_notes" || action == u"save_opening" || action == u"upload_expense_doc";
+    if (m->confirmed && !openAction) {
         kSampleJson(
             exchange, 422,
             QJsonDocument(QJsonObject{{"message", "Mês fechado"}}).toJson(QJsonDocument::Compact));
@@ -298,20 +497,31 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
     kSampleJson(exchange, 200, R"({"message":"Salvo"})");
 }
 
-const KSampleRoute
-    reportRoute("*", "/api/mobile/brisel/v1/monthly_report_page.php",
-                [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                    if (!kSampleAuthorized(server, exchange))
-                        return;
-                    const KLocalHttpRequest &request = exchange->request();
-                    if (request.method == "POST") {
-                        answerAction(server, exchange);
-                        return;
-                    }
-                    const Month *m = findMonth(request.queryValue(QStringLiteral("month")));
-                    const QJsonObject page = reportPage(server, m ? *m : *findMonth(kCurrent));
-                    kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
-                });
+const KSampleRoute reportRoute(
+    "*", "/api/mobile/brisel/v1/monthly_report_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const KLocalHttpRequest &request = exchange->request();
+        if (request.method == "POST") {
+            answerAction(server, exchange);
+            return;
+        }
+        const Month *m = findMonth(request.queryValue(QStringLiteral("month")));
+        const QString op = request.queryValue(QStringLiteral("op"));
+        if (op == u"pdf" || op == u"labor_pdf") {
+            if (!m) {
+                kSampleJson(exchange, 404, R"({"message":"Mês não encontrado"})");
+                return;
+            }
+            exchange->respond(
+                200, {{"Content-Type", "application/pdf"}},
+                reportPdf(*m, op == u"labor_pdf", request.queryValue(QStringLiteral("pdf_lang"))));
+            return;
+        }
+        const QJsonObject page = reportPage(server, m ? *m : *findMonth(kCurrent));
+        kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    });
 
 // ---- line list
 
