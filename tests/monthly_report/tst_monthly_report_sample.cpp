@@ -7,6 +7,7 @@
 #include "viewers/pdf_preview_page.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -64,6 +65,35 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<KMrButton *>(QStringLiteral("mr-pdf")));
         QVERIFY(!screen->findChild<KMrButton *>(QStringLiteral("mr-labor-pdf")));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("mr-alert-none")));
+    }
+
+    void theCorrectionsAreKeptForTheMonth()
+    {
+        MonthlyReportScreen *screen = open(R"({"month":"2025-01"})");
+        // January keeps its personnel costs per person.
+        auto *gross = screen->findChild<QLineEdit *>(QStringLiteral("mr-f-pg_A01"));
+        QVERIFY(gross);
+        QCOMPARE(gross->text(), QStringLiteral("310000"));
+        gross->setText(QStringLiteral("320000"));
+        Q_EMIT gross->textEdited(gross->text());
+        screen->findChild<KMrButton *>(QStringLiteral("mr-personnel"))->click();
+        QVERIFY(kWaitFor([&] {
+            auto *shown = screen->findChild<QLineEdit *>(QStringLiteral("mr-f-pg_A01"));
+            return shown && shown != gross && !screen->state().busy();
+        }));
+        QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("mr-f-pg_A01"))->text(),
+                 QStringLiteral("320000"));
+        // March: the manual amount, and the opening balance not entered yet.
+        screen->state().setMonth(QStringLiteral("2025-03"));
+        QVERIFY(kWaitFor([&] {
+            return screen->state().data() &&
+                   kjson::str(*screen->state().data(), "month") == u"2025-03" &&
+                   !screen->state().busy();
+        }));
+        QVERIFY(screen->findChild<QLineEdit *>(QStringLiteral("mr-f-per_amount")));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("mr-opening-warn")));
+        QVERIFY(screen->state().targetsOpen());
+        QVERIFY(screen->state().laborOpen());
     }
 
     void theNotesOfTheConfirmedMonthAreSavedAndKept()

@@ -594,7 +594,8 @@ private Q_SLOTS:
         int shown = 0;
         for (QWidget *heading : headings)
             shown += heading->isVisible() ? 1 : 0;
-        QCOMPARE(shown, 2);
+        // One heading for each row's second cell and one for the total's.
+        QCOMPARE(shown, 3);
         // No rows: only the empty text, no header and no total.
         auto *empty = new KMrTable(spec(0));
         m_env->place(empty);

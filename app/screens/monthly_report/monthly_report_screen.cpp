@@ -5,6 +5,7 @@
 #include "screens/monthly_report/mr_layout.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/monthly_report/mr_panels.h"
+#include "screens/monthly_report/mr_sections.h"
 #include "screens/monthly_report/mr_state.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -90,8 +91,34 @@ void MonthlyReportScreen::render()
     sides->setObjectName(QStringLiteral("mr-sides"));
     column->addWidget(sides);
     column->addSpacing(16);
-    // The department summary, the labour allocation and the block grid of expenses, cost
-    // classes and cash flow stand here, between the side panels and the alerts.
+    column->addWidget(mr::deptSummary(*m_state));
+    const kjson::Value *labor = m_state->data()->if_contains("labor_alloc");
+    if (labor && !labor->is_null()) {
+        column->addSpacing(16);
+        column->addWidget(mr::laborAlloc(*m_state));
+    }
+    column->addSpacing(16);
+    QPointer<MonthlyReportScreen> self(this);
+    const mr::PdfOpener opener = [self](kjson::Object query, QString title, QString name) {
+        if (self)
+            kDetach(self->openPdfQuery(std::move(query), std::move(title), std::move(name)),
+                    QStringLiteral("opening a report document"));
+    };
+    QList<QWidget *> blocks{mr::expenses(*m_state, opener)};
+    if (!kjson::objects(kjson::at(m_state->member("cost_class"), "rows")).isEmpty())
+        blocks << mr::costClass(*m_state);
+    blocks << mr::cashflow(*m_state);
+    const kjson::Value *personnel = m_state->data()->if_contains("personnel");
+    const auto [flexes, alone] = blockLayout(
+        width, m_state->canEdit(), personnel && !personnel->is_null(), int(blocks.size()));
+    if (alone) {
+        column->addWidget(blocks.takeFirst());
+        column->addSpacing(16);
+    }
+    QWidget *blockGrid = mr::grid(blocks, flexes);
+    blockGrid->setObjectName(QStringLiteral("mr-blocks"));
+    column->addWidget(blockGrid);
+    column->addSpacing(16);
     QWidget *closing = mr::grid({mr::alertsPanel(*m_state), mr::notesPanel(*m_state)},
                                 wide ? QList<double>{1.0, 1.0} : QList<double>{1.0});
     closing->setObjectName(QStringLiteral("mr-closing"));
@@ -254,9 +281,32 @@ QWidget *MonthlyReportScreen::buildHeader(int width)
     return section.frame;
 }
 
-QCoro::Task<void> MonthlyReportScreen::openPdf(QString op)
+std::pair<QList<double>, bool> MonthlyReportScreen::blockLayout(int windowWidth, bool canEdit,
+                                                                bool personnel, int blocks)
+{
+    if (windowWidth <= 1100)
+        return {{1.0}, false};
+    if (canEdit && personnel)
+        return {{1.0, 1.0}, true};
+    if (windowWidth > 1400)
+        return {blocks >= 3 ? QList<double>{1.0, 1.3, 0.85} : QList<double>{1.0, 1.3}, false};
+    return {{1.0, 1.0}, false};
+}
+
+QCoro::Task<void> MonthlyReportScreen::openPdfQuery(kjson::Object query, QString title,
+                                                    QString name)
 {
     QPointer<MonthlyReportScreen> self(this);
+    QCoro::Task<std::optional<QByteArray>> fetching = m_state->fetchPdf(std::move(query));
+    const std::optional<QByteArray> bytes = co_await std::move(fetching);
+    if (!self || !bytes)
+        co_return;
+    QCoro::Task<void> showing = KPdfPreviewPage::open(this, *bytes, name, title);
+    co_await std::move(showing);
+}
+
+QCoro::Task<void> MonthlyReportScreen::openPdf(QString op)
+{
     const bool labor = op == u"labor_pdf";
     const QString month = m_state->month();
     const QString title = m_state->t(labor ? "labor_pdf_button" : "page_title");
@@ -267,12 +317,8 @@ QCoro::Task<void> MonthlyReportScreen::openPdf(QString op)
     query["op"] = kjson::jstr(op);
     query["month"] = kjson::jstr(month);
     query["pdf_lang"] = kjson::jstr(m_state->pdfLang());
-    QCoro::Task<std::optional<QByteArray>> fetching = m_state->fetchPdf(std::move(query));
-    const std::optional<QByteArray> bytes = co_await std::move(fetching);
-    if (!self || !bytes)
-        co_return;
-    QCoro::Task<void> showing = KPdfPreviewPage::open(this, *bytes, name, title);
-    co_await std::move(showing);
+    QCoro::Task<void> opening = openPdfQuery(std::move(query), title, name);
+    co_await std::move(opening);
 }
 
 QWidget *MonthlyReportScreen::buildCards(int width)

@@ -38,6 +38,13 @@ public:
     /// Fetches and shows the report's PDF ("pdf") or the labour cost's ("labor_pdf"); completes
     /// when the preview closes or the fetch failed. Ignored while anything runs.
     QCoro::Task<void> openPdf(QString op);
+    /// Fetches a PDF of the report's endpoint with `query` and shows it titled `title` as
+    /// `name`; completes when the preview closes or the fetch failed.
+    QCoro::Task<void> openPdfQuery(kjson::Object query, QString title, QString name);
+    /// The flexes of the block grid (expenses, cost classes, cash flow) at a window width, and
+    /// whether the expenses stand alone above the others.
+    [[nodiscard]] static std::pair<QList<double>, bool> blockLayout(int windowWidth, bool canEdit,
+                                                                    bool personnel, int blocks);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;

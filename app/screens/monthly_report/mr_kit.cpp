@@ -220,7 +220,10 @@ QWidget *mr::field(KMonthlyReportState &state, const QString &name, const QStrin
     edit->setInputMethodHints(options.number ? Qt::ImhFormattedNumbersOnly : Qt::ImhNone);
     edit->setReadOnly(!options.enabled || state.busy());
     column->addWidget(edit);
-    host->setFixedWidth(options.width);
+    if (options.width > 0)
+        host->setFixedWidth(options.width);
+    else
+        host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const bool enabled = options.enabled;
     QObject::connect(&state, &KMonthlyReportState::busyChanged, edit,
                      [edit, enabled](bool busy) { edit->setReadOnly(!enabled || busy); });

@@ -174,7 +174,7 @@ struct FieldOptions {
     QString hint;  ///< shown while the field is empty
     QString label; ///< the caption above the field
     bool number = true;
-    int width = 160;
+    int width = 160; ///< 0: as wide as its place
 };
 /// An edit field bound to the state's text of `name` in the current generation (first
 /// `initial`); the line edit carries the view key "mr-f-" and the name. A number field is

@@ -77,6 +77,16 @@ inline constexpr QColor kDueSoonIcon = kCssColor(KCSS_AMBER_600);
 inline constexpr QColor kLowMarginGround = kCssColor(KCSS_BLUE_50);
 inline constexpr QColor kLowMarginBorder = kCssColor(KCSS_BLUE_200);
 inline constexpr QColor kLowMarginIcon = kCssColor(KCSS_BLUE_600);
+/// A ratio bar's track.
+inline constexpr QColor kBarTrack = kCssColor("#EEF2F7");
+/// The cash flow's warning while no opening balance is entered, and the amber of its figures.
+inline constexpr QColor kWarnGround = kCssColor(KCSS_AMBER_50);
+inline constexpr QColor kWarnBorder = kCssColor(KCSS_AMBER_200);
+inline constexpr QColor kWarnInk = kCssColor("#92400E");
+inline constexpr QColor kWarnValue = kCssColor(KCSS_AMBER_600);
+/// The closing balance's badge.
+inline constexpr QColor kClosingGround = kCssColor("#EEF2FF");
+inline constexpr QColor kClosingInk = kCssColor("#4F46E5");
 /// The white of cards and panels.
 inline constexpr QColor kWhite = kCssColor(KCSS_WHITE);
 } // namespace mr

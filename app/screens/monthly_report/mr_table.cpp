@@ -24,6 +24,12 @@ int heightAt(const QWidget *view, int width)
     return view->sizeHint().height();
 }
 
+/// A cell's own width: its size hint's, never below its least width.
+int naturalWidth(const QWidget *view)
+{
+    return std::max(view->sizeHint().width(), view->minimumWidth());
+}
+
 /// Whether a cell keeps its own width rather than filling its column.
 bool keepsWidth(const QWidget *view)
 {
@@ -126,6 +132,13 @@ KMrTable::KMrTable(KMrTableSpec spec, QWidget *parent) : QWidget(parent), m_spec
         m_cardHeadings.append(headings);
     }
     adopt(m_spec.total, false);
+    for (qsizetype c = 1; c < columns && c < m_spec.total.size(); ++c) {
+        auto *label =
+            new KKitLabel(m_spec.columns[c].heading, 11.5, QFont::Normal, mr::kSlate, m_sheet);
+        label->setObjectName(QStringLiteral("mr-card-th"));
+        label->setWordWrap(true);
+        m_totalHeadings.append(label);
+    }
     watchWindow();
 }
 
@@ -158,7 +171,7 @@ QList<int> KMrTable::widthsFor(int sheetWidth) const
         int widest = QFontMetrics(m_headings[c]->font()).horizontalAdvance(col.heading) + 1;
         const auto measure = [&](const QList<QWidget *> &cells) {
             if (QWidget *view = cells.value(c))
-                widest = std::max(widest, view->sizeHint().width());
+                widest = std::max(widest, naturalWidth(view));
         };
         for (const QList<QWidget *> &row : m_spec.rows)
             measure(row);
@@ -208,8 +221,7 @@ int KMrTable::tableAt(int width, bool apply) const
 
     const auto place = [&](QWidget *view, int x, int colWidth, int y, int rowHeight, bool numeric) {
         const int inner = std::max(0, colWidth - 2 * kCellSide);
-        const int w =
-            numeric || keepsWidth(view) ? std::min(view->sizeHint().width(), inner) : inner;
+        const int w = numeric || keepsWidth(view) ? std::min(naturalWidth(view), inner) : inner;
         const int h = heightAt(view, w);
         const int left = numeric ? x + colWidth - kCellSide - w : x + kCellSide;
         view->setGeometry(left, y + (rowHeight - h) / 2, w, h);
@@ -222,7 +234,7 @@ int KMrTable::tableAt(int width, bool apply) const
                 continue;
             const int inner = std::max(0, widths[c] - 2 * kCellSide);
             const int w = m_spec.columns[c].numeric || keepsWidth(cells[c])
-                              ? std::min(cells[c]->sizeHint().width(), inner)
+                              ? std::min(naturalWidth(cells[c]), inner)
                               : inner;
             height = std::max(height, heightAt(cells[c], w));
         }
@@ -277,6 +289,8 @@ int KMrTable::tableAt(int width, bool apply) const
             placeRow(cells, y, height);
             for (KKitLabel *label : m_cardHeadings[r])
                 label->setVisible(false);
+            for (KKitLabel *label : m_totalHeadings)
+                label->setVisible(false);
         }
         y += height;
         if (r + 1 < rows) {
@@ -325,12 +339,11 @@ int KMrTable::cardsLayout(int width, bool apply) const
                 continue;
             }
             if (c == 0) {
-                const int h = heightAt(
-                    view, keepsWidth(view) ? std::min(view->sizeHint().width(), inner) : inner);
+                const int h =
+                    heightAt(view, keepsWidth(view) ? std::min(naturalWidth(view), inner) : inner);
                 if (apply) {
                     view->setGeometry(
-                        12, cy,
-                        keepsWidth(view) ? std::min(view->sizeHint().width(), inner) : inner, h);
+                        12, cy, keepsWidth(view) ? std::min(naturalWidth(view), inner) : inner, h);
                     view->setVisible(true);
                 }
                 cy += h;
@@ -340,7 +353,7 @@ int KMrTable::cardsLayout(int width, bool apply) const
             if (!first)
                 cy += 4;
             first = false;
-            const int cellWidth = std::min(view->sizeHint().width(), inner);
+            const int cellWidth = std::min(naturalWidth(view), inner);
             const int headWidth = std::max(0, inner - cellWidth - 8);
             KKitLabel *heading = headings ? headings->value(c - 1) : nullptr;
             const int hh = heading && !heading->text().isEmpty() ? heightAt(heading, headWidth) : 0;
@@ -369,7 +382,7 @@ int KMrTable::cardsLayout(int width, bool apply) const
     for (qsizetype r = 0; r < m_spec.rows.size(); ++r)
         card(m_spec.rows[r], &m_cardHeadings[r], m_spec.accents.value(r), false);
     if (!m_spec.total.isEmpty())
-        card(m_spec.total, nullptr, QColor(), true);
+        card(m_spec.total, &m_totalHeadings, QColor(), true);
     if (apply) {
         for (KKitLabel *heading : m_headings)
             heading->setVisible(false);

@@ -95,6 +95,7 @@ private:
     KMrTableSpec m_spec;
     QList<KKitLabel *> m_headings;            ///< the table's header cells
     QList<QList<KKitLabel *>> m_cardHeadings; ///< per row, per column from the second
+    QList<KKitLabel *> m_totalHeadings;       ///< the total card's
     KKitLabel *m_empty = nullptr;
     QWidget *m_view = nullptr;
     Sheet *m_sheet = nullptr;
