@@ -11,6 +11,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
+#include "ui/kit/tabular.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -422,14 +423,7 @@ void KMrText::setLink(const QColor &line)
 
 int KMrText::naturalWidth() const
 {
-    const QFontMetrics metrics(m_font);
-    int digit = 0;
-    for (char c = '0'; c <= '9'; ++c)
-        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
-    int width = 0;
-    for (const QChar c : m_text)
-        width += c.isDigit() ? digit : metrics.horizontalAdvance(c);
-    return width + 1;
+    return int(std::ceil(kTabularAdvance(QFontMetricsF(m_font), m_text))) + 1;
 }
 
 QSize KMrText::sizeHint() const
@@ -463,22 +457,9 @@ void KMrText::paintEvent(QPaintEvent *)
         paintFeedback(p);
         return;
     }
-    int digit = 0;
-    for (char c = '0'; c <= '9'; ++c)
-        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
     const int start = m_right ? width() - natural : 0;
-    int x = start;
     p.setPen(m_color);
-    for (const QChar c : m_text) {
-        if (c.isDigit()) {
-            const int w = metrics.horizontalAdvance(c);
-            p.drawText(QPoint(x + (digit - w) / 2, baseline), QString(c));
-            x += digit;
-        } else {
-            p.drawText(QPoint(x, baseline), QString(c));
-            x += metrics.horizontalAdvance(c);
-        }
-    }
+    kDrawTabular(p, QRectF(start, 0, natural, height()), Qt::AlignLeft, m_text);
     if (m_line.isValid())
         p.fillRect(QRect(start, baseline + 2, natural - 1, 1), m_line);
     paintFeedback(p);
