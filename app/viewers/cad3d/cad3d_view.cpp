@@ -128,7 +128,6 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_AcceptTouchEvents);
         setMouseTracking(false);
-        grabGesture(Qt::PinchGesture);
         m_hold = KTimers::make(this);
         m_hold->setSingleShot(true);
         connect(m_hold, &KTimer::timeout, this, [this] { longPress(); });
@@ -295,7 +294,6 @@ private:
             m_last = centre;
             m_fingers = int(points.size());
             m_span = span;
-            m_spanScale = 1;
             m_dragging = false;
             m_consumed = false;
             m_hold->start(std::chrono::milliseconds(
@@ -322,9 +320,7 @@ private:
         if (int(points.size()) != m_fingers) {
             m_fingers = int(points.size());
             m_span = span;
-            m_spanScale = m_view->camera().zoom / std::max(1e-9, m_view->m_pinchZoom);
             m_view->scaleUpdate(centre, m_fingers, 1);
-            m_spanScale = 1;
         } else {
             const double scale = m_span > 0 ? span / m_span : 1;
             m_view->scaleUpdate(centre, m_fingers, scale);
@@ -368,7 +364,6 @@ private:
     bool m_consumed = false;
     int m_fingers = 0;
     double m_span = 0;
-    double m_spanScale = 1;
     double m_pinch = 1;
 };
 
@@ -933,9 +928,6 @@ void Cad3dView::placeOverlays()
         const int rows = m_treeModel ? m_treeModel->rowCount({}) : 0;
         const int wanted = std::min(360, 40 + rows * cv::TreeDelegate::kRowHeight + 4);
         const int w = std::min(260, std::max(0, area.width() - 16));
-        const int treeTop =
-            std::max(top, bottom - wanted - (m_measurePanel ? 0 : bottom - top - wanted));
-        Q_UNUSED(treeTop);
         int height = std::min(wanted, std::max(0, bottom - top));
         if (m_measurePanel) {
             auto *scroll = static_cast<QScrollArea *>(m_measurePanel.data());
