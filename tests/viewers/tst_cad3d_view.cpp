@@ -68,6 +68,11 @@ std::shared_ptr<const CadModel> gridModel(int triangles)
 class TestCad3dView : public QObject {
     Q_OBJECT
 
+Q_SIGNALS:
+    /// Lets a held byte loader go on.
+    void gateOpened();
+
+private:
     std::shared_ptr<const CadModel> m_next;
     Cad3dView::Loader m_realLoader;
     int m_downloads = 0;
@@ -230,12 +235,11 @@ private slots:
 
     void aViewClosedDuringItsLoadChangesNothing()
     {
-        QObject gate;
         bool resumed = false;
         Cad3dView::Inputs in;
         in.name = QStringLiteral("late.glb");
-        in.load = [&gate, &resumed]() -> QCoro::Task<QByteArray> {
-            co_await qCoro(&gate, &QObject::objectNameChanged);
+        in.load = [this, &resumed]() -> QCoro::Task<QByteArray> {
+            co_await qCoro(this, &TestCad3dView::gateOpened);
             resumed = true;
             co_return QByteArray("late");
         };
@@ -249,7 +253,7 @@ private slots:
         auto *view = new Cad3dView(std::move(in));
         QSignalSpy loaded(view, &Cad3dView::loaded);
         delete view;
-        gate.setObjectName(QStringLiteral("go"));
+        Q_EMIT gateOpened();
         kDrainEvents();
         Cad3dView::loader = mine;
         QVERIFY(resumed);
