@@ -312,7 +312,9 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(!env.home->paneRow());
         QCOMPARE(env.made.last().className, QStringLiteral("velmail::ReaderScreen"));
-        QCOMPARE(kjson::integer(kjson::at(env.made.last().values, "uid")), uid);
+        QCOMPARE(kjson::integer(
+                     kjson::at(kjson::object(kjson::at(env.made.last().values, "row")), "uid")),
+                 uid);
         QVERIFY(!kjson::flag(kjson::at(env.made.last().values, "inPane")));
         QVERIFY(env.top());
     }

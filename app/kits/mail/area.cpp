@@ -10,6 +10,7 @@
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
 #include "kits/mail/mail_list.h"
+#include "kits/mail/reader_screen.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,7 +114,8 @@ velmail::HomeScreen *findHome()
 }
 
 /// QA: the mail home, then `folder` (when not the inbox) and a state: "drawer" (the slide-in
-/// drawer), "select" (three conversations selected), "pane" (the third conversation opened).
+/// drawer), "select" (three conversations selected), "pane" (the third conversation opened) or
+/// a uid (the conversation that holds it opened).
 QCoro::Task<void> showHome(QString folder, QString state)
 {
     try {
@@ -145,6 +148,27 @@ QCoro::Task<void> showHome(QString folder, QString state)
                 home->toggle(shown.at(i).head().uid);
         } else if (state == u"pane" && home->model()->visible().size() > 2) {
             home->openRow(2);
+        } else if (const qint64 uid = state.toLongLong(); uid > 0) {
+            // The conversation holding that message, further pages loaded until it is there:
+            // the reader as a page, or in the pane.
+            for (int tries = 0; tries < 400 && home; ++tries) {
+                const QList<velmail::MailThread> &shown = home->model()->visible();
+                for (int row = 0; row < shown.size(); ++row) {
+                    for (const velmail::MailRow &each : shown.at(row).rows) {
+                        if (each.uid == uid) {
+                            home->openRow(row);
+                            co_return;
+                        }
+                    }
+                }
+                if (home->model()->rows().size() >= home->total())
+                    co_return;
+                if (!home->loadingMore()) {
+                    QScrollBar *bar = home->list()->verticalScrollBar();
+                    bar->setValue(bar->maximum());
+                }
+                co_await KTimers::sleep(std::chrono::milliseconds(20));
+            }
         }
     } catch (...) {
         // The picture shows what opened.
@@ -163,10 +187,15 @@ void area::mail::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &actions) -> QWidget * {
                            return new velmail::HomeScreen(actions.value(QStringLiteral("close")));
                        });
+    registry.addScreen(QStringLiteral("velmail::ReaderScreen"),
+                       [](const kjson::Object &values, const KScreenActions &actions) -> QWidget * {
+                           return new velmail::ReaderScreen(
+                               velmail::ReaderInput::fromValues(values, actions));
+                       });
     for (const char *pending :
-         {"velmail::ReaderScreen", "velmail::ComposeScreen", "velmail::SearchScreen",
-          "velmail::FoldersScreen", "velmail::ScheduledScreen", "velmail::SettingsScreen",
-          "velmail::AssistantScreen", "velmail::ContactsScreen", "velmail::CalendarScreen"})
+         {"velmail::ComposeScreen", "velmail::SearchScreen", "velmail::FoldersScreen",
+          "velmail::ScheduledScreen", "velmail::SettingsScreen", "velmail::AssistantScreen",
+          "velmail::ContactsScreen", "velmail::CalendarScreen"})
         registry.addPendingScreen(QString::fromLatin1(pending));
     // First, before the session forgets its token; it never fails.
     registry.addSignOutStep(KSession::SignOutStage::First, &VelmailKit::signOut);
@@ -177,7 +206,7 @@ void area::mail::registerArea(KAreaRegistry &registry)
             kDetach(mail_area_detail::showAttachments(part), QStringLiteral("showing attachments"));
         });
     });
-    // mail_home[:<folder>[:drawer|select|pane]]: the mail home in a folder, and a state of it
+    // mail_home[:<folder>[:drawer|select|pane|<uid>]]: the mail home in a folder, and a state
     registry.addQaEntry("mail_home", [](const QStringList &p) -> std::optional<KQaOpen> {
         const QString folder = p.value(1).isEmpty() ? QStringLiteral("INBOX") : p.value(1);
         const QString state = p.value(2);

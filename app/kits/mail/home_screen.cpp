@@ -8,6 +8,7 @@
 #include "kits/mail/mail_api.h"
 #include "kits/mail/mail_list.h"
 #include "kits/mail/notifications.h"
+#include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "nav/screen_registry.h"
@@ -41,14 +42,6 @@ bool isApiError(std::exception_ptr error)
     } catch (...) {
     }
     return false;
-}
-
-kjson::Array uidArray(const QList<qint64> &uids)
-{
-    kjson::Array out;
-    for (const qint64 uid : uids)
-        out.emplace_back(uid);
-    return out;
 }
 
 } // namespace home_detail
@@ -627,15 +620,14 @@ void HomeScreen::pushReader(const MailRow &row, const QString &folder, std::opti
                             bool reloadAfter)
 {
     kjson::Object values;
-    values["uid"] = row.uid;
+    values["row"] = ReaderInput::rowJson(row);
     values["folder"] = kjson::jstr(folder);
-    values["subject"] = kjson::jstr(row.subject);
     values["inPane"] = false;
     if (index) {
-        QList<qint64> heads;
+        kjson::Array heads;
         for (const MailThread &thread : m_model->threads())
-            heads.append(thread.head().uid);
-        values["rows"] = home_detail::uidArray(heads);
+            heads.emplace_back(ReaderInput::rowJson(thread.head()));
+        values["rows"] = heads;
         values["index"] = *index;
     }
     kDetach(pushPage(KScreenRegistry::make(QStringLiteral("velmail::ReaderScreen"), values),

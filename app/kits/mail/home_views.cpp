@@ -9,6 +9,7 @@
 #include "kits/mail/home_screen.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_list.h"
+#include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/panes.h"
@@ -623,18 +624,17 @@ void HomeScreen::rebuildPane()
     } else {
         kjson::Object values;
         values["key"] = kjson::jstr(key);
-        values["uid"] = m_paneRow->uid;
+        values["row"] = ReaderInput::rowJson(*m_paneRow);
         values["folder"] = kjson::jstr(folder);
-        values["subject"] = kjson::jstr(m_paneRow->subject);
         values["inPane"] = true;
-        QList<qint64> heads;
-        for (const MailThread &thread : m_model->visible())
-            heads.append(thread.head().uid);
-        const qsizetype index = heads.indexOf(m_paneRow->uid);
+        kjson::Array rows;
+        qsizetype index = -1;
+        for (const MailThread &thread : m_model->visible()) {
+            if (thread.head().uid == m_paneRow->uid)
+                index = qsizetype(rows.size());
+            rows.emplace_back(ReaderInput::rowJson(thread.head()));
+        }
         if (index >= 0) {
-            kjson::Array rows;
-            for (const qint64 uid : heads)
-                rows.emplace_back(uid);
             values["rows"] = rows;
             values["index"] = index;
         }
