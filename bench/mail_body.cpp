@@ -8,6 +8,7 @@
 #include "kits/mail/mail_html_fit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -80,9 +81,9 @@ void BM_BodyDocumentLayout(benchmark::State &state)
     const QString &html = fittedNewsletter();
     for (auto _ : state) {
         velmail::MailBodyDocument document;
-        document.setDefaultStyleSheet(QStringLiteral(
-            "pre { white-space: pre-wrap; } a { color: #1A73E8; } "
-            "blockquote { margin: 0 0 0 2px; padding-left: 12px; }"));
+        document.setDefaultStyleSheet(
+            QStringLiteral("pre { white-space: pre-wrap; } a { color: #1A73E8; } "
+                           "blockquote { margin: 0 0 0 2px; padding-left: 12px; }"));
         document.setHtml(html);
         document.setTextWidth(720);
         benchmark::DoNotOptimize(document.documentLayout()->documentSize());
@@ -124,8 +125,13 @@ void BM_BodyViewScrollStep(benchmark::State &state)
     area.setWidgetResizable(true);
     area.setWidget(view);
     view->setBodyWidth(720);
-    for (int spins = 0; spins < 2000 && view->fittings() == 0; ++spins)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    area.resize(736, 900);
+    area.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (view->fittings() == 0 && waited.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
     scrollSteps(state, area);
 }
 BENCHMARK(BM_BodyViewScrollStep)->Unit(benchmark::kMillisecond);

@@ -269,7 +269,7 @@ public:
     QTextCursor cursor;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -277,6 +277,11 @@ protected:
         const double scale = m_view->m_scale;
         painter.scale(scale, scale);
         QAbstractTextDocumentLayout::PaintContext context;
+        // Only what is exposed: a long newsletter is tens of thousands of pixels high.
+        const QRectF exposed(QRectF(event->rect()).topLeft() / scale,
+                             QRectF(event->rect()).size() / scale);
+        context.clip = exposed.adjusted(-2, -2, 2, 2);
+        painter.setClipRect(context.clip);
         context.palette = palette();
         context.palette.setColor(QPalette::Text, currentTokens().ink);
         if (cursor.hasSelection()) {
