@@ -8,6 +8,8 @@
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
 #include "kits/mail/mail_list.h"
+#include "kits/mail/saas_api.h"
+#include "kits/mail/signature_screen.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
@@ -147,6 +149,14 @@ void area::mail::registerArea(KAreaRegistry &registry)
     // The kit's session, after the secure store, the preferences and the transport.
     registry.provide<velmail::AppState>();
     registry.fill<MailEmbedFactory>(&VelmailKit::embedScreen);
+    // The hosted mailbox's notification preferences (its token read when its page opens).
+    registry.provide<velmail::SaasApi>();
+    // The signature editor; the settings hub pushes it with the settings it loaded, the class
+    // name opens it over the settings it reads itself.
+    registry.addScreen("velmail::SignatureScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::SignatureScreen();
+                       });
     // The mailbox's own screens come next; the embedded page shows a stand-in until then.
     registry.addPendingScreen(QStringLiteral("velmail::HomeScreen"));
     // First, before the session forgets its token; it never fails.
