@@ -262,6 +262,12 @@ SignatureScreen::SignatureScreen(std::optional<Settings> settings, QWidget *pare
     : KScreen(parent), m_settings(std::move(settings))
 {
     setObjectName(QStringLiteral("velmail-signature"));
+    // The failed-load pane speaks the kit's words for the failure.
+    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
+        KErrorPane::Options options;
+        options.message = errText(error);
+        return options;
+    });
     const L l = L::app();
     m_frame = new KScreenFrame(kScreenFrame(this, QStringLiteral("velmail-signature")));
     m_frame->bar->setTitle(l.t(QStringLiteral("set_tab_assinatura")));

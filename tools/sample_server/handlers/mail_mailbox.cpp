@@ -938,7 +938,8 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         s.insert("email", box->email);
         s.insert("displayName", box->name);
         s.insert("timezone", "America/Sao_Paulo");
-        s.insert("language", "pt");
+        s.insert("language", "pt-BR");
+        s.insert("canSwitchInterfaceLanguage", true);
         s.insert("company", "VELMAR");
         answer(exchange, 200, s);
         return true;
