@@ -265,12 +265,15 @@ QCoro::Task<void> AccountsPage::switchTo(MailAccount account)
         QCoro::Task<std::optional<Me>> refreshing = state.refreshMe();
         co_await std::move(refreshing);
         state.bump();
-        if (m_ctl) {
-            QCoro::Task<void> settings = m_ctl->refresh();
-            co_await std::move(settings);
-        }
         if (!guard)
             co_return;
+        // The hub shows the new mailbox's settings when the user goes back.
+        if (QPointer<SettingsCtl> ctl = m_ctl) {
+            QCoro::Task<void> settings = ctl->refresh();
+            co_await std::move(settings);
+            if (!guard)
+                co_return;
+        }
         QCoro::Task<void> listing = reloadList();
         co_await std::move(listing);
         if (!guard)
