@@ -64,14 +64,6 @@ std::optional<KQaOpen> worklist(const Parts &p)
     return KQaOpen::route(p[0], 0, std::move(args));
 }
 
-std::optional<KQaOpen> quotationHistory(const Parts &p)
-{
-    kjson::Object args;
-    if (p.size() >= 2)
-        putText(args, "view", p[1]);
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
 } // namespace pending_qa
 
 std::optional<kjson::Object> kQaNativePageArgs(const QString &entry)
@@ -137,7 +129,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
         {"native_form", nativeForm},
         {"dx_finance", dxFinance},
         {"gyoumu_worklist", worklist},
-        {"quotation_history", quotationHistory},
         {"service_provision", keyOnly},
     };
     // clang-format on
