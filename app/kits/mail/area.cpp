@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "core/timers.h"
+#include "kits/mail/accounts_pages.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/attachments.h"
 #include "kits/mail/brand.h"
@@ -11,6 +12,9 @@
 #include "kits/mail/mail_api.h"
 #include "kits/mail/mail_list.h"
 #include "kits/mail/reader_screen.h"
+#include "kits/mail/saas_api.h"
+#include "kits/mail/settings_screen.h"
+#include "kits/mail/signature_screen.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
@@ -175,6 +179,32 @@ QCoro::Task<void> showHome(QString folder, QString state)
     }
 }
 
+/// QA: the mail page, then the settings' mail accounts page ("accounts") or IMAP page ("imap")
+/// over the signed-in mailbox.
+QCoro::Task<void> showSettingsPage(QString page)
+{
+    try {
+        QCoro::Task<bool> opening = openSignedIn();
+        if (!co_await std::move(opening))
+            co_return;
+        KNavigator *navigator = KNav::instance().rootNavigator();
+        if (!navigator)
+            co_return;
+        if (page == u"imap") {
+            velmail::MailApi api;
+            QCoro::Task<velmail::Settings> reading = api.settings();
+            const velmail::Settings settings = co_await std::move(reading);
+            kDetach(navigator->push(new velmail::ImapPage(settings.email)),
+                    QStringLiteral("showing the IMAP page"));
+        } else {
+            kDetach(navigator->push(new velmail::AccountsPage(nullptr)),
+                    QStringLiteral("showing the mail accounts"));
+        }
+    } catch (...) {
+        // The picture shows what opened.
+    }
+}
+
 } // namespace mail_area_detail
 
 void area::mail::registerArea(KAreaRegistry &registry)
@@ -194,9 +224,32 @@ void area::mail::registerArea(KAreaRegistry &registry)
                        });
     for (const char *pending :
          {"velmail::ComposeScreen", "velmail::SearchScreen", "velmail::FoldersScreen",
-          "velmail::ScheduledScreen", "velmail::SettingsScreen", "velmail::AssistantScreen",
+          "velmail::ScheduledScreen", "velmail::AssistantScreen",
           "velmail::ContactsScreen", "velmail::CalendarScreen"})
         registry.addPendingScreen(QString::fromLatin1(pending));
+    // The hosted mailbox's notification preferences (its token read when its page opens).
+    registry.provide<velmail::SaasApi>();
+    // The signature editor; the settings hub pushes it with the settings it loaded, the class
+    // name opens it over the settings it reads itself.
+    registry.addScreen("velmail::SignatureScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::SignatureScreen();
+                       });
+    // The kit's settings, which the mail home's "Settings" opens ("tab" may name the first).
+    registry.addScreen("velmail::SettingsScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           QString tab = kjson::str(kjson::at(values, "tab"));
+                           if (tab.isEmpty())
+                               tab = QStringLiteral("general");
+                           return new velmail::SettingsScreen(tab);
+                       });
+    // The settings pages still to come.
+    for (const char *page :
+         {"velmail::ContaPage", "velmail::IaPage", "velmail::SyncPage", "velmail::AgendaPage",
+          "velmail::BackupPage", "velmail::AppearancePage", "velmail::PasswordPage",
+          "velmail::RecoveryPage", "velmail::FreeAccountScreen", "velmail::DevicesScreen",
+          "velmail::DeleteAccountScreen", "velmail::MailboxPlanScreen"})
+        registry.addPendingScreen(QString::fromLatin1(page));
     // First, before the session forgets its token; it never fails.
     registry.addSignOutStep(KSession::SignOutStage::First, &VelmailKit::signOut);
     // mail_attachments (message 7's tiles), mail_attachments:<part> (that file's preview)
@@ -204,6 +257,14 @@ void area::mail::registerArea(KAreaRegistry &registry)
         const QString part = p.value(1);
         return KQaOpen::run([part] {
             kDetach(mail_area_detail::showAttachments(part), QStringLiteral("showing attachments"));
+        });
+    });
+    // mail_settings_page:accounts (the linked mailboxes), mail_settings_page:imap
+    registry.addQaEntry("mail_settings_page", [](const QStringList &p) -> std::optional<KQaOpen> {
+        const QString page = p.value(1);
+        return KQaOpen::run([page] {
+            kDetach(mail_area_detail::showSettingsPage(page),
+                    QStringLiteral("showing a settings page"));
         });
     });
     // mail_home[:<folder>[:drawer|select|pane|<uid>]]: the mail home in a folder, and a state

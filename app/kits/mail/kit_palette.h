@@ -49,4 +49,11 @@ inline const QColor kLinkDark{0x8A, 0xB4, 0xF8};
 inline const QColor kIdentity[8] = {{0x1A, 0x73, 0xE8}, {0x18, 0x80, 0x38}, {0xE3, 0x74, 0x00},
                                     {0xD9, 0x30, 0x25}, {0x93, 0x34, 0xE6}, {0x12, 0xB5, 0xCB},
                                     {0xE5, 0x25, 0x92}, {0xA8, 0xA1, 0x16}};
+/// A mail body's own ground and text in the light theme (the signature's preview); the text
+/// colour is also the ready-made signatures' ink.
+inline const QColor kMailGround{0xFF, 0xFF, 0xFF};
+inline const QColor kMailInk{0x20, 0x21, 0x24};
+/// The ready-made signatures' other colours: the highlight's words and the grey details.
+inline const QColor kSignatureOnAccent{0xFF, 0xFF, 0xFF};
+inline const QColor kSignatureSubtle{0x5F, 0x63, 0x68};
 } // namespace velmail::palette

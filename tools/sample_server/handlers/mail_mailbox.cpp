@@ -4,13 +4,15 @@
 //     (two drafts), INBOX.spam, an empty INBOX.Trash, INBOX.Arquivo and nested user folders.
 //   arquivo@velmar.test: the read-only shared archive. bruno@velmar.test: a small single inbox.
 // Reads: counts, messages (folder, tab, page, size), folders, thread, search, message/<uid>,
-// contacts, contacts/all, settings, accounts, auth/devices, scheduled, quota, backup/preview.
+// contacts, contacts/all, settings, auth/devices, scheduled, quota, backup/preview.
 // Writes: action, action/batch (moves answer their undo; "preview" counts only), draft, send
 // (multipart), schedule and scheduled/*, share, ai and chat (a job done on the third poll of
 // ai/job/<id> or chat/job/<id>), folders*, contacts/*, calendar/events*, settings,
-// accounts/switch, accounts/add, password/change, account/delete, auth/devices/<id>/revoke.
+// password/change, account/delete, auth/devices/<id>/revoke (linked mailboxes:
+// handlers/mail_accounts.cpp).
 // stream: ": hi" at once and, 20 s after the first connection of a mailbox, one "new" event.
 #include "handlers/mail_mailbox.h"
+#include "handlers/mail_accounts.h"
 
 #include "multipart.h"
 #include "sample_server.h"
@@ -472,6 +474,10 @@ void fillAna(Box &box)
                        tag("INBOX.RH", "RH", "#A142F4", 0)});
     box.used = 3'650'000'000;
     box.limit = 5'000'000'000;
+    box.settings = QJsonObject{
+        {"signature", "<b>Ana Lima</b><br>Gerente administrativa · VELMAR<br>+55 11 4002-8922"},
+        {"jobTitle", "Gerente administrativa"},
+        {"phone", "+55 11 4002-8922"}};
     box.scheduled =
         QJsonArray{QJsonObject{{"id", "s1"},
                                {"to", "diretoria@velmar.test"},
@@ -522,6 +528,28 @@ void fillBruno(Box &box)
     box.limit = 1'000'000'000;
 }
 
+/// A mailbox linked through "accounts/add": a few messages welcoming it.
+void fillLinked(Box &box, const QString &address)
+{
+    box.email = address;
+    box.name = address.section(QLatin1Char('@'), 0, 0);
+    if (!box.name.isEmpty())
+        box.name[0] = box.name[0].toUpper();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 12; ++i) {
+        Msg m = make(6000 + i, "INBOX", kColleagues[(i * 3 + 1) % 14],
+                     QString::fromUtf8(kWork[(i * 5 + 2) % 18]),
+                     QString::fromUtf8(kSnippets[i % 6]), now.addSecs(-3600 - qint64(i) * 40000));
+        m.toName = box.name;
+        m.toAddr = box.email;
+        m.tab = QStringLiteral("principal");
+        m.unread = i < 2;
+        box.msgs.append(m);
+    }
+    box.used = 120'000'000;
+    box.limit = 2'000'000'000;
+}
+
 } // namespace sample_mail
 
 Q_DECLARE_METATYPE(std::shared_ptr<sample_mail::Box>)
@@ -538,6 +566,8 @@ std::shared_ptr<Box> boxOf(KSampleServer &server, const QString &account)
         fillArchive(*box);
     else if (account == u"bruno@velmar.test")
         fillBruno(*box);
+    else if (kMailIsLinkedBox(server, account))
+        fillLinked(*box, account);
     else
         fillAna(*box);
     server.state().insert(key, QVariant::fromValue(box));
@@ -1056,24 +1086,10 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         s.insert("email", box->email);
         s.insert("displayName", box->name);
         s.insert("timezone", "America/Sao_Paulo");
-        s.insert("language", "pt");
+        s.insert("language", "pt-BR");
+        s.insert("canSwitchInterfaceLanguage", true);
         s.insert("company", "VELMAR");
         answer(exchange, 200, s);
-        return true;
-    }
-    if (get && path == u"accounts") {
-        QJsonArray out;
-        const QStringList addresses = email == u"bruno@velmar.test"
-                                          ? QStringList{email}
-                                          : QStringList{"ana@velmar.test", "arquivo@velmar.test"};
-        for (const QString &address : addresses)
-            out.append(QJsonObject{{"email", address},
-                                   {"displayName", boxOf(server, address)->name},
-                                   {"imapHost", "imap.velmar.test"},
-                                   {"active", address == account},
-                                   {"primary", address == email},
-                                   {"removable", address != email}});
-        answer(exchange, 200, {{"accounts", out}});
         return true;
     }
     if (get && path == u"auth/devices") {
@@ -1276,19 +1292,7 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         answer(exchange, 200, s);
         return true;
     }
-    if (path == u"accounts/switch") {
-        const QString to = body.value("email").toString().toLower();
-        const QStringList mine = email == u"bruno@velmar.test"
-                                     ? QStringList{email}
-                                     : QStringList{"ana@velmar.test", "arquivo@velmar.test"};
-        if (!mine.contains(to)) {
-            answer(exchange, 404, {{"error", "no_account"}, {"message", "Conta não encontrada."}});
-            return true;
-        }
-        server.state().insert(QStringLiteral("mail/active.") + token, to);
-        return ok({{"activeAccount", to}});
-    }
-    if (path == u"accounts/add" || path == u"password/change" || path == u"account/delete") {
+    if (path == u"password/change" || path == u"account/delete") {
         answer(exchange, 403,
                {{"error", "managed"},
                 {"message", "Esta conta é gerenciada pela empresa. Fale com o suporte de TI."}});
