@@ -355,7 +355,6 @@ void GuidedFieldBox::applyChips()
         chip->setProperty("guided-value", value);
         chip->setCheckable(true);
         chip->setChecked(chosen.contains(value));
-        chip->setProperty("kind", chip->isChecked() ? QString() : QStringLiteral("outlined"));
         chip->setEnabled(!busy());
         m_chips->layout()->addWidget(chip);
         connect(chip, &QPushButton::clicked, this, [this, value, chosen] {

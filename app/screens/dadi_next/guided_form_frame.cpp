@@ -63,8 +63,14 @@ QString inputSheet()
                "QLineEdit, QPlainTextEdit, QComboBox { background: %1; border: 1px solid %2; "
                "border-radius: 8px; padding: 6px 8px; min-height: 22px; }"
                "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border: 2px solid %3; "
-               "padding: 5px 7px; }")
-        .arg(KRole::kSurface.name(), guided_style::kInputLine.name(), guided_style::kTeal.name());
+               "padding: 5px 7px; }"
+               "QPushButton#guided-chip { background: %1; color: %4; border: 1px solid %2; "
+               "border-radius: 15px; padding: 4px 14px; min-height: 22px; }"
+               "QPushButton#guided-chip:checked { background: %5; color: %6; border-color: %6; }"
+               "QPushButton#guided-chip:disabled { color: %7; }")
+        .arg(KRole::kSurface.name(), guided_style::kInputLine.name(), guided_style::kTeal.name(),
+             KRole::kTextBody.name(), KRole::kAccentSoft.name(), KRole::kAccentStrong.name(),
+             KRole::kTextFaint.name());
 }
 
 QString progressSheet(const QColor &colour)
@@ -284,10 +290,6 @@ QWidget *GuidedFormScreen::discoveryTools()
                             label("save", S::t(QStringLiteral("common_save"))));
     connect(save, &QPushButton::clicked, this,
             [this] { kDetach(saveDraft(), QStringLiteral("saving a draft")); });
-    // The assistants open in a later step; their buttons already follow the form's rules.
-    add("guided-chat", "fa-regular fa-comment", label("chat_open", QStringLiteral("Quenra")));
-    add("guided-assisted", "fa-solid fa-wand-magic-sparkles",
-        label("assisted_mode", QStringLiteral("Quenra")));
     const QList<kjson::Object> drafts = v18l(kjson::at(data(), "drafts"));
     if (!drafts.isEmpty()) {
         auto *menuButton = new QToolButton;
@@ -295,6 +297,8 @@ QWidget *GuidedFormScreen::discoveryTools()
         menuButton->setIcon(KIcons::of(u"fa-regular fa-folder-open", guided_style::kInk));
         menuButton->setToolTip(label("drafts", QString()));
         menuButton->setPopupMode(QToolButton::InstantPopup);
+        menuButton->setIconSize(QSize(20, 20));
+        menuButton->setMinimumSize(48, 48);
         auto *menu = new QMenu(menuButton);
         menu->setObjectName(QStringLiteral("guided-drafts-menu"));
         for (const kjson::Object &draft : drafts) {

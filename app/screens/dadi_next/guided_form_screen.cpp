@@ -82,7 +82,8 @@ bool GuidedFormScreen::discovery() const
 
 QString GuidedFormScreen::label(const char *key, const QString &fallback) const
 {
-    const kjson::Value *text = kjson::at(v18m(kjson::at(data(), "labels")), key);
+    const kjson::Object labels = v18m(kjson::at(data(), "labels"));
+    const kjson::Value *text = kjson::at(labels, key);
     return text && text->is_string() && !text->get_string().empty() ? v18s(text) : fallback;
 }
 
