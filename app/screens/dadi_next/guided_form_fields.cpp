@@ -269,7 +269,7 @@ void GuidedFieldBox::apply(const kjson::Object &field)
     } else if (m_kind == u"multi") {
         applyChips();
     } else if (m_kind == u"check") {
-        m_check->setText(caption);
+        m_check->setText(guidedButtonText(caption));
         const kjson::Value *value = m_screen ? m_screen->answer(m_name) : nullptr;
         m_check->setChecked(value && value->is_bool() && value->get_bool());
         m_check->setEnabled(!busy());
@@ -340,36 +340,70 @@ void GuidedFieldBox::applySelect()
     m_combo->setEnabled(!busy() && !flag("disabled"));
 }
 
+namespace guided_fields {
+
+/// Takes a control out of its box for good: a button may be the sender of the signal that led
+/// here, so it goes from the event loop.
+void retire(QWidget *widget)
+{
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+QStringList chosenOf(const kjson::Value *value)
+{
+    QStringList out;
+    if (value && value->is_array())
+        for (const kjson::Value &item : value->get_array())
+            out << v18s(&item);
+    return out;
+}
+
+} // namespace guided_fields
+
 void GuidedFieldBox::applyChips()
 {
-    QStringList chosen;
-    if (const kjson::Value *value = m_screen ? m_screen->answer(m_name) : nullptr;
-        value && value->is_array())
-        for (const kjson::Value &item : value->get_array())
-            chosen << v18s(&item);
-    qDeleteAll(m_chips->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly));
-    for (const kjson::Object &option : guided_form::enabledOptions(m_field)) {
-        const QString value = v18s(kjson::at(option, "value"));
-        auto *chip = new QPushButton(v18s(kjson::at(option, "label")), m_chips);
-        chip->setObjectName(QStringLiteral("guided-chip"));
-        chip->setProperty("guided-value", value);
-        chip->setCheckable(true);
-        chip->setChecked(chosen.contains(value));
+    const QStringList chosen = gfi::chosenOf(m_screen ? m_screen->answer(m_name) : nullptr);
+    const QList<kjson::Object> options = guided_form::enabledOptions(m_field);
+    QList<QAbstractButton *> chips = this->chips();
+    bool same = chips.size() == options.size();
+    for (qsizetype i = 0; same && i < options.size(); ++i)
+        same = chips.at(i)->property("guided-value").toString() ==
+                   v18s(kjson::at(options.at(i), "value")) &&
+               chips.at(i)->text() == guidedButtonText(v18s(kjson::at(options.at(i), "label")));
+    if (!same) {
+        for (QAbstractButton *chip : chips)
+            gfi::retire(chip);
+        chips.clear();
+        for (const kjson::Object &option : options) {
+            const QString value = v18s(kjson::at(option, "value"));
+            auto *chip =
+                new QPushButton(guidedButtonText(v18s(kjson::at(option, "label"))), m_chips);
+            chip->setObjectName(QStringLiteral("guided-chip"));
+            chip->setProperty("guided-value", value);
+            chip->setCheckable(true);
+            m_chips->layout()->addWidget(chip);
+            connect(chip, &QPushButton::clicked, this, [this, value] {
+                if (!m_screen || m_screen->busy())
+                    return;
+                // A new choice goes last; the others keep their order.
+                QStringList next = gfi::chosenOf(m_screen->answer(m_name));
+                if (next.contains(value))
+                    next.removeAll(value);
+                else
+                    next << value;
+                kjson::Array list;
+                for (const QString &item : next)
+                    list.emplace_back(kjson::jstr(item));
+                m_screen->change(m_name, std::move(list));
+            });
+            chips << chip;
+        }
+    }
+    for (QAbstractButton *chip : chips) {
+        chip->setChecked(chosen.contains(chip->property("guided-value").toString()));
         chip->setEnabled(!busy());
-        m_chips->layout()->addWidget(chip);
-        connect(chip, &QPushButton::clicked, this, [this, value, chosen] {
-            if (!m_screen || m_screen->busy())
-                return;
-            QStringList next = chosen;
-            if (next.contains(value))
-                next.removeAll(value);
-            else
-                next << value;
-            kjson::Array list;
-            for (const QString &item : next)
-                list.emplace_back(kjson::jstr(item));
-            m_screen->change(m_name, std::move(list));
-        });
     }
 }
 
@@ -380,7 +414,8 @@ void GuidedFieldBox::applyFiles()
     m_cameraButton->setEnabled(enabled);
     auto *rows = static_cast<QVBoxLayout *>(m_fileRows->layout());
     while (QLayoutItem *item = rows->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *row = item->widget())
+            gfi::retire(row);
         delete item;
     }
     const QStringList paths = m_screen ? m_screen->files().value(m_name) : QStringList();

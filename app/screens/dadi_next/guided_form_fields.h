@@ -20,6 +20,12 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
+/// A server text as a button or menu text: "&" stays a character, not a shortcut mark.
+[[nodiscard]] inline QString guidedButtonText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 /// The controls of one field of the guided form, kept by field name for the screen's life: the
 /// caption, the control of its kind and the validation message under it. `apply` brings it in
 /// line with the screen's state after every change; a text input keeps its text (and caret)

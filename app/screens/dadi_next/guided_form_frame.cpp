@@ -278,8 +278,8 @@ QWidget *GuidedFormScreen::discoveryTools()
     auto *flow = new KFlowLayout(row, 8, 8);
     const bool enabled = !m_busy && !m_toolsBusy && editable();
     const auto add = [&](const char *name, const char *icon, const QString &text) {
-        auto *button =
-            new QPushButton(KIcons::of(QString::fromLatin1(icon), guided_style::kInk), text);
+        auto *button = new QPushButton(KIcons::of(QString::fromLatin1(icon), guided_style::kInk),
+                                       guidedButtonText(text));
         button->setObjectName(QString::fromLatin1(name));
         button->setProperty("kind", QStringLiteral("outlined"));
         button->setEnabled(enabled);
@@ -303,7 +303,7 @@ QWidget *GuidedFormScreen::discoveryTools()
         menu->setObjectName(QStringLiteral("guided-drafts-menu"));
         for (const kjson::Object &draft : drafts) {
             const qint64 id = v18i(kjson::at(draft, "id"));
-            QAction *item = menu->addAction(v18s(kjson::at(draft, "title")));
+            QAction *item = menu->addAction(guidedButtonText(v18s(kjson::at(draft, "title"))));
             connect(item, &QAction::triggered, this, [this, id] { openDraft(id); });
         }
         menuButton->setMenu(menu);
@@ -474,7 +474,7 @@ QWidget *GuidedFormScreen::sectionPanel(const kjson::Object &section)
                                                      : "fa-solid fa-play";
             auto *button =
                 new QPushButton(KIcons::of(QString::fromLatin1(glyph), guided_style::kInk),
-                                v18s(kjson::at(link, "label")));
+                                guidedButtonText(v18s(kjson::at(link, "label"))));
             button->setObjectName(QStringLiteral("guided-link"));
             button->setProperty("kind", QStringLiteral("outlined"));
             const QString url = v18s(kjson::at(link, "url"));
@@ -497,7 +497,8 @@ GuidedFieldBox *GuidedFormScreen::boxFor(const kjson::Object &field)
     GuidedFieldBox *box = m_boxes.value(name);
     if (box && box->kind() != v18s(kjson::at(field, "type"))) {
         m_boxes.remove(name);
-        delete box;
+        box->hide();
+        box->deleteLater();
         box = nullptr;
     }
     if (!box) {
@@ -526,7 +527,8 @@ QWidget *GuidedFormScreen::buttons()
     auto *flow = new KFlowLayout(row, 8, 8);
     flow->setRightAligned(true);
     if (m_section > 0 || m_review) {
-        auto *back = new QPushButton(label("back", S::t(QStringLiteral("common_cancel"))));
+        auto *back =
+            new QPushButton(guidedButtonText(label("back", S::t(QStringLiteral("common_cancel")))));
         back->setObjectName(QStringLiteral("guided-back"));
         back->setProperty("kind", QStringLiteral("outlined"));
         back->setEnabled(!m_busy && !m_toolsBusy);
@@ -535,7 +537,7 @@ QWidget *GuidedFormScreen::buttons()
     }
     const QString text = m_review ? label("done", S::t(QStringLiteral("common_save")))
                                   : label("next", S::t(QStringLiteral("common_save")));
-    auto *main = new QPushButton(m_busy ? QStringLiteral("…") : text);
+    auto *main = new QPushButton(m_busy ? QStringLiteral("…") : guidedButtonText(text));
     main->setObjectName(QStringLiteral("guided-main"));
     main->setMinimumWidth(120);
     main->setEnabled(!m_busy && !m_toolsBusy && editable());
