@@ -342,15 +342,6 @@ void GuidedFieldBox::applySelect()
 
 namespace guided_fields {
 
-/// Takes a control out of its box for good: a button may be the sender of the signal that led
-/// here, so it goes from the event loop.
-void retire(QWidget *widget)
-{
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
-
 QStringList chosenOf(const kjson::Value *value)
 {
     QStringList out;
@@ -374,7 +365,7 @@ void GuidedFieldBox::applyChips()
                chips.at(i)->text() == guidedButtonText(v18s(kjson::at(options.at(i), "label")));
     if (!same) {
         for (QAbstractButton *chip : chips)
-            gfi::retire(chip);
+            guidedRetire(chip);
         chips.clear();
         for (const kjson::Object &option : options) {
             const QString value = v18s(kjson::at(option, "value"));
@@ -415,7 +406,7 @@ void GuidedFieldBox::applyFiles()
     auto *rows = static_cast<QVBoxLayout *>(m_fileRows->layout());
     while (QLayoutItem *item = rows->takeAt(0)) {
         if (QWidget *row = item->widget())
-            gfi::retire(row);
+            guidedRetire(row);
         delete item;
     }
     const QStringList paths = m_screen ? m_screen->files().value(m_name) : QStringList();

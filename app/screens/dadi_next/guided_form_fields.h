@@ -26,6 +26,15 @@ class QVBoxLayout;
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+/// Takes a widget out of its place for good, from the event loop (it may be the sender of the
+/// signal that led here).
+inline void guidedRetire(QWidget *widget)
+{
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
 /// The controls of one field of the guided form, kept by field name for the screen's life: the
 /// caption, the control of its kind and the validation message under it. `apply` brings it in
 /// line with the screen's state after every change; a text input keeps its text (and caret)

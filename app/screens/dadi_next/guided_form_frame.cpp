@@ -96,16 +96,26 @@ QProgressBar *progressBar(double value, const QColor &colour, const QString &nam
 /// at its left, both at the top.
 class PageBlock final : public QWidget {
 public:
-    PageBlock(QWidget *column, QWidget *sidebar, int maxWidth)
-        : m_column(column), m_sidebar(sidebar), m_maxWidth(maxWidth)
+    PageBlock(QWidget *column, int maxWidth) : m_column(column), m_maxWidth(maxWidth)
     {
         setObjectName(QStringLiteral("guided-page"));
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         column->setParent(this);
-        if (sidebar)
+    }
+    /// Replaces the sidebar (taken over; null: none).
+    void setSidebar(QWidget *sidebar)
+    {
+        if (m_sidebar)
+            guidedRetire(m_sidebar);
+        m_sidebar = sidebar;
+        if (sidebar) {
             sidebar->setParent(this);
+            sidebar->show();
+        }
+        updateGeometry();
+        place();
     }
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override
@@ -170,7 +180,7 @@ private:
     }
 
     QWidget *m_column;
-    QWidget *m_sidebar;
+    QWidget *m_sidebar = nullptr;
     int m_maxWidth;
 };
 
@@ -202,60 +212,100 @@ void GuidedFormScreen::render()
     if (!m_data)
         return;
     m_frame.bar->setTitle(v18s(kjson::at(data(), "title")));
-    parkBoxes();
-    m_sidebarShown = showsSidebar();
-    m_frame.showContent(buildPage());
-}
-
-QWidget *GuidedFormScreen::buildPage()
-{
+    const bool withSidebar = showsSidebar();
+    const int width = discovery() ? kDiscoveryPageWidth : kPageWidth;
     if (discovery() && !m_completed.empty()) {
-        // The completed result of a discovery form: its message and the share status.
-        auto *column = new QWidget;
-        auto *layout = new QVBoxLayout(column);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(headerPanel());
-        QStringList lines;
-        for (const char *key : {"message", "reference"})
-            if (const QString line = v18s(kjson::at(m_completed, key)); !line.isEmpty())
-                lines << line;
-        if (!m_shareStatus.isEmpty())
-            lines << m_shareStatus;
-        QLabel *done = gfr::selectable(lines.join(u'\n'), 15);
-        done->setObjectName(QStringLiteral("guided-completed"));
-        layout->addWidget(done);
-        if (m_error) {
-            QLabel *line = gfr::text(errorText(), 14, QFont::Normal, KRole::kDanger);
-            line->setObjectName(QStringLiteral("guided-error"));
-            layout->addWidget(line);
-        }
-        return new gfr::PageBlock(column, nullptr, kDiscoveryPageWidth);
+        parkBoxes();
+        m_page = nullptr;
+        m_body = nullptr;
+        m_sidebarShown = false;
+        m_frame.showContent(completedPage());
+        return;
     }
-    auto *column = new QWidget;
-    column->setObjectName(QStringLiteral("guided-column"));
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
-    layout->addWidget(headerPanel());
+    if (!m_page || m_sidebarShown != withSidebar || m_pageWidth != width) {
+        // A new page block; the kept controls wait in the parking until a grid takes them.
+        parkBoxes();
+        m_body = nullptr;
+        m_sidebarShown = withSidebar;
+        m_pageWidth = width;
+        auto *column = new QWidget;
+        column->setObjectName(QStringLiteral("guided-column"));
+        m_column = new QVBoxLayout(column);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(14);
+        auto *page = new gfr::PageBlock(column, width);
+        page->setStyleSheet(gfr::inputSheet());
+        m_page = page;
+        m_frame.showContent(page);
+    }
+    // Everything but the shown section is drawn again; the section (its panel and controls)
+    // stays while it shows the same fields, so a change only lays it out again.
+    while (QLayoutItem *item = m_column->takeAt(0)) {
+        if (QWidget *widget = item->widget(); widget && widget != m_body)
+            guidedRetire(widget);
+        delete item;
+    }
+    QStringList shown;
+    const int index = currentIndex();
+    QList<kjson::Object> fields;
+    for (const kjson::Object &field : fieldsAt(index))
+        if (guided_form::isVisible(field, m_answers)) {
+            shown << v18s(kjson::at(field, "name"));
+            fields << field;
+        }
+    const QString key = m_review ? QString()
+                                 : QString::number(m_generation) + u'/' + QString::number(index) +
+                                       u'\n' + shown.join(u'\n');
+    if (m_body && (key.isEmpty() || key != m_bodyKey)) {
+        parkBoxes();
+        guidedRetire(m_body);
+        m_body = nullptr;
+    }
+    if (m_body) {
+        for (const kjson::Object &field : fields)
+            boxFor(field);
+    } else {
+        m_body = m_review ? reviewPanels() : sectionPanel(index);
+        m_bodyKey = key;
+    }
+    m_column->addWidget(headerPanel());
     if (discovery())
-        layout->addWidget(discoveryTools());
-    layout->addWidget(progress());
+        m_column->addWidget(discoveryTools());
+    m_column->addWidget(progress());
     if (!m_sidebarShown)
-        layout->addWidget(stepChips());
+        m_column->addWidget(stepChips());
     if (m_error) {
         QLabel *line = gfr::text(errorText(), 14, QFont::Medium, KRole::kDanger);
         line->setObjectName(QStringLiteral("guided-error"));
+        m_column->addWidget(line);
+    }
+    m_column->addWidget(m_body);
+    m_column->addWidget(buttons());
+    static_cast<gfr::PageBlock *>(m_page.data())->setSidebar(m_sidebarShown ? sidebar() : nullptr);
+}
+
+QWidget *GuidedFormScreen::completedPage()
+{
+    // The completed result of a discovery form: its message and the share status.
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(headerPanel());
+    QStringList lines;
+    for (const char *key : {"message", "reference"})
+        if (const QString line = v18s(kjson::at(m_completed, key)); !line.isEmpty())
+            lines << line;
+    if (!m_shareStatus.isEmpty())
+        lines << m_shareStatus;
+    QLabel *done = gfr::selectable(lines.join(u'\n'), 15);
+    done->setObjectName(QStringLiteral("guided-completed"));
+    layout->addWidget(done);
+    if (m_error) {
+        QLabel *line = gfr::text(errorText(), 14, QFont::Normal, KRole::kDanger);
+        line->setObjectName(QStringLiteral("guided-error"));
         layout->addWidget(line);
     }
-    if (m_review)
-        layout->addWidget(reviewPanels());
-    else
-        layout->addWidget(sectionPanel(currentSection()));
-    layout->addWidget(buttons());
-    auto *page = new gfr::PageBlock(column, m_sidebarShown ? sidebar() : nullptr,
-                                    discovery() ? kDiscoveryPageWidth : kPageWidth);
-    page->setStyleSheet(gfr::inputSheet());
-    return page;
+    return new gfr::PageBlock(column, kDiscoveryPageWidth);
 }
 
 QWidget *GuidedFormScreen::headerPanel()
@@ -314,7 +364,7 @@ QWidget *GuidedFormScreen::discoveryTools()
 
 QWidget *GuidedFormScreen::progress()
 {
-    const int count = int(visibleSections().size());
+    const int count = int(visibleIndexes().size());
     const double value = double(m_section + 1 + (m_review ? 1 : 0)) / double(count + 1);
     return gfr::progressBar(value, gfr::primaryOf(*this), QStringLiteral("guided-progress"));
 }
@@ -324,11 +374,11 @@ QWidget *GuidedFormScreen::stepChips()
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("guided-steps"));
     auto *flow = new KFlowLayout(row, 6, 6);
-    const QList<kjson::Object> sections = visibleSections();
+    const QList<int> sections = visibleIndexes();
     for (int i = 0; i < sections.size(); ++i) {
         const bool current = i == m_section && !m_review;
         auto *chip = new V18Chip(QString::number(i + 1) + QStringLiteral(". ") +
-                                     v18s(kjson::at(sections.at(i), "title")),
+                                     v18s(kjson::at(m_sections.at(sections.at(i)), "title")),
                                  current ? guided_style::kStepChip : KRole::kTextMuted);
         chip->setObjectName(current ? QStringLiteral("guided-step-current")
                                     : QStringLiteral("guided-step"));
@@ -347,7 +397,7 @@ QWidget *GuidedFormScreen::sidebar()
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(10, 10, 10, 12);
     column->setSpacing(4);
-    const QList<kjson::Object> sections = visibleSections();
+    const QList<int> sections = visibleIndexes();
     for (int i = 0; i < sections.size(); ++i) {
         const bool current = i == m_section;
         auto *entry = new QWidget;
@@ -369,9 +419,9 @@ QWidget *GuidedFormScreen::sidebar()
                                  .arg(current ? guided_style::kTeal.name() : KRole::kSurface.name(),
                                       guided_style::kTeal.name()));
         line->addWidget(badge, 0, Qt::AlignTop);
-        line->addWidget(
-            gfr::text(v18s(kjson::at(sections.at(i), "title")), 13, QFont::DemiBold, KRole::kText),
-            1);
+        line->addWidget(gfr::text(v18s(kjson::at(m_sections.at(sections.at(i)), "title")), 13,
+                                  QFont::DemiBold, KRole::kText),
+                        1);
         column->addWidget(entry);
     }
     column->addSpacing(6);
@@ -426,8 +476,10 @@ QWidget *GuidedFormScreen::reviewPanels()
     return column;
 }
 
-QWidget *GuidedFormScreen::sectionPanel(const kjson::Object &section)
+QWidget *GuidedFormScreen::sectionPanel(int index)
 {
+    static const kjson::Object none;
+    const kjson::Object &section = index >= 0 ? m_sections.at(index) : none;
     auto *body = new QWidget;
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -461,7 +513,7 @@ QWidget *GuidedFormScreen::sectionPanel(const kjson::Object &section)
         row->addLayout(texts, 1);
         layout->addWidget(box);
     }
-    layout->addWidget(fieldsGrid(guided_form::fieldsOf(section)));
+    layout->addWidget(fieldsGrid(fieldsAt(index)));
     const QList<kjson::Object> links = v18l(kjson::at(section, "links"));
     if (!links.isEmpty()) {
         auto *row = new QWidget;

@@ -87,19 +87,47 @@ QString GuidedFormScreen::label(const char *key, const QString &fallback) const
     return text && text->is_string() && !text->get_string().empty() ? v18s(text) : fallback;
 }
 
+void GuidedFormScreen::setModel(kjson::Object model)
+{
+    QList<kjson::Object> sections = guided_form::sectionsOf(model);
+    QList<QList<kjson::Object>> fields;
+    for (const kjson::Object &section : sections)
+        fields << guided_form::fieldsOf(section);
+    m_data = std::move(model);
+    m_sections = std::move(sections);
+    m_sectionFields = std::move(fields);
+    ++m_generation;
+}
+
+QList<int> GuidedFormScreen::visibleIndexes() const
+{
+    return guided_form::visibleSections(m_sections, m_answers);
+}
+
+int GuidedFormScreen::currentIndex() const
+{
+    const QList<int> visible = visibleIndexes();
+    return m_section >= 0 && m_section < visible.size() ? visible.at(m_section) : -1;
+}
+
+const QList<kjson::Object> &GuidedFormScreen::fieldsAt(int index) const
+{
+    static const QList<kjson::Object> none;
+    return index >= 0 && index < m_sectionFields.size() ? m_sectionFields.at(index) : none;
+}
+
 QList<kjson::Object> GuidedFormScreen::visibleSections() const
 {
     QList<kjson::Object> out;
-    for (const kjson::Object &section : guided_form::sectionsOf(data()))
-        if (guided_form::isVisible(section, m_answers))
-            out << section;
+    for (int index : visibleIndexes())
+        out << m_sections.at(index);
     return out;
 }
 
 kjson::Object GuidedFormScreen::currentSection() const
 {
-    const QList<kjson::Object> sections = visibleSections();
-    return m_section >= 0 && m_section < sections.size() ? sections.at(m_section) : kjson::Object();
+    const int index = currentIndex();
+    return index >= 0 ? m_sections.at(index) : kjson::Object();
 }
 
 bool GuidedFormScreen::showsSidebar() const
@@ -114,8 +142,8 @@ const kjson::Value *GuidedFormScreen::answer(const QString &name) const
 
 kjson::Object GuidedFormScreen::field(const QString &name) const
 {
-    for (const kjson::Object &section : guided_form::sectionsOf(data()))
-        for (const kjson::Object &field : guided_form::fieldsOf(section))
+    for (const QList<kjson::Object> &fields : m_sectionFields)
+        for (const kjson::Object &field : fields)
             if (v18s(kjson::at(field, "name")) == name)
                 return field;
     return {};
@@ -193,7 +221,7 @@ QCoro::Task<void> GuidedFormScreen::load(KLoadTicket ticket)
     m_draftId = v18i(kjson::at(model, "draft_id"));
     m_analysis = v18m(kjson::at(model, "analysis"));
     m_completed = v18m(kjson::at(model, "completed"));
-    m_data = std::move(model);
+    setModel(std::move(model));
     m_error = nullptr;
     loadCycle().setHasContent(true);
     render();
@@ -211,11 +239,9 @@ void GuidedFormScreen::resizeEvent(QResizeEvent *event)
 
 void GuidedFormScreen::change(const QString &name, kjson::Value value)
 {
-    const QList<int> before =
-        guided_form::visibleSections(guided_form::sectionsOf(data()), m_answers);
+    const QList<int> before = visibleIndexes();
     m_answers[name.toStdString()] = std::move(value);
-    const QList<int> after =
-        guided_form::visibleSections(guided_form::sectionsOf(data()), m_answers);
+    const QList<int> after = visibleIndexes();
     m_section = guided_form::followSection(before, m_section, after);
     render();
     registerFileDrop();
@@ -234,7 +260,7 @@ bool GuidedFormScreen::validate()
     if (m_review || !m_data)
         return true;
     bool passes = true;
-    for (const kjson::Object &field : guided_form::fieldsOf(currentSection())) {
+    for (const kjson::Object &field : fieldsAt(currentIndex())) {
         if (!guided_form::isVisible(field, m_answers))
             continue;
         if (GuidedFieldBox *box = m_boxes.value(v18s(kjson::at(field, "name"))))
@@ -276,7 +302,7 @@ QCoro::Task<void> GuidedFormScreen::advance()
     }
     if (!validate())
         co_return;
-    const int count = int(visibleSections().size());
+    const int count = int(visibleIndexes().size());
     if (m_section < count - 1) {
         navigate(m_section + 1);
         co_return;
@@ -452,7 +478,7 @@ void GuidedFormScreen::takeConfirmation(const kjson::Object &form)
     m_answers = guided_form::confirmationAnswers(form);
     m_files.clear();
     m_uploaded.clear();
-    m_data = form;
+    setModel(form);
     m_section = 0;
     m_review = false;
     m_error = nullptr;
@@ -588,8 +614,8 @@ void GuidedFormScreen::registerFileDrop()
         return;
     KFileDrop::instance().remove(this);
     QStringList candidates;
-    for (const kjson::Object &section : visibleSections())
-        for (const kjson::Object &spec : guided_form::fieldsOf(section))
+    for (int index : visibleIndexes())
+        for (const kjson::Object &spec : fieldsAt(index))
             if (v18s(kjson::at(spec, "type")) == u"file" && guided_form::isVisible(spec, m_answers))
                 candidates << v18s(kjson::at(spec, "name"));
     m_dropField = candidates.size() == 1 ? candidates.first() : QString();

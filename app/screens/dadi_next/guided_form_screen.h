@@ -20,6 +20,7 @@
 class GuidedFieldBox;
 class KImagePicker;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 /// A form the server describes, run one section at a time: the model (`title`, `subtitle`,
@@ -124,6 +125,13 @@ protected:
 private:
     friend class GuidedFieldBox;
     [[nodiscard]] const kjson::Value *answer(const QString &name) const;
+    /// Takes `model` as the form (its sections and their fields read once).
+    void setModel(kjson::Object model);
+    /// The positions of the visible sections among the model's.
+    [[nodiscard]] QList<int> visibleIndexes() const;
+    /// The model position of the shown section, or -1.
+    [[nodiscard]] int currentIndex() const;
+    [[nodiscard]] const QList<kjson::Object> &fieldsAt(int index) const;
     [[nodiscard]] kjson::Object field(const QString &name) const;
     [[nodiscard]] bool editable() const;
     [[nodiscard]] QString requiredMessage() const;
@@ -137,14 +145,14 @@ private:
     // The frame (guided_form_frame.cpp).
     void render();
     void scrollToTop();
-    QWidget *buildPage();
+    QWidget *completedPage();
     QWidget *headerPanel();
     QWidget *discoveryTools();
     QWidget *progress();
     QWidget *stepChips();
     QWidget *sidebar();
     QWidget *reviewPanels();
-    QWidget *sectionPanel(const kjson::Object &section);
+    QWidget *sectionPanel(int index);
     QWidget *buttons();
     /// The grid of a section's visible fields, reusing the kept controls.
     QWidget *fieldsGrid(const QList<kjson::Object> &fields);
@@ -157,6 +165,9 @@ private:
     SubmitData m_submitData;
 
     std::optional<kjson::Object> m_data;
+    QList<kjson::Object> m_sections;
+    QList<QList<kjson::Object>> m_sectionFields;
+    int m_generation = 0; ///< counts the models taken
     std::exception_ptr m_error;
     kjson::Object m_answers;
     QHash<QString, QStringList> m_files;
@@ -175,7 +186,12 @@ private:
     bool m_sidebarShown = false;
 
     KScreenFrame m_frame;
-    QWidget *m_parking; ///< holds the kept controls between two frames
+    QWidget *m_parking;       ///< holds the kept controls between two frames
+    QPointer<QWidget> m_page; ///< the page block, kept while its shape holds
+    QVBoxLayout *m_column = nullptr;
+    QPointer<QWidget> m_body; ///< the shown section's panel or the review
+    QString m_bodyKey;        ///< what `m_body` shows
+    int m_pageWidth = 0;
     QHash<QString, GuidedFieldBox *> m_boxes;
     QPointer<QPushButton> m_mainButton;
     KImagePicker *m_imagePicker;
