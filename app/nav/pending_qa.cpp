@@ -54,14 +54,6 @@ std::optional<KQaOpen> worklist(const Parts &p)
     return KQaOpen::route(p[0], 0, std::move(args));
 }
 
-std::optional<KQaOpen> quotationHistory(const Parts &p)
-{
-    kjson::Object args;
-    if (p.size() >= 2)
-        putText(args, "view", p[1]);
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
 } // namespace pending_qa
 
 std::optional<kjson::Object> kQaNativePageArgs(const QString &entry)
@@ -126,7 +118,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
         {"native_page", nativePage},
         {"dx_finance", dxFinance},
         {"gyoumu_worklist", worklist},
-        {"quotation_history", quotationHistory},
         {"service_provision", keyOnly},
     };
     // clang-format on

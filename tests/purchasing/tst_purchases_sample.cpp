@@ -56,6 +56,35 @@ private Q_SLOTS:
         QCOMPARE(heads, 2);
     }
 
+    void quotationHistoryFiltersAndRestores()
+    {
+        kjson::Object query;
+        query["ticket_id"] = 12;
+        const kjson::Object scoped =
+            kAwait(KApi::instance().get(KConfig::quotationHistoryPage(), query));
+        QCOMPARE(kjson::objects(scoped, "groups").size(), 1);
+        query = kjson::Object{{"view", "archived"}, {"supplier", "NTN"}};
+        const kjson::Object archived =
+            kAwait(KApi::instance().get(KConfig::quotationHistoryPage(), query));
+        QCOMPARE(kjson::objects(archived, "archived").size(), 1);
+        const qint64 before =
+            kjson::integer(kjson::object(kjson::object(archived, "counts"), "archived"), "all");
+
+        kjson::Object restore;
+        restore["action"] = "restore";
+        restore["part_ids"] = kjson::Array{18};
+        for (const int count : {1, 0}) {
+            const kjson::Object answer = kAwait(
+                KApi::instance().post(KConfig::quotationHistoryPage(), kjson::Value(restore)));
+            QCOMPARE(kjson::integer(answer, "count"), count);
+        }
+        const kjson::Object after =
+            kAwait(KApi::instance().get(KConfig::quotationHistoryPage(), query));
+        QVERIFY(kjson::objects(after, "archived").isEmpty());
+        QCOMPARE(kjson::integer(kjson::object(kjson::object(after, "counts"), "archived"), "all"),
+                 before - 1);
+    }
+
     void sentOrdersAndCorrections()
     {
         kjson::Object query;

@@ -8,6 +8,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/tabular.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -158,19 +159,9 @@ void AttLiveClock::paintEvent(QPaintEvent *)
     const QFont time = clockFont(kClockTimePx, QFont::Bold);
     p.setFont(time);
     p.setPen(Qt::white);
-    const QFontMetricsF fm(time);
-    qreal cell = 0;
-    for (QChar d = u'0'; d <= u'9'; d = QChar(d.unicode() + 1))
-        cell = std::max(cell, fm.horizontalAdvance(d));
-    const qreal colon = fm.horizontalAdvance(u':');
     const qreal top = inner.top() + 18;
-    const qreal height = inner.bottom() - top;
-    qreal x = inner.left();
-    for (const QChar c : m_shown) {
-        const qreal w = c.isDigit() ? cell : colon;
-        p.drawText(QRectF(x, top, w, height), Qt::AlignCenter, QString(c));
-        x += w;
-    }
+    kDrawTabular(p, QRectF(inner.left(), top, inner.width(), inner.bottom() - top), Qt::AlignLeft,
+                 m_shown);
 }
 
 // AttQrCode ------------------------------------------------------------------------------------

@@ -106,4 +106,20 @@ inline constexpr QColor kFactoryMuted = KRole::kTextMuted;
 inline constexpr QColor kFactoryInk = KRole::kText;
 inline constexpr QColor kFactoryTile = kCssColor(KCSS_INDIGO_600);
 inline constexpr QColor kFactoryTileGround = kCssColor(KCSS_INDIGO_50);
+/// The business worklist: each kind's main, dark and light colours, and the status pills.
+inline constexpr QColor kGyoumuReceivingMain = kCssColor(KCSS_CYAN_600);
+inline constexpr QColor kGyoumuReceivingDark = kCssColor(KCSS_CYAN_700);
+inline constexpr QColor kGyoumuReceivingLight = kCssColor("#E0F5FA");
+inline constexpr QColor kGyoumuDeliveryMain = kCssColor(KCSS_VIOLET_600);
+inline constexpr QColor kGyoumuDeliveryDark = kCssColor(KCSS_VIOLET_700);
+inline constexpr QColor kGyoumuDeliveryLight = kCssColor("#F1EBFE");
+inline constexpr QColor kGyoumuBillingMain = kCssColor("#DB2777");
+inline constexpr QColor kGyoumuBillingDark = kCssColor("#BE185D");
+inline constexpr QColor kGyoumuBillingLight = kCssColor("#FCE7F2");
+inline constexpr QColor kGyoumuDraftGround = kCssColor("#FDF1DB");
+inline constexpr QColor kGyoumuDraftInk = kCssColor("#B45309");
+inline constexpr QColor kGyoumuDoneGround = kCssColor("#E8F7EE");
+inline constexpr QColor kGyoumuDoneInk = kCssColor(KCSS_GREEN_700);
+inline constexpr QColor kGyoumuOtherGround = kCssColor(KCSS_SLATE_100);
+inline constexpr QColor kGyoumuOtherInk = kCssColor(KCSS_SLATE_500);
 } // namespace ops

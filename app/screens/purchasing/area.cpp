@@ -13,6 +13,7 @@
 #include "screens/purchasing/my_purchases_screen.h"
 #include "screens/purchasing/purchase_detail_screen.h"
 #include "screens/purchasing/purchases_screen.h"
+#include "screens/purchasing/quotation_history_screen.h"
 #include "screens/purchasing/quotations_screen.h"
 #include "screens/purchasing/receipt_detail_screen.h"
 
@@ -128,6 +129,15 @@ void area::purchasing::registerArea(KAreaRegistry &registry)
         values["searchText"] = "";
         return KWebTarget{QStringLiteral("QuotationsScreen"), values, {}};
     });
+    registry.addScreen("QuotationHistoryScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new QuotationHistoryScreen(kjson::str(values, "view"),
+                                                             kjson::integer(values, "ticket"));
+                       });
+    registry.addHabitPage(QStringLiteral("QuotationHistoryScreen"), QStringLiteral("quoteHistory"));
+    registry.addRouteRow("quotation_history", "QuotationHistoryScreen",
+                         "ticket=n:ticket_id;view=t:view");
+    registry.addModuleRow("quotation_history", "QuotationHistoryScreen", "ticket=i:0;view=c:");
     registry.addScreen("ReceiptDetailScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new ReceiptDetailScreen(kjson::object(values, "args"));
@@ -199,6 +209,15 @@ void area::purchasing::registerArea(KAreaRegistry &registry)
             kDetach(purchasing_area::openQuotationOfPage(index),
                     QStringLiteral("opening a quotation case for a QA run"));
         });
+    });
+    // quotation_history[:<view>[:<ticket id>]]
+    registry.addQaEntry("quotation_history", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        if (p.size() > 1)
+            args["view"] = kjson::jstr(p[1]);
+        if (p.size() > 2)
+            args["ticket_id"] = KQaOpen::number(p[2]);
+        return KQaOpen::route(p[0], 0, std::move(args));
     });
     // purchase:<tab>:<index on its first page>
     registry.addQaEntry("purchase", [](const QStringList &p) -> std::optional<KQaOpen> {

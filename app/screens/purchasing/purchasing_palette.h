@@ -56,4 +56,53 @@ inline constexpr QColor kQuoteOnline = KTone::kCyan600;
 inline constexpr QColor kQuoteNone = KTone::kOrange600;
 inline constexpr QColor kQuoteEmpty = KTone::kSlate500;
 
+// Quotation history: the page, the banner's gradient, kinds (quote, order, other), the tabs,
+// chips and buttons, the supplier answers, the marks of the comparison, the ticket scope.
+inline constexpr QColor kQhPage{0xF4, 0xF6, 0xFA};
+inline constexpr QColor kQhHero1 = KTone::kOrange900;
+inline constexpr QColor kQhHero2{0x4C, 0x1D, 0x95};
+inline constexpr QColor kQhHero3 = KTone::kIndigo900;
+inline constexpr QColor kQhHero4 = KTone::kBlue900;
+inline constexpr QColor kQhQuote = KTone::kOrange600;
+inline constexpr QColor kQhQuoteTint = KTone::kOrange50;
+inline constexpr QColor kQhOrder = KTone::kBlue600;
+inline constexpr QColor kQhOrderTint = KTone::kBlue50;
+inline constexpr QColor kQhOther = KTone::kSlate300;
+inline constexpr QColor kQhGreyBadge = KTone::kSlate400;
+inline constexpr QColor kQhLine = KTone::kSlate200;
+inline constexpr QColor kQhInk = KTone::kSlate700;
+inline constexpr QColor kQhStrong = KTone::kSlate900;
+inline constexpr QColor kQhSoft = KTone::kSlate50;
+inline constexpr QColor kQhMuted = KTone::kSlate500;
+inline constexpr QColor kQhChipGrey = KTone::kSlate100;
+inline constexpr QColor kQhDisabled = KTone::kSlate300;
+inline constexpr QColor kQhEmptyIcon = KTone::kViolet300;
+inline constexpr QColor kQhTab1 = KTone::kViolet600;
+inline constexpr QColor kQhTab2{0x4C, 0x1D, 0x95};
+inline constexpr QColor kQhApply = KTone::kViolet700;
+inline constexpr QColor kQhRestore1{0x8B, 0x5C, 0xF6};
+inline constexpr QColor kQhRestore2 = KTone::kViolet700;
+inline constexpr QColor kQhResend1 = KTone::kOrange500;
+inline constexpr QColor kQhResend2 = KTone::kOrange600;
+inline constexpr QColor kQhBest = KTone::kGreen700;
+inline constexpr QColor kQhLow = KTone::kGreen100;
+inline constexpr QColor kQhLowText = KTone::kGreen800;
+inline constexpr QColor kQhScope = KTone::kViolet50;
+inline constexpr QColor kQhScopeLine = KTone::kViolet200;
+inline constexpr QColor kQhScopeText = KTone::kViolet700;
+inline constexpr QColor kQhAnsweredFill = KTone::kEmerald50;
+inline constexpr QColor kQhAnsweredLine{0xA7, 0xF3, 0xD0};
+inline constexpr QColor kQhAnsweredText{0x06, 0x5F, 0x46};
+inline constexpr QColor kQhSentFill = KTone::kAmber50;
+inline constexpr QColor kQhSentLine = KTone::kAmber200;
+inline constexpr QColor kQhSentText = KTone::kAmber800;
+inline constexpr QColor kQhDeclinedFill = KTone::kRed50;
+inline constexpr QColor kQhDeclinedLine{0xFE, 0xCA, 0xCA};
+inline constexpr QColor kQhDeclinedText = KTone::kRed800;
+// White veils on the banner and on filled chips and tabs.
+inline constexpr QColor kQhVeilTile{255, 255, 255, 40};
+inline constexpr QColor kQhVeilBadge{255, 255, 255, 60};
+inline constexpr QColor kQhVeilText{255, 255, 255, 210};
+inline constexpr QColor kQhVeilCaption{255, 255, 255, 220};
+
 } // namespace pupal

@@ -1,6 +1,7 @@
 #include "ui/kit/confirm.h"
 
 #include "l10n/s.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
@@ -19,8 +20,10 @@ constexpr QColor kMpConfirmNormal = KTone::kFloorBlue;
 constexpr int kMpConfirmButtonHeight = 44;
 constexpr int kMpConfirmMessageMaxHeight = 360;
 
-QWidget *mpConfirmContent(const QString &message, bool danger, const QColor &confirmColor)
+QWidget *mpConfirmContent(const KConfirmAsk &ask, bool danger)
 {
+    const QString &message = ask.message;
+    const QColor &confirmColor = ask.confirmColor;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("confirm-content"));
     auto *column = new QVBoxLayout(content);
@@ -28,6 +31,13 @@ QWidget *mpConfirmContent(const QString &message, bool danger, const QColor &con
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceL);
 
+    if (!ask.title.isEmpty()) {
+        auto *title = new KKitLabel(ask.title, 17, QFont::Bold, KTheme::kText);
+        title->setObjectName(QStringLiteral("confirm-title"));
+        title->setTextFormat(Qt::PlainText);
+        title->setWordWrap(true);
+        column->addWidget(title);
+    }
     auto *text = new KKitLabel(message, 15, QFont::Normal, KTheme::kText);
     text->setObjectName(QStringLiteral("confirm-message"));
     text->setTextFormat(Qt::PlainText);
@@ -60,7 +70,8 @@ QWidget *mpConfirmContent(const QString &message, bool danger, const QColor &con
     const QColor fill = danger                   ? kMpConfirmDanger
                         : confirmColor.isValid() ? confirmColor
                                                  : kMpConfirmNormal;
-    auto *ok = new QPushButton(S::t(QStringLiteral("common_confirm")));
+    auto *ok = new QPushButton(ask.confirmLabel.isEmpty() ? S::t(QStringLiteral("common_confirm"))
+                                                          : kPlainButtonText(ask.confirmLabel));
     ok->setObjectName(QStringLiteral("confirm-ok"));
     ok->setProperty("fill", fill);
     ok->setMinimumHeight(kMpConfirmButtonHeight);
@@ -78,9 +89,7 @@ QWidget *mpConfirmContent(const QString &message, bool danger, const QColor &con
     return content;
 }
 
-} // namespace
-
-QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger, QColor confirmColor)
+QCoro::Task<bool> mpConfirmShow(QWidget *context, KConfirmAsk ask, bool danger)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (!host)
@@ -89,10 +98,25 @@ QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger, QCol
     options.maxWidth = 480;
     options.objectName = QStringLiteral("confirm-dialog");
     options.scrimObjectName = QStringLiteral("confirm-scrim");
-    QWidget *content = mpConfirmContent(message, danger, confirmColor);
+    QWidget *content = mpConfirmContent(ask, danger);
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
     const std::optional<QVariant> result = co_await std::move(shown);
     co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+}
+
+} // namespace
+
+QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger, QColor confirmColor)
+{
+    KConfirmAsk ask;
+    ask.message = std::move(message);
+    ask.confirmColor = confirmColor;
+    return mpConfirmShow(context, std::move(ask), danger);
+}
+
+QCoro::Task<bool> kConfirmAsk(QWidget *context, KConfirmAsk ask)
+{
+    return mpConfirmShow(context, std::move(ask), false);
 }
 
 void mpToast(QWidget *context, const QString &text, const QString &tone)

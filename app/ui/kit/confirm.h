@@ -17,6 +17,17 @@ class QWidget;
 QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger = false,
                             QColor confirmColor = QColor());
 
+/// A yes/no question with its own words: a bold title above the message (none when empty) and
+/// the confirm button's label (else "common_confirm") in `confirmColor` (else blue).
+struct KConfirmAsk {
+    QString title;
+    QString message;
+    QString confirmLabel;
+    QColor confirmColor;
+};
+/// `mpConfirm` with the title and the confirm label of `ask`; the same parts and answers.
+QCoro::Task<bool> kConfirmAsk(QWidget *context, KConfirmAsk ask);
+
 /// Shows `text` as a snack bar in `context`'s window, on the background of `tone`: "danger"
 /// red (#B91C1C), "warning" amber (#B45309), "info" teal (#0E7490), anything else green
 /// (#16A34A). Does nothing when `context` is null or not shown, or when `text` is blank. The

@@ -1,0 +1,185 @@
+#include "screens/operations/gyoumu_worklist_model.h"
+
+#include "nav/web_native_route.h"
+#include "screens/operations/ops_palette.h"
+#include "ui/kit/links.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace gyoumu {
+
+Palette paletteOf(const QString &kind)
+{
+    if (kind == u"delivery")
+        return {ops::kGyoumuDeliveryMain, ops::kGyoumuDeliveryDark, ops::kGyoumuDeliveryLight};
+    if (kind == u"billing")
+        return {ops::kGyoumuBillingMain, ops::kGyoumuBillingDark, ops::kGyoumuBillingLight};
+    return {ops::kGyoumuReceivingMain, ops::kGyoumuReceivingDark, ops::kGyoumuReceivingLight};
+}
+
+PillColours pillOf(const QString &tone, const Palette &palette)
+{
+    if (tone == u"draft")
+        return {ops::kGyoumuDraftGround, ops::kGyoumuDraftInk};
+    if (tone == u"review")
+        return {palette.light, palette.dark};
+    if (tone == u"pub" || tone == u"sent")
+        return {ops::kGyoumuDoneGround, ops::kGyoumuDoneInk};
+    return {ops::kGyoumuOtherGround, ops::kGyoumuOtherInk};
+}
+
+kjson::Object pageQuery(const QString &kind, const QString &search)
+{
+    kjson::Object query;
+    query["kind"] = kjson::jstr(kind);
+    if (kind == u"delivery")
+        query["native_deliver"] = "1";
+    const QString q = search.trimmed();
+    if (!q.isEmpty())
+        query["q"] = kjson::jstr(q);
+    return query;
+}
+
+kjson::Object actionBody(const QString &kind, const kjson::Object &fields)
+{
+    kjson::Object body;
+    body["kind"] = kjson::jstr(kind);
+    for (const auto &field : fields)
+        body[field.key()] = field.value();
+    return body;
+}
+
+qint64 whole(const kjson::Value *value, qint64 fallback)
+{
+    const std::optional<double> n = kjson::number(value);
+    if (!n || std::fabs(*n) >= 9.2e18)
+        return fallback;
+    return qint64(std::trunc(*n));
+}
+
+Progress receivingProgress(const kjson::Object &group, const QSet<qint64> &received)
+{
+    const kjson::Object progress = kjson::object(group, "progress");
+    Progress out;
+    out.total = whole(kjson::at(progress, "total"), 1);
+    out.received = whole(kjson::at(progress, "recv"), 0);
+    bool allHere = true;
+    for (const kjson::Object &row : kjson::objects(group, "rows")) {
+        if (received.contains(whole(kjson::at(row, "id"))))
+            ++out.received;
+        else
+            allHere = false;
+    }
+    out.complete = allHere || out.received >= out.total;
+    out.fraction =
+        std::clamp(double(out.received) / double(std::max<qint64>(1, out.total)), 0.0, 1.0);
+    return out;
+}
+
+QList<qint64> openPartIds(const kjson::Object &group, const QSet<qint64> &received)
+{
+    QList<qint64> ids;
+    for (const kjson::Object &row : kjson::objects(group, "rows")) {
+        const qint64 id = whole(kjson::at(row, "id"));
+        if (id >= 1 && !received.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+kjson::Object deliveryFields(const kjson::Object &row)
+{
+    const kjson::Object action = kjson::object(row, "action");
+    const QString op = kjson::str(action, "op");
+    kjson::Object fields;
+    fields["op"] = kjson::jstr(op);
+    const kjson::Value *id = kjson::at(row, "id");
+    fields["id"] = id && !id->is_null() ? *id : kjson::Value(0);
+    if (op == u"to")
+        fields["to"] = kjson::jstr(kjson::str(action, "to"));
+    return fields;
+}
+
+std::optional<QString> deliveryQuestion(const kjson::Object &page, const kjson::Object &row)
+{
+    const kjson::Object action = kjson::object(row, "action");
+    if (!kjson::isTrue(kjson::at(action, "confirm")))
+        return std::nullopt;
+    return kjson::str(page, kjson::str(action, "op") == u"deliver" ? "confirm_deliver"
+                                                                   : "confirm_publish");
+}
+
+Months billingMonths(const QString &proposed, QDate today)
+{
+    QDate base = QDate::fromString(proposed + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    if (!base.isValid())
+        base = QDate(today.year(), today.month(), 1);
+    Months out;
+    for (int offset = 2; offset >= -12; --offset)
+        out.months.append(base.addMonths(offset).toString(QStringLiteral("yyyy-MM")));
+    out.selected = 2;
+    return out;
+}
+
+QList<BillingLine> billingLines(const QList<kjson::Object> &rows)
+{
+    QHash<QString, int> perCase;
+    for (const kjson::Object &row : rows)
+        ++perCase[kjson::str(row, "case_no")];
+    QList<BillingLine> lines;
+    std::optional<QString> lastHead;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString caseNo = kjson::str(rows.at(i), "case_no");
+        const int n = perCase.value(caseNo);
+        if (n > 1 && lastHead != caseNo) {
+            BillingLine head;
+            head.head = true;
+            head.caseNo = caseNo;
+            head.count = n;
+            lines.append(head);
+            lastHead = caseNo;
+        }
+        BillingLine line;
+        line.caseNo = caseNo;
+        line.row = i;
+        line.multi = n > 1;
+        lines.append(line);
+    }
+    return lines;
+}
+
+CaseLink caseLinkOf(qint64 products, qint64 ticket, const QString &url)
+{
+    CaseLink link;
+    if (products > 1 && kIsTrustedWebUrl(url)) {
+        const std::optional<WebNativeRoute> native = kWebNativeRoute(url);
+        if (native && native->route == u"tickets" &&
+            kjson::str(native->args, "scope") == u"product") {
+            link.kind = CaseLink::Kind::Products;
+            link.url = url;
+            return link;
+        }
+    }
+    if (ticket >= 1) {
+        link.kind = CaseLink::Kind::Ticket;
+        link.ticket = ticket;
+    }
+    return link;
+}
+
+int billingWeight(int index)
+{
+    static constexpr int kWeights[] = {2, 5, 3, 2, 2};
+    return kWeights[((index % 5) + 5) % 5];
+}
+
+int tableWeight(const QList<int> &weights, int index)
+{
+    return index >= 0 && index < weights.size() ? weights.at(index) : 2;
+}
+
+} // namespace gyoumu
