@@ -1,6 +1,8 @@
 #include "screens/receivables/area.h"
 
+#include "core/detach.h"
 #include "nav/area_registry.h"
+#include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/receivables/finance_screen.h"
 #include "screens/receivables/receivable_form_screen.h"
@@ -45,6 +47,25 @@ void area::receivables::registerArea(KAreaRegistry &registry)
         args["kind"] = kjson::jstr(p.value(2, QStringLiteral("manual")));
         return KQaOpen::route(p[0], p.value(1, QStringLiteral("0")).toLongLong(), std::move(args));
     });
+    // "receivable_form_notes[:<scope>]": a typed-in entry's form at its notes panel with the
+    // attachments and demands open, and with a scope its reference search.
+    registry.addQaEntry(
+        "receivable_form_notes", [](const QStringList &p) -> std::optional<KQaOpen> {
+            const QString scope = p.value(1);
+            return KQaOpen::run([scope] {
+                auto *screen = new ReceivableFormScreen(7, QStringLiteral("receivable"));
+                QObject::connect(screen, &KScreen::loadingChanged, screen,
+                                 [screen, scope](bool busy) {
+                                     if (busy || !screen->page())
+                                         return;
+                                     screen->revealNotes();
+                                     if (!scope.isEmpty())
+                                         kDetach(screen->reference(scope),
+                                                 QStringLiteral("reference search for QA"));
+                                 });
+                kDetach(KNav::instance().push(screen), QStringLiteral("opening the form for QA"));
+            });
+        });
     registry.addQaEntry("finance", [](const QStringList &) -> std::optional<KQaOpen> {
         return KQaOpen::screen(QStringLiteral("FinanceScreen"));
     });
