@@ -9,6 +9,7 @@
 #include "screens/receivables/receivable_form_screen.h"
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/rf_chip.h"
+#include "screens/receivables/rv_checked_file.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -46,18 +47,6 @@ bool acceptedExtension(const QString &name)
                                       QStringLiteral("webp")};
     return accepted.contains(extension);
 }
-
-// A file that never reports more than the size it had when it was checked, so bytes written
-// to it after the check are not sent.
-class CheckedFile final : public QFile {
-public:
-    using QFile::QFile;
-    void fix() { m_cap = QFile::size(); }
-    [[nodiscard]] qint64 size() const override { return std::min(QFile::size(), m_cap); }
-
-private:
-    qint64 m_cap = std::numeric_limits<qint64>::max();
-};
 
 QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color)
 {
@@ -510,7 +499,7 @@ QCoro::Task<void> ReceivableFormScreen::upload(QString path)
     QPointer<ReceivableFormScreen> guard(this);
     const QString name = QFileInfo(path).fileName();
     // The size is taken on the opened file, which then sends no more than that.
-    auto file = std::make_shared<rfattach::CheckedFile>(path);
+    auto file = std::make_shared<RvCheckedFile>(path);
     const bool opened = file->open(QIODevice::ReadOnly);
     if (opened)
         file->fix();
