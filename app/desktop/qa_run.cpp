@@ -399,6 +399,15 @@ QCoro::Task<void> KQaShot::run(qint64 firstFrameMs)
             }
             if (KNavigator *navigator = KNav::instance().activeNavigator())
                 navigator->popToFirst();
+            // A route that took the window full screen (a presentation's kiosk) gives it back
+            // at the asked size, so the next picture is as wide as the others.
+            if (QWidget *boundary = captureBoundary()) {
+                QWidget *window = boundary->window();
+                if (window->isFullScreen()) {
+                    window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+                    co_await resizeForCapture();
+                }
+            }
         }
         writeFile(QStringLiteral("done.txt"),
                   (QStringLiteral("ok ") + localStamp() + QLatin1Char('\n')).toUtf8());

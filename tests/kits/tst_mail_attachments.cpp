@@ -232,6 +232,13 @@ private Q_SLOTS:
         QCOMPARE(env.to("attachment/7/scan").size(), 1);
         QCOMPARE(env.query("attachment/7/scan"),
                  QStringLiteral("folder=INBOX&part=4&filename=fotos.zip"));
+        // Later tiles take the kept verdict, as often as they come.
+        for (int i = 0; i < 2; ++i) {
+            auto *later = env.tile(attachment("4", "fotos.zip", "application/zip"));
+            QVERIFY(kWaitFor([&] { return later->scan().has_value(); }));
+            QCOMPARE(later->scan()->status, zipA->scan()->status);
+        }
+        QCOMPARE(env.to("attachment/7/scan").size(), 1);
         QVERIFY(!zipA->previewable());
         QCOMPARE(zipA->glyph().first, QStringLiteral("archive"));
         QVERIFY(!zipA->findChild<QToolButton *>("velmail-att-eye"));

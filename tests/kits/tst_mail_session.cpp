@@ -105,6 +105,9 @@ private Q_SLOTS:
         QCOMPARE(items.value("velmail_embed_token"), QString("K1"));
         QCOMPARE(items.value("velmail_embed_owner"), QString("velmar:42"));
         QVERIFY(items.value("velmail_embed_device_id").startsWith("brisel-macos-"));
+        // The kept id is the same on every ask.
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(kAwait(env.state().deviceId()), items.value("velmail_embed_device_id"));
 
         kAwait(KSession::instance().signOut());
         QVERIFY(!env.vault().items().contains("velmail_embed_token"));

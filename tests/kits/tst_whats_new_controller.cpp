@@ -234,7 +234,9 @@ private Q_SLOTS:
         KLoopbackServer server;
         server.mapHosts({"core.brisel.test"});
         Fixture f;
-        QCOMPARE(kAwait(f.controller->load()).releases.size(), 7);
+        // The second and third answers come from the kept copy, whole.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(kAwait(f.controller->load()).releases.size(), 7);
         QVERIFY(server.requests().isEmpty());
     }
 

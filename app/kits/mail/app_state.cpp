@@ -365,8 +365,11 @@ QCoro::Task<void> AppState::wipeStore()
 
 QCoro::Task<QString> AppState::deviceId()
 {
-    if (m_deviceId)
-        co_return *m_deviceId;
+    if (m_deviceId) {
+        // A copy: co_return moves from a member it is handed.
+        QString known = *m_deviceId;
+        co_return known;
+    }
     const QString key = storageKey("device_id");
     QPointer<AppState> guard(this);
     QCoro::Task<std::optional<QString>> reading = state_store::read(key);

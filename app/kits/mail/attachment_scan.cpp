@@ -104,8 +104,11 @@ QCoro::Task<AttachmentScan> scanAttachment(qint64 uid, QString folder, MailAttac
     const QString key = state.cacheScope() + QLatin1Char('|') + folder + QLatin1Char('|') +
                         QString::number(uid) + QLatin1Char('|') + attachment.part;
     if (const std::shared_ptr<Pending> known = scan_detail::cache().value(key)) {
-        if (known->result)
-            co_return *known->result;
+        if (known->result) {
+            // A copy: co_return moves from what it is handed, and the verdict stays cached.
+            AttachmentScan verdict = *known->result;
+            co_return verdict;
+        }
         KCompletion<AttachmentScan> waiting;
         known->waiters.append(waiting);
         AttachmentScan shared = co_await waiting;

@@ -529,6 +529,28 @@ void AttachmentTile::download()
             QStringLiteral("downloading an attachment"));
 }
 
+QCoro::Task<std::optional<AttachmentScan>> AttachmentTile::knownScan(QPointer<AttachmentTile> self)
+{
+    // The verdict the tile holds, or the server's, kept on the tile; none once the tile is gone.
+    if (!self)
+        co_return std::nullopt;
+    if (self->m_scan) {
+        // A copy: this QCoro moves from what co_return is given, even from a member.
+        std::optional<AttachmentScan> held = self->m_scan;
+        co_return held;
+    }
+    const qint64 uid = self->m_uid;
+    const QString folder = self->m_folder;
+    const MailAttachment attachment = self->m_attachment;
+    QCoro::Task<AttachmentScan> asking = scanAttachment(uid, folder, attachment);
+    const AttachmentScan answer = co_await std::move(asking);
+    if (!self)
+        co_return std::nullopt;
+    if (!self->m_scan)
+        self->setScan(answer);
+    co_return answer;
+}
+
 QCoro::Task<void> AttachmentTile::runDownload(QPointer<AttachmentTile> self)
 {
     if (!self || self->m_busy)
@@ -538,16 +560,10 @@ QCoro::Task<void> AttachmentTile::runDownload(QPointer<AttachmentTile> self)
     const qint64 uid = self->m_uid;
     const QString folder = self->m_folder;
     const MailAttachment attachment = self->m_attachment;
-    std::optional<AttachmentScan> scan = self->m_scan;
-    if (!scan) {
-        QCoro::Task<AttachmentScan> asking = scanAttachment(uid, folder, attachment);
-        const AttachmentScan answer = co_await std::move(asking);
-        if (!self)
-            co_return;
-        if (!self->m_scan)
-            self->setScan(answer);
-        scan = answer;
-    }
+    QCoro::Task<std::optional<AttachmentScan>> knowing = knownScan(self);
+    const std::optional<AttachmentScan> scan = co_await std::move(knowing);
+    if (!self || !scan)
+        co_return;
     bool ack = false;
     if (scan->needsConfirm()) {
         QCoro::Task<bool> asking = showScanDialog(self, attachment, *scan, false);
@@ -600,16 +616,10 @@ QCoro::Task<void> AttachmentTile::runPreview(QPointer<AttachmentTile> self)
     const qint64 uid = self->m_uid;
     const QString folder = self->m_folder;
     const MailAttachment attachment = self->m_attachment;
-    std::optional<AttachmentScan> scan = self->m_scan;
-    if (!scan) {
-        QCoro::Task<AttachmentScan> asking = scanAttachment(uid, folder, attachment);
-        const AttachmentScan answer = co_await std::move(asking);
-        if (!self)
-            co_return;
-        if (!self->m_scan)
-            self->setScan(answer);
-        scan = answer;
-    }
+    QCoro::Task<std::optional<AttachmentScan>> knowing = knownScan(self);
+    const std::optional<AttachmentScan> scan = co_await std::move(knowing);
+    if (!self || !scan)
+        co_return;
     // A dangerous file is never previewed: it takes the download's way, question first.
     if (scan->isDanger()) {
         self->download();

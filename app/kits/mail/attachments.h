@@ -83,6 +83,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    static QCoro::Task<std::optional<AttachmentScan>> knownScan(QPointer<AttachmentTile> self);
     static QCoro::Task<void> runDownload(QPointer<AttachmentTile> self);
     static QCoro::Task<void> runPreview(QPointer<AttachmentTile> self);
     void setScan(const AttachmentScan &scan);

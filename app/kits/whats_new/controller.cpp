@@ -115,8 +115,11 @@ QCoro::Task<WhatsNewDecision> VelmarWhatsNew::check()
 
 QCoro::Task<WhatsNewData> VelmarWhatsNew::load(bool refresh)
 {
-    if (m_cached && !refresh)
-        co_return *m_cached;
+    if (m_cached && !refresh) {
+        // A copy: co_return moves from a member it is handed.
+        WhatsNewData kept = *m_cached;
+        co_return kept;
+    }
     const QString path = m_options.notesPath.isEmpty()
                              ? QStringLiteral(":/") + QLatin1String(kNotesAsset)
                              : m_options.notesPath;

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -34,6 +35,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
 
 namespace receipt_editor {
 
@@ -94,10 +96,6 @@ ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson
       m_onRemove(std::move(onRemove)), m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("rc-draft"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#rc-draft { background: %1; border: 1px solid %2; "
-                                 "border-radius: 12px; } ")
-                      .arg(KTheme::kSurface.name(), rc::kOutline.name()));
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
                                  KTheme::kSpaceM);
@@ -203,6 +201,17 @@ ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson
     m_layout->addWidget(m_fields);
     m_gated.append(m_fields);
     sync(true);
+}
+
+void ReceiptFields::paintEvent(QPaintEvent *)
+{
+    // The card is painted, not styled: a style sheet of its own would make every input of
+    // every form go through its own cascade, and ten forms come in one batch.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(rc::kOutline, 1));
+    painter.setBrush(KTheme::kSurface);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 
 ReceiptFields::~ReceiptFields()
@@ -871,13 +880,25 @@ QCoro::Task<void> ReceiptEditor::ocr()
         const RPickedFile file = RPickedFile::fromPath(path);
         draft->note = file.name + QStringLiteral(" \u00B7 ") + processing;
         m_drafts.push_back(draft);
-        addForm(draft);
         batch->items.push_back({draft, file});
     }
     refresh();
     // Two workers share the batch's position; both run on this thread, one file each at a time.
     QCoro::Task<void> first = ocrWorker(batch);
     QCoro::Task<void> second = ocrWorker(batch);
+    // The drafts' forms come one an event-loop turn, while the first files are prepared: ten
+    // at once would hold the window for a good part of a photo's preparation.
+    // The workers are awaited whatever happens here: they end on their own once we are gone.
+    for (const Batch::Item &item : batch->items) {
+        if (!guard)
+            break;
+        addForm(item.draft);
+        if (ReceiptFields *form = forms().constLast())
+            form->sync(!m_busy && !item.draft->saved);
+        updateGeometry();
+        QCoro::Task<void> nextTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(nextTurn);
+    }
     co_await std::move(first);
     co_await std::move(second);
     if (!guard)
