@@ -585,10 +585,19 @@ private Q_SLOTS:
         kDetach(screen->process(), QStringLiteral("process"));
         loop.exec();
         QVERIFY(screen->reviewShown() && !screen->isBusy());
-        QVERIFY2(peak - before < 30 * 1024,
-                 qPrintable(QStringLiteral("peak grew %1 KiB").arg(peak - before)));
-        const qint64 grown = rssKiB() - before;
-        QVERIFY2(grown < 30 * 1024, qPrintable(QStringLiteral("grew %1 KiB").arg(grown)));
+        bool measured = true;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        measured =
+            false; // the sanitizer's allocator keeps freed blocks: resident size says nothing
+#endif
+#endif
+        if (measured) {
+            QVERIFY2(peak - before < 30 * 1024,
+                     qPrintable(QStringLiteral("peak grew %1 KiB").arg(peak - before)));
+            const qint64 grown = rssKiB() - before;
+            QVERIFY2(grown < 30 * 1024, qPrintable(QStringLiteral("grew %1 KiB").arg(grown)));
+        }
         QCOMPARE(statuses(screen), QStringList(10, QStringLiteral("done")));
         QCOMPARE(posts("extract").size(), 10);
         QCOMPARE(posts("extract")[0].bodySize > 10 * kMiB, true);
