@@ -55,15 +55,6 @@ std::optional<KQaOpen> dxFinance(const Parts &p)
     return KQaOpen::route(p[0], 0, std::move(args));
 }
 
-std::optional<KQaOpen> worklist(const Parts &p)
-{
-    if (p.size() < 2)
-        return std::nullopt;
-    kjson::Object args;
-    putText(args, "kind", p[1]);
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
 } // namespace pending_qa
 
 std::optional<kjson::Object> kQaNativePageArgs(const QString &entry)
@@ -128,7 +119,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
         {"native_page", nativePage},
         {"native_form", nativeForm},
         {"dx_finance", dxFinance},
-        {"gyoumu_worklist", worklist},
         {"service_provision", keyOnly},
     };
     // clang-format on

@@ -34,18 +34,6 @@ kjson::Object argsWithId(kjson::Object args, qint64 id)
     return args;
 }
 
-void addStockAndWork(KAreaRegistry &r)
-{
-    r.addScreenRoute("gyoumu_worklist", [](const KRouteRequest &q) {
-        QString kind = q.input().text("kind");
-        if (kind.isEmpty())
-            kind = q.routeArg.isEmpty() ? QStringLiteral("receiving") : q.routeArg;
-        kjson::Object values;
-        values["kind"] = kjson::jstr(kind);
-        return KRouteScreen::push(pendingScreen("GyoumuWorklistScreen", values));
-    });
-}
-
 void addSalesAndRecords(KAreaRegistry &r)
 {
     r.addScreenRoute("rudazo", [](const KRouteRequest &q) {
@@ -141,7 +129,6 @@ void area::pending::registerArea(KAreaRegistry &registry)
 {
     for (const char *className : kPendingScreens)
         registry.addPendingScreen(QString::fromLatin1(className));
-    addStockAndWork(registry);
     addSalesAndRecords(registry);
     for (const KRouteRowData &row : kPendingRows)
         registry.addRouteRow(row.row());
