@@ -826,14 +826,16 @@ QWidget *GyoumuWorklistScreen::button(const QString &text, const QString &iconNa
     b->setProperty("busy", busy);
     b->setProperty("iconName", iconName);
     b->setCursor(Qt::PointingHandCursor);
-    b->setMinimumHeight(36);
     b->setMaximumWidth(260);
+    b->setIconSize(QSize(16, 16));
     b->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
-                       "border-radius: 8px; padding: 0 12px; font-weight: 600; }"
+                       "border-radius: 8px; padding: 0 12px; min-height: 34px; max-height: 34px; "
+                       "font-size: %4px; font-weight: 600; }"
                        "QPushButton:disabled { color: %2; }")
             .arg(outline ? QStringLiteral("transparent") : m_palette.main.name(), ink.name(),
-                 m_palette.main.name()));
+                 m_palette.main.name(),
+                 QString::number(qMax(13, KKitStyle::font(13).pixelSize()))));
     if (busy) {
         b->setEnabled(false);
         auto *spin = new KLoading(14, outline ? m_palette.main : ops::kGyoumuWhite, b);
