@@ -5,7 +5,7 @@
 // and taking the result back). Run with --benchmark_repetitions=9 for medians.
 #include "bench_support.h"
 
-#include "dadi/dadi_camera.h"
+#include "ui/scan/camera_source.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -42,7 +42,7 @@ void BM_QrReadPicture(benchmark::State &state)
 {
     const QImage frame = qrFrame();
     for (auto _ : state) {
-        const QStringList codes = dadiReadCodes(frame);
+        const QStringList codes = kReadCodes(frame);
         if (codes.size() != 1)
             state.SkipWithError("the code was not read");
         benchmark::DoNotOptimize(codes);
@@ -54,11 +54,11 @@ BENCHMARK(BM_QrReadPicture)->Unit(benchmark::kMillisecond);
 /// the UI thread. Wall time per picture, and the UI thread's own share as a counter.
 void BM_QrDeliveredPicture(benchmark::State &state)
 {
-    const DadiCameraFrame frame{QVideoFrame(), qrFrame()};
-    DadiFrameReader reader;
+    const KCameraFrame frame{QVideoFrame(), qrFrame()};
+    KFrameReader reader;
     bool received = false;
     qint64 uiNanos = 0;
-    QObject::connect(&reader, &DadiFrameReader::read, &reader,
+    QObject::connect(&reader, &KFrameReader::read, &reader,
                      [&](const QImage &, const QStringList &codes) {
                          QElapsedTimer taken;
                          taken.start();

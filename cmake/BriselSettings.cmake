@@ -11,6 +11,8 @@ set(BRISEL_KEYCHAIN_SERVICE "com.velmar.brisel" CACHE STRING "Service name of th
 set(BRISEL_CHAT_PAGE "https://brisel.test/velchat" CACHE STRING "Web page of the chat product, opened when its URL scheme has no handler")
 set(BRISEL_MAKER_SITE_ORIGIN "https://brisel.test" CACHE STRING "Origin of the maker's public web site (legal, commercial transactions and privacy pages)")
 set(BRISEL_PRODUCT_WEB_HOST "app.brisel.test" CACHE STRING "The product's public web host, where printed QR links also live")
+set(BRISEL_QR_CHAT_ALIAS_HOST "chat.brisel-apps.test" CACHE STRING "The chat product's own host for printed QR links")
+set(BRISEL_QR_PRADEL_ALIAS_HOST "pradel.brisel-apps.test" CACHE STRING "The station product's own host for printed QR links")
 set(BRISEL_MAIL_HOST "mail.brisel.test" CACHE STRING "Host of the company mail service that the embedded mail kit signs in to")
 set(BRISEL_MAP_HOST "www.google.com" CACHE STRING "Host of the public map search and directions pages")
 # Raster tiles of the maps' base layer: the sample server's drawn tiles for tests and demos;

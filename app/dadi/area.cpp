@@ -1,7 +1,6 @@
 #include "dadi/area.h"
 
 #include "dadi/dadi.h"
-#include "dadi/dadi_camera.h"
 #include "dadi/dadi_cut_labels.h"
 #include "dadi/dadi_home_block.h"
 #include "dadi/dadi_hub.h"
@@ -12,6 +11,7 @@
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "ui/runtime/navigator.h"
+#include "ui/scan/camera_source.h"
 
 namespace {
 

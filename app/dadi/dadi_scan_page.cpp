@@ -78,17 +78,17 @@ QLabel *dadiDeviceLabel(const QString &text, int px, QFont::Weight weight, const
 
 DadiCameraView::DadiCameraView(const DadiS &texts, DadiFacing facing, QString hint, QWidget *parent)
     : QWidget(parent), m_deniedText(texts.cameraDenied()), m_hint(std::move(hint)),
-      m_facing(facing), m_source(DadiCameraSource::make(this)), m_reader(new DadiFrameReader(this))
+      m_facing(facing), m_source(KCameraSource::make(this)), m_reader(new KFrameReader(this))
 {
     setObjectName(QStringLiteral("dadi-scan-camera"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(m_source, &DadiCameraSource::frame, m_reader, &DadiFrameReader::offer);
-    connect(m_source, &DadiCameraSource::failed, this, [this] {
+    connect(m_source, &KCameraSource::frame, m_reader, &KFrameReader::offer);
+    connect(m_source, &KCameraSource::failed, this, [this] {
         m_denied = true;
         m_picture = QImage();
         update();
     });
-    connect(m_reader, &DadiFrameReader::read, this, &DadiCameraView::received);
+    connect(m_reader, &KFrameReader::read, this, &DadiCameraView::received);
     m_source->start(m_facing);
 }
 

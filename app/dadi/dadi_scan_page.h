@@ -1,8 +1,9 @@
 #pragma once
 
 #include "dadi/dadi.h"
-#include "dadi/dadi_camera.h"
+#include "dadi/model/dadi_qr_camera.h"
 #include "dadi/model/dadi_texts.h"
+#include "ui/scan/camera_source.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,7 +16,7 @@
 
 #include <optional>
 
-class DadiFrameReader;
+class KFrameReader;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,7 +30,7 @@ class QVBoxLayout;
 
 /// The camera picture of the scan page: the latest picture scaled to cover, a white frame in
 /// its centre and the hint near the bottom; the camera-denied text when the camera cannot be
-/// opened. Every picture goes to a `DadiFrameReader`; a read with a code that is not blank
+/// opened. Every picture goes to a `KFrameReader`; a read with a code that is not blank
 /// emits `detected` with the first such code (untrimmed). Owned by the page; UI thread.
 class DadiCameraView final : public QWidget {
     Q_OBJECT
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] DadiFacing facing() const { return m_facing; }
     [[nodiscard]] bool denied() const { return m_denied; }
     [[nodiscard]] const QImage &picture() const { return m_picture; }
-    [[nodiscard]] DadiCameraSource *source() const { return m_source; }
+    [[nodiscard]] KCameraSource *source() const { return m_source; }
     /// Opens the other camera.
     void switchFacing();
 
@@ -56,8 +57,8 @@ private:
     QString m_deniedText;
     QString m_hint;
     DadiFacing m_facing;
-    DadiCameraSource *m_source;
-    DadiFrameReader *m_reader;
+    KCameraSource *m_source;
+    KFrameReader *m_reader;
     QImage m_picture;
     bool m_denied = false;
 };

@@ -19,12 +19,6 @@ void putText(kjson::Object &args, const char *key, const QString &value)
     args[key] = kjson::jstr(value);
 }
 
-/// An entry that opens its route with nothing but the key, whatever follows it.
-std::optional<KQaOpen> keyOnly(const Parts &p)
-{
-    return KQaOpen::route(p[0]);
-}
-
 std::optional<KQaOpen> nativePage(const Parts &p)
 {
     if (p.size() < 2)
@@ -119,7 +113,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
         {"native_page", nativePage},
         {"native_form", nativeForm},
         {"dx_finance", dxFinance},
-        {"service_provision", keyOnly},
     };
     // clang-format on
     for (const auto &[key, entry] : entries)

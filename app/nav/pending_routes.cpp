@@ -36,12 +36,6 @@ kjson::Object argsWithId(kjson::Object args, qint64 id)
 
 void addSalesAndRecords(KAreaRegistry &r)
 {
-    r.addScreenRoute("rudazo", [](const KRouteRequest &q) {
-        return KRouteScreen::push(
-            q.params.id < 1
-                ? pendingScreen("RudazoScreen")
-                : pendingScreen("RudazoDetailScreen", kRouteValues("id=id", q.input())));
-    });
     r.addScreenRoute("native_form", [](const KRouteRequest &q) {
         kjson::Object values;
         values["endpoint"] = "/api/mobile/brisel/v1/form_view.php";

@@ -4,10 +4,10 @@
 #include "core/prefs.h"
 #include "core/scan_normalize.h"
 #include "dadi/dadi_badge_reader.h"
-#include "dadi/dadi_camera.h"
 #include "dadi/dadi_scan_page.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/scan/camera_source.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/scan/hid_scanner.h"
 
@@ -30,9 +30,9 @@ Q_DECLARE_METATYPE(std::optional<bool>)
 namespace {
 
 /// A camera the test feeds by hand; it records which camera each start asked for.
-class TestCamera final : public DadiCameraSource {
+class TestCamera final : public KCameraSource {
 public:
-    using DadiCameraSource::DadiCameraSource;
+    using KCameraSource::KCameraSource;
     static inline QList<DadiFacing> starts;
     static inline QPointer<TestCamera> last;
     static inline bool refuse = false;
@@ -42,10 +42,10 @@ public:
         starts.append(facing);
         last = this;
         if (refuse)
-            QMetaObject::invokeMethod(this, &DadiCameraSource::failed, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &KCameraSource::failed, Qt::QueuedConnection);
     }
     void stop() override {}
-    void feed(const QImage &image) { Q_EMIT frame(DadiCameraFrame{QVideoFrame(), image}); }
+    void feed(const QImage &image) { Q_EMIT frame(KCameraFrame{QVideoFrame(), image}); }
 };
 
 /// A 1280×720 picture holding one QR code per text, side by side.
@@ -126,12 +126,12 @@ private Q_SLOTS:
         m_env = std::make_unique<KScreenTestEnv>();
         TestCamera::starts.clear();
         TestCamera::refuse = false;
-        DadiCameraSource::setFactory([](QObject *parent) { return new TestCamera(parent); });
+        KCameraSource::setFactory([](QObject *parent) { return new TestCamera(parent); });
         DadiQrScanPage::setKeyboardInset(0);
     }
     void cleanup()
     {
-        DadiCameraSource::setFactory({});
+        KCameraSource::setFactory({});
         m_env.reset();
     }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/camera_facing.h"
 #include "core/single_instance.h"
 
 #include <QObject>
 
 /// Which camera the scan page's camera mode opens.
-enum class DadiFacing { Back, Front };
+using DadiFacing = KCameraFacing;
 
 /// What the floor's scan page remembers for the rest of the run: the camera mode's camera
 /// (back at start) and whether pages open in 2D-reader mode (true at start). Changes are

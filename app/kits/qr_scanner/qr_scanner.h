@@ -12,38 +12,47 @@
 #include <functional>
 #include <optional>
 
-/// What a scanned QR code is, as the scanner kit's router classifies it.
+/// What a scanned QR code is, as the scanner kit's router classifies it (the order is each
+/// kind's index).
 enum class VelmarQrKind {
-    badge,
-    houseLink,
     sulmoCard,
-    pradelEquipment,
     velchatAddFriend,
-    velchatConversation,
     velchatJoinGroup,
-    other,
-    text,
-    webLink,
+    velchatConversation,
+    badge,
     workOrder,
+    pradelEquipment,
+    houseLink,
+    webLink,
+    text,
+    other,
 };
 
-/// The accepted result of a scan: its kind, the scanned text, the product the code belongs to
-/// (may be empty), the text parsed as a URL (may be absent) and extra parameters. Value type.
+/// The accepted result of a scan: its kind, the scanned text (trimmed), the product the code
+/// belongs to (empty: none), the identifier it carries, the text parsed as a URL (absent for
+/// texts) and extra parameters ("material", "stage", "type", "peer", "format"). Value type.
 struct VelmarQrAction {
     VelmarQrKind kind = VelmarQrKind::text;
     QString raw;
     QString app;
+    std::optional<QString> id;
     std::optional<QUrl> link;
     QHash<QString, QString> params;
+
+    /// A link whose scheme is "https" or "http".
+    [[nodiscard]] bool isWebUrl() const
+    {
+        return link && (link->scheme() == QLatin1String("https") ||
+                        link->scheme() == QLatin1String("http"));
+    }
 };
 
 class QWidget;
 
-/// The QR scanner kit's entry: opens the full-screen scanner page and completes with the
-/// accepted action, or nothing when the user closes it. The caller's recognizers are tried
-/// before the kit's own rules. The scanner page itself is not on this desktop yet: the opener
-/// that stands in yields no action; tests and, later, the page install their own opener.
-/// Process-wide; UI thread.
+/// The QR scanner kit's entry: opens the full-window scanner page (`VelmarQrScannerPage`) over
+/// `context`'s window and completes with the accepted action, or nothing when the user closes
+/// it. The caller's recognizers are tried before the kit's own rules. Tests may install an
+/// opener of their own. Process-wide; UI thread.
 class VelmarQrScanner final {
 public:
     /// A caller's rule: the trimmed scanned text and that text parsed as a URL (absent when
@@ -57,8 +66,34 @@ public:
 
     static QCoro::Task<std::optional<VelmarQrAction>> open(QWidget *context, QString lang,
                                                            QList<Recognizer> recognizers = {});
-    /// Installs the scanner page's opener; an empty function puts the stand-in back.
+    /// Installs another opener; an empty function puts the scanner page back.
     static void setOpener(Opener opener);
+};
+
+/// Classifies one scanned text: the caller's recognizers first (in order), then the kit's rules
+/// for the maker's products (hosts on the maker's domain and the three alias hosts of the chat,
+/// station and BRISEL products, the chat scheme), then web links, other URIs and plain texts.
+/// Pure and total: every text gives an action, nothing is logged. Value type; any thread.
+class VelmarQrRouter final {
+public:
+    explicit VelmarQrRouter(QList<VelmarQrScanner::Recognizer> recognizers = {})
+        : m_recognizers(std::move(recognizers))
+    {
+    }
+
+    [[nodiscard]] VelmarQrAction parse(const QString &text) const;
+
+    /// The product a host belongs to (the alias hosts', "VELMAR" for the bare maker's domain,
+    /// else by the label next to it); empty when the host is not the maker's.
+    [[nodiscard]] static QString productForHost(const QString &host);
+    /// One of the alias hosts, the maker's domain or a sub-domain of it.
+    [[nodiscard]] static bool isHouseHost(const QString &host);
+    /// The text as a URI: none when empty, holding white space or without a scheme prefix; a
+    /// scheme-only URI when it is malformed.
+    [[nodiscard]] static std::optional<QUrl> tryUri(const QString &text);
+
+private:
+    QList<VelmarQrScanner::Recognizer> m_recognizers;
 };
 
 /// Every text of the QR scanner kit in one language ("ja", "en", "pt", "es", "zh", "vi",

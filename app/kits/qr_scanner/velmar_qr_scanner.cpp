@@ -1,21 +1,33 @@
 #include "kits/qr_scanner/qr_scanner.h"
 
+#include "kits/qr_scanner/qr_scanner_page.h"
+#include "ui/runtime/overlay_host.h"
+
 namespace {
 
-QCoro::Task<std::optional<VelmarQrAction>> standIn(QWidget *, QString,
-                                                   QList<VelmarQrScanner::Recognizer>)
+/// The scanner page over the whole window; its result once it has closed (Esc and the close
+/// button: nothing).
+QCoro::Task<std::optional<VelmarQrAction>>
+pageOpener(QWidget *context, QString lang, QList<VelmarQrScanner::Recognizer> recognizers)
 {
-    co_return std::nullopt;
+    auto *page = new VelmarQrScannerPage(std::move(lang), VelmarQrRouter(std::move(recognizers)));
+    const std::shared_ptr<std::optional<VelmarQrAction>> result = page->resultHolder();
+    KOverlayOptions options;
+    options.fullWindow = true;
+    options.objectName = QStringLiteral("qr-scanner-surface");
+    QCoro::Task<std::optional<QVariant>> shown =
+        KOverlayHost::of(context)->showFullWindow(page, options);
+    co_await std::move(shown);
+    co_return *result;
 }
 
 VelmarQrScanner::Opener &current()
 {
-    static VelmarQrScanner::Opener opener = standIn;
+    static VelmarQrScanner::Opener opener = pageOpener;
     return opener;
 }
 
 } // namespace
-
 QCoro::Task<std::optional<VelmarQrAction>> VelmarQrScanner::open(QWidget *context, QString lang,
                                                                  QList<Recognizer> recognizers)
 {
@@ -27,5 +39,5 @@ QCoro::Task<std::optional<VelmarQrAction>> VelmarQrScanner::open(QWidget *contex
 
 void VelmarQrScanner::setOpener(Opener opener)
 {
-    current() = opener ? std::move(opener) : Opener(standIn);
+    current() = opener ? std::move(opener) : Opener(pageOpener);
 }

@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
+#include "nav/route_values.h"
 #include "nav/screen_registry.h"
 #include "screens/organisation/cleaning_screen.h"
 #include "screens/organisation/departments_screen.h"
@@ -11,6 +12,8 @@
 #include "screens/organisation/directory_screen.h"
 #include "screens/organisation/fleet_enroll_screen.h"
 #include "screens/organisation/masters_screen.h"
+#include "screens/organisation/rudazo_screen.h"
+#include "screens/organisation/service_provision_screen.h"
 #include "screens/organisation/staff_screen.h"
 #include "screens/organisation/system_users_screen.h"
 
@@ -172,5 +175,41 @@ void area::organisation::registerArea(KAreaRegistry &registry)
     registry.addRouteRow("departments", "DepartmentsScreen");
     registry.addQaEntry("departments", [](const QStringList &p) -> std::optional<KQaOpen> {
         return KQaOpen::route(p[0]);
+    });
+
+    registry.addScreen("ServiceProvisionScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new ServiceProvisionScreen(kjson::object(values, "args"));
+                       });
+    registry.addRouteRow("service_provision", "ServiceProvisionScreen", "args=args");
+    // service_provision[:<status>[:<page>]]
+    registry.addQaEntry("service_provision", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        if (p.size() >= 2)
+            args["status"] = kjson::jstr(p[1]);
+        if (p.size() >= 3)
+            args["page"] = kjson::jstr(p[2]);
+        return KQaOpen::route(p[0], 0, args);
+    });
+
+    registry.addScreen("RudazoScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new RudazoScreen;
+                       });
+    registry.addScreen("RudazoDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new RudazoDetailScreen(kjson::integer(values, "id"));
+                       });
+    registry.addModuleRow("rudazo", "RudazoScreen");
+    // "rudazo" without a box (an id below 1) is the list; with one, that box.
+    registry.addScreenRoute("rudazo", [](const KRouteRequest &q) {
+        if (q.params.id < 1)
+            return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("RudazoScreen")));
+        return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("RudazoDetailScreen"),
+                                                        kRouteValues("id=id", q.input())));
+    });
+    // rudazo[:<id>]
+    registry.addQaEntry("rudazo", [](const QStringList &p) -> std::optional<KQaOpen> {
+        return KQaOpen::route(p[0], p.size() >= 2 ? KQaOpen::number(p[1]) : 0);
     });
 }

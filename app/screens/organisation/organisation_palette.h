@@ -99,4 +99,31 @@ inline constexpr QColor kDeptActiveStripe = KTone::kGreen500;
 inline constexpr QColor kDeptChild = KTone::kCyan700;
 inline constexpr QColor kDeptTickets = KTone::kBlue600;
 
+/// The service tickets: the tag tones (success, danger, warning, any other), the due date
+/// (overdue, else), the page behind the panels.
+inline constexpr QColor kTagSuccess = QColor(0x4C, 0xAF, 0x50);
+inline constexpr QColor kTagDanger = QColor(0xF4, 0x43, 0x36);
+inline constexpr QColor kTagWarning = QColor(0xFF, 0x98, 0x00);
+inline constexpr QColor kTagNeutral = KTone::kTeal700;
+inline constexpr QColor kDueOverdue = kTagDanger;
+inline constexpr QColor kDueQuiet = QColor(0x60, 0x7D, 0x8B);
+inline constexpr QColor kServicePage = KTone::kSlate50;
+/// The site boxes: the accent and the key figures (boxes, items, shortages, pending), the box
+/// code, the thumbnail square and its icon, the photo backdrop, the missing line; the chip
+/// colours as the server's CSS texts (status, count, shortage, restock, reservations).
+inline constexpr QColor kBoxAccent = KTone::kChosen;
+inline constexpr QColor kBoxItems = KTone::kCyan600;
+inline constexpr QColor kBoxShortages = KTone::kAmber600;
+inline constexpr QColor kBoxPending = KTone::kTeal600;
+inline constexpr QColor kBoxCode = KTone::kBrand;
+inline constexpr QColor kBoxThumbFill = KTone::kBlue50;
+inline constexpr QColor kBoxThumbIcon = KTone::kBlue600;
+inline constexpr QColor kBoxPhotoFill = KTone::kSlate100;
+inline constexpr QColor kBoxMissing = KTone::kRed700;
+inline constexpr const char *kBoxStatusCss = "#16a34a";
+inline constexpr const char *kBoxCountCss = "#6c757d";
+inline constexpr const char *kBoxShortageCss = "#b91c1c";
+inline constexpr const char *kBoxRestockCss = "#f59e0b";
+inline constexpr const char *kBoxReservationsCss = "#007bff";
+
 } // namespace orgpal

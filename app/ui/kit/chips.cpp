@@ -225,6 +225,7 @@ const QColor kGrey = KTone::kSteelGrey;
 KStatusChip::KStatusChip(const QString &label, const QString &cssColor, QWidget *parent)
     : QWidget(parent), m_label(label), m_color(KKitStyle::fromCss(cssColor, kGrey))
 {
+    setAccessibleName(label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     KKitStyle::followTextScale(this);
 }

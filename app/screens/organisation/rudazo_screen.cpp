@@ -1,0 +1,668 @@
+#include "screens/organisation/rudazo_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "screens/organisation/organisation_palette.h"
+#include "ui/image/image.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/kpi.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/search_field.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/theme/icons.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace rudazo {
+
+double number(const kjson::Object &object, std::string_view key)
+{
+    return kjson::number(kjson::at(object, key)).value_or(0.0);
+}
+
+QString numberText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
+}
+
+bool passes(const kjson::Object &box, const QString &status, const QString &shortage)
+{
+    if (status != u"all" && kjson::str(box, "status").toLower() != status)
+        return false;
+    const bool short_ = qint64(number(box, "shortage_count")) > 0;
+    if (shortage == u"only")
+        return short_;
+    if (shortage == u"without")
+        return !short_;
+    return true;
+}
+
+QString quantityText(const kjson::Object &item)
+{
+    QString out = numberText(number(item, "current"));
+    const double expected = number(item, "expected");
+    if (expected > 0)
+        out += u'/' + numberText(expected);
+    return out + u' ' + kjson::str(item, "unit");
+}
+
+QString reservationWhen(const kjson::Object &reservation)
+{
+    const QString start = kjson::str(reservation, "start_date");
+    const QString end = kjson::str(reservation, "end_date");
+    QString out = start;
+    if (!end.isEmpty() && end != start)
+        out += QStringLiteral(" → ") + end;
+    return out + u' ' + kjson::str(reservation, "slot");
+}
+
+QString reservationWho(const kjson::Object &reservation)
+{
+    QStringList parts;
+    for (const char *key : {"title", "responsible"}) {
+        const QString part = kjson::str(reservation, key);
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+} // namespace rudazo
+
+namespace {
+
+namespace rzview {
+
+QIcon boxIcon(QColor color)
+{
+    return KIcons::named(QStringLiteral("inventory_2"), color);
+}
+
+KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, QColor color)
+{
+    auto *out = new KKitLabel(text, px, weight, color);
+    out->setWordWrap(true);
+    return out;
+}
+
+struct Figure {
+    QString icon;
+    QColor color;
+};
+
+Figure figure(const QString &key)
+{
+    if (key == u"boxes")
+        return {QStringLiteral("inventory_2"), orgpal::kBoxAccent};
+    if (key == u"items")
+        return {QStringLiteral("widgets"), orgpal::kBoxItems};
+    if (key == u"shortages")
+        return {QStringLiteral("warning"), orgpal::kBoxShortages};
+    if (key == u"pending")
+        return {QStringLiteral("schedule"), orgpal::kBoxPending};
+    return {QStringLiteral("circle"), orgpal::kBoxAccent};
+}
+
+/// A count chip: the number, a blank and the text.
+KStatusChip *countChip(double value, const QString &text, const char *css)
+{
+    return new KStatusChip(QString::number(qint64(value)) + u' ' + text, QString::fromLatin1(css));
+}
+
+/// The box list's failure for an `items` entry that is not an object.
+class BadBoxList final : public std::runtime_error {
+public:
+    BadBoxList() : std::runtime_error("rudazo: an items entry is not an object") {}
+};
+
+/// One line of text cut with an ellipsis at the width it gets.
+class ElidedText final : public QWidget {
+public:
+    ElidedText(const QString &text, QFont font, QColor color)
+        : m_text(text), m_font(std::move(font)), m_color(color)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setAccessibleName(text);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics fm(m_font);
+        return {fm.horizontalAdvance(m_text), fm.height()};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    [[nodiscard]] QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setFont(m_font);
+        p.setPen(m_color);
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(m_font).elidedText(m_text, Qt::ElideRight, width()));
+    }
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+};
+
+/// A frame `ratio` times as wide as high, across the width it gets, its child covering it.
+class RatioFrame final : public QWidget {
+public:
+    RatioFrame(QWidget *child, double ratio) : m_child(child), m_ratio(ratio)
+    {
+        child->setParent(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        return int(std::round(width / m_ratio));
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {400, heightForWidth(400)}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { m_child->setGeometry(rect()); }
+
+private:
+    QWidget *m_child;
+    double m_ratio;
+};
+
+/// A page column, at most `maxWidth` wide and centred (0: the full width).
+QWidget *pageColumn(QVBoxLayout *&column, int maxWidth = 0)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(0);
+    auto *inner = new QWidget;
+    if (maxWidth > 0)
+        inner->setMaximumWidth(maxWidth);
+    column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // The column takes the room up to its width; what is left goes to both sides alike.
+    row->addStretch(1);
+    row->addWidget(inner, 1000);
+    row->addStretch(1);
+    return content;
+}
+
+} // namespace rzview
+
+} // namespace
+
+RudazoThumb::RudazoThumb(const QString &photoUrl, int size, QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(size, size);
+    if (!kIsTrustedWebUrl(photoUrl))
+        return;
+    m_photo = true;
+    auto *fallback = new RudazoThumb(QString(), size);
+    KImage::Options options;
+    options.url = photoUrl;
+    options.width = size;
+    options.height = size;
+    options.fit = KImage::Fit::Cover;
+    options.radius = 11;
+    options.fallback = fallback;
+    options.background = orgpal::kBoxPhotoFill;
+    auto *image = new KImage(std::move(options), this);
+    image->setObjectName(QStringLiteral("rudazo-photo"));
+    image->setGeometry(0, 0, size, size);
+}
+
+void RudazoThumb::paintEvent(QPaintEvent *)
+{
+    if (m_photo)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(orgpal::kBoxThumbFill);
+    p.drawRoundedRect(QRectF(rect()), 11, 11);
+    const qreal side = width() * 0.45;
+    const QRectF icon((width() - side) / 2, (height() - side) / 2, side, side);
+    KKitStyle::paintIcon(p, icon, rzview::boxIcon(orgpal::kBoxThumbIcon), orgpal::kBoxThumbIcon);
+}
+
+// ---- the list
+
+RudazoScreen::RudazoScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("RudazoScreen"));
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
+    m_frame = kScreenFrame(this, QStringLiteral("rudazo"));
+    m_frame.bar->setTitle(S::t(QStringLiteral("mod_rudazo")));
+    m_search = new KSearchField(S::t(QStringLiteral("gb_search_hint")), false);
+    m_search->setObjectName(QStringLiteral("rudazo-search"));
+    connect(m_search, &KSearchField::submitted, this, [this] { reload(); });
+    connect(this, &KScreen::loadingChanged, this, [this] { render(); });
+    render();
+}
+
+QList<kjson::Object> RudazoScreen::shownBoxes() const
+{
+    QList<kjson::Object> out;
+    for (const kjson::Object &box : m_items) {
+        if (rudazo::passes(box, m_status, m_shortage))
+            out.append(box);
+    }
+    return out;
+}
+
+QCoro::Task<void> RudazoScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    query["q"] = kjson::jstr(m_search->text().trimmed());
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::rudazo(), std::move(query));
+    kjson::Object page = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    QList<kjson::Object> items;
+    if (const kjson::Array *list = kjson::arr(kjson::at(page, "items"))) {
+        for (const kjson::Value &entry : *list) {
+            if (!entry.is_object())
+                throw rzview::BadBoxList();
+            items.append(entry.as_object());
+        }
+    }
+    m_page = std::move(page);
+    m_items = std::move(items);
+    render();
+    Q_EMIT pageShown();
+}
+
+void RudazoScreen::render()
+{
+    const bool loading = loadCycle().isLoading();
+    if (loading && m_items.isEmpty()) {
+        m_frame.showLoading();
+        return;
+    }
+    QVBoxLayout *column = nullptr;
+    QWidget *content = rzview::pageColumn(column);
+    content->setObjectName(QStringLiteral("rudazo-content"));
+
+    KPageHeroParams hero;
+    hero.icon = rzview::boxIcon(KRole::kOnAccent);
+    hero.title = kjson::str(m_page, "title");
+    if (!kjson::at(m_page, "title"))
+        hero.title = S::t(QStringLiteral("mod_rudazo"));
+    hero.eyebrow = kjson::str(m_page, "eyebrow");
+    hero.accent = orgpal::kBoxAccent;
+    auto *heroView = new KPageHero(std::move(hero));
+    heroView->setObjectName(QStringLiteral("rudazo-hero"));
+    column->addWidget(heroView);
+    column->addSpacing(12);
+
+    if (const kjson::Array *stats = kjson::arr(kjson::at(m_page, "stats"))) {
+        QList<QWidget *> tiles;
+        for (const kjson::Value &entry : *stats) {
+            if (!entry.is_object())
+                continue;
+            const kjson::Object &stat = entry.as_object();
+            const QString key = kjson::str(stat, "key");
+            const rzview::Figure look = rzview::figure(key);
+            const kjson::Value *value = kjson::at(stat, "value");
+            const QString shown =
+                value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
+            const bool shortages = key == u"shortages";
+            auto *tile =
+                new KKpiTile(KIcons::named(look.icon, look.color), kjson::str(stat, "label"), shown,
+                             look.color, std::nullopt, shortages);
+            tile->setObjectName(QStringLiteral("rudazo-stat-") + key);
+            if (shortages) {
+                connect(tile, &QAbstractButton::clicked, this, [this] {
+                    m_shortage = QStringLiteral("only");
+                    render();
+                });
+            }
+            tiles.append(tile);
+        }
+        auto *grid = new KKpiGrid(tiles);
+        grid->setObjectName(QStringLiteral("rudazo-stats"));
+        column->addWidget(grid);
+        column->addSpacing(12);
+    }
+
+    auto *filters = new QWidget;
+    auto *filterColumn = new QVBoxLayout(filters);
+    filterColumn->setContentsMargins(0, 0, 0, 0);
+    filterColumn->setSpacing(8);
+    filterColumn->addWidget(m_search);
+    const kjson::Object labels = kjson::object(m_page, "labels");
+    const QList<kjson::Object> statuses = kjson::objects(m_page, "statuses");
+    if (!statuses.isEmpty()) {
+        filterColumn->addWidget(new KFieldLabel(kjson::str(labels, "status")));
+        auto *menu = new QComboBox;
+        menu->setObjectName(QStringLiteral("rudazo-status"));
+        menu->setAccessibleName(kjson::str(labels, "status"));
+        menu->setMinimumHeight(40);
+        menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        for (const kjson::Object &option : statuses)
+            menu->addItem(kjson::str(option, "label"), kjson::str(option, "value"));
+        menu->setCurrentIndex(menu->findData(m_status));
+        connect(menu, &QComboBox::activated, this, [this, menu](int index) {
+            m_status = menu->itemData(index).toString();
+            render();
+        });
+        filterColumn->addWidget(menu);
+    }
+    const QList<kjson::Object> shortageOptions = kjson::objects(m_page, "shortage_filters");
+    if (!shortageOptions.isEmpty()) {
+        filterColumn->addWidget(new KFieldLabel(kjson::str(labels, "shortage")));
+        QList<KSegmented::Segment> segments;
+        for (const kjson::Object &option : shortageOptions)
+            segments.append({kjson::str(option, "value"), kjson::str(option, "label")});
+        auto *segmented = new KSegmented(segments, m_shortage);
+        segmented->setObjectName(QStringLiteral("rudazo-shortage"));
+        connect(segmented, &KSegmented::changed, this, [this](const QString &value) {
+            m_shortage = value;
+            render();
+        });
+        filterColumn->addWidget(segmented);
+    }
+    KPanelParams panelParams;
+    panelParams.child = filters;
+    auto *panel = new KPanel(std::move(panelParams));
+    panel->setObjectName(QStringLiteral("rudazo-filters"));
+    column->addWidget(panel);
+    column->addSpacing(12);
+
+    if (loading) {
+        auto *spinner = new KLoading;
+        spinner->setObjectName(QStringLiteral("rudazo-rows-loading"));
+        spinner->setMinimumHeight(120);
+        column->addWidget(spinner);
+    } else {
+        const QList<kjson::Object> shown = shownBoxes();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (i > 0)
+                column->addSpacing(8);
+            column->addWidget(boxCard(shown[i]));
+        }
+        if (shown.isEmpty()) {
+            auto *empty =
+                new KEmpty(S::t(QStringLiteral("gb_empty")), rzview::boxIcon(orgpal::kMuted));
+            empty->setObjectName(QStringLiteral("rudazo-empty"));
+            column->addWidget(empty);
+        }
+    }
+    column->addStretch(1);
+    m_frame.showContent(content);
+}
+
+QWidget *RudazoScreen::boxCard(const kjson::Object &box)
+{
+    auto *body = new QWidget;
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new RudazoThumb(kjson::str(box, "photo_url"), 60), 0, Qt::AlignTop);
+
+    auto *texts = new QWidget;
+    auto *textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->setSpacing(6);
+    auto *head = new QWidget;
+    auto *headRow = new QHBoxLayout(head);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    headRow->setSpacing(8);
+    auto *code = new KKitLabel(kjson::str(box, "code"), 14, QFont::ExtraBold, orgpal::kBoxCode);
+    headRow->addWidget(code);
+    auto *name = new rzview::ElidedText(kjson::str(box, "name"),
+                                        KKitStyle::font(14, QFont::DemiBold), orgpal::kInk);
+    headRow->addWidget(name, 1);
+    textColumn->addWidget(head);
+
+    auto *chips = new QWidget;
+    chips->setObjectName(QStringLiteral("rudazo-chips"));
+    auto *flow = new KFlowLayout(chips, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(new KStatusChip(kjson::str(box, "status_label"),
+                                    QString::fromLatin1(orgpal::kBoxStatusCss)));
+    flow->addWidget(rzview::countChip(rudazo::number(box, "items_count"),
+                                      S::t(QStringLiteral("gb_items")), orgpal::kBoxCountCss));
+    const std::tuple<const char *, const char *, const char *> extras[] = {
+        {"shortage_count", "gb_shortage", orgpal::kBoxShortageCss},
+        {"pending_replenishments", "gb_replenish", orgpal::kBoxRestockCss},
+        {"upcoming_reservations", "gb_reservations", orgpal::kBoxReservationsCss},
+    };
+    for (const auto &[key, text, css] : extras) {
+        const double value = rudazo::number(box, key);
+        if (qint64(value) > 0)
+            flow->addWidget(rzview::countChip(value, S::t(QString::fromLatin1(text)), css));
+    }
+    textColumn->addWidget(chips);
+    row->addWidget(texts, 1);
+
+    const qint64 id = kjson::integer(box, "id");
+    auto *card = new KCard(body, QMargins(12, 12, 12, 12), true);
+    card->setObjectName(QStringLiteral("rudazo-box-%1").arg(id));
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    card->setAccessibleName(kjson::str(box, "code") + u' ' + kjson::str(box, "name"));
+    connect(card, &QAbstractButton::clicked, this, [id] {
+        if (id < 1)
+            return;
+        KOpenParams params;
+        params.id = id;
+        kDetach(KNav::instance().open(QStringLiteral("rudazo"), params),
+                QStringLiteral("opening a site box"));
+    });
+    return card;
+}
+
+// ---- the detail
+
+RudazoDetailScreen::RudazoDetailScreen(qint64 id, QWidget *parent) : KScreen(parent), m_id(id)
+{
+    setObjectName(QStringLiteral("RudazoDetailScreen"));
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
+    m_frame = kScreenFrame(this, QStringLiteral("rudazo-detail"));
+    connect(this, &KScreen::loadingChanged, this, [this] { render(); });
+    render();
+}
+
+QString RudazoDetailScreen::title() const
+{
+    if (!m_box)
+        return S::t(QStringLiteral("mod_rudazo"));
+    return kjson::str(*m_box, "code") + QStringLiteral(" · ") + kjson::str(*m_box, "name");
+}
+
+QCoro::Task<void> RudazoDetailScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    query["id"] = m_id;
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::rudazo(), std::move(query));
+    kjson::Object page = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    const kjson::Object *box = kjson::obj(kjson::at(page, "box"));
+    if (!box)
+        throw std::runtime_error("rudazo: the answer holds no box");
+    m_box = *box;
+    // The page follows when the load has ended (`loadingChanged`).
+    Q_EMIT pageShown();
+}
+
+QWidget *RudazoDetailScreen::itemLine(const kjson::Object &item)
+{
+    auto *line = new QWidget;
+    line->setObjectName(QStringLiteral("rudazo-item"));
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 8, 0, 8);
+    row->setSpacing(10);
+    row->addWidget(new RudazoThumb(kjson::str(item, "photo_url"), 40), 0, Qt::AlignTop);
+
+    auto *middle = new QVBoxLayout;
+    middle->setSpacing(2);
+    middle->addWidget(rzview::label(kjson::str(item, "name"), 13.5, QFont::Bold, orgpal::kInk));
+    const QString code = kjson::str(item, "code");
+    if (!code.isEmpty())
+        middle->addWidget(rzview::label(code, 12, QFont::Normal, orgpal::kMuted));
+    row->addLayout(middle, 1);
+
+    auto *end = new QVBoxLayout;
+    end->setSpacing(2);
+    auto *quantity = new KKitLabel(rudazo::quantityText(item), 13.5, QFont::Bold, orgpal::kInk);
+    quantity->setObjectName(QStringLiteral("rudazo-item-quantity"));
+    quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    end->addWidget(quantity);
+    const double missing = rudazo::number(item, "missing");
+    if (missing > 0) {
+        auto *short_ =
+            new KKitLabel(rudazo::numberText(missing) + u' ' + S::t(QStringLiteral("gb_shortage")),
+                          11.5, QFont::DemiBold, orgpal::kBoxMissing);
+        short_->setObjectName(QStringLiteral("rudazo-item-missing"));
+        short_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        end->addWidget(short_);
+    }
+    end->addStretch(1);
+    row->addLayout(end);
+    return line;
+}
+
+void RudazoDetailScreen::render()
+{
+    m_frame.bar->setTitle(title());
+    if (!m_box || loadCycle().isLoading()) {
+        m_frame.showLoading();
+        return;
+    }
+    const kjson::Object &box = *m_box;
+    QVBoxLayout *column = nullptr;
+    // A readable column on wide windows: the photo keeps its shape without filling the screen.
+    QWidget *content = rzview::pageColumn(column, 860);
+    content->setObjectName(QStringLiteral("rudazo-detail-content"));
+
+    const QString photo = kjson::str(box, "photo_url");
+    if (kIsTrustedWebUrl(photo)) {
+        KImage::Options options;
+        options.url = photo;
+        options.fit = KImage::Fit::Cover;
+        options.radius = 13;
+        options.background = orgpal::kBoxPhotoFill;
+        options.fallback = new QWidget;
+        auto *image = new KImage(std::move(options));
+        image->setObjectName(QStringLiteral("rudazo-detail-photo"));
+        column->addWidget(new rzview::RatioFrame(image, 1.6));
+        column->addSpacing(12);
+    }
+
+    auto *head = new QWidget;
+    auto *headColumn = new QVBoxLayout(head);
+    headColumn->setContentsMargins(0, 0, 0, 0);
+    headColumn->setSpacing(8);
+    auto *headLine = new QWidget;
+    auto *headFlow = new KFlowLayout(headLine, 10, 6);
+    headFlow->setContentsMargins(0, 0, 0, 0);
+    headFlow->addWidget(
+        new KKitLabel(kjson::str(box, "code"), 20, QFont::ExtraBold, orgpal::kBoxCode));
+    headFlow->addWidget(new KKitLabel(kjson::str(box, "name"), 17, QFont::Bold, orgpal::kInk));
+    headFlow->addWidget(new KStatusChip(kjson::str(box, "status_label"),
+                                        QString::fromLatin1(orgpal::kBoxStatusCss)));
+    headColumn->addWidget(headLine);
+    const QString notes = kjson::trimmed(box, "notes");
+    if (!notes.isEmpty()) {
+        auto *notesLabel =
+            rzview::label(kjson::str(box, "notes"), 13, QFont::Normal, orgpal::kMuted);
+        notesLabel->setObjectName(QStringLiteral("rudazo-notes"));
+        headColumn->addWidget(notesLabel);
+    }
+    auto *headCard = new KCard(head);
+    headCard->setObjectName(QStringLiteral("rudazo-head"));
+    column->addWidget(headCard);
+    column->addSpacing(12);
+
+    const QList<kjson::Object> items = kjson::objects(box, "items");
+    auto *itemsTitle = new KSectionTitle(S::t(QStringLiteral("gb_items")) + QStringLiteral(" (") +
+                                         QString::number(items.size()) + u')');
+    itemsTitle->setObjectName(QStringLiteral("rudazo-items-title"));
+    column->addWidget(itemsTitle);
+    if (items.isEmpty()) {
+        auto *empty = new KEmpty(S::t(QStringLiteral("gb_empty")), rzview::boxIcon(orgpal::kMuted));
+        empty->setObjectName(QStringLiteral("rudazo-items-empty"));
+        column->addWidget(empty);
+    } else {
+        auto *list = new QWidget;
+        auto *listColumn = new QVBoxLayout(list);
+        listColumn->setContentsMargins(0, 0, 0, 0);
+        listColumn->setSpacing(0);
+        for (const kjson::Object &item : items)
+            listColumn->addWidget(itemLine(item));
+        auto *card = new KCard(list, QMargins(14, 6, 14, 6));
+        card->setObjectName(QStringLiteral("rudazo-items"));
+        column->addWidget(card);
+    }
+    column->addSpacing(12);
+
+    const QList<kjson::Object> reservations = kjson::objects(box, "reservations");
+    if (!reservations.isEmpty()) {
+        auto *title = new KSectionTitle(S::t(QStringLiteral("gb_reservations")));
+        title->setObjectName(QStringLiteral("rudazo-reservations-title"));
+        column->addWidget(title);
+        for (qsizetype i = 0; i < reservations.size(); ++i) {
+            if (i > 0)
+                column->addSpacing(6);
+            auto *body = new QWidget;
+            auto *row = new QHBoxLayout(body);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(10);
+            auto *icon = new QLabel;
+            icon->setPixmap(KIcons::pixmap(QStringLiteral("event_available"), 20,
+                                           orgpal::kBoxAccent, devicePixelRatioF()));
+            row->addWidget(icon, 0, Qt::AlignTop);
+            auto *lines = new QVBoxLayout;
+            lines->setSpacing(2);
+            auto *when = rzview::label(rudazo::reservationWhen(reservations[i]), 13.5, QFont::Bold,
+                                       orgpal::kInk);
+            when->setObjectName(QStringLiteral("rudazo-reservation-when"));
+            lines->addWidget(when);
+            auto *who = rzview::label(rudazo::reservationWho(reservations[i]), 12.5, QFont::Normal,
+                                      orgpal::kMuted);
+            who->setObjectName(QStringLiteral("rudazo-reservation-who"));
+            lines->addWidget(who);
+            row->addLayout(lines, 1);
+            auto *card = new KCard(body, QMargins(12, 10, 12, 10));
+            card->setObjectName(QStringLiteral("rudazo-reservation"));
+            column->addWidget(card);
+        }
+        column->addSpacing(12);
+    }
+
+    auto *hint = new KHintBar(S::t(QStringLiteral("gb_hint")), rzview::boxIcon(KTone::kBlue600));
+    hint->setObjectName(QStringLiteral("rudazo-hint"));
+    column->addWidget(hint);
+    auto *web = new KOpenWebButton(kjson::str(box, "web_url"));
+    web->setObjectName(QStringLiteral("rudazo-web"));
+    column->addWidget(web);
+    column->addStretch(1);
+    m_frame.showContent(content);
+}
