@@ -102,6 +102,14 @@ private:
                 return w;
         return nullptr;
     }
+    [[nodiscard]] int count(QWidget *screen, const QString &name) const
+    {
+        kDrainEvents();
+        int n = 0;
+        for (QWidget *w : screen->findChildren<QWidget *>(name))
+            n += w->isVisibleTo(screen) ? 1 : 0;
+        return n;
+    }
     void press(QWidget *screen, const QString &name)
     {
         auto *button = find<QPushButton>(screen, name);
@@ -177,11 +185,15 @@ private Q_SLOTS:
         m_env->server->on("POST", kPath, KScript::json(200, "{\"message\":\"\"}"));
         GyoumuWorklistScreen *screen = open(QStringLiteral("receiving"), kReceiving);
         // The case without rows is complete; only the open case offers receive-all.
-        QCOMPARE(screen->findChildren<QWidget *>("gyoumu-case-done").size(), 1);
+        QCOMPARE(count(screen, "gyoumu-case-done"), 1);
         QVERIFY(find(screen, "gyoumu-receive-all"));
         press(screen, "gyoumu-receive-7");
-        // A second press while the first is on its way sends nothing.
-        QVERIFY(!find<QPushButton>(screen, "gyoumu-receive-7")->isEnabled());
+        // While the first is on its way, the same part is refused without a request.
+        QVERIFY(screen->busyKeys().contains(QStringLiteral("p7")));
+        kjson::Object again;
+        again["op"] = "receive";
+        again["part_id"] = 7;
+        QVERIFY(!kAwait(screen->post(QStringLiteral("p7"), again, false)));
         QVERIFY(kWaitFor([&] { return screen->receivedIds().contains(7); }));
         QCOMPARE(posts(),
                  QList<QByteArray>{"{\"kind\":\"receiving\",\"op\":\"receive\",\"part_id\":7}"});
@@ -190,11 +202,12 @@ private Q_SLOTS:
         QVERIFY(find(screen, "gyoumu-received"));
         press(screen, "gyoumu-receive-8");
         QVERIFY(kWaitFor([&] { return screen->receivedIds().contains(8); }));
-        auto *count = find<KFigure>(screen, "gyoumu-progress-text");
-        QCOMPARE(count->text(), QStringLiteral("3/4 received"));
+        auto *progress = find<KFigure>(screen, "gyoumu-progress-text");
+        QVERIFY(progress);
+        QCOMPARE(progress->text(), QStringLiteral("3/4 received"));
         press(screen, "gyoumu-receive-9");
         QVERIFY(kWaitFor([&] { return screen->receivedIds().contains(9); }));
-        QCOMPARE(screen->findChildren<QWidget *>("gyoumu-case-done").size(), 2);
+        QCOMPARE(count(screen, "gyoumu-case-done"), 2);
         QVERIFY(!find(screen, "gyoumu-receive-all"));
         QCOMPARE(queries().size(), 1);
         QVERIFY(screen->busyKeys().isEmpty());
@@ -258,8 +271,8 @@ private Q_SLOTS:
         m_env->server->on("POST", kPath, KScript::json(200, "{}"));
         GyoumuWorklistScreen *screen = open(QStringLiteral("billing"), kBilling);
         // Case C-1's two rows share one head, split only by a single-product row.
-        QCOMPARE(screen->findChildren<QWidget *>("gyoumu-case-head").size(), 1);
-        QCOMPARE(screen->findChildren<QWidget *>("gyoumu-row-multi").size(), 2);
+        QCOMPARE(count(screen, "gyoumu-case-head"), 1);
+        QCOMPARE(count(screen, "gyoumu-row-multi"), 2);
         QCOMPARE(find<QPushButton>(screen, "gyoumu-invoice-next")->property("iconName").toString(),
                  QStringLiteral("send"));
         press(screen, "gyoumu-invoice-next");
