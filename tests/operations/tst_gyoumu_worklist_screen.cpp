@@ -4,6 +4,7 @@
 #include "nav/modules.h"
 #include "screens/operations/gyoumu_worklist_screen.h"
 #include "screens/operations/ops_palette.h"
+#include "ui/kit/chips.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tabular.h"
 
@@ -59,6 +60,18 @@ const QByteArray kBilling =
     "{\"case_no\":\"C-1\",\"product_no\":\"P-1\",\"id\":41,\"cells\":{\"no\":\"1\"}},"
     "{\"case_no\":\"C-2\",\"product_no\":\"P-9\",\"id\":40,\"cells\":{\"no\":\"2\"}},"
     "{\"case_no\":\"C-1\",\"product_no\":\"P-2\",\"id\":43,\"cells\":{\"no\":\"3\"}}]}]}";
+
+/// Delivery rows for the narrow entries: three columns, a customer of "—", a row that only
+/// links to its finished web step.
+const QByteArray kDeliveryLinks =
+    "{\"back_fstate\":\"\",\"columns\":[{\"key\":\"no\",\"label\":\"No\"},"
+    "{\"key\":\"title\",\"label\":\"Title\"},{\"key\":\"dn\",\"label\":\"Note\"}],"
+    "\"groups\":[{\"case_no\":\"C-9\",\"ticket_id\":42,\"products\":1,\"rows\":["
+    "{\"id\":12,\"cells\":{\"no\":\"1\",\"due\":\"2024-05-31\",\"customer\":\"—\"},"
+    "\"action\":{\"op\":\"publish\",\"label\":\"Publish\"}},"
+    "{\"id\":15,\"cells\":{\"no\":\"4\"},\"link\":{\"url\":\"https://acme.brisel.test/dn/15\","
+    "\"label\":\"Open\",\"done\":\"Delivered\"}}]},"
+    "{\"case_no\":\"C-10\",\"rows\":[]}]}";
 
 } // namespace
 
@@ -299,6 +312,42 @@ private Q_SLOTS:
                  QByteArray("{\"kind\":\"billing\",\"op\":\"generate\",\"client_id\":3,"
                             "\"period\":\"2024-01\"}"));
         QVERIFY(kWaitFor([&] { return queries().size() == 3 && screen->busyKeys().isEmpty(); }));
+    }
+
+    void narrowEntriesAndTheWaysOut()
+    {
+        m_env->window->resize(420, 860);
+        m_env->navigator->resize(420, 860);
+        m_env->recordScreens();
+        GyoumuWorklistScreen *screen = open(QStringLiteral("delivery"), kDeliveryLinks);
+        QVERIFY(!screen->isWide());
+        QCOMPARE(find<KMetaChip>(screen, "gyoumu-customer")->chip().label, QString());
+        QCOMPARE(find<KMetaChip>(screen, "gyoumu-due")->chip().label,
+                 QStringLiteral(" 2024-05-31"));
+        QVERIFY(find(screen, "gyoumu-step-link"));
+        QVERIFY(!find(screen, "gyoumu-step-done"));
+        m_env->window->resize(1200, 900);
+        m_env->navigator->resize(1200, 900);
+        QVERIFY(kWaitFor([&] { return find(screen, "gyoumu-step-done") != nullptr; }));
+
+        // One product: the case link opens the ticket; without a ticket it is inert.
+        const QList<QAbstractButton *> links =
+            screen->findChildren<QAbstractButton *>(QStringLiteral("gyoumu-case"));
+        QList<QAbstractButton *> shown;
+        for (QAbstractButton *link : links)
+            if (link->isVisibleTo(screen))
+                shown.append(link);
+        QCOMPARE(shown.size(), 2);
+        shown.at(1)->click();
+        shown.at(0)->click();
+        QVERIFY(kWaitFor([&] { return m_env->made.size() == 1; }));
+        QCOMPARE(m_env->made.at(0).className, QStringLiteral("TicketDetailScreen"));
+        QCOMPARE(kjson::integer(m_env->made.at(0).values, "ticket"), 42);
+        // The back action: the tickets list, "all" for an empty state filter.
+        screen->goBack();
+        QVERIFY(kWaitFor([&] { return m_env->made.size() == 2; }));
+        QCOMPARE(m_env->made.at(1).className, QStringLiteral("TicketsScreen"));
+        QCOMPARE(kjson::str(m_env->made.at(1).values, "initialFstate"), QStringLiteral("all"));
     }
 
     void failedLoadsAndLateAnswers()
