@@ -29,7 +29,8 @@ struct KGuidedFormHook {
 };
 
 /// Opens the guided form for `request` and completes with true when it closed after an
-/// accepted submit. Until an area fills `KGuidedFormHook` it pushes the placeholder page of
-/// `GuidedFormScreen` (values `path`, `query`) and completes with false once that closes.
+/// accepted submit. The area that builds the form fills `KGuidedFormHook`; without it (a build
+/// without that area) the screen registered as `GuidedFormScreen` is pushed by class name with
+/// the values `path` and `query` only, and the call completes with false once it closes.
 /// UI thread.
 QCoro::Task<bool> kOpenGuidedForm(KGuidedFormRequest request);

@@ -29,16 +29,6 @@ std::optional<KQaOpen> nativePage(const Parts &p)
     return KQaOpen::route(p[0], 0, std::move(*args));
 }
 
-std::optional<KQaOpen> nativeForm(const Parts &p)
-{
-    if (p.size() < 2)
-        return std::nullopt;
-    std::optional<kjson::Object> args = kQaNativeFormArgs(p.join(QLatin1Char(':')));
-    if (!args)
-        throw std::runtime_error("INVALID_NATIVE_FORM_QA_ROUTE");
-    return KQaOpen::route(p[0], p.size() >= 3 ? KQaOpen::number(p[2]) : 0, std::move(*args));
-}
-
 std::optional<KQaOpen> dxFinance(const Parts &p)
 {
     kjson::Object args;
@@ -111,7 +101,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
     // clang-format off
     const std::pair<const char *, KAreaRegistry::QaEntry> entries[] = {
         {"native_page", nativePage},
-        {"native_form", nativeForm},
         {"dx_finance", dxFinance},
     };
     // clang-format on

@@ -27,21 +27,8 @@ QWidget *pendingScreen(const char *className, kjson::Object values = {})
     return KScreenRegistry::make(QString::fromLatin1(className), values);
 }
 
-kjson::Object argsWithId(kjson::Object args, qint64 id)
-{
-    if (id >= 1)
-        args["id"] = id;
-    return args;
-}
-
 void addSalesAndRecords(KAreaRegistry &r)
 {
-    r.addScreenRoute("native_form", [](const KRouteRequest &q) {
-        kjson::Object values;
-        values["endpoint"] = "/api/mobile/brisel/v1/form_view.php";
-        values["query"] = argsWithId(q.params.args, q.params.id);
-        return KRouteScreen::push(pendingScreen("GuidedFormScreen", values));
-    });
     r.addScreenRoute("invoice", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
         return KRouteScreen::push(

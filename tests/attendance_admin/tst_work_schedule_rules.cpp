@@ -7,6 +7,7 @@
 #include "ui/kit/record_list.h"
 #include "ui/theme/lucide.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,19 +58,15 @@ QJsonObject rulesPage(bool withLabels)
     return p;
 }
 
-int s_opened = 0;
-
-/// A guided form that loads its model and submits one answer at once.
-QCoro::Task<bool> fakeForm(KGuidedFormRequest request)
+/// The guided form of a rule: one section with the rule's name, with a nonce the first time.
+QJsonObject ruleForm(bool withNonce)
 {
-    ++s_opened;
-    QCoro::Task<kjson::Object> loading = request.loadData();
-    co_await std::move(loading);
-    kjson::Object answers;
-    answers["name"] = "Turno A";
-    QCoro::Task<kjson::Object> submitting = request.submitData(std::move(answers));
-    co_await std::move(submitting);
-    co_return true;
+    const QJsonArray fields{QJsonObject{{"name", "name"}, {"label", "Nome"}, {"value", "Turno A"}}};
+    QJsonObject form{{"title", "Regra"},
+                     {"sections", QJsonArray{QJsonObject{{"title", "Regra"}, {"fields", fields}}}}};
+    if (withNonce)
+        form.insert("form_nonce", "f-1");
+    return form;
 }
 
 } // namespace
@@ -98,8 +95,7 @@ private:
     {
         m_env->server->on("GET", kPath, [this, withLabels](const KLocalHttpRequest &request) {
             if (request.queryValue("action") == u"form")
-                return KScript::json(200, ++m_forms == 1 ? R"({"form_nonce":"f-1","sections":[]})"
-                                                         : R"({"sections":[]})");
+                return KScript::json(200, compact(ruleForm(++m_forms == 1)));
             if (m_failLoads)
                 return KScript::json(500, R"({"message":"fora"})");
             return KScript::json(200, compact(rulesPage(withLabels)));
@@ -117,13 +113,25 @@ private:
     {
         return a.pixmap(24, 24).toImage() == b.pixmap(24, 24).toImage();
     }
+    /// Runs the open guided form to its end: Next, Done, then OK in the success dialog.
+    void submitTheForm()
+    {
+        const auto button = [this](const char *name) {
+            return m_env->window->findChild<QAbstractButton *>(QString::fromLatin1(name));
+        };
+        QVERIFY(kWaitFor([&] { return button("guided-main"); }));
+        button("guided-main")->click();
+        QVERIFY(kWaitFor([&] { return button("guided-back"); }));
+        button("guided-main")->click();
+        QVERIFY(kWaitFor([&] { return button("guided-success-ok"); }));
+        button("guided-success-ok")->click();
+    }
 
 private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860));
         m_changed = 0;
-        s_opened = 0;
         m_failLoads = false;
         m_forms = 0;
     }
@@ -166,11 +174,12 @@ private Q_SLOTS:
 
     void addWithTheForm()
     {
-        KAreaRegistry::instance().fill<KGuidedFormHook>(fakeForm);
         WorkScheduleRulesScreen *screen = open();
         m_env->server->on("POST", kPath, KScript::json(200, R"({"message":"ok"})"));
         m_env->server->clearRequests();
-        kAwait(screen->edit(kjson::Value(0)));
+        kDetach(screen->edit(kjson::Value(0)), QStringLiteral("test"));
+        submitTheForm();
+        QVERIFY(kWaitFor([screen] { return !screen->busy(); }));
         QCOMPARE(KScreenTestEnv::ownQuery(requests("GET").at(0)),
                  QStringLiteral("action=form&id=0"));
         QCOMPARE(
@@ -179,27 +188,30 @@ private Q_SLOTS:
         QCOMPARE(m_changed, 1);
         QCOMPARE(requests("GET").size(), 2);
         QVERIFY(KScreenTestEnv::ownQuery(requests("GET").at(1)).isEmpty());
-        QVERIFY(!screen->busy());
 
-        kAwait(screen->edit(kjson::Value(0)));
+        kDetach(screen->edit(kjson::Value(0)), QStringLiteral("test"));
+        submitTheForm();
+        QVERIFY(kWaitFor([screen] { return !screen->busy(); }));
         QCOMPARE(kBodyOf(requests("POST").at(1)),
                  QByteArray(R"({"action":"save","id":0,"nonce":"","fields":{"name":"Turno A"}})"));
     }
 
-    void placeholderForm()
+    void closingTheFormUnsavedChangesNothing()
     {
-        m_env->recordScreens();
         WorkScheduleRulesScreen *screen = open();
         kDetach(screen->edit(kjson::Value(3)), QStringLiteral("test"));
-        QVERIFY(kWaitFor([this] { return !m_env->made.isEmpty(); }));
-        QCOMPARE(m_env->made.last().className, QStringLiteral("GuidedFormScreen"));
-        QCOMPARE(kjson::str(m_env->made.last().values, "path"), kPath);
+        QVERIFY(kWaitFor([this] {
+            return m_env->top() && m_env->top()->objectName() == u"GuidedFormScreen" &&
+                   requests("GET").size() == 2;
+        }));
+        QCOMPARE(KScreenTestEnv::ownQuery(requests("GET").at(1)),
+                 QStringLiteral("action=form&id=3"));
         QVERIFY(screen->busy());
         m_env->navigator->pop();
         QVERIFY(kWaitFor([screen] { return !screen->busy(); }));
         QVERIFY(kSettle());
         QCOMPARE(m_changed, 0);
-        QCOMPARE(requests("GET").size(), 1);
+        QCOMPARE(requests("GET").size(), 2);
         QVERIFY(requests("POST").isEmpty());
     }
 

@@ -1,3 +1,4 @@
+#include "multipart.h"
 #include "screen_test_env.h"
 #include "url_recorder.h"
 
@@ -20,14 +21,6 @@ namespace {
 
 const QString kView = QStringLiteral("/api/mobile/brisel/v1/task_view.php");
 const QString kEditor = QStringLiteral("/api/mobile/brisel/v1/task_editor_page.php");
-
-/// What the fake guided form saw.
-struct FakeForm {
-    int opened = 0;
-    QString path;
-    QString loaded;
-    bool result = true;
-};
 
 } // namespace
 
@@ -244,28 +237,36 @@ private slots:
     {
         TaskDetailScreen *screen = open();
         QVERIFY(screen);
-        m_env->server->on("GET", kEditor, KScript::json(200, "{\"title\":\"Editar\"}"));
-        FakeForm fake;
-        KAreaRegistry::instance().fill<KGuidedFormHook>([&fake](KGuidedFormRequest request) {
-            return [](FakeForm *seen, KGuidedFormRequest req) -> QCoro::Task<bool> {
-                ++seen->opened;
-                seen->path = req.path;
-                QCoro::Task<kjson::Object> loading = req.loadData();
-                const kjson::Object form = co_await std::move(loading);
-                seen->loaded = kjson::str(form, "title");
-                co_return seen->result;
-            }(&fake, std::move(request));
-        });
+        m_env->server->on("GET", kEditor,
+                          KScript::json(200, "{\"title\":\"Editar\",\"form_nonce\":\"n1\","
+                                             "\"sections\":[{\"title\":\"Tarefa\",\"fields\":"
+                                             "[{\"name\":\"title\",\"value\":\"Pintar\"}]}]}"));
+        m_env->server->on("POST", kEditor, KScript::json(200, "{\"message\":\"Salvo\"}"));
         const int gets = requests("GET", kView);
-        kAwait(screen->edit());
-        QCOMPARE(fake.opened, 1);
-        QCOMPARE(fake.path, kEditor);
-        QCOMPARE(fake.loaded, QStringLiteral("Editar"));
+        kDetach(screen->edit(), QStringLiteral("test"));
+        const auto button = [this](const char *name) {
+            return m_env->window->findChild<QAbstractButton *>(QString::fromLatin1(name));
+        };
+        // The form runs on the answer the task screen fetched: one section, then the review.
+        QVERIFY(kWaitFor([&] { return m_env->top() && button("guided-main"); }));
+        QCOMPARE(m_env->top()->objectName(), QStringLiteral("GuidedFormScreen"));
         QCOMPARE(requests("GET", kEditor), 1);
         QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kEditor).constFirst()),
                  QStringLiteral("id=12"));
+        button("guided-main")->click();
+        QVERIFY(kWaitFor([&] { return button("guided-back"); }));
+        button("guided-main")->click();
+        QVERIFY(kWaitFor([&] { return button("guided-success-ok"); }));
+        const QList<KSamplePart> parts =
+            kSampleMultipart(m_env->server->requestsTo(kEditor).constLast()).value();
+        QCOMPARE(QString::fromUtf8(kSamplePart(parts, QStringLiteral("title"))->value),
+                 QStringLiteral("Pintar"));
+        QCOMPARE(QString::fromUtf8(kSamplePart(parts, QStringLiteral("id"))->value),
+                 QStringLiteral("12"));
+        button("guided-success-ok")->click();
+        // Closed after an accepted submit: the task loads again.
+        QVERIFY(kWaitFor([&] { return !screen->busy(); }));
         QCOMPARE(requests("GET", kView), gets + 1);
-        QVERIFY(!screen->busy());
     }
 
     void editorRefusals_data()

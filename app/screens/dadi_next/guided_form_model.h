@@ -56,3 +56,51 @@ void seedAnswers(kjson::Object &answers, const kjson::Object &model);
 [[nodiscard]] kjson::Object deleteAttachmentBody(const QString &formNonce, qint64 attachmentId);
 
 } // namespace guided_form
+
+namespace guided_form {
+
+/// A field's options without those whose `disabled` is true, in order.
+[[nodiscard]] QList<kjson::Object> enabledOptions(const kjson::Object &field);
+/// What a drop-down shows for `answer`: its text form when it is not empty and some enabled
+/// option has that value, else nothing (a null string).
+[[nodiscard]] QString shownOption(const kjson::Object &field, const kjson::Value *answer);
+/// Whether a text input's (or drop-down's) text `text` fails the field's rules: required,
+/// e-mail, `min_length`, number against `min`, `matches` against the other answer.
+[[nodiscard]] bool textFails(const kjson::Object &field, const QString &text,
+                             const kjson::Object &answers);
+/// Whether a "multi", "check", "signature" or "file" field fails (`fileCount` for "file").
+[[nodiscard]] bool choiceFails(const kjson::Object &field, const kjson::Value *answer,
+                               int fileCount = 0);
+/// The display text of a field's answer: option labels joined with ", " for a list, "✓" or "—"
+/// for "check", else the option's label or the answer's text.
+[[nodiscard]] QString displayText(const kjson::Object &field, const kjson::Value *answer);
+/// The allowed extensions of a file field: its `extensions` texts, else the picture kinds and,
+/// unless `accept` is "image", "pdf".
+[[nodiscard]] QStringList extensionsOf(const kjson::Object &field);
+/// The part of a path after its last slash or backslash.
+[[nodiscard]] QString fileNameOf(const QString &path);
+/// The names of dropped files (`names`, in drop order) whose extension the field allows
+/// (compared without case; a name without a dot is compared whole): their indexes.
+[[nodiscard]] QList<int> acceptedDrops(const kjson::Object &field, const QStringList &names);
+
+/// One text field of the multipart submission.
+struct Part {
+    QString name;
+    QString value;
+    friend bool operator==(const Part &, const Part &) = default;
+};
+/// The text fields of a submission: `query`, then the answers (replacing query keys), the
+/// protocol key of the query's `form`, `action` "create", `form_nonce` and, when the model
+/// has one, `draft_token`. A list gives one "<key>[]" part per element, a map one "<key>[<k>]"
+/// part per entry, none the empty text.
+[[nodiscard]] QList<Part> submissionParts(const kjson::Object &query, const kjson::Object &answers,
+                                          const kjson::Object &model);
+/// The names of the "file" fields with `upload` true in `sections`, in order, once each.
+[[nodiscard]] QStringList uploadNames(const QList<kjson::Object> &sections);
+/// Whether an answer's `confirmation_form` can be run: a non-empty `form_nonce` and at least
+/// one section.
+[[nodiscard]] bool validConfirmation(const kjson::Object &form);
+/// The answers a confirmation form starts from: every field's `value` ("" when absent) by name.
+[[nodiscard]] kjson::Object confirmationAnswers(const kjson::Object &form);
+
+} // namespace guided_form

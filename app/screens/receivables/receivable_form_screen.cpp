@@ -360,6 +360,8 @@ QCoro::Task<void> ReceivableFormScreen::load(KLoadTicket ticket)
         m_texts.insert(key, value);
     }
     m_linkedRefs.clear();
+    // The drafts stay with the server under the token; the rows go.
+    m_drafts.clear();
     for (const QString &ref : kjson::strings(kjson::at(page, "linked_refs"))) {
         if (!ref.isEmpty())
             m_linkedRefs.append(ref);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class KAppBar;
+class KTimer;
 class QGridLayout;
 class QLineEdit;
 class QScrollArea;
@@ -64,6 +65,46 @@ public:
     QCoro::Task<void> save();
     /// Shows `message` in an in-window dialog with one close button; completes when closed.
     QCoro::Task<void> notice(QString message);
+
+    /// One document attached before saving, uploaded at once as a draft of the page's token.
+    struct DraftFile {
+        int serial = 0; // the row's own number, so an answer finds its row after a reload
+        QString name;
+        QString state; // "uploading", "done" or "error"
+        QString id;    // the server's draft id, as it gave it
+        qint64 size = 0;
+        QString mime;
+        QString error;
+    };
+    [[nodiscard]] const QList<DraftFile> &draftFiles() const { return m_drafts; }
+    [[nodiscard]] int uploadsInFlight() const { return m_uploadsInFlight; }
+    /// Lets the user choose documents and uploads them one after another.
+    QCoro::Task<void> pickFiles();
+    /// Checks one chosen file (size, then type) and uploads it as a draft.
+    QCoro::Task<void> upload(QString path);
+    /// Removes a done row at once and asks the server to drop its draft.
+    void removeFile(int serial);
+    /// A byte count as "1023 B", "1.0 KB", "1.0 MB".
+    [[nodiscard]] static QString bytesText(qint64 n);
+
+    /// The linked demands: the tag input's text, the suggestions held, the tags.
+    [[nodiscard]] QString demandText() const { return m_demandText; }
+    [[nodiscard]] const QList<kjson::Object> &demandSuggestions() const { return m_suggestions; }
+    /// The records the server finds for `query` in `scope` ("demand", "po", "counterpart",
+    /// "billing"); empty on any failure.
+    QCoro::Task<QList<kjson::Object>> lookup(QString scope, QString query);
+    void addTag(const QString &tag, qint64 ticketId = 0);
+    /// The tag input's text as the user typed it (a final comma commits it).
+    void typeDemand(const QString &text);
+    void demandSubmit(const QString &text);
+    /// Opens the reference search for `scope`; completes when its dialog closes.
+    QCoro::Task<void> reference(QString scope);
+    /// Writes a record chosen in the reference search into the form.
+    void applyReference(const QString &scope, const kjson::Object &record);
+
+    /// Opens the attachments and demands sections and scrolls the notes panel into view.
+    void revealNotes();
+
     /// Opens a navigation target of the page.
     void openTarget(const kjson::Object &target, const QString &label);
     /// Closes the form with `result` (none: no result).
@@ -128,6 +169,15 @@ private:
     QWidget *buildReceiptQuick();
     QWidget *buildSide();
 
+    // Attachments and linked demands (rf_attach.cpp).
+    QWidget *attachBody();
+    QWidget *demandBody();
+    QWidget *lookupButton(const QString &scope);
+    QWidget *withLookup(QWidget *control, const QString &scope);
+    void demandChanged(const QString &text);
+    void fillSuggestions();
+    void finishUpload(int serial, const DraftFile &result);
+
     qint64 m_id;
     QString m_kind;
     std::optional<kjson::Object> m_page;
@@ -140,6 +190,13 @@ private:
     bool m_demandsOpen = false;
     bool m_guideOpen = false;
     int m_uploadsInFlight = 0;
+    int m_nextSerial = 0;
+    QList<DraftFile> m_drafts;
+    QString m_demandText;
+    QList<kjson::Object> m_suggestions;
+    KTimer *m_demandTimer = nullptr;
+    QPointer<QLineEdit> m_demandInput;
+    QPointer<QWidget> m_suggestBox;
     int m_generation = 0;
     QHash<QString, QString> m_texts;
     QHash<QString, QString> m_selections;

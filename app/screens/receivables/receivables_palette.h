@@ -95,3 +95,12 @@ struct Tone {
 }
 
 } // namespace rfpal
+
+// The bulk OCR intake's own colours.
+namespace bopal {
+
+inline constexpr QColor kPdf = QColor(0xDC, 0x26, 0x26);
+inline constexpr QColor kDuplicateRow = QColor(0xFF, 0xFB, 0xEB);
+inline constexpr QColor kDuplicateInk = QColor(0xB4, 0x53, 0x09);
+
+} // namespace bopal

@@ -3,6 +3,7 @@
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivable_form_screen.h"
 #include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/rf_chip.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chips.h"
@@ -28,61 +29,6 @@ QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor 
     label->setWordWrap(true);
     return label;
 }
-
-// A pill chip: an optional icon and the text in `ink` on `ground`, with a border when marked.
-class Chip final : public QAbstractButton {
-public:
-    Chip(const QString &text, const QString &icon, QColor ink, QColor ground, QColor border,
-         bool tappable)
-        : m_icon(icon), m_ink(ink), m_ground(ground), m_border(border)
-    {
-        setText(text);
-        setAccessibleName(text);
-        setFont(KKitStyle::font(12, QFont::Bold));
-        setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
-        m_tappable = tappable;
-    }
-    [[nodiscard]] bool isTappable() const { return m_tappable; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(text()) + (m_icon.isEmpty() ? 24 : 44), 30};
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (m_tappable)
-            QAbstractButton::mouseReleaseEvent(event);
-        else
-            setDown(false);
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(m_border.isValid() ? QPen(m_border, 1.2) : QPen(Qt::NoPen));
-        p.setBrush(m_ground);
-        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-        int x = 12;
-        if (!m_icon.isEmpty()) {
-            KKitStyle::paintIcon(p, QRectF(x, (height() - 16) / 2.0, 16, 16),
-                                 KIcons::named(m_icon, m_ink), m_ink);
-            x += 20;
-        }
-        p.setPen(m_ink);
-        p.drawText(QRect(x, 0, width() - x - 10, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   text());
-    }
-
-private:
-    QString m_icon;
-    QColor m_ink;
-    QColor m_ground;
-    QColor m_border;
-    bool m_tappable = true;
-};
 
 // The white panel box of the board.
 class Panel final : public QWidget {
@@ -173,13 +119,15 @@ QWidget *ReceivableFormScreen::panelIdentity()
     auto *counterpartCol = new QVBoxLayout(counterpart);
     counterpartCol->setContentsMargins(0, 0, 0, 0);
     counterpartCol->setSpacing(6);
-    counterpartCol->addWidget(suggestField(
-        QStringLiteral("counterpart_name"), [this] { return optionRows("clients"); },
-        [this](const kjson::Object &record) {
-            applyCounterpart(record);
-            render();
-        },
-        t("financial_form_counterpart_placeholder")));
+    counterpartCol->addWidget(
+        withLookup(suggestField(
+                       QStringLiteral("counterpart_name"), [this] { return optionRows("clients"); },
+                       [this](const kjson::Object &record) {
+                           applyCounterpart(record);
+                           render();
+                       },
+                       t("financial_form_counterpart_placeholder")),
+                   QStringLiteral("counterpart")));
     if (!m_matchText.isEmpty()) {
         auto *chip = new rfpanels::Chip(m_matchText, QStringLiteral("check"), rfpal::kTealInk,
                                         rfpal::kTealTint, QColor(), false);
@@ -237,8 +185,9 @@ QWidget *ReceivableFormScreen::panelClassification()
                select(QStringLiteral("department_id"), departments)),
          false},
         {field(t("financial_form_purchase_order_ref"),
-               textField(QStringLiteral("purchase_order_ref"),
-                         QStringLiteral("PO / OC / pedido interno"))),
+               withLookup(textField(QStringLiteral("purchase_order_ref"),
+                                    QStringLiteral("PO / OC / pedido interno")),
+                          QStringLiteral("po"))),
          false},
         {field(t("financial_form_category"), select(QStringLiteral("category_id"), categories), {},
                QStringLiteral("rf-field-category"), true),
@@ -282,33 +231,35 @@ QWidget *ReceivableFormScreen::panelBilling()
                   false});
     items.append(
         {field(t("financial_form_billing_place_name"),
-               suggestField(
-                   QStringLiteral("billing_place_name"),
-                   [this] {
-                       QList<kjson::Object> out;
-                       const QString name =
-                           m_texts.value(QStringLiteral("counterpart_name")).trimmed();
-                       if (!name.isEmpty()) {
-                           kjson::Object typed;
-                           typed["id"] = 0;
-                           typed["label"] = kjson::jstr(name);
-                           typed["email"] =
-                               kjson::jstr(m_texts.value(QStringLiteral("billing_contact_email")));
-                           typed["kind"] = "counterpart";
-                           out.append(typed);
-                       }
-                       out += optionRows("billing_places");
-                       return out;
-                   },
-                   [this](const kjson::Object &record) {
-                       const QString email = rvread::str(record, "email");
-                       if (m_texts.value(QStringLiteral("billing_contact_email")).isEmpty() &&
-                           !email.isEmpty()) {
-                           m_texts.insert(QStringLiteral("billing_contact_email"), email);
-                           render();
-                       }
-                   },
-                   QStringLiteral("Loja, emissor ou estabelecimento"))),
+               withLookup(
+                   suggestField(
+                       QStringLiteral("billing_place_name"),
+                       [this] {
+                           QList<kjson::Object> out;
+                           const QString name =
+                               m_texts.value(QStringLiteral("counterpart_name")).trimmed();
+                           if (!name.isEmpty()) {
+                               kjson::Object typed;
+                               typed["id"] = 0;
+                               typed["label"] = kjson::jstr(name);
+                               typed["email"] = kjson::jstr(
+                                   m_texts.value(QStringLiteral("billing_contact_email")));
+                               typed["kind"] = "counterpart";
+                               out.append(typed);
+                           }
+                           out += optionRows("billing_places");
+                           return out;
+                       },
+                       [this](const kjson::Object &record) {
+                           const QString email = rvread::str(record, "email");
+                           if (m_texts.value(QStringLiteral("billing_contact_email")).isEmpty() &&
+                               !email.isEmpty()) {
+                               m_texts.insert(QStringLiteral("billing_contact_email"), email);
+                               render();
+                           }
+                       },
+                       QStringLiteral("Loja, emissor ou estabelecimento")),
+                   QStringLiteral("billing"))),
          false});
     items.append({field(t("financial_form_billing_document_number"),
                         textField(QStringLiteral("billing_document_number"),
@@ -433,27 +384,31 @@ QWidget *ReceivableFormScreen::panelNotes()
     QList<QWidget *> children;
     children.append(section(QStringLiteral("sticky_note_2"), t("notes"), true));
     children.append(multiLine(QStringLiteral("notes"), t("financial_form_notes_placeholder"), 3));
-    children.append(optionalToggle(QStringLiteral("attach"), QStringLiteral("attach_file"),
-                                   t("financial_attach_section_title"),
-                                   t("financial_attach_section_hint"), 0, m_attachOpen));
-    if (m_attachOpen) {
-        auto *body = new QWidget;
-        body->setObjectName(QStringLiteral("rf-attach-body"));
-        children.append(body);
-    }
+    children.append(
+        optionalToggle(QStringLiteral("attach"), QStringLiteral("attach_file"),
+                       t("financial_attach_section_title"), t("financial_attach_section_hint"),
+                       int(std::count_if(m_drafts.cbegin(), m_drafts.cend(),
+                                         [](const DraftFile &d) { return d.state != u"error"; })),
+                       m_attachOpen));
+    if (m_attachOpen)
+        children.append(attachBody());
     children.append(optionalToggle(
         QStringLiteral("demands"), QStringLiteral("link"), t("financial_demand_section_title"),
         t("financial_demand_section_hint"), int(m_linkedRefs.size()), m_demandsOpen));
-    if (m_demandsOpen) {
-        auto *body = new QWidget;
-        body->setObjectName(QStringLiteral("rf-demands-body"));
-        auto *flow = new KFlowLayout(body, 6, 6);
-        flow->setContentsMargins(0, 0, 0, 0);
-        for (const QString &ref : std::as_const(m_linkedRefs))
-            flow->addWidget(new KStatusChip(ref, rvpal::kBlue.name()));
-        children.append(body);
-    }
+    if (m_demandsOpen)
+        children.append(demandBody());
     return rfpanels::panel(QStringLiteral("rf-panel-notes"), children);
+}
+
+QWidget *ReceivableFormScreen::withLookup(QWidget *control, const QString &scope)
+{
+    auto *host = new QWidget;
+    auto *row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(control, 1);
+    row->addWidget(lookupButton(scope), 0, Qt::AlignTop);
+    return host;
 }
 
 QWidget *ReceivableFormScreen::optionalToggle(const QString &name, const QString &icon,

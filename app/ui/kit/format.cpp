@@ -47,6 +47,30 @@ QString kYenCents(double amount)
     return cents < 0 ? QLatin1Char('-') + text : text;
 }
 
+QString kGroupedDecimal(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    const double cents = std::round(value * 100.0);
+    const double magnitude = std::fabs(cents);
+    constexpr double kTwoPow63 = 9223372036854775808.0;
+    if (magnitude >= kTwoPow63) {
+        QString whole = QString::number(std::fabs(value), 'f', 0);
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, u',');
+        return value < 0 ? QLatin1Char('-') + whole : whole;
+    }
+    const auto total = static_cast<std::uint64_t>(magnitude);
+    QString whole = QString::number(total / 100);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, u',');
+    QString fraction = QString::number(total % 100).rightJustified(2, u'0');
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    QString text = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
+    return total != 0 && cents < 0 ? QLatin1Char('-') + text : text;
+}
+
 QString kMinutes(int minutes)
 {
     const int m = minutes < 0 ? 0 : minutes;

@@ -21,6 +21,11 @@ enum class KYenSign {
 /// non-finite number is "¥0".
 [[nodiscard]] QString kYenCents(double amount);
 
+/// A decimal number with its whole part grouped by three with "," and at most two decimals,
+/// trailing zeros dropped: "1,234.5", "1,000", "-12.35" (rounded half away from zero), as the
+/// pattern "#,##0.##" gives for "ja_JP". A non-finite number is "0".
+[[nodiscard]] QString kGroupedDecimal(double value);
+
 /// "45 min", "1h", "1h 01min"; a negative count counts as 0.
 [[nodiscard]] QString kMinutes(int minutes);
 

@@ -74,6 +74,29 @@ private slots:
         QCOMPARE(kYenCents(amount), text);
     }
 
+    void groupedDecimal_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one decimal") << 1234.5 << QStringLiteral("1,234.5");
+        QTest::newRow("whole") << 1000.0 << QStringLiteral("1,000");
+        QTest::newRow("three digits") << 999.0 << QStringLiteral("999");
+        QTest::newRow("millions") << 1234567.0 << QStringLiteral("1,234,567");
+        QTest::newRow("two decimals at most") << 1234.567 << QStringLiteral("1,234.57");
+        QTest::newRow("rounds up into the whole part") << 999.999 << QStringLiteral("1,000");
+        QTest::newRow("trailing zero dropped") << 12.10 << QStringLiteral("12.1");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("0");
+        QTest::newRow("negative") << -1234.5 << QStringLiteral("-1,234.5");
+        QTest::newRow("what rounds to zero has no sign") << -0.001 << QStringLiteral("0");
+        QTest::newRow("nan") << std::nan("") << QStringLiteral("0");
+    }
+    void groupedDecimal()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(kGroupedDecimal(value), text);
+    }
+
     void minutes_data()
     {
         QTest::addColumn<int>("minutes");

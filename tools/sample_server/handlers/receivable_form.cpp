@@ -8,15 +8,24 @@
 //        invoice receipt methods, statuses with tones, 20 clients and suppliers, billing
 //        places), the entry types, the hero actions, the receipt capture (a "web"
 //        destination), the guide, five recent entries and a draft token.
+//   GET  receivable_form_page.php?…&op=lookup&scope=&query=  after 300 ms the records of the
+//        scope whose label, tag, reference or e-mail hold the query: demands (with and without
+//        a "tag"), purchase orders (with and without a "purchase_order_ref"), clients and
+//        suppliers with e-mails, billing places.
 //   POST receivable_form_page.php  {kind, id, action "save", …}: an empty total answers 422
 //        {"message"}; otherwise "updated" for an id of 1 or more and "created" for a new one.
+//   POST multipart {kind, id, action "upload_draft", draft_token, file}: {"ok", "id", "size",
+//        "mime"} (a file named "refuse…" answers {"ok":false,"error"}); JSON {action
+//        "delete_draft", draft_token, attachment_id}: recorded in the server's state.
 #include "receivables.h"
 
+#include "multipart.h"
 #include "sample_server.h"
 
 #include <QDate>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <QUuid>
 
 namespace receivable_form_sample {
@@ -72,6 +81,19 @@ QJsonObject labels()
         {"financial_attach_section_title", "Anexos"},
         {"financial_attach_section_hint", "PDF ou fotos da nota, do recibo ou do comprovante"},
         {"financial_attach_uploading", "Aguarde o envio dos anexos."},
+        {"financial_attach_drop_label", "Toque para escolher PDFs ou fotos"},
+        {"financial_attach_accepts", "PDF, JPG, PNG ou WEBP, até 10 MB cada"},
+        {"financial_attach_too_large", "O arquivo passa de 10 MB:"},
+        {"financial_attach_invalid_type", "Tipo de arquivo não aceito:"},
+        {"financial_attach_error", "Falha no envio do anexo."},
+        {"financial_attach_remove", "Remover anexo"},
+        {"financial_demand_placeholder", "OS, chamado ou pedido — vírgula adiciona"},
+        {"financial_demand_empty", "Nenhuma demanda vinculada."},
+        {"financial_demand_search_btn", "Buscar referência"},
+        {"financial_reference_modal_title", "Buscar referência"},
+        {"financial_reference_modal_placeholder", "Nome, número ou e-mail"},
+        {"financial_reference_modal_hint", "Escolha um registro para preencher o lançamento."},
+        {"close", "Fechar"},
         {"financial_demand_section_title", "Demandas vinculadas"},
         {"financial_demand_section_hint", "Ordens de serviço e pedidos deste lançamento"},
         {"financial_jp_guide_title", "Guia do lançamento no Japão"},
@@ -334,17 +356,119 @@ QJsonObject pageOf(KSampleServer &server, const QString &kind, int id)
     return out;
 }
 
+QJsonArray lookupRecords(const QString &scope)
+{
+    if (scope == u"demand")
+        return QJsonArray{
+            QJsonObject{{"id", 1201},
+                        {"label", "OS #1201 — Usinagem de eixos"},
+                        {"tag", "OS-1201"},
+                        {"kind", "Ordem de serviço"}},
+            QJsonObject{{"id", 1207},
+                        {"label", "OS #1207 — Solda do suporte"},
+                        {"tag", "OS-1207"},
+                        {"kind", "Ordem de serviço"}},
+            QJsonObject{
+                {"id", 884}, {"label", "Chamado 884 — Troca de rolamento"}, {"kind", "Chamado"}},
+            QJsonObject{{"id", 1212},
+                        {"label", "OS #1212 — Pintura de chapas"},
+                        {"tag", "OS-1212"},
+                        {"kind", "Ordem de serviço"}},
+        };
+    if (scope == u"po")
+        return QJsonArray{
+            QJsonObject{{"id", 3301},
+                        {"label", "Pedido de aço SS400"},
+                        {"purchase_order_ref", "PO-2026-0311"},
+                        {"kind", "Pedido de compra"}},
+            QJsonObject{{"id", 3302},
+                        {"label", "Pedido de fixadores M8"},
+                        {"purchase_order_ref", "PO-2026-0318"},
+                        {"tag", "OC-318"},
+                        {"kind", "Pedido de compra"}},
+            QJsonObject{{"id", 3305}, {"label", "Rascunho sem número"}, {"kind", "Rascunho"}},
+        };
+    if (scope == u"counterpart")
+        return optionLists().value("clients").toArray();
+    return QJsonArray{
+        QJsonObject{{"id", 1}, {"label", "Matriz Hamamatsu"}, {"email", "matriz@brisel.test"}},
+        QJsonObject{{"id", 2}, {"label", "Filial Toyohashi"}, {"email", ""}},
+        QJsonObject{{"id", 3}, {"label", "Depósito Iwata"}, {"email", "iwata@brisel.test"}},
+    };
+}
+
+void lookup(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const KLocalHttpRequest &request = exchange->request();
+    const QString query = request.queryValue(QStringLiteral("query")).trimmed();
+    QJsonArray items;
+    for (const QJsonValue &value : lookupRecords(request.queryValue(QStringLiteral("scope")))) {
+        const QJsonObject record = value.toObject();
+        bool hit = query.isEmpty();
+        for (const char *key : {"label", "tag", "purchase_order_ref", "email"})
+            hit = hit ||
+                  record.value(QLatin1String(key)).toString().contains(query, Qt::CaseInsensitive);
+        if (hit)
+            items.append(record);
+    }
+    const QByteArray answer =
+        QJsonDocument(QJsonObject{{"items", items}}).toJson(QJsonDocument::Compact);
+    QTimer::singleShot(300, &server, [exchange, answer] { kSampleJson(exchange, 200, answer); });
+}
+
 void page(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
+    if (request.queryValue(QStringLiteral("op")) == u"lookup") {
+        lookup(server, exchange);
+        return;
+    }
     const QJsonObject out = pageOf(server, request.queryValue(QStringLiteral("kind")),
                                    request.queryValue(QStringLiteral("id")).toInt());
     kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
 }
 
-void act(KSampleServer &, const std::shared_ptr<KLocalHttpExchange> &exchange)
+void uploadDraft(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                 const QList<KSamplePart> &parts)
 {
+    const KSamplePart *file = kSamplePart(parts, QStringLiteral("file"));
+    if (!file || !file->file) {
+        kSampleJson(exchange, 200, R"({"ok":false,"error":"Nenhum arquivo recebido."})");
+        return;
+    }
+    if (file->fileName.startsWith(u"refuse", Qt::CaseInsensitive)) {
+        kSampleJson(exchange, 200, R"({"ok":false,"error":"Arquivo ilegível"})");
+        return;
+    }
+    const QString lower = file->fileName.toLower();
+    const char *mime = lower.endsWith(u".pdf")    ? "application/pdf"
+                       : lower.endsWith(u".png")  ? "image/png"
+                       : lower.endsWith(u".webp") ? "image/webp"
+                       : lower.endsWith(u".jpg") || lower.endsWith(u".jpeg")
+                           ? "image/jpeg"
+                           : "application/octet-stream";
+    const int id = server.state().value(QStringLiteral("receivable_form.next_draft"), 501).toInt();
+    server.state().insert(QStringLiteral("receivable_form.next_draft"), id + 1);
+    const QJsonObject out{
+        {"ok", true}, {"id", id}, {"size", qint64(file->value.size())}, {"mime", mime}};
+    kSampleJson(exchange, 200, QJsonDocument(out).toJson(QJsonDocument::Compact));
+}
+
+void act(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    if (const std::optional<QList<KSamplePart>> parts = kSampleMultipart(exchange->request())) {
+        uploadDraft(server, exchange, *parts);
+        return;
+    }
     const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+    if (body.value("action").toString() == u"delete_draft") {
+        QStringList deleted =
+            server.state().value(QStringLiteral("receivable_form.deleted")).toStringList();
+        deleted.append(body.value("attachment_id").toVariant().toString());
+        server.state().insert(QStringLiteral("receivable_form.deleted"), deleted);
+        kSampleJson(exchange, 200, R"({"ok":true})");
+        return;
+    }
     if (body.value("action").toString() != u"save") {
         kSampleJson(exchange, 400, R"({"message":"Ação desconhecida."})");
         return;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/theme/roles.h"
+
+#include <QColor>
+
+/// The guided form's look on the theme's roles and tones, plus the input outline of its own.
+namespace guided_style {
+
+/// Icons and quiet text.
+inline constexpr QColor kInk = KRole::kTextSecondary;
+/// The logistics forms' primary colour, the focused input outline and the sidebar badges.
+inline constexpr QColor kTeal = KTone::kTeal700;
+/// The header panel's accent when the form names none (or a malformed one).
+inline constexpr QColor kAccent = KTone::kCyan700;
+/// The current step chip.
+inline constexpr QColor kStepChip = KTone::kCyan700;
+/// The thin outline of the text inputs.
+inline constexpr QColor kInputLine = QColor(0xCC, 0xDB, 0xEA);
+/// The success dialog's check mark.
+inline constexpr QColor kSuccess = KRole::kSuccess;
+
+} // namespace guided_style

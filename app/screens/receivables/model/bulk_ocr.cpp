@@ -1,0 +1,194 @@
+#include "screens/receivables/model/bulk_ocr.h"
+
+#include "screens/receivables/model/receivable_form.h"
+#include "screens/receivables/model/receivables_ledger.h"
+
+#include <QRandomGenerator>
+
+#include <cmath>
+
+namespace bulkocr {
+
+namespace {
+
+QString squeeze(QString text)
+{
+    text.remove(QStringLiteral("↳"));
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : std::as_const(text)) {
+        if (!c.isSpace())
+            out.append(c);
+    }
+    return out;
+}
+
+QString trimmed(const kjson::Object &data, std::string_view key)
+{
+    return rvread::str(data, key).trimmed();
+}
+
+qint64 wholeNumber(const kjson::Value *value)
+{
+    bool ok = false;
+    const qint64 out = rvread::str(value).trimmed().toLongLong(&ok);
+    if (ok)
+        return out;
+    const double d = rvread::num(value);
+    return std::isfinite(d) ? qint64(d) : 0;
+}
+
+} // namespace
+
+QString context(const QList<kjson::Object> &payableCategories)
+{
+    QStringList pairs;
+    for (const kjson::Object &category : payableCategories) {
+        if (pairs.size() == 30)
+            break;
+        QString label = rvread::str(category, "label");
+        const qsizetype arrow = label.indexOf(QStringLiteral("↳ "));
+        if (arrow >= 0)
+            label.remove(arrow, 2);
+        pairs << rvread::str(category, "id") + QLatin1Char('=') + label;
+    }
+    return QStringLiteral("Categorias de despesa disponiveis (id=nome): ") +
+           pairs.join(QStringLiteral(", ")) +
+           QStringLiteral(". Sugira \"suggested_category\" usando NOME (nao id), escolhendo o "
+                          "mais provavel ou string vazia se nao tiver certeza.");
+}
+
+qint64 bestCategory(const QList<kjson::Object> &categories, const QString &name)
+{
+    const QString s = name.toLower().trimmed();
+    if (s.isEmpty())
+        return 0;
+    const QString squeezed = squeeze(s);
+    for (const kjson::Object &category : categories) {
+        if (squeeze(rvread::str(category, "label").toLower()).startsWith(squeezed))
+            return wholeNumber(kjson::at(category, "id"));
+    }
+    for (const kjson::Object &category : categories) {
+        const QString label = rvread::str(category, "label").toLower();
+        const QString squeezedLabel = squeeze(label);
+        if (label.contains(s) || (!squeezedLabel.isEmpty() && s.contains(squeezedLabel)))
+            return wholeNumber(kjson::at(category, "id"));
+    }
+    return 0;
+}
+
+QString token()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    QByteArray bytes(reinterpret_cast<const char *>(words), sizeof words);
+    return QString::fromLatin1(bytes.toHex());
+}
+
+kjson::Value amount(const QString &text)
+{
+    const std::optional<double> read = rform::decimal(text.trimmed());
+    if (!read)
+        return 0;
+    const double value = *read;
+    if (value == std::trunc(value) && std::fabs(value) < 9.0e15)
+        return qint64(value);
+    return value;
+}
+
+double amountOf(const kjson::Object &record)
+{
+    const double value = rvread::num(kjson::at(record, "total_amount"));
+    return std::isfinite(value) ? value : 0;
+}
+
+kjson::Object record(const kjson::Object &data, const QString &draftToken,
+                     const QString &defaultTitle)
+{
+    const QString place = trimmed(data, "place_name");
+    const QString number = trimmed(data, "document_number");
+    const QString date = trimmed(data, "document_date");
+    const QString currency = trimmed(data, "currency");
+    kjson::Object out;
+    out["entry_type"] = "payable";
+    out["title"] = kjson::jstr(!place.isEmpty()    ? place
+                               : !number.isEmpty() ? number
+                                                   : defaultTitle);
+    out["counterpart_name"] = kjson::jstr(place);
+    out["billing_place_name"] = kjson::jstr(place);
+    out["billing_document_number"] = kjson::jstr(number);
+    out["billing_contact_email"] = kjson::jstr(trimmed(data, "email"));
+    out["issue_date"] = kjson::jstr(date);
+    out["due_date"] = kjson::jstr(trimmed(data, "due_date"));
+    out["billing_date"] = kjson::jstr(date);
+    out["competence_month"] = kjson::jstr(date.size() >= 7 ? date.left(7) : date);
+    out["notes"] = "";
+    out["total_amount"] = amount(rvread::str(data, "total_amount"));
+    out["tax_amount"] = amount(rvread::str(data, "tax_amount"));
+    out["currency"] = kjson::jstr(currency.isEmpty() ? QStringLiteral("JPY")
+                                                     : rvread::str(data, "currency").toUpper());
+    out["cost_classification"] = "";
+    out["category_id"] = 0;
+    out["payment_method"] = "bank_transfer";
+    out["invoice_receipt_method"] = "";
+    out["status"] = "pending";
+    out["draft_token"] = kjson::jstr(draftToken);
+    return out;
+}
+
+QHash<int, kjson::Object> duplicates(const kjson::Value *answer)
+{
+    QHash<int, kjson::Object> out;
+    if (!answer)
+        return out;
+    if (answer->is_array()) {
+        int i = 0;
+        for (const kjson::Value &element : answer->as_array()) {
+            if (element.is_object())
+                out.insert(i, element.as_object());
+            ++i;
+        }
+    } else if (answer->is_object()) {
+        for (const auto &member : answer->as_object()) {
+            bool ok = false;
+            const int at = kjson::qstr(member.key()).toInt(&ok);
+            if (ok && at >= 0 && member.value().is_object() &&
+                QString::number(at) == kjson::qstr(member.key()))
+                out.insert(at, member.value().as_object());
+        }
+    }
+    return out;
+}
+
+QString duplicateBadge(const QString &badge, const kjson::Object &duplicate)
+{
+    const QString account = rvread::str(duplicate, "account_number");
+    return badge + QStringLiteral(" #") +
+           (account.isEmpty() ? rvread::str(duplicate, "id") : account);
+}
+
+QString saveFeedback(const QString &savedOk, const QString &savedFail, int created,
+                     const QList<kjson::Object> &failed)
+{
+    QString out = QString(savedOk).replace(QStringLiteral("{count}"), QString::number(created));
+    if (failed.isEmpty())
+        return out;
+    QStringList lines;
+    for (const kjson::Object &entry : failed)
+        lines << QStringLiteral("#%1: %2")
+                     .arg(wholeNumber(kjson::at(entry, "index")) + 1)
+                     .arg(rvread::str(entry, "message"));
+    out += u'\n' +
+           QString(savedFail).replace(QStringLiteral("{count}"), QString::number(failed.size())) +
+           u'\n' + lines.join(u'\n');
+    return out;
+}
+
+QString progress(const QString &pattern, int done, int total)
+{
+    return QString(pattern)
+        .replace(QStringLiteral("{done}"), QString::number(done))
+        .replace(QStringLiteral("{total}"), QString::number(total));
+}
+
+} // namespace bulkocr

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+/// The rules of the bulk OCR intake without widgets: the instruction sent with each reading,
+/// the category a suggested name picks, the draft token, the entry proposed from what the
+/// server read, the duplicate marks and the texts of a save's outcome.
+namespace bulkocr {
+
+/// Largest document accepted, in bytes; documents in one batch at most.
+inline constexpr qint64 kLargestFile = 10'485'760;
+inline constexpr int kMaxDocuments = 10;
+
+/// "Categorias de despesa disponiveis (id=nome): 3=Aluguel, … Sugira …": the first 30
+/// payable categories as id=name (the "↳ " of a subcategory left out) and the request to name
+/// the most likely one.
+[[nodiscard]] QString context(const QList<kjson::Object> &payableCategories);
+
+/// The id of the category a suggested name picks, 0 for none: first the category whose label,
+/// without "↳" and white space, begins with the name so squeezed; then one whose label holds
+/// the name or whose squeezed label the name holds. The earlier category wins within a pass.
+[[nodiscard]] qint64 bestCategory(const QList<kjson::Object> &categories, const QString &name);
+
+/// 16 random bytes from the system's secure generator as 32 lower-case hex digits.
+[[nodiscard]] QString token();
+
+/// A typed or read amount as the number JSON carries: a whole number when it is one, 0 when
+/// the text does not read as a finite decimal ("1,234", "Infinity").
+[[nodiscard]] kjson::Value amount(const QString &text);
+/// The amount a record holds, 0 when it holds none.
+[[nodiscard]] double amountOf(const kjson::Object &record);
+
+/// The entry proposed for what the server read (`data`), in the order the save sends.
+[[nodiscard]] kjson::Object record(const kjson::Object &data, const QString &draftToken,
+                                   const QString &defaultTitle);
+
+/// What "check_duplicates" answered under "duplicates", by position: an array's elements or
+/// an object's members keyed by decimal positions, only those that are objects.
+[[nodiscard]] QHash<int, kjson::Object> duplicates(const kjson::Value *answer);
+
+/// The duplicate mark: the badge text, " #" and the record's "account_number" (else its "id").
+[[nodiscard]] QString duplicateBadge(const QString &badge, const kjson::Object &duplicate);
+
+/// The feedback of a save: the created count in `savedOk`, then for failures `savedFail` with
+/// their count and one line "#<index + 1>: <message>" each.
+[[nodiscard]] QString saveFeedback(const QString &savedOk, const QString &savedFail, int created,
+                                   const QList<kjson::Object> &failed);
+
+/// The progress text with "{done}" and "{total}" filled.
+[[nodiscard]] QString progress(const QString &pattern, int done, int total);
+
+} // namespace bulkocr
