@@ -39,15 +39,6 @@ std::optional<KQaOpen> dxFinance(const Parts &p)
     return KQaOpen::route(p[0], 0, std::move(args));
 }
 
-std::optional<KQaOpen> worklist(const Parts &p)
-{
-    if (p.size() < 2)
-        return std::nullopt;
-    kjson::Object args;
-    putText(args, "kind", p[1]);
-    return KQaOpen::route(p[0], 0, std::move(args));
-}
-
 } // namespace pending_qa
 
 std::optional<kjson::Object> kQaNativePageArgs(const QString &entry)
@@ -111,7 +102,6 @@ void kAddPendingQaEntries(KAreaRegistry &registry)
     const std::pair<const char *, KAreaRegistry::QaEntry> entries[] = {
         {"native_page", nativePage},
         {"dx_finance", dxFinance},
-        {"gyoumu_worklist", worklist},
     };
     // clang-format on
     for (const auto &[key, entry] : entries)

@@ -27,18 +27,6 @@ QWidget *pendingScreen(const char *className, kjson::Object values = {})
     return KScreenRegistry::make(QString::fromLatin1(className), values);
 }
 
-void addStockAndWork(KAreaRegistry &r)
-{
-    r.addScreenRoute("gyoumu_worklist", [](const KRouteRequest &q) {
-        QString kind = q.input().text("kind");
-        if (kind.isEmpty())
-            kind = q.routeArg.isEmpty() ? QStringLiteral("receiving") : q.routeArg;
-        kjson::Object values;
-        values["kind"] = kjson::jstr(kind);
-        return KRouteScreen::push(pendingScreen("GyoumuWorklistScreen", values));
-    });
-}
-
 void addSalesAndRecords(KAreaRegistry &r)
 {
     r.addScreenRoute("invoice", [](const KRouteRequest &q) {
@@ -122,7 +110,6 @@ void area::pending::registerArea(KAreaRegistry &registry)
 {
     for (const char *className : kPendingScreens)
         registry.addPendingScreen(QString::fromLatin1(className));
-    addStockAndWork(registry);
     addSalesAndRecords(registry);
     for (const KRouteRowData &row : kPendingRows)
         registry.addRouteRow(row.row());

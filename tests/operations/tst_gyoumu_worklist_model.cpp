@@ -57,18 +57,21 @@ private slots:
         QTest::addColumn<bool>("complete");
         QTest::addColumn<QList<qint64>>("open");
         const QByteArray four = "{\"progress\":{\"total\":4,\"recv\":1},\"rows\":"
-                                "[{\"id\":5},{\"id\":6},{\"id\":7},{\"id\":0}]}";
+                                "[{\"id\":5,\"action\":{}},{\"id\":6,\"action\":{}},"
+                                "{\"id\":7,\"action\":{}},{\"id\":0,\"action\":{}},"
+                                "{\"id\":8},{\"id\":9,\"action\":null}]}";
         QTest::newRow("two here") << four << QList<qint64>{5, 6} << qint64(3) << 0.75 << false
                                   << QList<qint64>{7};
         QTest::newRow("fourth") << four << QList<qint64>{5, 6, 7} << qint64(4) << 1.0 << true
                                 << QList<qint64>{};
         QTest::newRow("no rows") << QByteArray("{\"progress\":{\"total\":4,\"recv\":1}}")
                                  << QList<qint64>{} << qint64(1) << 0.25 << true << QList<qint64>{};
-        QTest::newRow("defaults") << QByteArray("{\"rows\":[{\"id\":3}]}") << QList<qint64>{}
-                                  << qint64(0) << 0.0 << false << QList<qint64>{3};
+        QTest::newRow("defaults") << QByteArray("{\"rows\":[{\"id\":3,\"action\":{}}]}")
+                                  << QList<qint64>{} << qint64(0) << 0.0 << false
+                                  << QList<qint64>{3};
         QTest::newRow("zero total")
             << QByteArray("{\"progress\":{\"total\":0,\"recv\":2},"
-                          "\"rows\":[{\"id\":3}]}")
+                          "\"rows\":[{\"id\":3,\"action\":{}}]}")
             << QList<qint64>{} << qint64(2) << 1.0 << true << QList<qint64>{3};
     }
     void receivingProgress()

@@ -51,16 +51,7 @@ QLabel *label(const QString &text, qreal pixels, const QColor &color, QWidget *p
 QToolButton *iconButton(const QString &name, const QColor &color, const QString &tip,
                         const QString &key, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setAccessibleName(tip);
-    button->setToolTip(tip.toHtmlEscaped());
-    button->setIcon(velmail::icon(name, color));
-    button->setIconSize(QSize(20, 20));
-    button->setFixedSize(44, 44);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return velmail::kitIconButton(name, color, tip, key, parent);
 }
 
 /// A card of the kit: rounded, the card colour (or the accent's weak tint) and a border.

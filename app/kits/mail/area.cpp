@@ -224,8 +224,8 @@ void area::mail::registerArea(KAreaRegistry &registry)
                        });
     for (const char *pending :
          {"velmail::ComposeScreen", "velmail::SearchScreen", "velmail::FoldersScreen",
-          "velmail::ScheduledScreen", "velmail::AssistantScreen",
-          "velmail::ContactsScreen", "velmail::CalendarScreen"})
+          "velmail::ScheduledScreen", "velmail::AssistantScreen", "velmail::ContactsScreen",
+          "velmail::CalendarScreen"})
         registry.addPendingScreen(QString::fromLatin1(pending));
     // The hosted mailbox's notification preferences (its token read when its page opens).
     registry.provide<velmail::SaasApi>();

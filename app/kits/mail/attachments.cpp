@@ -84,16 +84,7 @@ QLabel *plainLabel(const QString &text, int px, QFont::Weight weight, const QCol
 QToolButton *iconButton(const QString &name, const QColor &color, const QString &tip,
                         const QString &key, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setAccessibleName(tip);
-    button->setToolTip(tip.toHtmlEscaped());
-    button->setIcon(icon(name, color));
-    button->setIconSize(QSize(20, 20));
-    button->setFixedSize(36, 36);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return kitIconButton(name, color, tip, key, parent, 36);
 }
 
 QString failText(const QString &key)

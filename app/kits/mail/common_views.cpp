@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -567,6 +568,21 @@ void MailComposeButton::mouseReleaseEvent(QMouseEvent *event)
         m_onPressed)
         m_onPressed();
     QWidget::mouseReleaseEvent(event);
+}
+
+QToolButton *kitIconButton(const QString &name, const QColor &color, const QString &tip,
+                           const QString &key, QWidget *parent, int side)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setAccessibleName(tip);
+    button->setToolTip(tip.toHtmlEscaped());
+    button->setIcon(icon(name, color));
+    button->setIconSize(QSize(20, 20));
+    button->setFixedSize(side, side);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 } // namespace velmail

@@ -18,6 +18,7 @@
 class QLabel;
 class QPainter;
 class QPushButton;
+class QToolButton;
 
 namespace velmail {
 
@@ -27,6 +28,12 @@ namespace velmail {
 /// The colour of a mail identity: `color` when it is six hex digits ("#" optional), else one of
 /// the kit's eight identity colours by a hash of `key` trimmed and lower-cased.
 [[nodiscard]] QColor mailIdentityColor(const QString &key, const QString &color);
+
+/// The kit's round icon button: a 20 px icon in `color` on a flat `side` × `side` square, `tip`
+/// as its tooltip (escaped) and accessible name, `key` as its object name.
+[[nodiscard]] QToolButton *kitIconButton(const QString &name, const QColor &color,
+                                         const QString &tip, const QString &key, QWidget *parent,
+                                         int side = 44);
 
 /// An empty state: an icon (42 px), a title, an optional subtitle and an optional action,
 /// centred. The kit's own, not the program's.

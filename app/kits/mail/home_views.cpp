@@ -32,16 +32,7 @@ namespace home_views_detail {
 QToolButton *iconButton(const QString &iconName, const QString &tip, const QColor &color,
                         const QString &key, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setAutoRaise(true);
-    button->setIcon(icon(iconName, color));
-    button->setIconSize(QSize(20, 20));
-    button->setFixedSize(44, 44);
-    button->setToolTip(tip.toHtmlEscaped());
-    button->setAccessibleName(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return kitIconButton(iconName, color, tip, key, parent);
 }
 
 QLabel *label(const QString &text, int pixels, QFont::Weight weight, const QColor &color,

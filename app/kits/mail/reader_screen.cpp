@@ -47,15 +47,7 @@ QLabel *label(const QString &text, int pixels, QFont::Weight weight, const QColo
 QToolButton *iconButton(const QString &name, const QString &tip, const QString &key,
                         QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setAutoRaise(true);
-    button->setIcon(icon(name, currentTokens().ink));
-    button->setIconSize(QSize(20, 20));
-    button->setFixedSize(44, 44);
-    button->setToolTip(tip.toHtmlEscaped());
-    button->setAccessibleName(tip);
-    return button;
+    return kitIconButton(name, currentTokens().ink, tip, key, parent);
 }
 
 /// A tappable ground with a line at its bottom (a card's head, the details line).

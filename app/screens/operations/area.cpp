@@ -7,6 +7,7 @@
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
 #include "screens/operations/factory_list_screen.h"
+#include "screens/operations/gyoumu_worklist_screen.h"
 #include "screens/operations/operations_chart_page.h"
 #include "screens/operations/operations_screen.h"
 #include "screens/operations/ticket_detail_screen.h"
@@ -115,6 +116,24 @@ void area::operations::registerArea(KAreaRegistry &registry)
     registry.addScreen("FactoryListScreen", [](const kjson::Object &, const KScreenActions &) {
         return static_cast<QWidget *>(new FactoryListScreen);
     });
+    registry.addScreen("GyoumuWorklistScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new GyoumuWorklistScreen(kjson::str(values, "kind"));
+                       });
+    // "gyoumu_worklist": the kind is the route's `kind`, else the text after the key's colon,
+    // else "receiving".
+    registry.addScreenRoute("gyoumu_worklist", [](const KRouteRequest &q) {
+        QString kind = q.input().text("kind");
+        if (kind.isEmpty())
+            kind = q.routeArg.isEmpty() ? QStringLiteral("receiving") : q.routeArg;
+        kjson::Object values;
+        values["kind"] = kjson::jstr(kind);
+        return KRouteScreen::push(
+            KScreenRegistry::make(QStringLiteral("GyoumuWorklistScreen"), values));
+    });
+    registry.addModuleRow("gyoumu_receiving", "GyoumuWorklistScreen", "kind=c:receiving");
+    registry.addModuleRow("gyoumu_delivery", "GyoumuWorklistScreen", "kind=c:delivery");
+    registry.addModuleRow("gyoumu_billing", "GyoumuWorklistScreen", "kind=c:billing");
     registry.addRouteRow("factory_list", "FactoryListScreen");
     registry.addModuleRow("factory_list", "FactoryListScreen");
     registry.addRouteRow("operations", "OperationsScreen", "args=args");
@@ -168,6 +187,12 @@ void area::operations::registerArea(KAreaRegistry &registry)
         values["title"] = "Operations";
         values["webUrl"] = "https://acme.brisel.test/modules/tickets/gyoumu/operations/chart";
         return KQaOpen::screen(QStringLiteral("OperationsChartPage"), std::move(values));
+    });
+    // gyoumu_worklist:<kind>
+    registry.addQaEntry("gyoumu_worklist", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object args;
+        args["kind"] = kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("receiving"));
+        return KQaOpen::route(p[0], 0, std::move(args));
     });
     // factory_list: the factory's projects as the menu opens them.
     registry.addQaEntry("factory_list", [](const QStringList &p) -> std::optional<KQaOpen> {

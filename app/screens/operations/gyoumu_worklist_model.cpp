@@ -84,8 +84,10 @@ QList<qint64> openPartIds(const kjson::Object &group, const QSet<qint64> &receiv
 {
     QList<qint64> ids;
     for (const kjson::Object &row : kjson::objects(group, "rows")) {
+        // A part without an action cannot be received: the server would refuse it.
+        const kjson::Value *action = kjson::at(row, "action");
         const qint64 id = whole(kjson::at(row, "id"));
-        if (id >= 1 && !received.contains(id))
+        if (action && !action->is_null() && id >= 1 && !received.contains(id))
             ids.append(id);
     }
     return ids;

@@ -50,7 +50,8 @@ struct Progress {
     bool complete = false;
 };
 [[nodiscard]] Progress receivingProgress(const kjson::Object &group, const QSet<qint64> &received);
-/// The part ids the receive-all run posts, in row order: 1 or more and not received yet.
+/// The part ids the receive-all run posts, in row order: 1 or more, with an action (a part
+/// that can be received) and not received yet.
 [[nodiscard]] QList<qint64> openPartIds(const kjson::Object &group, const QSet<qint64> &received);
 
 /// A delivery row's posted fields: `op`, `id` as the page gave it (0 when missing), `to` only

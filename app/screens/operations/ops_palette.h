@@ -122,4 +122,13 @@ inline constexpr QColor kGyoumuDoneGround = kCssColor("#E8F7EE");
 inline constexpr QColor kGyoumuDoneInk = kCssColor(KCSS_GREEN_700);
 inline constexpr QColor kGyoumuOtherGround = kCssColor(KCSS_SLATE_100);
 inline constexpr QColor kGyoumuOtherInk = kCssColor(KCSS_SLATE_500);
+/// The worklist's lines and borders, table heads, grey texts, green of done work, the
+/// progress track and the white on filled buttons.
+inline constexpr QColor kGyoumuLine = kCssColor(KCSS_SLATE_200);
+inline constexpr QColor kGyoumuHead = kCssColor(KCSS_SLATE_50);
+inline constexpr QColor kGyoumuGrey = kCssColor(KCSS_SLATE_500);
+inline constexpr QColor kGyoumuInk = kCssColor(KCSS_SLATE_900);
+inline constexpr QColor kGyoumuGreen = kCssColor(KCSS_GREEN_600);
+inline constexpr QColor kGyoumuTrack = kCssColor("#E6EAF3");
+inline constexpr QColor kGyoumuWhite = kCssColor(KCSS_WHITE);
 } // namespace ops

@@ -19,6 +19,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
@@ -58,28 +59,10 @@ QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor 
 }
 
 // A white box with a thin border and rounded corners around each section.
-class Box final : public QWidget {
-public:
-    Box(QColor fill = KTheme::kSurface, QColor border = rvpal::kLine, int radius = 14)
-        : m_fill(fill), m_border(border), m_radius(radius)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(m_border.isValid() ? QPen(m_border, 1) : QPen(Qt::NoPen));
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    }
-
-private:
-    QColor m_fill;
-    QColor m_border;
-    int m_radius;
-};
+KPaintedBox *box(QColor fill = KTheme::kSurface, QColor border = rvpal::kLine, int radius = 14)
+{
+    return new KPaintedBox(fill, border, border.isValid() ? 1 : 0, radius);
+}
 
 // A document's preview: the red PDF icon for a ".pdf" name, else the decoded picture fitted
 // into the square, else the image outline.
@@ -718,7 +701,7 @@ void BulkOcrScreen::render()
 
 QWidget *BulkOcrScreen::buildIntro()
 {
-    auto *box = new bulkocrscreen::Box;
+    auto *box = bulkocrscreen::box();
     box->setObjectName(QStringLiteral("bo-intro"));
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(16, 14, 16, 14);
@@ -767,7 +750,7 @@ QWidget *BulkOcrScreen::removeButton(const Document &document, const QString &ke
 
 QWidget *BulkOcrScreen::tile(const Document &document)
 {
-    auto *box = new bulkocrscreen::Box(
+    auto *box = bulkocrscreen::box(
         KTheme::kSurface, document.status == u"error" ? rfpal::kRequired : rvpal::kLine, 10);
     box->setObjectName(QStringLiteral("bo-tile"));
     box->setProperty("status", document.status);
@@ -799,13 +782,13 @@ QWidget *BulkOcrScreen::tile(const Document &document)
 
 QWidget *BulkOcrScreen::buildBatch()
 {
-    auto *box = new bulkocrscreen::Box;
+    auto *box = bulkocrscreen::box();
     box->setObjectName(QStringLiteral("bo-batch"));
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(12);
 
-    auto *zone = new bulkocrscreen::Box(rfpal::kTealTint, rfpal::kTeal, 12);
+    auto *zone = bulkocrscreen::box(rfpal::kTealTint, rfpal::kTeal, 12);
     auto *zoneCol = new QVBoxLayout(zone);
     zoneCol->setContentsMargins(16, 18, 16, 18);
     zoneCol->setSpacing(4);
@@ -881,7 +864,7 @@ QWidget *BulkOcrScreen::buildBatch()
 
 QWidget *BulkOcrScreen::buildReview()
 {
-    auto *box = new bulkocrscreen::Box;
+    auto *box = bulkocrscreen::box();
     box->setObjectName(QStringLiteral("bo-review"));
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(16, 16, 16, 16);
@@ -1074,7 +1057,7 @@ QWidget *BulkOcrScreen::buildCards()
     for (const Document &document : std::as_const(m_documents)) {
         if (!document.record)
             continue;
-        auto *card = new bulkocrscreen::Box(KTheme::kSurface, rvpal::kLine, 12);
+        auto *card = bulkocrscreen::box(KTheme::kSurface, rvpal::kLine, 12);
         card->setObjectName(QStringLiteral("bo-card"));
         auto *cardCol = new QVBoxLayout(card);
         cardCol->setContentsMargins(12, 12, 12, 14);

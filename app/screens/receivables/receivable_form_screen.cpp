@@ -17,6 +17,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
@@ -57,28 +58,11 @@ QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor 
 }
 
 // A box with a thin border in a fill colour.
-class Box final : public QWidget {
-public:
-    Box(QColor fill, QColor border, int radius = 12)
-        : m_fill(fill), m_border(border), m_radius(radius)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(m_border.isValid() ? QPen(m_border, 1) : QPen(Qt::NoPen));
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    }
-
-private:
-    QColor m_fill;
-    QColor m_border;
-    int m_radius;
-};
+// A rounded box in one fill, with a thin border when `border` is valid.
+KPaintedBox *box(QColor fill, QColor border, int radius = 12)
+{
+    return new KPaintedBox(fill, border, border.isValid() ? 1 : 0, radius);
+}
 
 // A suggestion: the label in bold and, below, the e-mail in grey.
 class SuggestDelegate final : public QStyledItemDelegate {
@@ -614,7 +598,7 @@ void ReceivableFormScreen::render()
 QWidget *ReceivableFormScreen::card(const QString &key, QWidget *header,
                                     const QList<QWidget *> &children)
 {
-    auto *box = new rfscreen::Box(KTheme::kSurface, rvpal::kLine, 14);
+    auto *box = rfscreen::box(KTheme::kSurface, rvpal::kLine, 14);
     box->setObjectName(key);
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
@@ -646,7 +630,7 @@ QWidget *ReceivableFormScreen::card(const QString &key, QWidget *header,
 QWidget *ReceivableFormScreen::buildFeedback()
 {
     const bool success = m_tone == u"success";
-    auto *box = new rfscreen::Box(success ? rfpal::kSuccessFill : rfpal::kDangerFill, QColor(), 10);
+    auto *box = rfscreen::box(success ? rfpal::kSuccessFill : rfpal::kDangerFill, QColor(), 10);
     box->setObjectName(QStringLiteral("rf-feedback"));
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(14, 12, 14, 12);
@@ -750,7 +734,7 @@ QWidget *ReceivableFormScreen::buildImported()
     col->addWidget(
         rfscreen::text(t("financial_receivables_title"), 12, QFont::DemiBold, rvpal::kMuted));
     col->addWidget(rfscreen::text(rvread::str(*m_page, "title"), 17, QFont::Bold, rvpal::kInk));
-    auto *warning = new rfscreen::Box(rfpal::kWarningFill, QColor(), 10);
+    auto *warning = rfscreen::box(rfpal::kWarningFill, QColor(), 10);
     warning->setObjectName(QStringLiteral("rf-imported-warning"));
     auto *warningCol = new QVBoxLayout(warning);
     warningCol->setContentsMargins(14, 10, 14, 10);

@@ -1,0 +1,1442 @@
+#include "screens/operations/gyoumu_worklist_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/timers.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/operations/ops_palette.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/confirm.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/search_field.h"
+#include "ui/kit/tabular.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/lucide.h"
+#include "ui/theme/theme.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtMath>
+
+using namespace std::chrono_literals;
+
+namespace gyoumu_screen {
+
+QString text(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(kjson::at(object, key));
+}
+
+QIcon icon(const QString &name, const QColor &color)
+{
+    if (KLucide::has(name))
+        return KLucide::icon(name, color);
+    return KIcons::named(name, color);
+}
+
+QString kindIcon(const QString &kind)
+{
+    if (kind == u"delivery")
+        return QStringLiteral("truck");
+    if (kind == u"billing")
+        return QStringLiteral("receipt");
+    return QStringLiteral("inbox");
+}
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
+                 bool wrap = true)
+{
+    auto *shown = new KKitLabel(value, px, weight, color);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(wrap);
+    return shown;
+}
+
+QWidget *row(QHBoxLayout *&layout, int spacing = KTheme::kSpaceS)
+{
+    auto *host = new QWidget;
+    layout = new QHBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return host;
+}
+
+QWidget *column(QVBoxLayout *&layout, int spacing = KTheme::kSpaceXs)
+{
+    auto *host = new QWidget;
+    layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return host;
+}
+
+QWidget *divider()
+{
+    auto *line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, ops::kGyoumuLine);
+    line->setPalette(palette);
+    return line;
+}
+
+QWidget *tinted(QWidget *child, const QColor &ground, QMargins margins)
+{
+    auto *host = new QWidget;
+    host->setAutoFillBackground(true);
+    QPalette palette = host->palette();
+    palette.setColor(QPalette::Window, ground);
+    host->setPalette(palette);
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(margins);
+    layout->addWidget(child);
+    return host;
+}
+
+/// One run of a painted line: its text, size, weight, colour and whether its digits are
+/// tabular (with a 0.3 letter spacing).
+struct Run {
+    QString text;
+    qreal px = 14;
+    QFont::Weight weight = QFont::Normal;
+    QColor color;
+    bool tabular = false;
+    bool underline = false;
+};
+
+/// Runs of text on one line, painted one after the other and cut at the right end; the plain
+/// texts joined are its accessible name. Tappable when given a press action.
+class Runs final : public KTappable {
+public:
+    explicit Runs(QList<Run> runs, std::function<void()> onPress = {}, QWidget *parent = nullptr)
+        : KTappable(parent), m_runs(std::move(runs)), m_onPress(std::move(onPress))
+    {
+        QString all;
+        for (const Run &run : m_runs)
+            all += run.text;
+        setAccessibleName(all);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setTappable(bool(m_onPress));
+        if (m_onPress)
+            connect(this, &KTappable::clicked, this, [this] { m_onPress(); });
+    }
+    [[nodiscard]] QString plainText() const { return accessibleName(); }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        qreal width = 0;
+        qreal height = 0;
+        for (const Run &run : m_runs) {
+            const QFontMetricsF metrics(fontOf(run));
+            width += advance(metrics, run);
+            height = qMax(height, metrics.height());
+        }
+        return {qCeil(width) + 2, qCeil(height) + 2};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {24, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        qreal x = 0;
+        for (const Run &run : m_runs) {
+            const QFont font = fontOf(run);
+            const QFontMetricsF metrics(font);
+            const qreal width = advance(metrics, run);
+            const QRectF box(x, 0, qMin(width, qMax<qreal>(0, this->width() - x)), height());
+            if (box.width() <= 0)
+                break;
+            p.setFont(font);
+            p.setPen(run.color);
+            p.save();
+            p.setClipRect(box);
+            if (run.tabular)
+                kDrawTabular(p, QRectF(x, 0, width, height()), Qt::AlignLeft, run.text);
+            else
+                p.drawText(QRectF(x, 0, width + 1, height()),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, run.text);
+            p.restore();
+            x += width;
+        }
+        paintFeedback(p);
+    }
+
+private:
+    static QFont fontOf(const Run &run)
+    {
+        QFont font = KKitStyle::font(run.px, run.weight);
+        if (run.tabular)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+        font.setUnderline(run.underline);
+        return font;
+    }
+    static qreal advance(const QFontMetricsF &metrics, const Run &run)
+    {
+        return run.tabular ? kTabularAdvance(metrics, run.text) + 0.3 * run.text.size()
+                           : metrics.horizontalAdvance(run.text);
+    }
+
+    QList<Run> m_runs;
+    std::function<void()> m_onPress;
+};
+
+/// A fully rounded status pill: a 6-pixel dot and up to two lines of text.
+class Pill final : public QWidget {
+public:
+    Pill(const QString &text, gyoumu::PillColours colours, QWidget *parent = nullptr)
+        : QWidget(parent), m_colours(colours)
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(10, 4, 10, 4);
+        layout->setSpacing(6);
+        auto *dot = new QWidget;
+        dot->setFixedSize(6, 6);
+        m_dot = dot;
+        layout->addWidget(dot, 0, Qt::AlignVCenter);
+        m_label = label(text, 12, QFont::DemiBold, colours.ink);
+        m_label->setMaximumHeight(QFontMetrics(m_label->font()).lineSpacing() * 2 + 2);
+        layout->addWidget(m_label, 1);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        setAccessibleName(text);
+    }
+    [[nodiscard]] gyoumu::PillColours colours() const { return m_colours; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_colours.ground);
+        const QRectF box(rect());
+        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        p.setBrush(m_colours.ink);
+        p.drawEllipse(QRectF(m_dot->geometry()));
+    }
+
+private:
+    gyoumu::PillColours m_colours;
+    QWidget *m_dot;
+    KKitLabel *m_label;
+};
+
+/// The receiving progress: a rounded bar of `fraction` in `color` on the track.
+class Bar final : public QWidget {
+public:
+    Bar(double fraction, QColor color) : m_fraction(fraction), m_color(color)
+    {
+        setFixedHeight(8);
+        setMinimumWidth(60);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] double fraction() const { return m_fraction; }
+    [[nodiscard]] QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ops::kGyoumuTrack);
+        p.drawRoundedRect(QRectF(rect()), 4, 4);
+        if (m_fraction > 0) {
+            p.setBrush(m_color);
+            p.drawRoundedRect(QRectF(0, 0, width() * m_fraction, height()), 4, 4);
+        }
+    }
+
+private:
+    double m_fraction;
+    QColor m_color;
+};
+
+/// The header's square tile: a diagonal gradient from the main to the dark colour with the
+/// kind's icon in white.
+class Tile final : public QWidget {
+public:
+    Tile(const gyoumu::Palette &palette, QString icon) : m_palette(palette), m_icon(std::move(icon))
+    {
+        setFixedSize(52, 52);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(0, 0, width(), height());
+        gradient.setColorAt(0, m_palette.main);
+        gradient.setColorAt(1, m_palette.dark);
+        p.setPen(Qt::NoPen);
+        p.setBrush(gradient);
+        p.drawRoundedRect(QRectF(rect()), 14, 14);
+        p.drawPixmap(14, 14, KLucide::pixmap(m_icon, 24, ops::kGyoumuWhite, devicePixelRatioF()));
+    }
+
+private:
+    gyoumu::Palette m_palette;
+    QString m_icon;
+};
+
+/// A rounded box in `ground` with a `border` line, optionally with a bar along its left edge.
+class Box final : public QWidget {
+public:
+    Box(QColor ground, QColor border, QColor bar = QColor(), qreal radius = 12)
+        : m_ground(ground), m_border(border), m_bar(bar), m_radius(radius)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath shape;
+        shape.addRoundedRect(box, m_radius, m_radius);
+        p.fillPath(shape, m_ground);
+        if (m_bar.isValid()) {
+            p.save();
+            p.setClipPath(shape);
+            p.fillRect(QRectF(0, 0, 3, height()), m_bar);
+            p.restore();
+        }
+        if (m_border.isValid()) {
+            p.setPen(QPen(m_border, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(shape);
+        }
+    }
+
+private:
+    QColor m_ground;
+    QColor m_border;
+    QColor m_bar;
+    qreal m_radius;
+};
+
+QWidget *chip(const gyoumu::Palette &palette, const QString &kind, const QString &text)
+{
+    auto *box = new Box(palette.light, QColor(), QColor(), 13);
+    box->setObjectName(QStringLiteral("gyoumu-chip"));
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(10, 4, 12, 4);
+    layout->setSpacing(6);
+    layout->addWidget(new KLucide(kindIcon(kind), 14, palette.dark));
+    layout->addWidget(label(text, 12, QFont::Bold, palette.dark, false));
+    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return box;
+}
+
+} // namespace gyoumu_screen
+
+namespace gs = gyoumu_screen;
+
+GyoumuWorklistScreen::GyoumuWorklistScreen(QString kind, QWidget *parent)
+    : KScreen(parent), m_kind(std::move(kind)), m_palette(gyoumu::paletteOf(m_kind)),
+      m_search(new KSearchField), m_debounce(KTimers::make(this))
+{
+    setObjectName(QStringLiteral("GyoumuWorklistScreen"));
+    setAutoFillBackground(true);
+    loadCycle().setReloadFailure(KReloadFailure::Silent);
+    m_frame = kScreenFrame(this, QStringLiteral("gyoumu"));
+    m_frame.bar->setTitle(titleText());
+    m_openWeb = kOpenWebBarAction(m_frame.bar, QStringLiteral("gyoumu"), [this] {
+        return m_page ? gs::text(*m_page, "web_url") : QString();
+    });
+    m_openWeb->setToolTip(S::t(QStringLiteral("gw_open_web")).toHtmlEscaped());
+    m_openWeb->hide();
+
+    m_search->setObjectName(QStringLiteral("gyoumu-search"));
+    m_search->setParent(this);
+    m_search->hide();
+    m_debounce->setSingleShot(true);
+    m_debounce->setInterval(500ms);
+    connect(m_debounce, &KTimer::timeout, this, [this] { reload(); });
+    connect(m_search, &KSearchField::changed, this, [this] { m_debounce->start(); });
+    connect(m_search, &KSearchField::submitted, this, [this] {
+        m_debounce->stop();
+        reload();
+    });
+}
+
+GyoumuWorklistScreen::~GyoumuWorklistScreen()
+{
+    m_debounce->stop();
+    // An answer still on its way is dropped.
+    [[maybe_unused]] const KLoadTicket closing = nextTicket();
+}
+
+QString GyoumuWorklistScreen::titleText() const
+{
+    const QString title = m_page ? gs::text(*m_page, "title") : QString();
+    return title.isEmpty() ? S::t(QStringLiteral("mod_gyoumu_") + m_kind) : title;
+}
+
+bool GyoumuWorklistScreen::isWide() const
+{
+    return width() >= kWideFrom;
+}
+
+QString GyoumuWorklistScreen::label(std::string_view key) const
+{
+    return m_page ? gs::text(*m_page, key) : QString();
+}
+
+void GyoumuWorklistScreen::clearSearch()
+{
+    m_search->clear();
+    m_debounce->stop();
+    reload();
+}
+
+// ---- loading and posting
+
+QCoro::Task<void> GyoumuWorklistScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query = gyoumu::pageQuery(m_kind, m_search->text());
+    kjson::Object answer;
+    try {
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().get(KConfig::gyoumuWorklistPage(), std::move(query));
+        answer = co_await std::move(request);
+    } catch (...) {
+        // Without a page the failed-load pane shows (with its retry); with one it stays.
+        if (ticket && !m_page)
+            throw;
+        co_return;
+    }
+    if (!ticket)
+        co_return;
+    m_page = std::move(answer);
+    m_received.clear();
+    render();
+}
+
+QCoro::Task<bool> GyoumuWorklistScreen::post(QString key, kjson::Object fields, bool reload)
+{
+    if (m_busy.contains(key))
+        co_return false;
+    m_busy.insert(key);
+    render();
+    QPointer<GyoumuWorklistScreen> guard(this);
+    const kjson::Object body = gyoumu::actionBody(m_kind, fields);
+    bool accepted = false;
+    QString message;
+    bool failed = false;
+    try {
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().post(KConfig::gyoumuWorklistPage(), kjson::Value(body));
+        const kjson::Object answer = co_await std::move(request);
+        accepted = true;
+        message = gs::text(answer, "message");
+    } catch (const KApiError &error) {
+        message = error.message();
+        failed = true;
+    } catch (...) {
+        message = S::t(QStringLiteral("common_error"));
+        failed = true;
+    }
+    if (guard.isNull())
+        co_return accepted;
+    if (failed) {
+        toast(message, true);
+    } else {
+        toast(message.trimmed().isEmpty() ? S::t(QStringLiteral("gw_done")) : message);
+        if (reload) {
+            QCoro::Task<void> reloading = reloadAndWait();
+            co_await std::move(reloading);
+            if (guard.isNull())
+                co_return accepted;
+        }
+    }
+    m_busy.remove(key);
+    render();
+    co_return accepted;
+}
+
+void GyoumuWorklistScreen::toast(const QString &text, bool error)
+{
+    mdToast(this, text, error);
+}
+
+QCoro::Task<bool> GyoumuWorklistScreen::confirm(QString text)
+{
+    QCoro::Task<bool> asking = mpConfirm(this, std::move(text), false, m_palette.main);
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<void> GyoumuWorklistScreen::receive(qint64 id)
+{
+    QPointer<GyoumuWorklistScreen> guard(this);
+    kjson::Object fields;
+    fields["op"] = "receive";
+    fields["part_id"] = id;
+    QCoro::Task<bool> posting = post(QStringLiteral("p%1").arg(id), std::move(fields), false);
+    const bool accepted = co_await std::move(posting);
+    if (!accepted || guard.isNull())
+        co_return;
+    m_received.insert(id);
+    render();
+}
+
+QCoro::Task<void> GyoumuWorklistScreen::receiveAll(kjson::Object group)
+{
+    QPointer<GyoumuWorklistScreen> guard(this);
+    const QList<qint64> ids = gyoumu::openPartIds(group, m_received);
+    if (ids.isEmpty())
+        co_return;
+    QCoro::Task<bool> asking = confirm(label("confirm_all"));
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || guard.isNull())
+        co_return;
+    for (const qint64 id : ids) {
+        kjson::Object fields;
+        fields["op"] = "receive";
+        fields["part_id"] = id;
+        QCoro::Task<bool> posting = post(QStringLiteral("p%1").arg(id), std::move(fields), false);
+        const bool accepted = co_await std::move(posting);
+        if (guard.isNull() || !accepted)
+            co_return;
+        m_received.insert(id);
+        render();
+    }
+}
+
+QCoro::Task<void> GyoumuWorklistScreen::runDeliveryStep(kjson::Object row)
+{
+    QPointer<GyoumuWorklistScreen> guard(this);
+    if (!m_page)
+        co_return;
+    const std::optional<QString> question = gyoumu::deliveryQuestion(*m_page, row);
+    if (question) {
+        if (question->isEmpty())
+            co_return;
+        QCoro::Task<bool> asking = confirm(*question);
+        const bool confirmed = co_await std::move(asking);
+        if (!confirmed || guard.isNull())
+            co_return;
+    }
+    const QString key = QStringLiteral("r%1").arg(gyoumu::whole(kjson::at(row, "id")));
+    QCoro::Task<bool> posting = post(key, gyoumu::deliveryFields(row));
+    co_await std::move(posting);
+}
+
+QCoro::Task<void> GyoumuWorklistScreen::runInvoiceStep(kjson::Object invoice)
+{
+    QPointer<GyoumuWorklistScreen> guard(this);
+    if (kjson::isTrue(kjson::at(invoice, "confirm"))) {
+        QCoro::Task<bool> asking = confirm(label("confirm_send"));
+        const bool confirmed = co_await std::move(asking);
+        if (!confirmed || guard.isNull())
+            co_return;
+    }
+    kjson::Object fields;
+    fields["op"] = "to";
+    const kjson::Value *id = kjson::at(invoice, "id");
+    fields["invoice_id"] = id ? *id : kjson::Value(0);
+    fields["to"] = kjson::jstr(gs::text(invoice, "next"));
+    const QString key = QStringLiteral("i%1").arg(gyoumu::whole(id));
+    QCoro::Task<bool> posting = post(key, std::move(fields));
+    co_await std::move(posting);
+}
+
+QCoro::Task<void> GyoumuWorklistScreen::generateInvoice(kjson::Object group)
+{
+    QPointer<GyoumuWorklistScreen> guard(this);
+    QCoro::Task<std::optional<QString>> picking = pickMonth(label("period_default"));
+    const std::optional<QString> month = co_await std::move(picking);
+    if (!month || guard.isNull())
+        co_return;
+    kjson::Object fields;
+    fields["op"] = "generate";
+    const kjson::Value *client = kjson::at(group, "client_id");
+    fields["client_id"] = client ? *client : kjson::Value(0);
+    fields["period"] = kjson::jstr(*month);
+    const QString key = QStringLiteral("g%1").arg(gyoumu::whole(client));
+    QCoro::Task<bool> posting = post(key, std::move(fields));
+    co_await std::move(posting);
+}
+
+QCoro::Task<std::optional<QString>> GyoumuWorklistScreen::pickMonth(QString proposed)
+{
+    KOverlayHost *host = KOverlayHost::of(this);
+    if (!host)
+        co_return std::nullopt;
+    const gyoumu::Months months = gyoumu::billingMonths(proposed, QDate::currentDate());
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("gyoumu-month"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
+                               KTheme::kSpaceL);
+    layout->setSpacing(KTheme::kSpaceL);
+    auto *title = gs::label(S::t(QStringLiteral("gw_period")), 17, QFont::Bold, KTheme::kText);
+    title->setObjectName(QStringLiteral("gyoumu-month-title"));
+    layout->addWidget(title);
+    auto *box = new QComboBox;
+    box->setObjectName(QStringLiteral("gyoumu-month-box"));
+    for (const QString &month : months.months)
+        box->addItem(month, month);
+    box->setCurrentIndex(months.selected);
+    layout->addWidget(box);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(S::t(QStringLiteral("common_cancel")));
+    cancel->setObjectName(QStringLiteral("gyoumu-month-cancel"));
+    cancel->setProperty("kind", QStringLiteral("text"));
+    QObject::connect(cancel, &QPushButton::clicked, content,
+                     [content] { KOverlayHost::close(content, QVariant()); });
+    buttons->addWidget(cancel);
+    auto *ok = new QPushButton(kPlainButtonText(label("invoice_btn")));
+    ok->setObjectName(QStringLiteral("gyoumu-month-ok"));
+    ok->setStyleSheet(QStringLiteral("QPushButton#gyoumu-month-ok { background: %1; color: %2; "
+                                     "min-height: 40px; border-radius: 8px; padding: 0 16px; }")
+                          .arg(m_palette.main.name(), ops::kGyoumuWhite.name()));
+    QObject::connect(ok, &QPushButton::clicked, content, [content, box] {
+        KOverlayHost::close(content, box->currentData().toString());
+    });
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
+
+    KOverlayOptions options;
+    options.maxWidth = 420;
+    options.objectName = QStringLiteral("gyoumu-month-dialog");
+    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
+    const std::optional<QVariant> result = co_await std::move(shown);
+    if (!result || result->typeId() != QMetaType::QString)
+        co_return std::nullopt;
+    co_return result->toString();
+}
+
+void GyoumuWorklistScreen::openCase(const gyoumu::CaseLink &link)
+{
+    if (link.kind == gyoumu::CaseLink::Kind::Products) {
+        kDetach(KNav::instance().openDestination(link.url), QStringLiteral("opening a case"));
+    } else if (link.kind == gyoumu::CaseLink::Kind::Ticket) {
+        kjson::Object values;
+        values["ticket"] = link.ticket;
+        values["focusStage"] = nullptr;
+        kDetach(KNav::instance().push(
+                    KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values)),
+                QStringLiteral("opening a ticket"));
+    }
+}
+
+void GyoumuWorklistScreen::goBack()
+{
+    QString fstate = label("back_fstate");
+    if (fstate.isEmpty())
+        fstate = QStringLiteral("all");
+    kjson::Object values;
+    values["initialFstate"] = kjson::jstr(fstate);
+    values["initial"] = kjson::Object();
+    kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("TicketsScreen"), values)),
+            QStringLiteral("opening the tickets list"));
+}
+
+void GyoumuWorklistScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (m_page && m_shownWide != isWide())
+        render();
+}
+
+// ---- building
+
+void GyoumuWorklistScreen::render()
+{
+    m_frame.bar->setTitle(titleText());
+    if (!m_page) {
+        m_frame.showLoading();
+        return;
+    }
+    const kjson::Object &page = *m_page;
+    m_openWeb->setVisible(!gs::text(page, "web_url").isEmpty());
+    m_shownWide = isWide();
+    // The search field lives with the screen: it leaves the old content before that goes.
+    m_search->hide();
+    m_search->setParent(this);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("gyoumu-content"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    layout->setSpacing(KTheme::kSpaceM);
+    layout->addWidget(buildHero());
+    const QString note = gs::text(page, "note");
+    if (!note.isEmpty())
+        layout->addWidget(buildNote(note));
+    layout->addWidget(buildSearch());
+    const QList<kjson::Object> groups = kjson::objects(page, "groups");
+    if (groups.isEmpty())
+        layout->addWidget(buildEmpty(gs::text(page, "empty")));
+    for (const kjson::Object &group : groups) {
+        if (m_kind == u"receiving")
+            layout->addWidget(receivingGroup(group));
+        else if (m_kind == u"delivery")
+            layout->addWidget(deliveryGroup(group));
+        else
+            layout->addWidget(billingGroup(group));
+    }
+    layout->addStretch(1);
+    m_frame.showContent(content);
+}
+
+QWidget *GyoumuWorklistScreen::buildHero()
+{
+    const kjson::Object &page = *m_page;
+    const QString title = gs::text(page, "title");
+    const QString subtitle = gs::text(page, "subtitle");
+    const QString icon = gs::kindIcon(m_kind);
+    KHeroAction back;
+    back.label = gs::text(page, "back_label");
+    back.icon = KLucide::icon(QStringLiteral("arrow-left"), m_palette.dark);
+    back.kind = KActionKind::Outline;
+    back.onPressed = [this] { goBack(); };
+
+    if (isWide()) {
+        QHBoxLayout *line = nullptr;
+        QWidget *inner = gs::row(line, KTheme::kSpaceM);
+        line->addWidget(new gs::Tile(m_palette, icon), 0, Qt::AlignTop);
+        QVBoxLayout *texts = nullptr;
+        QWidget *textHost = gs::column(texts, KTheme::kSpaceXs);
+        auto *heading = gs::label(title, 22, QFont::Bold, KTheme::kText);
+        heading->setObjectName(QStringLiteral("gyoumu-title"));
+        texts->addWidget(heading);
+        if (!subtitle.isEmpty())
+            texts->addWidget(gs::label(subtitle, 13, QFont::Normal, ops::kGyoumuGrey));
+        texts->addWidget(gs::chip(m_palette, m_kind, gs::text(page, "chip")), 0, Qt::AlignLeft);
+        line->addWidget(textHost, 1);
+        auto *backButton = new KActionButton(back);
+        backButton->setObjectName(QStringLiteral("gyoumu-back"));
+        backButton->setMaximumWidth(300);
+        line->addWidget(backButton, 0, Qt::AlignVCenter);
+        auto *card = new KAccentCard(inner, std::nullopt, QMargins(18, 16, 18, 16));
+        card->setObjectName(QStringLiteral("gyoumu-hero"));
+        return card;
+    }
+    KPageHeroParams hero;
+    hero.icon = KLucide::icon(icon, ops::kGyoumuWhite);
+    hero.title = title;
+    hero.subtitle = subtitle;
+    hero.accent = m_palette.main;
+    hero.actions = {back};
+    hero.bottom = gs::chip(m_palette, m_kind, gs::text(page, "chip"));
+    auto *head = new KPageHero(hero);
+    head->setObjectName(QStringLiteral("gyoumu-hero"));
+    return head;
+}
+
+QWidget *GyoumuWorklistScreen::buildNote(const QString &text)
+{
+    auto *box = new gs::Box(gs::withAlpha(m_palette.light, 0.45), ops::kGyoumuLine, m_palette.main);
+    box->setObjectName(QStringLiteral("gyoumu-note"));
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(16, 12, 14, 12);
+    line->setSpacing(KTheme::kSpaceS);
+    auto *info = new QLabel;
+    info->setPixmap(KIcons::named(QStringLiteral("info"), m_palette.dark).pixmap(18, 18));
+    line->addWidget(info, 0, Qt::AlignTop);
+    line->addWidget(gs::label(text, 13, QFont::Normal, KTheme::kText), 1);
+    return box;
+}
+
+QWidget *GyoumuWorklistScreen::buildEmpty(const QString &text)
+{
+    QVBoxLayout *layout = nullptr;
+    QWidget *inner = gs::column(layout, KTheme::kSpaceS);
+    layout->addWidget(new KLucide(QStringLiteral("circle-check"), 36, ops::kGyoumuGreen), 0,
+                      Qt::AlignHCenter);
+    auto *shown = gs::label(text, 14, QFont::Normal, ops::kGyoumuGrey);
+    shown->setAlignment(Qt::AlignCenter);
+    layout->addWidget(shown);
+    auto *card = new KCard(inner, QMargins(18, 28, 18, 28));
+    card->setObjectName(QStringLiteral("gyoumu-empty"));
+    return card;
+}
+
+QWidget *GyoumuWorklistScreen::buildSearch()
+{
+    const kjson::Object labels = kjson::object(*m_page, "labels");
+    m_search->setPlaceholderText(gs::text(labels, "search"));
+    m_search->clearAction()->setToolTip(gs::text(labels, "reset").toHtmlEscaped());
+    m_search->setMaximumWidth(isWide() ? 420 : QWIDGETSIZE_MAX);
+    auto *host = new QWidget;
+    auto *line = new QHBoxLayout(host);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(m_search, 1);
+    if (isWide())
+        line->addStretch(0);
+    m_search->show();
+    return host;
+}
+
+QWidget *GyoumuWorklistScreen::groupCard(QWidget *body, QWidget *head)
+{
+    QVBoxLayout *layout = nullptr;
+    QWidget *inner = gs::column(layout, 0);
+    layout->addWidget(
+        gs::tinted(head, gs::withAlpha(m_palette.light, 0.5), QMargins(14, 12, 14, 12)));
+    layout->addWidget(gs::divider());
+    layout->addWidget(body);
+    auto *card = new KCard(inner, QMargins(0, 0, 0, 0));
+    card->setObjectName(QStringLiteral("gyoumu-group"));
+    return card;
+}
+
+QWidget *GyoumuWorklistScreen::button(const QString &text, const QString &iconName,
+                                      std::function<void()> onPress, bool busy, bool outline,
+                                      const QString &name)
+{
+    const QColor ink = outline ? m_palette.dark : ops::kGyoumuWhite;
+    auto *b = new QPushButton(busy ? QIcon() : gs::icon(iconName, ink), kPlainButtonText(text));
+    b->setObjectName(name.isEmpty() ? QStringLiteral("gyoumu-button") : name);
+    b->setProperty("busy", busy);
+    b->setProperty("iconName", iconName);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMaximumWidth(260);
+    b->setIconSize(QSize(16, 16));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
+                       "border-radius: 8px; padding: 0 12px; min-height: 34px; max-height: 34px; "
+                       "font-size: %4px; font-weight: 600; }"
+                       "QPushButton:disabled { color: %2; }")
+            .arg(outline ? QStringLiteral("transparent") : m_palette.main.name(), ink.name(),
+                 m_palette.main.name(),
+                 QString::number(qMax(13, KKitStyle::font(13).pixelSize()))));
+    if (busy) {
+        b->setEnabled(false);
+        auto *spin = new KLoading(14, outline ? m_palette.main : ops::kGyoumuWhite, b);
+        spin->setObjectName(QStringLiteral("gyoumu-button-spinner"));
+        spin->move(10, 11);
+        b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { padding-left: 30px; }"));
+    } else {
+        connect(b, &QPushButton::clicked, b, [onPress = std::move(onPress)] { onPress(); });
+    }
+    b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return b;
+}
+
+QWidget *GyoumuWorklistScreen::pill(const QString &text, const QString &tone)
+{
+    auto *shown = new gs::Pill(text, gyoumu::pillOf(tone, m_palette));
+    shown->setObjectName(QStringLiteral("gyoumu-pill"));
+    return shown;
+}
+
+QWidget *GyoumuWorklistScreen::webButton(const QString &url)
+{
+    if (url.isEmpty())
+        return nullptr;
+    auto *b = new QToolButton;
+    b->setObjectName(QStringLiteral("gyoumu-web"));
+    b->setIcon(KLucide::icon(QStringLiteral("external-link"), ops::kGyoumuGrey));
+    b->setIconSize(QSize(16, 16));
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setToolTip(S::t(QStringLiteral("gw_open_web")).toHtmlEscaped());
+    b->setAccessibleName(S::t(QStringLiteral("gw_open_web")));
+    connect(b, &QToolButton::clicked, b, [url] { kOpenWeb(url); });
+    return b;
+}
+
+QWidget *GyoumuWorklistScreen::caseLink(const QString &caseNo, qint64 ticket, const QString &url,
+                                        qint64 products, const QString &unit)
+{
+    const gyoumu::CaseLink link = gyoumu::caseLinkOf(products, ticket, url);
+    QHBoxLayout *line = nullptr;
+    QWidget *host = gs::row(line, 6);
+    gs::Run number{caseNo, 15, QFont::Bold, m_palette.dark, true, true};
+    std::function<void()> onPress;
+    if (link.kind != gyoumu::CaseLink::Kind::None)
+        onPress = [this, link] { openCase(link); };
+    auto *shown = new gs::Runs({number}, onPress);
+    shown->setObjectName(QStringLiteral("gyoumu-case"));
+    line->addWidget(shown);
+    if (products > 0) {
+        line->addWidget(new KLucide(QStringLiteral("boxes"), 14, ops::kGyoumuGrey));
+        line->addWidget(gs::label(QString::number(products) + unit, 12, QFont::Normal,
+                                  ops::kGyoumuGrey, false));
+    }
+    host->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return host;
+}
+
+QWidget *GyoumuWorklistScreen::table(const QList<kjson::Object> &columns,
+                                     const std::function<QList<QWidget *>(int)> &cells, int count,
+                                     const QList<int> &weights, QWidget *headAction)
+{
+    const auto line = [&weights](const QList<QWidget *> &parts) {
+        QHBoxLayout *layout = nullptr;
+        QWidget *host = gs::row(layout, 10);
+        for (int i = 0; i < parts.size(); ++i) {
+            QWidget *part = parts.at(i) ? parts.at(i) : new QWidget;
+            if (i + 1 < parts.size()) {
+                auto *cell = new QWidget;
+                auto *cellLayout = new QHBoxLayout(cell);
+                cellLayout->setContentsMargins(0, 0, 0, 0);
+                cellLayout->addWidget(part, 1);
+                cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                layout->addWidget(cell, gyoumu::tableWeight(weights, i));
+            } else {
+                auto *last = new QWidget;
+                last->setFixedWidth(190);
+                auto *lastLayout = new QHBoxLayout(last);
+                lastLayout->setContentsMargins(0, 0, 0, 0);
+                lastLayout->setSpacing(6);
+                lastLayout->addStretch(1);
+                lastLayout->addWidget(part);
+                layout->addWidget(last);
+            }
+        }
+        return host;
+    };
+    QVBoxLayout *layout = nullptr;
+    QWidget *host = gs::column(layout, 0);
+    QList<QWidget *> head;
+    for (const kjson::Object &columnMap : columns) {
+        auto *caption = gs::label(gs::text(columnMap, "label"), 11, QFont::Bold, ops::kGyoumuGrey);
+        QFont font = caption->font();
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+        caption->setFont(font);
+        head.append(caption);
+    }
+    head.append(headAction);
+    auto *headLine = gs::tinted(line(head), ops::kGyoumuHead, QMargins(14, 8, 14, 8));
+    headLine->setObjectName(QStringLiteral("gyoumu-table-head"));
+    layout->addWidget(headLine);
+    for (int i = 0; i < count; ++i) {
+        layout->addWidget(gs::divider());
+        auto *rowHost = line(cells(i));
+        rowHost->setObjectName(QStringLiteral("gyoumu-table-row"));
+        rowHost->layout()->setContentsMargins(14, 10, 14, 10);
+        layout->addWidget(rowHost);
+    }
+    return host;
+}
+
+// ---- receiving
+
+QWidget *GyoumuWorklistScreen::receivingAction(const kjson::Object &row)
+{
+    const qint64 id = gyoumu::whole(kjson::at(row, "id"));
+    if (m_received.contains(id)) {
+        QHBoxLayout *line = nullptr;
+        QWidget *host = gs::row(line, 4);
+        host->setObjectName(QStringLiteral("gyoumu-received"));
+        line->addWidget(new KLucide(QStringLiteral("circle-check"), 16, ops::kGyoumuGreen));
+        line->addWidget(gs::label(label("received"), 13, QFont::Bold, ops::kGyoumuGreen, false));
+        return host;
+    }
+    const kjson::Value *action = kjson::at(row, "action");
+    if (!action || action->is_null())
+        return gs::label(QStringLiteral("—"), 13, QFont::Normal, ops::kGyoumuGrey, false);
+    return button(
+        label("receive"), QStringLiteral("archive"),
+        [this, id] { kDetach(receive(id), QStringLiteral("receiving a part")); },
+        m_busy.contains(QStringLiteral("p%1").arg(id)), false,
+        QStringLiteral("gyoumu-receive-%1").arg(id));
+}
+
+QWidget *GyoumuWorklistScreen::receivingGroup(const kjson::Object &group)
+{
+    const kjson::Object &page = *m_page;
+    const kjson::Object labels = kjson::object(page, "labels");
+    const QList<kjson::Object> rows = kjson::objects(group, "rows");
+    const QList<kjson::Object> columns = kjson::objects(page, "columns");
+    const gyoumu::Progress progress = gyoumu::receivingProgress(group, m_received);
+    const bool wide = isWide();
+
+    QWidget *receiveAllButton = nullptr;
+    if (kjson::isTrue(kjson::at(page, "can_act")) && !progress.complete) {
+        receiveAllButton = button(
+            label("receive_all"), QStringLiteral("check-check"),
+            [this, group] { kDetach(receiveAll(group), QStringLiteral("receiving parts")); }, false,
+            true, QStringLiteral("gyoumu-receive-all"));
+    }
+
+    // Head: the case link, title and client; then the progress.
+    QVBoxLayout *headLayout = nullptr;
+    QWidget *head = gs::column(headLayout, KTheme::kSpaceS);
+    QHBoxLayout *first = nullptr;
+    QWidget *firstLine = gs::row(first, KTheme::kSpaceS);
+    auto *flowHost = new QWidget;
+    auto *flow = new KFlowLayout(flowHost, KTheme::kSpaceS, KTheme::kSpaceXs);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(
+        caseLink(gs::text(group, "case_no"), gyoumu::whole(kjson::at(group, "ticket_id")),
+                 gs::text(group, "web_url"), gyoumu::whole(kjson::at(group, "products")),
+                 gs::text(labels, "products_unit")));
+    flow->addWidget(gs::label(gs::text(group, "title"), 14, QFont::Bold, KTheme::kText, false));
+    flow->addWidget(new KMetaChip({gs::text(group, "client"),
+                                   KIcons::named(QStringLiteral("apartment"), ops::kGyoumuGrey),
+                                   std::nullopt}));
+    first->addWidget(flowHost, 1);
+    if (QWidget *web = webButton(gs::text(group, "web_url")))
+        first->addWidget(web, 0, Qt::AlignTop);
+    headLayout->addWidget(firstLine);
+
+    QHBoxLayout *second = nullptr;
+    QWidget *secondLine = gs::row(second, KTheme::kSpaceS);
+    if (progress.complete) {
+        auto *done = gs::label(label("case_done"), 13, QFont::Bold, ops::kGyoumuGreen, false);
+        done->setObjectName(QStringLiteral("gyoumu-case-done"));
+        second->addWidget(done);
+    }
+    auto *bar =
+        new gs::Bar(progress.fraction, progress.complete ? ops::kGyoumuGreen : m_palette.main);
+    bar->setObjectName(QStringLiteral("gyoumu-progress"));
+    second->addWidget(bar, 1);
+    qint64 total = gyoumu::whole(kjson::at(kjson::object(group, "progress"), "total"), 1);
+    auto *count = new KFigure(
+        QStringLiteral("%1/%2 %3").arg(progress.received).arg(total).arg(label("received")), 12,
+        QFont::DemiBold, ops::kGyoumuGrey);
+    count->setObjectName(QStringLiteral("gyoumu-progress-text"));
+    second->addWidget(count);
+    if (!wide && receiveAllButton)
+        second->addWidget(receiveAllButton);
+    headLayout->addWidget(secondLine);
+
+    // Body.
+    const auto partCell = [](const kjson::Object &row) {
+        QList<gs::Run> runs;
+        const QString productNo = gs::text(row, "product_no");
+        if (!productNo.isEmpty())
+            runs.append(
+                {productNo + QStringLiteral("  "), 13, QFont::Normal, ops::kGyoumuGrey, true});
+        runs.append({kjson::str(kjson::at(kjson::object(row, "cells"), "part")), 14, QFont::Bold,
+                     KTheme::kText});
+        auto *shown = new gs::Runs(runs);
+        shown->setObjectName(QStringLiteral("gyoumu-part"));
+        return shown;
+    };
+    QWidget *body = nullptr;
+    if (wide) {
+        body = table(
+            columns,
+            [&](int i) {
+                const kjson::Object &row = rows.at(i);
+                const kjson::Object cells = kjson::object(row, "cells");
+                QList<QWidget *> parts;
+                for (const kjson::Object &col : columns) {
+                    const QString key = gs::text(col, "key");
+                    if (key == u"part") {
+                        parts.append(partCell(row));
+                    } else if (kjson::isTrue(kjson::at(col, "mono"))) {
+                        parts.append(new KFigure(kjson::str(kjson::at(cells, key.toStdString())),
+                                                 12.5, QFont::Normal, KTheme::kText));
+                    } else {
+                        parts.append(gs::label(kjson::str(kjson::at(cells, key.toStdString())), 13,
+                                               QFont::Normal, KTheme::kText));
+                    }
+                }
+                parts.append(receivingAction(row));
+                return parts;
+            },
+            int(rows.size()), {5, 1, 3, 2, 2}, receiveAllButton);
+    } else {
+        QVBoxLayout *list = nullptr;
+        body = gs::column(list, 0);
+        for (int i = 0; i < rows.size(); ++i) {
+            const kjson::Object &row = rows.at(i);
+            const kjson::Object cells = kjson::object(row, "cells");
+            if (i > 0)
+                list->addWidget(gs::divider());
+            QHBoxLayout *entry = nullptr;
+            QWidget *entryHost = gs::row(entry, KTheme::kSpaceS);
+            entryHost->setObjectName(QStringLiteral("gyoumu-entry"));
+            entry->setContentsMargins(14, 10, 14, 10);
+            QVBoxLayout *texts = nullptr;
+            QWidget *textHost = gs::column(texts, 6);
+            texts->addWidget(partCell(row));
+            auto *chipsHost = new QWidget;
+            auto *chips = new KFlowLayout(chipsHost, 6, 6);
+            chips->setContentsMargins(0, 0, 0, 0);
+            for (const kjson::Object &col : columns) {
+                const QString key = gs::text(col, "key");
+                const QString value = kjson::str(kjson::at(cells, key.toStdString()));
+                if (key == u"part" || value == u"—")
+                    continue;
+                chips->addWidget(
+                    new KMetaChip({(gs::text(col, "label") + QLatin1Char(' ') + value).trimmed(),
+                                   QIcon(), std::nullopt}));
+            }
+            texts->addWidget(chipsHost);
+            entry->addWidget(textHost, 1);
+            entry->addWidget(receivingAction(row), 0, Qt::AlignVCenter);
+            list->addWidget(entryHost);
+        }
+    }
+    return groupCard(body, head);
+}
+
+// ---- delivery
+
+QWidget *GyoumuWorklistScreen::deliveryCell(const kjson::Object &row, const QString &key)
+{
+    const kjson::Object cells = kjson::object(row, "cells");
+    const auto cell = [&cells](const char *name) { return kjson::str(kjson::at(cells, name)); };
+    if (key == u"no") {
+        auto *shown = new gs::Runs({{cell("no"), 14, QFont::Bold, m_palette.dark, true}});
+        shown->setObjectName(QStringLiteral("gyoumu-no"));
+        return shown;
+    }
+    if (key == u"title")
+        return gs::label(cell("title"), 14, QFont::DemiBold, KTheme::kText);
+    if (key == u"customer") {
+        QVBoxLayout *layout = nullptr;
+        QWidget *host = gs::column(layout, 2);
+        layout->addWidget(gs::label(cell("customer"), 13, QFont::Normal, KTheme::kText));
+        if (!cell("customer_sub").isEmpty())
+            layout->addWidget(gs::label(cell("customer_sub"), 11, QFont::Normal, ops::kGyoumuGrey));
+        return host;
+    }
+    if (key == u"dn") {
+        QHBoxLayout *line = nullptr;
+        QWidget *host = gs::row(line, 0);
+        line->addWidget(pill(cell("dn"), cell("dn_tone")));
+        line->addStretch(1);
+        return host;
+    }
+    return gs::label(kjson::str(kjson::at(cells, key.toStdString())), 12, QFont::Normal,
+                     ops::kGyoumuGrey);
+}
+
+QWidget *GyoumuWorklistScreen::deliveryAction(const kjson::Object &row, bool showDone)
+{
+    const kjson::Object action = kjson::object(row, "action");
+    const kjson::Object link = kjson::object(row, "link");
+    if (action.empty() && link.empty())
+        return nullptr;
+    QHBoxLayout *line = nullptr;
+    QWidget *host = gs::row(line, 6);
+    host->setObjectName(QStringLiteral("gyoumu-step"));
+    if (action.empty()) {
+        const QString done = gs::text(link, "done");
+        if (showDone && !done.isEmpty()) {
+            line->addWidget(new KLucide(QStringLiteral("circle-check"), 16, ops::kGyoumuGreen));
+            auto *doneText = gs::label(done, 12, QFont::Normal, ops::kGyoumuGrey, false);
+            doneText->setObjectName(QStringLiteral("gyoumu-step-done"));
+            line->addWidget(doneText);
+        }
+        const QString url = gs::text(link, "url");
+        line->addWidget(button(
+            gs::text(link, "label"), QStringLiteral("external-link"), [url] { kOpenWeb(url); },
+            false, true, QStringLiteral("gyoumu-step-link")));
+        return host;
+    }
+    static const QHash<QString, QString> icons = {{"create", "file-plus"},
+                                                  {"start", "circle-dot"},
+                                                  {"approve", "check"},
+                                                  {"publish", "share-2"},
+                                                  {"deliver", "truck"}};
+    const qint64 id = gyoumu::whole(kjson::at(row, "id"));
+    line->addWidget(button(
+        gs::text(action, "label"),
+        icons.value(gs::text(action, "icon"), QStringLiteral("chevron-right")),
+        [this, row] { kDetach(runDeliveryStep(row), QStringLiteral("running a delivery step")); },
+        m_busy.contains(QStringLiteral("r%1").arg(id)), false,
+        QStringLiteral("gyoumu-step-%1").arg(id)));
+    if (!link.empty())
+        if (QWidget *web = webButton(gs::text(link, "url")))
+            line->addWidget(web);
+    return host;
+}
+
+QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
+{
+    const kjson::Object &page = *m_page;
+    const kjson::Object labels = kjson::object(page, "labels");
+    const QList<kjson::Object> rows = kjson::objects(group, "rows");
+    const QList<kjson::Object> columns = kjson::objects(page, "columns");
+
+    QHBoxLayout *headLine = nullptr;
+    QWidget *head = gs::row(headLine, KTheme::kSpaceS);
+    auto *flowHost = new QWidget;
+    auto *flow = new KFlowLayout(flowHost, KTheme::kSpaceS, KTheme::kSpaceXs);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(new KLucide(QStringLiteral("file-text"), 16, m_palette.dark));
+    flow->addWidget(
+        caseLink(gs::text(group, "case_no"), gyoumu::whole(kjson::at(group, "ticket_id")),
+                 gs::text(group, "web_url"), gyoumu::whole(kjson::at(group, "products")),
+                 gs::text(labels, "products_unit")));
+    flow->addWidget(
+        gs::label(gs::text(group, "client"), 13, QFont::Normal, ops::kGyoumuGrey, false));
+    headLine->addWidget(flowHost, 1);
+    if (QWidget *web = webButton(gs::text(group, "web_url")))
+        headLine->addWidget(web, 0, Qt::AlignTop);
+
+    QWidget *body = nullptr;
+    if (isWide()) {
+        body = table(
+            columns,
+            [&](int i) {
+                QList<QWidget *> parts;
+                for (const kjson::Object &col : columns)
+                    parts.append(deliveryCell(rows.at(i), gs::text(col, "key")));
+                parts.append(deliveryAction(rows.at(i), true));
+                return parts;
+            },
+            int(rows.size()), {1, 4, 3, 2, 2}, nullptr);
+    } else {
+        QVBoxLayout *list = nullptr;
+        body = gs::column(list, 0);
+        for (int i = 0; i < rows.size(); ++i) {
+            const kjson::Object &row = rows.at(i);
+            const kjson::Object cells = kjson::object(row, "cells");
+            if (i > 0)
+                list->addWidget(gs::divider());
+            QVBoxLayout *entry = nullptr;
+            QWidget *entryHost = gs::column(entry, 6);
+            entryHost->setObjectName(QStringLiteral("gyoumu-entry"));
+            entry->setContentsMargins(14, 10, 14, 10);
+            QHBoxLayout *top = nullptr;
+            QWidget *topLine = gs::row(top, KTheme::kSpaceS);
+            top->addWidget(deliveryCell(row, QStringLiteral("no")));
+            top->addWidget(deliveryCell(row, QStringLiteral("title")), 1);
+            top->addWidget(deliveryCell(row, QStringLiteral("dn")));
+            entry->addWidget(topLine);
+            QStringList customer;
+            for (const char *key : {"customer", "customer_sub"}) {
+                const QString value = kjson::str(kjson::at(cells, key));
+                if (!value.isEmpty() && value != u"—")
+                    customer.append(value);
+            }
+            auto *chipsHost = new QWidget;
+            auto *chips = new KFlowLayout(chipsHost, 6, 6);
+            chips->setContentsMargins(0, 0, 0, 0);
+            auto *customerChip = new KMetaChip(
+                {customer.join(QStringLiteral(" · ")),
+                 KIcons::named(QStringLiteral("apartment"), ops::kGyoumuGrey), std::nullopt});
+            customerChip->setObjectName(QStringLiteral("gyoumu-customer"));
+            chips->addWidget(customerChip);
+            const QString dueLabel =
+                columns.size() > 3 ? gs::text(columns.at(3), "label") : QString();
+            auto *dueChip = new KMetaChip(
+                {dueLabel + QLatin1Char(' ') + kjson::str(kjson::at(cells, "due")),
+                 KIcons::named(QStringLiteral("calendar_today"), ops::kGyoumuGrey), std::nullopt});
+            dueChip->setObjectName(QStringLiteral("gyoumu-due"));
+            chips->addWidget(dueChip);
+            entry->addWidget(chipsHost);
+            if (QWidget *step = deliveryAction(row, false))
+                entry->addWidget(step, 0, Qt::AlignRight);
+            list->addWidget(entryHost);
+        }
+    }
+    return groupCard(body, head);
+}
+
+// ---- billing
+
+QWidget *GyoumuWorklistScreen::billingCell(const kjson::Object &row, const QString &key, bool multi)
+{
+    const kjson::Object cells = kjson::object(row, "cells");
+    const auto cell = [&cells](const char *name) { return kjson::str(kjson::at(cells, name)); };
+    if (key == u"no") {
+        const QString productNo = gs::text(row, "product_no");
+        QList<gs::Run> runs;
+        runs.append({multi && !productNo.isEmpty() ? productNo : cell("no"), 14, QFont::Bold,
+                     m_palette.dark, true});
+        if (!multi && !productNo.isEmpty())
+            runs.append({QLatin1Char(' ') + productNo, 11, QFont::Normal, ops::kGyoumuGrey});
+        // A row without a ticket id opens nothing.
+        const qint64 ticket = gyoumu::whole(kjson::at(row, "id"));
+        gyoumu::CaseLink link;
+        link.kind = gyoumu::CaseLink::Kind::Ticket;
+        link.ticket = ticket;
+        std::function<void()> onPress;
+        if (ticket >= 1)
+            onPress = [this, link] { openCase(link); };
+        auto *shown = new gs::Runs(runs, onPress);
+        shown->setObjectName(QStringLiteral("gyoumu-no"));
+        return shown;
+    }
+    if (key == u"dn") {
+        QVBoxLayout *layout = nullptr;
+        QWidget *host = gs::column(layout, 2);
+        layout->addWidget(gs::label(cell("dn"), 13, QFont::Normal, KTheme::kText));
+        if (!cell("dn_sub").isEmpty())
+            layout->addWidget(gs::label(cell("dn_sub"), 11, QFont::Normal, ops::kGyoumuGrey));
+        return host;
+    }
+    if (key == u"amount")
+        return new KFigure(cell("amount"), 13, QFont::DemiBold, KTheme::kText, Qt::AlignRight);
+    if (key == u"inv") {
+        QHBoxLayout *line = nullptr;
+        QWidget *host = gs::row(line, 0);
+        line->addWidget(pill(cell("inv"), cell("inv_tone")));
+        line->addStretch(1);
+        return host;
+    }
+    return gs::label(kjson::str(kjson::at(cells, key.toStdString())), 13, QFont::Normal,
+                     KTheme::kText);
+}
+
+QWidget *GyoumuWorklistScreen::billingGroup(const kjson::Object &group)
+{
+    const kjson::Object &page = *m_page;
+    const kjson::Object labels = kjson::object(page, "labels");
+    const QList<kjson::Object> rows = kjson::objects(group, "rows");
+    const QList<kjson::Object> columns = kjson::objects(page, "columns");
+    const kjson::Object invoice = kjson::object(group, "invoice");
+    const bool wide = isWide();
+
+    QVBoxLayout *headLayout = nullptr;
+    QWidget *head = gs::column(headLayout, KTheme::kSpaceS);
+    auto *flowHost = new QWidget;
+    auto *flow = new KFlowLayout(flowHost, KTheme::kSpaceS, KTheme::kSpaceXs);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(new KLucide(QStringLiteral("building-2"), 16, m_palette.main));
+    flow->addWidget(gs::label(gs::text(group, "client"), 15, QFont::Bold, KTheme::kText, false));
+    if (!gs::text(group, "client_no").isEmpty())
+        flow->addWidget(
+            gs::label(gs::text(group, "client_no"), 12, QFont::Normal, ops::kGyoumuGrey, false));
+    flow->addWidget(new KFigure(gs::text(group, "amount"), 15, QFont::Bold, KTheme::kText));
+    flow->addWidget(
+        gs::label(QStringLiteral("（") + gs::text(group, "count") + QStringLiteral("）"), 12,
+                  QFont::Normal, ops::kGyoumuGrey, false));
+    headLayout->addWidget(flowHost);
+
+    QList<QWidget *> actions;
+    if (!invoice.empty() && !gs::text(invoice, "text").isEmpty())
+        actions.append(pill(gs::text(invoice, "text"), gs::text(invoice, "tone")));
+    if (!invoice.empty() && !gs::text(invoice, "next").isEmpty()) {
+        const qint64 id = gyoumu::whole(kjson::at(invoice, "id"));
+        actions.append(button(
+            gs::text(invoice, "next_label"),
+            gs::text(invoice, "next") == u"sent" ? QStringLiteral("send")
+                                                 : QStringLiteral("chevron-right"),
+            [this, invoice] {
+                kDetach(runInvoiceStep(invoice), QStringLiteral("moving an invoice"));
+            },
+            m_busy.contains(QStringLiteral("i%1").arg(id)), false,
+            QStringLiteral("gyoumu-invoice-next")));
+    }
+    if (kjson::isTrue(kjson::at(invoice, "generate"))) {
+        const qint64 client = gyoumu::whole(kjson::at(group, "client_id"));
+        actions.append(button(
+            label("invoice_btn"), QStringLiteral("receipt"),
+            [this, group] {
+                kDetach(generateInvoice(group), QStringLiteral("generating an invoice"));
+            },
+            m_busy.contains(QStringLiteral("g%1").arg(client)), false,
+            QStringLiteral("gyoumu-invoice-generate")));
+    }
+    if (!actions.isEmpty()) {
+        QHBoxLayout *line = nullptr;
+        QWidget *actionLine = gs::row(line, KTheme::kSpaceS);
+        actionLine->setObjectName(QStringLiteral("gyoumu-invoice-actions"));
+        line->addStretch(1);
+        for (QWidget *action : actions)
+            line->addWidget(action, 0, Qt::AlignVCenter);
+        headLayout->addWidget(actionLine);
+    }
+
+    QVBoxLayout *bodyLayout = nullptr;
+    QWidget *body = gs::column(bodyLayout, 0);
+    const auto weighted = [](const QList<QWidget *> &parts, int indent) {
+        QHBoxLayout *line = nullptr;
+        QWidget *host = gs::row(line, 10);
+        line->setContentsMargins(14 + indent, 10, 14, 10);
+        for (int i = 0; i < parts.size(); ++i) {
+            auto *cell = new QWidget;
+            auto *cellLayout = new QHBoxLayout(cell);
+            cellLayout->setContentsMargins(0, 0, 0, 0);
+            cellLayout->addWidget(parts.at(i), 1);
+            cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            line->addWidget(cell, gyoumu::billingWeight(i));
+        }
+        return host;
+    };
+    if (wide) {
+        QList<QWidget *> captions;
+        for (const kjson::Object &col : columns) {
+            auto *caption = gs::label(gs::text(col, "label"), 11, QFont::Bold, ops::kGyoumuGrey);
+            if (kjson::isTrue(kjson::at(col, "num")))
+                caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            captions.append(caption);
+        }
+        auto *headLine = gs::tinted(weighted(captions, 0), ops::kGyoumuHead, QMargins());
+        headLine->setObjectName(QStringLiteral("gyoumu-table-head"));
+        bodyLayout->addWidget(headLine);
+    }
+    for (const gyoumu::BillingLine &entry : gyoumu::billingLines(rows)) {
+        bodyLayout->addWidget(gs::divider());
+        if (entry.head) {
+            QHBoxLayout *line = nullptr;
+            QWidget *caseHead = gs::row(line, 6);
+            caseHead->setObjectName(QStringLiteral("gyoumu-case-head"));
+            line->addWidget(new KLucide(QStringLiteral("file-text"), 14, m_palette.dark));
+            line->addWidget(new gs::Runs({{entry.caseNo, 13, QFont::Bold, m_palette.dark, true}}));
+            line->addSpacing(6);
+            line->addWidget(new KLucide(QStringLiteral("layout-grid"), 13, ops::kGyoumuGrey));
+            line->addWidget(
+                gs::label(QString::number(entry.count) + gs::text(labels, "products_unit"), 12,
+                          QFont::Normal, ops::kGyoumuGrey, false));
+            line->addStretch(1);
+            bodyLayout->addWidget(
+                gs::tinted(caseHead, gs::withAlpha(m_palette.light, 0.7), QMargins(14, 6, 14, 6)));
+            continue;
+        }
+        const kjson::Object &row = rows.at(entry.row);
+        const int indent = entry.multi ? 18 : 0;
+        QWidget *rowHost = nullptr;
+        if (wide) {
+            QList<QWidget *> parts;
+            for (const kjson::Object &col : columns)
+                parts.append(billingCell(row, gs::text(col, "key"), entry.multi));
+            rowHost = weighted(parts, indent);
+        } else {
+            QVBoxLayout *lines = nullptr;
+            rowHost = gs::column(lines, 6);
+            lines->setContentsMargins(14 + indent, 10, 14, 10);
+            QHBoxLayout *top = nullptr;
+            QWidget *topLine = gs::row(top, KTheme::kSpaceS);
+            top->addWidget(billingCell(row, QStringLiteral("no"), entry.multi));
+            top->addWidget(billingCell(row, QStringLiteral("title"), entry.multi), 1);
+            lines->addWidget(topLine);
+            QHBoxLayout *bottom = nullptr;
+            QWidget *bottomLine = gs::row(bottom, KTheme::kSpaceS);
+            bottom->addWidget(billingCell(row, QStringLiteral("dn"), entry.multi), 1);
+            bottom->addWidget(billingCell(row, QStringLiteral("amount"), entry.multi));
+            bottom->addWidget(billingCell(row, QStringLiteral("inv"), entry.multi));
+            lines->addWidget(bottomLine);
+        }
+        rowHost->setObjectName(entry.multi ? QStringLiteral("gyoumu-row-multi")
+                                           : QStringLiteral("gyoumu-row"));
+        bodyLayout->addWidget(rowHost);
+    }
+    return groupCard(body, head);
+}
