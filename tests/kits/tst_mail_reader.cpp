@@ -5,8 +5,10 @@
 #include "kits/mail/mail_body_view.h"
 #include "kits/mail/reader_screen.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QToolButton>
 
 using namespace mail_test;
@@ -288,6 +290,62 @@ private Q_SLOTS:
         auto *label = view.findChild<QLabel *>("velmail-body-text");
         QCOMPARE(label->text(), shown);
         QCOMPARE(label->font().italic(), italic);
+    }
+
+    void quotesDrawTheirRule()
+    {
+        // The pixels beside each paragraph, wherever the machine's font puts the lines: the
+        // quote's rule is 3 px wide and 2 px in, continuous through its paragraphs, a nested
+        // quote adds its own one indent further, and a body's own block marks draw nothing.
+        MailEnv env(false);
+        MailBodyView view(QString::fromUtf8(kFixture("mail/quote.html")), QString());
+        view.show();
+        fitAt(view, 500);
+        auto *canvas = view.findChild<QWidget *>("velmail-body-canvas");
+        QVERIFY(canvas);
+        const QImage shot = canvas->grab().toImage();
+        const QRgb rule = velmail::currentTokens().border.rgb();
+        const auto blockNamed = [&](const QString &text) {
+            for (QTextBlock block = view.document()->begin(); block.isValid();
+                 block = block.next()) {
+                if (block.text().trimmed() == text)
+                    return view.document()->documentLayout()->blockBoundingRect(block);
+            }
+            return QRectF();
+        };
+        const auto marginOf = [&](const QString &text) {
+            for (QTextBlock block = view.document()->begin(); block.isValid();
+                 block = block.next()) {
+                if (block.text().trimmed() == text)
+                    return block.blockFormat().leftMargin();
+            }
+            return -1.0;
+        };
+        const auto ruled = [&](double x, double y) { return shot.pixel(int(x), int(y)) == rule; };
+        const QRectF before = blockNamed(QStringLiteral("Oi Ana,"));
+        const QRectF first = blockNamed(QStringLiteral("Em 3 de maio, Carlos escreveu:"));
+        const QRectF second = blockNamed(QString::fromUtf8("Segue o relat\xc3\xb3rio."));
+        const QRectF nested = blockNamed(QStringLiteral("Conferido."));
+        const QRectF after = blockNamed(QString::fromUtf8("Abra\xc3\xa7o"));
+        for (const QRectF &box : {before, first, second, nested, after})
+            QVERIFY(!box.isEmpty());
+        QCOMPARE(view.quoteRules().size(), 2);
+
+        const double mid = first.center().y();
+        QVERIFY(!ruled(1, mid));
+        for (int x = 2; x <= 4; ++x)
+            QVERIFY(ruled(x, mid));
+        QVERIFY(!ruled(5, mid));
+        // The text keeps 12 px clear of the rule whatever the mail's own margin said.
+        QCOMPARE(first.left() + marginOf(QStringLiteral("Em 3 de maio, Carlos escreveu:")),
+                 MailBodyView::kQuoteRuleOffset + MailBodyView::kQuoteRuleWidth +
+                     MailBodyView::kQuoteGap);
+        QVERIFY(ruled(3, (first.bottom() + second.top()) / 2)); // through the paragraph gap
+        QVERIFY(ruled(3, nested.center().y()));
+        QVERIFY(ruled(19, nested.center().y()));
+        QVERIFY(!ruled(19, second.center().y()));
+        QVERIFY(!ruled(3, before.center().y()));
+        QVERIFY(!ruled(3, after.center().y()));
     }
 
     void wideTablesScaleDown()

@@ -1,6 +1,7 @@
 #include "mail_test_env.h"
 
 #include "core/detach.h"
+#include "core/prefs.h"
 #include "kits/mail/accounts_pages.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/settings_screen.h"
@@ -40,6 +41,17 @@ QByteArray accountsOf(const QList<QByteArray> &rows)
 }
 
 /// The mail kit signed in, its settings answered, the settings screen pushed and shown.
+/// The kit on its own: signed in with token "K1", no host.
+struct HostlessEnv : MailEnv {
+    explicit HostlessEnv(QSize size = QSize(420, 860)) : MailEnv(false, size)
+    {
+        server->on("GET", kApi + "me", KScript::json(200, "{\"email\":\"ana@velmar.test\"}"));
+        server->on("GET", kApi + "settings", KScript::json(200, kSettings));
+        kAwait(state().setToken(QStringLiteral("K1")));
+        kAwait(state().refreshMe());
+    }
+};
+
 struct SettingsEnv : MailEnv {
     explicit SettingsEnv(QSize size = QSize(420, 860), QByteArray me = {})
         : MailEnv(me.isEmpty(), size)
@@ -108,6 +120,90 @@ private Q_SLOTS:
         env.navigator->resize(719, 860);
         QVERIFY(kWaitFor([&] { return !screen->tabs()->isSideLayout(); }));
         QVERIFY(env.find<QWidget>("velmar-settings-topbar"));
+    }
+
+    void withoutAHostTheHubGainsTheKitsOwnTabs()
+    {
+        HostlessEnv env(QSize(900, 860));
+        QVERIFY(!env.state().host());
+        auto *screen = new velmail::SettingsScreen();
+        kDetach(env.navigator->push(screen), QStringLiteral("test"));
+        QVERIFY(kWaitFor([screen] { return screen->tabs() != nullptr; }));
+        QCOMPARE(tabIds(screen->tabs()), (QStringList{"general", "accounts", "language", "about"}));
+
+        screen->tabs()->choose(3);
+        QLabel *version = nullptr;
+        QVERIFY(kWaitFor([&] {
+            version = env.window->findChild<QLabel *>("velmail-settings-version");
+            return version != nullptr;
+        }));
+        QCOMPARE(version->text(), QStringLiteral("VelMail · Version 1.0.0 (1)"));
+        QVERIFY(env.window->findChild<QWidget *>("velmail-settings-whats-new"));
+    }
+
+    void theLanguageTabStoresAndFollowsTheAccount_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("zh asks for English") << "zh"
+                                             << "zh"
+                                             << "{\"language\":\"en\"}";
+        QTest::newRow("pt is the account's already") << "pt"
+                                                     << "pt"
+                                                     << "";
+        QTest::newRow("fil") << "fil"
+                             << "fil"
+                             << "{\"language\":\"fil\"}";
+        QTest::newRow("system removes the choice") << "system"
+                                                   << ""
+                                                   << "";
+    }
+    void theLanguageTabStoresAndFollowsTheAccount()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, stored);
+        QFETCH(QString, posted);
+        HostlessEnv env;
+        env.server->on("POST", kApi + "settings", KScript::json(200, kSettings));
+        kAwait(env.state().setLanguage(QStringLiteral("en")));
+        velmail::SettingsCtl ctl;
+        kAwait(ctl.refresh());
+        QVERIFY(ctl.settings());
+        velmail::SettingsLanguageTab tab(&ctl);
+        QCOMPARE(tab.value(), QStringLiteral("en"));
+        kAwait(tab.pick(code));
+        kDrainEvents();
+        QCOMPARE(tab.value(), code);
+        QCOMPARE(env.state().language().value_or(QString()), stored);
+        QCOMPARE(KPrefs::instance().getString(QStringLiteral("lang")).value_or(QString()), stored);
+        QStringList bodies;
+        for (const KLocalHttpRequest &request : env.to("settings"))
+            if (request.method == "POST")
+                bodies.append(QString::fromUtf8(request.body));
+        QCOMPARE(bodies, posted.isEmpty() ? QStringList() : QStringList{posted});
+
+        // The chosen code again does nothing.
+        kAwait(tab.pick(code));
+        kDrainEvents();
+        int posts = 0;
+        for (const KLocalHttpRequest &request : env.to("settings"))
+            posts += request.method == "POST" ? 1 : 0;
+        QCOMPARE(posts, int(bodies.size()));
+    }
+
+    void aFailedAccountLanguageSaveKeepsTheNewLanguage()
+    {
+        HostlessEnv env;
+        env.server->on("POST", kApi + "settings", KScript::json(500, "{}"));
+        velmail::SettingsCtl ctl;
+        kAwait(ctl.refresh());
+        velmail::SettingsLanguageTab tab(&ctl);
+        env.place(&tab);
+        kAwait(tab.pick(QStringLiteral("ja")));
+        kDrainEvents();
+        QCOMPARE(env.state().language(), std::optional<QString>(QStringLiteral("ja")));
+        QVERIFY(env.snack().contains(QStringLiteral("http_500")));
     }
 
     void aFailedFirstLoadOffersARetry()

@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/kit_palette.h"
+#include "kits/mail/mail_body_view.h"
 #include "kits/mail/signature_screen.h"
 #include "kits/mail/strings.h"
 
@@ -228,6 +229,40 @@ private Q_SLOTS:
         screen->findChild<QPushButton *>("velmail-sig-mode-0")->click();
         QVERIFY(!screen->sourceMode());
         QVERIFY(screen->findChild<QWidget *>("velmail-sig-toolbar")->isVisible());
+    }
+
+    void previewRendersThroughTheMailBodyView()
+    {
+        // The preview is the reader's body view: cleaned HTML, formatting kept, and a remote
+        // picture typed into the signature stays behind the bar like in any mail.
+        KManualClock clock;
+        MailEnv env;
+        velmail::SignatureScreen *screen = pushed(
+            env, QStringLiteral("<b>Ana</b> Lima<script>alert(1)</script><br><i>Vendas</i>"));
+        velmail::MailBodyView *view = screen->previewView();
+        QVERIFY(view);
+        QVERIFY(!view->plainOnly());
+        QVERIFY(kWaitFor([view] { return view->fittings() > 0; }));
+        QTextDocument *doc = view->document();
+        QCOMPARE(doc->toPlainText().simplified(), QStringLiteral("Ana Lima Vendas"));
+        QTextCursor bold(doc);
+        bold.setPosition(1);
+        QVERIFY(bold.charFormat().fontWeight() >= QFont::Bold);
+        QVERIFY(!view->showsRemoteBar());
+
+        screen->editor()->setPlainText(
+            QStringLiteral("Ana<img src=\"https://cdn.brisel.test/logo.png\">"));
+        clock.advance(std::chrono::milliseconds(velmail::SignatureScreen::kPreviewDelayMs));
+        velmail::MailBodyView *next = screen->previewView();
+        QVERIFY(next && next != view);
+        QVERIFY(kWaitFor([next] { return next->fittings() > 0; }));
+        QVERIFY(next->showsRemoteBar());
+        QVERIFY(next->document()->fetched().isEmpty());
+
+        // A blank signature shows the body view's "(no content)".
+        screen->editor()->setPlainText(QString());
+        clock.advance(std::chrono::milliseconds(velmail::SignatureScreen::kPreviewDelayMs));
+        QVERIFY(screen->previewView()->plainOnly());
     }
 
     void saveSendsTheTextAndCloses()

@@ -24,12 +24,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrent>
 
 #include <QCoro/QCoroFuture>
 
+#include <array>
 #include <cmath>
 
 namespace velmail {
@@ -88,6 +90,30 @@ Fit fitBody(const QString &html, double width)
     static const QRegularExpression inherit(QStringLiteral("font-family\\s*:\\s*inherit\\s*;?"),
                                             QRegularExpression::CaseInsensitiveOption);
     fitted.remove(inherit);
+    // The quote's rule and indent are the view's own (the document draws no per-side border
+    // and no block padding): a quote's inline margin, padding and border give way to them, and
+    // no body sets the block marks the rule is drawn from.
+    static const QRegularExpression userState(QStringLiteral("-qt-user-state\\s*:[^;\"]*;?"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    fitted.remove(userState);
+    static const QRegularExpression quoteTag(
+        QStringLiteral("<blockquote\\b[^>]*\\bstyle=\"[^\"]*\""),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression quoteBox(
+        QStringLiteral("(?:margin|padding|border)(?:-[a-z-]+)?\\s*:[^;\"]*;?"),
+        QRegularExpression::CaseInsensitiveOption);
+    {
+        QString kept;
+        qsizetype from = 0;
+        for (QRegularExpressionMatchIterator it = quoteTag.globalMatch(fitted); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            kept += fitted.mid(from, m.capturedStart() - from);
+            kept += m.captured(0).replace(quoteBox, QString());
+            from = m.capturedEnd();
+        }
+        kept += fitted.mid(from);
+        fitted = kept;
+    }
     static const QRegularExpression pre(QStringLiteral("<pre\\b[^>]*>([\\s\\S]*?)</pre>"),
                                         QRegularExpression::CaseInsensitiveOption);
     QString rewritten;
@@ -105,6 +131,29 @@ Fit fitBody(const QString &html, double width)
     out.html = rewritten;
     out.natural = MailHtmlFit::naturalWidth(out.html);
     return out;
+}
+
+/// The default style sheet's quote rules: each level indented by the rule's offset, width and
+/// gap, and its blocks marked with their depth (the block's user state) for the view to draw the
+/// rules from. Blocks of a table inside a quote carry no mark (their rule would fall inside the
+/// cell).
+QString quoteSheet()
+{
+    static const QString sheet = [] {
+        const int indent = int(MailBodyView::kQuoteRuleOffset + MailBodyView::kQuoteRuleWidth +
+                               MailBodyView::kQuoteGap);
+        QString out = QStringLiteral("blockquote { margin: 0 0 0 %1px; } ").arg(indent);
+        QString outer;
+        for (int depth = 1; depth <= MailBodyView::kQuoteDepths; ++depth) {
+            outer += QStringLiteral("blockquote ");
+            const QString selector = outer.trimmed();
+            out += QStringLiteral("%1, %1 * { -qt-user-state: %2; } ").arg(selector).arg(depth);
+        }
+        out += QStringLiteral("blockquote td, blockquote th, blockquote td *, blockquote th * { "
+                              "-qt-user-state: -1; }");
+        return out;
+    }();
+    return sheet;
 }
 
 QString hex6(const QColor &color)
@@ -290,6 +339,12 @@ protected:
             selection.format.setBackground(palette().color(QPalette::Highlight));
             selection.format.setForeground(palette().color(QPalette::HighlightedText));
             context.selections.append(selection);
+        }
+        // The quotes' rules under the text, in the theme's line colour.
+        const QColor rule = currentTokens().border;
+        for (const QRectF &bar : m_view->m_quoteRules) {
+            if (bar.intersects(context.clip))
+                painter.fillRect(bar, rule);
         }
         m_view->m_doc->documentLayout()->draw(&painter, context);
     }
@@ -555,8 +610,8 @@ void MailBodyView::showDocument()
     const QString family = base.family().isEmpty() ? QStringLiteral("sans-serif") : base.family();
     m_doc->setDefaultStyleSheet(
         QStringLiteral("pre { font-family: '%1'; white-space: pre-wrap; } a { color: #%2; } "
-                       "blockquote { margin: 0 0 0 2px; padding-left: 12px; }")
-            .arg(family, body_detail::hex6(link)));
+                       "%3")
+            .arg(family, body_detail::hex6(link), body_detail::quoteSheet()));
     m_doc->setDocumentMargin(0);
     m_doc->setImageWidth(int(std::max(m_width, m_natural)));
     const double width = m_width > 0 ? m_width : 600.0;
@@ -569,6 +624,7 @@ void MailBodyView::showDocument()
     m_doc->setHtml(displayed());
     m_doc->setTextWidth(layoutWidth);
     const QSizeF size = m_doc->size();
+    measureQuotes();
     const int shownWidth = int(std::ceil(layoutWidth * m_scale));
     const int shownHeight = int(std::ceil(size.height() * m_scale));
     m_canvas->setObjectName(m_scale < 1.0 ? QStringLiteral("mail-zoom")
@@ -599,6 +655,56 @@ void MailBodyView::showDocument()
     static_cast<MailBodyCanvas *>(m_canvas)->cursor = QTextCursor();
     m_canvas->update();
     updateGeometry();
+}
+
+void MailBodyView::measureQuotes()
+{
+    m_quoteRules.clear();
+    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+    // One rule per level and run of marked blocks: from the first block's top to the last
+    // one's bottom, through the paragraph gaps between them.
+    struct Run {
+        QRectF rect;
+        bool open = false;
+    };
+    std::array<Run, kQuoteDepths> runs{};
+    const auto close = [this](Run &run) {
+        if (run.open)
+            m_quoteRules.append(run.rect);
+        run.open = false;
+    };
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
+        const int depth = std::min(block.userState(), int(kQuoteDepths));
+        if (depth <= 0) {
+            for (int level = std::max(depth, 0); level < kQuoteDepths; ++level)
+                close(runs[std::size_t(level)]);
+            continue;
+        }
+        const QRectF box = layout->blockBoundingRect(block);
+        // The block's margin starts after the innermost rule; each outer one a full indent
+        // further left. A block indented further inside a quote (a list, its own margin) keeps
+        // the quote's rule where it began.
+        const double textLeft = box.left() + block.blockFormat().leftMargin();
+        const double indent = kQuoteRuleOffset + kQuoteRuleWidth + kQuoteGap;
+        for (int level = 1; level <= kQuoteDepths; ++level) {
+            Run &run = runs[std::size_t(level - 1)];
+            if (level > depth) {
+                close(run);
+                continue;
+            }
+            const double x = textLeft - indent * (depth - level + 1) + kQuoteRuleOffset;
+            const QRectF bar(x, box.top(), kQuoteRuleWidth, box.height());
+            if (run.open && x >= run.rect.left() - 0.5 && bar.top() >= run.rect.top())
+                run.rect.setBottom(std::max(run.rect.bottom(), bar.bottom()));
+            else {
+                close(run);
+                run.rect = bar;
+                run.open = true;
+            }
+        }
+    }
+    for (Run &run : runs)
+        close(run);
 }
 
 QString MailBodyView::selectedText() const

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QTextCursor>
@@ -77,6 +78,13 @@ private:
 class MailBodyView final : public QWidget {
     Q_OBJECT
 public:
+    /// A quote's rule: 3 px wide, 2 px in from the quote's edge, its text 12 px after it; up to
+    /// four nested levels are drawn, deeper ones take the fourth's.
+    static constexpr double kQuoteRuleOffset = 2.0;
+    static constexpr double kQuoteRuleWidth = 3.0;
+    static constexpr double kQuoteGap = 12.0;
+    static constexpr int kQuoteDepths = 4;
+
     MailBodyView(QString html, QString text, std::function<void(const QString &)> onMailto = {},
                  QWidget *parent = nullptr);
     ~MailBodyView() override;
@@ -99,6 +107,8 @@ public:
     /// How many fittings ran (the cache's test).
     [[nodiscard]] int fittings() const { return m_fittings; }
     [[nodiscard]] MailBodyDocument *document() const { return m_doc; }
+    /// The quotes' rules as the document is laid out (document coordinates, before the scale).
+    [[nodiscard]] const QList<QRectF> &quoteRules() const { return m_quoteRules; }
     /// The selected text.
     [[nodiscard]] QString selectedText() const;
     /// Opens a link as the view does.
@@ -119,6 +129,7 @@ private:
     void applyFit(const QString &html, double width);
     void showDocument();
     void rebuildBar();
+    void measureQuotes();
     [[nodiscard]] QString displayed() const;
 
     QString m_html;
@@ -139,6 +150,7 @@ private:
     QWidget *m_canvas = nullptr;
     QScrollArea *m_sideways = nullptr;
     QLabel *m_plainLabel = nullptr;
+    QList<QRectF> m_quoteRules;
 };
 
 } // namespace velmail

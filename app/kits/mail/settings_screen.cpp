@@ -1,6 +1,7 @@
 #include "kits/mail/settings_screen.h"
 
 #include "core/detach.h"
+#include "kits/login/login.h"
 #include "kits/mail/accounts_pages.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/brand.h"
@@ -11,6 +12,7 @@
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "kits/settings/settings.h"
+#include "kits/whats_new/whats_new.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
@@ -291,6 +293,14 @@ void SettingsScreen::buildHub()
          QStringLiteral("alternate_email"),
          [this](QWidget *parent) { return accountsTab(parent); }},
     };
+    if (!AppState::instance().host()) {
+        tabs.append({QStringLiteral("language"), l.t(QStringLiteral("set_language")),
+                     QStringLiteral("translate"),
+                     [this](QWidget *parent) { return languageTab(parent); }});
+        tabs.append({QStringLiteral("about"), l.t(QStringLiteral("app_tab_about")),
+                     QStringLiteral("info_outline"),
+                     [this](QWidget *parent) { return aboutTab(parent); }});
+    }
     VelmarSettingsTabs::Options options;
     options.tabs = tabs;
     options.initialId = m_initialTab;
@@ -410,6 +420,134 @@ QWidget *SettingsScreen::accountsTab(QWidget *parent)
         children.append(imap);
     }
     return new VelmarSettingsPage(children, QMargins(16, 16, 16, 24), parent);
+}
+
+const QStringList &SettingsLanguageTab::codes()
+{
+    static const QStringList all{
+        QStringLiteral("system"), QStringLiteral("ja"), QStringLiteral("pt"), QStringLiteral("en"),
+        QStringLiteral("fil"),    QStringLiteral("zh"), QStringLiteral("vi"), QStringLiteral("es")};
+    return all;
+}
+
+QString SettingsLanguageTab::accountLanguage(const QString &code)
+{
+    if (code == u"pt")
+        return QStringLiteral("pt-BR");
+    if (code == u"ja" || code == u"fil")
+        return code;
+    return QStringLiteral("en");
+}
+
+SettingsLanguageTab::SettingsLanguageTab(SettingsCtl *ctl, QWidget *parent)
+    : QWidget(parent), m_ctl(ctl),
+      m_value(AppState::instance().language().value_or(QStringLiteral("system")))
+{
+    setObjectName(QStringLiteral("velmail-settings-language"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    rebuild();
+}
+
+void SettingsLanguageTab::rebuild()
+{
+    const L l = L::app();
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    while (QLayoutItem *item = column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    VelmarLangPickerSettings picker;
+    picker.value = m_value;
+    picker.codes = codes();
+    picker.names.insert(QStringLiteral("system"), l.t(QStringLiteral("app_lang_system")));
+    for (const auto &[code, name] : L::names())
+        picker.names.insert(code, name);
+    QPointer<SettingsLanguageTab> self(this);
+    picker.onChanged = [self](const QString &code) {
+        if (self)
+            kDetach(self->pick(code), QStringLiteral("choosing the mail language"));
+    };
+    auto *list = new VelmarLangList(picker, this);
+    list->setObjectName(QStringLiteral("velmail-settings-langs"));
+    m_list = list;
+    column->addWidget(list);
+    column->addSpacing(14);
+    auto *automatic = settingsHint(l.t(QStringLiteral("app_lang_auto_hint")), this);
+    automatic->setObjectName(QStringLiteral("velmail-settings-lang-auto"));
+    column->addWidget(automatic);
+    column->addSpacing(8);
+    const bool follows =
+        m_ctl && m_ctl->settings() && m_ctl->settings()->canSwitchInterfaceLanguage;
+    auto *account = settingsHint(l.t(follows ? QStringLiteral("app_lang_account_hint")
+                                             : QStringLiteral("app_lang_device_hint")),
+                                 this);
+    account->setObjectName(QStringLiteral("velmail-settings-lang-account"));
+    column->addWidget(account);
+}
+
+QCoro::Task<void> SettingsLanguageTab::pick(QString code)
+{
+    QPointer<SettingsLanguageTab> guard(this);
+    if (code == m_value)
+        co_return;
+    m_value = code;
+    rebuild();
+    const bool system = code == u"system";
+    QCoro::Task<void> setting =
+        AppState::instance().setLanguage(system ? std::nullopt : std::optional<QString>(code));
+    co_await std::move(setting);
+    if (!guard || system || !m_ctl || !m_ctl->settings() ||
+        !m_ctl->settings()->canSwitchInterfaceLanguage)
+        co_return;
+    const QString account = accountLanguage(code);
+    if (account == m_ctl->settings()->language)
+        co_return;
+    kjson::Object changes;
+    changes["language"] = kjson::jstr(account);
+    QCoro::Task<SettingsCtl::Saved> saving = m_ctl->save(std::move(changes));
+    const SettingsCtl::Saved saved = co_await std::move(saving);
+    // The kit's language stays the new one whatever the account answered.
+    if (guard && saved.failure)
+        toast(this, errText(saved.failure), true);
+}
+
+QWidget *SettingsScreen::languageTab(QWidget *parent)
+{
+    return new VelmarSettingsPage({new SettingsLanguageTab(m_ctl)}, QMargins(16, 16, 16, 24),
+                                  parent);
+}
+
+QWidget *SettingsScreen::aboutTab(QWidget *parent)
+{
+    AppState &state = AppState::instance();
+    VelmarWhatsNew &notes = whatsNew();
+    const WhatsNewStrings strings(notes.resolveLanguage());
+    QPointer<SettingsScreen> self(this);
+    auto *history = new SettingsNavRow(
+        QStringLiteral("info"), strings.t(QStringLiteral("screen")),
+        strings.t(QStringLiteral("current"), {{QStringLiteral("v"), state.version()}}), [self] {
+            if (self)
+                if (KNavigator *navigator = KNavigator::of(self))
+                    kDetach(navigator->push(new VelmarWhatsNewScreen(&whatsNew())),
+                            QStringLiteral("opening the release notes"));
+        });
+    history->setObjectName(QStringLiteral("velmail-settings-whats-new"));
+    auto *spacer = new QWidget;
+    spacer->setFixedHeight(18);
+    auto *version =
+        new QLabel(state.brand().appName + QStringLiteral(" · ") +
+                   L::app().t(QStringLiteral("app_version")) + QLatin1Char(' ') + state.version() +
+                   QStringLiteral(" (") + state.build() + QLatin1Char(')'));
+    version->setObjectName(QStringLiteral("velmail-settings-version"));
+    version->setTextFormat(Qt::PlainText);
+    version->setAlignment(Qt::AlignHCenter);
+    version->setFont(settings_screen_detail::sized(version->font(), 12));
+    QPalette muted = version->palette();
+    muted.setColor(QPalette::WindowText, currentTokens().muted);
+    version->setPalette(muted);
+    return new VelmarSettingsPage({history, spacer, version}, QMargins(16, 16, 16, 24), parent);
 }
 
 QCoro::Task<void> SettingsScreen::openSignature()

@@ -82,8 +82,34 @@ private:
 /// Muted help text: the plain text of `html`.
 [[nodiscard]] QLabel *settingsHint(const QString &html, QWidget *parent = nullptr);
 
+/// The language tab of the kit without a host: the kit's languages ("Same as device" first)
+/// with the chosen one marked and the hints below. A pick stores the kit's language ("system"
+/// removes it) and, when the account may follow, saves the account language ("pt" → "pt-BR",
+/// "ja", "fil", anything else "en") when it differs from the account's; a failed save says so
+/// in red and the new language stays. UI thread.
+class SettingsLanguageTab final : public QWidget {
+    Q_OBJECT
+public:
+    /// The codes in the list's order.
+    static const QStringList &codes();
+    /// The account language a kit code asks for.
+    [[nodiscard]] static QString accountLanguage(const QString &code);
+
+    explicit SettingsLanguageTab(SettingsCtl *ctl, QWidget *parent = nullptr);
+    [[nodiscard]] const QString &value() const { return m_value; }
+    QCoro::Task<void> pick(QString code);
+
+private:
+    void rebuild();
+
+    QPointer<SettingsCtl> m_ctl;
+    QString m_value;
+    QWidget *m_list = nullptr;
+};
+
 /// The mail kit's settings: "Settings" over the hub, a `VelmarSettingsTabs` frame whose tabs
-/// are General and Mail accounts while the kit runs inside a host (side list from 720 px wide,
+/// are General and Mail accounts while the kit runs inside a host, and also Language,
+/// Notifications, Account & privacy and About without one (side list from 720 px wide,
 /// 232 px scaled by the text size, pages up to 760 px). Reads GET `settings` once (a spinner
 /// first, the failed-load pane with "Try again" after a failure) into its `SettingsCtl`.
 /// Pushed on the navigator of the mail page, which owns it; UI thread.
@@ -105,6 +131,8 @@ private:
     void buildHub();
     QWidget *generalTab(QWidget *parent);
     QWidget *accountsTab(QWidget *parent);
+    QWidget *languageTab(QWidget *parent);
+    QWidget *aboutTab(QWidget *parent);
     QCoro::Task<void> openSignature();
 
     QString m_initialTab;

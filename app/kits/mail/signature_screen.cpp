@@ -7,6 +7,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_body_view.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/panes.h"
@@ -151,7 +152,7 @@ protected:
 /// The white, bordered preview box: the signature as the mail shows it, scrolling inside 190.
 class PreviewBox final : public QScrollArea {
 public:
-    explicit PreviewBox(QLabel *content, QWidget *parent) : QScrollArea(parent)
+    explicit PreviewBox(QWidget *content, QWidget *parent) : QScrollArea(parent)
     {
         setObjectName(QStringLiteral("velmail-sig-preview"));
         setFixedHeight(190);
@@ -453,18 +454,11 @@ void SignatureScreen::build()
                                                        QStringLiteral(" · ") +
                                                        l.t(QStringLiteral("app_sig_preview_sub")),
                                                    tokens.ink, 13, page, QFont::DemiBold));
-    m_preview = new QLabel;
-    m_preview->setObjectName(QStringLiteral("velmail-sig-preview-text"));
-    m_preview->setTextFormat(Qt::PlainText);
-    m_preview->setWordWrap(true);
-    m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    {
-        QPalette ink = m_preview->palette();
-        // The preview is drawn on the mail's white ground.
-        ink.setColor(QPalette::WindowText, tokens.dark ? tokens.ink : palette::kMailInk);
-        m_preview->setPalette(ink);
-        m_preview->setFont(signature_detail::sized(m_preview->font(), 13));
-    }
+    // The body view is made again for every text (it keeps one body); this holder keeps its place.
+    m_preview = new QWidget;
+    m_preview->setObjectName(QStringLiteral("velmail-sig-preview-body"));
+    auto *previewColumn = new QVBoxLayout(m_preview);
+    previewColumn->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new signature_detail::PreviewBox(m_preview, page));
     column->addStretch(1);
 
@@ -566,7 +560,11 @@ void SignatureScreen::paintPreview()
     if (!m_preview)
         return;
     m_previewSource = text();
-    m_preview->setText(htmlToText(m_previewSource));
+    // The mail's own view and cleaning, without a composer for mail addresses.
+    delete m_previewView.data();
+    m_previewView = new MailBodyView(m_previewSource, htmlToText(m_previewSource), {}, m_preview);
+    m_previewView->setObjectName(QStringLiteral("velmail-sig-preview-view"));
+    m_preview->layout()->addWidget(m_previewView);
     Q_EMIT previewPainted();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/mail/mail_body_view.h"
 #include "kits/mail/model.h"
 #include "ui/runtime/screen.h"
 
@@ -63,6 +64,8 @@ public:
     [[nodiscard]] const QList<SignatureTemplate> &templates() const { return m_templates; }
     /// The text the preview shows now.
     [[nodiscard]] const QString &previewSource() const { return m_previewSource; }
+    /// The body view the preview shows now (the reader's, over the same text).
+    [[nodiscard]] MailBodyView *previewView() const { return m_previewView; }
 
     /// Applies template `index`; over a text that is not blank it asks first.
     QCoro::Task<void> useTemplate(int index);
@@ -106,7 +109,8 @@ private:
     QWidget *m_toolbar = nullptr;
     QLabel *m_modeHint = nullptr;
     QList<QPushButton *> m_segments;
-    QLabel *m_preview = nullptr;
+    QWidget *m_preview = nullptr;
+    QPointer<MailBodyView> m_previewView;
     QPushButton *m_saveButton = nullptr;
     QWidget *m_spinner = nullptr;
     KTimer *m_previewTimer = nullptr;

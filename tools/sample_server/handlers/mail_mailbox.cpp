@@ -380,6 +380,24 @@ void fillAna(Box &box)
                         ? QStringLiteral("Atualizei as datas da etapa 3 conforme a reunião.")
                         : QStringLiteral("Segue a revisão do cronograma para comentários.");
             }
+            if (part.uid == 41) {
+                // The last answer quotes Ana's, as mail programs write a reply.
+                m.ownBody = true;
+                m.text = m.snippet + QStringLiteral("\n\nAtenciosamente,\n") + m.fromName +
+                         QStringLiteral("\n\n> Combinado, vou avisar o fornecedor do concreto.");
+                m.html =
+                    QStringLiteral("<div>Atualizei as datas da etapa 3 conforme a reunião.</div>"
+                                   "<div><br>Atenciosamente,<br>") +
+                    m.fromName +
+                    QStringLiteral(
+                        "</div><br><div>Em 14/05, Ana Lima escreveu:</div>"
+                        "<blockquote style=\"border-left:3px solid #e3e5e8;margin:0 0 0 2px;"
+                        "padding-left:12px;color:#5f6368\">"
+                        "<div>Combinado, vou avisar o fornecedor do concreto.</div>"
+                        "<div>Confirme só a data da concretagem da laje.</div>"
+                        "<blockquote><div>Segue a revisão do cronograma para comentários."
+                        "</div></blockquote></blockquote>");
+            }
         }
     }
     // The messages above stand in the main tab; each one taken from another tab gives that
