@@ -64,7 +64,7 @@ for _ in $(seq 50); do
 done
 [ -n "$port" ] || { cat "$server_log" >&2; fail "the sample server did not start"; }
 origin="http://127.0.0.1:$port"
-export BRISEL_DEV_HOSTS="core.brisel.test=$origin,acme.brisel.test=$origin,demo.brisel.test=$origin,app.brisel.test=$origin,mail.brisel.test=$origin,tiles.brisel.test=$origin"
+export BRISEL_DEV_HOSTS="core.brisel.test=$origin,acme.brisel.test=$origin,demo.brisel.test=$origin,app.brisel.test=$origin,mail.brisel.test=$origin,tiles.brisel.test=$origin,cdn.brisel.test=$origin,tracker.brisel.test=$origin"
 
 args=(--qa-shot="$out" --qa-session="$tmp/session.json" --qa-size="$size")
 count=14

@@ -40,7 +40,7 @@ if [ ! -e "$prefs" ]; then
 fi
 
 origin="http://127.0.0.1:$port"
-export BRISEL_DEV_HOSTS="core.brisel.test=$origin,acme.brisel.test=$origin,app.brisel.test=$origin,updates.brisel.test=$origin,mail.brisel.test=$origin,tiles.brisel.test=$origin"
+export BRISEL_DEV_HOSTS="core.brisel.test=$origin,acme.brisel.test=$origin,app.brisel.test=$origin,updates.brisel.test=$origin,mail.brisel.test=$origin,tiles.brisel.test=$origin,cdn.brisel.test=$origin,tracker.brisel.test=$origin"
 echo "make run: sample workspace server on $origin (requests in $log)"
 
 # The session is kept in the system keyring (Secret Service). Without one on the session bus,

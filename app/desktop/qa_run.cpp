@@ -186,10 +186,11 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.args["method"] = kjson::jstr(p[2]);
         return nav;
     }
-    if (first == QLatin1String("screen") && n == 2) {
-        // screen:<class>: a page the shell opens by its class name and no route reaches.
+    if (first == QLatin1String("screen") && n >= 2) {
+        // screen:<class>: a page the shell opens by its class name and no route reaches. Only
+        // the first ":" separates, so namespaced classes ("velmail::SignatureScreen") pass.
         nav.kind = KQaNavigation::Kind::Screen;
-        nav.key = p[1];
+        nav.key = entry.mid(first.size() + 1);
         return nav;
     }
     if (first == QLatin1String("home") || first == QLatin1String("tasks") ||

@@ -1,5 +1,6 @@
 #include "viewers/viewer_body.h"
 
+#include "viewers/cad3d/cad3d_view.h"
 #include "viewers/dxf/dxf_tools_view.h"
 #include "viewers/dxf/dxf_worker.h"
 
@@ -437,8 +438,29 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
         });
         return media;
     }
-    case KFileKind::model3d:
-        return withInfo(placeholder(QStringLiteral("Cad3dView"), plan));
+    case KFileKind::model3d: {
+        // The 3D view has its own information layout, loading and error views; every new
+        // item or retry builds a new one.
+        Cad3dView::Inputs in;
+        in.name = m_item.name();
+        if (hub && hub->load) {
+            in.load = hub->load;
+            in.modelName = QStringLiteral("preview.glb");
+        } else {
+            const KViewerItem item = m_item;
+            in.load = [item]() -> QCoro::Task<QByteArray> {
+                QByteArray bytes = co_await item.bytes();
+                co_return bytes;
+            };
+        }
+        in.strings = m_texts;
+        in.attachmentId = m_item.attachmentId();
+        in.onFullscreen = m_actions.toggleFull;
+        in.onDownload = m_actions.download;
+        auto *view = new Cad3dView(std::move(in));
+        connect(view, &Cad3dView::loaded, this, [this] { settle(false); });
+        return view;
+    }
     case KFileKind::cad3d: {
         if (!plan.imageUrl.isEmpty())
             return withInfo(withHint(m_texts.t(QStringLiteral("step_hint")),
@@ -519,22 +541,6 @@ QWidget *KViewerBody::fallback(const QString &message, const KViewerPlan &plan, 
         name, viewerKindOf(name), message, m_texts, plan.size >= 1 ? plan.size : m_item.size(),
         !plan.createdLabel.isEmpty() ? plan.createdLabel : m_item.createdLabel(), actions);
     settle(true);
-    return pane;
-}
-
-QWidget *KViewerBody::placeholder(const QString &viewName, const KViewerPlan &plan)
-{
-    // The drawing, sheet, office and 3D views come with their own screens; until then the file
-    // shows the pane with its actions and the name of the view it will open in.
-    const bool failedBefore = m_failed;
-    QWidget *pane = fallback(m_texts.t(QStringLiteral("unsupported")), plan);
-    auto *tag = new QLabel(viewName, pane);
-    tag->setObjectName(QStringLiteral("viewer-placeholder"));
-    tag->setTextFormat(Qt::PlainText);
-    tag->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED "; font-size: 11px;"));
-    tag->move(12, 8);
-    m_failed = failedBefore;
-    settle(false);
     return pane;
 }
 

@@ -63,7 +63,6 @@ private:
     QWidget *withBytes(const KViewerPlan &plan, std::function<QWidget *(QByteArray)> builder,
                        const std::optional<KHubPreview> &hub = std::nullopt);
     QWidget *fallback(const QString &message, const KViewerPlan &plan, bool retry = false);
-    QWidget *placeholder(const QString &viewName, const KViewerPlan &plan);
     QWidget *networkImage(const KViewerPlan &plan, const QString &url,
                           std::function<QWidget *()> onFailure, bool ring = true);
     QWidget *imageView(QImage image);

@@ -298,8 +298,8 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint, const 
             QLabel *line = kvw::viewLabel(label + QStringLiteral(": ") + value, KRole::kText, 14,
                                           QFont::Normal);
             line->setObjectName(QStringLiteral("vw-measure-") + label);
-            // One short line each: unwrapped, so the card is as high as its lines.
-            line->setWordWrap(false);
+            // Long values (a face normal) wrap within the panel's 320 px.
+            line->setWordWrap(true);
             lines->addWidget(line);
         }
         row->addLayout(lines, 1);

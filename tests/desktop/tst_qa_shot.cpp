@@ -240,6 +240,17 @@ private Q_SLOTS:
         QCOMPARE(kjson::serialize(asked.args), QByteArray(R"({"query":"pump:42"})"));
     }
 
+    void screenEntriesKeepNamespacedClasses()
+    {
+        // Only the first ":" separates the class from "screen".
+        const KQaNavigation plain = KQaShot::navigationFor("screen:SearchScreen");
+        QCOMPARE(int(plain.kind), int(KQaNavigation::Kind::Screen));
+        QCOMPARE(plain.key, QStringLiteral("SearchScreen"));
+        const KQaNavigation spaced = KQaShot::navigationFor("screen:velmail::SignatureScreen");
+        QCOMPARE(int(spaced.kind), int(KQaNavigation::Kind::Screen));
+        QCOMPARE(spaced.key, QStringLiteral("velmail::SignatureScreen"));
+    }
+
     void tvEntriesOpenTheirRoutes_data()
     {
         QTest::addColumn<QString>("entry");

@@ -113,6 +113,22 @@ int main(int argc, char **argv)
     ok &= writeSeed(glb, QStringLiteral("stream_sequence.bin"),
                     QByteArray("\x02\x09\x01\x00", 4) + ksamples::encodeSequence(triangles, 8));
 #endif
+    // The sample library's 3D models: the bench assembly, the gate preview the conversion
+    // service answers for portao.step, a binary STL, an OBJ and a .gltf drawn in metres.
+    const QString models =
+        root + QStringLiteral("/tools/sample_server/data/project_library/models");
+    ok &= writeSeed(models, QStringLiteral("bancada.glb"), ksamples::benchGlb());
+    ok &= writeSeed(models, QStringLiteral("portao-preview.glb"), ksamples::gateGlb());
+    ok &= writeSeed(models, QStringLiteral("suporte-motor.stl"),
+                    ksamples::stlBinary(ksamples::motorBracket(), "suporte-motor"));
+    ok &= writeSeed(models, QStringLiteral("polia-v.obj"), ksamples::objText(ksamples::pulley()));
+    {
+        ksamples::Mesh arm = ksamples::boxMesh(0, 0, 0, 0.3, 0.02, 0.05);
+        arm.append(ksamples::stoodUp(ksamples::cappedCylinder(32, 0.015, 0.06), 0.27, 0.02, 0.025));
+        ok &= writeSeed(
+            models, QStringLiteral("suporte-luminaria.gltf"),
+            ksamples::gltfText(ksamples::meshNodes({arm}, {QStringLiteral("Braço da luminária")})));
+    }
     // The 3D model analysis: small meshes of every shape its tests use, with and without ranges.
     const QString cad = root + QStringLiteral("/fuzz/corpus/cad_analysis");
     ok &= writeSeed(cad, QStringLiteral("cube.bin"),

@@ -2,8 +2,11 @@
 #include "manual_clock.h"
 #include "sample_server.h"
 
+#include "core/secure_box.h"
+#include "kits/mail/free_api.h"
 #include "kits/mail/mail_api.h"
 #include "kits/mail/notifications.h"
+#include "kits/mail/saas_api.h"
 
 using namespace mail_test;
 
@@ -55,6 +58,68 @@ private Q_SLOTS:
         QVERIFY(std::any_of(folders.folders.begin(), folders.folders.end(),
                             [](const velmail::MailFolder &f) { return f.depth == 2; }));
         QVERIFY(kAwait(env.mail.counts()).at("INBOX").unread > 0);
+    }
+
+    void linkedMailboxesSwitchAndGrow()
+    {
+        SampleEnv env;
+        QList<velmail::MailAccount> accounts = kAwait(env.mail.accounts());
+        QCOMPARE(accounts.size(), 3);
+        QVERIFY(accounts[0].primary && accounts[0].active && accounts[0].lastLogin > 0);
+        QCOMPARE(accounts[0].lastIp, QStringLiteral("187.45.12.9"));
+        QVERIFY(!accounts[1].removable && accounts[1].lastLogin == 0);
+        QVERIFY(accounts[2].removable);
+        QCOMPARE(env.state().me()->accounts.size(), 3);
+
+        const velmail::ApiError refused = failureOf(kAwaitError(
+            env.mail.addAccount("novo@velmar.test", "errada", std::nullopt, std::nullopt)));
+        QCOMPARE(refused.code(), QStringLiteral("auth_failed"));
+        kAwait(env.mail.addAccount("novo@velmar.test", "pw", QStringLiteral("imap.x.test"),
+                                   QStringLiteral("smtp.x.test")));
+        accounts = kAwait(env.mail.accounts());
+        QCOMPARE(accounts.size(), 4);
+        QCOMPARE(accounts[3].imapHost, QStringLiteral("imap.x.test"));
+        kAwait(env.mail.switchAccount("novo@velmar.test"));
+        const velmail::MessagesPage inbox = kAwait(env.mail.messages("INBOX", 1));
+        QVERIFY(inbox.total > 0);
+        QVERIFY(std::all_of(inbox.rows.begin(), inbox.rows.end(), [](const velmail::MailRow &r) {
+            return r.toAddr == u"novo@velmar.test";
+        }));
+        kAwait(velmail::FreeApi().removeMailbox("novo@velmar.test"));
+        QCOMPARE(kAwait(env.mail.accounts()).size(), 3);
+        QCOMPARE(failureOf(kAwaitError(velmail::FreeApi().removeMailbox("arquivo@velmar.test")))
+                     .status(),
+                 403);
+        QCOMPARE(kAwait(velmail::FreeApi().me()).mailboxes.size(), 3);
+    }
+
+    void discoveryAndTheHostedServices()
+    {
+        SampleEnv env;
+        KHttpTransport::instance().setDevHosts("mail.brisel.test=" + env.sample.origin() +
+                                               ",core.brisel.test=" + env.sample.origin());
+        velmail::FreeApi free;
+        const velmail::FreeDiscovery gmail = kAwait(free.discover(" x@gmail.test ", "pt"));
+        QVERIFY(!gmail.guess() && !gmail.manual() && gmail.appPassword);
+        QCOMPARE(gmail.imap.host, QStringLiteral("imap.gmail.test"));
+        const velmail::FreeDiscovery guess = kAwait(free.discover("y@provedor.test", "pt"));
+        QVERIFY(guess.guess());
+        QCOMPARE(guess.smtp.port, 587);
+        QVERIFY(kAwait(free.discover("z@nada.test", "pt")).manual());
+        QVERIFY(kjson::at(kAwait(velmail::saasMailboxInfo()), "plan"));
+
+        velmail::SaasApi &saas = velmail::SaasApi::instance();
+        kAwait(KSecureBox::instance().write("saas_token", "S1"));
+        kAwait(saas.load());
+        const kjson::Object prefs = kAwait(saas.call());
+        QCOMPARE(kjson::objects(prefs, "categories").size(), 3);
+        const kjson::Object saved =
+            kAwait(saas.saveNotifyPrefs(kjson::parse("{\"limits\":{\"push\":true}}")->as_object()));
+        QVERIFY(kjson::flag(kjson::objects(saved, "categories").at(1), "push"));
+        kAwait(KSecureBox::instance().write("saas_token", "expired"));
+        kAwait(saas.load());
+        QCOMPARE(failureOf(kAwaitError(saas.call())).code(), QStringLiteral("token_expired"));
+        QVERIFY(!saas.token());
     }
 
     void bulkMovesUndoAndPreviewsCountOnly()

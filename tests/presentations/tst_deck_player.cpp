@@ -10,6 +10,7 @@
 #include "screens/presentations/deck_stage.h"
 #include "screens/presentations/presentation_store.h"
 #include "screens/presentations/slide_clock.h"
+#include "screens/presentations/slide_switcher.h"
 #include "shell/services.h"
 #include "ui/theme/motion.h"
 
@@ -249,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !screen.error().isEmpty(); }));
         QCOMPARE(screen.error(), QString("Could not load the presentation."));
         QCOMPARE(env.server.requestsTo(kDxPage).size(), 1);
-        auto *retry = screen.findChild<QAbstractButton *>("dx-retry");
+        auto *retry = screen.slideWidget()->findChild<QAbstractButton *>("dx-retry");
         QVERIFY(retry);
         QCOMPARE(retry->text(), QString("Retry"));
         found = true;
@@ -265,7 +266,8 @@ private Q_SLOTS:
         auto screen = player(source, true);
         QCOMPARE(*source.calls, 1);
         QVERIFY(screen->error().size() > 0);
-        QVERIFY(!screen->findChild<QAbstractButton *>("dx-retry")); // a kiosk shows no error
+        QVERIFY(!screen->slideWidget()->findChild<QAbstractButton *>(
+            "dx-retry")); // a kiosk shows no error
         for (const auto delay : {10s, 20s, 40s, 60s, 60s}) {
             const int before = *source.calls;
             manual.advance(delay - 1ms);
@@ -339,6 +341,103 @@ private Q_SLOTS:
         // The clock moves on after each slide's length.
         manual.advance(5s);
         QCOMPARE(screen->index(), 0);
+    }
+
+    void slidesFlyInAndOut()
+    {
+        KManualClock manual;
+        Source three;
+        *three.answers = {deckOf(3)};
+        auto screen = player(three);
+        DxSlideSwitcher *slides = screen->slideSwitcher();
+        QVERIFY(!slides->flying());
+        QGraphicsProxyWidget *first = slides->current();
+        screen->go(1);
+        QVERIFY(slides->flying());
+        QCOMPARE(slides->outgoing(), first);
+        QGraphicsProxyWidget *second = slides->current();
+        QVERIFY(second != first);
+        // At the start the new slide stands away, unseen; the old one in place.
+        QCOMPARE(second->opacity(), 0.0);
+        QCOMPARE(second->transform().type(), QTransform::TxProject);
+        QCOMPARE(first->opacity(), 1.0);
+        QVERIFY(first->transform().isIdentity());
+        // The outgoing slide takes no input.
+        QCOMPARE(first->acceptedMouseButtons(), Qt::NoButton);
+        QVERIFY(second->acceptedMouseButtons() != Qt::NoButton);
+        // Halfway both are at 1 − 1.25 · 0.5; forward, the new one comes from the right and
+        // the old one leaves to the left.
+        manual.advance(500ms);
+        QVERIFY(std::abs(second->opacity() - 0.375) < 0.02);
+        QVERIFY(std::abs(first->opacity() - 0.375) < 0.02);
+        const QPointF middle(second->size().width() / 2, second->size().height() / 2);
+        QVERIFY(second->transform().map(middle).x() > middle.x() + 50);
+        QVERIFY(first->transform().map(middle).x() < middle.x() - 50);
+        manual.advance(600ms);
+        QVERIFY(!slides->flying());
+        QCOMPARE(slides->current(), second);
+        QCOMPARE(second->opacity(), 1.0);
+        QVERIFY(second->transform().isIdentity());
+        // Backwards the sides swap.
+        screen->go(0);
+        manual.advance(500ms);
+        QVERIFY(slides->current()->transform().map(middle).x() < middle.x() - 50);
+        QVERIFY(slides->outgoing()->transform().map(middle).x() > middle.x() + 50);
+        // A change that keeps the slide (the theme) flies nothing.
+        manual.advance(600ms);
+        QVERIFY(!slides->flying());
+        screen->findChild<QAbstractButton *>("dx-theme")->click();
+        QVERIFY(!slides->flying());
+
+        // Stage ticks repaint the stage, never the slide (it paints from its cache).
+        struct Paints : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                count += event->type() == QEvent::Paint;
+                return false;
+            }
+        } slidePaints, stagePaints;
+        kDrainEvents();
+        screen->slideWidget()->installEventFilter(&slidePaints);
+        screen->findChild<QWidget *>("dx-stage")->installEventFilter(&stagePaints);
+        for (int i = 0; i < 5; ++i) {
+            manual.advance(40ms);
+            kDrainEvents();
+        }
+        QVERIFY(stagePaints.count > 0);
+        QCOMPARE(slidePaints.count, 0);
+
+        // The transform: the centre of an 800 × 500 slide fully away to the right lands at
+        // (400 + 336 / 1.378, 250 − 18 / 1.378) and stays level.
+        const QTransform away = DxSlideSwitcher::flightTransform(1, 1, QSizeF(800, 500), 800);
+        const QPointF centre = away.map(QPointF(400, 250));
+        QVERIFY(std::abs(centre.x() - (400 + 336 / 1.378)) < 0.01);
+        QVERIFY(std::abs(centre.y() - (250 - 18 / 1.378)) < 0.01);
+        QCOMPARE(DxSlideSwitcher::flightOpacity(0.8), 0.0);
+        QCOMPARE(DxSlideSwitcher::flightOpacity(0.4), 0.5);
+    }
+
+    void counterLineEndsInAnEllipsis()
+    {
+        Source source;
+        *source.answers = {kjson::parse("{\"schema_version\":2,\"slides\":[{\"title\":"
+                                        "\"Linha de montagem automatizada com visão computacional"
+                                        " e rastreabilidade\"}]}")
+                               .value()
+                               .as_object()};
+        auto screen = player(source);
+        screen->resize(360, 500);
+        kDrainEvents();
+        auto *counter = dynamic_cast<DxElidedLabel *>(screen->findChild<QLabel *>("dx-counter"));
+        QVERIFY(counter);
+        QVERIFY(counter->text().startsWith("1 / 1   Linha de montagem"));
+        QVERIFY(counter->shown().endsWith(QChar(0x2026)));
+        QVERIFY(counter->fontMetrics().horizontalAdvance(counter->shown()) <=
+                counter->contentsRect().width());
+        screen->resize(1600, 500);
+        kDrainEvents();
+        QCOMPARE(counter->shown(), counter->text());
     }
 
     void keys_data()
@@ -461,7 +560,7 @@ private Q_SLOTS:
         QVERIFY(!screen->chromeShown());
         QVERIFY(screen->findChild<QWidget *>("dx-kiosk-progress"));
         QVERIFY(!screen->findChild<QWidget *>("dx-controls"));
-        QTest::mouseClick(screen->findChild<QWidget *>("dx-slide-area"), Qt::LeftButton);
+        QTest::mouseClick(screen->slideWidget(), Qt::LeftButton);
         QVERIFY(screen->chromeShown());
         QVERIFY(screen->findChild<QWidget *>("dx-controls"));
         manual.advance(6s - 1ms);

@@ -668,6 +668,122 @@ inline GlbBuilder meshNodes(const QList<Mesh> &meshes, const QStringList &names 
     return builder;
 }
 
+using CadVec3Sample = std::array<double, 3>;
+
+/// `mesh` stood up: (x, y, z) becomes (x, z, -y) (a turn, so the winding holds), then moved by
+/// (dx, dy, dz).
+inline Mesh stoodUp(const Mesh &mesh, double dx = 0, double dy = 0, double dz = 0)
+{
+    Mesh out = mesh;
+    for (std::size_t v = 0; v + 2 < out.positions.size(); v += 3) {
+        const float y = out.positions[v + 1];
+        const float z = out.positions[v + 2];
+        out.positions[v] = float(out.positions[v] + dx);
+        out.positions[v + 1] = float(z + dy);
+        out.positions[v + 2] = float(-y + dz);
+    }
+    return out;
+}
+
+/// A closed box from (x, y, z) of size w × h × d, wound outwards, each side a grid of
+/// `tiles` × `tiles` squares (as CAD exports tessellate large faces).
+inline Mesh boxMesh(double x, double y, double z, double w, double h, double d, int tiles = 1)
+{
+    struct Side {
+        CadVec3Sample o, u, v;
+    };
+    const Side sides[] = {{{0, 0, d}, {w, 0, 0}, {0, h, 0}},  {{w, 0, 0}, {-w, 0, 0}, {0, h, 0}},
+                          {{w, 0, d}, {0, 0, -d}, {0, h, 0}}, {{0, 0, 0}, {0, 0, d}, {0, h, 0}},
+                          {{0, h, d}, {w, 0, 0}, {0, 0, -d}}, {{0, 0, 0}, {w, 0, 0}, {0, 0, d}}};
+    Mesh mesh;
+    const int n = std::max(1, tiles);
+    for (const Side &side : sides) {
+        const quint32 base = quint32(mesh.positions.size() / 3);
+        for (int j = 0; j <= n; ++j) {
+            for (int i = 0; i <= n; ++i) {
+                const double a = double(i) / n;
+                const double b = double(j) / n;
+                mesh.vertex(x + side.o[0] + a * side.u[0] + b * side.v[0],
+                            y + side.o[1] + a * side.u[1] + b * side.v[1],
+                            z + side.o[2] + a * side.u[2] + b * side.v[2]);
+            }
+        }
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const quint32 c = base + quint32(j * (n + 1) + i);
+                const quint32 up = c + quint32(n + 1);
+                mesh.triangle(c, c + 1, up + 1);
+                mesh.triangle(c, up + 1, up);
+            }
+        }
+    }
+    return mesh;
+}
+
+/// `mesh` scaled by `k` about the origin.
+inline Mesh scaledMesh(const Mesh &mesh, double k)
+{
+    Mesh out = mesh;
+    for (float &v : out.positions)
+        v = float(v * k);
+    return out;
+}
+
+/// The inspection bench of the sample library (millimetres, y up): a 1,000 × 500 top 10 thick
+/// pierced by 800 bores of Ø15 on a 25 mm grid ("Tampo perfurado", over 150,000 triangles),
+/// four legs of Ø40 and 850 high with two stretchers ("Estrutura") and a drawer unit of three
+/// drawers ("Gaveteiro"), one named node each.
+inline QByteArray benchGlb()
+{
+    const Mesh top = stoodUp(scaledMesh(boredPlate(40, 20), 2.5), 0, 850, 500);
+    Mesh legs;
+    for (const auto &[x, z] : {std::pair{40.0, 40.0}, {960.0, 40.0}, {40.0, 460.0}, {960.0, 460.0}})
+        legs.append(stoodUp(cappedCylinder(48, 20, 850), x, 0, z));
+    legs.append(boxMesh(40, 150, 30, 920, 40, 20, 12));
+    legs.append(boxMesh(40, 150, 450, 920, 40, 20, 12));
+    Mesh drawers = boxMesh(560, 440, 60, 360, 380, 399, 10);
+    drawers.append(boxMesh(575, 710, 460, 330, 100, 6, 6));
+    drawers.append(boxMesh(575, 590, 460, 330, 110, 6, 6));
+    drawers.append(boxMesh(575, 460, 460, 330, 120, 6, 6));
+    return meshNodes({top, legs, drawers},
+                     {QStringLiteral("Tampo perfurado"), QStringLiteral("Estrutura"),
+                      QStringLiteral("Gaveteiro")})
+        .glb();
+}
+
+/// A sliding gate's frame, as the conversion service previews portao.step: posts, rails and
+/// round bars between them, 2,400 × 1,800.
+inline QByteArray gateGlb()
+{
+    Mesh frame = boxMesh(0, 0, 0, 60, 1800, 60, 12);
+    frame.append(boxMesh(2340, 0, 0, 60, 1800, 60, 12));
+    Mesh rails = boxMesh(60, 0, 10, 2280, 50, 40, 16);
+    rails.append(boxMesh(60, 1750, 10, 2280, 50, 40, 16));
+    rails.append(boxMesh(60, 880, 10, 2280, 40, 40, 16));
+    Mesh bars;
+    for (int i = 1; i < 22; ++i)
+        bars.append(stoodUp(cappedCylinder(24, 10, 1700), 60 + i * 103.6, 50, 30));
+    return meshNodes({frame, rails, bars}, {QStringLiteral("Colunas"), QStringLiteral("Travessas"),
+                                            QStringLiteral("Barras")})
+        .glb();
+}
+
+/// A motor bracket: an L of two plates with four Ø8.5 bores in its foot (binary STL sample).
+inline Mesh motorBracket()
+{
+    Mesh mesh = stoodUp(boredPlate(4, 1, 32), 0, 0, 10);
+    mesh.append(boxMesh(0, 4, 0, 40, 60, 4, 4));
+    return mesh;
+}
+
+/// A V-belt pulley: a disc with a hub (OBJ sample).
+inline Mesh pulley()
+{
+    Mesh mesh = stoodUp(cappedCylinder(64, 60, 18));
+    mesh.append(stoodUp(cappedCylinder(48, 22, 40), 0, -11, 0));
+    return mesh;
+}
+
 /// The analysis fuzz target's input for `mesh` (at most 255 vertices): a flags byte (bit 0:
 /// part ranges follow), the vertex count, the positions as little-endian floats, the ranges
 /// (a count and one vertex count byte each) and the corners as little-endian 16-bit numbers.

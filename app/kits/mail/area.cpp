@@ -1,13 +1,20 @@
 #include "kits/mail/area.h"
 
 #include "core/detach.h"
+#include "core/timers.h"
+#include "kits/mail/accounts_pages.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/attachments.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
+#include "kits/mail/home_screen.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
 #include "kits/mail/mail_list.h"
+#include "kits/mail/reader_screen.h"
+#include "kits/mail/saas_api.h"
+#include "kits/mail/settings_screen.h"
+#include "kits/mail/signature_screen.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
@@ -15,6 +22,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroSignal>
@@ -98,43 +107,99 @@ QCoro::Task<void> showAttachments(QString part)
     }
 }
 
-/// The rows of one folder's first page on the kit's ground, until the mail home lists them.
-class ListPage final : public QWidget {
-public:
-    ListPage(const QString &folder, const velmail::MessagesPage &page)
-    {
-        setObjectName(QStringLiteral("velmail-list-page"));
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto *model = new velmail::MailListModel(this);
-        model->setFolder(folder);
-        model->setRows(page.rows);
-        if (!model->visible().isEmpty())
-            model->setActiveUid(model->visible().size() > 2 ? model->threadAt(2).head().uid : 0);
-        column->addWidget(new velmail::MailListView(model, this));
+/// The mail home inside the open mail page, or null.
+velmail::HomeScreen *findHome()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *home = top->findChild<velmail::HomeScreen *>())
+            return home;
     }
-};
+    return nullptr;
+}
 
-/// QA: the mail page, then the first page of `folder` as mail rows.
-QCoro::Task<void> showList(QString folder)
+/// QA: the mail home, then `folder` (when not the inbox) and a state: "drawer" (the slide-in
+/// drawer), "select" (three conversations selected), "pane" (the third conversation opened) or
+/// a uid (the conversation that holds it opened).
+QCoro::Task<void> showHome(QString folder, QString state)
 {
     try {
         QCoro::Task<bool> opening = openSignedIn();
         if (!co_await std::move(opening))
             co_return;
-        velmail::MailApi api;
-        std::optional<QString> tab;
-        if (folder == u"INBOX")
-            tab = QStringLiteral("principal");
-        QCoro::Task<velmail::MessagesPage> reading = api.messages(folder, 1, tab);
-        const velmail::MessagesPage page = co_await std::move(reading);
-        QWidget *embed = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (!embed)
-                embed = top->findChild<QWidget *>(QStringLiteral("VelmailEmbedScreen"));
+        QPointer<velmail::HomeScreen> home;
+        for (int tries = 0; tries < 50 && !home; ++tries) {
+            home = findHome();
+            if (!home)
+                co_await KTimers::sleep(std::chrono::milliseconds(20));
         }
-        if (KNavigator *navigator = KNavigator::of(embed))
-            kDetach(navigator->push(new ListPage(folder, page)), QStringLiteral("showing rows"));
+        if (!home)
+            co_return;
+        if (folder != u"INBOX")
+            home->goFolder(folder, QString());
+        for (int tries = 0;
+             tries < 200 && home &&
+             (home->loading() || home->page() < 1 || home->model()->visible().isEmpty());
+             ++tries)
+            co_await KTimers::sleep(std::chrono::milliseconds(20));
+        if (!home)
+            co_return;
+        if (state == u"drawer") {
+            if (auto *menu = home->findChild<QToolButton *>(QStringLiteral("velmail-home-menu")))
+                menu->click();
+        } else if (state == u"select") {
+            const QList<velmail::MailThread> &shown = home->model()->visible();
+            for (int i = 0; i < std::min<qsizetype>(3, shown.size()); ++i)
+                home->toggle(shown.at(i).head().uid);
+        } else if (state == u"pane" && home->model()->visible().size() > 2) {
+            home->openRow(2);
+        } else if (const qint64 uid = state.toLongLong(); uid > 0) {
+            // The conversation holding that message, further pages loaded until it is there:
+            // the reader as a page, or in the pane.
+            for (int tries = 0; tries < 400 && home; ++tries) {
+                const QList<velmail::MailThread> &shown = home->model()->visible();
+                for (int row = 0; row < shown.size(); ++row) {
+                    for (const velmail::MailRow &each : shown.at(row).rows) {
+                        if (each.uid == uid) {
+                            home->openRow(row);
+                            co_return;
+                        }
+                    }
+                }
+                if (home->model()->rows().size() >= home->total())
+                    co_return;
+                if (!home->loadingMore()) {
+                    QScrollBar *bar = home->list()->verticalScrollBar();
+                    bar->setValue(bar->maximum());
+                }
+                co_await KTimers::sleep(std::chrono::milliseconds(20));
+            }
+        }
+    } catch (...) {
+        // The picture shows what opened.
+    }
+}
+
+/// QA: the mail page, then the settings' mail accounts page ("accounts") or IMAP page ("imap")
+/// over the signed-in mailbox.
+QCoro::Task<void> showSettingsPage(QString page)
+{
+    try {
+        QCoro::Task<bool> opening = openSignedIn();
+        if (!co_await std::move(opening))
+            co_return;
+        KNavigator *navigator = KNav::instance().rootNavigator();
+        if (!navigator)
+            co_return;
+        if (page == u"imap") {
+            velmail::MailApi api;
+            QCoro::Task<velmail::Settings> reading = api.settings();
+            const velmail::Settings settings = co_await std::move(reading);
+            kDetach(navigator->push(new velmail::ImapPage(settings.email)),
+                    QStringLiteral("showing the IMAP page"));
+        } else {
+            kDetach(navigator->push(new velmail::AccountsPage(nullptr)),
+                    QStringLiteral("showing the mail accounts"));
+        }
     } catch (...) {
         // The picture shows what opened.
     }
@@ -147,8 +212,44 @@ void area::mail::registerArea(KAreaRegistry &registry)
     // The kit's session, after the secure store, the preferences and the transport.
     registry.provide<velmail::AppState>();
     registry.fill<MailEmbedFactory>(&VelmailKit::embedScreen);
-    // The mailbox's own screens come next; the embedded page shows a stand-in until then.
-    registry.addPendingScreen(QStringLiteral("velmail::HomeScreen"));
+    // The mailbox. Registry names keep the kit's namespace ("CalendarScreen" is the program's).
+    registry.addScreen(QStringLiteral("velmail::HomeScreen"),
+                       [](const kjson::Object &, const KScreenActions &actions) -> QWidget * {
+                           return new velmail::HomeScreen(actions.value(QStringLiteral("close")));
+                       });
+    registry.addScreen(QStringLiteral("velmail::ReaderScreen"),
+                       [](const kjson::Object &values, const KScreenActions &actions) -> QWidget * {
+                           return new velmail::ReaderScreen(
+                               velmail::ReaderInput::fromValues(values, actions));
+                       });
+    for (const char *pending :
+         {"velmail::ComposeScreen", "velmail::SearchScreen", "velmail::FoldersScreen",
+          "velmail::ScheduledScreen", "velmail::AssistantScreen",
+          "velmail::ContactsScreen", "velmail::CalendarScreen"})
+        registry.addPendingScreen(QString::fromLatin1(pending));
+    // The hosted mailbox's notification preferences (its token read when its page opens).
+    registry.provide<velmail::SaasApi>();
+    // The signature editor; the settings hub pushes it with the settings it loaded, the class
+    // name opens it over the settings it reads itself.
+    registry.addScreen("velmail::SignatureScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::SignatureScreen();
+                       });
+    // The kit's settings, which the mail home's "Settings" opens ("tab" may name the first).
+    registry.addScreen("velmail::SettingsScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           QString tab = kjson::str(kjson::at(values, "tab"));
+                           if (tab.isEmpty())
+                               tab = QStringLiteral("general");
+                           return new velmail::SettingsScreen(tab);
+                       });
+    // The settings pages still to come.
+    for (const char *page :
+         {"velmail::ContaPage", "velmail::IaPage", "velmail::SyncPage", "velmail::AgendaPage",
+          "velmail::BackupPage", "velmail::AppearancePage", "velmail::PasswordPage",
+          "velmail::RecoveryPage", "velmail::FreeAccountScreen", "velmail::DevicesScreen",
+          "velmail::DeleteAccountScreen", "velmail::MailboxPlanScreen"})
+        registry.addPendingScreen(QString::fromLatin1(page));
     // First, before the session forgets its token; it never fails.
     registry.addSignOutStep(KSession::SignOutStage::First, &VelmailKit::signOut);
     // mail_attachments (message 7's tiles), mail_attachments:<part> (that file's preview)
@@ -158,11 +259,20 @@ void area::mail::registerArea(KAreaRegistry &registry)
             kDetach(mail_area_detail::showAttachments(part), QStringLiteral("showing attachments"));
         });
     });
-    // mail_rows (the inbox's first page as mail rows), mail_rows:<folder>
-    registry.addQaEntry("mail_rows", [](const QStringList &p) -> std::optional<KQaOpen> {
-        const QString folder = p.size() > 1 ? p.mid(1).join(QLatin1Char(':')) : "INBOX";
-        return KQaOpen::run([folder] {
-            kDetach(mail_area_detail::showList(folder), QStringLiteral("showing rows"));
+    // mail_settings_page:accounts (the linked mailboxes), mail_settings_page:imap
+    registry.addQaEntry("mail_settings_page", [](const QStringList &p) -> std::optional<KQaOpen> {
+        const QString page = p.value(1);
+        return KQaOpen::run([page] {
+            kDetach(mail_area_detail::showSettingsPage(page),
+                    QStringLiteral("showing a settings page"));
+        });
+    });
+    // mail_home[:<folder>[:drawer|select|pane|<uid>]]: the mail home in a folder, and a state
+    registry.addQaEntry("mail_home", [](const QStringList &p) -> std::optional<KQaOpen> {
+        const QString folder = p.value(1).isEmpty() ? QStringLiteral("INBOX") : p.value(1);
+        const QString state = p.value(2);
+        return KQaOpen::run([folder, state] {
+            kDetach(mail_area_detail::showHome(folder, state), QStringLiteral("showing mail"));
         });
     });
 }

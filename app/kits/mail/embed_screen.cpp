@@ -98,9 +98,8 @@ void EmbedScreen::rebuild()
         kjson::Object values;
         values["account"] = kjson::jstr(key);
         values["email"] = kjson::jstr(session.me()->email);
-        // The mailbox itself is the kit's next screen; until it is built it stands in here.
-        QWidget *home = new KPlaceholderPage(QStringLiteral("velmail::HomeScreen"), values,
-                                             {{QStringLiteral("close"), m_onClose}});
+        QWidget *home = KScreenRegistry::make(QStringLiteral("velmail::HomeScreen"), values,
+                                              {{QStringLiteral("close"), m_onClose}});
         m_homeKey = key;
         m_home = home;
         if (m_page)

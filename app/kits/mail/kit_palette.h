@@ -39,8 +39,21 @@ inline const QColor kSentAvatarFill{0xC8, 0xE6, 0xC9};
 inline const QColor kSentAvatarInk{0x1B, 0x5E, 0x20};
 inline const QColor kFlagged{0xF9, 0xAB, 0x00};
 inline const QColor kOnAccent{0xFF, 0xFF, 0xFF};
+/// The mail home: the archive swipe's green and the quota bar's amber (its red is `kDanger`).
+inline const QColor kSwipeArchive{0x18, 0x80, 0x38};
+inline const QColor kQuotaAmber{0xF9, 0xAB, 0x00};
+/// Links in a message body: on the light and on the dark ground.
+inline const QColor kLinkLight{0x1A, 0x73, 0xE8};
+inline const QColor kLinkDark{0x8A, 0xB4, 0xF8};
 /// The eight identity colours of accounts and senders, in order.
 inline const QColor kIdentity[8] = {{0x1A, 0x73, 0xE8}, {0x18, 0x80, 0x38}, {0xE3, 0x74, 0x00},
                                     {0xD9, 0x30, 0x25}, {0x93, 0x34, 0xE6}, {0x12, 0xB5, 0xCB},
                                     {0xE5, 0x25, 0x92}, {0xA8, 0xA1, 0x16}};
+/// A mail body's own ground and text in the light theme (the signature's preview); the text
+/// colour is also the ready-made signatures' ink.
+inline const QColor kMailGround{0xFF, 0xFF, 0xFF};
+inline const QColor kMailInk{0x20, 0x21, 0x24};
+/// The ready-made signatures' other colours: the highlight's words and the grey details.
+inline const QColor kSignatureOnAccent{0xFF, 0xFF, 0xFF};
+inline const QColor kSignatureSubtle{0x5F, 0x63, 0x68};
 } // namespace velmail::palette

@@ -3,10 +3,16 @@
 #include "core/detach.h"
 #include "core/media_cache.h"
 #include "kits/mail/auth_image.h"
+#include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
+#include "kits/mail/kit_palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace velmail {
 
@@ -103,15 +109,40 @@ void MailListModel::setActiveUid(qint64 uid)
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }
 
+void MailListModel::setFooter(Footer footer, const QString &text)
+{
+    if (footer == m_footer && text == m_footerText)
+        return;
+    const bool had = m_footer != Footer::None;
+    const bool has = footer != Footer::None;
+    const int at = int(m_visible.size());
+    if (had && !has)
+        beginRemoveRows({}, at, at);
+    else if (!had && has)
+        beginInsertRows({}, at, at);
+    m_footer = footer;
+    m_footerText = text;
+    if (had && !has)
+        endRemoveRows();
+    else if (!had && has)
+        endInsertRows();
+    else
+        Q_EMIT dataChanged(index(at), index(at));
+}
+
 int MailListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_visible.size());
+    if (parent.isValid())
+        return 0;
+    return int(m_visible.size()) + (m_footer == Footer::None ? 0 : 1);
 }
 
 QVariant MailListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_visible.size())
-        return {};
+        return index.isValid() && role == Qt::DisplayRole && m_footer == Footer::Text
+                   ? QVariant(m_footerText)
+                   : QVariant();
     const MailRow &head = m_visible.at(index.row()).head();
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         const MailRowTexts texts = MailRowTexts::of(head, m_folder);
@@ -157,16 +188,63 @@ QPixmap MailPhotoCache::photo(const QString &name, const QString &email)
 }
 
 MailRowDelegate::MailRowDelegate(const MailListModel *model, MailPhotoCache *photos,
-                                 QObject *parent)
-    : QStyledItemDelegate(parent), m_model(model), m_photos(photos)
+                                 const MailSwipe *swipe, QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model), m_photos(photos), m_swipe(swipe)
 {
 }
+
+namespace mail_list_paint {
+
+/// The footer: a small open circle while a page is to come, else the loaded rows' text.
+void footer(QPainter &painter, const QRect &rect, const MailListModel &model, const Tokens &tokens)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (model.footer() == MailListModel::Footer::Progress) {
+        const QRectF ring(rect.center().x() - 9.0, rect.center().y() - 9.0, 18.0, 18.0);
+        painter.setPen(QPen(tokens.accent, 2.0, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(ring, 90 * 16, -270 * 16);
+    } else {
+        QFont font = painter.font();
+        font.setPixelSize(12);
+        painter.setFont(font);
+        painter.setPen(tokens.muted);
+        painter.drawText(rect, Qt::AlignCenter, model.footerText());
+    }
+    painter.restore();
+}
+
+/// Under a swiped row: its colour at 12 % with the action's icon, 22 px, 24 px from the side
+/// it came from.
+void swipeGround(QPainter &painter, const QRect &rect, bool toEnd)
+{
+    const QColor full = toEnd ? palette::kSwipeArchive : palette::kDanger;
+    QColor soft = full;
+    soft.setAlphaF(0.12f);
+    painter.fillRect(rect, soft);
+    const QIcon mark = icon(toEnd ? QStringLiteral("archive") : QStringLiteral("trash"), full);
+    const int top = rect.center().y() - 11;
+    const QRect box =
+        toEnd ? QRect(rect.left() + 24, top, 22, 22) : QRect(rect.right() - 24 - 22, top, 22, 22);
+    mark.paint(&painter, box);
+}
+
+} // namespace mail_list_paint
 
 void MailRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                             const QModelIndex &index) const
 {
     if (!index.isValid() || index.row() >= m_model->rowCount())
         return;
+    if (m_model->isFooter(index.row())) {
+        mail_list_paint::footer(*painter, option.rect, *m_model, currentTokens());
+        return;
+    }
+    QRect rect = option.rect;
+    if (m_swipe && m_swipe->row == index.row() && m_swipe->dx != 0) {
+        mail_list_paint::swipeGround(*painter, option.rect, m_swipe->dx > 0);
+        rect.translate(m_swipe->dx, 0);
+    }
     const MailThread &thread = m_model->threadAt(index.row());
     const MailRow &head = thread.head();
     const MailRowTexts texts = MailRowTexts::of(head, m_model->folder());
@@ -178,11 +256,13 @@ void MailRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     QPixmap photo;
     if (!state.selected && !state.selecting)
         photo = m_photos->photo(texts.avatarName, texts.avatarEmail);
-    MailRowTile::paint(*painter, option.rect, head, texts, state, currentTokens(), photo);
+    MailRowTile::paint(*painter, rect, head, texts, state, currentTokens(), photo);
 }
 
-QSize MailRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize MailRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    if (index.isValid() && m_model->isFooter(index.row()))
+        return {option.rect.width(), kFooterHeight};
     return {option.rect.width(), MailRowTile::kHeight};
 }
 
@@ -191,8 +271,7 @@ MailListView::MailListView(MailListModel *model, QWidget *parent)
 {
     setObjectName(QStringLiteral("velmail-list"));
     setModel(m_model);
-    setItemDelegate(new MailRowDelegate(m_model, m_photos, this));
-    setUniformItemSizes(true);
+    setItemDelegate(new MailRowDelegate(m_model, m_photos, &m_swipe, this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -206,13 +285,62 @@ MailListView::MailListView(MailListModel *model, QWidget *parent)
         m_held = true;
         Q_EMIT rowLongPressed(m_pressRow);
     });
+    // A touchpad's sideways scroll ends when no event came for a moment.
+    m_wheelEnd.setSingleShot(true);
+    m_wheelEnd.setInterval(250);
+    connect(&m_wheelEnd, &QTimer::timeout, this, &MailListView::endSwipe);
+    // Regrouping resets the model; the list stays where the user had scrolled it.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_keptScroll = verticalScrollBar()->value(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_swipe = {};
+        m_swiping = false;
+        executeDelayedItemsLayout();
+        doItemsLayout();
+        verticalScrollBar()->setValue(m_keptScroll);
+    });
+}
+
+void MailListView::endSwipe()
+{
+    const MailSwipe done = m_swipe;
+    m_swipe = {};
+    m_swiping = false;
+    viewport()->update();
+    if (done.row >= 0 && !m_model->isFooter(done.row) &&
+        std::abs(done.dx) >= viewport()->width() * kSwipeShare && viewport()->width() > 0)
+        Q_EMIT rowSwiped(done.row, done.dx > 0);
+}
+
+void MailListView::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta =
+        event->pixelDelta().isNull() ? event->angleDelta() / 4 : event->pixelDelta();
+    if (std::abs(delta.x()) > std::abs(delta.y()) || (m_swiping && delta.y() == 0)) {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (!m_swiping) {
+            if (!at.isValid() || m_model->isFooter(at.row()))
+                return QListView::wheelEvent(event);
+            m_swiping = true;
+            m_swipe = {at.row(), 0};
+        }
+        // Content follows the fingers: scrolling right moves the row towards the end.
+        m_swipe.dx -= delta.x();
+        viewport()->update();
+        m_wheelEnd.start();
+        event->accept();
+        return;
+    }
+    QListView::wheelEvent(event);
 }
 
 void MailListView::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex at = indexAt(event->position().toPoint());
-    m_pressRow = at.isValid() ? at.row() : -1;
+    m_pressRow = at.isValid() && !m_model->isFooter(at.row()) ? at.row() : -1;
+    m_pressAt = event->position().toPoint();
     m_held = false;
+    m_swiping = false;
     if (m_pressRow >= 0 && event->button() == Qt::RightButton) {
         m_held = true;
         Q_EMIT rowLongPressed(m_pressRow);
@@ -225,6 +353,15 @@ void MailListView::mousePressEvent(QMouseEvent *event)
 
 void MailListView::mouseMoveEvent(QMouseEvent *event)
 {
+    const QPoint moved = event->position().toPoint() - m_pressAt;
+    if (m_pressRow >= 0 && (event->buttons() & Qt::LeftButton) && !m_held &&
+        (m_swiping || (std::abs(moved.x()) > 12 && std::abs(moved.x()) > std::abs(moved.y())))) {
+        m_hold.stop();
+        m_swiping = true;
+        m_swipe = {m_pressRow, moved.x()};
+        viewport()->update();
+        return;
+    }
     if (m_pressRow >= 0 && indexAt(event->position().toPoint()).row() != m_pressRow)
         m_hold.stop();
     QListView::mouseMoveEvent(event);
@@ -237,8 +374,13 @@ void MailListView::mouseReleaseEvent(QMouseEvent *event)
     const QModelIndex index = indexAt(at);
     const int pressed = m_pressRow;
     m_pressRow = -1;
+    if (m_swiping) {
+        endSwipe();
+        return;
+    }
     QListView::mouseReleaseEvent(event);
-    if (m_held || event->button() != Qt::LeftButton || !index.isValid() || index.row() != pressed)
+    if (m_held || event->button() != Qt::LeftButton || !index.isValid() || index.row() != pressed ||
+        m_model->isFooter(index.row()))
         return;
     if (MailRowTile::avatarRect(visualRect(index)).contains(at)) {
         const qint64 head = m_model->threadAt(index.row()).head().uid;

@@ -49,6 +49,15 @@ public:
     void setActiveUid(qint64 uid);
     [[nodiscard]] qint64 activeUid() const { return m_activeUid; }
 
+    /// What the list's last item shows below the conversations: nothing, the small progress
+    /// circle of a page still to come, or the text of the loaded rows ("230 / 230").
+    enum class Footer { None, Progress, Text };
+    void setFooter(Footer footer, const QString &text = {});
+    [[nodiscard]] Footer footer() const { return m_footer; }
+    [[nodiscard]] const QString &footerText() const { return m_footerText; }
+    /// Whether the model row is the footer (after the conversations).
+    [[nodiscard]] bool isFooter(int row) const { return row >= m_visible.size(); }
+
     [[nodiscard]] const MailThread &threadAt(int row) const { return m_visible.at(row); }
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
@@ -66,6 +75,8 @@ private:
     QList<MailThread> m_visible;
     QSet<qint64> m_selected;
     qint64 m_activeUid = 0;
+    Footer m_footer = Footer::None;
+    QString m_footerText;
 };
 
 /// The photos of the senders of one list, asked once per address while the list lives and
@@ -86,10 +97,19 @@ private:
     QSet<QString> m_asked;
 };
 
-/// Paints the model's conversations as mail rows.
+/// A row being swiped sideways: its model row and how far it has moved (negative: towards the
+/// start).
+struct MailSwipe {
+    int row = -1;
+    int dx = 0;
+};
+
+/// Paints the model's conversations as mail rows, and its footer.
 class MailRowDelegate final : public QStyledItemDelegate {
 public:
-    MailRowDelegate(const MailListModel *model, MailPhotoCache *photos, QObject *parent = nullptr);
+    static constexpr int kFooterHeight = 56;
+    MailRowDelegate(const MailListModel *model, MailPhotoCache *photos,
+                    const MailSwipe *swipe = nullptr, QObject *parent = nullptr);
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
@@ -98,10 +118,13 @@ public:
 private:
     const MailListModel *m_model;
     MailPhotoCache *m_photos;
+    const MailSwipe *m_swipe;
 };
 
 /// The conversation list: a tap opens, a press-and-hold (500 ms) or a right-click is the long
-/// press, a tap on the avatar toggles the selection. UI thread.
+/// press, a tap on the avatar toggles the selection. A row dragged sideways past 40 % of its
+/// width (or scrolled so on a touchpad) is swiped, after which it springs back; the view
+/// keeps its scroll position when the model regroups. UI thread.
 class MailListView final : public QListView {
     Q_OBJECT
 public:
@@ -113,18 +136,33 @@ Q_SIGNALS:
     void rowLongPressed(int row);
     /// The avatar's tap: the head uid and its new selection state.
     void rowToggled(int row, bool on);
+    /// A row swiped past 40 % of its width: towards the end (`toEnd`) or the start.
+    void rowSwiped(int row, bool toEnd);
+
+public:
+    /// The share of a row's width a swipe has to travel.
+    static constexpr double kSwipeShare = 0.4;
+    [[nodiscard]] const MailSwipe &swipe() const { return m_swipe; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void endSwipe();
+
     MailListModel *m_model;
     MailPhotoCache *m_photos;
     QTimer m_hold;
+    QTimer m_wheelEnd;
+    MailSwipe m_swipe;
+    QPoint m_pressAt;
     int m_pressRow = -1;
+    int m_keptScroll = 0;
     bool m_held = false;
+    bool m_swiping = false;
 };
 
 } // namespace velmail

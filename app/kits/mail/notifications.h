@@ -56,6 +56,8 @@ public:
     [[nodiscard]] bool enabled() const { return m_enabled; }
     [[nodiscard]] bool permitted() const { return m_permitted; }
     [[nodiscard]] const std::optional<TappedMessage> &tapped() const { return m_tapped; }
+    /// The home took the tapped message: `tapped` is none again (no signal).
+    void clearTapped() { m_tapped.reset(); }
     /// Between `startStream` and `stopStream`.
     [[nodiscard]] bool running() const { return m_running; }
     [[nodiscard]] bool streamOpen() const { return m_sub != nullptr; }

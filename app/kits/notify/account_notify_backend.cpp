@@ -48,3 +48,10 @@ QWidget *briselNotificationSettingsPage(const QString &lang)
 {
     return briselNotificationSettings(lang);
 }
+
+QWidget *velmarNotificationSettingsPage(std::shared_ptr<VelmarPushBackend> backend,
+                                        const QString &lang)
+{
+    return new VelmarNotificationSettingsScreen(std::move(backend), lang, &briselPushPermission,
+                                                &briselRequestPushPermission);
+}

@@ -1,10 +1,13 @@
 #pragma once
 
-// The face of the notification kit: the settings page for the signed-in user and its texts.
-// Nothing else of this folder is seen outside it.
+// The face of the notification kit: the settings page (for the signed-in user, or over a host's
+// own preference store), the store's interface and the page's texts.
+
+#include "kits/notify/push_backend.h"
 
 #include <QString>
 
+#include <memory>
 #include <utility>
 
 class QWidget;
@@ -42,3 +45,9 @@ private:
 /// "tl" shows Tagalog): the page the company plan card's bell pushes. The caller pushes it on
 /// its navigator.
 [[nodiscard]] QWidget *briselNotificationSettingsPage(const QString &lang);
+
+/// The notification settings page over a host's own preference store `backend`, in `lang`
+/// (the page's codes: "ja", "pt", "fil", "en"), with this platform's push permission. The
+/// caller pushes it on its navigator; the page owns the backend.
+[[nodiscard]] QWidget *velmarNotificationSettingsPage(std::shared_ptr<VelmarPushBackend> backend,
+                                                      const QString &lang);

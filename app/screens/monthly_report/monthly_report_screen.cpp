@@ -2,18 +2,26 @@
 
 #include "core/detach.h"
 #include "screens/monthly_report/mr_kit.h"
+#include "screens/monthly_report/mr_layout.h"
 #include "screens/monthly_report/mr_palette.h"
+#include "screens/monthly_report/mr_panels.h"
+#include "screens/monthly_report/mr_sections.h"
 #include "screens/monthly_report/mr_state.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/sections.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "viewers/pdf_preview_page.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 MonthlyReportScreen::MonthlyReportScreen(kjson::Object args, QWidget *parent)
     : KMrFrameScreen(QStringLiteral("monthly-report"), parent),
@@ -41,6 +49,20 @@ QCoro::Task<void> MonthlyReportScreen::load(KLoadTicket ticket)
     co_await std::move(loading);
 }
 
+int MonthlyReportScreen::shapeOf(int windowWidth)
+{
+    return (windowWidth >= 600 ? 1 : 0) | (windowWidth > 700 ? 2 : 0) |
+           (windowWidth > 1100 ? 4 : 0) | (windowWidth > 1400 ? 8 : 0);
+}
+
+void MonthlyReportScreen::resizeEvent(QResizeEvent *event)
+{
+    KMrFrameScreen::resizeEvent(event);
+    // The same page laid out for the new width; the fields keep what was typed.
+    if (m_state->data() && shapeOf(windowWidth()) != m_shape)
+        render();
+}
+
 void MonthlyReportScreen::render()
 {
     setTitle(m_state->t("page_title"));
@@ -48,92 +70,318 @@ void MonthlyReportScreen::render()
         showPage(nullptr);
         return;
     }
+    const int width = windowWidth();
+    m_shape = shapeOf(width);
+    const bool wide = width > 1100;
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("monthly-report-page"));
     auto *column = new QVBoxLayout(page);
-    const int pad = windowWidth() >= 600 ? KTheme::kSpaceL : 10;
+    const int pad = width >= 600 ? KTheme::kSpaceL : 10;
     column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(0);
-    column->addWidget(buildHeader());
+    column->addWidget(buildHeader(width));
     column->addSpacing(16);
-    if (QWidget *cards = buildCards()) {
-        column->addWidget(cards);
-        column->addSpacing(10);
-    }
+    column->addWidget(buildCards(width));
+    column->addSpacing(10);
     column->addWidget(buildOverride());
+    column->addSpacing(12);
+    QWidget *sides = mr::grid({mr::sidePanel(*m_state, QStringLiteral("in"), width),
+                               mr::sidePanel(*m_state, QStringLiteral("out"), width)},
+                              wide ? QList<double>{1.0, 1.0} : QList<double>{1.0});
+    sides->setObjectName(QStringLiteral("mr-sides"));
+    column->addWidget(sides);
+    column->addSpacing(16);
+    column->addWidget(mr::deptSummary(*m_state));
+    const kjson::Value *labor = m_state->data()->if_contains("labor_alloc");
+    if (labor && !labor->is_null()) {
+        column->addSpacing(16);
+        column->addWidget(mr::laborAlloc(*m_state));
+    }
+    column->addSpacing(16);
+    QPointer<MonthlyReportScreen> self(this);
+    const mr::PdfOpener opener = [self](kjson::Object query, QString title, QString name) {
+        if (self)
+            kDetach(self->openPdfQuery(std::move(query), std::move(title), std::move(name)),
+                    QStringLiteral("opening a report document"));
+    };
+    QList<QWidget *> blocks{mr::expenses(*m_state, opener)};
+    if (!kjson::objects(kjson::at(m_state->member("cost_class"), "rows")).isEmpty())
+        blocks << mr::costClass(*m_state);
+    blocks << mr::cashflow(*m_state);
+    const kjson::Value *personnel = m_state->data()->if_contains("personnel");
+    const auto [flexes, alone] = blockLayout(
+        width, m_state->canEdit(), personnel && !personnel->is_null(), int(blocks.size()));
+    if (alone) {
+        column->addWidget(blocks.takeFirst());
+        column->addSpacing(16);
+    }
+    QWidget *blockGrid = mr::grid(blocks, flexes);
+    blockGrid->setObjectName(QStringLiteral("mr-blocks"));
+    column->addWidget(blockGrid);
+    column->addSpacing(16);
+    QWidget *closing = mr::grid({mr::alertsPanel(*m_state), mr::notesPanel(*m_state)},
+                                wide ? QList<double>{1.0, 1.0} : QList<double>{1.0});
+    closing->setObjectName(QStringLiteral("mr-closing"));
+    column->addWidget(closing);
     column->addStretch(1);
     showPage(page);
 }
 
-QWidget *MonthlyReportScreen::buildHeader()
+QWidget *MonthlyReportScreen::picker(const QString &icon,
+                                     const QList<std::pair<QString, QString>> &choices,
+                                     const QString &key, const QString &current,
+                                     const QString &tooltip,
+                                     std::function<void(const QString &)> onChange)
 {
+    QFrame *box = kFramedBox(QStringLiteral("mr-pick"), mr::kWhite, mr::kRule, 10);
+    box->setToolTip(tooltip);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 0, 2, 0);
+    row->setSpacing(6);
+    row->addWidget(new KIconView(KIcons::named(icon), 15, mr::kSlate));
+    auto *combo = new QComboBox;
+    combo->setObjectName(key);
+    combo->setFrame(false);
+    // The box around it is the picker's outline; the drop-down draws none of its own.
+    combo->setStyleSheet(
+        QStringLiteral("QComboBox { border: none; background: transparent; padding: 4px 2px; }"));
+    combo->setFont(KKitStyle::font(14, QFont::Bold));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setAccessibleName(tooltip);
+    int shown = -1;
+    for (const auto &[value, label] : choices) {
+        combo->addItem(label, value);
+        if (shown < 0 && value == current)
+            shown = combo->count() - 1;
+    }
+    combo->setCurrentIndex(shown);
+    combo->setEnabled(!m_state->busy());
+    connect(m_state, &KMonthlyReportState::busyChanged, combo,
+            [combo](bool busy) { combo->setEnabled(!busy); });
+    connect(combo, &QComboBox::activated, combo,
+            [combo, onChange = std::move(onChange)](int index) {
+                onChange(combo->itemData(index).toString());
+            });
+    row->addWidget(combo);
+    return box;
+}
+
+QWidget *MonthlyReportScreen::buildHeader(int width)
+{
+    KMonthlyReportState &state = *m_state;
+    const kjson::Object &page = *state.data();
+    const auto choices = [&](std::string_view key) {
+        QList<std::pair<QString, QString>> out;
+        for (const kjson::Object &option : kjson::objects(kjson::at(page, key)))
+            out.append({kjson::str(option, "value"), kjson::str(option, "label")});
+        return out;
+    };
     const KSection section = kCardSection(QStringLiteral("mr-head"));
-    auto *titleRow = mr::flowRow();
+
+    auto *groups = new QWidget;
+    auto *spread = new KMrSpreadLayout(groups, 16, 10);
+    auto *first = mr::flowRow(10);
     auto *heading = new QWidget;
     auto *headingRow = new QHBoxLayout(heading);
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->setSpacing(6);
     headingRow->addWidget(
-        new KIconView(KIcons::named(QStringLiteral("request_quote")), 20, KTheme::kText));
-    headingRow->addWidget(mr::text(m_state->t("page_title"), 18, QFont::Bold, KTheme::kText));
-    titleRow->layout()->addWidget(heading);
+        new KIconView(KIcons::named(QStringLiteral("request_quote")), 20, mr::kInk));
+    headingRow->addWidget(mr::text(state.t("page_title"), 18, QFont::Bold, mr::kInk));
+    heading->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    first->layout()->addWidget(heading);
+    QPointer<KMonthlyReportState> guard(&state);
+    first->layout()->addWidget(picker(QStringLiteral("calendar_month"), choices("months"),
+                                      QStringLiteral("month-") + state.month(), state.month(), {},
+                                      [guard](const QString &month) {
+                                          if (guard)
+                                              guard->setMonth(month);
+                                      }));
 
-    // The month in words when the page lists it, else as sent.
-    QString month = m_state->month();
-    for (const kjson::Object &option : kjson::objects(kjson::at(*m_state->data(), "months"))) {
-        if (kjson::str(option, "value") == m_state->month() &&
-            !kjson::str(option, "label").isEmpty())
-            month = kjson::str(option, "label");
+    const bool confirmed = state.confirmed();
+    QFrame *pill =
+        kFramedBox(QStringLiteral("mr-status"), confirmed ? mr::kConfirmedGround : mr::kDraftGround,
+                   confirmed ? mr::kConfirmedBorder : mr::kDraftBorder, 12);
+    pill->setToolTip(state.t("confirm_note"));
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *pillRow = new QHBoxLayout(pill);
+    pillRow->setContentsMargins(10, 4, 12, 4);
+    pillRow->setSpacing(5);
+    const QColor pillInk = confirmed ? mr::kConfirmedText : mr::kDraftText;
+    pillRow->addWidget(new KIconView(KIcons::named(confirmed ? QStringLiteral("check_circle")
+                                                             : QStringLiteral("hourglass_empty")),
+                                     13, pillInk));
+    auto *pillText = new KKitLabel(state.t(confirmed ? "status_confirmed" : "status_draft"), 12,
+                                   QFont::Bold, pillInk);
+    pillText->setObjectName(QStringLiteral("mr-status-text"));
+    pillRow->addWidget(pillText);
+    first->layout()->addWidget(pill);
+    spread->addWidget(first);
+
+    auto *second = mr::flowRow(10);
+    second->layout()->addWidget(picker(QStringLiteral("translate"), choices("pdf_langs"),
+                                       QStringLiteral("pdf-") + state.pdfLang(), state.pdfLang(),
+                                       state.t("pdf_lang"), [guard](const QString &lang) {
+                                           if (guard && !lang.isEmpty())
+                                               guard->setPdfLang(lang);
+                                       }));
+    QPointer<MonthlyReportScreen> self(this);
+    mr::ButtonOptions pdf;
+    pdf.icon = QStringLiteral("picture_as_pdf");
+    pdf.id = QStringLiteral("pdf");
+    second->layout()->addWidget(mr::button(
+        state, state.t("download_pdf"),
+        [self] {
+            if (self)
+                kDetach(self->openPdf(QStringLiteral("pdf")),
+                        QStringLiteral("exporting the monthly report"));
+        },
+        pdf));
+    if (!state.t("labor_pdf_button").isEmpty()) {
+        mr::ButtonOptions labor;
+        labor.icon = QStringLiteral("list");
+        labor.id = QStringLiteral("labor-pdf");
+        second->layout()->addWidget(mr::button(
+            state, state.t("labor_pdf_button"),
+            [self] {
+                if (self)
+                    kDetach(self->openPdf(QStringLiteral("labor_pdf")),
+                            QStringLiteral("exporting the labour cost"));
+            },
+            labor));
     }
-    auto *monthLabel = mr::text(month, 14, QFont::Bold, KTheme::kText);
-    monthLabel->setObjectName(QStringLiteral("mr-month"));
-    titleRow->layout()->addWidget(monthLabel);
+    spread->addWidget(second);
+    section.column->addWidget(groups);
 
-    kjson::Object pill;
-    pill["status_label"] =
-        kjson::jstr(m_state->t(m_state->confirmed() ? "status_confirmed" : "status_draft"));
-    pill["status_tone"] = m_state->confirmed() ? "info" : "success";
-    KMrPill *status = mr::status(pill);
-    status->setObjectName(QStringLiteral("mr-status"));
-    status->setToolTip(m_state->t("confirm_note"));
-    titleRow->layout()->addWidget(status);
-    section.column->addWidget(titleRow);
-
-    const kjson::Object stamp = m_state->member("stamp");
-    if (!kjson::str(stamp, "updated_at").isEmpty()) {
-        auto *line = mr::text(m_state->t("last_update") + QStringLiteral(": ") +
-                                  kjson::str(stamp, "updated_at") + QStringLiteral("  |  ") +
-                                  m_state->t("updated_by") + QStringLiteral(": ") +
-                                  kjson::str(stamp, "updated_by"),
-                              11, QFont::Normal, mr::kHint);
-        line->setObjectName(QStringLiteral("mr-stamp"));
-        section.column->addWidget(line);
-    }
+    const kjson::Object stamp = state.member("stamp");
+    auto *line = new QWidget;
+    line->setObjectName(QStringLiteral("mr-stamp"));
+    auto *lineRow = new QHBoxLayout(line);
+    lineRow->setContentsMargins(0, 0, 0, 0);
+    lineRow->setSpacing(0);
+    if (width > 1100)
+        lineRow->addStretch(1);
+    const auto piece = [&](const QString &text, QFont::Weight weight, const QColor &color) {
+        auto *label = new KKitLabel(text, 11, weight, color);
+        lineRow->addWidget(label);
+        return label;
+    };
+    piece(state.t("last_update") + QStringLiteral(": "), QFont::Normal, mr::kSlate);
+    piece(kjson::str(stamp, "updated_at"), QFont::Bold, mr::kInk)
+        ->setObjectName(QStringLiteral("mr-stamp-at"));
+    piece(QStringLiteral("  |  "), QFont::Normal, mr::kGrey);
+    piece(state.t("updated_by") + QStringLiteral(": "), QFont::Normal, mr::kSlate);
+    piece(kjson::str(stamp, "updated_by"), QFont::Bold, mr::kInk)
+        ->setObjectName(QStringLiteral("mr-stamp-by"));
+    if (width <= 1100)
+        lineRow->addStretch(1);
+    section.column->addSpacing(4);
+    section.column->addWidget(line);
     return section.frame;
 }
 
-QWidget *MonthlyReportScreen::buildCards()
+std::pair<QList<double>, bool> MonthlyReportScreen::blockLayout(int windowWidth, bool canEdit,
+                                                                bool personnel, int blocks)
 {
-    const QList<kjson::Object> cards = kjson::objects(kjson::at(*m_state->data(), "cards"));
-    if (cards.isEmpty())
-        return nullptr;
-    auto *row = mr::flowRow(14);
-    row->setObjectName(QStringLiteral("mr-cards"));
-    for (const kjson::Object &card : cards) {
-        const KSection box =
-            kCardSection(QStringLiteral("mr-card-") + kjson::str(card, "key"), nullptr,
-                         QMargins(14, 12, 14, 12), KTheme::kRadiusCard, 2);
-        box.frame->setMinimumWidth(150);
-        box.column->addWidget(mr::text(kjson::str(card, "label"), 12, QFont::Normal, mr::kHint));
-        box.column->addWidget(
-            mr::text(kjson::str(card, "value_label"), 18, QFont::ExtraBold, KTheme::kText));
-        const QString change = kjson::str(kjson::object(card, "delta"), "label");
-        if (!change.isEmpty())
-            box.column->addWidget(mr::text(m_state->t("vs_prev") + QLatin1Char(' ') + change, 11,
-                                           QFont::Bold, mr::kHint));
-        row->layout()->addWidget(box.frame);
+    if (windowWidth <= 1100)
+        return {{1.0}, false};
+    if (canEdit && personnel)
+        return {{1.0, 1.0}, true};
+    if (windowWidth > 1400)
+        return {blocks >= 3 ? QList<double>{1.0, 1.3, 0.85} : QList<double>{1.0, 1.3}, false};
+    return {{1.0, 1.0}, false};
+}
+
+QCoro::Task<void> MonthlyReportScreen::openPdfQuery(kjson::Object query, QString title,
+                                                    QString name)
+{
+    QPointer<MonthlyReportScreen> self(this);
+    QCoro::Task<std::optional<QByteArray>> fetching = m_state->fetchPdf(std::move(query));
+    const std::optional<QByteArray> bytes = co_await std::move(fetching);
+    if (!self || !bytes)
+        co_return;
+    QCoro::Task<void> showing = KPdfPreviewPage::open(this, *bytes, name, title);
+    co_await std::move(showing);
+}
+
+QCoro::Task<void> MonthlyReportScreen::openPdf(QString op)
+{
+    const bool labor = op == u"labor_pdf";
+    const QString month = m_state->month();
+    const QString title = m_state->t(labor ? "labor_pdf_button" : "page_title");
+    const QString name =
+        (labor ? QStringLiteral("labor_cost_") : QStringLiteral("monthly_report_")) + month +
+        QStringLiteral(".pdf");
+    kjson::Object query;
+    query["op"] = kjson::jstr(op);
+    query["month"] = kjson::jstr(month);
+    query["pdf_lang"] = kjson::jstr(m_state->pdfLang());
+    QCoro::Task<void> opening = openPdfQuery(std::move(query), title, name);
+    co_await std::move(opening);
+}
+
+QWidget *MonthlyReportScreen::buildCards(int width)
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("mr-cards"));
+    auto *grid = new KMrGridLayout(host, 14, 14);
+    const int columns = width > 1400 ? 4 : width > 700 ? 3 : 2;
+    grid->setFlexes(QList<double>(columns, 1.0));
+    for (const kjson::Object &card : kjson::objects(kjson::at(*m_state->data(), "cards")))
+        grid->addWidget(buildCard(card));
+    return host;
+}
+
+QWidget *MonthlyReportScreen::buildCard(const kjson::Object &card)
+{
+    const QString key = kjson::str(card, "key");
+    const QString tone = kjson::str(card, "tone");
+    QColor ground = mr::kToneBlueGround;
+    QColor ink = mr::kToneBlue;
+    if (tone == u"red")
+        std::tie(ground, ink) = std::pair(mr::kToneRedGround, mr::kToneRed);
+    else if (tone == u"teal")
+        std::tie(ground, ink) = std::pair(mr::kToneTealGround, mr::kToneTeal);
+    else if (tone == u"purple")
+        std::tie(ground, ink) = std::pair(mr::kTonePurpleGround, mr::kTonePurple);
+    else if (tone == u"green")
+        std::tie(ground, ink) = std::pair(mr::kToneGreenGround, mr::kToneGreen);
+    const QString icon = key == u"out"      ? QStringLiteral("output")
+                         : key == u"profit" ? QStringLiteral("show_chart")
+                         : key == u"margin" ? QStringLiteral("pie_chart_outline")
+                                            : QStringLiteral("currency_yen");
+
+    QFrame *box = kFramedBox(QStringLiteral("mr-card-") + key, mr::kWhite, mr::kRule, 14);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(12);
+    QFrame *badge = kFramedBox(QStringLiteral("mr-card-icon"), ground, ground, 10);
+    badge->setFixedSize(42, 42);
+    auto *badgeBox = new QVBoxLayout(badge);
+    badgeBox->setContentsMargins(0, 0, 0, 0);
+    badgeBox->addWidget(new KIconView(KIcons::named(icon), 20, ink), 0, Qt::AlignCenter);
+    row->addWidget(badge, 0, Qt::AlignTop);
+
+    auto *column = new QVBoxLayout;
+    column->setSpacing(3);
+    column->addWidget(mr::text(kjson::str(card, "label"), 12, QFont::Normal, mr::kSlate));
+    auto *figure = new KMrFitText(kjson::str(card, "value_label"), 20, QFont::ExtraBold, mr::kInk);
+    figure->setObjectName(QStringLiteral("mr-card-value"));
+    column->addWidget(figure);
+    auto *change = mr::flowRow(6);
+    change->layout()->addWidget(mr::text(m_state->t("vs_prev"), 11, QFont::Normal, mr::kSlate));
+    change->layout()->addWidget(new KMrDelta(kjson::object(card, "delta"),
+                                             kjson::isTrue(kjson::at(card, "lower_is_better"))));
+    column->addWidget(change);
+    const QString split = kjson::str(card, "split_label");
+    if (!split.isEmpty()) {
+        auto *line = mr::text(split, 11, QFont::DemiBold, mr::kSplit);
+        line->setObjectName(QStringLiteral("mr-split-") + key);
+        column->addWidget(line);
     }
-    return row;
+    row->addLayout(column, 1);
+    return box;
 }
 
 QWidget *MonthlyReportScreen::buildOverride()

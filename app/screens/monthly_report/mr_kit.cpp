@@ -1,5 +1,8 @@
 #include "screens/monthly_report/mr_kit.h"
 
+#include "core/detach.h"
+#include "nav/nav.h"
+#include "screens/monthly_report/mr_layout.h"
 #include "screens/monthly_report/mr_list_state.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/monthly_report/mr_state.h"
@@ -7,6 +10,8 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/sections.h"
+#include "ui/kit/tabular.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -20,6 +25,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <tuple>
 
 namespace mr_kit {
@@ -215,7 +221,10 @@ QWidget *mr::field(KMonthlyReportState &state, const QString &name, const QStrin
     edit->setInputMethodHints(options.number ? Qt::ImhFormattedNumbersOnly : Qt::ImhNone);
     edit->setReadOnly(!options.enabled || state.busy());
     column->addWidget(edit);
-    host->setFixedWidth(options.width);
+    if (options.width > 0)
+        host->setFixedWidth(options.width);
+    else
+        host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const bool enabled = options.enabled;
     QObject::connect(&state, &KMonthlyReportState::busyChanged, edit,
                      [edit, enabled](bool busy) { edit->setReadOnly(!enabled || busy); });
@@ -340,4 +349,313 @@ KMrButton *ml::button(KMonthlyReportListState &state, const QString &name, const
                      [b](bool busy) { b->setEnabled(!busy); });
     QObject::connect(b, &KMrButton::clicked, b, [action = std::move(action)] { action(); });
     return b;
+}
+
+// ---- change badge
+
+KMrDelta::KMrDelta(const kjson::Object &delta, bool lowerIsBetter, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mr-delta"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    const kjson::Value *value = delta.if_contains("value");
+    if (!value || value->is_null()) {
+        m_kind = Kind::None;
+        m_color = mr::kGrey;
+        m_text = QStringLiteral("—");
+    } else {
+        const double v = mr::n(value);
+        const bool flat = std::abs(v) < 0.05;
+        const bool good = lowerIsBetter ? v <= 0 : v >= 0;
+        m_kind = flat ? Kind::Flat : v > 0 ? Kind::Up : Kind::Down;
+        m_color = flat ? mr::kGrey : good ? mr::kGood : mr::kBad;
+        m_text = kjson::str(delta, "label");
+    }
+    setAccessibleName(m_text);
+}
+
+QSize KMrDelta::sizeHint() const
+{
+    const QFontMetrics metrics(KKitStyle::font(11, QFont::Bold));
+    const int icon = m_kind == Kind::None ? 0 : 12 + 3;
+    return {icon + metrics.horizontalAdvance(m_text) + 1, std::max(14, metrics.height())};
+}
+
+void KMrDelta::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    int x = 0;
+    if (m_kind != Kind::None) {
+        const QString name = m_kind == Kind::Flat ? QStringLiteral("horizontal_rule")
+                             : m_kind == Kind::Up ? QStringLiteral("trending_up")
+                                                  : QStringLiteral("trending_down");
+        KKitStyle::paintIcon(p, QRectF(0, (height() - 12) / 2.0, 12, 12), KIcons::named(name),
+                             m_color);
+        x = 12 + 3;
+    }
+    p.setFont(KKitStyle::font(11, QFont::Bold));
+    p.setPen(m_color);
+    p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+}
+
+// ---- cell text
+
+KMrText::KMrText(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+                 bool right, QWidget *parent)
+    : KTappable(parent), m_text(text), m_font(KKitStyle::font(px, weight)), m_color(color),
+      m_right(right)
+{
+    setText(text);
+    setAccessibleName(text);
+    setTappable(false);
+    setSizePolicy(right ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void KMrText::setLink(const QColor &line)
+{
+    m_line = line;
+    m_font.setUnderline(true);
+    setTappable(true);
+    setCursor(Qt::PointingHandCursor);
+    update();
+}
+
+int KMrText::naturalWidth() const
+{
+    return int(std::ceil(kTabularAdvance(QFontMetricsF(m_font), m_text))) + 1;
+}
+
+QSize KMrText::sizeHint() const
+{
+    return {naturalWidth(), QFontMetrics(m_font).height() + 2};
+}
+
+QSize KMrText::minimumSizeHint() const
+{
+    return {std::min(naturalWidth(), 24), QFontMetrics(m_font).height() + 2};
+}
+
+void KMrText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font = m_font;
+    font.setUnderline(false);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
+    const int natural = naturalWidth();
+    const int baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+    if (natural > width()) {
+        // Too long for its cell: cut, the whole text as the tooltip.
+        setToolTip(m_text);
+        const QString cut = metrics.elidedText(m_text, Qt::ElideRight, width());
+        p.setPen(m_color);
+        p.drawText(QPoint(0, baseline), cut);
+        if (m_line.isValid())
+            p.fillRect(QRect(0, baseline + 2, width(), 1), m_line);
+        paintFeedback(p);
+        return;
+    }
+    const int start = m_right ? width() - natural : 0;
+    p.setPen(m_color);
+    kDrawTabular(p, QRectF(start, 0, natural, height()), Qt::AlignLeft, m_text);
+    if (m_line.isValid())
+        p.fillRect(QRect(start, baseline + 2, natural - 1, 1), m_line);
+    paintFeedback(p);
+}
+
+// ---- fitted figure
+
+KMrFitText::KMrFitText(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+                       QWidget *parent)
+    : QWidget(parent), m_text(text), m_px(px), m_weight(weight), m_color(color)
+{
+    setAccessibleName(text);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+qreal KMrFitText::drawnPx() const
+{
+    const int natural = QFontMetrics(KKitStyle::font(m_px, m_weight)).horizontalAdvance(m_text);
+    if (natural <= width() || natural <= 0)
+        return m_px;
+    return std::max(6.0, m_px * width() / natural);
+}
+
+QSize KMrFitText::sizeHint() const
+{
+    const QFontMetrics metrics(KKitStyle::font(m_px, m_weight));
+    return {metrics.horizontalAdvance(m_text) + 1, metrics.height()};
+}
+
+QSize KMrFitText::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void KMrFitText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(KKitStyle::font(drawnPx(), m_weight));
+    p.setPen(m_color);
+    p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+}
+
+// ---- readers and cells
+
+QColor mr::hexColor(const QString &text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char('#'));
+    if (digits.size() == 6)
+        digits.prepend(QStringLiteral("FF"));
+    bool ok = false;
+    const quint64 value = digits.toULongLong(&ok, 16);
+    if (!ok || digits.isEmpty() || value > 0xFFFFFFFFULL)
+        return kGrey;
+    return QColor::fromRgba(QRgb(value));
+}
+
+QColor mr::hexColor(const kjson::Value *value)
+{
+    return hexColor(kjson::str(value));
+}
+
+double mr::n(const kjson::Value *value)
+{
+    bool ok = false;
+    const double v = kjson::str(value).trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+void mr::go(const kjson::Object &link)
+{
+    if (link.empty())
+        return;
+    bool ok = false;
+    const qint64 id = kjson::str(link, "id").trimmed().toLongLong(&ok);
+    KOpenParams params;
+    params.id = ok ? id : 0;
+    params.webUrl = kjson::str(link, "web_url");
+    params.args = kjson::object(link, "args");
+    kDetach(KNav::instance().open(kjson::str(link, "route"), std::move(params)),
+            QStringLiteral("opening a report link"));
+}
+
+KMrText *mr::nameCell(const QString &text, const kjson::Object &link)
+{
+    auto *cell = new KMrText(text, 12.5, QFont::Bold, kInk);
+    cell->setObjectName(QStringLiteral("mr-name"));
+    if (!link.empty()) {
+        cell->setLink(kGrey);
+        QObject::connect(cell, &KMrText::clicked, cell, [link] { go(link); });
+    }
+    return cell;
+}
+
+KMrText *mr::numCell(const QString &text, bool bold, QColor color, const kjson::Object &link)
+{
+    const QColor ink = !link.empty() ? kLink : color.isValid() ? color : kSlate;
+    auto *cell = new KMrText(text, 12.5, bold ? QFont::ExtraBold : QFont::Normal, ink, true);
+    cell->setObjectName(QStringLiteral("mr-num"));
+    if (!link.empty()) {
+        cell->setLink(kLink);
+        QObject::connect(cell, &KMrText::clicked, cell, [link] { go(link); });
+    }
+    return cell;
+}
+
+KKitLabel *mr::plainCell(const QString &text)
+{
+    auto *label = new KKitLabel(text, 12.5, QFont::Normal, KTheme::kText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget *mr::th(const QString &text, bool numeric)
+{
+    auto *host = new QWidget;
+    auto *row = new QHBoxLayout(host);
+    row->setContentsMargins(10, 8, 10, 8);
+    auto *label = new KKitLabel(text, 11, QFont::Bold, kSlate);
+    label->setAlignment(numeric ? Qt::AlignRight | Qt::AlignVCenter
+                                : Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(label);
+    return host;
+}
+
+QWidget *mr::total(const QString &label, const QString &value)
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("mr-total"));
+    auto *row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(new KKitLabel(label, 12, QFont::Normal, kSlate), 0, Qt::AlignBaseline);
+    auto *figure = new KKitLabel(value, 15, QFont::ExtraBold, kInk);
+    figure->setObjectName(QStringLiteral("mr-total-value"));
+    row->addWidget(figure, 0, Qt::AlignBaseline);
+    host->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return host;
+}
+
+QWidget *mr::panel(const QString &key, const QString &title, QWidget *content,
+                   const PanelOptions &options)
+{
+    QFrame *frame =
+        kFramedBox(QStringLiteral("mr-panel-") + key, kWhite, kRule, KTheme::kRadiusCard);
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+
+    auto *head = new QWidget;
+    head->setObjectName(QStringLiteral("mr-panel-head"));
+    auto *spread = new KMrSpreadLayout(head, 12, 6);
+    spread->setContentsMargins(16, 13, 16, 13);
+    auto *lead = new QWidget;
+    auto *leadRow = new KFlowLayout(lead, 10, 4);
+    leadRow->setContentsMargins(0, 0, 0, 0);
+    auto *heading = new KKitLabel(title, 15, QFont::Bold, kInk);
+    heading->setObjectName(QStringLiteral("mr-panel-title"));
+    leadRow->addWidget(heading);
+    if (options.total)
+        leadRow->addWidget(options.total);
+    spread->addWidget(lead);
+    if (!options.link.empty()) {
+        auto *label = new KKitLabel(options.seeAll + QStringLiteral(" ›"), 12, QFont::Bold, kLink);
+        auto *tap = new KTapArea(label, QMargins(4, 2, 4, 2));
+        tap->setObjectName(QStringLiteral("mr-see-all-") + key);
+        tap->setAccessibleName(options.seeAll);
+        const kjson::Object link = options.link;
+        QObject::connect(tap, &KTapArea::clicked, tap, [link] { go(link); });
+        spread->addWidget(tap);
+    }
+    column->addWidget(head);
+    auto *line = new QWidget;
+    line->setObjectName(QStringLiteral("mr-panel-line"));
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, options.headLine.isValid() ? options.headLine : kRule);
+    line->setPalette(palette);
+    column->addWidget(line);
+
+    auto *body = new QWidget;
+    auto *bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(14, 14, 14, 14);
+    bodyColumn->addWidget(content);
+    column->addWidget(body);
+    return frame;
+}
+
+QWidget *mr::grid(const QList<QWidget *> &children, const QList<double> &flexes)
+{
+    auto *host = new QWidget;
+    auto *layout = new KMrGridLayout(host, 16, 16);
+    layout->setFlexes(flexes);
+    for (QWidget *child : children)
+        layout->addWidget(child);
+    return host;
 }

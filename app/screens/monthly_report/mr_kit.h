@@ -67,6 +67,86 @@ private:
     QColor m_ink;
 };
 
+/// The change badge of a key figure: a 12-pixel icon (a dash when flat, a rising trend above
+/// 0, else a falling one) and 3 pixels on the change's text, both in the badge's colour (grey
+/// when flat, green when good, red when bad); "—" in grey when the change has no value. The
+/// icon follows the sign alone, the colour also whether lower is better. Owned by its parent;
+/// UI thread.
+class KMrDelta final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { None, Flat, Up, Down };
+
+    /// `delta` is the card's `delta` map (`value`, `label`).
+    KMrDelta(const kjson::Object &delta, bool lowerIsBetter, QWidget *parent = nullptr);
+    [[nodiscard]] Kind kind() const { return m_kind; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Kind m_kind = Kind::None;
+    QColor m_color;
+    QString m_text;
+};
+
+/// One line of text in a table cell or beside a title: the text in its colour and weight,
+/// right-aligned when `right`, its digits each in a cell as wide as the widest digit so that
+/// figures line up; a text too long for the cell is cut with an ellipsis (the whole text is the
+/// tooltip). With a link it is underlined in `underline` and a tap opens the link. Owned by its
+/// parent; UI thread.
+class KMrText final : public KTappable {
+    Q_OBJECT
+public:
+    KMrText(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+            bool right = false, QWidget *parent = nullptr);
+    /// Underlines the text in `line` and makes it tappable.
+    void setLink(const QColor &line);
+    [[nodiscard]] const QString &value() const { return m_text; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    [[nodiscard]] bool hasLink() const { return m_line.isValid(); }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] int naturalWidth() const;
+
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+    QColor m_line;
+    bool m_right;
+};
+
+/// A one-line figure drawn at its size and shrunk to fit its width (never wrapped). Owned by
+/// its parent; UI thread.
+class KMrFitText final : public QWidget {
+    Q_OBJECT
+public:
+    KMrFitText(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+               QWidget *parent = nullptr);
+    [[nodiscard]] const QString &text() const { return m_text; }
+    /// The font size the text is drawn at in the present width.
+    [[nodiscard]] qreal drawnPx() const;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    qreal m_px;
+    QFont::Weight m_weight;
+    QColor m_color;
+};
+
 class KKitLabel;
 
 /// The builders the monthly report's panels are made of. Every control follows the state's
@@ -94,7 +174,7 @@ struct FieldOptions {
     QString hint;  ///< shown while the field is empty
     QString label; ///< the caption above the field
     bool number = true;
-    int width = 160;
+    int width = 160; ///< 0: as wide as its place
 };
 /// An edit field bound to the state's text of `name` in the current generation (first
 /// `initial`); the line edit carries the view key "mr-f-" and the name. A number field is
@@ -117,6 +197,46 @@ struct FieldOptions {
 /// A snack bar with `text` in the default colours over `anyInWindow`; nothing for empty text
 /// or a view no longer shown.
 void snack(QWidget *anyInWindow, const QString &text);
+
+/// A colour from a hex text: every "#" removed, six digits made opaque ("FF" in front), the
+/// rest read as alpha, red, green and blue from the most significant byte down; anything that
+/// does not parse is slate grey #94A3B8.
+[[nodiscard]] QColor hexColor(const kjson::Value *value);
+[[nodiscard]] QColor hexColor(const QString &text);
+/// A number from any value's text form; 0 when it reads as none.
+[[nodiscard]] double n(const kjson::Value *value);
+/// Opens a link map (`route`, `id` as a whole number or 0, `args`, `web_url`) through
+/// `KNav::open`; an empty map does nothing.
+void go(const kjson::Object &link);
+
+/// A name cell: dark bold text of 12.5; with a link underlined in slate and opening it.
+[[nodiscard]] KMrText *nameCell(const QString &text, const kjson::Object &link = {});
+/// A figure cell: right-aligned 12.5 with lined-up digits, slate (or `color`), 800 when
+/// `bold`; with a link blue, underlined in blue and opening it.
+[[nodiscard]] KMrText *numCell(const QString &text, bool bold = false, QColor color = {},
+                               const kjson::Object &link = {});
+/// A plain cell text of 12.5.
+[[nodiscard]] KKitLabel *plainCell(const QString &text);
+/// A header cell of a hand-built table: bold slate 11, 10 at the sides and 8 above and below.
+[[nodiscard]] QWidget *th(const QString &text, bool numeric = false);
+/// The figure beside a section's title: `label` and a space in slate (12), then `value` dark
+/// (15, 800), on one line.
+[[nodiscard]] QWidget *total(const QString &label, const QString &value);
+
+struct PanelOptions {
+    QColor headLine;          ///< the line under the header (light slate when invalid)
+    kjson::Object link;       ///< the see-all link, none when empty
+    QWidget *total = nullptr; ///< beside the title
+    QString seeAll;           ///< the see-all text (the label `see_all`)
+};
+/// The frame of a report section ("mr-panel-" and `key`): a white box of radius 14 with a light
+/// border, a header (the title with `total` 10 apart, the see-all link "mr-see-all-" key at the
+/// other end; the two ends wrap under each other when narrow) over a line in `headLine`, then
+/// `content` with 14 pixels around it.
+[[nodiscard]] QWidget *panel(const QString &key, const QString &title, QWidget *content,
+                             const PanelOptions &options = {});
+/// A grid of `children` cut into rows of `flexes.size()` (see `KMrGridLayout`), 16 apart.
+[[nodiscard]] QWidget *grid(const QList<QWidget *> &children, const QList<double> &flexes);
 } // namespace mr
 
 /// The builders of the line list.

@@ -31,6 +31,64 @@ inline constexpr QColor kOutLine = kCssColor("#FECACA");
 inline constexpr QColor kInLine = kCssColor(KCSS_BLUE_200);
 /// The ring of a side panel's donut with nothing to share.
 inline constexpr QColor kDonutEmpty = kCssColor("#E2E8F0");
+/// Dark text of names and figures beside titles; slate of figures; the light grey of a share,
+/// a flat change, a colour that does not read and a link's underline.
+inline constexpr QColor kInk = kCssColor(KCSS_SLATE_900);
+inline constexpr QColor kSlate = kCssColor(KCSS_SLATE_500);
+inline constexpr QColor kGrey = kCssColor(KCSS_SLATE_400);
+/// Links and the see-all text.
+inline constexpr QColor kLink = kCssColor(KCSS_BLUE_600);
+/// A change that is good or bad.
+inline constexpr QColor kGood = kCssColor(KCSS_EMERALD_600);
+inline constexpr QColor kBad = kCssColor(KCSS_RED_600);
+/// Tables: the header, striped rows and the total row; the rules between rows.
+inline constexpr QColor kTableGround = kCssColor(KCSS_SLATE_50);
+inline constexpr QColor kRule = kCssColor(KCSS_SLATE_200);
+/// The see-all line under a side panel's header: light blue for money in, light red for out.
+inline constexpr QColor kInHead = kCssColor(KCSS_BLUE_200);
+inline constexpr QColor kOutHead = kCssColor("#FECACA");
+/// The month's status pill: confirmed blue, open green (ground, border, text).
+inline constexpr QColor kConfirmedGround = kCssColor(KCSS_BLUE_50);
+inline constexpr QColor kConfirmedBorder = kCssColor(KCSS_BLUE_200);
+inline constexpr QColor kConfirmedText = kCssColor(KCSS_BLUE_700);
+inline constexpr QColor kDraftGround = kCssColor(KCSS_EMERALD_50);
+inline constexpr QColor kDraftBorder = kCssColor(KCSS_EMERALD_200);
+inline constexpr QColor kDraftText = kCssColor("#047857");
+/// Key-figure tones: ground and icon.
+inline constexpr QColor kToneRedGround = kCssColor(KCSS_RED_50);
+inline constexpr QColor kToneRed = kCssColor(KCSS_RED_600);
+inline constexpr QColor kToneTealGround = kCssColor(KCSS_TEAL_50);
+inline constexpr QColor kToneTeal = kCssColor(KCSS_TEAL_600);
+inline constexpr QColor kTonePurpleGround = kCssColor(KCSS_VIOLET_50);
+inline constexpr QColor kTonePurple = kCssColor(KCSS_VIOLET_600);
+inline constexpr QColor kToneGreenGround = kCssColor(KCSS_EMERALD_50);
+inline constexpr QColor kToneGreen = kCssColor(KCSS_EMERALD_600);
+inline constexpr QColor kToneBlueGround = kCssColor(KCSS_BLUE_50);
+inline constexpr QColor kToneBlue = kCssColor(KCSS_BLUE_600);
+/// A card's split line: violet.
+inline constexpr QColor kSplit = kCssColor(KCSS_VIOLET_700);
+/// Alert boxes (ground, border, icon): overdue red, due soon amber, low margin blue.
+inline constexpr QColor kOverdueGround = kCssColor(KCSS_RED_50);
+inline constexpr QColor kOverdueBorder = kCssColor("#FECACA");
+inline constexpr QColor kOverdueIcon = kCssColor(KCSS_RED_600);
+inline constexpr QColor kDueSoonGround = kCssColor(KCSS_AMBER_50);
+inline constexpr QColor kDueSoonBorder = kCssColor(KCSS_AMBER_200);
+inline constexpr QColor kDueSoonIcon = kCssColor(KCSS_AMBER_600);
+inline constexpr QColor kLowMarginGround = kCssColor(KCSS_BLUE_50);
+inline constexpr QColor kLowMarginBorder = kCssColor(KCSS_BLUE_200);
+inline constexpr QColor kLowMarginIcon = kCssColor(KCSS_BLUE_600);
+/// A ratio bar's track.
+inline constexpr QColor kBarTrack = kCssColor("#EEF2F7");
+/// The cash flow's warning while no opening balance is entered, and the amber of its figures.
+inline constexpr QColor kWarnGround = kCssColor(KCSS_AMBER_50);
+inline constexpr QColor kWarnBorder = kCssColor(KCSS_AMBER_200);
+inline constexpr QColor kWarnInk = kCssColor("#92400E");
+inline constexpr QColor kWarnValue = kCssColor(KCSS_AMBER_600);
+/// The closing balance's badge.
+inline constexpr QColor kClosingGround = kCssColor("#EEF2FF");
+inline constexpr QColor kClosingInk = kCssColor("#4F46E5");
+/// The white of cards and panels.
+inline constexpr QColor kWhite = kCssColor(KCSS_WHITE);
 } // namespace mr
 
 // The department performance dashboard's colours.

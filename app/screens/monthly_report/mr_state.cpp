@@ -1,6 +1,7 @@
 #include "screens/monthly_report/mr_state.h"
 
 #include "core/api.h"
+#include "core/api_error.h"
 #include "core/config.h"
 #include "l10n/s.h"
 
@@ -217,4 +218,33 @@ QCoro::Task<void> KMonthlyReportState::saveOverride()
     action["override_out"] = kjson::jstr(fieldText(QStringLiteral("ov_out")));
     action["override_source"] = kjson::jstr(fieldText(QStringLiteral("ov_src")));
     return post(std::move(action));
+}
+
+QCoro::Task<std::optional<QByteArray>> KMonthlyReportState::fetchPdf(kjson::Object query)
+{
+    if (m_busy)
+        co_return std::nullopt;
+    setBusy(true);
+    QPointer<KMonthlyReportState> guard(this);
+    QString failure;
+    QByteArray bytes;
+    try {
+        QCoro::Task<QByteArray> fetching =
+            KApi::instance().getBytes(KConfig::monthlyReportPage(), std::move(query), kPdfTimeout);
+        bytes = co_await std::move(fetching);
+        if (!bytes.startsWith("%PDF-"))
+            failure = S::t(QStringLiteral("md_pdf_failed"));
+    } catch (const KApiError &error) {
+        failure = error.message();
+    } catch (...) {
+        failure = S::t(QStringLiteral("md_pdf_failed"));
+    }
+    if (!guard)
+        co_return std::nullopt;
+    setBusy(false);
+    if (!failure.isEmpty()) {
+        Q_EMIT snack(failure);
+        co_return std::nullopt;
+    }
+    co_return bytes;
 }

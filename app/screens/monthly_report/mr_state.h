@@ -85,6 +85,13 @@ public:
     void setMonth(const QString &month);
     /// The override editor's action from the three fields.
     QCoro::Task<void> saveOverride();
+    /// The time-out of a PDF export.
+    static constexpr std::chrono::milliseconds kPdfTimeout{120'000};
+    /// Fetches a PDF of the report endpoint with `query` (120 s), holding the busy flag
+    /// meanwhile: nothing while busy (none). A refusal shows its message, an answer that is no
+    /// PDF (its bytes do not begin with "%PDF-") "Could not open the file."; both give none. The
+    /// busy flag is cleared before it returns. Never throws.
+    QCoro::Task<std::optional<QByteArray>> fetchPdf(kjson::Object query);
 
     /// The text a failed action shows: an API error's message (empty: nothing), else the shared
     /// "something went wrong".

@@ -5,6 +5,7 @@
 #include "screens/presentations/presentations_palette.h"
 #include "screens/presentations/presentations_screen.h"
 #include "screens/presentations/slide_clock.h"
+#include "screens/presentations/slide_switcher.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -21,10 +22,14 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEasingCurve>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMainWindow>
+#include <QMatrix4x4>
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -296,6 +301,8 @@ DxPresentationScreen::DxPresentationScreen(Options options, QWidget *parent)
     stack->addWidget(m_column);
     stack->addWidget(m_stage);
     m_column->raise();
+    m_switcher = new DxSlideSwitcher(m_column);
+    m_switcher->hide();
     rebuild();
 
     QCoro::Task<void> first = load();
@@ -387,6 +394,12 @@ double DxPresentationScreen::cameraPos() const
 const DxStageCache &DxPresentationScreen::stageCache() const
 {
     return m_stage->cache;
+}
+
+QWidget *DxPresentationScreen::slideWidget() const
+{
+    QGraphicsProxyWidget *item = m_switcher ? m_switcher->current() : nullptr;
+    return item ? item->widget() : nullptr;
 }
 
 bool DxPresentationScreen::flying() const
@@ -652,7 +665,10 @@ bool DxPresentationScreen::eventFilter(QObject *watched, QEvent *event)
     if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) &&
         watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
-        if (widget == this || isAncestorOf(widget))
+        // Slides are items of the slide area: their widgets hang under its scene.
+        const QGraphicsProxyWidget *item = widget->window()->graphicsProxyWidget();
+        if (widget == this || isAncestorOf(widget) ||
+            (item && m_switcher && item->scene() == m_switcher->scene()))
             wake();
     }
     return QWidget::eventFilter(watched, event);
@@ -674,6 +690,8 @@ void DxPresentationScreen::showEvent(QShowEvent *event)
 void DxPresentationScreen::rebuild()
 {
     DxPalette::setCurrent(m_palette, this);
+    // The slide switcher stays: its slides and flight outlive the chrome around them.
+    m_switcher->setParent(m_column);
     while (QLayoutItem *item = m_columnLayout->takeAt(0)) {
         if (QWidget *old = item->widget()) {
             old->hide();
@@ -692,7 +710,11 @@ void DxPresentationScreen::rebuild()
         layout->addWidget(topBar());
     else
         layout->addSpacing(12);
-    layout->addWidget(slideView(), 1);
+    layout->addWidget(m_switcher, 1);
+    m_switcher->show();
+    const QString key = m_deck ? QStringLiteral("%1-%2").arg(m_index).arg(m_revision)
+                               : QStringLiteral("state-") + m_error;
+    m_switcher->present(slideView(), key, m_direction, m_deck.has_value());
     if (m_deck && chrome)
         layout->addWidget(controls());
     if (m_deck && !chrome) {
@@ -859,7 +881,7 @@ QWidget *DxPresentationScreen::controls()
             .arg(m_index + 1)
             .arg(m_slides.size())
             .arg(PresentationsScreen::tr(kjson::at(m_slides[m_index], "title"), m_lang));
-    auto *label = new QLabel(box);
+    auto *label = new DxElidedLabel(box);
     label->setObjectName(QStringLiteral("dx-counter"));
     label->setTextFormat(Qt::PlainText);
     QFont small = label->font();

@@ -15,6 +15,7 @@
 #include <optional>
 
 class DxSlideClock;
+class DxSlideSwitcher;
 class DxStage;
 class DxStageCache;
 class KAppLifecycle;
@@ -81,6 +82,10 @@ public:
     [[nodiscard]] double stageTime() const { return m_stageTime; }
     [[nodiscard]] bool stageRunning() const { return m_stageTimer != nullptr; }
     [[nodiscard]] bool flying() const;
+    /// The slide area with the slide shown and, during a flight, the one leaving.
+    [[nodiscard]] DxSlideSwitcher *slideSwitcher() const { return m_switcher; }
+    /// The slide shown (an item of the slide area, not a child of the player); null before.
+    [[nodiscard]] QWidget *slideWidget() const;
     [[nodiscard]] DxSlideClock &clock() { return *m_clock; }
     [[nodiscard]] int loadsStarted() const { return m_loadsStarted; }
     [[nodiscard]] const DxStageCache &stageCache() const;
@@ -161,6 +166,7 @@ private:
 
     KAppLifecycle *m_lifecycle = nullptr;
     DxStage *m_stage = nullptr;
+    DxSlideSwitcher *m_switcher = nullptr;
     QWidget *m_column = nullptr;
     QVBoxLayout *m_columnLayout = nullptr;
 };

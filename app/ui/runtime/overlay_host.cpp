@@ -81,6 +81,8 @@ protected:
         QRectF box = rect();
         if (m_kind == KOverlayKind::Sheet)
             box.adjust(0, 0, 0, r);
+        else if (m_kind == KOverlayKind::SidePanel && m_options.startEdge)
+            box.adjust(-r, 0, 0, 0);
         else if (m_kind == KOverlayKind::SidePanel)
             box.adjust(0, 0, r, 0);
         QPainterPath path;
@@ -267,7 +269,8 @@ public:
         }
         case KOverlayKind::SidePanel: {
             const int w = std::min(W, m_options.width > 0 ? m_options.width : kSidePanelWidth);
-            box = QRect(W - static_cast<int>(w * m_progress), 0, w, H);
+            const int shown = static_cast<int>(w * m_progress);
+            box = m_options.startEdge ? QRect(shown - w, 0, w, H) : QRect(W - shown, 0, w, H);
             break;
         }
         case KOverlayKind::Dialog: {

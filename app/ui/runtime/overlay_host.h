@@ -26,7 +26,7 @@ class KOverlayLayer;
 /// How an overlay sits in the window.
 enum class KOverlayKind {
     Sheet,     ///< along the bottom edge (narrow windows)
-    SidePanel, ///< along the right edge, full height (wide windows)
+    SidePanel, ///< along the right edge (or the left: `startEdge`), full height
     Dialog,    ///< centred
     Card,      ///< at its size, against a window rectangle (`anchor`): menus, user cards
 };
@@ -45,6 +45,8 @@ struct KOverlayOptions {
     int maxWidth = 0;
     /// Side panel: its width (0: 480), never wider than the window.
     int width = 0;
+    /// Side panel: along the start (left) edge instead of the right one (a navigation drawer).
+    bool startEdge = false;
     /// Sheet: a fixed share of the window's height (0: as high as the content needs).
     double heightFactor = 0.0;
     /// Sheet (and a dialog with `alignTop`): the largest share of the window's height it may take.

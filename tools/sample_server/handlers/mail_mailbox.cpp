@@ -4,13 +4,15 @@
 //     (two drafts), INBOX.spam, an empty INBOX.Trash, INBOX.Arquivo and nested user folders.
 //   arquivo@velmar.test: the read-only shared archive. bruno@velmar.test: a small single inbox.
 // Reads: counts, messages (folder, tab, page, size), folders, thread, search, message/<uid>,
-// contacts, contacts/all, settings, accounts, auth/devices, scheduled, quota, backup/preview.
+// contacts, contacts/all, settings, auth/devices, scheduled, quota, backup/preview.
 // Writes: action, action/batch (moves answer their undo; "preview" counts only), draft, send
 // (multipart), schedule and scheduled/*, share, ai and chat (a job done on the third poll of
 // ai/job/<id> or chat/job/<id>), folders*, contacts/*, calendar/events*, settings,
-// accounts/switch, accounts/add, password/change, account/delete, auth/devices/<id>/revoke.
+// password/change, account/delete, auth/devices/<id>/revoke (linked mailboxes:
+// handlers/mail_accounts.cpp).
 // stream: ": hi" at once and, 20 s after the first connection of a mailbox, one "new" event.
 #include "handlers/mail_mailbox.h"
+#include "handlers/mail_accounts.h"
 
 #include "multipart.h"
 #include "sample_server.h"
@@ -45,6 +47,10 @@ struct Msg {
     bool flagged = false;
     bool sent = false;
     QJsonArray attachments;
+    /// A body of its own (else one made of the snippet).
+    QString html;
+    QString text;
+    bool ownBody = false;
 };
 
 struct Box {
@@ -264,6 +270,141 @@ void fillAna(Box &box)
                                              {"previewKind", QString::fromLatin1(part.kind)},
                                              {"size", part.size}});
     }
+    // Bodies the reader shows: a newsletter with remote pictures and a tracking pixel, a
+    // plain-text mail, and a mail that tries every way of loading something from the network.
+    for (Msg &m : box.msgs) {
+        if (m.uid == 12) {
+            m.subject = QStringLiteral("Novidades VELMAR: dezembro");
+            m.snippet = QStringLiteral("As obras do mês, a nova linha de produtos e a agenda.");
+            m.fromName = QStringLiteral("VELMAR Comunicação");
+            m.fromAddr = QStringLiteral("news@velmar.test");
+            m.threadKey = QStringLiteral("t12");
+            m.ownBody = true;
+            m.html = QStringLiteral(
+                "<style>.title{font-size:22px;color:#1A73E8} td.story{padding:8px}</style>"
+                "<table width=\"600\" align=\"center\" cellpadding=\"0\" cellspacing=\"0\">"
+                "<tr><td><img src=\"https://cdn.brisel.test/news/banner-dez.png\" width=\"600\" "
+                "alt=\"VELMAR\"></td></tr>"
+                "<tr><td class=\"story\"><p class=\"title\">Obra Norte chega à etapa 3</p>"
+                "<p>A equipe concluiu as fundações antes do prazo. Veja as fotos da visita e o "
+                "cronograma das próximas semanas.</p>"
+                "<p><a href=\"https://www.velmar.test/obra-norte\">Ler a matéria completa</a></p>"
+                "</td></tr>"
+                "<tr><td class=\"story\"><img src=\"https://cdn.brisel.test/news/linha.png\" "
+                "width=\"280\" alt=\"Nova linha\"><p>A nova linha de produtos chega em janeiro."
+                " Dúvidas? <a href=\"mailto:comercial@velmar.test?subject=Nova%20linha\">Fale com "
+                "o "
+                "comercial</a>.</p></td></tr>"
+                "<tr><td style=\"background:url(https://cdn.brisel.test/news/fundo.png)\">"
+                "<p>Agenda: confraternização no dia 20.</p></td></tr></table>"
+                "<img src=\"https://tracker.brisel.test/open.gif?id=12\" width=\"1\" "
+                "height=\"1\">");
+            m.text = QStringLiteral("Novidades VELMAR: dezembro");
+        } else if (m.uid == 15) {
+            m.subject = QStringLiteral("Escala do plantão de fim de semana");
+            m.snippet = QStringLiteral("Segue a escala combinada na reunião de ontem.");
+            m.ownBody = true;
+            m.text = QStringLiteral("Oi, pessoal,\n\nSegue a escala combinada na reunião de "
+                                    "ontem:\n\n  Sábado  — Eduardo e Kenji\n  Domingo — Fernanda\n"
+                                    "\nQualquer troca, me avisem até quinta.\n\nAbraço,\n") +
+                     m.fromName;
+        } else if (m.uid == 18) {
+            m.subject = QStringLiteral("Convite especial para você");
+            m.snippet = QStringLiteral("Confira as condições exclusivas.");
+            m.fromName = QStringLiteral("Ofertas Parceiras");
+            m.fromAddr = QStringLiteral("ofertas@parceiro.test");
+            m.threadKey = QStringLiteral("t18");
+            m.ownBody = true;
+            m.html = QStringLiteral(
+                "<p>Confira as condições exclusivas.</p>"
+                "<img src=\"&#104;ttps://tracker.brisel.test/e1.gif\">"
+                "<img srcset=\"https://tracker.brisel.test/e2.gif 1x\">"
+                "<picture><source srcset=\"https://tracker.brisel.test/e3.gif\"><img "
+                "alt=\"\"></picture>"
+                "<table background=\"https://tracker.brisel.test/e4.gif\"><tr><td>Oferta</td></tr>"
+                "</table>"
+                "<link rel=\"stylesheet\" href=\"https://tracker.brisel.test/e5.css\">"
+                "<style>@import url(https://tracker.brisel.test/e6.css);</style>"
+                "<img src=\"//tracker.brisel.test/e7.gif\"><img/src=\"https://tracker.brisel.test/"
+                "e8.gif\"><video poster=\"https://tracker.brisel.test/e9.gif\"></video>"
+                "<input type=\"image\" src=\"https://tracker.brisel.test/e10.gif\">"
+                "<svg><image href=\"https://tracker.brisel.test/e11.gif\"/></svg>"
+                "<object data=\"https://tracker.brisel.test/e12.swf\"></object>"
+                "<iframe src=\"https://tracker.brisel.test/e13.html\"></iframe>"
+                "<img src=\"file:///etc/hostname\"><a href=\"javascript:alert(1)\">Ver</a>"
+                "<script>fetch('https://tracker.brisel.test/e14')</script>");
+            m.text = QStringLiteral("Confira as condições exclusivas.");
+        }
+    }
+    // A conversation of four: three in the inbox and Ana's answer in the sent folder.
+    {
+        const QString subject = QStringLiteral("Cronograma da obra Norte — revisão 3");
+        const struct {
+            qint64 uid;
+            const char *folder;
+            int who;
+            int hoursAgo;
+            bool re;
+        } parts[] = {{36, "INBOX", 0, 120, false},
+                     {1060, "INBOX.Sent", -1, 110, true},
+                     {38, "INBOX", 4, 100, true},
+                     {41, "INBOX", 0, 90, true}};
+        for (const auto &part : parts) {
+            Msg *target = nullptr;
+            for (Msg &m : box.msgs) {
+                if (m.uid == part.uid && m.folder == QLatin1String(part.folder))
+                    target = &m;
+            }
+            if (!target) {
+                box.msgs.append(Msg{});
+                target = &box.msgs.last();
+                target->uid = part.uid;
+                target->folder = QString::fromLatin1(part.folder);
+            }
+            Msg &m = *target;
+            m.subject = part.re ? QStringLiteral("Re: ") + subject : subject;
+            m.threadKey = QStringLiteral("t-obra-norte");
+            m.date = now.addSecs(-qint64(part.hoursAgo) * 3600);
+            if (part.who < 0) {
+                m.fromName = QStringLiteral("Ana Lima");
+                m.fromAddr = QStringLiteral("ana@velmar.test");
+                m.toName = QStringLiteral("Carlos Nakamura");
+                m.toAddr = QStringLiteral("carlos.nakamura@velmar.test");
+                m.sent = true;
+                m.snippet = QStringLiteral("Combinado, vou avisar o fornecedor do concreto.");
+            } else {
+                m.fromName = QString::fromUtf8(kColleagues[part.who].name);
+                m.fromAddr = QString::fromLatin1(kColleagues[part.who].addr);
+                m.snippet =
+                    part.uid == 41
+                        ? QStringLiteral("Atualizei as datas da etapa 3 conforme a reunião.")
+                        : QStringLiteral("Segue a revisão do cronograma para comentários.");
+            }
+        }
+    }
+    // The messages above stand in the main tab; each one taken from another tab gives that
+    // tab to the oldest main-tab message not taken, so the tab counts stay as they were.
+    {
+        const QList<qint64> taken{12, 15, 18, 36, 38, 41};
+        for (const qint64 uid : taken) {
+            Msg *own = nullptr;
+            for (Msg &m : box.msgs) {
+                if (m.uid == uid && m.folder == u"INBOX")
+                    own = &m;
+            }
+            if (!own || own->tab == u"principal")
+                continue;
+            for (qsizetype i = box.msgs.size() - 1; i >= 0; --i) {
+                Msg &other = box.msgs[i];
+                if (other.folder == u"INBOX" && other.tab == u"principal" &&
+                    !taken.contains(other.uid) && other.uid != 7) {
+                    other.tab = own->tab;
+                    break;
+                }
+            }
+            own->tab = QStringLiteral("principal");
+        }
+    }
     // Sent: some to three people at once.
     const QDateTime earlier = now.addSecs(-3600);
     for (int i = 0; i < 14; ++i) {
@@ -333,6 +474,10 @@ void fillAna(Box &box)
                        tag("INBOX.RH", "RH", "#A142F4", 0)});
     box.used = 3'650'000'000;
     box.limit = 5'000'000'000;
+    box.settings = QJsonObject{
+        {"signature", "<b>Ana Lima</b><br>Gerente administrativa · VELMAR<br>+55 11 4002-8922"},
+        {"jobTitle", "Gerente administrativa"},
+        {"phone", "+55 11 4002-8922"}};
     box.scheduled =
         QJsonArray{QJsonObject{{"id", "s1"},
                                {"to", "diretoria@velmar.test"},
@@ -383,6 +528,28 @@ void fillBruno(Box &box)
     box.limit = 1'000'000'000;
 }
 
+/// A mailbox linked through "accounts/add": a few messages welcoming it.
+void fillLinked(Box &box, const QString &address)
+{
+    box.email = address;
+    box.name = address.section(QLatin1Char('@'), 0, 0);
+    if (!box.name.isEmpty())
+        box.name[0] = box.name[0].toUpper();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 12; ++i) {
+        Msg m = make(6000 + i, "INBOX", kColleagues[(i * 3 + 1) % 14],
+                     QString::fromUtf8(kWork[(i * 5 + 2) % 18]),
+                     QString::fromUtf8(kSnippets[i % 6]), now.addSecs(-3600 - qint64(i) * 40000));
+        m.toName = box.name;
+        m.toAddr = box.email;
+        m.tab = QStringLiteral("principal");
+        m.unread = i < 2;
+        box.msgs.append(m);
+    }
+    box.used = 120'000'000;
+    box.limit = 2'000'000'000;
+}
+
 } // namespace sample_mail
 
 Q_DECLARE_METATYPE(std::shared_ptr<sample_mail::Box>)
@@ -399,6 +566,8 @@ std::shared_ptr<Box> boxOf(KSampleServer &server, const QString &account)
         fillArchive(*box);
     else if (account == u"bruno@velmar.test")
         fillBruno(*box);
+    else if (kMailIsLinkedBox(server, account))
+        fillLinked(*box, account);
     else
         fillAna(*box);
     server.state().insert(key, QVariant::fromValue(box));
@@ -474,9 +643,14 @@ QString baseSubject(QString subject)
 
 QJsonObject fullOf(const Box &box, const Msg &m)
 {
-    const QString text = m.snippet + QStringLiteral("\n\nAtenciosamente,\n") + m.fromName;
+    QString text = m.snippet + QStringLiteral("\n\nAtenciosamente,\n") + m.fromName;
     QString html = text.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    html = QStringLiteral("<div>") + html + QStringLiteral("</div>");
+    if (m.ownBody) {
+        text = m.text;
+        html = m.html;
+    }
     QJsonArray recipients{m.fromAddr, m.toAddr.isEmpty() ? box.email : m.toAddr};
     return {{"uid", m.uid},
             {"folder", m.folder},
@@ -487,7 +661,7 @@ QJsonObject fullOf(const Box &box, const Msg &m)
             {"cc", ""},
             {"bcc", ""},
             {"replyTo", ""},
-            {"html", QStringLiteral("<div>") + html + QStringLiteral("</div>")},
+            {"html", html},
             {"text", text},
             {"allRecipients", recipients},
             {"flagged", m.flagged},
@@ -829,7 +1003,11 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
                                                  : request.queryValue("q").trimmed();
         QList<const Msg *> found;
         for (const Msg &m : box->msgs) {
-            if (!folder.isEmpty() && m.folder != folder)
+            // A conversation spans the mailbox (the answers in the sent folder too), not the
+            // trash or spam; a search stays in its folder.
+            if (path == u"thread" && (m.folder == u"INBOX.Trash" || m.folder == u"INBOX.spam"))
+                continue;
+            if (path != u"thread" && !folder.isEmpty() && m.folder != folder)
                 continue;
             const bool hit =
                 path == u"thread"
@@ -908,24 +1086,10 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         s.insert("email", box->email);
         s.insert("displayName", box->name);
         s.insert("timezone", "America/Sao_Paulo");
-        s.insert("language", "pt");
+        s.insert("language", "pt-BR");
+        s.insert("canSwitchInterfaceLanguage", true);
         s.insert("company", "VELMAR");
         answer(exchange, 200, s);
-        return true;
-    }
-    if (get && path == u"accounts") {
-        QJsonArray out;
-        const QStringList addresses = email == u"bruno@velmar.test"
-                                          ? QStringList{email}
-                                          : QStringList{"ana@velmar.test", "arquivo@velmar.test"};
-        for (const QString &address : addresses)
-            out.append(QJsonObject{{"email", address},
-                                   {"displayName", boxOf(server, address)->name},
-                                   {"imapHost", "imap.velmar.test"},
-                                   {"active", address == account},
-                                   {"primary", address == email},
-                                   {"removable", address != email}});
-        answer(exchange, 200, {{"accounts", out}});
         return true;
     }
     if (get && path == u"auth/devices") {
@@ -1128,19 +1292,7 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         answer(exchange, 200, s);
         return true;
     }
-    if (path == u"accounts/switch") {
-        const QString to = body.value("email").toString().toLower();
-        const QStringList mine = email == u"bruno@velmar.test"
-                                     ? QStringList{email}
-                                     : QStringList{"ana@velmar.test", "arquivo@velmar.test"};
-        if (!mine.contains(to)) {
-            answer(exchange, 404, {{"error", "no_account"}, {"message", "Conta não encontrada."}});
-            return true;
-        }
-        server.state().insert(QStringLiteral("mail/active.") + token, to);
-        return ok({{"activeAccount", to}});
-    }
-    if (path == u"accounts/add" || path == u"password/change" || path == u"account/delete") {
+    if (path == u"password/change" || path == u"account/delete") {
         answer(exchange, 403,
                {{"error", "managed"},
                 {"message", "Esta conta é gerenciada pela empresa. Fale com o suporte de TI."}});

@@ -7,8 +7,10 @@
 //   POST /api/mobile/v1/auth/logout        ends the token
 //   …                                       the mailbox itself: handlers/mail_mailbox.cpp
 //   free/profile…                           the staff profile: handlers/mail_profile.cpp
+//   accounts…, free/discover, free/me, saas/me   linked mailboxes: handlers/mail_accounts.cpp
 // Requests without a token of this service are refused 401 {"error":"unauthorized"}; any other
 // path on the host answers 404 {"error":"not_found"}. The workspace's tokens mean nothing here.
+#include "handlers/mail_accounts.h"
 #include "handlers/mail_mailbox.h"
 #include "handlers/mail_profile.h"
 #include "sample_server.h"
@@ -116,6 +118,8 @@ const KSampleGate kMailService([](KSampleServer &server,
                 {"pushEnabled", false}});
         return true;
     }
+    if (kMailDiscoverAnswer(exchange, path))
+        return true;
     const QString email = userOf(server, request);
     if (email.isEmpty() && !path.isEmpty()) {
         answer(exchange, 401, {{"error", "unauthorized"}});
@@ -125,6 +129,7 @@ const KSampleGate kMailService([](KSampleServer &server,
     if (request.method == "GET" && path == u"me") {
         QJsonObject me = meOf(email);
         me.insert("activeAccount", kMailboxActive(server, token, email));
+        me.insert("accounts", QJsonArray::fromStringList(kMailAccountsOf(server, email)));
         answer(exchange, 200, me);
         return true;
     }
@@ -136,6 +141,8 @@ const KSampleGate kMailService([](KSampleServer &server,
         return true;
     }
     if (kMailProfileAnswer(server, exchange, email, path))
+        return true;
+    if (kMailAccountsAnswer(server, exchange, email, token, path))
         return true;
     if (kMailboxAnswer(server, exchange, email, token, path))
         return true;

@@ -1,13 +1,25 @@
-// The demo company's monthly management report, in Portuguese, for two months: March 2025
-// (open, the month the server picks) and February 2025 (confirmed).
+// The demo company's monthly management report, in Portuguese, for a quarter: March 2025
+// (open, the month the server picks), February 2025 (confirmed) and January 2025 (open, no
+// labour cost export).
 //   GET  monthly_report_page.php[?month=YYYY-MM]   the month's report: labels, months, PDF
-//        languages, stamp, key-figure cards, the sales and outgoings override, the department
-//        summary (no target yet in March), the labour allocation (not active) and the notes
+//        languages, stamp, five key-figure cards (changes up, down, flat and missing, the sales
+//        card split while an override is in force), the sales and outgoings override, the
+//        money in and out with their donuts and six largest items each, the alerts, the
+//        department summary with targets (four departments; March's total has no target yet),
+//        the labour allocation (three departments, two members, not active), the cash flow
+//        (March's opening balance not entered, with a carry-over), cost classes, expenses (one
+//        without amount, the personnel split by department), the filed documents (two for
+//        outsourcing, one for personnel), the personnel cost (one amount in February and March,
+//        per person with version "v7" in January) and the notes
+//   GET  monthly_report_page.php?op=pdf|labor_pdf&month&pdf_lang   a small PDF of the report or
+//        of the labour cost
 //   POST monthly_report_page.php {"action":"save_override"|"save_notes"|"save_opening"|
 //        "save_personnel_amount"|"save_personnel_breakdown"|"save_dept_targets"|
 //        "save_labor_alloc", …,"month":…}   changes the month in memory and answers
-//        {"message":"Salvo"}; a confirmed month answers 422 "Mês fechado", an override whose
-//        sales or outgoings are no number 422 "Valor inválido"
+//        {"message":"Salvo"}; a confirmed month takes only the notes, the opening balance and
+//        documents and answers 422 "Mês fechado" to the rest; an override whose sales or
+//        outgoings are no number answers 422 "Valor inválido"
+//   GET  monthly_report_page.php?op=doc&month&id   a filed document (a small PDF)
 //   POST monthly_report_page.php multipart action=upload_expense_doc, month, category_code,
 //        doc_file (a PDF)   keeps the document's name for the month
 //   GET  monthly_report_list_page.php?month&side&scope&dept&cat&status   the lines of a month's
@@ -17,13 +29,19 @@
 #include "multipart.h"
 #include "sample_server.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QMap>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace sample_monthly_report {
 
@@ -41,9 +59,10 @@ struct Month {
     qint64 cashOpen;
 };
 const Month kMonths[] = {
-    {"2025-03", "Março de 2025", false, 11'920'000, 9'350'000, 10'480'000, 8'960'000, 19'760'000},
-    {"2025-02", "Fevereiro de 2025", true, 10'480'000, 8'960'000, 10'910'000, 9'120'000,
-     18'240'000},
+    {"2025-03", "Março de 2025", false, 11'920'000, 9'350'000, 10'480'000, 9'620'000, 19'760'000},
+    {"2025-02", "Fevereiro de 2025", true, 10'480'000, 9'620'000, 10'910'000, 9'120'000,
+     18'900'000},
+    {"2025-01", "Janeiro de 2025", false, 10'910'000, 9'120'000, 12'340'000, 9'880'000, 17'110'000},
 };
 
 const Month *findMonth(const QString &value)
@@ -86,10 +105,557 @@ QJsonObject labels()
         {"card_profit", "Resultado"},
         {"card_margin", "Margem"},
         {"save_plain", "Salvar"},
+        {"save", "Salvar"},
         {"see_all", "Ver tudo"},
-        {"notes_title", "Observações do mês"},
+        {"total", "Total"},
         {"empty", "Sem lançamentos"},
+        {"block_in", "Entradas do mês"},
+        {"block_out", "Saídas do mês"},
+        {"donut_in", "Entradas por área"},
+        {"donut_out", "Saídas por tipo"},
+        {"in_list_title", "Maiores clientes"},
+        {"out_list_title", "Maiores fornecedores"},
+        {"col_partner", "Parceiro"},
+        {"col_dept", "Departamento"},
+        {"col_in_date", "Recebimento"},
+        {"col_out_date", "Pagamento"},
+        {"col_amount", "Valor"},
+        {"col_status", "Situação"},
+        {"block_alerts", "Alertas"},
+        {"alert_overdue", "Vencidos"},
+        {"alert_due_soon", "Vencem em breve"},
+        {"alert_low_margin", "Margem baixa"},
+        {"alert_deadline", "Vencimento"},
+        {"alert_detail", "Detalhes"},
+        {"alert_none", "Nenhum alerta neste mês."},
+        {"block_notes", "Observações do mês"},
+        {"notes_ph", "Anote aqui o que o fechamento deste mês precisa lembrar."},
+        {"block_dept", "Resultado por departamento"},
+        {"col_dept_name", "Departamento"},
+        {"col_target", "Meta"},
+        {"col_in_plan", "Entradas"},
+        {"col_achievement", "Atingido"},
+        {"col_out_plan", "Saídas"},
+        {"col_balance", "Saldo"},
+        {"col_margin", "Margem"},
+        {"target_edit_title", "Metas dos departamentos"},
+        {"target_hint", "Meta de entradas do mês por departamento, em ienes."},
+        {"labor_alloc_title", "Rateio da mão de obra"},
+        {"financial_cost_class_labor_fixed", "Custo fixo"},
+        {"labor_alloc_hint", "O custo fixo de mão de obra é rateado pelos pesos de cada pessoa."},
+        {"labor_alloc_col_weight", "Peso"},
+        {"labor_alloc_col_rate", "Parcela"},
+        {"labor_alloc_col_amount", "Valor rateado"},
+        {"labor_alloc_edit_title", "Pessoas e pesos"},
+        {"labor_alloc_edit_hint", "Informe o peso de cada pessoa em cada departamento."},
+        {"personnel_col_name", "Nome"},
+        {"labor_alloc_col_since", "Desde"},
+        {"labor_alloc_new_member", "Nova pessoa"},
+        {"block_cashflow", "Fluxo de caixa"},
+        {"opening_unset_warn", "O saldo inicial deste mês ainda não foi informado."},
+        {"opening", "Saldo inicial"},
+        {"card_in", "Entradas"},
+        {"closing", "Saldo final"},
+        {"carryover_use", "Usar saldo anterior"},
+        {"opening_hint", "O saldo inicial vale para o primeiro dia do mês."},
+        {"block_cost_class", "Classes de custo"},
+        {"block_expenses", "Despesas"},
+        {"col_item", "Item"},
+        {"col_ratio", "Parcela"},
+        {"dept_split_label", "rateio por departamento"},
+        {"outsourcing_auto_hint", "Faturas de terceiros lançadas neste mês."},
+        {"doc_upload_btn", "Anexar PDF"},
+        {"doc_none", "Nenhum documento."},
+        {"personnel_hint", "Informe o custo total de pessoal do mês."},
+        {"personnel_amount_label", "Custo de pessoal"},
+        {"personnel_alloc_hint", "Salário bruto e encargos por pessoa."},
+        {"personnel_safety_hint", "Os valores ficam visíveis só para quem edita o demonstrativo."},
+        {"personnel_col_rule", "Regra"},
+        {"personnel_col_gross", "Bruto"},
+        {"personnel_col_social", "Encargos"},
+        {"personnel_alloc_title", "Rateio do custo de pessoal"},
     };
+}
+
+// ---- the month's corrections
+
+struct Dept {
+    const char *key;
+    const char *label;
+    const char *color;
+    const char *icon;
+    double inShare;
+    double outShare;
+    double reached; // income against its target, in percent; 0: no target
+};
+const Dept kDepts4[] = {
+    {"eng", "Engenharia", "#2563EB", "fa-solid fa-gears", 0.28, 0.24, 99.9},
+    {"fab", "Fabricação", "#059669", "fa-solid fa-industry", 0.46, 0.41, 100.0},
+    {"com", "Comercial", "0EA5E9", "fa-solid fa-handshake", 0.24, 0.19, 104.2},
+    {"adm", "Administrativo", "#CC8B5CF6", "fa-solid fa-building", 0.02, 0.16, 0},
+};
+
+QString percent(double value)
+{
+    return QLocale(QLocale::Portuguese).toString(value, 'f', 1) + QStringLiteral("%");
+}
+
+QJsonObject listLink(const QString &month, const char *side, const char *dept)
+{
+    return {{"route", "monthly_report_list"},
+            {"args", QJsonObject{{"month", month}, {"side", side}, {"dept", dept}}}};
+}
+
+QJsonObject deptSummary(const Month &m, qint64 sales, qint64 out, const QJsonObject &stored)
+{
+    const QString month = QLatin1String(m.value);
+    const QJsonObject savedTargets = stored.value("dept_target").toObject();
+    QJsonArray rows;
+    qint64 targetSum = 0;
+    for (const Dept &d : kDepts4) {
+        const qint64 in = qRound64(double(sales) * d.inShare / 1000.0) * 1000;
+        const qint64 spent = qRound64(double(out) * d.outShare / 1000.0) * 1000;
+        const qint64 balance = in - spent;
+        QJsonObject row{{"key", d.key},
+                        {"label", d.label},
+                        {"color", d.color},
+                        {"icon", d.icon},
+                        {"in_label", yen(in)},
+                        {"in_link", listLink(month, "in", d.key)},
+                        {"out_label", yen(spent)},
+                        {"out_link", listLink(month, "out", d.key)},
+                        {"balance", balance},
+                        {"balance_label", yen(balance)},
+                        {"margin_label",
+                         in ? percent(double(balance) * 100.0 / double(in)) : QStringLiteral("—")}};
+        qint64 target = 0;
+        if (savedTargets.contains(QLatin1String(d.key))) {
+            target = savedTargets.value(QLatin1String(d.key))
+                         .toString()
+                         .remove(QRegularExpression(QStringLiteral("[^0-9]")))
+                         .toLongLong();
+        } else if (d.reached > 0) {
+            target = qRound64(double(in) * 100.0 / d.reached);
+            // A target as the books keep it: yen and a half.
+            row.insert("target", double(target) + 0.5);
+        }
+        if (target > 0) {
+            if (!row.contains("target"))
+                row.insert("target", QString::number(target));
+            row.insert("target_label", yen(target));
+            const double reached = std::floor(double(in) * 1000.0 / double(target)) / 10.0;
+            row.insert("achievement", reached);
+            row.insert("achievement_label", percent(reached));
+            targetSum += target;
+        }
+        rows.append(row);
+    }
+    QJsonObject total{{"in_label", yen(sales)},
+                      {"out_label", yen(out)},
+                      {"balance", sales - out},
+                      {"balance_label", yen(sales - out)},
+                      {"margin_label", percent(double(sales - out) * 100.0 / double(sales))}};
+    // March's targets wait to be confirmed; the other months have theirs.
+    if (month != kCurrent || !savedTargets.isEmpty()) {
+        total.insert("target", QString::number(targetSum));
+        total.insert("target_label", yen(targetSum));
+        total.insert("achievement_label", percent(double(sales) * 100.0 / double(targetSum)));
+    }
+    return {{"has_targets", true}, {"rows", rows}, {"total", total}};
+}
+
+struct Member {
+    const char *key;
+    const char *name;
+    const char *since;
+    const char *eng;
+    const char *fab;
+    const char *com;
+};
+const Member kMembers[] = {
+    {"m1", "Kenji Sato", "desde abr. 2024", "60", "40", ""},
+    {"m2", "Luciana Ito", "desde set. 2024", "", "70", "30"},
+};
+constexpr qint64 kLaborFixed = 2'400'000;
+
+QJsonObject laborAlloc(const QJsonObject &stored)
+{
+    QJsonArray members;
+    if (stored.contains("save_labor_alloc")) {
+        int next = 1;
+        for (const QJsonValue &value :
+             stored.value("save_labor_alloc").toObject().value("labor_alloc").toArray()) {
+            QJsonObject member = value.toObject();
+            if (member.value("name").toString().trimmed().isEmpty())
+                continue;
+            if (member.value("key").toString().isEmpty())
+                member.insert("key", QStringLiteral("n%1").arg(next++));
+            members.append(member);
+        }
+    } else {
+        for (const Member &m : kMembers) {
+            QJsonObject w;
+            for (const auto &[key, weight] :
+                 {std::pair{"eng", m.eng}, std::pair{"fab", m.fab}, std::pair{"com", m.com}})
+                if (*weight)
+                    w.insert(key, weight);
+            members.append(
+                QJsonObject{{"key", m.key}, {"name", m.name}, {"w", w}, {"since_label", m.since}});
+        }
+    }
+    QMap<QString, double> weights;
+    double sum = 0;
+    for (int i = 0; i < members.size(); ++i) {
+        QJsonObject member = members[i].toObject();
+        double own = 0;
+        const QJsonObject w = member.value("w").toObject();
+        for (auto it = w.begin(); it != w.end(); ++it) {
+            const double weight = it.value().toString().toDouble();
+            weights[it.key()] += weight;
+            own += weight;
+        }
+        sum += own;
+        member.insert("sum_label", QString::number(own));
+        if (!member.contains("since_label"))
+            member.insert("since_label", "desde mar. 2025");
+        members[i] = member;
+    }
+    QJsonArray depts;
+    for (int i = 0; i < 3; ++i) {
+        const Dept &d = kDepts4[i];
+        const double weight = weights.value(QLatin1String(d.key));
+        const double rate = sum > 0 ? weight / sum : 0;
+        depts.append(QJsonObject{{"key", d.key},
+                                 {"label", d.label},
+                                 {"color", d.color},
+                                 {"icon", d.icon},
+                                 {"weight_label", QString::number(weight)},
+                                 {"rate_label", percent(rate * 100)},
+                                 {"amount_label", yen(qRound64(double(kLaborFixed) * rate))}});
+    }
+    return {{"active", false},
+            {"depts", depts},
+            {"members", members},
+            {"total_label", yen(kLaborFixed)},
+            {"weight_sum_label", QString::number(sum)},
+            {"rate_sum_label", sum > 0 ? QStringLiteral("100,0%") : QStringLiteral("0,0%")},
+            {"amount_sum_label", yen(sum > 0 ? kLaborFixed : 0)}};
+}
+
+QJsonObject cashflow(const Month &m, qint64 sales, qint64 out, const QJsonObject &stored)
+{
+    const QString month = QLatin1String(m.value);
+    const QJsonObject opening = stored.value("save_opening").toObject();
+    const bool entered = !opening.isEmpty() || month != kCurrent;
+    const qint64 start = !opening.isEmpty()
+                             ? opening.value("opening_balance")
+                                   .toString()
+                                   .remove(QRegularExpression(QStringLiteral("[^0-9-]")))
+                                   .toLongLong()
+                             : m.cashOpen;
+    const QString date = !opening.isEmpty() ? opening.value("opening_balance_date").toString()
+                         : entered          ? month + QStringLiteral("-01")
+                                            : QString();
+    QJsonObject block{{"opening_set", entered},
+                      {"opening_date", date},
+                      {"source_line", !opening.isEmpty() ? QStringLiteral("Informado por Ana Souza")
+                                      : entered ? QStringLiteral("Saldo final do mês anterior")
+                                                : QString()},
+                      {"opening_label", entered ? yen(start) : QStringLiteral("—")},
+                      {"in_label", yen(sales)},
+                      {"out_label", yen(out)},
+                      {"closing_label", entered ? yen(start + sales - out) : QStringLiteral("—")},
+                      {"opening_input", entered ? QString::number(start) : QString()}};
+    if (!entered)
+        block.insert("carryover",
+                     QJsonObject{{"value", "350000"},
+                                 {"hint", "Saldo final de fevereiro na conta da empresa"}});
+    return block;
+}
+
+QJsonObject costClass(qint64 out)
+{
+    const struct {
+        const char *label;
+        double share;
+    } classes[] = {{"Mão de obra fixa", 0.44}, {"Custo variável", 0.39}, {"Despesas gerais", 0.17}};
+    QJsonArray rows;
+    for (const auto &c : classes)
+        rows.append(QJsonObject{{"label", c.label},
+                                {"amount_label", yen(qRound64(double(out) * c.share))},
+                                {"pct", c.share * 100},
+                                {"pct_label", percent(c.share * 100)}});
+    return {{"total_label", yen(out)}, {"rows", rows}};
+}
+
+QJsonObject expenses(const Month &m, qint64 out)
+{
+    const QString month = QLatin1String(m.value);
+    const struct {
+        const char *label;
+        const char *cat;
+        double share;
+        const char *delta;
+    } items[] = {{"Pessoal", "personnel", 0.44, "2.1"},
+                 {"Materiais", "materials", 0.31, "-4.6"},
+                 {"Terceirização", "outsourcing", 0.14, "0.02"},
+                 {"Aluguel e energia", "utilities", 0.08, "1.2"},
+                 {"Cartão corporativo", "card", 0.03, "-12.5"},
+                 {"Viagens", "travel", 0.0, ""}};
+    QJsonArray rows;
+    for (const auto &item : items) {
+        const qint64 amount = qRound64(double(out) * item.share);
+        QJsonObject row{
+            {"label", item.label},
+            {"link",
+             QJsonObject{
+                 {"route", "monthly_report_list"},
+                 {"args", QJsonObject{{"month", month}, {"side", "out"}, {"cat", item.cat}}}}},
+            {"amount", amount},
+            {"amount_label", yen(amount)},
+            {"pct", item.share * 100},
+            {"pct_label", percent(item.share * 100)},
+            {"delta", *item.delta
+                          ? QJsonObject{{"value", QString::fromLatin1(item.delta).toDouble()},
+                                        {"label", QString::fromLatin1(item.delta) + "%"}}
+                          : QJsonObject{}}};
+        if (QLatin1String(item.cat) == u"personnel") {
+            QJsonArray split;
+            for (const Dept &d : kDepts4)
+                split.append(
+                    QJsonObject{{"label", d.label},
+                                {"amount_label", yen(qRound64(double(amount) * d.outShare))}});
+            row.insert("dept_split", split);
+        } else {
+            row.insert("dept_split", "");
+        }
+        rows.append(row);
+    }
+    QJsonObject block{
+        {"total_label", yen(out)},
+        {"rows", rows},
+        {"link", QJsonObject{{"route", "monthly_report_list"},
+                             {"args", QJsonObject{{"month", month}, {"side", "out"}}}}}};
+    if (month == kCurrent)
+        block.insert("split_label", "Pessoal inclui o rateio do custo fixo de mão de obra");
+    return block;
+}
+
+QJsonObject expenseDocs(const Month &m, const QJsonObject &stored)
+{
+    const QString month = QLatin1String(m.value);
+    QJsonArray outsourcing{
+        QJsonObject{
+            {"id", 17}, {"name", "fatura_nakamura_" + month + ".pdf"}, {"date", month + "-10"}},
+        QJsonObject{
+            {"id", 18}, {"name", "fatura_fuji_" + month + ".pdf"}, {"date", month + "-26"}}};
+    QJsonArray personnel{
+        QJsonObject{{"id", 21}, {"name", "folha_" + month + ".pdf"}, {"date", month + "-07"}}};
+    int id = 100;
+    for (const QJsonValue &value : stored.value("expense_docs").toArray()) {
+        const QJsonObject doc = value.toObject();
+        const QJsonObject entry{
+            {"id", id++}, {"name", doc.value("name")}, {"date", doc.value("date")}};
+        if (doc.value("category_code").toString() == u"payable_mr_personnel")
+            personnel.append(entry);
+        else
+            outsourcing.append(entry);
+    }
+    return {{"outsourcing_label", "Terceirização"},
+            {"outsourcing", outsourcing},
+            {"personnel_label", "Pessoal"},
+            {"personnel", personnel}};
+}
+
+QJsonObject personnelRoster(const QJsonObject &stored)
+{
+    const QJsonObject saved = stored.value("save_personnel_breakdown").toObject();
+    const QJsonObject people = saved.value("personnel").toObject();
+    const struct {
+        const char *code;
+        const char *name;
+        const char *rule;
+        const char *gross;
+        const char *social;
+        const char *dept;
+    } roster[] = {
+        {"A01", "Kenji Sato", "Mensalista · encargos 14,6%", "310000", "45000", "Engenharia"},
+        {"A02", "Luciana Ito", "Mensalista · encargos 14,6%", "285000", "41600", "Fabricação"},
+        {"B07", "Rafael Nakamura", "Horista · encargos 15,1%", "198000", "29900", "Fabricação"}};
+    QJsonArray list;
+    QJsonArray alloc;
+    qint64 total = 0;
+    for (const auto &r : roster) {
+        const QJsonObject own = people.value(QLatin1String(r.code)).toObject();
+        const QString gross = own.value("gross").toString(QLatin1String(r.gross));
+        const QString social = own.value("social").toString(QLatin1String(r.social));
+        list.append(QJsonObject{{"code", r.code},
+                                {"name", r.name},
+                                {"rule", r.rule},
+                                {"gross", gross},
+                                {"social", social}});
+        const qint64 cost = gross.toLongLong() + social.toLongLong();
+        alloc.append(QJsonObject{{"label", QStringLiteral("%1 · %2").arg(r.dept, r.name)},
+                                 {"amount_label", yen(cost)}});
+        total += cost;
+    }
+    return {
+        {"roster", list}, {"alloc", alloc}, {"alloc_total_label", yen(total)}, {"version", "v7"}};
+}
+
+/// One slice of a side panel's donut and the lines it stands for.
+struct Slice {
+    const char *label;
+    const char *color;
+    double share; // of the block's total
+    const char *scope;
+};
+const Slice kInSlices[] = {
+    {"Peças automotivas", "#2563EB", 0.46, "auto"},
+    {"Náutica", "#0EA5E9", 0.18, "marine"},
+    {"Instrumentos musicais", "#8B5CF6", 0.24, "music"},
+    {"Outros", "#94A3B8", 0.12, "other"},
+};
+// Colours as the books send them: with and without "#", one with its own alpha.
+const Slice kOutSlices[] = {
+    {"Materiais", "#F97316", 0.31, "materials"},
+    {"Pessoal", "DC2626", 0.44, "personnel"},
+    {"Terceirização", "#0D9488", 0.14, "outsourcing"},
+    {"Aluguel e energia", "#CC7C3AED", 0.08, "utilities"},
+    {"Cartão corporativo", "#64748B", 0.03, "card"},
+};
+
+struct Item {
+    const char *name;
+    const char *dept;
+    int day;
+    double share;
+    int status; // 0 settled, 1 pending, 2 late
+};
+const Item kInTop[] = {
+    {"Suzuki Autopeças", "Comercial", 5, 0.32, 0},   {"Yamaha Marine", "Comercial", 8, 0.18, 0},
+    {"Roland Hamamatsu", "Engenharia", 19, 0.12, 1}, {"Honda Lock", "Engenharia", 12, 0.11, 1},
+    {"Enshu Máquinas", "Produção", 25, 0.09, 2},     {"Kawai Pianos", "Produção", 15, 0.08, 0},
+};
+const Item kOutTop[] = {
+    {"Folha de pagamento", "Todos", 7, 0.44, 0},
+    {"Aço Brasil Comércio", "Produção", 3, 0.14, 0},
+    {"Imobiliária Hamamatsu", "Administrativo", 5, 0.07, 0},
+    {"Nakamura Usinagem", "Produção", 10, 0.06, 1},
+    {"Tokai Denki", "Produção", 4, 0.04, 0},
+    {"Manutenção Fuji", "Produção", 26, 0.03, 2},
+};
+
+QJsonObject sideBlock(const Month &m, bool in, qint64 total)
+{
+    const QString month = QLatin1String(m.value);
+    const QString side = in ? QStringLiteral("in") : QStringLiteral("out");
+    QJsonArray slices;
+    const auto addSlices = [&](const Slice *begin, const Slice *end) {
+        for (const Slice *s = begin; s != end; ++s) {
+            const qint64 amount = qRound64(double(total) * s->share / 1000.0) * 1000;
+            slices.append(
+                QJsonObject{{"label", s->label},
+                            {"color", s->color},
+                            {"value", amount},
+                            {"value_label", yen(amount)},
+                            {"pct_label", QString::asprintf("%.0f%%", s->share * 100)},
+                            {"link", QJsonObject{{"route", "monthly_report_list"},
+                                                 {"args", QJsonObject{{"month", month},
+                                                                      {"side", side},
+                                                                      {"scope", s->scope}}}}}});
+        }
+    };
+    if (in)
+        addSlices(std::begin(kInSlices), std::end(kInSlices));
+    else
+        addSlices(std::begin(kOutSlices), std::end(kOutSlices));
+    const char *const inStatus[] = {"Recebido", "A receber", "Atrasado"};
+    const char *const outStatus[] = {"Pago", "A pagar", "Atrasado"};
+    const char *const tones[] = {"success", "warning", "danger"};
+    QJsonArray top;
+    const auto addTop = [&](const Item *begin, const Item *end) {
+        for (const Item *i = begin; i != end; ++i) {
+            // A closed month has settled everything but what is late.
+            const int status = m.confirmed && i->status == 1 ? 0 : i->status;
+            top.append(QJsonObject{
+                {"name", i->name},
+                {"dept", i->dept},
+                {"date", QStringLiteral("%1-%2").arg(month).arg(i->day, 2, 10, QLatin1Char('0'))},
+                {"amount_label", yen(qRound64(double(total) * i->share / 100.0) * 100)},
+                {"status_label", in ? inStatus[status] : outStatus[status]},
+                {"status_tone", tones[status]}});
+        }
+    };
+    if (in)
+        addTop(std::begin(kInTop), std::end(kInTop));
+    else
+        addTop(std::begin(kOutTop), std::end(kOutTop));
+    return {{"slices", slices},
+            {"top", top},
+            {"total_label", yen(total)},
+            {"link", QJsonObject{{"route", "monthly_report_list"},
+                                 {"args", QJsonObject{{"month", month}, {"side", side}}}}}};
+}
+
+QJsonObject alertsOf(const Month &m)
+{
+    const QString month = QLatin1String(m.value);
+    if (month == u"2025-01")
+        return {
+            {"overdue", QJsonArray{}}, {"due_soon", QJsonArray{}}, {"low_margin", QJsonArray{}}};
+    const auto entry = [&](const char *name, const char *dept, qint64 amount, int day) {
+        return QJsonObject{
+            {"name", name},
+            {"dept", dept},
+            {"amount_label", yen(amount)},
+            {"date", QStringLiteral("%1-%2").arg(month).arg(day, 2, 10, QLatin1Char('0'))}};
+    };
+    const auto job = [&](const char *label, const char *margin, int id) {
+        return QJsonObject{{"label", label},
+                           {"margin_label", margin},
+                           {"link", QJsonObject{{"route", "sales_order"}, {"id", id}}}};
+    };
+    QJsonArray overdue{entry("Enshu Máquinas", "Produção", 1'760'000, 10),
+                       entry("Manutenção Fuji", "Produção", 321'000, 12)};
+    QJsonArray dueSoon{entry("Roland Hamamatsu", "Engenharia", 1'420'000, 28),
+                       entry("Nakamura Usinagem", "Produção", 540'000, 29),
+                       entry("Transportes Kobayashi", "Comercial", 96'000, 31)};
+    QJsonArray low{job("Pedido 2025-0312 · Suporte de motor", "4,8%", 312),
+                   job("Pedido 2025-0298 · Eixo usinado", "6,1%", 298)};
+    if (m.confirmed)
+        return {{"overdue", QJsonArray{entry("Parafusos Iwata", "Produção", 131'200, 14)}},
+                {"due_soon", QJsonArray{}},
+                {"low_margin", QJsonArray{job("Pedido 2025-0241 · Carcaça", "5,2%", 241)}}};
+    return {{"overdue", overdue}, {"due_soon", dueSoon}, {"low_margin", low}};
+}
+
+QByteArray reportPdf(const Month &m, bool labor, const QString &lang)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        const QString title =
+            labor ? QStringLiteral("Custo de mão de obra") : QStringLiteral("Demonstrativo mensal");
+        writer.setTitle(title);
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("Sans"), 16));
+        int y = 500;
+        painter.drawText(400, y, title + QStringLiteral(" · ") + QLatin1String(m.label));
+        painter.setFont(QFont(QStringLiteral("Sans"), 10));
+        const QStringList lines = {
+            QStringLiteral("Vendas: %1").arg(yen(m.sales)),
+            QStringLiteral("Saídas: %1").arg(yen(m.out)),
+            QStringLiteral("Resultado: %1").arg(yen(m.sales - m.out)),
+            QStringLiteral("Idioma: %1").arg(lang.isEmpty() ? QStringLiteral("ja") : lang)};
+        for (const QString &line : lines) {
+            y += 320;
+            painter.drawText(400, y, line);
+        }
+    }
+    return buffer.data();
 }
 
 /// What was saved for a month.
@@ -108,7 +674,7 @@ void save(KSampleServer &server, const QString &month, const QJsonObject &change
 
 QJsonObject defaultOverride(const Month &m)
 {
-    if (m.confirmed)
+    if (QLatin1String(m.value) != kCurrent)
         return {{"current", false}, {"prev", false}, {"sales", ""}, {"out", ""},
                 {"source", ""},     {"at", ""},      {"by", ""}};
     return {{"current", true},
@@ -151,12 +717,6 @@ QJsonObject reportPage(KSampleServer &server, const Month &m)
     QJsonArray months;
     for (const Month &each : kMonths)
         months.append(QJsonObject{{"value", each.value}, {"label", each.label}});
-    QJsonObject total{
-        {"sales_label", yen(sales)}, {"out_label", yen(out)}, {"profit_label", yen(profit)}};
-    if (stored.contains("dept_target"))
-        total.insert("target", stored.value("dept_target"));
-    else if (m.confirmed)
-        total.insert("target", yen(11'000'000));
     const double prevMargin =
         m.prevSales ? double(m.prevSales - m.prevOut) * 100.0 / double(m.prevSales) : 0.0;
     QJsonObject marginCard = card("margin", "Margem", "purple", 0, 0);
@@ -167,11 +727,18 @@ QJsonObject reportPage(KSampleServer &server, const Month &m)
     QJsonObject salesCard = card("sales", "Vendas", "blue", sales, m.prevSales);
     if (current)
         salesCard.insert("split_label", "Ajuste manual em vigor");
+    // The cash balance moved too little to count; the margin has no comparable month.
+    QJsonObject cashCard = card("cash", "Saldo de caixa", "green", m.cashOpen + profit, m.cashOpen);
+    cashCard.insert("delta", QJsonObject{{"value", "0.03"}, {"label", "+0,0%"}});
+    marginCard.insert("delta", QJsonObject{{"value", QJsonValue::Null}, {"label", ""}});
+    QJsonObject labels = sample_monthly_report::labels();
+    if (QLatin1String(m.value) == u"2025-01")
+        labels.insert("labor_pdf_button", "");
 
-    return {
+    QJsonObject page{
         {"month", m.value},
         {"months", months},
-        {"labels", labels()},
+        {"labels", labels},
         {"pdf_lang", "ja"},
         {"pdf_langs", QJsonArray{QJsonObject{{"value", "ja"}, {"label", "日本語"}},
                                  QJsonObject{{"value", "pt"}, {"label", "Português"}},
@@ -184,23 +751,33 @@ QJsonObject reportPage(KSampleServer &server, const Month &m)
                                 .toString(m.confirmed ? "Ricardo Tanaka" : "Mariana Costa")}}},
         {"confirmed", m.confirmed},
         {"can_edit", true},
-        {"cards",
-         QJsonArray{salesCard, card("out", "Saídas", "red", out, m.prevOut, true),
-                    card("profit", "Resultado", "teal", profit, m.prevSales - m.prevOut),
-                    marginCard,
-                    card("cash", "Saldo de caixa", "green", m.cashOpen + profit, m.cashOpen)}},
+        {"cards", QJsonArray{salesCard, card("out", "Saídas", "red", out, m.prevOut, true),
+                             card("profit", "Resultado", "teal", profit, m.prevSales - m.prevOut),
+                             marginCard, cashCard}},
         {"override", override},
-        {"dept_summary",
-         QJsonObject{{"rows", QJsonArray{QJsonObject{{"key", "1"}, {"name", "Produção"}},
-                                         QJsonObject{{"key", "2"}, {"name", "Comercial"}},
-                                         QJsonObject{{"key", "3"}, {"name", "Engenharia"}}}},
-                     {"total", total}}},
-        {"labor_alloc", QJsonObject{{"active", false}, {"members", QJsonArray{}}}},
-        {"notes",
-         stored.value("notes").toString(
-             m.confirmed ? QStringLiteral("Fechamento conferido com o contador.") : QString())},
-        {"expense_docs", stored.value("expense_docs").toArray()},
+        {"in", sideBlock(m, true, sales)},
+        {"out", sideBlock(m, false, out)},
+        {"alerts", alertsOf(m)},
+        {"dept_summary", deptSummary(m, sales, out, stored)},
+        {"labor_alloc", laborAlloc(stored)},
+        {"cashflow", cashflow(m, sales, out, stored)},
+        {"cost_class", costClass(out)},
+        {"expenses", expenses(m, out)},
+        {"notes", stored.value("notes").toString(
+                      m.confirmed ? QStringLiteral("Fechamento conferido com o contador.\n"
+                                                   "Parafusos Iwata renegociado para abril.")
+                                  : QString())},
+        {"expense_docs", expenseDocs(m, stored)},
     };
+    if (QLatin1String(m.value) == u"2025-01")
+        page.insert("personnel", personnelRoster(stored));
+    else
+        page.insert("personnel_manual", stored.value("save_personnel_amount")
+                                            .toObject()
+                                            .value("personnel_amount")
+                                            .toString(m.confirmed ? QStringLiteral("4180000")
+                                                                  : QStringLiteral("4200000")));
+    return page;
 }
 
 bool isAmount(const QString &text)
@@ -235,7 +812,9 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         kSampleJson(exchange, 404, R"({"message":"Mês não encontrado"})");
         return;
     }
-    if (m->confirmed) {
+    const bool openAction =
+        action == u"save_notes" || action == u"save_opening" || action == u"upload_expense_doc";
+    if (m->confirmed && !openAction) {
         kSampleJson(
             exchange, 422,
             QJsonDocument(QJsonObject{{"message", "Mês fechado"}}).toJson(QJsonDocument::Compact));
@@ -267,11 +846,7 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
     } else if (action == u"save_notes") {
         changes.insert("notes", body.value("notes").toString());
     } else if (action == u"save_dept_targets") {
-        qint64 sum = 0;
-        const QJsonObject targets = body.value("dept_target").toObject();
-        for (auto it = targets.begin(); it != targets.end(); ++it)
-            sum += it.value().toString().remove(QRegularExpression("[^0-9]")).toLongLong();
-        changes.insert("dept_target", yen(sum));
+        changes.insert("dept_target", body.value("dept_target").toObject());
     } else if (action == u"upload_expense_doc") {
         const KSamplePart *file = parts ? kSamplePart(*parts, QStringLiteral("doc_file")) : nullptr;
         if (!file || !file->value.startsWith("%PDF")) {
@@ -283,7 +858,8 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
         QJsonArray docs = saved(server, month).value("expense_docs").toArray();
         docs.append(QJsonObject{
             {"category_code", kSampleFormField(request, QStringLiteral("category_code"))},
-            {"name", file->fileName}});
+            {"name", file->fileName},
+            {"date", QDate::currentDate().toString(Qt::ISODate)}});
         changes.insert("expense_docs", docs);
     } else if (action == u"save_opening" || action == u"save_personnel_amount" ||
                action == u"save_personnel_breakdown" || action == u"save_labor_alloc") {
@@ -298,20 +874,31 @@ void answerAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchang
     kSampleJson(exchange, 200, R"({"message":"Salvo"})");
 }
 
-const KSampleRoute
-    reportRoute("*", "/api/mobile/brisel/v1/monthly_report_page.php",
-                [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                    if (!kSampleAuthorized(server, exchange))
-                        return;
-                    const KLocalHttpRequest &request = exchange->request();
-                    if (request.method == "POST") {
-                        answerAction(server, exchange);
-                        return;
-                    }
-                    const Month *m = findMonth(request.queryValue(QStringLiteral("month")));
-                    const QJsonObject page = reportPage(server, m ? *m : *findMonth(kCurrent));
-                    kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
-                });
+const KSampleRoute reportRoute(
+    "*", "/api/mobile/brisel/v1/monthly_report_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const KLocalHttpRequest &request = exchange->request();
+        if (request.method == "POST") {
+            answerAction(server, exchange);
+            return;
+        }
+        const Month *m = findMonth(request.queryValue(QStringLiteral("month")));
+        const QString op = request.queryValue(QStringLiteral("op"));
+        if (op == u"pdf" || op == u"labor_pdf") {
+            if (!m) {
+                kSampleJson(exchange, 404, R"({"message":"Mês não encontrado"})");
+                return;
+            }
+            exchange->respond(
+                200, {{"Content-Type", "application/pdf"}},
+                reportPdf(*m, op == u"labor_pdf", request.queryValue(QStringLiteral("pdf_lang"))));
+            return;
+        }
+        const QJsonObject page = reportPage(server, m ? *m : *findMonth(kCurrent));
+        kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    });
 
 // ---- line list
 

@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -184,6 +185,20 @@ std::pair<QByteArray, QByteArray> libraryFileBytes(const KSampleServer &server, 
         if (drawing.open(QIODevice::ReadOnly))
             return {drawing.readAll(), "application/dxf"};
     }
+    if (ext == u"glb" || ext == u"stl" || ext == u"obj" || ext == u"gltf") {
+        // The library's models (written by brisel-kit-seeds); another name shows the bench.
+        const QString models = server.dataDir() + QStringLiteral("/project_library/models/");
+        QFile model(models + name);
+        if (!QFileInfo(model).isFile() || name.contains(u'/'))
+            model.setFileName(models + QStringLiteral("bancada.glb"));
+        if (model.open(QIODevice::ReadOnly)) {
+            static const QHash<QString, QByteArray> kTypes{{"glb", "model/gltf-binary"},
+                                                           {"gltf", "model/gltf+json"},
+                                                           {"stl", "model/stl"},
+                                                           {"obj", "model/obj"}};
+            return {model.readAll(), kTypes.value(ext)};
+        }
+    }
     if (ext == u"step" || ext == u"stp")
         return {"ISO-10303-21;\nHEADER;\nFILE_NAME('portao.step');\nENDSEC;\nEND-ISO-10303-21;\n",
                 "application/step"};
@@ -197,20 +212,33 @@ std::pair<QByteArray, QByteArray> libraryFileBytes(const KSampleServer &server, 
 }
 
 // Answers the conversion service's protocol for one file when the request asks for it.
+// STEP files preview as the GLB of their model, everything else as a page picture.
 bool answerPreview(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
-                   const QString &fileKey)
+                   const QString &fileKey, const QString &name)
 {
     const QString preview = exchange->request().queryValue(QStringLiteral("preview"));
     if (preview.isEmpty())
         return false;
+    const QString ext = name.section(QLatin1Char('.'), -1).toLower();
+    const bool step = ext == u"step" || ext == u"stp";
     if (preview == u"auto") {
         const QString key = QStringLiteral("project_library.polls.") + fileKey;
         const int polls = server.state().value(key).toInt() + 1;
         server.state().insert(key, polls);
         exchange->respond(200, {{"Content-Type", "application/json"}},
-                          polls <= 2 ? R"({"state":"pending"})"
-                                     : R"({"state":"ready","format":"png","embedded":false})");
+                          polls <= 2 ? QByteArray(R"({"state":"pending"})")
+                          : step
+                              ? QByteArray(R"({"state":"ready","format":"glb","embedded":false})")
+                              : QByteArray(R"({"state":"ready","format":"png","embedded":false})"));
         return true;
+    }
+    if (preview == u"glb" && step) {
+        QFile model(server.dataDir() +
+                    QStringLiteral("/project_library/models/portao-preview.glb"));
+        if (model.open(QIODevice::ReadOnly)) {
+            exchange->respond(200, {{"Content-Type", "model/gltf-binary"}}, model.readAll());
+            return true;
+        }
     }
     if (preview == u"png") {
         exchange->respond(200, {{"Content-Type", "image/png"}}, libraryPagePng(2, 1400));
@@ -300,7 +328,8 @@ const KSampleRoute
                             kSampleJson(exchange, 404, R"({"error":"not_found"})");
                             return;
                         }
-                        if (answerPreview(server, exchange, QStringLiteral("file.") + fileId))
+                        if (answerPreview(server, exchange, QStringLiteral("file.") + fileId,
+                                          file.value(QStringLiteral("name")).toString()))
                             return;
                         const QString name = file.value(QStringLiteral("name")).toString();
                         const auto [bytes, type] = libraryFileBytes(server, name, fileId.toInt());
@@ -365,7 +394,8 @@ const KSampleGate projectFiles([](KSampleServer &server,
             return false;
         if (!kSampleAuthorized(server, exchange))
             return true;
-        if (answerPreview(server, exchange, QStringLiteral("file.%1").arg(attachmentId)))
+        if (answerPreview(server, exchange, QStringLiteral("file.%1").arg(attachmentId),
+                          file.value(QStringLiteral("name")).toString()))
             return true;
         const QString name = file.value(QStringLiteral("name")).toString();
         const auto [bytes, type] = libraryFileBytes(server, name, attachmentId);
@@ -394,7 +424,8 @@ const KSampleGate projectFiles([](KSampleServer &server,
         kSampleJson(exchange, 404, R"({"error":"not_found"})");
         return true;
     }
-    if (answerPreview(server, exchange, QStringLiteral("attachment.%1").arg(attachmentId)))
+    if (answerPreview(server, exchange, QStringLiteral("attachment.%1").arg(attachmentId),
+                      QString::fromUtf8(found->name)))
         return true;
     const QString name = QString::fromUtf8(found->name);
     if (request.queryValue(QStringLiteral("asset")) == u"1") {

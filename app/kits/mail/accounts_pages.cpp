@@ -1,0 +1,634 @@
+#include "kits/mail/accounts_pages.h"
+
+#include "core/detach.h"
+#include "kits/mail/app_state.h"
+#include "kits/mail/brand.h"
+#include "kits/mail/common_views.h"
+#include "kits/mail/free_api.h"
+#include "kits/mail/kit_palette.h"
+#include "kits/mail/mail_api.h"
+#include "kits/mail/settings_screen.h"
+#include "kits/mail/strings.h"
+#include "kits/mail/util.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/navigator.h"
+#include "ui/runtime/screen_frame.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace accounts_pages_detail {
+
+QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
+{
+    font.setPixelSize(qRound(pixels));
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel *label(const QString &text, qreal pixels, const QColor &color, QWidget *parent,
+              QFont::Weight weight = QFont::Normal, bool wrap = false)
+{
+    auto *out = new QLabel(text, parent);
+    out->setTextFormat(Qt::PlainText);
+    out->setWordWrap(wrap);
+    out->setFont(sized(out->font(), pixels, weight));
+    QPalette ink = out->palette();
+    ink.setColor(QPalette::WindowText, color);
+    out->setPalette(ink);
+    return out;
+}
+
+QToolButton *iconButton(const QString &name, const QColor &color, const QString &tip,
+                        const QString &key, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setAccessibleName(tip);
+    button->setToolTip(tip.toHtmlEscaped());
+    button->setIcon(velmail::icon(name, color));
+    button->setIconSize(QSize(20, 20));
+    button->setFixedSize(44, 44);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+/// A card of the kit: rounded, the card colour (or the accent's weak tint) and a border.
+class Card final : public QWidget {
+public:
+    Card(bool active, QWidget *parent) : QWidget(parent), m_active(active) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const velmail::Tokens tokens = velmail::currentTokens();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(m_active ? tokens.accent : tokens.line, 1));
+        p.setBrush(m_active ? tokens.accentWeak : tokens.card);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+
+private:
+    bool m_active;
+};
+
+QLineEdit *field(const QString &placeholder, const QString &key, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(key);
+    edit->setPlaceholderText(placeholder);
+    edit->setMinimumHeight(44);
+    return edit;
+}
+
+} // namespace accounts_pages_detail
+
+namespace velmail {
+
+AccountsPage::AccountsPage(QPointer<SettingsCtl> ctl, QWidget *parent)
+    : KScreen(parent), m_ctl(std::move(ctl))
+{
+    setObjectName(QStringLiteral("velmail-accounts"));
+    // The failed-load pane speaks the kit's words for the failure.
+    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
+        KErrorPane::Options options;
+        options.message = errText(error);
+        return options;
+    });
+    m_frame = new KScreenFrame(kScreenFrame(this, QStringLiteral("velmail-accounts")));
+    m_frame->bar->setTitle(L::app().t(QStringLiteral("set_tab_contas")));
+}
+
+AccountsPage::~AccountsPage()
+{
+    delete m_frame;
+}
+
+QString AccountsPage::failureText(std::exception_ptr error) const
+{
+    return errText(error);
+}
+
+QCoro::Task<void> AccountsPage::load(KLoadTicket ticket)
+{
+    MailApi api;
+    QCoro::Task<QList<MailAccount>> reading = api.accounts();
+    QList<MailAccount> accounts = co_await std::move(reading);
+    if (!ticket.alive())
+        co_return;
+    m_accounts = std::move(accounts);
+    rebuild();
+    loadCycle().setHasContent(true);
+}
+
+QCoro::Task<void> AccountsPage::reloadList()
+{
+    QCoro::Task<void> loading = reloadAndWait();
+    co_await std::move(loading);
+}
+
+void AccountsPage::rebuild()
+{
+    using namespace accounts_pages_detail;
+    const L l = L::app();
+    const Tokens tokens = currentTokens();
+    auto *page = new QWidget;
+    page->setMaximumWidth(760);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 24);
+    column->setSpacing(10);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(
+        label(l.t(QStringLiteral("set_acc_label")), 15, tokens.ink, page, QFont::DemiBold));
+    head->addStretch(1);
+    head->addWidget(settingsPill(l.t(QStringLiteral("set_acc_upto5")), page));
+    column->addLayout(head);
+    column->addWidget(settingsHint(l.t(QStringLiteral("set_acc_hint")), page));
+
+    const QList<MailAccount> accounts = m_accounts.value_or(QList<MailAccount>());
+    QPointer<AccountsPage> self(this);
+    for (const MailAccount &account : accounts) {
+        auto *card = new Card(account.active, page);
+        card->setObjectName(QStringLiteral("velmail-account-") + account.email);
+        auto *row = new QHBoxLayout(card);
+        row->setContentsMargins(12, 10, 6, 10);
+        row->setSpacing(12);
+        row->addWidget(
+            new KAvatar(account.displayName.isEmpty() ? account.email : account.displayName,
+                        account.email, 40, account.hasAvatar, {}, {}, card),
+            0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *titleRow = new QHBoxLayout;
+        titleRow->setSpacing(8);
+        QLabel *title = label(account.displayName.isEmpty() ? account.email : account.displayName,
+                              14.5, tokens.ink, card, QFont::DemiBold);
+        title->setObjectName(QStringLiteral("velmail-account-title"));
+        titleRow->addWidget(title);
+        if (account.primary) {
+            QWidget *pill = settingsPill(l.t(QStringLiteral("acc_profile")), card);
+            pill->setObjectName(QStringLiteral("velmail-account-profile"));
+            titleRow->addWidget(pill);
+        }
+        titleRow->addStretch(1);
+        texts->addLayout(titleRow);
+        texts->addWidget(label(account.email, 12.5, tokens.muted, card));
+        QString extra;
+        if (account.lastLogin > 0) {
+            extra = l.t(QStringLiteral("acc_last_access")) +
+                    longDate(QDateTime::fromMSecsSinceEpoch(account.lastLogin));
+            if (!account.lastIp.isEmpty())
+                extra += QStringLiteral(" · IP ") + account.lastIp;
+        } else if (!account.imapHost.isEmpty()) {
+            extra = l.t(QStringLiteral("acc_server")) + account.imapHost;
+        }
+        if (!extra.isEmpty()) {
+            QLabel *line = label(extra, 11.5, tokens.muted, card, QFont::Normal, true);
+            line->setObjectName(QStringLiteral("velmail-account-extra"));
+            texts->addWidget(line);
+        }
+        row->addLayout(texts, 1);
+        if (account.email == m_busy && !m_busy.isEmpty()) {
+            auto *ring = new KLoading(20, tokens.accent, card);
+            ring->setObjectName(QStringLiteral("velmail-account-busy"));
+            row->addWidget(ring);
+        } else {
+            if (!account.active) {
+                QToolButton *use = iconButton(QStringLiteral("check"), tokens.accent,
+                                              l.t(QStringLiteral("acc_use_this")),
+                                              QStringLiteral("velmail-account-use"), card);
+                connect(use, &QToolButton::clicked, this, [self, account] {
+                    if (self)
+                        kDetach(self->switchTo(account), QStringLiteral("switching mailbox"));
+                });
+                row->addWidget(use);
+            }
+            if (account.removable) {
+                QToolButton *drop = iconButton(QStringLiteral("trash"), palette::kDanger,
+                                               l.t(QStringLiteral("acc_remove_here")),
+                                               QStringLiteral("velmail-account-remove"), card);
+                connect(drop, &QToolButton::clicked, this, [self, account] {
+                    if (self)
+                        kDetach(self->remove(account), QStringLiteral("unlinking a mailbox"));
+                });
+                row->addWidget(drop);
+            }
+        }
+        column->addWidget(card);
+    }
+
+    const bool full = accounts.size() >= kLimit;
+    auto *add = new QPushButton(icon(QStringLiteral("plus"), tokens.card),
+                                l.t(QStringLiteral("acc_add")) +
+                                    (full ? l.t(QStringLiteral("acc_limit5")) : QString()),
+                                page);
+    add->setObjectName(QStringLiteral("velmail-accounts-add"));
+    add->setFixedHeight(48);
+    add->setEnabled(!full);
+    connect(add, &QPushButton::clicked, this, [self] {
+        if (self)
+            kDetach(self->add(), QStringLiteral("adding a mailbox"));
+    });
+    column->addSpacing(6);
+    column->addWidget(add);
+    column->addStretch(1);
+
+    auto *holder = new QWidget;
+    auto *centred = new QHBoxLayout(holder);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addWidget(page);
+    m_frame->showContent(holder);
+}
+
+QCoro::Task<void> AccountsPage::switchTo(MailAccount account)
+{
+    QPointer<AccountsPage> guard(this);
+    m_busy = account.email;
+    rebuild();
+    try {
+        MailApi api;
+        QCoro::Task<kjson::Object> switching = api.switchAccount(account.email);
+        co_await std::move(switching);
+        AppState &state = AppState::instance();
+        QCoro::Task<std::optional<Me>> refreshing = state.refreshMe();
+        co_await std::move(refreshing);
+        state.bump();
+        if (!guard)
+            co_return;
+        // The hub shows the new mailbox's settings when the user goes back.
+        if (QPointer<SettingsCtl> ctl = m_ctl) {
+            QCoro::Task<void> settings = ctl->refresh();
+            co_await std::move(settings);
+            if (!guard)
+                co_return;
+        }
+        QCoro::Task<void> listing = reloadList();
+        co_await std::move(listing);
+        if (!guard)
+            co_return;
+        toast(this, L::app().t(QStringLiteral("acc_switched")) + account.email);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (!guard)
+            co_return;
+        toast(this, errText(failure), true);
+    }
+    m_busy.clear();
+    rebuild();
+    Q_EMIT actionEnded();
+}
+
+QCoro::Task<void> AccountsPage::remove(MailAccount account)
+{
+    QPointer<AccountsPage> guard(this);
+    const L l = L::app();
+    QCoro::Task<bool> asking =
+        confirm(this,
+                l.t(QStringLiteral("acc_rm_m0")) + account.email + QLatin1Char(' ') +
+                    htmlToText(l.t(QStringLiteral("acc_rm_m1"))),
+                l.t(QStringLiteral("acc_remove_here")), l.t(QStringLiteral("acc_rm_t")), true);
+    const bool confirmed = co_await std::move(asking);
+    if (!guard || !confirmed)
+        co_return;
+    m_busy = account.email;
+    rebuild();
+    try {
+        FreeApi free;
+        QCoro::Task<kjson::Object> removing = free.removeMailbox(account.email);
+        co_await std::move(removing);
+        AppState &state = AppState::instance();
+        QCoro::Task<std::optional<Me>> refreshing = state.refreshMe();
+        co_await std::move(refreshing);
+        state.bump();
+        if (!guard)
+            co_return;
+        QCoro::Task<void> listing = reloadList();
+        co_await std::move(listing);
+        if (!guard)
+            co_return;
+        toast(this, l.t(QStringLiteral("acc_unlinked")));
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (!guard)
+            co_return;
+        toast(this, errText(failure), true);
+    }
+    m_busy.clear();
+    rebuild();
+    Q_EMIT actionEnded();
+}
+
+QCoro::Task<void> AccountsPage::add()
+{
+    QPointer<AccountsPage> guard(this);
+    KNavigator *navigator = KNavigator::of(this);
+    if (!navigator)
+        co_return;
+    QCoro::Task<QVariant> shown = navigator->push(new AddAccountPage);
+    const QVariant added = co_await std::move(shown);
+    if (!guard || !added.isValid())
+        co_return;
+    const QString email = added.toString();
+    QCoro::Task<void> listing = reloadList();
+    co_await std::move(listing);
+    if (!guard || !m_accounts)
+        co_return;
+    // Only an exact match is switched to: the service may list the mailbox otherwise.
+    for (const MailAccount &account : *m_accounts) {
+        if (account.email == email) {
+            QCoro::Task<void> switching = switchTo(account);
+            co_await std::move(switching);
+            co_return;
+        }
+    }
+    Q_EMIT actionEnded();
+}
+
+AddAccountPage::AddAccountPage(QWidget *parent) : QWidget(parent)
+{
+    using namespace accounts_pages_detail;
+    setObjectName(QStringLiteral("velmail-add-account"));
+    const L l = L::app();
+    const Tokens tokens = currentTokens();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    KAppBar *bar = kPageBar(this, QStringLiteral("velmail-add-account"));
+    bar->setTitle(l.t(QStringLiteral("acc_add")));
+    outer->addWidget(bar);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *page = new QWidget;
+    page->setAutoFillBackground(false);
+    page->setMaximumWidth(760);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(6);
+    const auto caption = [&](const char *key, int top) {
+        column->addSpacing(top);
+        column->addWidget(
+            label(l.t(QString::fromLatin1(key)), 12.5, tokens.muted, page, QFont::DemiBold));
+    };
+    caption("email", 0);
+    m_email = field(l.t(QStringLiteral("acc_email_ph")), QStringLiteral("velmail-add-email"), page);
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    column->addWidget(m_email);
+    caption("password", 8);
+    m_password =
+        field(l.t(QStringLiteral("acc_pass_ph")), QStringLiteral("velmail-add-password"), page);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData |
+                                    Qt::ImhNoPredictiveText);
+    column->addWidget(m_password);
+    column->addSpacing(8);
+    column->addWidget(settingsHint(l.t(QStringLiteral("acc_hint")), page));
+    auto *toggle = new QPushButton(l.t(QStringLiteral("acc_advanced")), page);
+    toggle->setObjectName(QStringLiteral("velmail-add-advanced"));
+    toggle->setFlat(true);
+    toggle->setProperty("kind", QStringLiteral("text"));
+    column->addWidget(toggle, 0, Qt::AlignLeft);
+    m_advanced = new QWidget(page);
+    auto *advanced = new QVBoxLayout(m_advanced);
+    advanced->setContentsMargins(0, 0, 0, 0);
+    advanced->setSpacing(6);
+    advanced->addWidget(
+        label(QStringLiteral("IMAP host"), 12.5, tokens.muted, m_advanced, QFont::DemiBold));
+    m_imap = field(l.t(QStringLiteral("acc_default_velmar")), QStringLiteral("velmail-add-imap"),
+                   m_advanced);
+    advanced->addWidget(m_imap);
+    advanced->addWidget(
+        label(QStringLiteral("SMTP host"), 12.5, tokens.muted, m_advanced, QFont::DemiBold));
+    m_smtp = field(l.t(QStringLiteral("acc_default_velmar")), QStringLiteral("velmail-add-smtp"),
+                   m_advanced);
+    advanced->addWidget(m_smtp);
+    m_advanced->hide();
+    column->addWidget(m_advanced);
+    column->addStretch(1);
+    connect(toggle, &QPushButton::clicked, this,
+            [this] { m_advanced->setVisible(!m_advanced->isVisible()); });
+    auto *holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto *centred = new QHBoxLayout(holder);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addWidget(page);
+    scroll->setWidget(holder);
+    outer->addWidget(scroll, 1);
+
+    auto *footer = new QWidget(this);
+    auto *footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(16, 8, 16, 12);
+    m_add = new QPushButton(l.t(QStringLiteral("add")), footer);
+    m_add->setObjectName(QStringLiteral("velmail-add-submit"));
+    m_add->setFixedHeight(48);
+    m_add->setMaximumWidth(728);
+    connect(m_add, &QPushButton::clicked, this,
+            [this] { kDetach(submit(), QStringLiteral("adding a mailbox")); });
+    connect(m_password, &QLineEdit::returnPressed, this,
+            [this] { kDetach(submit(), QStringLiteral("adding a mailbox")); });
+    footerRow->addWidget(m_add);
+    outer->addWidget(footer);
+}
+
+AddAccountPage::~AddAccountPage()
+{
+    // The typed password leaves no copy in the fields.
+    m_password->clear();
+    m_email->clear();
+    m_imap->clear();
+    m_smtp->clear();
+}
+
+void AddAccountPage::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), currentTokens().bg);
+}
+
+void AddAccountPage::setBusy(bool busy)
+{
+    m_busy = busy;
+    const L l = L::app();
+    m_add->setEnabled(!busy);
+    m_add->setText(l.t(busy ? QStringLiteral("app_acc_checking") : QStringLiteral("add")));
+    for (QLineEdit *edit : {m_email, m_password, m_imap, m_smtp})
+        edit->setReadOnly(busy);
+}
+
+QCoro::Task<void> AddAccountPage::submit()
+{
+    QPointer<AddAccountPage> guard(this);
+    if (m_busy)
+        co_return;
+    const QString email = m_email->text().trimmed();
+    const QString password = m_password->text();
+    if (email.isEmpty() || password.isEmpty()) {
+        toast(this, L::app().t(QStringLiteral("app_acc_need_both")), true);
+        Q_EMIT submitEnded();
+        co_return;
+    }
+    // Hosts typed and hidden again still go out.
+    std::optional<QString> imap;
+    if (const QString host = m_imap->text().trimmed(); !host.isEmpty())
+        imap = host;
+    std::optional<QString> smtp;
+    if (const QString host = m_smtp->text().trimmed(); !host.isEmpty())
+        smtp = host;
+    setBusy(true);
+    try {
+        MailApi api;
+        QCoro::Task<kjson::Object> adding = api.addAccount(email, password, imap, smtp);
+        co_await std::move(adding);
+        if (!guard)
+            co_return;
+        toast(this, L::app().t(QStringLiteral("acc_added")));
+        Q_EMIT submitEnded();
+        if (KNavigator *navigator = KNavigator::of(this))
+            navigator->pop(QVariant(email));
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (!guard)
+            co_return;
+        setBusy(false);
+        toast(this, errText(failure), true);
+        Q_EMIT submitEnded();
+    }
+}
+
+QString ImapPage::hostOf(const QString &email)
+{
+    const qsizetype at = email.lastIndexOf(QLatin1Char('@'));
+    return QStringLiteral("mail.") + (at < 0 ? QString() : email.mid(at + 1).toLower());
+}
+
+ImapPage::ImapPage(QString email, QWidget *parent) : QWidget(parent)
+{
+    using namespace accounts_pages_detail;
+    setObjectName(QStringLiteral("velmail-imap"));
+    const L l = L::app();
+    const Tokens tokens = currentTokens();
+    const QString host = hostOf(email);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    KAppBar *bar = kPageBar(this, QStringLiteral("velmail-imap"));
+    bar->setTitle(l.t(QStringLiteral("set_tab_imap")));
+    outer->addWidget(bar);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *page = new QWidget;
+    page->setMaximumWidth(760);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 24);
+    column->setSpacing(10);
+    column->addWidget(
+        label(l.t(QStringLiteral("imap_head")), 15, tokens.ink, page, QFont::DemiBold));
+    column->addWidget(settingsHint(l.t(QStringLiteral("imap_hint_a")) + email.toHtmlEscaped() +
+                                       l.t(QStringLiteral("imap_hint_b")),
+                                   page));
+
+    QPointer<ImapPage> self(this);
+    struct CardRow {
+        QString label;
+        QString value;
+    };
+    const auto card = [&](const char *iconName, const QString &title, const QString &pill,
+                          const QString &sub, const QList<CardRow> &rows, const QString &note) {
+        auto *box = new Card(false, page);
+        box->setObjectName(QStringLiteral("velmail-imap-card-") + title.toLower());
+        auto *inner = new QVBoxLayout(box);
+        inner->setContentsMargins(14, 12, 8, 12);
+        inner->setSpacing(6);
+        auto *head = new QHBoxLayout;
+        head->setSpacing(8);
+        auto *glyph = new QLabel(box);
+        glyph->setPixmap(icon(QString::fromLatin1(iconName), tokens.muted).pixmap(18, 18));
+        head->addWidget(glyph);
+        head->addWidget(label(title, 14.5, tokens.ink, box, QFont::Bold));
+        if (!pill.isEmpty())
+            head->addWidget(settingsPill(pill, box));
+        head->addStretch(1);
+        inner->addLayout(head);
+        inner->addWidget(label(htmlToText(sub), 12.5, tokens.muted, box, QFont::Normal, true));
+        for (const CardRow &row : rows) {
+            auto *line = new QHBoxLayout;
+            auto *texts = new QVBoxLayout;
+            texts->setSpacing(0);
+            texts->addWidget(label(row.label, 11.5, tokens.muted, box));
+            QLabel *value = label(row.value, 14, tokens.ink, box, QFont::Medium);
+            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            texts->addWidget(value);
+            line->addLayout(texts, 1);
+            QToolButton *copy =
+                iconButton(QStringLiteral("copy"), tokens.muted, l.t(QStringLiteral("copy")),
+                           QStringLiteral("velmail-imap-copy"), box);
+            const QString text = row.value;
+            connect(copy, &QToolButton::clicked, this, [self, text] {
+                QGuiApplication::clipboard()->setText(text);
+                if (self)
+                    toast(self,
+                          L::app().t(QStringLiteral("imap_copied")) + QLatin1Char(' ') + text);
+            });
+            line->addWidget(copy);
+            inner->addLayout(line);
+        }
+        if (!note.isEmpty())
+            inner->addWidget(label(htmlToText(note), 12, tokens.muted, box, QFont::Normal, true));
+        column->addWidget(box);
+    };
+    const QString serverIn = l.t(QStringLiteral("imap_server_in"));
+    const QString port = l.t(QStringLiteral("imap_port"));
+    const QString security = l.t(QStringLiteral("imap_security"));
+    const QString user = l.t(QStringLiteral("imap_user"));
+    card("download", QStringLiteral("IMAP"), l.t(QStringLiteral("imap_recommended")),
+         l.t(QStringLiteral("imap_in_sub")),
+         {{serverIn, host},
+          {port, QStringLiteral("993")},
+          {security, QStringLiteral("SSL/TLS")},
+          {user, email}},
+         l.t(QStringLiteral("imap_pw_note")));
+    card("mail", QStringLiteral("POP3"), QString(), l.t(QStringLiteral("imap_pop_sub")),
+         {{serverIn, host},
+          {port, QStringLiteral("995")},
+          {security, QStringLiteral("SSL/TLS")},
+          {user, email}},
+         QString());
+    card("send", QStringLiteral("SMTP"), QString(), l.t(QStringLiteral("imap_out_sub")),
+         {{l.t(QStringLiteral("imap_server_out")), host},
+          {l.t(QStringLiteral("imap_port_ssl")), QStringLiteral("465")},
+          {l.t(QStringLiteral("imap_port_tls")), QStringLiteral("587")},
+          {user, email}},
+         QString());
+    column->addWidget(settingsHint(l.t(QStringLiteral("imap_hint2_a")) + host.toHtmlEscaped() +
+                                       l.t(QStringLiteral("imap_hint2_b")),
+                                   page));
+    column->addStretch(1);
+    auto *holder = new QWidget;
+    auto *centred = new QHBoxLayout(holder);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addWidget(page);
+    scroll->setWidget(holder);
+    outer->addWidget(scroll, 1);
+}
+
+void ImapPage::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), currentTokens().bg);
+}
+
+} // namespace velmail

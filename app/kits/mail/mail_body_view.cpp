@@ -1,0 +1,632 @@
+#include "kits/mail/mail_body_view.h"
+
+#include "core/detach.h"
+#include "core/http_transport.h"
+#include "core/media_cache.h"
+#include "kits/mail/brand.h"
+#include "kits/mail/common_views.h"
+#include "kits/mail/html_dom.h"
+#include "kits/mail/kit_palette.h"
+#include "kits/mail/mail_html_fit.h"
+#include "kits/mail/strings.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrent>
+
+#include <QCoro/QCoroFuture>
+
+#include <cmath>
+
+namespace velmail {
+
+namespace body_detail {
+
+const QSet<QString> &droppedTags()
+{
+    static const QSet<QString> tags = {
+        "script", "iframe", "frame",  "frameset", "object",   "embed",    "applet", "form",
+        "input",  "button", "select", "textarea", "base",     "meta",     "link",   "svg",
+        "math",   "audio",  "video",  "source",   "template", "noscript", "style"};
+    return tags;
+}
+
+/// Whether an address may stay a link: http, https, mailto and tel only (blanks and control
+/// characters, which browsers skip inside schemes, do not hide another scheme).
+bool linkAllowed(const QString &href)
+{
+    QString compact;
+    for (const QChar c : href) {
+        if (c.unicode() > 0x20)
+            compact.append(c.toLower());
+    }
+    return compact.startsWith(u"http:") || compact.startsWith(u"https:") ||
+           compact.startsWith(u"mailto:") || compact.startsWith(u"tel:");
+}
+
+const QRegularExpression &remoteSrc()
+{
+    static const QRegularExpression re(
+        QStringLiteral("(<img\\b[^>]*?)\\ssrc\\s*=\\s*(['\"]?)\\s*(https?:)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression &remoteCss()
+{
+    static const QRegularExpression re(QStringLiteral("url\\(\\s*(['\"]?)\\s*https?:[^)]*\\)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+/// What a fitting gives the view: the HTML to show and its natural width.
+struct Fit {
+    QString html;
+    double natural = 0.0;
+};
+
+/// Off the UI thread: fit, clean, and the renderer's adjustments (no inherited font family,
+/// `pre` as a block of lines).
+Fit fitBody(const QString &html, double width)
+{
+    Fit out;
+    QString fitted = sanitizeMailHtml(MailHtmlFit::relayout(html, width));
+    static const QRegularExpression inherit(QStringLiteral("font-family\\s*:\\s*inherit\\s*;?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    fitted.remove(inherit);
+    static const QRegularExpression pre(QStringLiteral("<pre\\b[^>]*>([\\s\\S]*?)</pre>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString rewritten;
+    qsizetype last = 0;
+    for (QRegularExpressionMatchIterator it = pre.globalMatch(fitted); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        rewritten += fitted.mid(last, m.capturedStart() - last);
+        QString inner = m.captured(1);
+        inner.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        inner.replace(QStringLiteral("\n"), QStringLiteral("<br>"));
+        rewritten += QStringLiteral("<div>") + inner + QStringLiteral("</div>");
+        last = m.capturedEnd();
+    }
+    rewritten += fitted.mid(last);
+    out.html = rewritten;
+    out.natural = MailHtmlFit::naturalWidth(out.html);
+    return out;
+}
+
+QString hex6(const QColor &color)
+{
+    return color.name(QColor::HexRgb).mid(1).toUpper();
+}
+
+} // namespace body_detail
+
+QString sanitizeMailHtml(const QString &html)
+{
+    if (html.trimmed().isEmpty())
+        return html;
+    std::unique_ptr<html::Node> root = html::parseFragment(html);
+    if (!root)
+        return {};
+    // Iterative: the tree may be deep.
+    std::vector<html::Node *> stack{root.get()};
+    while (!stack.empty()) {
+        html::Node *node = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < node->children.size();) {
+            html::Node *child = node->children[i].get();
+            if (child->kind == html::Node::Kind::Comment ||
+                (child->isElement() && body_detail::droppedTags().contains(child->tag))) {
+                node->children.erase(node->children.begin() + qsizetype(i));
+                continue;
+            }
+            if (child->isElement()) {
+                QList<std::pair<QString, QString>> kept;
+                for (const auto &[name, value] : child->attrs) {
+                    const QString lower = name.toLower();
+                    if (lower.startsWith(u"on") || lower == u"srcset" || lower == u"formaction" ||
+                        lower == u"action")
+                        continue;
+                    if ((lower == u"href" || lower == u"xlink:href") &&
+                        !body_detail::linkAllowed(value))
+                        continue;
+                    kept.append({name, value});
+                }
+                child->attrs = std::move(kept);
+                stack.push_back(child);
+            }
+            ++i;
+        }
+    }
+    return html::serialize(*root);
+}
+
+MailBodyDocument::MailBodyDocument(QObject *parent) : QTextDocument(parent)
+{
+    setUndoRedoEnabled(false);
+}
+
+namespace body_detail {
+
+/// What a picture that does not load shows: nothing (the document would otherwise draw its
+/// broken-picture glyph stretched over the picture's box). Wide and flat, so that a picture
+/// given only a width (a 600-px banner) keeps almost no height.
+QVariant nothing(int type)
+{
+    if (type != QTextDocument::ImageResource)
+        return {};
+    static const QImage clear = [] {
+        QImage image(64, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    return clear;
+}
+
+} // namespace body_detail
+
+QVariant MailBodyDocument::loadResource(int type, const QUrl &name)
+{
+    const QVariant none = body_detail::nothing(type);
+    const QString scheme = name.scheme().toLower();
+    if (scheme == u"data") {
+        // data:image/<kind>[;…];base64,<bytes>
+        const QString text = name.toString(QUrl::FullyEncoded);
+        const qsizetype comma = text.indexOf(QLatin1Char(','));
+        const QString head = text.left(comma).toLower();
+        if (type != ImageResource || comma < 0 || !head.startsWith(u"data:image/") ||
+            !head.endsWith(u";base64") || text.size() - comma > kMaxDataImage * 4 / 3 + 4)
+            return none;
+        const QByteArray bytes =
+            QByteArray::fromBase64(QByteArray::fromPercentEncoding(text.mid(comma + 1).toLatin1()));
+        if (bytes.isEmpty() || bytes.size() > kMaxDataImage)
+            return none;
+        QImage image = KCachedImage::decode(bytes, m_imageWidth);
+        return image.isNull() ? none : QVariant(image);
+    }
+    const bool network = scheme == u"http" || scheme == u"https" ||
+                         (scheme.isEmpty() && name.toString().startsWith(u"//"));
+    if (!network)
+        return none; // file:, qrc:, relative addresses and anything else never load
+    if (!m_allow) {
+        if (!m_refusedRemote) {
+            m_refusedRemote = true;
+            QMetaObject::invokeMethod(this, &MailBodyDocument::remoteRefused, Qt::QueuedConnection);
+        }
+        return none;
+    }
+    if (type != ImageResource)
+        return {};
+    QUrl url = name;
+    if (url.scheme().isEmpty())
+        url.setScheme(QStringLiteral("https"));
+    const QString key = url.toString(QUrl::FullyEncoded);
+    const auto image = m_images.constFind(key);
+    if (image != m_images.constEnd())
+        return image->isNull() ? none : QVariant(*image);
+    fetch(url);
+    return none;
+}
+
+void MailBodyDocument::fetch(const QUrl &url)
+{
+    const QString key = url.toString(QUrl::FullyEncoded);
+    if (m_fetched.contains(key) || m_fetched.size() >= kMaxRemoteImages)
+        return;
+    m_fetched.insert(key);
+    kDetach(
+        [](QPointer<MailBodyDocument> self, QUrl address, QString name,
+           int width) -> QCoro::Task<void> {
+            // No credentials and no cookies: the transport keeps no jar and nothing is added.
+            KHttpRequest request;
+            request.url = address;
+            request.maxBodyBytes = kMaxRemoteImage;
+            request.receiveTimeout = std::chrono::seconds(30);
+            QCoro::Task<KHttpResponse> sending = KHttpTransport::instance().send(request);
+            const KHttpResponse response = co_await std::move(sending);
+            if (!self)
+                co_return;
+            QImage image;
+            if (response.failure == KHttpResponse::Failure::None && response.status == 200) {
+                QFuture<QImage> decoding = QtConcurrent::run(
+                    [bytes = response.body, width] { return KCachedImage::decode(bytes, width); });
+                image = co_await decoding;
+                if (!self)
+                    co_return;
+            }
+            self->m_images.insert(name, image);
+            if (image.isNull())
+                co_return;
+            self->addResource(ImageResource, QUrl(name), image);
+            self->markContentsDirty(0, self->characterCount());
+            Q_EMIT self->imageArrived();
+        }(QPointer<MailBodyDocument>(this), url, key, m_imageWidth),
+        QStringLiteral("loading a mail picture"));
+}
+
+/// The painted document: scaled, selectable, with its links.
+class MailBodyCanvas final : public QWidget {
+public:
+    explicit MailBodyCanvas(MailBodyView *view, QWidget *parent) : QWidget(parent), m_view(view)
+    {
+        setFocusPolicy(Qt::ClickFocus);
+        setCursor(Qt::IBeamCursor);
+        setMouseTracking(true);
+    }
+    QTextCursor cursor;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double scale = m_view->m_scale;
+        painter.scale(scale, scale);
+        QAbstractTextDocumentLayout::PaintContext context;
+        // Only what is exposed: a long newsletter is tens of thousands of pixels high.
+        const QRectF exposed(QRectF(event->rect()).topLeft() / scale,
+                             QRectF(event->rect()).size() / scale);
+        context.clip = exposed.adjusted(-2, -2, 2, 2);
+        painter.setClipRect(context.clip);
+        context.palette = palette();
+        context.palette.setColor(QPalette::Text, currentTokens().ink);
+        if (cursor.hasSelection()) {
+            QAbstractTextDocumentLayout::Selection selection;
+            selection.cursor = cursor;
+            selection.format.setBackground(palette().color(QPalette::Highlight));
+            selection.format.setForeground(palette().color(QPalette::HighlightedText));
+            context.selections.append(selection);
+        }
+        m_view->m_doc->documentLayout()->draw(&painter, context);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        const int at = position(event->position());
+        cursor = QTextCursor(m_view->m_doc);
+        cursor.setPosition(std::max(0, at));
+        m_pressAt = event->position();
+        m_pressAnchor = anchor(event->position());
+        update();
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton)) {
+            setCursor(anchor(event->position()).isEmpty() ? Qt::IBeamCursor
+                                                          : Qt::PointingHandCursor);
+            return;
+        }
+        const int at = position(event->position());
+        if (at >= 0 && !cursor.isNull()) {
+            cursor.setPosition(at, QTextCursor::KeepAnchor);
+            update();
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        const bool still = (event->position() - m_pressAt).manhattanLength() < 4;
+        const QString link = anchor(event->position());
+        if (still && !link.isEmpty() && link == m_pressAnchor)
+            m_view->openLink(link);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Copy) && cursor.hasSelection()) {
+            QApplication::clipboard()->setText(
+                cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+            return;
+        }
+        if (event->matches(QKeySequence::SelectAll)) {
+            cursor = QTextCursor(m_view->m_doc);
+            cursor.select(QTextCursor::Document);
+            update();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    [[nodiscard]] QPointF docPoint(QPointF at) const { return at / m_view->m_scale; }
+    [[nodiscard]] int position(QPointF at) const
+    {
+        return m_view->m_doc->documentLayout()->hitTest(docPoint(at), Qt::FuzzyHit);
+    }
+    [[nodiscard]] QString anchor(QPointF at) const
+    {
+        return m_view->m_doc->documentLayout()->anchorAt(docPoint(at));
+    }
+
+    MailBodyView *m_view;
+    QPointF m_pressAt;
+    QString m_pressAnchor;
+};
+
+MailBodyView::MailBodyView(QString html, QString text,
+                           std::function<void(const QString &)> onMailto, QWidget *parent)
+    : QWidget(parent), m_html(std::move(html)), m_text(std::move(text)),
+      m_onMailto(std::move(onMailto))
+{
+    setObjectName(QStringLiteral("velmail-body"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 6, 0, 6);
+    column->setSpacing(0);
+    m_plain = m_html.trimmed().isEmpty();
+    const Tokens tokens = currentTokens();
+    if (m_plain) {
+        const QString shown = m_text.trimmed();
+        m_plainLabel = new QLabel(this);
+        m_plainLabel->setObjectName(QStringLiteral("velmail-body-text"));
+        m_plainLabel->setTextFormat(Qt::PlainText);
+        m_plainLabel->setWordWrap(true);
+        m_plainLabel->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                              Qt::TextSelectableByKeyboard);
+        QFont font = m_plainLabel->font();
+        font.setPixelSize(14);
+        font.setItalic(shown.isEmpty());
+        m_plainLabel->setFont(font);
+        QPalette palette = m_plainLabel->palette();
+        palette.setColor(QPalette::WindowText, shown.isEmpty() ? tokens.muted : tokens.ink);
+        m_plainLabel->setPalette(palette);
+        m_plainLabel->setText(shown.isEmpty() ? L::app().t(QStringLiteral("rd_no_content"))
+                                              : shown);
+        column->addWidget(m_plainLabel);
+        return;
+    }
+    m_doc = new MailBodyDocument(this);
+    connect(m_doc, &MailBodyDocument::remoteRefused, this, &MailBodyView::rebuildBar);
+    connect(m_doc, &MailBodyDocument::imageArrived, this, [this] {
+        if (m_canvas) {
+            showDocument();
+        }
+    });
+    m_canvas = new MailBodyCanvas(this, this);
+    m_canvas->setObjectName(QStringLiteral("velmail-body-canvas"));
+    rebuildBar();
+    column->addWidget(m_canvas);
+    column->addStretch(1);
+}
+
+MailBodyView::~MailBodyView() = default;
+
+bool MailBodyView::hasRemote(const QString &html)
+{
+    return body_detail::remoteSrc().match(html).hasMatch() ||
+           body_detail::remoteCss().match(html).hasMatch();
+}
+
+QString MailBodyView::blockRemote(const QString &html)
+{
+    QString out = html;
+    out.replace(body_detail::remoteSrc(), QStringLiteral("\\1 data-ksrc=\\2\\3"));
+    out.replace(body_detail::remoteCss(), QStringLiteral("none"));
+    return out;
+}
+
+bool MailBodyView::showsRemoteBar() const
+{
+    return m_bar && !m_bar->isHidden();
+}
+
+void MailBodyView::rebuildBar()
+{
+    if (m_plain)
+        return;
+    const bool wanted = !m_allow && (hasRemote(m_html) || (m_doc && m_doc->refusedRemote()));
+    if (!wanted) {
+        if (m_bar)
+            m_bar->hide();
+        return;
+    }
+    if (m_bar) {
+        m_bar->show();
+        return;
+    }
+    const Tokens tokens = currentTokens();
+    const L l = L::app();
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("velmail-remote-bar"));
+    bar->setStyleSheet(QStringLiteral("QFrame#velmail-remote-bar { background: %1; border: 1px "
+                                      "solid %2; border-radius: 10px; }")
+                           .arg(tokens.soft.name(), tokens.border.name()));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 6, 6, 6);
+    row->setSpacing(8);
+    auto *mark = new QLabel(bar);
+    mark->setPixmap(icon(QStringLiteral("image"), tokens.muted).pixmap(18, 18));
+    row->addWidget(mark);
+    auto *text = new QLabel(l.t(QStringLiteral("kit_img_blocked")), bar);
+    text->setObjectName(QStringLiteral("velmail-remote-text"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    QFont font = text->font();
+    font.setPixelSize(12);
+    text->setFont(font);
+    text->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
+                            .arg(tokens.muted.name()));
+    row->addWidget(text, 1);
+    auto *show = new QToolButton(bar);
+    show->setObjectName(QStringLiteral("velmail-remote-show"));
+    show->setText(l.t(QStringLiteral("kit_img_show")));
+    show->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    show->setAutoRaise(true);
+    show->setCursor(Qt::PointingHandCursor);
+    QFont showFont = show->font();
+    showFont.setWeight(QFont::DemiBold);
+    show->setFont(showFont);
+    show->setStyleSheet(QStringLiteral("color: %1; border: none; background: transparent;")
+                            .arg(tokens.accent.name()));
+    connect(show, &QToolButton::clicked, this, &MailBodyView::allowRemote);
+    row->addWidget(show);
+    m_bar = bar;
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(0, bar);
+    column->insertSpacing(1, 8);
+}
+
+void MailBodyView::allowRemote()
+{
+    if (m_allow || m_plain)
+        return;
+    m_allow = true;
+    m_doc->setAllowRemote(true);
+    rebuildBar();
+    showDocument();
+}
+
+void MailBodyView::setBodyWidth(double width)
+{
+    m_forcedWidth = width;
+    refit();
+}
+
+void MailBodyView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_plain && m_forcedWidth < 0)
+        refit();
+}
+
+void MailBodyView::refit()
+{
+    if (m_plain)
+        return;
+    const double width = m_forcedWidth >= 0 ? m_forcedWidth : double(std::max(1, this->width()));
+    m_width = width;
+    if (!m_fitHtml.isEmpty() && std::abs(width - m_fitWidth) <= 1.0) {
+        showDocument();
+        return;
+    }
+    const int gen = ++m_fitGen;
+    kDetach(
+        [](QPointer<MailBodyView> self, QString html, double at, int ticket) -> QCoro::Task<void> {
+            QFuture<body_detail::Fit> fitting =
+                QtConcurrent::run([html, at] { return body_detail::fitBody(html, at); });
+            const body_detail::Fit fit = co_await fitting;
+            // Only while the view still shows this body at this width.
+            if (!self || self->m_fitGen != ticket || std::abs(self->m_width - at) > 1.0)
+                co_return;
+            self->m_natural = fit.natural;
+            self->applyFit(fit.html, at);
+        }(QPointer<MailBodyView>(this), m_html, width, gen),
+        QStringLiteral("fitting a mail body"));
+}
+
+void MailBodyView::applyFit(const QString &html, double width)
+{
+    m_fitHtml = html.isEmpty() ? QStringLiteral(" ") : html;
+    m_fitWidth = width;
+    ++m_fittings;
+    showDocument();
+    Q_EMIT fitted();
+}
+
+QString MailBodyView::displayed() const
+{
+    return m_allow ? m_fitHtml : blockRemote(m_fitHtml);
+}
+
+void MailBodyView::showDocument()
+{
+    if (m_plain || m_fitHtml.isEmpty())
+        return;
+    const Tokens tokens = currentTokens();
+    const QColor link = tokens.dark ? palette::kLinkDark : palette::kLinkLight;
+    QFont base = font();
+    base.setPixelSize(14);
+    m_doc->setDefaultFont(base);
+    const QString family = base.family().isEmpty() ? QStringLiteral("sans-serif") : base.family();
+    m_doc->setDefaultStyleSheet(
+        QStringLiteral("pre { font-family: '%1'; white-space: pre-wrap; } a { color: #%2; } "
+                       "blockquote { margin: 0 0 0 2px; padding-left: 12px; }")
+            .arg(family, body_detail::hex6(link)));
+    m_doc->setDocumentMargin(0);
+    m_doc->setImageWidth(int(std::max(m_width, m_natural)));
+    const double width = m_width > 0 ? m_width : 600.0;
+    m_scale = 1.0;
+    double layoutWidth = width;
+    if (m_natural > 0 && m_natural > width + 1.0) {
+        layoutWidth = m_natural;
+        m_scale = std::max(0.5, width / m_natural);
+    }
+    m_doc->setHtml(displayed());
+    m_doc->setTextWidth(layoutWidth);
+    const QSizeF size = m_doc->size();
+    const int shownWidth = int(std::ceil(layoutWidth * m_scale));
+    const int shownHeight = int(std::ceil(size.height() * m_scale));
+    m_canvas->setObjectName(m_scale < 1.0 ? QStringLiteral("mail-zoom")
+                                          : QStringLiteral("velmail-body-canvas"));
+    const bool sideways = width > 0 && m_natural * 0.5 > width + 1.0;
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    if (sideways && !m_sideways) {
+        m_sideways = new QScrollArea(this);
+        m_sideways->setObjectName(QStringLiteral("velmail-body-sideways"));
+        m_sideways->setFrameShape(QFrame::NoFrame);
+        m_sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_sideways->setWidgetResizable(false);
+        column->removeWidget(m_canvas);
+        m_sideways->setWidget(m_canvas);
+        column->insertWidget(column->count() - 1, m_sideways);
+    } else if (!sideways && m_sideways) {
+        m_sideways->takeWidget();
+        m_canvas->setParent(this);
+        column->insertWidget(column->count() - 1, m_canvas);
+        m_canvas->show();
+        m_sideways->deleteLater();
+        m_sideways = nullptr;
+    }
+    m_canvas->setFixedSize(std::max(1, shownWidth), std::max(1, shownHeight));
+    if (m_sideways)
+        m_sideways->setFixedHeight(shownHeight +
+                                   m_sideways->horizontalScrollBar()->sizeHint().height());
+    static_cast<MailBodyCanvas *>(m_canvas)->cursor = QTextCursor();
+    m_canvas->update();
+    updateGeometry();
+}
+
+QString MailBodyView::selectedText() const
+{
+    if (m_plain)
+        return m_plainLabel->selectedText();
+    const QTextCursor &cursor = static_cast<MailBodyCanvas *>(m_canvas)->cursor;
+    return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+void MailBodyView::openLink(const QString &url)
+{
+    const QString lower = url.trimmed().toLower();
+    if (lower.startsWith(u"mailto:")) {
+        const QUrl parsed(url.trimmed());
+        QString address = parsed.isValid() ? parsed.path() : url.trimmed().mid(7);
+        address = address.section(QLatin1Char('?'), 0, 0).trimmed();
+        if (!address.isEmpty() && m_onMailto) {
+            const std::function<void(const QString &)> mailto = m_onMailto;
+            mailto(address);
+            return;
+        }
+    }
+    const bool known = lower.startsWith(u"http://") || lower.startsWith(u"https://") ||
+                       lower.startsWith(u"mailto:") || lower.startsWith(u"tel:");
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    if (known && parsed.isValid())
+        QDesktopServices::openUrl(parsed);
+}
+
+} // namespace velmail

@@ -1,0 +1,144 @@
+#pragma once
+
+// The body of one message: its HTML cleaned, fitted to the column and drawn by a text document
+// that loads nothing on its own, or its plain text.
+
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QScrollArea;
+
+namespace velmail {
+
+/// The HTML a body view may render: gumbo's tree of the body without the elements that run,
+/// embed, submit or redirect (script, iframe, frame, object, embed, applet, form, input, button,
+/// select, textarea, base, meta, link, svg, math, audio, video, source, template), without any
+/// "on…" attribute or `srcset`, and with `href` kept only for http, https, mailto and tel.
+/// Pure; any thread.
+[[nodiscard]] QString sanitizeMailHtml(const QString &html);
+
+/// A message's document: every resource it names comes through `loadResource`, which hands out
+/// `data:image/*` pictures up to 1 MiB and, once the view allowed remote content, the pictures
+/// fetched for it; it refuses everything else (network before consent, "file:", "qrc:",
+/// relative addresses). A refused network address is remembered (`refusedRemote`). UI thread.
+class MailBodyDocument final : public QTextDocument {
+    Q_OBJECT
+public:
+    static constexpr qint64 kMaxDataImage = 1 << 20;
+    static constexpr qint64 kMaxRemoteImage = 10 << 20;
+    static constexpr int kMaxRemoteImages = 100;
+
+    explicit MailBodyDocument(QObject *parent = nullptr);
+    void setAllowRemote(bool allow) { m_allow = allow; }
+    [[nodiscard]] bool allowRemote() const { return m_allow; }
+    [[nodiscard]] bool refusedRemote() const { return m_refusedRemote; }
+    /// The width pictures are decoded at, at most.
+    void setImageWidth(int width) { m_imageWidth = width; }
+    /// Addresses asked for so far (tests; never logged).
+    [[nodiscard]] const QSet<QString> &fetched() const { return m_fetched; }
+
+Q_SIGNALS:
+    /// A network address was refused for want of consent (once).
+    void remoteRefused();
+    /// A fetched picture arrived and the document was laid out again.
+    void imageArrived();
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    void fetch(const QUrl &url);
+
+    bool m_allow = false;
+    bool m_refusedRemote = false;
+    int m_imageWidth = 1200;
+    QSet<QString> m_fetched;
+    QHash<QString, QImage> m_images;
+};
+
+/// Shows one message's body. HTML (after cleaning) is fitted to the view's width off the UI
+/// thread (kept while the width moves by at most one pixel), laid out at its natural width and
+/// scaled down to the column ("mail-zoom") when a table stays wider, at half size at most (then
+/// in a box that scrolls sideways). Remote pictures and backgrounds stay away until "Show
+/// images" is pressed for this view. Text is selectable and copyable; a link opens outside
+/// (http, https, tel), a mail address through `onMailto` when given, anything else not at all.
+/// Blank HTML shows the text; both blank "(no content)" in italics. Owned by its parent; UI
+/// thread.
+class MailBodyView final : public QWidget {
+    Q_OBJECT
+public:
+    MailBodyView(QString html, QString text, std::function<void(const QString &)> onMailto = {},
+                 QWidget *parent = nullptr);
+    ~MailBodyView() override;
+
+    /// Whether the body names remote pictures or backgrounds ("<img … src=http…", "url(http…").
+    [[nodiscard]] static bool hasRemote(const QString &html);
+    /// `html` with remote picture sources moved to `data-ksrc` and remote CSS addresses made
+    /// "none".
+    [[nodiscard]] static QString blockRemote(const QString &html);
+
+    [[nodiscard]] bool plainOnly() const { return m_plain; }
+    [[nodiscard]] bool allowed() const { return m_allow; }
+    [[nodiscard]] bool showsRemoteBar() const;
+    /// Lets remote content in for this view ("Show images").
+    void allowRemote();
+    /// The scale the body is drawn at (1 unless a wide table is fitted down).
+    [[nodiscard]] double scale() const { return m_scale; }
+    /// The natural width the document is laid out at (0 before the first fitting).
+    [[nodiscard]] double naturalWidth() const { return m_natural; }
+    /// How many fittings ran (the cache's test).
+    [[nodiscard]] int fittings() const { return m_fittings; }
+    [[nodiscard]] MailBodyDocument *document() const { return m_doc; }
+    /// The selected text.
+    [[nodiscard]] QString selectedText() const;
+    /// Opens a link as the view does.
+    void openLink(const QString &url);
+    /// The width fitting and scaling work with; the layout's width by default (tests set it).
+    void setBodyWidth(double width);
+
+Q_SIGNALS:
+    /// A fitting was applied (the body is shown at its width).
+    void fitted();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class MailBodyCanvas;
+    void refit();
+    void applyFit(const QString &html, double width);
+    void showDocument();
+    void rebuildBar();
+    [[nodiscard]] QString displayed() const;
+
+    QString m_html;
+    QString m_text;
+    std::function<void(const QString &)> m_onMailto;
+    bool m_plain = false;
+    bool m_allow = false;
+    double m_width = -1;
+    double m_forcedWidth = -1;
+    QString m_fitHtml;
+    double m_fitWidth = -1;
+    int m_fitGen = 0;
+    int m_fittings = 0;
+    double m_scale = 1.0;
+    double m_natural = 0.0;
+    MailBodyDocument *m_doc = nullptr;
+    QWidget *m_bar = nullptr;
+    QWidget *m_canvas = nullptr;
+    QScrollArea *m_sideways = nullptr;
+    QLabel *m_plainLabel = nullptr;
+};
+
+} // namespace velmail

@@ -1,0 +1,364 @@
+#include "screens/monthly_report/mr_panels.h"
+
+#include "core/detach.h"
+#include "screens/monthly_report/mr_donut.h"
+#include "screens/monthly_report/mr_kit.h"
+#include "screens/monthly_report/mr_layout.h"
+#include "screens/monthly_report/mr_palette.h"
+#include "screens/monthly_report/mr_state.h"
+#include "screens/monthly_report/mr_table.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/sections.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+/// A round dot in a slice's colour.
+class KMrDot final : public QWidget {
+public:
+    explicit KMrDot(const QColor &color) : m_color(color)
+    {
+        setObjectName(QStringLiteral("mr-legend-dot"));
+        setFixedSize(9, 9);
+    }
+    [[nodiscard]] QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawEllipse(rect());
+    }
+
+private:
+    QColor m_color;
+};
+
+QWidget *donutColumn(KMonthlyReportState &state, const QString &kind, const kjson::Object &block)
+{
+    auto *host = new QWidget;
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const QList<kjson::Object> slices = kjson::objects(kjson::at(block, "slices"));
+    QList<mr::Slice> values;
+    for (const kjson::Object &slice : slices)
+        values.append({mr::n(kjson::at(slice, "value")), mr::hexColor(kjson::at(slice, "color"))});
+    auto *ring = new QWidget;
+    ring->setFixedSize(150, 150);
+    auto *stack = new QGridLayout(ring);
+    stack->setContentsMargins(0, 0, 0, 0);
+    auto *donut = new mr::KMrDonut(values);
+    donut->setObjectName(QStringLiteral("mr-donut-") + kind);
+    stack->addWidget(donut, 0, 0);
+    auto *caption = new KKitLabel(state.t(kind == u"in" ? "donut_in" : "donut_out"), 10.5,
+                                  QFont::DemiBold, mr::kSlate);
+    caption->setObjectName(QStringLiteral("mr-donut-caption"));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setWordWrap(true);
+    caption->setMaximumWidth(88);
+    stack->addWidget(caption, 0, 0, Qt::AlignCenter);
+    column->addWidget(ring, 0, Qt::AlignHCenter);
+
+    if (!slices.isEmpty())
+        column->addSpacing(10);
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        const kjson::Object &slice = slices[i];
+        auto *line = new QWidget;
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        row->addWidget(new KMrDot(mr::hexColor(kjson::at(slice, "color"))), 0, Qt::AlignVCenter);
+        auto *name = new KKitLabel(kjson::str(slice, "label"), 11.5, QFont::Normal, mr::kInk);
+        name->setWordWrap(true);
+        name->setMinimumWidth(40);
+        row->addWidget(name, 1);
+        auto *value =
+            new KKitLabel(kjson::str(slice, "value_label"), 11.5, QFont::Normal, mr::kSlate);
+        value->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        row->addWidget(value, 0, Qt::AlignRight | Qt::AlignVCenter);
+        auto *share = new KKitLabel(QStringLiteral("(") + kjson::str(slice, "pct_label") +
+                                        QStringLiteral(")"),
+                                    11.5, QFont::Normal, mr::kGrey);
+        share->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        row->addWidget(share, 0, Qt::AlignRight | Qt::AlignVCenter);
+        auto *tap = new KTapArea(line, QMargins(5, 3, 5, 3));
+        tap->setObjectName(QStringLiteral("mr-legend-") + kind + QLatin1Char('-') +
+                           QString::number(i));
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        tap->setAccessibleName(kjson::str(slice, "label"));
+        const kjson::Object link = kjson::object(slice, "link");
+        QObject::connect(tap, &KTapArea::clicked, tap, [link] { mr::go(link); });
+        column->addWidget(tap);
+    }
+    return host;
+}
+
+QWidget *topList(KMonthlyReportState &state, const QString &kind, const kjson::Object &block)
+{
+    auto *host = new QWidget;
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(mr::text(state.t(kind == u"in" ? "in_list_title" : "out_list_title"), 13,
+                               QFont::Bold, mr::kInk));
+    KMrTableSpec spec;
+    spec.columns = {
+        {state.t("col_partner"), 3, false, false},
+        {state.t("col_dept"), 1, false, true},
+        {state.t(kind == u"in" ? "col_in_date" : "col_out_date"), 1, false, true},
+        {state.t("col_amount"), 1, true, true},
+        {state.t("col_status"), 1, false, true},
+    };
+    spec.minWidth = 420;
+    spec.emptyText = state.t("empty");
+    for (const kjson::Object &item : kjson::objects(kjson::at(block, "top"))) {
+        auto *dept = mr::plainCell(kjson::str(item, "dept"));
+        dept->setWordWrap(false);
+        auto *date = mr::plainCell(kjson::str(item, "date"));
+        date->setWordWrap(false);
+        spec.rows.append({mr::nameCell(kjson::str(item, "name")), dept, date,
+                          mr::numCell(kjson::str(item, "amount_label")), mr::status(item)});
+    }
+    auto *table = new KMrTable(std::move(spec));
+    table->setObjectName(QStringLiteral("mr-top-") + kind);
+    column->addWidget(table);
+    return host;
+}
+
+struct AlertKind {
+    const char *list;
+    const char *title;
+    const char *icon;
+    QColor ground;
+    QColor border;
+    QColor ink;
+};
+
+QWidget *alertBox(KMonthlyReportState &state, const AlertKind &kind,
+                  const QList<kjson::Object> &entries)
+{
+    QFrame *box = kFramedBox(QStringLiteral("mr-alert-") + QLatin1String(kind.list), kind.ground,
+                             kind.border, 10);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(13, 11, 13, 11);
+    column->setSpacing(6);
+    auto *head = new QWidget;
+    auto *headRow = new QHBoxLayout(head);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    headRow->setSpacing(6);
+    headRow->addWidget(new KIconView(KIcons::named(QLatin1String(kind.icon)), 14, kind.ink));
+    auto *title = new KKitLabel(state.t(kind.title), 13, QFont::Bold, mr::kInk);
+    title->setWordWrap(true);
+    headRow->addWidget(title, 1);
+    column->addWidget(head);
+    const bool margin = std::string_view(kind.list) == "low_margin";
+    for (const kjson::Object &entry : entries) {
+        auto *line = new QWidget;
+        line->setObjectName(QStringLiteral("mr-alert-line"));
+        auto *lineColumn = new QVBoxLayout(line);
+        lineColumn->setContentsMargins(0, 0, 0, 0);
+        lineColumn->setSpacing(2);
+        auto *pieces = new QWidget;
+        auto *flow = new KFlowLayout(pieces, 8, 2);
+        flow->setContentsMargins(0, 0, 0, 0);
+        if (margin) {
+            flow->addWidget(mr::text(kjson::str(entry, "label"), 11.5, QFont::Normal, mr::kInk));
+            flow->addWidget(
+                mr::text(kjson::str(entry, "margin_label"), 11.5, QFont::ExtraBold, mr::kInk));
+            const kjson::Object link = kjson::object(entry, "link");
+            mr::ButtonOptions options;
+            options.mini = true;
+            options.primary = false;
+            flow->addWidget(mr::button(
+                state, state.t("alert_detail"), [link] { mr::go(link); }, options));
+            lineColumn->addWidget(pieces);
+        } else {
+            flow->addWidget(mr::text(kjson::str(entry, "name"), 11.5, QFont::Bold, mr::kInk));
+            flow->addWidget(
+                mr::text(QStringLiteral("(") + kjson::str(entry, "dept") + QStringLiteral(")"),
+                         11.5, QFont::Normal, mr::kSlate));
+            flow->addWidget(
+                mr::text(kjson::str(entry, "amount_label"), 11.5, QFont::ExtraBold, mr::kInk));
+            lineColumn->addWidget(pieces);
+            lineColumn->addWidget(mr::text(state.t("alert_deadline") + QStringLiteral(": ") +
+                                               kjson::str(entry, "date"),
+                                           11, QFont::Normal, mr::kSlate));
+        }
+        column->addWidget(line);
+    }
+    return box;
+}
+
+/// A plain-text editor whose height follows its lines between `least` and `most`.
+class KMrNotesEdit final : public QPlainTextEdit {
+public:
+    KMrNotesEdit(int least, int most) : m_least(least), m_most(most)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { fit(); });
+        connect(this, &QPlainTextEdit::textChanged, this, [this] { fit(); });
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        // Visual lines at the present width, wrapped lines included.
+        int lines = 0;
+        for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+            lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+        const int shown = std::clamp(lines, m_least, m_most);
+        const int height = fontMetrics().lineSpacing() * shown +
+                           int(2 * document()->documentMargin()) + 2 * frameWidth() + 4;
+        if (height != this->height())
+            setFixedHeight(height);
+    }
+
+    int m_least;
+    int m_most;
+};
+
+} // namespace
+
+QWidget *mr::sidePanel(KMonthlyReportState &state, const QString &kind, int windowWidth)
+{
+    const std::string key = kind.toStdString();
+    const kjson::Object block = state.member(key);
+    auto *content = new QWidget;
+    QWidget *donut = donutColumn(state, kind, block);
+    QWidget *list = topList(state, kind, block);
+    if (windowWidth > 1100) {
+        auto *row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(16);
+        donut->setFixedWidth(190);
+        row->addWidget(donut, 0, Qt::AlignTop);
+        row->addWidget(list, 1, Qt::AlignTop);
+    } else {
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(16);
+        column->addWidget(donut);
+        column->addWidget(list);
+    }
+    PanelOptions options;
+    options.headLine = kind == u"in" ? kInHead : kOutHead;
+    options.link = kjson::object(block, "link");
+    options.total = total(state.t("total"), kjson::str(block, "total_label"));
+    options.seeAll = state.t("see_all");
+    return panel(kind, state.t(kind == u"in" ? "block_in" : "block_out"), content, options);
+}
+
+int mr::alertColumns(int boxes, int width)
+{
+    return std::max(1, std::min(boxes, width / 222));
+}
+
+QWidget *mr::alertsPanel(KMonthlyReportState &state)
+{
+    const kjson::Object alerts = state.member("alerts");
+    const AlertKind kinds[] = {
+        {"overdue", "alert_overdue", "warning_amber", kOverdueGround, kOverdueBorder, kOverdueIcon},
+        {"due_soon", "alert_due_soon", "schedule", kDueSoonGround, kDueSoonBorder, kDueSoonIcon},
+        {"low_margin", "alert_low_margin", "info", kLowMarginGround, kLowMarginBorder,
+         kLowMarginIcon},
+    };
+    QList<QWidget *> boxes;
+    for (const AlertKind &kind : kinds) {
+        const QList<kjson::Object> entries = kjson::objects(kjson::at(alerts, kind.list));
+        if (!entries.isEmpty())
+            boxes.append(alertBox(state, kind, entries));
+    }
+    QWidget *content = nullptr;
+    if (boxes.isEmpty()) {
+        content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 16, 0, 16);
+        auto *none = new KKitLabel(state.t("alert_none"), 12, QFont::Normal, kGrey);
+        none->setObjectName(QStringLiteral("mr-alert-none"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setWordWrap(true);
+        column->addWidget(none);
+    } else {
+        content = new QWidget;
+        content->setObjectName(QStringLiteral("mr-alert-boxes"));
+        auto *layout = new KMrGridLayout(content, 12, 12);
+        const int count = int(boxes.size());
+        layout->setFlexes(
+            [count](int width) { return QList<double>(alertColumns(count, width), 1.0); });
+        for (QWidget *box : boxes)
+            layout->addWidget(box);
+    }
+    return panel(QStringLiteral("alerts"), state.t("block_alerts"), content);
+}
+
+QWidget *mr::notesPanel(KMonthlyReportState &state)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto *edit = new KMrNotesEdit(6, 12);
+    edit->setObjectName(QStringLiteral("mr-f-notes"));
+    edit->setFont(KKitStyle::font(13));
+    edit->setPlaceholderText(state.t("notes_ph"));
+    edit->setPlainText(
+        state.fieldText(QStringLiteral("notes"), kjson::str(kjson::at(*state.data(), "notes"))));
+    const bool editable = state.canEdit();
+    edit->setReadOnly(!editable || state.busy());
+    // Read-only notes can still be selected and copied.
+    edit->setTextInteractionFlags(editable
+                                      ? Qt::TextEditorInteraction
+                                      : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, &state, [&state, edit] {
+        state.setFieldText(QStringLiteral("notes"), edit->toPlainText());
+    });
+    if (editable) {
+        QObject::connect(&state, &KMonthlyReportState::busyChanged, edit,
+                         [edit](bool busy) { edit->setReadOnly(busy); });
+    }
+    column->addWidget(edit);
+    if (editable) {
+        QPointer<KMonthlyReportState> guard(&state);
+        ButtonOptions options;
+        options.id = QStringLiteral("notes");
+        KMrButton *save = button(
+            state, state.t("save"),
+            [guard] {
+                if (!guard)
+                    return;
+                kjson::Object action;
+                action["action"] = "save_notes";
+                action["notes"] = kjson::jstr(guard->fieldText(QStringLiteral("notes")));
+                kDetach(guard->post(std::move(action)), QStringLiteral("saving the notes"));
+            },
+            options);
+        column->addWidget(save, 0, Qt::AlignRight);
+    }
+    return panel(QStringLiteral("notes"), state.t("block_notes"), content);
+}

@@ -1,0 +1,347 @@
+#include "mail_test_env.h"
+#include "url_recorder.h"
+
+#include "kits/mail/common_views.h"
+#include "kits/mail/mail_body_view.h"
+#include "kits/mail/reader_screen.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace mail_test;
+using velmail::MailBodyView;
+using velmail::ReaderScreen;
+
+namespace {
+
+QByteArray rowJson(qint64 uid, const char *folder, const char *subject, const char *from = "Carlos")
+{
+    return "{\"uid\":" + QByteArray::number(uid) + ",\"folder\":\"" + folder + "\",\"subject\":\"" +
+           subject + "\",\"fromName\":\"" + from + "\",\"fromAddr\":\"c@velmar.test\"}";
+}
+
+QByteArray messageJson(qint64 uid, const QByteArray &html, const QByteArray &text = "Oi",
+                       const QByteArray &extra = {})
+{
+    return "{\"uid\":" + QByteArray::number(uid) +
+           ",\"folder\":\"INBOX\",\"subject\":\"Assunto\",\"fromName\":\"Carlos\",\"fromAddr\":"
+           "\"c@velmar.test\",\"to\":\"Ana Lima <ana@velmar.test>\",\"html\":\"" +
+           html + "\",\"text\":\"" + text + "\"" + extra + "}";
+}
+
+velmail::MailRow row(qint64 uid, const QString &subject, const QString &folder = {})
+{
+    velmail::MailRow out;
+    out.uid = uid;
+    out.subject = subject;
+    out.folder = folder;
+    out.fromName = QStringLiteral("Carlos");
+    return out;
+}
+
+struct ReaderEnv : MailEnv {
+    ReaderEnv() : MailEnv(true, QSize(700, 860)) { recordScreens(); }
+    ReaderScreen *open(velmail::ReaderInput input)
+    {
+        reader = new ReaderScreen(std::move(input));
+        place(reader);
+        [[maybe_unused]] const bool settled = kSettle();
+        return reader;
+    }
+    [[nodiscard]] QString text(const QString &key) const
+    {
+        const QLabel *label = reader->findChild<QLabel *>(key);
+        return label ? label->text() : QString();
+    }
+    [[nodiscard]] QStringList queries(const QString &path) const
+    {
+        QStringList out;
+        for (const KLocalHttpRequest &request : to(path))
+            out.append(ownQuery(request));
+        return out;
+    }
+    QPointer<ReaderScreen> reader;
+};
+
+/// A body view at a width, fitted.
+void fitAt(MailBodyView &view, double width)
+{
+    view.setBodyWidth(width);
+    QVERIFY(kWaitFor([&] { return std::abs(view.naturalWidth()) >= 0 && view.fittings() > 0; }));
+    kDrainEvents();
+}
+
+} // namespace
+
+class TestMailReader : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void loadsTheMessageThenItsConversation()
+    {
+        ReaderEnv env;
+        env.server->on("GET", kApi + "message/41",
+                       KScript::json(200, messageJson(41, "<p>Oi</p>")));
+        env.server->on("GET", kApi + "thread",
+                       KScript::json(200, "{\"messages\":[" + rowJson(36, "INBOX", "Cronograma") +
+                                              "," +
+                                              rowJson(60, "INBOX.Sent", "Re: Cronograma", "Ana") +
+                                              "," + rowJson(38, "INBOX", "Re: Cronograma") + "," +
+                                              rowJson(41, "INBOX", "Re: Cronograma") + "]}"));
+        velmail::ReaderInput input;
+        input.row = row(41, "Re: Cronograma ");
+        input.folder = "INBOX";
+        env.open(input);
+        QCOMPARE(env.queries("message/41"), QStringList{"folder=INBOX"});
+        QCOMPARE(env.queries("thread"), QStringList{"folder=INBOX&subject=Re: Cronograma "});
+        QList<qint64> order;
+        for (const velmail::MailRow &each : env.reader->conversation())
+            order.append(each.uid);
+        QCOMPARE(order, (QList<qint64>{41, 38, 60, 36}));
+        QCOMPARE(*env.reader->openKey(), QStringLiteral("INBOX::41"));
+        QVERIFY(env.reader->bodyOf("INBOX::41"));
+        QVERIFY(kWaitFor([&] { return env.reader->bodyOf("INBOX::41")->fittings() > 0; }));
+        kDrainEvents();
+        QVERIFY(env.reader->findChild<QWidget *>("INBOX.Sent::60")
+                    ->findChild<QLabel *>("velmail-card-sent"));
+        QCOMPARE(env.reader->findChild<velmail::KCount *>("velmail-reader-count")->text(),
+                 QStringLiteral("4"));
+    }
+
+    void aBlankSubjectAsksForNoConversation()
+    {
+        ReaderEnv env;
+        env.server->on("GET", kApi + "message/5", KScript::json(200, messageJson(5, "")));
+        velmail::ReaderInput input;
+        input.row = row(5, "   ");
+        env.open(input);
+        QVERIFY(env.to("thread").isEmpty());
+        QCOMPARE(env.text("velmail-reader-subject"), QStringLiteral("(no subject)"));
+        QCOMPARE(env.reader->conversation().size(), 1);
+    }
+
+    void detailsAndTheRecipientLine()
+    {
+        ReaderEnv env;
+        const QByteArray to = "Maria Eduarda Figueiredo <maria.eduarda@velmar.test>";
+        env.server->on("GET", kApi + "message/7",
+                       KScript::json(200, messageJson(7, "", "Oi",
+                                                      ",\"replyTo\":\"c@velmar.test\",\"cc\":\"\"")
+                                              .replace("Ana Lima <ana@velmar.test>", to)));
+        velmail::ReaderInput input;
+        input.row = row(7, QString());
+        env.open(input);
+        QCOMPARE(ReaderScreen::toLine(QString::fromUtf8(to)),
+                 QString::fromUtf8(to.left(44)) + QStringLiteral("…"));
+        QCOMPARE(env.text("velmail-reader-to-text"),
+                 QStringLiteral("to ") + ReaderScreen::toLine(QString::fromUtf8(to)));
+        env.reader->toggleDetails("INBOX::7");
+        QCOMPARE(env.text("velmail-detail-from"), QStringLiteral("Carlos <c@velmar.test>"));
+        QCOMPARE(env.text("velmail-detail-to"), QString::fromUtf8(to));
+        QVERIFY(!env.reader->findChild<QLabel *>("velmail-detail-replyto")); // same as sender
+        QVERIFY(!env.reader->findChild<QLabel *>("velmail-detail-cc"));
+        QCOMPARE(env.text("velmail-detail-subject"), QStringLiteral("Assunto"));
+        // Blank HTML shows the text.
+        auto *text = env.reader->findChild<QLabel *>("velmail-body-text");
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("Oi"));
+    }
+
+    void previousAndNextShowTheNewestRowOnly()
+    {
+        ReaderEnv env;
+        QList<std::shared_ptr<KLocalHttpExchange>> held;
+        for (int uid = 1; uid <= 5; ++uid) {
+            env.server->onRaw("GET", kApi + "message/" + QString::number(uid),
+                              [&held](std::shared_ptr<KLocalHttpExchange> exchange) {
+                                  held.append(std::move(exchange));
+                              });
+        }
+        velmail::ReaderInput input;
+        for (int uid = 1; uid <= 5; ++uid)
+            input.rows.append(row(uid, QString()));
+        input.row = input.rows.first();
+        input.index = 0;
+        env.reader = new ReaderScreen(input);
+        env.place(env.reader);
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        QCOMPARE(env.text("velmail-reader-pos"), QStringLiteral("1 of 5"));
+        QVERIFY(!env.reader->findChild<QToolButton *>("velmail-reader-prev")->isEnabled());
+        held.takeFirst()->respondJson(200, messageJson(1, "", "one"));
+        QVERIFY(kWaitFor([&] { return env.reader->message().has_value(); }));
+
+        env.reader->go(1);
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        env.reader->go(1);
+        QVERIFY(kWaitFor([&] { return held.size() == 2; }));
+        QCOMPARE(env.text("velmail-reader-pos"), QStringLiteral("3 of 5"));
+        held.takeLast()->respondJson(200, messageJson(3, "", "three"));
+        held.takeFirst()->respondJson(200, messageJson(2, "", "two"));
+        QVERIFY(kSettle());
+        QCOMPARE(env.reader->message()->uid, 3);
+        QCOMPARE(env.reader->findChild<QLabel *>("velmail-body-text")->text(),
+                 QStringLiteral("three"));
+
+        env.reader->go(2);
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        QCOMPARE(env.text("velmail-reader-pos"), QStringLiteral("5 of 5"));
+        QVERIFY(!env.reader->findChild<QToolButton *>("velmail-reader-next")->isEnabled());
+        QVERIFY(env.reader->findChild<QToolButton *>("velmail-reader-prev")->isEnabled());
+        held.takeFirst()->respondJson(200, messageJson(5, "", "five"));
+        QVERIFY(kSettle());
+    }
+
+    void remoteContentWaitsForConsent()
+    {
+        ReaderEnv env;
+        env.server->mapHosts({"cdn.brisel.test", "tracker.brisel.test"});
+        env.server->on("GET", "/pic.png", KScript::raw(200, "image/png", kPng(Qt::red)));
+        env.server->on("GET", "/open.gif", KScript::raw(200, "image/png", kPng(Qt::blue, {1, 1})));
+        const QString bypass = QString::fromUtf8(kFixture("mail/remote_forms.html"));
+        for (const QString &html :
+             {QStringLiteral("<p>News</p><img src=\"https://cdn.brisel.test/pic.png\">"
+                             "<img src=\"https://tracker.brisel.test/open.gif\">"),
+              bypass}) {
+            MailBodyView view(html, QString());
+            view.resize(600, 400);
+            view.show();
+            fitAt(view, 600);
+            QVERIFY(kSettle());
+            QVERIFY(view.showsRemoteBar());
+            QVERIFY(env.server->requestsTo("/pic.png").isEmpty());
+            QVERIFY(env.server->requestsTo("/open.gif").isEmpty());
+            for (const KLocalHttpRequest &request : env.server->requests())
+                QVERIFY2(!request.path.contains(u".gif") && !request.path.contains(u".css"),
+                         qPrintable(request.path));
+        }
+
+        MailBodyView view(QStringLiteral("<img src=\"https://cdn.brisel.test/pic.png\">"
+                                         "<img src=\"file:///etc/hostname\">"),
+                          QString());
+        view.show();
+        fitAt(view, 600);
+        auto *show = view.findChild<QToolButton *>("velmail-remote-show");
+        QVERIFY(show);
+        QCOMPARE(show->text(), QStringLiteral("Show images"));
+        QCOMPARE(view.findChild<QLabel *>("velmail-remote-text")->text(),
+                 QStringLiteral("External images are hidden to protect your privacy."));
+        show->click();
+        QVERIFY(kWaitFor([&] { return env.server->requestsTo("/pic.png").size() == 1; }));
+        QVERIFY(kSettle());
+        const KLocalHttpRequest picture = env.server->requestsTo("/pic.png").first();
+        for (const auto &[name, value] : picture.headers) {
+            QVERIFY(name.toLower() != "authorization");
+            QVERIFY(name.toLower() != "cookie");
+        }
+        QVERIFY(!view.showsRemoteBar());
+        QCOMPARE(view.document()->fetched().size(), 1); // the file address never loads
+
+        MailBodyView another(QStringLiteral("<img src=\"https://cdn.brisel.test/pic.png\">"),
+                             QString());
+        another.show();
+        fitAt(another, 600);
+        QVERIFY(another.showsRemoteBar());
+    }
+
+    void localPicturesNeedNoBar()
+    {
+        MailEnv env(false);
+        const QString png = QString::fromLatin1(kPng(Qt::green).toBase64());
+        MailBodyView data(QStringLiteral("<img src=\"data:image/png;base64,") + png +
+                              QStringLiteral("\">"),
+                          QString());
+        data.show();
+        fitAt(data, 500);
+        QVERIFY(!data.showsRemoteBar());
+        QVERIFY(!data.document()
+                     ->resource(QTextDocument::ImageResource,
+                                QUrl(QStringLiteral("data:image/png;base64,") + png))
+                     .isNull());
+        MailBodyView relative(QStringLiteral("<img src=\"logo.png\">"), QString());
+        relative.show();
+        fitAt(relative, 500);
+        QVERIFY(!relative.showsRemoteBar());
+    }
+
+    void blankBodies_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("text") << "  \n "
+                              << "Oi"
+                              << "Oi" << false;
+        QTest::newRow("nothing") << " "
+                                 << " "
+                                 << "(no content)" << true;
+    }
+    void blankBodies()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(bool, italic);
+        MailEnv env(false);
+        MailBodyView view(html, text);
+        QVERIFY(view.plainOnly());
+        auto *label = view.findChild<QLabel *>("velmail-body-text");
+        QCOMPARE(label->text(), shown);
+        QCOMPARE(label->font().italic(), italic);
+    }
+
+    void wideTablesScaleDown()
+    {
+        MailEnv env(false);
+        const QString html = QStringLiteral("<table data-kw=\"1200\" style=\"width:1200px\"><tr>"
+                                            "<td>a</td><td>b</td><td>c</td></tr></table>");
+        MailBodyView view(html, QString());
+        view.show();
+        fitAt(view, 700);
+        QCOMPARE(view.naturalWidth(), 1200.0);
+        QCOMPARE(view.scale(), 700.0 / 1200.0);
+        QVERIFY(view.findChild<QWidget *>("mail-zoom"));
+        const int fits = view.fittings();
+        view.setBodyWidth(700.6);
+        kDrainEvents();
+        QCOMPARE(view.fittings(), fits);
+        view.setBodyWidth(702);
+        QVERIFY(kWaitFor([&] { return view.fittings() == fits + 1; }));
+
+        MailBodyView narrow(html, QString());
+        narrow.show();
+        fitAt(narrow, 500);
+        QCOMPARE(narrow.scale(), 0.5);
+        auto *sideways = narrow.findChild<QWidget *>("velmail-body-sideways");
+        QVERIFY(sideways);
+        QCOMPARE(narrow.findChild<QWidget *>("mail-zoom")->width(), 600);
+    }
+
+    void links()
+    {
+        MailEnv env(false);
+        KUrlRecorder recorder({QStringLiteral("https"), QStringLiteral("javascript")});
+        QStringList mailed;
+        MailBodyView view(QStringLiteral("<p>x</p>"), QString(),
+                          [&](const QString &to) { mailed.append(to); });
+        view.openLink(QStringLiteral("mailto:x@y.test?subject=a"));
+        view.openLink(QStringLiteral("javascript:alert(1)"));
+        view.openLink(QStringLiteral("https://www.velmar.test/a"));
+        QCOMPARE(mailed, QStringList{"x@y.test"});
+        QCOMPARE(recorder.urls, (QList<QUrl>{QUrl("https://www.velmar.test/a")}));
+        // The cleaner keeps only links of the four schemes and drops what runs.
+        const QString clean = velmail::sanitizeMailHtml(QStringLiteral(
+            "<a href=\" java\tscript:alert(1)\">a</a><a href=\"tel:+5511\">b</a>"
+            "<img src=\"x.png\" onerror=\"alert(1)\" srcset=\"y.png 2x\"><script>alert(1)"
+            "</script><iframe src=\"https://e.test\"></iframe>"));
+        QVERIFY(!clean.contains(u"script"));
+        QVERIFY(!clean.contains(u"iframe"));
+        QVERIFY(!clean.contains(u"onerror"));
+        QVERIFY(!clean.contains(u"srcset"));
+        QVERIFY(clean.contains(u"href=\"tel:+5511\""));
+        QVERIFY(!clean.contains(u"alert"));
+    }
+};
+
+QTEST_MAIN(TestMailReader)
+#include "tst_mail_reader.moc"

@@ -1,0 +1,120 @@
+#include "../support/screen_test_env.h"
+#include "sample_workspace.h"
+
+#include "screens/monthly_report/monthly_report_screen.h"
+#include "screens/monthly_report/mr_kit.h"
+#include "screens/monthly_report/mr_state.h"
+#include "viewers/pdf_preview_page.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+/// The monthly report against the sample workspace server.
+class TstMonthlyReportSample : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<KScreenTestEnv> m_env;
+    std::unique_ptr<KSampleServer> m_sample;
+
+    MonthlyReportScreen *open(const char *args)
+    {
+        auto *screen = new MonthlyReportScreen(kjson::parse(args)->as_object());
+        m_env->navigator->push(screen);
+        kWaitFor([screen] { return screen->state().data() && !screen->state().busy(); });
+        return screen;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1440, 900));
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
+    }
+    void cleanup()
+    {
+        m_env.reset();
+        m_sample.reset();
+    }
+
+    void theDemoQuarterShowsItsReports()
+    {
+        MonthlyReportScreen *screen = open("{}");
+        const kjson::Object &page = *screen->state().data();
+        QCOMPARE(screen->state().month(), QStringLiteral("2025-03"));
+        QCOMPARE(kjson::objects(kjson::at(page, "months")).size(), 3);
+        QCOMPARE(kjson::objects(kjson::at(page, "cards")).size(), 5);
+        QCOMPARE(kjson::objects(kjson::at(kjson::object(page, "in"), "top")).size(), 6);
+        QCOMPARE(kjson::objects(kjson::at(kjson::object(page, "out"), "top")).size(), 6);
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("mr-split-sales")));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("mr-alert-overdue")));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("mr-alert-low_margin")));
+        // The report's PDF.
+        screen->findChild<KMrButton *>(QStringLiteral("mr-pdf"))->click();
+        KPdfPreviewPage *preview = nullptr;
+        QVERIFY(kWaitFor(
+            [&] { return (preview = m_env->window->findChild<KPdfPreviewPage *>()) != nullptr; }));
+        QCOMPARE(preview->fileName(), QStringLiteral("monthly_report_2025-03.pdf"));
+    }
+
+    void januaryHasNoLabourExportAndNoAlerts()
+    {
+        MonthlyReportScreen *screen = open(R"({"month":"2025-01"})");
+        QVERIFY(screen->findChild<KMrButton *>(QStringLiteral("mr-pdf")));
+        QVERIFY(!screen->findChild<KMrButton *>(QStringLiteral("mr-labor-pdf")));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("mr-alert-none")));
+    }
+
+    void theCorrectionsAreKeptForTheMonth()
+    {
+        MonthlyReportScreen *screen = open(R"({"month":"2025-01"})");
+        // January keeps its personnel costs per person.
+        auto *gross = screen->findChild<QLineEdit *>(QStringLiteral("mr-f-pg_A01"));
+        QVERIFY(gross);
+        QCOMPARE(gross->text(), QStringLiteral("310000"));
+        gross->setText(QStringLiteral("320000"));
+        Q_EMIT gross->textEdited(gross->text());
+        screen->findChild<KMrButton *>(QStringLiteral("mr-personnel"))->click();
+        QVERIFY(kWaitFor([&] {
+            auto *shown = screen->findChild<QLineEdit *>(QStringLiteral("mr-f-pg_A01"));
+            return shown && shown != gross && !screen->state().busy();
+        }));
+        QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("mr-f-pg_A01"))->text(),
+                 QStringLiteral("320000"));
+        // March: the manual amount, and the opening balance not entered yet.
+        screen->state().setMonth(QStringLiteral("2025-03"));
+        QVERIFY(kWaitFor([&] {
+            return screen->state().data() &&
+                   kjson::str(*screen->state().data(), "month") == u"2025-03" &&
+                   !screen->state().busy();
+        }));
+        QVERIFY(screen->findChild<QLineEdit *>(QStringLiteral("mr-f-per_amount")));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("mr-opening-warn")));
+        QVERIFY(screen->state().targetsOpen());
+        QVERIFY(screen->state().laborOpen());
+    }
+
+    void theNotesOfTheConfirmedMonthAreSavedAndKept()
+    {
+        MonthlyReportScreen *screen = open(R"({"month":"2025-02"})");
+        QVERIFY(screen->state().confirmed());
+        auto *notes = screen->findChild<QPlainTextEdit *>(QStringLiteral("mr-f-notes"));
+        notes->setPlainText(QStringLiteral("Fechamento ok"));
+        screen->findChild<KMrButton *>(QStringLiteral("mr-notes"))->click();
+        QVERIFY(kWaitFor([&] { return m_env->snack() == u"Salvo"; }));
+        QVERIFY(kWaitFor([&] {
+            auto *shown = screen->findChild<QPlainTextEdit *>(QStringLiteral("mr-f-notes"));
+            return shown && shown != notes && !screen->state().busy();
+        }));
+        QCOMPARE(screen->findChild<QPlainTextEdit *>(QStringLiteral("mr-f-notes"))->toPlainText(),
+                 QStringLiteral("Fechamento ok"));
+        // The override of a confirmed month is refused.
+        kAwait(screen->state().saveOverride());
+        QVERIFY(kWaitFor([&] { return m_env->snack() == u"Mês fechado"; }));
+    }
+};
+
+QTEST_MAIN(TstMonthlyReportSample)
+#include "tst_monthly_report_sample.moc"
