@@ -9,6 +9,7 @@
 #include "kits/qr_scanner/qr_scanner_page.h"
 #include "screens/attendance/qr_scan_button.h"
 #include "ui/kit/kit_label.h"
+#include "ui/scan/camera_source.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,7 +38,13 @@ public:
     void stop() override { m_state.running = false; }
     void pause() override {}
     void switchCamera() override {}
-    void toggleTorch() override {}
+    void toggleTorch() override
+    {
+        m_state.torch = m_state.torch == VelmarCameraState::Torch::On
+                            ? VelmarCameraState::Torch::Off
+                            : VelmarCameraState::Torch::On;
+        Q_EMIT changed();
+    }
     [[nodiscard]] VelmarCameraState state() const override { return m_state; }
     void feed(const QStringList &codes) { Q_EMIT this->codes(codes); }
 
@@ -56,8 +63,40 @@ VelmarCameraState running(std::optional<int> count = 2,
     return s;
 }
 
-/// A PNG holding `text` as a QR code (none: a picture without one).
-QString picture(const QString &dir, const QString &name, const QString &text)
+/// A platform camera's source the test feeds pictures through, as a device would.
+class PictureSource final : public KCameraSource {
+public:
+    using KCameraSource::KCameraSource;
+    KCameraStatus now;
+    QList<KCameraFacing> starts;
+    void start(KCameraFacing facing) override
+    {
+        starts.append(facing);
+        now.initialized = true;
+        now.running = true;
+        Q_EMIT statusChanged();
+    }
+    void stop() override
+    {
+        now.running = false;
+        Q_EMIT statusChanged();
+    }
+    void setTorch(bool on) override
+    {
+        now.torch = on ? KCameraStatus::Torch::On : KCameraStatus::Torch::Off;
+        Q_EMIT statusChanged();
+    }
+    [[nodiscard]] KCameraStatus status() const override { return now; }
+    void show(const QImage &image)
+    {
+        KCameraFrame picture;
+        picture.image = image;
+        Q_EMIT frame(picture);
+    }
+};
+
+/// A picture holding `text` as a QR code (none: a picture without one).
+QImage qrImage(const QString &text)
 {
     QImage image(240, 240, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -72,8 +111,14 @@ QString picture(const QString &dir, const QString &name, const QString &text)
             }
         }
     }
+    return image;
+}
+
+/// A PNG holding `text` as a QR code (none: a picture without one).
+QString picture(const QString &dir, const QString &name, const QString &text)
+{
     const QString path = dir + u'/' + name;
-    image.save(path);
+    qrImage(text).save(path);
     return path;
 }
 
@@ -281,16 +326,30 @@ private Q_SLOTS:
     {
         m_initial = running(1, VelmarCameraState::Torch::Unavailable);
         open();
-        QVERIFY(!page()->findChild<QToolButton *>("qr-switch")->isEnabled());
-        QVERIFY(!page()->findChild<QToolButton *>("qr-torch")->isEnabled());
-        QVERIFY(page()->findChild<QToolButton *>("qr-gallery")->isEnabled());
+        QVERIFY(!page()->findChild<VelmarRoundButton *>("qr-switch")->isEnabled());
+        QVERIFY(!page()->findChild<VelmarRoundButton *>("qr-torch")->isEnabled());
+        QVERIFY(page()->findChild<VelmarRoundButton *>("qr-gallery")->isEnabled());
         page()->findChild<QToolButton *>("qr-close-page")->click();
         kWaitFor([this] { return !page(); });
 
         m_initial = running(std::nullopt);
         open();
-        QVERIFY(page()->findChild<QToolButton *>("qr-switch")->isEnabled());
-        QVERIFY(page()->findChild<QToolButton *>("qr-torch")->isEnabled());
+        QVERIFY(page()->findChild<VelmarRoundButton *>("qr-switch")->isEnabled());
+        // The light lit: its circle turns white over 200 ms, the same button all along.
+        auto *torch = page()->findChild<VelmarRoundButton *>("qr-torch");
+        QVERIFY(torch->isEnabled());
+        QVERIFY(!torch->highlighted());
+        const QColor dim = torch->circleColor();
+        torch->click();
+        QVERIFY(torch->highlighted());
+        QCOMPARE(page()->findChild<VelmarRoundButton *>("qr-torch"), torch);
+        QVERIFY(dim.alpha() < 255);
+        QVERIFY(
+            kWaitFor([torch] { return torch->circleColor().rgba() == QColor(Qt::white).rgba(); }));
+        torch->click();
+        QVERIFY(kWaitFor([torch, dim] { return torch->circleColor().rgba() == dim.rgba(); }));
+        QCOMPARE(torch->accessibleName(),
+                 VelmarQrStrings::forLanguage(QStringLiteral("en")).torch());
         page()->findChild<QToolButton *>("qr-close-page")->click();
         kWaitFor([this] { return !page(); });
 
@@ -307,6 +366,12 @@ private Q_SLOTS:
         page()->lifecycleChanged(Qt::ApplicationHidden);
         page()->lifecycleChanged(Qt::ApplicationActive);
         QCOMPARE(m_camera->starts, 2);
+        // The window minimised and restored: the same as the application hidden and back.
+        m_env->window->showMinimized();
+        kDrainEvents();
+        QCOMPARE(m_camera->starts, 2);
+        m_env->window->showNormal();
+        QVERIFY(kWaitFor([this] { return m_camera->starts == 3; }));
         page()->findChild<QToolButton *>("qr-close-page")->click();
         kWaitFor([this] { return !page(); });
 
@@ -321,6 +386,52 @@ private Q_SLOTS:
                                 "an image instead."));
         QVERIFY(!page()->findChild<QWidget *>("qr-retry"));
         QVERIFY(!page()->findChild<VelmarReticleOverlay *>()->isVisible());
+    }
+
+    void platformCameraFrames()
+    {
+        // The program's camera: pictures from the device are read for codes off the UI thread.
+        VelmarQrCamera::setFactory({});
+        QPointer<PictureSource> source;
+        KCameraSource::setFactory([&source](QObject *parent) {
+            auto *made = new PictureSource(parent);
+            made->now.torch = KCameraStatus::Torch::Off;
+            made->now.cameraCount = 2;
+            source = made;
+            return made;
+        });
+        auto opened = std::make_shared<Opened>();
+        kDetach(openScanner(m_env->window.get(), {}, opened), QStringLiteral("test"));
+        QVERIFY(kWaitFor([this, &source] { return page() && page()->isVisible() && source; }));
+        QCOMPARE(source->starts, QList<KCameraFacing>{KCameraFacing::Back});
+
+        source->show(qrImage(QStringLiteral("https://example.org/frame")));
+        QVERIFY(kWaitFor([this] { return sheet() != nullptr; }));
+        QCOMPARE(sheet()->findChild<KKitLabel *>("qr-host")->text(), QStringLiteral("example.org"));
+        answer("qr-scan-again");
+        QCOMPARE(source->starts.size(), 2);
+
+        // A picture without a code gives nothing; the light and the switch reach the device.
+        source->show(qrImage(QString()));
+        kDrainEvents();
+        QVERIFY(!sheet());
+        page()->findChild<VelmarRoundButton *>("qr-torch")->click();
+        QCOMPARE(source->now.torch, KCameraStatus::Torch::On);
+        QVERIFY(page()->findChild<VelmarRoundButton *>("qr-torch")->highlighted());
+        page()->findChild<VelmarRoundButton *>("qr-switch")->click();
+        QCOMPARE(source->starts.last(), KCameraFacing::Front);
+
+        // The device goes on sending pictures; one arriving while another is read is dropped.
+        const QImage product = qrImage(QStringLiteral("velchat://add?c=abcdefgh"));
+        QVERIFY(kWaitFor([&source, &product, opened] {
+            if (source)
+                source->show(product);
+            return opened->done;
+        }));
+        QVERIFY(opened->action);
+        QCOMPARE(opened->action->kind, VelmarQrKind::velchatAddFriend);
+        QVERIFY(!source || !source->now.running);
+        KCameraSource::setFactory({});
     }
 
     void throughTheScanButton()

@@ -10,15 +10,20 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/scan/camera_source.h"
 #include "ui/theme/icons.h"
+#include "ui/timers/app_lifecycle.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -96,21 +101,6 @@ QString whiteAt(double alpha)
     return KKitStyle::withAlpha(kWhite, alpha).name(QColor::HexArgb);
 }
 
-QToolButton *roundButton(const QString &name, const QString &icon, const QString &label)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setText(label);
-    button->setAccessibleName(label);
-    button->setIcon(KIcons::named(icon, kWhite));
-    button->setIconSize(QSize(28, 28));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFixedWidth(104);
-    button->setMinimumHeight(96);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 } // namespace qr_page
 
 } // namespace
@@ -125,6 +115,154 @@ VelmarQrCamera *VelmarQrCamera::make(QObject *parent)
 void VelmarQrCamera::setFactory(Factory factory)
 {
     qr_page::factory() = std::move(factory);
+}
+
+namespace {
+namespace qr_round {
+constexpr int kWidth = 104;
+constexpr int kCircle = 60;
+constexpr int kIcon = 28;
+constexpr int kGap = 8;
+constexpr int kFadeMs = 200;
+constexpr int kRippleMs = 300;
+
+QColor circleFor(bool highlighted)
+{
+    return highlighted ? qr_page::kWhite : KKitStyle::withAlpha(qr_page::kWhite, 0x33 / 255.0);
+}
+
+QFont labelFont()
+{
+    return KKitStyle::font(12);
+}
+} // namespace qr_round
+} // namespace
+
+VelmarRoundButton::VelmarRoundButton(const QString &icon, const QString &label, QWidget *parent)
+    : QAbstractButton(parent), m_iconName(icon), m_circle(qr_round::circleFor(false)),
+      m_fade(new QVariantAnimation(this)), m_ripple(new QVariantAnimation(this))
+{
+    setText(label);
+    setAccessibleName(label);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setFont(qr_round::labelFont());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_fade->setDuration(qr_round::kFadeMs);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_circle = value.value<QColor>();
+        update();
+    });
+    m_ripple->setDuration(qr_round::kRippleMs);
+    m_ripple->setStartValue(0.0);
+    m_ripple->setEndValue(1.0);
+    connect(m_ripple, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(m_ripple, &QVariantAnimation::finished, this, [this] { update(); });
+}
+
+void VelmarRoundButton::setIconName(const QString &icon)
+{
+    if (icon == m_iconName)
+        return;
+    m_iconName = icon;
+    update();
+}
+
+void VelmarRoundButton::setHighlighted(bool on)
+{
+    if (on == m_highlighted)
+        return;
+    m_highlighted = on;
+    m_fade->stop();
+    m_fade->setStartValue(m_circle);
+    m_fade->setEndValue(qr_round::circleFor(on));
+    m_fade->start();
+}
+
+QSize VelmarRoundButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {qr_round::kWidth, qr_round::kCircle + qr_round::kGap + 2 * metrics.lineSpacing()};
+}
+
+void VelmarRoundButton::mousePressEvent(QMouseEvent *event)
+{
+    QAbstractButton::mousePressEvent(event);
+    if (isEnabled() && event->button() == Qt::LeftButton) {
+        m_rippleAt = event->position();
+        m_ripple->stop();
+        m_ripple->start();
+    }
+}
+
+void VelmarRoundButton::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        update();
+}
+
+void VelmarRoundButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(isEnabled() ? 1.0 : 0.4);
+    const QRectF circle((width() - qr_round::kCircle) / 2.0, 0, qr_round::kCircle,
+                        qr_round::kCircle);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_circle);
+    p.drawEllipse(circle);
+    if (m_ripple->state() == QAbstractAnimation::Running) {
+        const double t = m_ripple->currentValue().toDouble();
+        QPainterPath clip;
+        clip.addEllipse(circle);
+        p.save();
+        p.setClipPath(clip);
+        const QColor ink = m_highlighted ? QColor(Qt::black) : qr_page::kWhite;
+        p.setBrush(KKitStyle::withAlpha(ink, 0.24 * (1.0 - t)));
+        const double radius = qr_round::kCircle * t;
+        p.drawEllipse(m_rippleAt, radius, radius);
+        p.restore();
+    }
+    if (hasFocus()) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(qr_page::kWhite, 2));
+        p.drawEllipse(circle.adjusted(-3, -3, 3, 3));
+        p.setPen(Qt::NoPen);
+    }
+    const QColor iconColour = m_highlighted ? QColor(Qt::black) : qr_page::kWhite;
+    const QPixmap icon =
+        KIcons::pixmap(m_iconName, qr_round::kIcon, iconColour, devicePixelRatioF());
+    const QPointF iconAt(circle.center().x() - qr_round::kIcon / 2.0,
+                         circle.center().y() - qr_round::kIcon / 2.0);
+    p.drawPixmap(iconAt, icon);
+    // The label: centred, at most two lines, the second elided.
+    const QFontMetrics metrics(font());
+    const int top = qr_round::kCircle + qr_round::kGap;
+    p.setPen(qr_page::kWhite);
+    p.setFont(font());
+    QTextLayout layout(text(), font());
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (int i = 0; i < 2; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width());
+        const QString part = text().mid(line.textStart(), line.textLength());
+        if (i == 1 && line.textStart() + line.textLength() < text().size())
+            lines.append(metrics.elidedText(text().mid(line.textStart()), Qt::ElideRight, width()));
+        else
+            lines.append(part.trimmed());
+    }
+    layout.endLayout();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRect row(0, top + i * metrics.lineSpacing(), width(), metrics.lineSpacing());
+        p.drawText(row, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
+    }
 }
 
 QStringList velmarReadQrCodes(const QImage &image)
@@ -147,10 +285,21 @@ VelmarQrScannerPage::VelmarQrScannerPage(QString lang, VelmarQrRouter router, bo
     });
     connect(m_camera, &VelmarQrCamera::changed, this, [this] {
         showError();
-        rebuildControls();
+        updateControls();
     });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &VelmarQrScannerPage::lifecycleChanged);
+    // A minimised or hidden window is a hidden application: the camera goes (as it does when
+    // the application loses the focus) and comes back when the window does.
+    auto *lifecycle = new KAppLifecycle(this);
+    connect(lifecycle, &KAppLifecycle::activeChanged, this, [this](bool active) {
+        if (!active) {
+            lifecycleChanged(Qt::ApplicationInactive);
+            lifecycleChanged(Qt::ApplicationHidden);
+        } else if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+            lifecycleChanged(Qt::ApplicationActive);
+        }
+    });
 
     m_reticle = new VelmarReticleOverlay(qr_page::kWhite, this);
     m_aim = new QLabel(m_strings.aimHint(), this);
@@ -182,13 +331,23 @@ VelmarQrScannerPage::VelmarQrScannerPage(QString lang, VelmarQrRouter router, bo
 
     m_controls = new QWidget(this);
     m_controls->setObjectName(QStringLiteral("qr-controls"));
-    m_controls->setStyleSheet(
-        QStringLiteral("QToolButton{color:%1;background:transparent;border:none;font-size:12px;}"
-                       "QToolButton:disabled{color:%2;}")
-            .arg(qr_page::kWhite.name(), qr_page::whiteAt(0.4)));
     auto *row = new QHBoxLayout(m_controls);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
+    m_torch = new VelmarRoundButton(QStringLiteral("flashlight_off"), m_strings.torch());
+    m_torch->setObjectName(QStringLiteral("qr-torch"));
+    connect(m_torch, &QAbstractButton::clicked, this, [this] { m_camera->toggleTorch(); });
+    m_gallery = new VelmarRoundButton(QStringLiteral("photo_library"), m_strings.gallery());
+    m_gallery->setObjectName(QStringLiteral("qr-gallery"));
+    connect(m_gallery, &QAbstractButton::clicked, this, [this] {
+        kDetach(pickFromGallery(), QStringLiteral("reading a QR code from an image"));
+    });
+    m_switch = new VelmarRoundButton(QStringLiteral("cameraswitch"), m_strings.switchCamera());
+    m_switch->setObjectName(QStringLiteral("qr-switch"));
+    connect(m_switch, &QAbstractButton::clicked, this, [this] { m_camera->switchCamera(); });
+    row->addWidget(m_torch, 0, Qt::AlignTop);
+    row->addWidget(m_gallery, 0, Qt::AlignTop);
+    row->addWidget(m_switch, 0, Qt::AlignTop);
 
     m_reading = new QWidget(this);
     m_reading->setObjectName(QStringLiteral("qr-reading"));
@@ -210,7 +369,7 @@ VelmarQrScannerPage::VelmarQrScannerPage(QString lang, VelmarQrRouter router, bo
     readingColumn->addStretch(1);
     m_reading->hide();
 
-    rebuildControls();
+    updateControls();
     showError();
 }
 
@@ -262,7 +421,7 @@ void VelmarQrScannerPage::placeHints()
     m_closeButton->setGeometry(8, 8, 40, 40);
     m_title->setGeometry(56, 8, std::max(0, w - 64), 40);
     // Three buttons 104 wide, 16 apart (a layout not yet shown would report no size).
-    const QSize controls(3 * 104 + 2 * 16, 100);
+    const QSize controls(3 * 104 + 2 * 16, m_torch->sizeHint().height());
     m_controls->setGeometry((w - controls.width()) / 2, height() - 24 - controls.height(),
                             controls.width(), controls.height());
     if (m_error)
@@ -274,36 +433,16 @@ void VelmarQrScannerPage::placeHints()
     m_reading->raise();
 }
 
-void VelmarQrScannerPage::rebuildControls()
+void VelmarQrScannerPage::updateControls()
 {
-    auto *row = static_cast<QHBoxLayout *>(m_controls->layout());
-    while (QLayoutItem *item = row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const VelmarCameraState s = m_camera->state();
     const bool torchOn = s.torch == VelmarCameraState::Torch::On;
-    QToolButton *torch = qr_page::roundButton(QStringLiteral("qr-torch"),
-                                              torchOn ? QStringLiteral("flashlight_on")
-                                                      : QStringLiteral("flashlight_off"),
-                                              m_strings.torch());
-    torch->setEnabled(ready() && s.torch != VelmarCameraState::Torch::Unavailable);
-    torch->setCheckable(true);
-    torch->setChecked(torchOn);
-    connect(torch, &QToolButton::clicked, this, [this] { m_camera->toggleTorch(); });
-    QToolButton *gallery = qr_page::roundButton(
-        QStringLiteral("qr-gallery"), QStringLiteral("photo_library"), m_strings.gallery());
-    gallery->setEnabled(!m_readingImage);
-    connect(gallery, &QToolButton::clicked, this, [this] {
-        kDetach(pickFromGallery(), QStringLiteral("reading a QR code from an image"));
-    });
-    QToolButton *flip = qr_page::roundButton(
-        QStringLiteral("qr-switch"), QStringLiteral("cameraswitch"), m_strings.switchCamera());
-    flip->setEnabled(ready() && (!s.cameraCount || *s.cameraCount >= 2));
-    connect(flip, &QToolButton::clicked, this, [this] { m_camera->switchCamera(); });
-    row->addWidget(torch);
-    row->addWidget(gallery);
-    row->addWidget(flip);
+    m_torch->setIconName(torchOn ? QStringLiteral("flashlight_on")
+                                 : QStringLiteral("flashlight_off"));
+    m_torch->setHighlighted(torchOn);
+    m_torch->setEnabled(ready() && s.torch != VelmarCameraState::Torch::Unavailable);
+    m_gallery->setEnabled(!m_readingImage);
+    m_switch->setEnabled(ready() && (!s.cameraCount || *s.cameraCount >= 2));
     placeHints();
 }
 
@@ -452,7 +591,7 @@ QCoro::Task<void> VelmarQrScannerPage::pickFromGallery()
     m_readingImage = true;
     m_reading->show();
     m_reading->raise();
-    rebuildControls();
+    updateControls();
     const QString file = *path;
     QFuture<QStringList> reading =
         QtConcurrent::run([file] { return velmarReadQrCodes(QImage(file)); });
@@ -461,7 +600,7 @@ QCoro::Task<void> VelmarQrScannerPage::pickFromGallery()
         co_return;
     m_readingImage = false;
     m_reading->hide();
-    rebuildControls();
+    updateControls();
     for (const QString &code : codes) {
         if (!code.trimmed().isEmpty()) {
             QCoro::Task<void> handling = handleRawValue(code, true);

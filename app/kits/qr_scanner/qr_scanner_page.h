@@ -4,6 +4,8 @@
 
 #include "kits/qr_scanner/qr_scanner.h"
 
+#include <QAbstractButton>
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -16,6 +18,7 @@
 
 class QLabel;
 class QToolButton;
+class QVariantAnimation;
 class QVBoxLayout;
 
 /// What the scanner page reads of its camera.
@@ -63,6 +66,38 @@ Q_SIGNALS:
 /// thread.
 [[nodiscard]] QStringList velmarReadQrCodes(const QImage &image);
 
+/// One of the scanner's round controls: a circle of 60 holding the icon at 28 with the label
+/// (12, at most two lines) 8 below it, 104 wide. Highlighted: a white circle and a black icon;
+/// else white at 0x33 with a white icon; the circle's colour moves over 200 ms and a press
+/// ripples out from where it fell. Disabled it is drawn at 40%. Read out as one button named
+/// by its label.
+class VelmarRoundButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    VelmarRoundButton(const QString &icon, const QString &label, QWidget *parent = nullptr);
+
+    void setIconName(const QString &icon);
+    void setHighlighted(bool on);
+    [[nodiscard]] bool highlighted() const { return m_highlighted; }
+    /// The circle's colour now (it moves for 200 ms after a change of highlight).
+    [[nodiscard]] QColor circleColor() const { return m_circle; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QString m_iconName;
+    bool m_highlighted = false;
+    QColor m_circle;
+    QVariantAnimation *m_fade;
+    QVariantAnimation *m_ripple;
+    QPointF m_rippleAt;
+};
+
 /// The full-window scanner: the camera preview with the reticle, the aim hint and privacy note,
 /// the light ("qr-torch"), "Read from image" ("qr-gallery") and camera switch ("qr-switch")
 /// buttons, the close button ("qr-close-page") and, for a camera error, the error view. Each
@@ -103,7 +138,7 @@ protected:
 
 private:
     void onCodes(const QStringList &codes);
-    void rebuildControls();
+    void updateControls();
     void placeHints();
     void showError();
     void finish(std::optional<VelmarQrAction> action);
@@ -130,6 +165,9 @@ private:
     QLabel *m_aim = nullptr;
     QLabel *m_privacy = nullptr;
     QWidget *m_controls = nullptr;
+    VelmarRoundButton *m_torch = nullptr;
+    VelmarRoundButton *m_gallery = nullptr;
+    VelmarRoundButton *m_switch = nullptr;
     QWidget *m_error = nullptr;
     QWidget *m_reading = nullptr;
     QToolButton *m_closeButton = nullptr;
