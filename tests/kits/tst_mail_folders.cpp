@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -254,14 +255,21 @@ private Q_SLOTS:
     {
         FoldersEnv env;
         QSignalSpy ended(env.screen, &velmail::FoldersScreen::changeEnded);
-        // What a drop does: the first row placed after the last.
+        // The first row dropped above the last one (what the list hands its model on a drop).
+        velmail::FolderListModel *model = env.screen->model();
+        std::unique_ptr<QMimeData> data(model->mimeData({model->index(0, 0)}));
+        QVERIFY(!model->dropMimeData(data.get(), Qt::MoveAction, 2, 0, {}));
+        QCOMPARE(env.screen->model()->folders().at(1).path, QStringLiteral("INBOX.Clientes"));
+        QCOMPARE(env.screen->folders().size(), 3);
+        QVERIFY(ended.wait());
+        QCOMPARE(kBodyOf(env.to("folders/order").last()),
+                 QByteArray("{\"order\":[\"INBOX.Clientes.2024\",\"INBOX.Clientes\","
+                            "\"INBOX.Clientes2\"]}"));
+        QCOMPARE(env.snack(), QStringLiteral("Order saved ✓"));
+        // The model's move (what a drag inside the list ends in): the first row after the last.
         QVERIFY(env.screen->model()->moveRows({}, 0, 1, {}, 3));
         QCOMPARE(env.screen->folders().last().path, QStringLiteral("INBOX.Clientes"));
         QVERIFY(ended.wait());
-        QCOMPARE(kBodyOf(env.to("folders/order").last()),
-                 QByteArray("{\"order\":[\"INBOX.Clientes.2024\",\"INBOX.Clientes2\","
-                            "\"INBOX.Clientes\"]}"));
-        QCOMPARE(env.snack(), QStringLiteral("Order saved ✓"));
 
         // Refused: the failure, then the service's order again.
         env.refuse = true;

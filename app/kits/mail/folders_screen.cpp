@@ -14,6 +14,8 @@
 #include "ui/runtime/screen_frame.h"
 
 #include <QAbstractButton>
+#include <QCursor>
+#include <QDrag>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -401,6 +403,45 @@ QSize FolderListView::sizeHint() const
 {
     // The page scrolls; the list shows every row.
     return {QListView::sizeHint().width(), kRowHeight * std::max(1, model()->rowCount())};
+}
+
+void FolderListView::startDrag(Qt::DropActions supportedActions)
+{
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || !(supportedActions & Qt::MoveAction))
+        return;
+    const int shadow = 8;
+    const QRect row = visualRect(index);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(QSize(row.width() + 2 * shadow, row.height() + 2 * shadow) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor shade = velmail::currentTokens().ink;
+        for (int i = shadow; i > 0; --i) {
+            shade.setAlphaF(0.035);
+            p.setPen(Qt::NoPen);
+            p.setBrush(shade);
+            p.drawRoundedRect(
+                QRectF(shadow - i, shadow - i + 2, row.width() + 2 * i, row.height() + 2 * i - 2),
+                8 + i, 8 + i);
+        }
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = QRect(shadow, shadow, row.width(), row.height());
+        option.state &= ~QStyle::State_MouseOver;
+        p.setClipRect(option.rect);
+        itemDelegate()->paint(&p, option, index);
+    }
+    auto *drag = new QDrag(this);
+    drag->setMimeData(model()->mimeData({index}));
+    drag->setPixmap(picture);
+    drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - row.topLeft() +
+                     QPoint(shadow, shadow));
+    // The model moves the row itself when it is dropped; nothing is removed afterwards.
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
 FoldersScreen::FoldersScreen(QWidget *parent) : KScreen(parent)

@@ -57,6 +57,10 @@ public:
     static constexpr int kRowHeight = 52;
     explicit FolderListView(FolderListModel *model, QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    /// The dragged row follows the pointer raised: drawn on a card with a shadow.
+    void startDrag(Qt::DropActions supportedActions) override;
 };
 
 /// The folders page (`FoldersScreen`, no arguments; the drawer's plus opens it and reloads
