@@ -100,7 +100,8 @@ private:
     QWidget *deliveryCell(const kjson::Object &row, const QString &key);
     QWidget *deliveryAction(const kjson::Object &row, bool showDone);
     QWidget *billingGroup(const kjson::Object &group);
-    QWidget *billingCell(const kjson::Object &row, const QString &key, bool multi);
+    QWidget *billingRow(const kjson::Object &row, const QList<kjson::Object> &columns, bool multi,
+                        bool wide);
 
     QString m_kind;
     gyoumu::Palette m_palette;
