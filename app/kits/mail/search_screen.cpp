@@ -511,7 +511,8 @@ void SearchScreen::rebuild()
 {
     QWidget *next = m_panel ? suggestPanel() : results();
     if (m_body) {
-        m_root->replaceWidget(m_body, next);
+        // The layout hands back the old item, which is ours to delete.
+        delete m_root->replaceWidget(m_body, next);
         m_body->hide();
         m_body->deleteLater();
     } else {
