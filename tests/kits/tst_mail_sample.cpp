@@ -60,6 +60,72 @@ private Q_SLOTS:
         QVERIFY(kAwait(env.mail.counts()).at("INBOX").unread > 0);
     }
 
+    void searchFoldersAndScheduledSends()
+    {
+        SampleEnv env;
+        // Purchase orders carry their PDF; a search stays in its folder.
+        const QList<velmail::MailRow> found = kAwait(env.mail.search("pedido", "INBOX"));
+        QVERIFY(found.size() >= 3);
+        QVERIFY(std::all_of(found.begin(), found.end(), [](const velmail::MailRow &r) {
+            return r.subject.contains(u"edido") || r.snippet.contains(u"edido");
+        }));
+        QVERIFY(std::any_of(found.begin(), found.end(),
+                            [](const velmail::MailRow &r) { return r.hasAttachments; }));
+        QVERIFY(!kAwait(env.mail.search("Pedido", "INBOX.Sent")).isEmpty());
+        QVERIFY(kAwait(env.mail.search("   ", "INBOX")).isEmpty());
+        QCOMPARE(kAwait(env.mail.contacts("bo")).size(), 3);
+
+        velmail::FoldersResult folders = kAwait(env.mail.folders());
+        QVERIFY(folders.palette.isEmpty());
+        const auto paths = [](const velmail::FoldersResult &result) {
+            QStringList out;
+            for (const velmail::MailFolder &f : result.folders)
+                out.append(f.path);
+            return out;
+        };
+        QVERIFY(paths(folders).contains("INBOX.Clientes.2024"));
+        QCOMPARE(folders.folders.at(paths(folders).indexOf("INBOX.Clientes.2024")).delimiter,
+                 QStringLiteral("."));
+        // Moved under its sibling, the folder takes its mail along; the old path is gone.
+        kAwait(env.mail.moveFolder("INBOX.Clientes.2024", QStringLiteral("INBOX.Clientes2")));
+        folders = kAwait(env.mail.folders());
+        QVERIFY(!paths(folders).contains("INBOX.Clientes.2024"));
+        const qsizetype moved = paths(folders).indexOf("INBOX.Clientes2.2024");
+        QVERIFY(moved > paths(folders).indexOf("INBOX.Clientes2"));
+        QCOMPARE(folders.folders.at(moved).depth, 1);
+        QCOMPARE(folders.folders.at(moved).count, 2);
+        kAwait(env.mail.moveFolder("INBOX.Clientes2.2024", std::nullopt));
+        QVERIFY(kAwait(env.mail.folders()).folders.last().path == u"INBOX.2024");
+        // An order must list every folder once.
+        QStringList order = paths(kAwait(env.mail.folders()));
+        std::reverse(order.begin(), order.end());
+        kAwait(env.mail.folderOrder(order));
+        QCOMPARE(paths(kAwait(env.mail.folders())), order);
+        order.removeLast();
+        try {
+            kAwait(env.mail.folderOrder(order));
+            QFAIL("an incomplete order was taken");
+        } catch (const velmail::ApiError &e) {
+            QCOMPARE(e.code(), QStringLiteral("bad_order"));
+        }
+        kAwait(env.mail.deleteFolder("INBOX.Clientes"));
+        QVERIFY(!paths(kAwait(env.mail.folders())).contains("INBOX.Clientes"));
+
+        QList<velmail::ScheduledSend> scheduled = kAwait(env.mail.scheduled());
+        QCOMPARE(scheduled.size(), 3);
+        QCOMPARE(scheduled.at(0).attachCount, 3);
+        QVERIFY(scheduled.at(1).subject.isEmpty());
+        const QDateTime later = QDateTime::currentDateTime().addDays(3);
+        kAwait(env.mail.rescheduleScheduled("s3", later));
+        QCOMPARE(kAwait(env.mail.scheduled()).at(2).fireAt, later.toMSecsSinceEpoch());
+        kAwait(env.mail.sendScheduledNow("s1"));
+        kAwait(env.mail.cancelScheduled("s2"));
+        scheduled = kAwait(env.mail.scheduled());
+        QCOMPARE(scheduled.size(), 1);
+        QCOMPARE(scheduled.first().id, QStringLiteral("s3"));
+        QVERIFY(!kAwait(env.mail.search("Resumo semanal", "INBOX.Sent")).isEmpty());
+    }
+
     void linkedMailboxesSwitchAndGrow()
     {
         SampleEnv env;

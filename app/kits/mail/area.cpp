@@ -7,12 +7,15 @@
 #include "kits/mail/attachments.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
+#include "kits/mail/folders_screen.h"
 #include "kits/mail/home_screen.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
 #include "kits/mail/mail_list.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/saas_api.h"
+#include "kits/mail/scheduled_screen.h"
+#include "kits/mail/search_screen.h"
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/signature_screen.h"
 #include "nav/area_registry.h"
@@ -205,6 +208,53 @@ QCoro::Task<void> showSettingsPage(QString page)
     }
 }
 
+/// QA: the mail page, then one of the mailbox's pages pushed over it: the search (with
+/// `state` a query that is run), the folders (with "actions" or "move" the first folder's
+/// sheet) or the scheduled sends (with "reschedule" the first card's dialog).
+QCoro::Task<void> showPage(QString page, QString state)
+{
+    try {
+        QCoro::Task<bool> opening = openSignedIn();
+        if (!co_await std::move(opening))
+            co_return;
+        KNavigator *navigator = KNav::instance().rootNavigator();
+        if (!navigator)
+            co_return;
+        if (page == u"search") {
+            QPointer<velmail::SearchScreen> search =
+                new velmail::SearchScreen(QStringLiteral("INBOX"));
+            kDetach(navigator->push(search), QStringLiteral("showing the search"));
+            if (!state.isEmpty())
+                search->run(state);
+            co_return;
+        }
+        if (page == u"folders") {
+            QPointer<velmail::FoldersScreen> folders = new velmail::FoldersScreen();
+            kDetach(navigator->push(folders), QStringLiteral("showing the folders"));
+            for (int tries = 0; tries < 200 && folders && folders->folders().isEmpty(); ++tries)
+                co_await KTimers::sleep(std::chrono::milliseconds(20));
+            if (!folders || folders->folders().isEmpty())
+                co_return;
+            if (state == u"actions")
+                kDetach(folders->actions(0), QStringLiteral("folder actions"));
+            else if (state == u"move")
+                kDetach(folders->move(folders->folders().first()),
+                        QStringLiteral("moving a folder"));
+            co_return;
+        }
+        QPointer<velmail::ScheduledScreen> scheduled = new velmail::ScheduledScreen();
+        kDetach(navigator->push(scheduled), QStringLiteral("showing the scheduled sends"));
+        for (int tries = 0; tries < 200 && scheduled && !scheduled->items(); ++tries)
+            co_await KTimers::sleep(std::chrono::milliseconds(20));
+        if (scheduled && scheduled->items() && !scheduled->items()->isEmpty() &&
+            state == u"reschedule")
+            kDetach(scheduled->reschedule(scheduled->items()->first()),
+                    QStringLiteral("rescheduling a send"));
+    } catch (...) {
+        // The picture shows what opened.
+    }
+}
+
 } // namespace mail_area_detail
 
 void area::mail::registerArea(KAreaRegistry &registry)
@@ -222,10 +272,25 @@ void area::mail::registerArea(KAreaRegistry &registry)
                            return new velmail::ReaderScreen(
                                velmail::ReaderInput::fromValues(values, actions));
                        });
-    for (const char *pending :
-         {"velmail::ComposeScreen", "velmail::SearchScreen", "velmail::FoldersScreen",
-          "velmail::ScheduledScreen", "velmail::AssistantScreen", "velmail::ContactsScreen",
-          "velmail::CalendarScreen"})
+    // The search, over the folder the home shows.
+    registry.addScreen(QStringLiteral("velmail::SearchScreen"),
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           QString folder = kjson::str(kjson::at(values, "folder"));
+                           if (folder.isEmpty())
+                               folder = QStringLiteral("INBOX");
+                           return new velmail::SearchScreen(folder);
+                       });
+    // The drawer's pages: folder management and the scheduled sends.
+    registry.addScreen(QStringLiteral("velmail::FoldersScreen"),
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::FoldersScreen();
+                       });
+    registry.addScreen(QStringLiteral("velmail::ScheduledScreen"),
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::ScheduledScreen();
+                       });
+    for (const char *pending : {"velmail::ComposeScreen", "velmail::AssistantScreen",
+                                "velmail::ContactsScreen", "velmail::CalendarScreen"})
         registry.addPendingScreen(QString::fromLatin1(pending));
     // The hosted mailbox's notification preferences (its token read when its page opens).
     registry.provide<velmail::SaasApi>();
@@ -267,6 +332,18 @@ void area::mail::registerArea(KAreaRegistry &registry)
                     QStringLiteral("showing a settings page"));
         });
     });
+    // mail_search[:<query>], mail_folders[:actions|move], mail_scheduled[:reschedule]
+    for (const char *page : {"search", "folders", "scheduled"}) {
+        const QString name = QString::fromLatin1(page);
+        registry.addQaEntry(QStringLiteral("mail_") + name,
+                            [name](const QStringList &p) -> std::optional<KQaOpen> {
+                                const QString state = p.mid(1).join(u':');
+                                return KQaOpen::run([name, state] {
+                                    kDetach(mail_area_detail::showPage(name, state),
+                                            QStringLiteral("showing a mail page"));
+                                });
+                            });
+    }
     // mail_home[:<folder>[:drawer|select|pane|<uid>]]: the mail home in a folder, and a state
     registry.addQaEntry("mail_home", [](const QStringList &p) -> std::optional<KQaOpen> {
         const QString folder = p.value(1).isEmpty() ? QStringLiteral("INBOX") : p.value(1);

@@ -15,12 +15,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <cmath>
 
 #include <QCoro/QCoroFuture>
 
@@ -236,9 +238,10 @@ QColor KChip::contentColor() const
 
 QSize KChip::sizeHint() const
 {
-    const QFontMetrics metrics(views_detail::sized(font(), 14, QFont::Medium));
+    // The label's exact width rounded up: the painter elides a label that misses by a fraction.
+    const QFontMetricsF metrics(views_detail::sized(font(), 14, QFont::Medium));
     const int iconRoom = m_icon.isEmpty() ? 0 : 16 + 7;
-    return {14 + iconRoom + metrics.horizontalAdvance(m_label) + 14, 40};
+    return {14 + iconRoom + int(std::ceil(metrics.horizontalAdvance(m_label))) + 14, 40};
 }
 
 void KChip::paintEvent(QPaintEvent *)

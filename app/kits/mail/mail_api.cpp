@@ -385,11 +385,14 @@ QCoro::Task<kjson::Object> MailApi::renameFolder(QString path, QString name)
     co_return answer;
 }
 
-QCoro::Task<kjson::Object> MailApi::moveFolder(QString path, QString parent)
+QCoro::Task<kjson::Object> MailApi::moveFolder(QString path, std::optional<QString> parent)
 {
-    QCoro::Task<kjson::Object> posting =
-        post(QStringLiteral("folders/move"),
-             kjson::Object{{"path", kjson::jstr(path)}, {"parent", kjson::jstr(parent)}});
+    kjson::Object body{{"path", kjson::jstr(path)}};
+    if (parent)
+        body["parent"] = kjson::jstr(*parent);
+    else
+        body["parent"] = nullptr;
+    QCoro::Task<kjson::Object> posting = post(QStringLiteral("folders/move"), std::move(body));
     kjson::Object answer = co_await std::move(posting);
     co_return answer;
 }

@@ -99,7 +99,8 @@ public:
     QCoro::Task<kjson::Object> folderOrder(QStringList order);
     QCoro::Task<kjson::Object> createFolder(QString name, std::optional<QString> parent = {});
     QCoro::Task<kjson::Object> renameFolder(QString path, QString name);
-    QCoro::Task<kjson::Object> moveFolder(QString path, QString parent);
+    /// `parent` null for the top level.
+    QCoro::Task<kjson::Object> moveFolder(QString path, std::optional<QString> parent);
     QCoro::Task<kjson::Object> deleteFolder(QString path);
     QCoro::Task<kjson::Object> folderColor(QString path, QString color);
     QCoro::Task<Contact> saveContact(kjson::Object fields);

@@ -1,8 +1,10 @@
 #include "kits/mail/mail.h"
 
+#include "core/prefs.h"
 #include "core/secure_box.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/embed_screen.h"
+#include "kits/mail/search_screen.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLoggingCategory>
@@ -72,6 +74,9 @@ QCoro::Task<void> VelmailKit::start(std::shared_ptr<VelmailHost> host)
 
 QCoro::Task<void> VelmailKit::signOut()
 {
+    // The recent searches are one row for the machine: the next person signed in starts empty.
+    if (KPrefs::hasInstance())
+        KPrefs::instance().remove(QString::fromLatin1(velmail::SearchRecents::kKey));
     if (!velmail::AppState::hasInstance()) {
         QCoro::Task<void> wiping = velmail_kit::wipeStoredKeys();
         co_await std::move(wiping);

@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace sample_mail {
 
@@ -179,6 +180,102 @@ QJsonObject tag(const QString &path, const QString &name, const QString &color, 
     const qsizetype cut = path.lastIndexOf(QLatin1Char('.'));
     return {{"path", path},     {"name", name},  {"color", color}, {"parent", path.left(cut)},
             {"delimiter", "."}, {"depth", depth}};
+}
+
+/// Ana's customer folders (a nested one and a sibling whose name starts alike), mail in them,
+/// attachments on the purchase-order mails, more contacts and three scheduled sends.
+void seedSearchFoldersScheduled(Box &box, const QDateTime &now)
+{
+    QJsonArray tags = box.tags;
+    tags.append(tag("INBOX.Clientes", "Clientes", "", 0));
+    tags.append(tag("INBOX.Clientes.2024", "2024", "#188038", 1));
+    tags.append(tag("INBOX.Clientes2", "Clientes2", "#9334E6", 0));
+    box.tags = tags;
+    const struct {
+        const char *folder;
+        const char *subject;
+        const char *snippet;
+        int person;
+        int daysAgo;
+        bool unread;
+    } filed[] = {
+        {"INBOX.Clientes", "Pedido 7731 — Construtora Ipê",
+         "Segue o pedido assinado com as "
+         "quantidades revisadas.",
+         11, 1, true},
+        {"INBOX.Clientes", "Cotação de vergalhões para março",
+         "Podemos manter o preço da última "
+         "cotação até o dia 15?",
+         11, 4, false},
+        {"INBOX.Clientes", "Visita ao canteiro da obra Sul",
+         "Confirmamos a visita na quinta às "
+         "10h com o engenheiro.",
+         12, 9, false},
+        {"INBOX.Clientes", "Reclamação: entrega parcial",
+         "Recebemos 18 das 24 peças; o restante "
+         "tem previsão?",
+         12, 15, false},
+        {"INBOX.Clientes.2024", "Pedido 6120 — fechamento 2024",
+         "Encerramos o contrato de 2024 "
+         "com todas as entregas feitas.",
+         13, 40, false},
+        {"INBOX.Clientes.2024", "Balanço anual do cliente Ipê",
+         "Anexo o balanço com o volume "
+         "entregue no ano.",
+         11, 60, false},
+        {"INBOX.Clientes2", "Novo cadastro: Metalúrgica Boa Vista",
+         "Segue a ficha cadastral "
+         "para aprovação do crédito.",
+         13, 2, true},
+        {"INBOX.Clientes2", "Pedido de amostras",
+         "Poderiam enviar duas amostras da chapa "
+         "galvanizada?",
+         12, 6, false},
+    };
+    qint64 uid = 1400;
+    for (const auto &f : filed) {
+        Msg m = make(uid++, QString::fromUtf8(f.folder), kColleagues[f.person],
+                     QString::fromUtf8(f.subject), QString::fromUtf8(f.snippet),
+                     now.addDays(-f.daysAgo));
+        m.unread = f.unread;
+        box.msgs.append(m);
+    }
+    // The purchase-order mails carry the order as a PDF ("With attachment" finds them).
+    for (Msg &m : box.msgs) {
+        if (m.attachments.isEmpty() && m.subject.startsWith(u"Pedido"))
+            m.attachments.append(QJsonObject{{"part", "1"},
+                                             {"filename", "pedido.pdf"},
+                                             {"mimeType", "application/pdf"},
+                                             {"previewKind", "pdf"},
+                                             {"size", 38'204}});
+    }
+    for (const Person &p : {Person{"Bonifácio Ramos", "bonifacio.ramos@velmar.test"},
+                            Person{"Roberta Lobo", "roberta.lobo@aco-norte.test"},
+                            Person{"", "contato@bolivar-transportes.test"}})
+        box.contacts.append(QJsonObject{{"email", QString::fromLatin1(p.addr)},
+                                        {"name", QString::fromUtf8(p.name)},
+                                        {"saved", false},
+                                        {"sourceGroup", "recentes"}});
+    const QDateTime tomorrow(now.date().addDays(1), QTime(8, 0));
+    box.scheduled = QJsonArray{
+        QJsonObject{{"id", "s1"},
+                    {"to", "diretoria@velmar.test"},
+                    {"subject", "Resumo semanal da administração"},
+                    {"preview", "Bom dia a todos, segue o resumo da semana com os três anexos."},
+                    {"fireAt", now.addDays(2).toMSecsSinceEpoch()},
+                    {"attachCount", 3}},
+        QJsonObject{{"id", "s2"},
+                    {"to", "compras@aco-norte.test"},
+                    {"subject", ""},
+                    {"preview", "Confirmando o pedido 4512 para entrega na segunda-feira."},
+                    {"fireAt", tomorrow.toMSecsSinceEpoch()},
+                    {"attachCount", 0}},
+        QJsonObject{{"id", "s3"},
+                    {"to", "todos@velmar.test"},
+                    {"subject", "Convite: confraternização de fim de ano"},
+                    {"preview", ""},
+                    {"fireAt", QDateTime(now.date().addDays(5), QTime(9, 30)).toMSecsSinceEpoch()},
+                    {"attachCount", 0}}};
 }
 
 void fillAna(Box &box)
@@ -496,18 +593,12 @@ void fillAna(Box &box)
         {"signature", "<b>Ana Lima</b><br>Gerente administrativa · VELMAR<br>+55 11 4002-8922"},
         {"jobTitle", "Gerente administrativa"},
         {"phone", "+55 11 4002-8922"}};
-    box.scheduled =
-        QJsonArray{QJsonObject{{"id", "s1"},
-                               {"to", "diretoria@velmar.test"},
-                               {"subject", "Resumo semanal da administração"},
-                               {"preview", "Bom dia a todos, segue o resumo da semana…"},
-                               {"fireAt", now.addDays(2).toMSecsSinceEpoch()},
-                               {"attachCount", 1}}};
     for (const Person &p : kColleagues)
         box.contacts.append(QJsonObject{{"email", QString::fromLatin1(p.addr)},
                                         {"name", QString::fromUtf8(p.name)},
                                         {"saved", true},
                                         {"sourceGroup", "empresa"}});
+    seedSearchFoldersScheduled(box, now);
 }
 
 void fillArchive(Box &box)
@@ -930,6 +1021,260 @@ void attachmentAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
                       bytes);
 }
 
+/// GET "search": the folder's messages whose subject, sender or snippet holds `q` (trimmed,
+/// any letter case), newest first.
+bool searchAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, const Box &box,
+                  const KLocalHttpRequest &request)
+{
+    const QString folder = request.queryValue("folder");
+    const QString wanted = request.queryValue("q").trimmed();
+    QList<const Msg *> found;
+    for (const Msg &m : box.msgs) {
+        if (!folder.isEmpty() && m.folder != folder)
+            continue;
+        if (!wanted.isEmpty() && (m.subject.contains(wanted, Qt::CaseInsensitive) ||
+                                  m.fromName.contains(wanted, Qt::CaseInsensitive) ||
+                                  m.fromAddr.contains(wanted, Qt::CaseInsensitive) ||
+                                  m.toAddr.contains(wanted, Qt::CaseInsensitive) ||
+                                  m.snippet.contains(wanted, Qt::CaseInsensitive)))
+            found.append(&m);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Msg *a, const Msg *b) { return a->date > b->date; });
+    QJsonArray rows;
+    for (const Msg *m : std::as_const(found))
+        rows.append(rowOf(*m));
+    answer(exchange, 200, {{"messages", rows}});
+    return true;
+}
+
+/// A folder and everything under it take `to` in place of `from` (paths, parents, depths and
+/// the folder of their mail).
+void renamePath(Box &box, const QString &from, const QString &to)
+{
+    const auto moved = [&](const QString &path) -> std::optional<QString> {
+        if (path == from)
+            return to;
+        if (path.startsWith(from + u'.'))
+            return to + path.mid(from.size());
+        return std::nullopt;
+    };
+    QJsonArray tags;
+    for (const QJsonValue &value : std::as_const(box.tags)) {
+        QJsonObject t = value.toObject();
+        if (const std::optional<QString> path = moved(t.value("path").toString())) {
+            t.insert("path", *path);
+            t.insert("parent", path->left(path->lastIndexOf(u'.')));
+            t.insert("depth", qint64(path->count(u'.') - 1));
+        }
+        tags.append(t);
+    }
+    box.tags = tags;
+    for (Msg &m : box.msgs) {
+        if (const std::optional<QString> path = moved(m.folder))
+            m.folder = *path;
+    }
+}
+
+/// The index of the tag at `path`, or -1.
+qsizetype tagIndex(const Box &box, const QString &path)
+{
+    for (qsizetype i = 0; i < box.tags.size(); ++i) {
+        if (box.tags.at(i).toObject().value("path").toString() == path)
+            return i;
+    }
+    return -1;
+}
+
+/// The folder list and its writes: GET "folders" (the tags with their counts; no palette of
+/// its own), POST "folders" (name, parent: under "INBOX" without one), "folders/rename",
+/// "folders/move" (parent null for the top level; never under itself), "folders/color",
+/// "folders/delete" (the folder, its subfolders and their mail) and "folders/order" (every
+/// path once, else 400 "bad_order").
+bool foldersAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, Box &box,
+                   const QString &path, const QJsonObject &body)
+{
+    const auto fail = [&](int status, const char *code, const char *message) {
+        answer(exchange, status,
+               {{"error", QString::fromLatin1(code)}, {"message", QString::fromUtf8(message)}});
+        return true;
+    };
+    const auto ok = [&] {
+        answer(exchange, 200, {{"ok", true}});
+        return true;
+    };
+    if (exchange->request().method == "GET") {
+        QJsonArray tags;
+        for (const QJsonValue &value : std::as_const(box.tags)) {
+            QJsonObject t = value.toObject();
+            const QString p = t.value("path").toString();
+            qint64 count = 0, unread = 0;
+            for (const Msg &m : box.msgs) {
+                if (m.folder == p) {
+                    ++count;
+                    unread += m.unread ? 1 : 0;
+                }
+            }
+            t.insert("count", count);
+            t.insert("unread", unread);
+            tags.append(t);
+        }
+        answer(exchange, 200, {{"tags", tags}, {"palette", QJsonArray()}});
+        return true;
+    }
+    const QString name = body.value("name").toString().trimmed();
+    const bool badName = name.isEmpty() || name.contains(u'.') || name.contains(u'/');
+    if (path == u"folders") {
+        const QString parent = body.value("parent").toString(QStringLiteral("INBOX"));
+        if (badName)
+            return fail(400, "bad_name", "Nome de pasta inválido.");
+        if (parent != u"INBOX" && tagIndex(box, parent) < 0)
+            return fail(404, "not_found", "Pasta não encontrada.");
+        const QString created = parent + u'.' + name;
+        if (tagIndex(box, created) >= 0)
+            return fail(409, "exists", "Já existe uma pasta com esse nome.");
+        // After the parent's last subfolder, so the list keeps its tree order.
+        qsizetype at = box.tags.size();
+        if (const qsizetype p = tagIndex(box, parent); p >= 0) {
+            at = p + 1;
+            while (at < box.tags.size() &&
+                   box.tags.at(at).toObject().value("path").toString().startsWith(parent + u'.'))
+                ++at;
+        }
+        box.tags.insert(at, tag(created, name, "", int(created.count(u'.') - 1)));
+        return ok();
+    }
+    if (path == u"folders/order") {
+        QStringList order;
+        for (const QJsonValue &value : body.value("order").toArray())
+            order.append(value.toString());
+        QStringList known;
+        for (const QJsonValue &value : std::as_const(box.tags))
+            known.append(value.toObject().value("path").toString());
+        QStringList sortedOrder = order, sortedKnown = known;
+        sortedOrder.sort();
+        sortedKnown.sort();
+        if (sortedOrder != sortedKnown)
+            return fail(400, "bad_order", "A ordem precisa listar cada pasta uma vez.");
+        QJsonArray tags;
+        for (const QString &p : std::as_const(order))
+            tags.append(box.tags.at(known.indexOf(p)));
+        box.tags = tags;
+        return ok();
+    }
+    const QString target = body.value("path").toString();
+    const qsizetype index = tagIndex(box, target);
+    if (index < 0)
+        return fail(404, "not_found", "Pasta não encontrada.");
+    QJsonObject t = box.tags.at(index).toObject();
+    if (path == u"folders/color") {
+        t.insert("color", body.value("color").toString());
+        box.tags.replace(index, t);
+        return ok();
+    }
+    if (path == u"folders/rename") {
+        if (badName)
+            return fail(400, "bad_name", "Nome de pasta inválido.");
+        const QString renamed = target.left(target.lastIndexOf(u'.') + 1) + name;
+        if (renamed != target && tagIndex(box, renamed) >= 0)
+            return fail(409, "exists", "Já existe uma pasta com esse nome.");
+        t.insert("name", name);
+        box.tags.replace(index, t);
+        renamePath(box, target, renamed);
+        return ok();
+    }
+    if (path == u"folders/move") {
+        const QJsonValue parentValue = body.value("parent");
+        const QString parent = parentValue.isNull() || parentValue.isUndefined()
+                                   ? QStringLiteral("INBOX")
+                                   : parentValue.toString();
+        if (parent == target || parent.startsWith(target + u'.'))
+            return fail(400, "bad_parent", "Uma pasta não pode ir para dentro dela mesma.");
+        if (parent != u"INBOX" && tagIndex(box, parent) < 0)
+            return fail(404, "not_found", "Pasta não encontrada.");
+        const QString moved = parent + u'.' + t.value("name").toString();
+        if (tagIndex(box, moved) >= 0)
+            return fail(409, "exists", "Já existe uma pasta com esse nome.");
+        // The folder and its subfolders leave their place and go after the new parent's tree.
+        QJsonArray subtree, rest;
+        for (const QJsonValue &value : std::as_const(box.tags)) {
+            const QString p = value.toObject().value("path").toString();
+            (p == target || p.startsWith(target + u'.') ? subtree : rest).append(value);
+        }
+        qsizetype at = rest.size();
+        for (qsizetype i = 0; i < rest.size(); ++i) {
+            const QString p = rest.at(i).toObject().value("path").toString();
+            if (p == parent || p.startsWith(parent + u'.'))
+                at = i + 1;
+        }
+        if (parent == u"INBOX")
+            at = rest.size();
+        for (const QJsonValue &value : std::as_const(subtree))
+            rest.insert(at++, value);
+        box.tags = rest;
+        renamePath(box, target, moved);
+        return ok();
+    }
+    if (path == u"folders/delete") {
+        QJsonArray tags;
+        for (const QJsonValue &value : std::as_const(box.tags)) {
+            const QString p = value.toObject().value("path").toString();
+            if (p != target && !p.startsWith(target + u'.'))
+                tags.append(value);
+        }
+        box.tags = tags;
+        box.msgs.removeIf(
+            [&](const Msg &m) { return m.folder == target || m.folder.startsWith(target + u'.'); });
+        return ok();
+    }
+    return fail(404, "not_found", "Operação desconhecida.");
+}
+
+/// GET "scheduled" and POST "scheduled/send-now" (the mail goes to the sent folder),
+/// "scheduled/reschedule" (a "fireAt" in the past answers 422 "past") and "scheduled/cancel".
+bool scheduledAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, Box &box,
+                     const QString &path, const QJsonObject &body)
+{
+    if (path == u"scheduled") {
+        answer(exchange, 200, {{"scheduled", box.scheduled}});
+        return true;
+    }
+    const QString id = body.value("id").toString();
+    for (qsizetype i = 0; i < box.scheduled.size(); ++i) {
+        QJsonObject s = box.scheduled.at(i).toObject();
+        if (s.value("id").toString() != id)
+            continue;
+        if (path == u"scheduled/reschedule") {
+            const qint64 fireAt = body.value("fireAt").toInteger();
+            if (fireAt < QDateTime::currentMSecsSinceEpoch()) {
+                answer(exchange, 422,
+                       {{"error", "past"}, {"message", "Escolha um horário no futuro."}});
+                return true;
+            }
+            s.insert("fireAt", fireAt);
+            box.scheduled.replace(i, s);
+        } else if (path == u"scheduled/send-now") {
+            Msg m = make(box.nextUid++, "INBOX.Sent", {"", ""}, s.value("subject").toString(),
+                         s.value("preview").toString(), QDateTime::currentDateTime());
+            m.fromName = box.name;
+            m.fromAddr = box.email;
+            m.toAddr = s.value("to").toString();
+            m.toName = m.toAddr;
+            m.sent = true;
+            box.msgs.append(m);
+            box.scheduled.removeAt(i);
+        } else if (path == u"scheduled/cancel") {
+            box.scheduled.removeAt(i);
+        } else {
+            break;
+        }
+        answer(exchange, 200, {{"ok", true}});
+        return true;
+    }
+    answer(exchange, 404, {{"error", "not_found"}, {"message", "Envio agendado não encontrado."}});
+    return true;
+}
+
 } // namespace sample_mail
 
 using namespace sample_mail;
@@ -993,53 +1338,23 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         answer(exchange, 200, out);
         return true;
     }
-    if (get && path == u"folders") {
-        QJsonArray tags;
-        for (const QJsonValue &value : box->tags) {
-            QJsonObject t = value.toObject();
-            const QString p = t.value("path").toString();
-            qint64 count = 0, unread = 0;
-            for (const Msg &m : box->msgs) {
-                if (m.folder == p) {
-                    ++count;
-                    unread += m.unread ? 1 : 0;
-                }
-            }
-            t.insert("count", count);
-            t.insert("unread", unread);
-            tags.append(t);
-        }
-        answer(exchange, 200,
-               {{"tags", tags},
-                {"palette",
-                 QJsonArray{"#1A73E8", "#0F9D58", "#F4B400", "#DB4437", "#A142F4", "#5F6368"}}});
-        return true;
-    }
-    if (get && (path == u"thread" || path == u"search")) {
-        const QString folder = request.queryValue("folder");
-        const QString wanted = path == u"thread" ? baseSubject(request.queryValue("subject"))
-                                                 : request.queryValue("q").trimmed();
+    if (get && path == u"folders")
+        return foldersAnswer(exchange, *box, path, body);
+    if (get && path == u"search")
+        return searchAnswer(exchange, *box, request);
+    if (get && path == u"thread") {
+        const QString wanted = baseSubject(request.queryValue("subject"));
         QList<const Msg *> found;
         for (const Msg &m : box->msgs) {
             // A conversation spans the mailbox (the answers in the sent folder too), not the
-            // trash or spam; a search stays in its folder.
-            if (path == u"thread" && (m.folder == u"INBOX.Trash" || m.folder == u"INBOX.spam"))
+            // trash or spam.
+            if (m.folder == u"INBOX.Trash" || m.folder == u"INBOX.spam")
                 continue;
-            if (path != u"thread" && !folder.isEmpty() && m.folder != folder)
-                continue;
-            const bool hit =
-                path == u"thread"
-                    ? baseSubject(m.subject).compare(wanted, Qt::CaseInsensitive) == 0
-                    : (!wanted.isEmpty() && (m.subject.contains(wanted, Qt::CaseInsensitive) ||
-                                             m.fromName.contains(wanted, Qt::CaseInsensitive) ||
-                                             m.fromAddr.contains(wanted, Qt::CaseInsensitive) ||
-                                             m.snippet.contains(wanted, Qt::CaseInsensitive)));
-            if (hit)
+            if (baseSubject(m.subject).compare(wanted, Qt::CaseInsensitive) == 0)
                 found.append(&m);
         }
-        std::sort(found.begin(), found.end(), [&](const Msg *a, const Msg *b) {
-            return path == u"thread" ? a->date < b->date : a->date > b->date;
-        });
+        std::sort(found.begin(), found.end(),
+                  [](const Msg *a, const Msg *b) { return a->date < b->date; });
         QJsonArray rows;
         for (const Msg *m : std::as_const(found))
             rows.append(rowOf(*m));
@@ -1128,10 +1443,8 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
                                          QDateTime::currentMSecsSinceEpoch() - 86'400'000}}}}});
         return true;
     }
-    if (get && path == u"scheduled") {
-        answer(exchange, 200, {{"scheduled", box->scheduled}});
-        return true;
-    }
+    if (get && path == u"scheduled")
+        return scheduledAnswer(exchange, *box, path, body);
     if (get && path == u"backup/preview") {
         answer(exchange, 200, {{"messages", qint64(box->msgs.size())}, {"bytes", box->used}});
         return true;
@@ -1229,59 +1542,16 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
                                           {"attachCount", 0}});
         return ok({{"id", id}});
     }
-    if (path.startsWith(u"scheduled/")) {
-        const QString id = body.value("id").toString();
-        for (qsizetype i = 0; i < box->scheduled.size(); ++i) {
-            QJsonObject s = box->scheduled.at(i).toObject();
-            if (s.value("id").toString() != id)
-                continue;
-            if (path == u"scheduled/reschedule") {
-                s.insert("fireAt", body.value("fireAt"));
-                box->scheduled.replace(i, s);
-            } else {
-                box->scheduled.removeAt(i);
-            }
-            return ok();
-        }
-        answer(exchange, 404, {{"error", "not_found"}});
-        return true;
-    }
+    if (path.startsWith(u"scheduled/"))
+        return scheduledAnswer(exchange, *box, path, body);
     if (path == u"share") {
         const QString id = QStringLiteral("sh") + QString::number(box->nextUid++);
         return ok({{"url", QStringLiteral("https://mail.brisel.test/s/") + id},
                    {"expiresInHours", body.value("ttlHours")},
                    {"protected", !body.value("password").toString().isEmpty()}});
     }
-    if (path == u"folders") {
-        const QString parent = body.value("parent").toString(QStringLiteral("INBOX"));
-        const QString name = body.value("name").toString().trimmed();
-        if (name.isEmpty() || name.contains(QLatin1Char('.'))) {
-            answer(exchange, 400, {{"error", "bad_name"}, {"message", "Nome de pasta inválido."}});
-            return true;
-        }
-        const int depth = int(parent.count(QLatin1Char('.')));
-        box->tags.append(tag(parent + QLatin1Char('.') + name, name, "#1A73E8", depth));
-        return ok();
-    }
-    if (path.startsWith(u"folders/")) {
-        const QString target = body.value("path").toString();
-        for (qsizetype i = 0; i < box->tags.size(); ++i) {
-            QJsonObject t = box->tags.at(i).toObject();
-            if (t.value("path").toString() != target)
-                continue;
-            if (path == u"folders/delete")
-                box->tags.removeAt(i);
-            else if (path == u"folders/color")
-                t.insert("color", body.value("color")), box->tags.replace(i, t);
-            else if (path == u"folders/rename")
-                t.insert("name", body.value("name")), box->tags.replace(i, t);
-            return ok();
-        }
-        if (path == u"folders/order")
-            return ok();
-        answer(exchange, 404, {{"error", "not_found"}});
-        return true;
-    }
+    if (path == u"folders" || path.startsWith(u"folders/"))
+        return foldersAnswer(exchange, *box, path, body);
     if (path == u"contacts/save") {
         box->contacts.append(body);
         return ok({{"contact", body}});

@@ -1,0 +1,491 @@
+#include "kits/mail/scheduled_screen.h"
+
+#include "core/detach.h"
+#include "kits/mail/app_state.h"
+#include "kits/mail/brand.h"
+#include "kits/mail/common_views.h"
+#include "kits/mail/kit_palette.h"
+#include "kits/mail/mail_api.h"
+#include "kits/mail/schedule_dialog.h"
+#include "kits/mail/strings.h"
+#include "kits/mail/util.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/screen_frame.h"
+#include "ui/theme/radii.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace scheduled_screen_detail {
+
+QLabel *plain(const QString &text, const QColor &color, qreal pixels, QWidget *parent,
+              QFont::Weight weight = QFont::Normal)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(qRound(pixels));
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette ink = label->palette();
+    ink.setColor(QPalette::WindowText, color);
+    label->setPalette(ink);
+    return label;
+}
+
+/// The send time on the soft accent: the clock and the time.
+class TimePill final : public QWidget {
+public:
+    TimePill(QString text, QWidget *parent) : QWidget(parent), m_text(std::move(text))
+    {
+        setObjectName(QStringLiteral("velmail-sched-when"));
+        setAccessibleName(m_text);
+        QFont f = font();
+        f.setPixelSize(13);
+        f.setWeight(QFont::DemiBold);
+        setFont(f);
+        setFixedSize(sizeHint());
+    }
+    [[nodiscard]] QString text() const { return m_text; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {11 + 14 + 5 + fontMetrics().horizontalAdvance(m_text) + 11,
+                std::max(14, fontMetrics().height()) + 10};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const velmail::Tokens tokens = velmail::currentTokens();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(tokens.accentWeak);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        velmail::icon(QStringLiteral("clock"), tokens.accentInk)
+            .paint(&p, QRect(11, (height() - 14) / 2, 14, 14));
+        p.setPen(tokens.accentInk);
+        p.drawText(QRect(11 + 14 + 5, 0, width() - 30, height()), Qt::AlignVCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+/// Text on at most `lines` lines at whatever width it gets, the last one cut with an ellipsis.
+class ElidedLabel final : public QLabel {
+public:
+    ElidedLabel(QString text, int lines, QWidget *parent)
+        : QLabel(parent), m_full(std::move(text)), m_lines(lines)
+    {
+        setTextFormat(Qt::PlainText);
+        setMinimumWidth(0);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setAccessibleName(m_full);
+        setText(m_full);
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        return int(shaped(width).size()) * fontMetrics().lineSpacing();
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(m_full), heightForWidth(std::max(1, width()))};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {0, fontMetrics().lineSpacing()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const int step = fontMetrics().lineSpacing();
+        int y = 0;
+        for (const QString &line : shaped(width())) {
+            p.drawText(QRect(0, y, width(), step), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += step;
+        }
+    }
+
+private:
+    /// The lines as drawn at `width`.
+    [[nodiscard]] QStringList shaped(int width) const
+    {
+        QStringList out;
+        QString rest = m_full;
+        const QFontMetrics metrics = fontMetrics();
+        while (!rest.isEmpty() && int(out.size()) < m_lines) {
+            if (int(out.size()) == m_lines - 1 || metrics.horizontalAdvance(rest) <= width) {
+                out.append(metrics.elidedText(rest, Qt::ElideRight, width));
+                break;
+            }
+            // The longest head that fits, broken after a blank when there is one.
+            int cut = int(rest.size());
+            while (cut > 1 && metrics.horizontalAdvance(rest.left(cut)) > width)
+                --cut;
+            const qsizetype blank = rest.left(cut + 1).lastIndexOf(u' ');
+            if (blank > 0)
+                cut = int(blank);
+            out.append(rest.left(cut));
+            rest = rest.mid(cut).trimmed();
+        }
+        if (out.isEmpty())
+            out.append(QString());
+        return out;
+    }
+
+    QString m_full;
+    int m_lines;
+};
+
+/// A scheduled mail's card: the ground, a one-pixel edge, corners of 12.
+class Card final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const velmail::Tokens tokens = velmail::currentTokens();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(tokens.border, 1));
+        p.setBrush(tokens.card);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+/// The ground of the page.
+class Ground final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), velmail::currentTokens().bg);
+    }
+};
+
+QPushButton *textButton(const QString &iconName, const QString &text, const QColor &color,
+                        const QString &key, QWidget *parent)
+{
+    auto *button = new QPushButton(velmail::icon(iconName, color), text, parent);
+    button->setObjectName(key);
+    button->setProperty("kind", "text");
+    button->setIconSize(QSize(16, 16));
+    button->setMinimumHeight(36);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton{color:%1;font-size:13px;padding:0 6px;}"
+                                         "QPushButton:disabled{color:%2;}")
+                              .arg(color.name(), velmail::currentTokens().muted.name()));
+    return button;
+}
+
+} // namespace scheduled_screen_detail
+
+namespace velmail {
+
+ScheduledScreen::ScheduledScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("velmail-scheduled"));
+    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
+        KErrorPane::Options options;
+        options.message = errText(error);
+        return options;
+    });
+    // A failed load hides the list until a load works.
+    loadCycle().setReloadFailure(KReloadFailure::Pane);
+    const L l = L::app();
+    m_frame = new KScreenFrame(kScreenFrame(this, QStringLiteral("velmail-scheduled")));
+    m_frame->bar->setTitle(l.t(QStringLiteral("sch_page_title")));
+    QToolButton *refresh = kitIconButton(QStringLiteral("refresh"), currentTokens().ink,
+                                         l.t(QStringLiteral("app_retry")),
+                                         QStringLiteral("velmail-scheduled-refresh"), m_frame->bar);
+    connect(refresh, &QToolButton::clicked, this, &KScreen::reload);
+    m_frame->bar->addTrailing(refresh);
+}
+
+ScheduledScreen::~ScheduledScreen()
+{
+    delete m_frame;
+}
+
+QString ScheduledScreen::failureText(std::exception_ptr error) const
+{
+    return errText(error);
+}
+
+QCoro::Task<void> ScheduledScreen::load(KLoadTicket ticket)
+{
+    // The cards shown so far stay while the list loads again.
+    if (!m_items)
+        m_frame->showLoading();
+    MailApi api;
+    QCoro::Task<QList<ScheduledSend>> reading = api.scheduled();
+    QList<ScheduledSend> items = co_await std::move(reading);
+    if (!ticket.alive())
+        co_return;
+    m_items = std::move(items);
+    rebuild();
+    loadCycle().setHasContent(true);
+}
+
+void ScheduledScreen::rebuild()
+{
+    using namespace scheduled_screen_detail;
+    const L l = L::app();
+    auto *page = new Ground;
+    page->setObjectName(QStringLiteral("velmail-scheduled-page"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(14, 14, 14, 24);
+    column->setSpacing(10);
+    const QList<ScheduledSend> items = m_items.value_or(QList<ScheduledSend>());
+    if (items.isEmpty()) {
+        auto *empty = new KEmpty(QStringLiteral("clock"), l.t(QStringLiteral("sch_empty")), {},
+                                 nullptr, page);
+        empty->setObjectName(QStringLiteral("velmail-scheduled-empty"));
+        // Tall enough that the pull works on the empty page.
+        empty->setMinimumHeight(int(height() * 0.6));
+        column->addWidget(empty);
+    } else {
+        for (const ScheduledSend &item : items)
+            column->addWidget(card(item, page));
+    }
+    column->addStretch(1);
+    page->setMaximumWidth(760);
+    auto *holder = new Ground;
+    auto *centred = new QHBoxLayout(holder);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addWidget(page);
+    m_frame->showContent(holder);
+}
+
+QWidget *ScheduledScreen::card(const ScheduledSend &item, QWidget *parent)
+{
+    using namespace scheduled_screen_detail;
+    const L l = L::app();
+    const Tokens tokens = currentTokens();
+    const bool busy = !m_busy.isEmpty() && m_busy == item.id;
+    const QString subject =
+        item.subject.isEmpty() ? l.t(QStringLiteral("rd_no_subject")) : item.subject;
+    auto *box = new Card(parent);
+    box->setObjectName(QStringLiteral("velmail-sched-card-") + item.id);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(0);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(14);
+    top->addWidget(new TimePill(fmtWhen(item.when()), box), 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *subjectRow = new QHBoxLayout;
+    subjectRow->setSpacing(6);
+    auto *title = new ElidedLabel(subject, 1, box);
+    title->setObjectName(QStringLiteral("velmail-sched-subject"));
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(14);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    QPalette titleInk = title->palette();
+    titleInk.setColor(QPalette::WindowText, tokens.ink);
+    title->setPalette(titleInk);
+    title->setToolTip(subject.toHtmlEscaped());
+    subjectRow->addWidget(title, 1);
+    if (item.attachCount > 0) {
+        auto *clip = new QLabel(box);
+        clip->setPixmap(icon(QStringLiteral("paperclip"), tokens.muted).pixmap(14, 14));
+        subjectRow->addWidget(clip);
+        QLabel *count = plain(QString::number(item.attachCount), tokens.muted, 12.5, box);
+        count->setObjectName(QStringLiteral("velmail-sched-attach"));
+        subjectRow->addWidget(count);
+    }
+    texts->addLayout(subjectRow);
+    QString line = l.t(QStringLiteral("rd_to")) + QStringLiteral(": ") + item.to;
+    if (!item.preview.isEmpty())
+        line += QStringLiteral(" · ") + item.preview;
+    auto *detail = new ElidedLabel(line, 2, box);
+    detail->setObjectName(QStringLiteral("velmail-sched-detail"));
+    QFont detailFont = detail->font();
+    detailFont.setPixelSize(13);
+    detail->setFont(detailFont);
+    QPalette detailInk = detail->palette();
+    detailInk.setColor(QPalette::WindowText, tokens.muted);
+    detail->setPalette(detailInk);
+    texts->addWidget(detail);
+    top->addLayout(texts, 1);
+    column->addLayout(top);
+
+    column->addSpacing(10);
+    auto *rule = new QWidget(box);
+    rule->setFixedHeight(1);
+    rule->setAutoFillBackground(true);
+    QPalette ruleColour = rule->palette();
+    ruleColour.setColor(QPalette::Window, tokens.line);
+    rule->setPalette(ruleColour);
+    column->addWidget(rule);
+    column->addSpacing(8);
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(4);
+    actions->addStretch(1);
+    if (busy) {
+        auto *ring = new KLoading(16, tokens.accent, box);
+        ring->setObjectName(QStringLiteral("velmail-sched-busy"));
+        actions->addWidget(ring);
+        actions->addSpacing(12);
+    }
+    QPushButton *cancelButton =
+        textButton(QStringLiteral("x"), l.t(QStringLiteral("sch_cancel_send")), palette::kDanger,
+                   QStringLiteral("velmail-sched-cancel-") + item.id, box);
+    connect(cancelButton, &QPushButton::clicked, this,
+            [this, item] { kDetach(cancel(item), QStringLiteral("cancelling a scheduled send")); });
+    actions->addWidget(cancelButton);
+    QPushButton *moveButton =
+        textButton(QStringLiteral("clock"), l.t(QStringLiteral("sch_resched_btn")), tokens.ink,
+                   QStringLiteral("velmail-sched-resched-") + item.id, box);
+    moveButton->setIcon(icon(QStringLiteral("clock"), tokens.accent));
+    connect(moveButton, &QPushButton::clicked, this,
+            [this, item] { kDetach(reschedule(item), QStringLiteral("rescheduling a send")); });
+    actions->addWidget(moveButton);
+    auto *sendButton = new QPushButton(icon(QStringLiteral("send"), palette::kOnAccent),
+                                       l.t(QStringLiteral("sch_send_now")), box);
+    sendButton->setObjectName(QStringLiteral("velmail-sched-send-") + item.id);
+    sendButton->setIconSize(QSize(16, 16));
+    sendButton->setMinimumHeight(40);
+    sendButton->setCursor(Qt::PointingHandCursor);
+    sendButton->setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
+                       "border-radius:" KCSS_RADIUS_CONTROL
+                       ";padding:0 16px;font-weight:600;}QPushButton:disabled{background:%3;}")
+            .arg(tokens.accent.name(), palette::kOnAccent.name(), tokens.line.name()));
+    connect(sendButton, &QPushButton::clicked, this,
+            [this, item] { kDetach(sendNow(item), QStringLiteral("sending a scheduled mail")); });
+    actions->addWidget(sendButton);
+    for (QPushButton *button : {cancelButton, moveButton, sendButton})
+        button->setEnabled(!busy);
+    column->addLayout(actions);
+    return box;
+}
+
+void ScheduledScreen::setBusy(const QString &id)
+{
+    m_busy = id;
+    rebuild();
+}
+
+void ScheduledScreen::endBusy(const QString &id)
+{
+    // Another card's action may have taken the mark meanwhile; it keeps it.
+    if (m_busy != id)
+        return;
+    m_busy.clear();
+    rebuild();
+}
+
+QCoro::Task<void> ScheduledScreen::sendNow(ScheduledSend item)
+{
+    QPointer<ScheduledScreen> self(this);
+    setBusy(item.id);
+    try {
+        MailApi api;
+        QCoro::Task<kjson::Object> posting = api.sendScheduledNow(item.id);
+        co_await std::move(posting);
+        if (!self)
+            co_return;
+        toast(this, L::app().t(QStringLiteral("toast_sent")));
+        AppState::instance().bump();
+        QCoro::Task<void> loading = reloadAndWait();
+        co_await std::move(loading);
+    } catch (...) {
+        if (self)
+            toast(this, errText(std::current_exception()), true);
+    }
+    if (!self)
+        co_return;
+    endBusy(item.id);
+    Q_EMIT actionEnded();
+}
+
+QCoro::Task<void> ScheduledScreen::reschedule(ScheduledSend item)
+{
+    QPointer<ScheduledScreen> self(this);
+    const L l = L::app();
+    QCoro::Task<std::optional<QDateTime>> asking =
+        showScheduleDialog(this, item.when(), l.t(QStringLiteral("sch_resched_btn")),
+                           l.t(QStringLiteral("sch_resched_title")));
+    const std::optional<QDateTime> time = co_await std::move(asking);
+    if (!self)
+        co_return;
+    if (!time) {
+        Q_EMIT actionEnded();
+        co_return;
+    }
+    setBusy(item.id);
+    try {
+        MailApi api;
+        QCoro::Task<kjson::Object> posting = api.rescheduleScheduled(item.id, *time);
+        co_await std::move(posting);
+        if (!self)
+            co_return;
+        toast(this, l.t(QStringLiteral("app_sch_resched_ok"),
+                        {{QStringLiteral("when"), fmtWhen(*time)}}));
+        QCoro::Task<void> loading = reloadAndWait();
+        co_await std::move(loading);
+    } catch (...) {
+        if (self)
+            toast(this, errText(std::current_exception()), true);
+    }
+    if (!self)
+        co_return;
+    endBusy(item.id);
+    Q_EMIT actionEnded();
+}
+
+QCoro::Task<void> ScheduledScreen::cancel(ScheduledSend item)
+{
+    QPointer<ScheduledScreen> self(this);
+    const L l = L::app();
+    const QString subject =
+        item.subject.isEmpty() ? l.t(QStringLiteral("rd_no_subject")) : item.subject;
+    QCoro::Task<bool> asking = confirm(this, subject, l.t(QStringLiteral("sch_cancel_send")),
+                                       l.t(QStringLiteral("sch_cancel_send")), true);
+    const bool yes = co_await std::move(asking);
+    if (!self)
+        co_return;
+    if (!yes) {
+        Q_EMIT actionEnded();
+        co_return;
+    }
+    setBusy(item.id);
+    try {
+        MailApi api;
+        QCoro::Task<kjson::Object> posting = api.cancelScheduled(item.id);
+        co_await std::move(posting);
+        if (!self)
+            co_return;
+        toast(this, l.t(QStringLiteral("app_sch_canceled")));
+        QCoro::Task<void> loading = reloadAndWait();
+        co_await std::move(loading);
+    } catch (...) {
+        if (self)
+            toast(this, errText(std::current_exception()), true);
+    }
+    if (!self)
+        co_return;
+    endBusy(item.id);
+    Q_EMIT actionEnded();
+}
+
+} // namespace velmail
