@@ -7,6 +7,7 @@
 #include "kits/mail/attachments.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
+#include "kits/mail/compose_screen.h"
 #include "kits/mail/home_screen.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
@@ -222,10 +223,15 @@ void area::mail::registerArea(KAreaRegistry &registry)
                            return new velmail::ReaderScreen(
                                velmail::ReaderInput::fromValues(values, actions));
                        });
+    // The composer: a new message, a draft, a reply or forward ("mode", "source", "quotedHtml").
+    registry.addScreen(QStringLiteral("velmail::ComposeScreen"),
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new velmail::ComposeScreen(
+                               velmail::ComposeInput::fromValues(values));
+                       });
     for (const char *pending :
-         {"velmail::ComposeScreen", "velmail::SearchScreen", "velmail::FoldersScreen",
-          "velmail::ScheduledScreen", "velmail::AssistantScreen", "velmail::ContactsScreen",
-          "velmail::CalendarScreen"})
+         {"velmail::SearchScreen", "velmail::FoldersScreen", "velmail::ScheduledScreen",
+          "velmail::AssistantScreen", "velmail::ContactsScreen", "velmail::CalendarScreen"})
         registry.addPendingScreen(QString::fromLatin1(pending));
     // The hosted mailbox's notification preferences (its token read when its page opens).
     registry.provide<velmail::SaasApi>();
