@@ -180,6 +180,53 @@ QCoro::Task<void> showHome(QString folder, QString state)
     }
 }
 
+/// QA: the mail page, then the composer: a filled new message, "forward" (message 7 forwarded,
+/// its quote folded under the body) or "schedule" (the filled message's schedule dialog).
+QCoro::Task<void> showComposer(QString state)
+{
+    try {
+        QCoro::Task<bool> opening = openSignedIn();
+        if (!co_await std::move(opening))
+            co_return;
+        KNavigator *navigator = nullptr;
+        for (int tries = 0; tries < 50 && !navigator; ++tries) {
+            if (velmail::HomeScreen *home = findHome())
+                navigator = KNavigator::of(home);
+            if (!navigator)
+                co_await KTimers::sleep(std::chrono::milliseconds(20));
+        }
+        if (!navigator)
+            co_return;
+        velmail::ComposeInput input;
+        if (state == u"forward") {
+            velmail::MailApi api;
+            QCoro::Task<velmail::MailMessage> reading = api.message(7, QStringLiteral("INBOX"));
+            input.source = co_await std::move(reading);
+            input.mode = velmail::ComposeMode::Forward;
+            input.bodyHtml = QStringLiteral("Carlos, segue abaixo para conferência.");
+        } else {
+            input.to = QStringLiteral("Carlos Nakamura <carlos.nakamura@velmar.test>, "
+                                      "juliana.sato@velmar.test");
+            input.subject = QStringLiteral("Medição da obra Norte — semana 48");
+            input.bodyHtml = QStringLiteral(
+                "Bom dia, Carlos!<br><br>Seguem os pontos da <b>medição desta semana</b>:"
+                "<ul><li>fundação do bloco B concluída</li><li>atraso de <i>dois dias</i> na "
+                "entrega do aço</li></ul>Detalhes no <a href=\"https://velmar.test/obra\">painel "
+                "da obra</a>.<br><br>Abraço,<br>Ana");
+        }
+        auto *screen = new velmail::ComposeScreen(std::move(input));
+        QPointer<velmail::ComposeScreen> guard(screen);
+        kDetach(navigator->push(screen), QStringLiteral("writing mail"));
+        if (state == u"schedule") {
+            co_await KTimers::sleep(std::chrono::milliseconds(400));
+            if (guard)
+                kDetach(guard->openSchedule(), QStringLiteral("scheduling a message"));
+        }
+    } catch (...) {
+        // The picture shows what opened.
+    }
+}
+
 /// QA: the mail page, then the settings' mail accounts page ("accounts") or IMAP page ("imap")
 /// over the signed-in mailbox.
 QCoro::Task<void> showSettingsPage(QString page)
@@ -271,6 +318,13 @@ void area::mail::registerArea(KAreaRegistry &registry)
         return KQaOpen::run([page] {
             kDetach(mail_area_detail::showSettingsPage(page),
                     QStringLiteral("showing a settings page"));
+        });
+    });
+    // mail_compose[:forward|schedule]: the composer over the mail home
+    registry.addQaEntry("mail_compose", [](const QStringList &p) -> std::optional<KQaOpen> {
+        const QString state = p.value(1);
+        return KQaOpen::run([state] {
+            kDetach(mail_area_detail::showComposer(state), QStringLiteral("showing the composer"));
         });
     });
     // mail_home[:<folder>[:drawer|select|pane|<uid>]]: the mail home in a folder, and a state

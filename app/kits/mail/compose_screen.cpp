@@ -17,6 +17,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -614,6 +615,7 @@ void ComposeScreen::build()
     column->addWidget(m_progress);
 
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("velmail-cp-scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -660,6 +662,9 @@ void ComposeScreen::build()
     m_subject->setObjectName(QStringLiteral("velmail-cp-subject"));
     m_subject->setPlaceholderText(l.t(QStringLiteral("cp_subject_ph")));
     m_subject->setFrame(false);
+    m_subject->setStyleSheet(
+        QStringLiteral("QLineEdit{border:0;background:transparent;color:%1;padding:0;}")
+            .arg(tokens.ink.name()));
     m_subject->setFixedHeight(42);
     m_subject->setFont(compose_detail::sized(m_subject->font(), 15));
     fields->addWidget(m_subject);
@@ -674,13 +679,29 @@ void ComposeScreen::build()
     m_editor->setLinkColor(tokens.accent.isValid() ? tokens.accent : palette::kLinkLight);
     m_editor->setFont(compose_detail::sized(m_editor->font(), 15));
     m_editor->setTabChangesFocus(true);
-    const int line = QFontMetrics(m_editor->font()).lineSpacing();
-    m_editor->setMinimumHeight(std::max(200, line * 8 + 16));
-    QPalette ground = m_editor->palette();
-    ground.setColor(QPalette::Base, tokens.bg);
-    ground.setColor(QPalette::Text, tokens.ink);
-    m_editor->setPalette(ground);
-    fields->addWidget(m_editor, 1);
+    m_editor->setStyleSheet(
+        QStringLiteral("QPlainTextEdit{border:0;background:transparent;color:%1;}")
+            .arg(tokens.ink.name()));
+    m_editor->document()->setDocumentMargin(2);
+    // The body grows with its text (at least eight lines, 200 high); the form scrolls.
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto fitBody = [this] {
+        const int line = QFontMetrics(m_editor->font()).lineSpacing();
+        const int lines = int(m_editor->document()->documentLayout()->documentSize().height()) + 1;
+        m_editor->setFixedHeight(std::max({200, line * 8 + 12, line * lines + 12}));
+    };
+    connect(m_editor->document()->documentLayout(),
+            &QAbstractTextDocumentLayout::documentSizeChanged, this, fitBody);
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!m_scroll || !m_scroll->widget())
+            return;
+        const QRect cursor = m_editor->cursorRect();
+        const QPoint at = m_editor->viewport()->mapTo(m_scroll->widget(), cursor.center());
+        m_scroll->ensureVisible(at.x(), at.y(), 0, cursor.height() + 16);
+    });
+    fitBody();
+    fields->addWidget(m_editor);
 
     m_quoteBox = quoteBox();
     fields->addWidget(m_quoteBox);

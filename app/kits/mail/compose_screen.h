@@ -201,6 +201,7 @@ private:
     QToolButton *m_scheduleButton = nullptr;
     QList<QToolButton *> m_barButtons;
     QProgressBar *m_progress = nullptr;
+    class QScrollArea *m_scroll = nullptr;
     KTimer *m_draftTimer = nullptr;
     QList<ComposeAttachment> m_atts;
     std::optional<qint64> m_draftUid;

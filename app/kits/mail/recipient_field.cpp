@@ -408,9 +408,10 @@ RecipientField::RecipientField(RecipientController *controller, const QString &h
     m_input->setText(controller->pending());
     m_input->installEventFilter(this);
     m_input->setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette ground = m_input->palette();
-    ground.setColor(QPalette::Base, Qt::transparent);
-    m_input->setPalette(ground);
+    m_input->setStyleSheet(
+        QStringLiteral("QLineEdit{border:0;background:transparent;color:%1;padding:0 2px;}")
+            .arg(currentTokens().ink.name()));
+    m_input->setFixedHeight(32);
     connect(m_input, &QLineEdit::textEdited, this, &RecipientField::onInput);
     connect(m_input, &QLineEdit::returnPressed, this, [this] {
         commit();

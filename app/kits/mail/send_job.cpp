@@ -279,7 +279,7 @@ ScheduleDialog::ScheduleDialog(QDateTime initial, QString confirmLabel, QString 
     m_when->setCursor(Qt::PointingHandCursor);
     m_when->setStyleSheet(
         QStringLiteral("QPushButton{border:1px solid %1;border-radius:8px;padding:0 12px;"
-                       "text-align:left;color:%2;}")
+                       "text-align:left;color:%2;background:transparent;font-weight:500;}")
             .arg(tokens.border.name(), tokens.ink.name()));
     connect(m_when, &QPushButton::clicked, this,
             [this] { kDetach(pickDateTime(), QStringLiteral("picking a time")); });
@@ -313,6 +313,14 @@ ScheduleDialog::ScheduleDialog(QDateTime initial, QString confirmLabel, QString 
     column->addLayout(actions);
     setMinimumWidth(320);
     refresh();
+}
+
+void ScheduleDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The chips measure their words in the font the dialog shows with.
+    for (KChip *chip : findChildren<KChip *>())
+        chip->updateGeometry();
 }
 
 void ScheduleDialog::select(const QDateTime &time)

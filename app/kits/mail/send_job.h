@@ -103,6 +103,9 @@ public:
     /// Closes with the time, or refuses ("pick a time in the future") and stays.
     void confirm();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void refresh();
 
