@@ -644,6 +644,38 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !guard || topComposer(env) != guard; }));
         QCOMPARE(snackText(env), QStringLiteral("Scheduled for ") + velmail::fmtWhen(when));
     }
+
+    void signingOutDropsWaitingMail()
+    {
+        KManualClock clock;
+        MailEnv env;
+        velmail::ComposeInput input;
+        input.to = QStringLiteral("bob@souza.test");
+        pushed(env, input)->send();
+        kAwait(env.state().wipeEmbedded());
+        clock.advance(6000ms);
+        kDrainEvents();
+        QVERIFY(env.to("send").isEmpty());
+        QVERIFY(velmail::SendJob::waiting().isEmpty());
+    }
+
+    void quittingSendsWaitingMailAtOnce()
+    {
+        KManualClock clock;
+        MailEnv env;
+        velmail::ComposeInput input;
+        input.to = QStringLiteral("bob@souza.test");
+        input.subject = QStringLiteral("Before I go");
+        pushed(env, input)->send();
+        QCOMPARE(velmail::SendJob::waiting().size(), 1);
+        kAwait(velmail::SendJob::flushAll());
+        QCOMPARE(env.to("send").size(), 1);
+        QCOMPARE(kSampleFormField(env.to("send").first(), "subject"),
+                 QStringLiteral("Before I go"));
+        clock.advance(6000ms);
+        kDrainEvents();
+        QCOMPARE(env.to("send").size(), 1);
+    }
 };
 
 QTEST_MAIN(TestMailCompose)

@@ -14,6 +14,7 @@
 #include "kits/mail/mail_list.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/saas_api.h"
+#include "kits/mail/send_job.h"
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/signature_screen.h"
 #include "nav/area_registry.h"
@@ -303,6 +304,8 @@ void area::mail::registerArea(KAreaRegistry &registry)
           "velmail::RecoveryPage", "velmail::FreeAccountScreen", "velmail::DevicesScreen",
           "velmail::DeleteAccountScreen", "velmail::MailboxPlanScreen"})
         registry.addPendingScreen(QString::fromLatin1(page));
+    // Mail waiting out its undo time goes at once when the program quits.
+    registry.addQuitStep([] { return velmail::SendJob::flushAll(); });
     // First, before the session forgets its token; it never fails.
     registry.addSignOutStep(KSession::SignOutStage::First, &VelmailKit::signOut);
     // mail_attachments (message 7's tiles), mail_attachments:<part> (that file's preview)

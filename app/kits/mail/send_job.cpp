@@ -24,6 +24,10 @@
 
 namespace send_job_detail {
 
+/// The program is quitting: jobs started now send without showing anything (the window is
+/// going).
+bool quitting = false;
+
 QList<QPointer<velmail::SendJob>> &jobs()
 {
     static QList<QPointer<velmail::SendJob>> all;
@@ -132,6 +136,8 @@ QCoro::Task<void> SendJob::deliver()
         co_return;
     m_started = true;
     m_timer->stop();
+    if (send_job_detail::quitting)
+        m_host = nullptr;
     if (m_host)
         KSnackBar::hide(m_host);
     AppState &state = AppState::instance();
@@ -213,12 +219,14 @@ QCoro::Task<void> SendJob::deliver()
 
 QCoro::Task<void> SendJob::flushAll()
 {
+    send_job_detail::quitting = true;
     const QList<SendJob *> now = waiting();
     QList<QPointer<SendJob>> pending;
     for (SendJob *job : now) {
         pending.append(job);
         kDetach(job->deliver(), QStringLiteral("sending mail"));
     }
+    send_job_detail::quitting = false;
     for (const QPointer<SendJob> &job : pending) {
         if (job)
             co_await qCoro(job.data(), &SendJob::finished);
