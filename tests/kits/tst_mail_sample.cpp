@@ -73,7 +73,8 @@ private Q_SLOTS:
                             [](const velmail::MailRow &r) { return r.hasAttachments; }));
         QVERIFY(!kAwait(env.mail.search("Pedido", "INBOX.Sent")).isEmpty());
         QVERIFY(kAwait(env.mail.search("   ", "INBOX")).isEmpty());
-        QCOMPARE(kAwait(env.mail.contacts("bo")).size(), 3);
+        // The three contacts seeded for the search and Bob Souza (written to, not saved).
+        QCOMPARE(kAwait(env.mail.contacts("bo")).size(), 4);
 
         velmail::FoldersResult folders = kAwait(env.mail.folders());
         QVERIFY(folders.palette.isEmpty());

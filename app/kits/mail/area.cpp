@@ -7,6 +7,7 @@
 #include "kits/mail/attachments.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
+#include "kits/mail/compose_screen.h"
 #include "kits/mail/folders_screen.h"
 #include "kits/mail/home_screen.h"
 #include "kits/mail/mail.h"
@@ -16,6 +17,7 @@
 #include "kits/mail/saas_api.h"
 #include "kits/mail/scheduled_screen.h"
 #include "kits/mail/search_screen.h"
+#include "kits/mail/send_job.h"
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/signature_screen.h"
 #include "nav/area_registry.h"
@@ -182,6 +184,53 @@ QCoro::Task<void> showHome(QString folder, QString state)
     }
 }
 
+/// QA: the mail page, then the composer: a filled new message, "forward" (message 7 forwarded,
+/// its quote folded under the body) or "schedule" (the filled message's schedule dialog).
+QCoro::Task<void> showComposer(QString state)
+{
+    try {
+        QCoro::Task<bool> opening = openSignedIn();
+        if (!co_await std::move(opening))
+            co_return;
+        KNavigator *navigator = nullptr;
+        for (int tries = 0; tries < 50 && !navigator; ++tries) {
+            if (velmail::HomeScreen *home = findHome())
+                navigator = KNavigator::of(home);
+            if (!navigator)
+                co_await KTimers::sleep(std::chrono::milliseconds(20));
+        }
+        if (!navigator)
+            co_return;
+        velmail::ComposeInput input;
+        if (state == u"forward") {
+            velmail::MailApi api;
+            QCoro::Task<velmail::MailMessage> reading = api.message(7, QStringLiteral("INBOX"));
+            input.source = co_await std::move(reading);
+            input.mode = velmail::ComposeMode::Forward;
+            input.bodyHtml = QStringLiteral("Carlos, segue abaixo para conferência.");
+        } else {
+            input.to = QStringLiteral("Carlos Nakamura <carlos.nakamura@velmar.test>, "
+                                      "juliana.sato@velmar.test");
+            input.subject = QStringLiteral("Medição da obra Norte — semana 48");
+            input.bodyHtml = QStringLiteral(
+                "Bom dia, Carlos!<br><br>Seguem os pontos da <b>medição desta semana</b>:"
+                "<ul><li>fundação do bloco B concluída</li><li>atraso de <i>dois dias</i> na "
+                "entrega do aço</li></ul>Detalhes no <a href=\"https://velmar.test/obra\">painel "
+                "da obra</a>.<br><br>Abraço,<br>Ana");
+        }
+        auto *screen = new velmail::ComposeScreen(std::move(input));
+        QPointer<velmail::ComposeScreen> guard(screen);
+        kDetach(navigator->push(screen), QStringLiteral("writing mail"));
+        if (state == u"schedule") {
+            co_await KTimers::sleep(std::chrono::milliseconds(400));
+            if (guard)
+                kDetach(guard->openSchedule(), QStringLiteral("scheduling a message"));
+        }
+    } catch (...) {
+        // The picture shows what opened.
+    }
+}
+
 /// QA: the mail page, then the settings' mail accounts page ("accounts") or IMAP page ("imap")
 /// over the signed-in mailbox.
 QCoro::Task<void> showSettingsPage(QString page)
@@ -289,8 +338,14 @@ void area::mail::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new velmail::ScheduledScreen();
                        });
-    for (const char *pending : {"velmail::ComposeScreen", "velmail::AssistantScreen",
-                                "velmail::ContactsScreen", "velmail::CalendarScreen"})
+    // The composer: a new message, a draft, a reply or forward ("mode", "source", "quotedHtml").
+    registry.addScreen(QStringLiteral("velmail::ComposeScreen"),
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new velmail::ComposeScreen(
+                               velmail::ComposeInput::fromValues(values));
+                       });
+    for (const char *pending :
+         {"velmail::AssistantScreen", "velmail::ContactsScreen", "velmail::CalendarScreen"})
         registry.addPendingScreen(QString::fromLatin1(pending));
     // The hosted mailbox's notification preferences (its token read when its page opens).
     registry.provide<velmail::SaasApi>();
@@ -315,6 +370,8 @@ void area::mail::registerArea(KAreaRegistry &registry)
           "velmail::RecoveryPage", "velmail::FreeAccountScreen", "velmail::DevicesScreen",
           "velmail::DeleteAccountScreen", "velmail::MailboxPlanScreen"})
         registry.addPendingScreen(QString::fromLatin1(page));
+    // Mail waiting out its undo time goes at once when the program quits.
+    registry.addQuitStep([] { return velmail::SendJob::flushAll(); });
     // First, before the session forgets its token; it never fails.
     registry.addSignOutStep(KSession::SignOutStage::First, &VelmailKit::signOut);
     // mail_attachments (message 7's tiles), mail_attachments:<part> (that file's preview)
@@ -344,6 +401,13 @@ void area::mail::registerArea(KAreaRegistry &registry)
                                 });
                             });
     }
+    // mail_compose[:forward|schedule]: the composer over the mail home
+    registry.addQaEntry("mail_compose", [](const QStringList &p) -> std::optional<KQaOpen> {
+        const QString state = p.value(1);
+        return KQaOpen::run([state] {
+            kDetach(mail_area_detail::showComposer(state), QStringLiteral("showing the composer"));
+        });
+    });
     // mail_home[:<folder>[:drawer|select|pane|<uid>]]: the mail home in a folder, and a state
     registry.addQaEntry("mail_home", [](const QStringList &p) -> std::optional<KQaOpen> {
         const QString folder = p.value(1).isEmpty() ? QStringLiteral("INBOX") : p.value(1);

@@ -6,7 +6,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
-#include "kits/mail/schedule_dialog.h"
+#include "kits/mail/send_job.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/panes.h"

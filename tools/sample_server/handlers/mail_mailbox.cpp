@@ -52,6 +52,9 @@ struct Msg {
     QString html;
     QString text;
     bool ownBody = false;
+    /// A draft's copies (written by the composer).
+    QString cc;
+    QString bcc;
 };
 
 struct Box {
@@ -599,6 +602,15 @@ void fillAna(Box &box)
                                         {"saved", true},
                                         {"sourceGroup", "empresa"}});
     seedSearchFoldersScheduled(box, now);
+    // Someone written to before but not saved, and a saved outside contact.
+    box.contacts.append(QJsonObject{{"email", "bob@souza.test"},
+                                    {"name", "Bob Souza"},
+                                    {"saved", false},
+                                    {"sourceGroup", "recentes"}});
+    box.contacts.append(QJsonObject{{"email", "carla@dias.test"},
+                                    {"name", "Carla Dias"},
+                                    {"saved", true},
+                                    {"sourceGroup", "pessoal"}});
 }
 
 void fillArchive(Box &box)
@@ -767,8 +779,8 @@ QJsonObject fullOf(const Box &box, const Msg &m)
             {"fromName", m.fromName},
             {"fromAddr", m.fromAddr},
             {"to", m.toName.isEmpty() ? m.toAddr : m.toName + " <" + m.toAddr + ">"},
-            {"cc", ""},
-            {"bcc", ""},
+            {"cc", m.cc},
+            {"bcc", m.bcc},
             {"replyTo", ""},
             {"html", html},
             {"text", text},
@@ -776,6 +788,116 @@ QJsonObject fullOf(const Box &box, const Msg &m)
             {"flagged", m.flagged},
             {"date", m.date.toString(Qt::ISODate)},
             {"attachments", m.attachments}};
+}
+
+// The composer's writes.
+
+/// POST draft: the draft of that uid (a new one in INBOX.Drafts without) takes the fields and
+/// the body; answers its uid.
+QJsonObject saveDraft(Box &box, const QJsonObject &body)
+{
+    const qint64 uid = body.value("draftUid").toInteger();
+    auto it = std::find_if(box.msgs.begin(), box.msgs.end(), [uid](const Msg &m) {
+        return m.uid == uid && uid > 0 && m.folder == u"INBOX.Drafts";
+    });
+    if (it == box.msgs.end()) {
+        box.msgs.append(make(box.nextUid++, "INBOX.Drafts", {"", ""}, QString(), QString(),
+                             QDateTime::currentDateTime()));
+        it = std::prev(box.msgs.end());
+    }
+    it->fromName = box.name;
+    it->fromAddr = box.email;
+    it->subject = body.value("subject").toString();
+    it->snippet = body.value("body").toString().left(140);
+    it->toName.clear();
+    it->toAddr = body.value("to").toString();
+    it->cc = body.value("cc").toString();
+    it->bcc = body.value("bcc").toString();
+    it->text = body.value("body").toString();
+    it->html = body.value("bodyHtml").toString();
+    it->ownBody = true;
+    it->date = QDateTime::currentDateTime();
+    return {{"draftUid", it->uid}};
+}
+
+/// POST send (multipart): the message goes to INBOX.Sent with its files and its draft goes;
+/// more than ten files or one above 25 MiB is refused as the service does.
+bool answerSend(const std::shared_ptr<KLocalHttpExchange> &exchange, Box &box,
+                const KLocalHttpRequest &request)
+{
+    const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request);
+    if (!parts) {
+        answer(exchange, 400, {{"error", "bad_request"}});
+        return true;
+    }
+    QJsonArray files;
+    for (const KSamplePart &part : *parts) {
+        if (!part.file)
+            continue;
+        if (part.value.size() > 26'214'400) {
+            answer(exchange, 413,
+                   {{"error", "attachment_too_large"}, {"message", "Anexo acima de 25 MB."}});
+            return true;
+        }
+        files.append(QJsonObject{{"part", QString::number(files.size() + 1)},
+                                 {"filename", part.fileName},
+                                 {"size", qint64(part.value.size())}});
+    }
+    if (files.size() > 10) {
+        answer(exchange, 400,
+               {{"error", "attachment_count_limit"}, {"message", "No máximo 10 anexos."}});
+        return true;
+    }
+    Msg m = make(box.nextUid++, "INBOX.Sent", {"", ""}, kSampleFormField(request, "subject"),
+                 kSampleFormField(request, "body").left(140), QDateTime::currentDateTime());
+    m.fromName = box.name;
+    m.fromAddr = box.email;
+    m.toAddr = kSampleFormField(request, "to");
+    m.cc = kSampleFormField(request, "cc");
+    m.bcc = kSampleFormField(request, "bcc");
+    m.text = kSampleFormField(request, "body");
+    m.html = kSampleFormField(request, "bodyHtml");
+    m.ownBody = true;
+    m.sent = true;
+    m.attachments = files;
+    const qint64 draft = kSampleFormField(request, "draftUid").toLongLong();
+    box.msgs.removeIf([draft](const Msg &x) {
+        return draft > 0 && x.uid == draft && x.folder == u"INBOX.Drafts";
+    });
+    box.msgs.append(m);
+    answer(exchange, 200, {{"ok", true}, {"uid", m.uid}, {"savedToSent", true}});
+    return true;
+}
+
+/// POST schedule: a scheduled send (without attachments) at "fireAt"; answers its id.
+QJsonObject scheduleMail(Box &box, const QJsonObject &body)
+{
+    const QString id = QStringLiteral("s") + QString::number(box.nextUid++);
+    box.scheduled.append(QJsonObject{{"id", id},
+                                     {"to", body.value("to")},
+                                     {"subject", body.value("subject")},
+                                     {"preview", body.value("body").toString().left(80)},
+                                     {"fireAt", body.value("fireAt")},
+                                     {"attachCount", 0}});
+    const qint64 draft = body.value("draftUid").toInteger();
+    box.msgs.removeIf([draft](const Msg &x) {
+        return draft > 0 && x.uid == draft && x.folder == u"INBOX.Drafts";
+    });
+    return {{"id", id}};
+}
+
+/// POST contacts/save: the contact of that address saved (replacing the one known).
+QJsonObject saveContact(Box &box, const QJsonObject &body)
+{
+    QJsonObject contact = body;
+    contact.insert("saved", true);
+    const QString email = body.value("email").toString().toLower();
+    for (qsizetype i = 0; i < box.contacts.size(); ++i) {
+        if (box.contacts.at(i).toObject().value("email").toString().toLower() == email)
+            box.contacts.removeAt(i--);
+    }
+    box.contacts.append(contact);
+    return {{"contact", contact}};
 }
 
 QString destOf(const QString &op, const QJsonObject &body, const QJsonObject &item)
@@ -1492,56 +1614,12 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
     }
     if (readOnly && path != u"accounts/switch" && path != u"share")
         return refuseReadOnly();
-    if (path == u"send") {
-        const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request);
-        if (!parts) {
-            answer(exchange, 400, {{"error", "bad_request"}});
-            return true;
-        }
-        Msg m = make(box->nextUid++, "INBOX.Sent", {"", ""}, kSampleFormField(request, "subject"),
-                     kSampleFormField(request, "body").left(140), QDateTime::currentDateTime());
-        m.fromName = box->name;
-        m.fromAddr = box->email;
-        m.toAddr = kSampleFormField(request, "to");
-        m.sent = true;
-        for (const KSamplePart &part : *parts)
-            if (part.file)
-                m.attachments.append(
-                    QJsonObject{{"part", QString::number(m.attachments.size() + 1)},
-                                {"filename", part.fileName},
-                                {"size", qint64(part.value.size())}});
-        const qint64 draft = kSampleFormField(request, "draftUid").toLongLong();
-        box->msgs.removeIf([draft](const Msg &x) { return draft > 0 && x.uid == draft; });
-        box->msgs.append(m);
-        return ok({{"uid", m.uid}});
-    }
-    if (path == u"draft") {
-        qint64 uid = body.value("draftUid").toInteger();
-        auto it = std::find_if(box->msgs.begin(), box->msgs.end(),
-                               [uid](const Msg &m) { return m.uid == uid && uid > 0; });
-        if (it == box->msgs.end()) {
-            box->msgs.append(make(box->nextUid++, "INBOX.Drafts", {"", ""}, QString(), QString(),
-                                  QDateTime::currentDateTime()));
-            it = std::prev(box->msgs.end());
-        }
-        it->fromName = box->name;
-        it->fromAddr = box->email;
-        it->subject = body.value("subject").toString();
-        it->snippet = body.value("body").toString().left(140);
-        it->toAddr = body.value("to").toString();
-        it->date = QDateTime::currentDateTime();
-        return ok({{"draftUid", it->uid}});
-    }
-    if (path == u"schedule") {
-        const QString id = QStringLiteral("s") + QString::number(box->nextUid++);
-        box->scheduled.append(QJsonObject{{"id", id},
-                                          {"to", body.value("to")},
-                                          {"subject", body.value("subject")},
-                                          {"preview", body.value("body").toString().left(80)},
-                                          {"fireAt", body.value("fireAt")},
-                                          {"attachCount", 0}});
-        return ok({{"id", id}});
-    }
+    if (path == u"send")
+        return answerSend(exchange, *box, request);
+    if (path == u"draft")
+        return ok(saveDraft(*box, body));
+    if (path == u"schedule")
+        return ok(scheduleMail(*box, body));
     if (path.startsWith(u"scheduled/"))
         return scheduledAnswer(exchange, *box, path, body);
     if (path == u"share") {
@@ -1552,10 +1630,8 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
     }
     if (path == u"folders" || path.startsWith(u"folders/"))
         return foldersAnswer(exchange, *box, path, body);
-    if (path == u"contacts/save") {
-        box->contacts.append(body);
-        return ok({{"contact", body}});
-    }
+    if (path == u"contacts/save")
+        return ok(saveContact(*box, body));
     if (path == u"contacts/delete") {
         for (qsizetype i = 0; i < box->contacts.size(); ++i)
             if (box->contacts.at(i).toObject().value("email") == body.value("email"))
