@@ -341,7 +341,9 @@ V2Item *serviceCard(const tvg::CardEnv &env, const kjson::Object &card, QSizeF s
 V2Item *stat(const QString &label, V2Item *value, qreal r)
 {
     auto *column = new tvg::Stack;
-    column->add(text(label.toUpper(), tvg::bc(900, 0.52 * r, kSlate, 1.0)));
+    tvb::Txt *caption = text(label.toUpper(), tvg::bc(900, 0.52 * r, kSlate, 1.0));
+    caption->setObjectName(QStringLiteral("groups-stat-label"));
+    column->add(caption);
     column->add(value, 3);
     column->flex = 1;
     return column;
