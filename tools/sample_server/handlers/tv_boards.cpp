@@ -5,7 +5,8 @@
 //       five minutes and the current one answers {"same":true}. Task times in the data are
 //       offsets from now (`created_offset_ms`, `due_offset_ms`). The operations board takes
 //       its `data.labels` in L too, and its first service order is made at the current
-//       five-minute mark. An unknown key is 404.
+//       five-minute mark. The groups boards' `started_ago_s` and `worked_open_ago_s` become
+//       `started_ts` and `worked_open_ts` that many seconds before now. An unknown key is 404.
 //   brisel-sample-server --tv-board <name> answers every key from data/tv_boards/<name>.json.
 //   GET /media/uploads/people/<n>.jpg, /media/uploads/records/<file>   the boards' pictures as
 //       public links (no credentials, as boards load them); /media/uploads/brand/logo.png the
