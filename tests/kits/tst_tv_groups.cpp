@@ -633,11 +633,13 @@ private Q_SLOTS:
         pass(board, 6000ms);
         QVERIFY(!board->urgentVisible());
         const int computes = board->computes();
-        // The frame keeps the object for an unchanged answer.
+        const int builds = board->frame()->buildCount();
+        // The frame keeps the object for an unchanged answer (and its page tick).
         board->setContext(TvBoardContext{map});
         board->flush();
         QVERIFY(!board->urgentVisible());
         QCOMPARE(board->computes(), computes);
+        QCOMPARE(board->frame()->buildCount(), builds);
         pass(board, 14000ms); // 20 s after the first showing
         QVERIFY(board->urgentVisible());
         pass(board, 6000ms);

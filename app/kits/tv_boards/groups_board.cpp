@@ -217,6 +217,12 @@ GroupsBoard::~GroupsBoard()
 void GroupsBoard::setContext(const TvBoardContext &context)
 {
     const bool changed = context.data != m_context.data || !m_started;
+    if (!changed && context.data) {
+        // The frame's page tick or an unchanged answer: nothing to redraw (the updated line
+        // follows the frame's answers on its own).
+        m_context = context;
+        return;
+    }
     m_context = context;
     if (!m_context.data)
         m_context.data = std::make_shared<const kjson::Object>();
@@ -644,8 +650,6 @@ V2Item *GroupsBoard::body(QSizeF size)
     clip->fit();
     clip->setClip(true);
     clip->setObjectName(QStringLiteral("groups-body"));
-    // The body is redrawn from its own cache: the tickers above it do not repaint it.
-    clip->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     if (m_groups.isEmpty()) {
         V2Item *empty = emptyState(size);
         empty->setParentItem(clip);
