@@ -704,6 +704,27 @@ private Q_SLOTS:
         QVERIFY(blank->pageLabel().isEmpty());
     }
 
+    void rudazoPagePill()
+    {
+        const auto rudazo = [](int cards) {
+            kjson::Object map{{"variant", "rudazo"},
+                              {"labels", obj("{\"page\":\"Página\"}")},
+                              {"updated_label", "Atualizado"},
+                              {"groups", kjson::Array{group(cards)}}};
+            return share(map);
+        };
+        GroupsBoard *one = make(rudazo(2));
+        QCOMPARE(one->pageCount(), 1);
+        QVERIFY(named(one->frame()->root(), "groups-page-pill").isEmpty());
+        QCOMPARE(named(one->frame()->root(), "groups-updated").size(), 1);
+        GroupsBoard *many = make(rudazo(30));
+        QVERIFY(many->pageCount() > 1);
+        const QList<QGraphicsObject *> pill = named(many->frame()->root(), "groups-page-pill");
+        QCOMPARE(pill.size(), 1);
+        QVERIFY(textsOf(pill.first()).contains(QStringLiteral("1 / %1").arg(many->pageCount())));
+        QVERIFY(textsOf(pill.first()).contains(QString::fromUtf8("PÁGINA")));
+    }
+
     void splitGroupsRepeatTheirFrame()
     {
         GroupsBoard *board = make(share(staffMap(1, 40)));
