@@ -401,15 +401,33 @@ QByteArray render(const QJsonObject &body)
                                                                       : QPageLayout::Portrait);
         writer.setTitle(body.value("template").toString());
         QPainter painter(&writer);
+        // The model as the server knows it: its name, and a card's person.
+        const QString key = body.value("template").toString();
+        QJsonObject model;
+        for (const Models &family : {catalog(), docs(), cards()})
+            for (const auto &[name, value] : family)
+                if (name == key)
+                    model = value.toObject();
         painter.setFont(QFont(QStringLiteral("Sans"), 22, QFont::Bold));
         int y = 900;
-        const QString heading = body.value("title").toString();
-        painter.drawText(600, y, heading.isEmpty() ? body.value("template").toString() : heading);
+        QString heading = body.value("title").toString();
+        if (heading.isEmpty())
+            heading = model.value("person").toString();
+        if (heading.isEmpty())
+            heading = model.value("name").toString();
+        painter.drawText(600, y, heading.isEmpty() ? key : heading);
         painter.setFont(QFont(QStringLiteral("Sans"), 12));
         QStringList lines;
-        for (const char *key : {"tagline", "reference", "cta", "output", "paper", "copies"})
-            if (const QString v = body.value(key).toVariant().toString(); !v.isEmpty())
+        for (const char *field : {"role", "email"})
+            if (const QString v = model.value(field).toString(); !v.isEmpty())
                 lines << v;
+        for (const char *field : {"tagline", "reference", "cta"})
+            if (const QString v = body.value(field).toString(); !v.isEmpty())
+                lines << v;
+        if (card)
+            lines << QStringLiteral("%1 · %2 · %3 cópias")
+                         .arg(body.value("output").toString(), body.value("paper").toString(),
+                              body.value("copies").toString());
         lines << QStringLiteral("%1 · %2").arg(size, body.value("doclang").toString());
         for (const QString &line : lines) {
             y += 520;
