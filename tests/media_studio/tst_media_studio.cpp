@@ -108,6 +108,8 @@ private:
                  kjson::at(page, "docs")->as_object().contains(asked.toStdString()) ||
                  kjson::at(page, "cards")->as_object().contains(asked.toStdString())))
                 page["selected"] = kjson::jstr(asked);
+            if (const QString lang = request.queryValue(QStringLiteral("doclang")); !lang.isEmpty())
+                page["doclang"] = kjson::jstr(lang);
             ex->respondJson(200, kjson::serialize(page));
         }
     }
@@ -206,7 +208,11 @@ private Q_SLOTS:
         // Later loads send the language the server answered.
         screen->reload();
         QVERIFY(kWaitFor([&] { return requests("GET").size() == 2; }));
-        QVERIFY(KScreenTestEnv::ownQuery(requests("GET").last()).endsWith(u"&doclang=pt"));
+        const QString answered =
+            QLatin1String(QTest::currentDataTag() == QByteArray("jp") ? "jp" : "pt");
+        QCOMPARE(screen->state().docLang(), answered);
+        QVERIFY(KScreenTestEnv::ownQuery(requests("GET").last())
+                    .endsWith(QStringLiteral("&doclang=") + answered));
     }
 
     void theTitleAndHeaderComeFromThePage()
@@ -224,6 +230,14 @@ private Q_SLOTS:
         QVERIFY(language);
         QCOMPARE(language->currentText(), QStringLiteral("Português"));
         QCOMPARE(language->count(), 2);
+        // Another language loads the page in it.
+        language->activated(1);
+        QVERIFY(kWaitFor([&] {
+            return child<QComboBox>(screen, QStringLiteral("media-language-jp")) &&
+                   !screen->loadCycle().isLoading();
+        }));
+        QVERIFY(KScreenTestEnv::ownQuery(requests("GET").last()).endsWith(u"&doclang=jp"));
+        QCOMPARE(screen->state().docLang(), QStringLiteral("jp"));
     }
 
     void rendersSendTheChoiceOfTheModelsFamily()
