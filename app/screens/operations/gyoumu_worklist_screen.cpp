@@ -439,7 +439,12 @@ QCoro::Task<void> GyoumuWorklistScreen::load(KLoadTicket ticket)
     }
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    showPage(std::move(answer));
+}
+
+void GyoumuWorklistScreen::showPage(kjson::Object page)
+{
+    m_page = std::move(page);
     m_received.clear();
     render();
 }

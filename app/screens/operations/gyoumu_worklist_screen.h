@@ -65,6 +65,9 @@ public:
     void goBack();
     /// Empties the search and loads at once.
     void clearSearch();
+    /// Shows `page` as the newest answer of a load: it replaces the page shown and empties the
+    /// parts marked received here.
+    void showPage(kjson::Object page);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
