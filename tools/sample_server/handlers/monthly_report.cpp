@@ -28,7 +28,7 @@
 //        and totalled, with the filter options; outgoings carry every optional column, supplier
 //        and web links, fixed lines, the corporate card as one line folding out into three card
 //        lines (manual forecasts marked) and four pending approvals; income no optional column;
-//        both the forecast editor (logistics, VISA and JCB with their history) and two notes
+//        the forecast editor (outgoings: logistics, VISA and JCB with their history) and two notes
 //   POST monthly_report_list_page.php {"action":"logistics_forecast_save"|"card_forecast_save",
 //        "amount","brand","note","month"}   keeps the manual forecast and its history (a card's
 //        amount replaces its forecast line), answers {"message":"Previsão salva"}; a confirmed
@@ -1153,7 +1153,7 @@ QJsonObject listPage(KSampleServer &server, const KLocalHttpRequest &request)
         brands.append(entry);
     }
     QJsonObject logistics = forecastEntry(saved, QStringLiteral("logistics"), scaled(820'000));
-    logistics["enabled"] = true;
+    logistics["enabled"] = !in;
     logistics["invoiced"] = m->confirmed;
     QJsonObject page{
         {"title", in ? "Entradas do mês" : "Saídas do mês"},
