@@ -6,6 +6,7 @@
 #include "ui/kit/tabular.h"
 #include "ui/theme/icons.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -44,13 +45,17 @@ struct Fonts {
 
 const Fonts &fonts()
 {
-    // The kit's fonts follow the text scale: read them anew when it changed.
+    // The kit's fonts follow the text scale and the application's font: read them anew when
+    // either changed.
     static qreal scale = -1;
+    static QString family;
     static std::unique_ptr<Fonts> made;
-    const qreal now = KKitStyle::font(10, QFont::Normal).pointSizeF();
-    if (!made || scale != now) {
+    const qreal now = KKitStyle::textScale();
+    const QString nowFamily = QApplication::font().family();
+    if (!made || scale != now || family != nowFamily) {
         made = std::make_unique<Fonts>();
         scale = now;
+        family = nowFamily;
     }
     return *made;
 }
