@@ -35,12 +35,13 @@ Table load(const QString &name)
 }
 
 /// The tables in lookup order: main, app, free, machine translation, kit, then the
-/// mailbox screens' words in the languages the first ones lack.
+/// mailbox screens' and the reader's words in the languages the first ones lack.
 const QList<Table> &tables()
 {
-    static const QList<Table> all = {load(QStringLiteral("main")), load(QStringLiteral("app")),
-                                     load(QStringLiteral("free")), load(QStringLiteral("mt")),
-                                     load(QStringLiteral("kit")),  load(QStringLiteral("home"))};
+    static const QList<Table> all = {load(QStringLiteral("main")),  load(QStringLiteral("app")),
+                                     load(QStringLiteral("free")),  load(QStringLiteral("mt")),
+                                     load(QStringLiteral("kit")),   load(QStringLiteral("home")),
+                                     load(QStringLiteral("reader"))};
     return all;
 }
 
