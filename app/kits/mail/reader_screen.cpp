@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace velmail {
 
@@ -117,6 +118,22 @@ private:
     QColor m_ground;
     KTimer *m_timer = nullptr;
     bool m_held = false;
+};
+
+/// A row that scrolls sideways, also with an upright mouse wheel.
+class SideScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        const QPoint delta =
+            event->pixelDelta().isNull() ? event->angleDelta() / 4 : event->pixelDelta();
+        QScrollBar *bar = horizontalScrollBar();
+        bar->setValue(bar->value() - (delta.x() != 0 ? delta.x() : delta.y()));
+        event->accept();
+    }
 };
 
 } // namespace reader_detail
@@ -420,7 +437,7 @@ QWidget *ReaderScreen::bar()
     row->addWidget(back);
 
     // The actions scroll sideways when the bar is narrow.
-    auto *scroller = new QScrollArea(bar);
+    auto *scroller = new reader_detail::SideScroll(bar);
     scroller->setObjectName(QStringLiteral("velmail-reader-actions"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
@@ -500,12 +517,17 @@ QWidget *ReaderScreen::bar()
             QStringLiteral("velmail-reader-ai"),
             [this] { kDetach(aiMenu(), QStringLiteral("asking the AI")); }, false, tokens.ai);
     }
-    m_moreAnchor = button(
-        QStringLiteral("more"), l.t(QStringLiteral("more")), QStringLiteral("velmail-reader-more"),
-        [this] { kDetach(moreMenu(), QStringLiteral("the reader's menu")); }, false);
     actionRow->addStretch(1);
     scroller->setWidget(actions);
     row->addWidget(scroller, 1);
+    // "More" stays in reach however narrow the bar is.
+    auto *more = kitIconButton(QStringLiteral("more"), tokens.muted, l.t(QStringLiteral("more")),
+                               QStringLiteral("velmail-reader-more"), bar);
+    more->setIconSize(QSize(18, 18));
+    connect(more, &QToolButton::clicked, this,
+            [this] { kDetach(moreMenu(), QStringLiteral("the reader's menu")); });
+    row->addWidget(more);
+    m_moreAnchor = more;
 
     if (!m_input.rows.isEmpty() && m_idx >= 0) {
         auto *position = label(l.t(QStringLiteral("rd_pos"),

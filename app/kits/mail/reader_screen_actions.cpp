@@ -1211,10 +1211,19 @@ QWidget *ReaderScreen::selectionBar()
         14, QFont::Medium, tokens.ink, bar);
     count->setObjectName(QStringLiteral("velmail-conv-sel-n"));
     row->addWidget(count, 1);
-    auto *toggle = flatButton(
-        l.t(all ? QStringLiteral("conv_select_none") : QStringLiteral("conv_select_all")),
-        QStringLiteral("velmail-conv-select-all"), bar);
-    connect(toggle, &QPushButton::clicked, this, [this, all] { selectAll(!all); });
+    auto *toggle = new QToolButton(bar);
+    toggle->setObjectName(QStringLiteral("velmail-conv-select-all"));
+    toggle->setText(
+        l.t(all ? QStringLiteral("conv_select_none") : QStringLiteral("conv_select_all")));
+    toggle->setAutoRaise(true);
+    toggle->setCursor(Qt::PointingHandCursor);
+    QPalette accentText = toggle->palette();
+    accentText.setColor(QPalette::ButtonText, tokens.accent);
+    toggle->setPalette(accentText);
+    QFont toggleFont = toggle->font();
+    toggleFont.setWeight(QFont::Medium);
+    toggle->setFont(toggleFont);
+    connect(toggle, &QToolButton::clicked, this, [this, all] { selectAll(!all); });
     row->addWidget(toggle);
     column->addLayout(row);
 
@@ -1410,17 +1419,24 @@ QWidget *ReaderScreen::aiPanel(QWidget *parent)
         label->setObjectName(QStringLiteral("velmail-ai-text"));
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        auto *scroll = new QScrollArea(box);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(false);
-        label->setAutoFillBackground(false);
-        scroll->setWidget(label);
         const int cap = int(height() * 0.52);
         const int wanted = label->heightForWidth(std::max(200, width() - 80)) + 4;
-        scroll->setFixedHeight(std::max(20, cap > 0 ? std::min(wanted, cap) : wanted));
-        column->addWidget(scroll);
+        if (cap <= 0 || wanted <= cap) {
+            column->addWidget(label);
+        } else {
+            // A long result scrolls inside the panel.
+            auto *scroll = new QScrollArea(box);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            QPalette ground = scroll->palette();
+            ground.setColor(QPalette::Window, tokens.aiBg);
+            scroll->setPalette(ground);
+            scroll->viewport()->setPalette(ground);
+            scroll->setWidget(label);
+            scroll->setFixedHeight(cap);
+            column->addWidget(scroll);
+        }
         if (!m_aiEngine.isEmpty()) {
             QString line = m_aiAuto
                                ? l.t(QStringLiteral("ai_auto_translate")) + QStringLiteral(" · ")
