@@ -679,7 +679,15 @@ private Q_SLOTS:
         ActionsEnv env("en", ",\"aiEnabled\":true");
         env.server->on("POST", kApi + "ai",
                        KScript::json(200, "{\"ok\":true,\"text\":\"**Resumo:** tudo certo\"}"));
-        env.open(row(41, "INBOX"));
+        QByteArray many;
+        for (int uid = 101; uid <= 114; ++uid)
+            many += (many.isEmpty() ? "" : ",") + row(uid, "INBOX");
+        env.open(many);
+        // At most the last 12: the conversation in the service's order, then the message.
+        const kjson::Array refs = env.reader->aiRefs();
+        QCOMPARE(refs.size(), size_t(12));
+        QCOMPARE(kjson::integer(kjson::at(refs.front().as_object(), "uid"), 0), 104);
+        QCOMPARE(kjson::integer(kjson::at(refs.back().as_object(), "uid"), 0), 41);
         env.reader->runAi("summarize");
         QVERIFY(kSettle());
         QVERIFY(!env.reader->findChild<QLabel *>("velmail-ai-engine"));
@@ -749,6 +757,15 @@ private Q_SLOTS:
         QCOMPARE(env.to("ai").size(), 1);
         QVERIFY(env.reader->aiOpen());
         QCOMPARE(env.labelText("velmail-ai-text"), QString::fromUtf8("\xe7\xbf\xbb\xe8\xa8\xb3"));
+        // Another mailbox of the session never sees that translation.
+        const MailMessage shown = *env.reader->message();
+        QVERIFY(velmail::cachedTranslation(shown, "jp"));
+        env.account = QStringLiteral("arquivo@velmar.test");
+        [[maybe_unused]] const auto other = kAwait(env.state().refreshMe());
+        QVERIFY(!velmail::cachedTranslation(shown, "jp"));
+        env.account = QStringLiteral("ana@velmar.test");
+        [[maybe_unused]] const auto back = kAwait(env.state().refreshMe());
+        QVERIFY(velmail::cachedTranslation(shown, "jp"));
         // Once emptied (the kit's wipe), the cache asks again.
         velmail::clearTranslations();
         delete env.reader;
