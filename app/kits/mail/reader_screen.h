@@ -146,9 +146,6 @@ public:
     /// The popup menu open now, or null.
     [[nodiscard]] QMenu *openMenu() const { return m_menu; }
 
-Q_SIGNALS:
-    void menuShown(QMenu *menu);
-
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
 

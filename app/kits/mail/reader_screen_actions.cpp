@@ -599,7 +599,6 @@ QCoro::Task<std::optional<QString>> ReaderScreen::menuAt(QWidget *anchor,
             });
     });
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
-    Q_EMIT menuShown(menu);
     co_await qCoro(&finish, &QTimer::timeout);
     if (!self)
         co_return std::nullopt;
