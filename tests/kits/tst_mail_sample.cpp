@@ -50,7 +50,7 @@ private Q_SLOTS:
         QVERIFY(threads.size() < first.rows.size());
 
         QCOMPARE(kAwait(env.mail.messages("INBOX.Drafts", 1)).rows.size(), 2);
-        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 0);
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 1);
         const velmail::MessagesPage sent = kAwait(env.mail.messages("INBOX.Sent", 1, "social"));
         QVERIFY(std::any_of(sent.rows.begin(), sent.rows.end(),
                             [](const velmail::MailRow &r) { return r.toCount == 3; }));
@@ -198,7 +198,7 @@ private Q_SLOTS:
         const velmail::BatchResult preview = kAwait(env.mail.batchPreview("INBOX", uids));
         QVERIFY(preview.count >= 2);
         QVERIFY(!preview.canUndo());
-        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 0);
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 1);
 
         velmail::BatchItem item;
         item.uids = uids;
@@ -206,9 +206,9 @@ private Q_SLOTS:
         QCOMPARE(trashed.count, 2);
         QVERIFY(trashed.canUndo());
         QCOMPARE(trashed.goneKeys("trash").size(), 2);
-        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 2);
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 3);
         kAwait(env.mail.undoBatch(trashed));
-        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 0);
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 1);
         QCOMPARE(kAwait(env.mail.messages("INBOX", 1)).total, 230);
     }
 

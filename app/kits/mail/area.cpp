@@ -231,6 +231,45 @@ QCoro::Task<void> showComposer(QString state)
     }
 }
 
+/// QA: the conversation holding `uid` opened from the inbox, then a state of its reader:
+/// "select" (selection mode with every message), "ai" (a summary in the AI panel), "share"
+/// (the share-link dialog) or "more" (the more menu).
+QCoro::Task<void> showReader(QString uid, QString state)
+{
+    try {
+        QCoro::Task<void> opening = showHome(QStringLiteral("INBOX"), uid);
+        co_await std::move(opening);
+        QPointer<velmail::ReaderScreen> reader;
+        for (int tries = 0; tries < 200; ++tries) {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                for (auto *each : top->findChildren<velmail::ReaderScreen *>()) {
+                    if (each->isVisible() && each->message())
+                        reader = each;
+                }
+            }
+            if (reader && reader->conversation().size() > 1)
+                break;
+            co_await KTimers::sleep(std::chrono::milliseconds(20));
+        }
+        if (!reader)
+            co_return;
+        if (state == u"select") {
+            reader->enterSelection();
+            reader->selectAll(true);
+        } else if (state == u"ai") {
+            reader->runAi(QStringLiteral("summarize"));
+        } else if (state == u"share") {
+            reader->shareLink();
+        } else if (state == u"more") {
+            if (auto *more =
+                    reader->findChild<QToolButton *>(QStringLiteral("velmail-reader-more")))
+                more->click();
+        }
+    } catch (...) {
+        // The picture shows what opened.
+    }
+}
+
 /// QA: the mail page, then the settings' mail accounts page ("accounts") or IMAP page ("imap")
 /// over the signed-in mailbox.
 QCoro::Task<void> showSettingsPage(QString page)
@@ -406,6 +445,14 @@ void area::mail::registerArea(KAreaRegistry &registry)
         const QString state = p.value(1);
         return KQaOpen::run([state] {
             kDetach(mail_area_detail::showComposer(state), QStringLiteral("showing the composer"));
+        });
+    });
+    // mail_reader:<uid>[:select|ai|share|more]: the reader of that message's conversation
+    registry.addQaEntry("mail_reader", [](const QStringList &p) -> std::optional<KQaOpen> {
+        const QString uid = p.value(1).isEmpty() ? QStringLiteral("57") : p.value(1);
+        const QString state = p.value(2);
+        return KQaOpen::run([uid, state] {
+            kDetach(mail_area_detail::showReader(uid, state), QStringLiteral("showing mail"));
         });
     });
     // mail_home[:<folder>[:drawer|select|pane|<uid>]]: the mail home in a folder, and a state

@@ -56,4 +56,12 @@ inline const QColor kMailInk{0x20, 0x21, 0x24};
 /// The ready-made signatures' other colours: the highlight's words and the grey details.
 inline const QColor kSignatureOnAccent{0xFF, 0xFF, 0xFF};
 inline const QColor kSignatureSubtle{0x5F, 0x63, 0x68};
+/// The quote frame of a reply or forward, as mail programs write it.
+inline constexpr char kQuoteStyle[] =
+    "border-left:3px solid #e3e5e8;margin:0 0 0 2px;padding-left:12px;color:#5f6368";
+/// The printable copy's style sheet after its font list.
+inline constexpr char kPrintStyle[] =
+    ";color:#202124;margin:28px;max-width:820px}h1{font-size:20px;margin:0 0 12px}.meta{color:"
+    "#5f6368;font-size:13px;line-height:1.6;margin-bottom:16px;border-bottom:1px solid #eee;"
+    "padding-bottom:12px}img{max-width:100%;height:auto}table{max-width:100%}a{color:#1a73e8}";
 } // namespace velmail::palette

@@ -1,13 +1,14 @@
 // The demo mailboxes of the sample mail service, in memory for the server's life.
 //   ana@velmar.test: INBOX of 230 messages over the tabs "principal" (180), "promocoes" (30),
 //     "social" (12) and "atualizacoes" (8), conversations among them; INBOX.Sent, INBOX.Drafts
-//     (two drafts), INBOX.spam, an empty INBOX.Trash, INBOX.Arquivo and nested user folders.
+//     (two drafts), INBOX.spam, INBOX.Trash (one answer of "Relatório mensal"), INBOX.Arquivo
+//     and nested user folders.
 //   arquivo@velmar.test: the read-only shared archive. bruno@velmar.test: a small single inbox.
 // Reads: counts, messages (folder, tab, page, size), folders, thread, search, message/<uid>,
 // contacts, contacts/all, settings, auth/devices, scheduled, quota, backup/preview.
 // Writes: action, action/batch (moves answer their undo; "preview" counts only), draft, send
-// (multipart), schedule and scheduled/*, share, ai and chat (a job done on the third poll of
-// ai/job/<id> or chat/job/<id>), folders*, contacts/*, calendar/events*, settings,
+// (multipart), schedule and scheduled/*, chat (a job done on the third poll of chat/job/<id>),
+// folders*, contacts/*, calendar/events*, settings,
 // password/change, account/delete, auth/devices/<id>/revoke (linked mailboxes:
 // handlers/mail_accounts.cpp).
 // stream: ": hi" at once and, 20 s after the first connection of a mailbox, one "new" event.
@@ -23,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 
@@ -52,9 +54,11 @@ struct Msg {
     QString html;
     QString text;
     bool ownBody = false;
-    /// A draft's copies (written by the composer).
+    /// Copied addresses ("Name <address>, …"), a draft's blind copies (written by the
+    /// composer) and the address answers go to.
     QString cc;
     QString bcc;
+    QString replyTo;
 };
 
 struct Box {
@@ -281,6 +285,94 @@ void seedSearchFoldersScheduled(Box &box, const QDateTime &now)
                     {"attachCount", 0}}};
 }
 
+/// The mail the reader's actions show: "Relatório mensal" over the inbox (52, 57), Ana's
+/// answer in the sent folder (1061) and an answer already in the trash (1062), copied to
+/// several people with a reply-to address; and a supplier's mail in English (63).
+void addMonthlyReport(Box &box, const QDateTime &now)
+{
+    const auto place = [&box](qint64 uid, const QString &folder) -> Msg & {
+        for (Msg &m : box.msgs) {
+            if (m.uid == uid && m.folder == folder)
+                return m;
+        }
+        box.msgs.append(Msg{});
+        box.msgs.last().uid = uid;
+        box.msgs.last().folder = folder;
+        return box.msgs.last();
+    };
+    const QString subject = QString::fromUtf8("Relatório mensal");
+    const struct {
+        qint64 uid;
+        const char *folder;
+        int who;
+        int hoursAgo;
+        const char *prefix;
+        const char *text;
+    } parts[] = {
+        {52, "INBOX", 0, 60, "",
+         "Segue o relatório mensal de produção. Os números de novembro "
+         "estão na tabela abaixo."},
+        {1061, "INBOX.Sent", -1, 55, "Re: ",
+         "Obrigada, Carlos. Vou levar para a reunião de "
+         "diretoria."},
+        {1062, "INBOX.Trash", 5, 50, "RE: ", "Enviei a versão errada, desconsiderem."},
+        {57, "INBOX", 3, 40, "Re: RE: Fwd: ", "Conferi os totais: a linha 2 fechou acima da meta."},
+    };
+    for (const auto &part : parts) {
+        Msg &m = place(part.uid, QString::fromLatin1(part.folder));
+        m.subject = QString::fromUtf8(part.prefix) + subject;
+        m.threadKey = QStringLiteral("t-relatorio");
+        m.date = now.addSecs(-qint64(part.hoursAgo) * 3600);
+        m.snippet = QString::fromUtf8(part.text);
+        m.cc = QStringLiteral("Juliana Sato <juliana.sato@velmar.test>, "
+                              "Fernanda Okada <FERNANDA.OKADA@velmar.test>");
+        if (part.who < 0) {
+            m.fromName = QStringLiteral("Ana Lima");
+            m.fromAddr = QStringLiteral("ana@velmar.test");
+            m.toName = QStringLiteral("Carlos Nakamura");
+            m.toAddr = QStringLiteral("carlos.nakamura@velmar.test");
+            m.sent = true;
+        } else {
+            m.fromName = QString::fromUtf8(kColleagues[part.who].name);
+            m.fromAddr = QString::fromLatin1(kColleagues[part.who].addr);
+            m.toName = box.name;
+            m.toAddr = box.email;
+        }
+        if (part.uid == 52) {
+            m.replyTo = QStringLiteral("producao@velmar.test");
+            m.ownBody = true;
+            m.text =
+                m.snippet + QString::fromUtf8("\n\nLinha 1: 12.400 peças\nLinha 2: 9.850 peças\n\n"
+                                              "Atenciosamente,\nCarlos Nakamura");
+            m.html = QString::fromUtf8(
+                "<div>Segue o relatório mensal de produção. Os números de novembro estão na "
+                "tabela abaixo.</div><table border=\"1\" cellpadding=\"6\" "
+                "style=\"border-collapse:collapse;margin:12px 0\"><tr><th>Linha</th>"
+                "<th>Peças</th><th>Meta</th></tr><tr><td>1</td><td>12.400</td><td>12.000</td></tr>"
+                "<tr><td>2</td><td>9.850</td><td>9.500</td></tr></table>"
+                "<img src=\"https://tracker.brisel.test/relatorio.gif\" width=\"1\" "
+                "height=\"1\"><div><a href=\"https://intranet.velmar.test/producao\" "
+                "onclick=\"track()\">Painel de produção</a></div>"
+                "<div><br>Atenciosamente,<br>Carlos Nakamura</div>");
+        }
+    }
+    Msg &english = place(63, QStringLiteral("INBOX"));
+    english.subject = QStringLiteral("Shipment schedule for the Osaka order");
+    english.threadKey = QStringLiteral("t63");
+    english.fromName = QStringLiteral("Emily Carter");
+    english.fromAddr = QStringLiteral("emily.carter@pacific-freight.test");
+    english.toName = box.name;
+    english.toAddr = box.email;
+    english.date = now.addSecs(-30 * 3600);
+    english.snippet = QStringLiteral("Please find the updated shipment schedule attached.");
+    english.ownBody = true;
+    english.text = QStringLiteral(
+        "Hello Ana,\n\nPlease find the updated shipment schedule for the Osaka order. The "
+        "containers leave Santos on the 12th and are due in Osaka on the 28th. Let us know if "
+        "the dates work for your team.\n\nKind regards,\nEmily Carter\nPacific Freight");
+    english.html.clear();
+}
+
 void fillAna(Box &box)
 {
     box.email = QStringLiteral("ana@velmar.test");
@@ -500,10 +592,11 @@ void fillAna(Box &box)
             }
         }
     }
+    addMonthlyReport(box, now);
     // The messages above stand in the main tab; each one taken from another tab gives that
     // tab to the oldest main-tab message not taken, so the tab counts stay as they were.
     {
-        const QList<qint64> taken{12, 15, 18, 36, 38, 41};
+        const QList<qint64> taken{12, 15, 18, 36, 38, 41, 52, 57, 63};
         for (const qint64 uid : taken) {
             Msg *own = nullptr;
             for (Msg &m : box.msgs) {
@@ -773,6 +866,9 @@ QJsonObject fullOf(const Box &box, const Msg &m)
         html = m.html;
     }
     QJsonArray recipients{m.fromAddr, m.toAddr.isEmpty() ? box.email : m.toAddr};
+    static const QRegularExpression address(QStringLiteral("[^\\s<>,]+@[^\\s<>,]+"));
+    for (auto match = address.globalMatch(m.cc); match.hasNext();)
+        recipients.append(match.next().captured());
     return {{"uid", m.uid},
             {"folder", m.folder},
             {"subject", m.subject},
@@ -781,7 +877,7 @@ QJsonObject fullOf(const Box &box, const Msg &m)
             {"to", m.toName.isEmpty() ? m.toAddr : m.toName + " <" + m.toAddr + ">"},
             {"cc", m.cc},
             {"bcc", m.bcc},
-            {"replyTo", ""},
+            {"replyTo", m.replyTo},
             {"html", html},
             {"text", text},
             {"allRecipients", recipients},
@@ -982,7 +1078,6 @@ QJsonObject batch(Box &box, const QJsonObject &body, bool readOnly)
             {"undoable", !undo.isEmpty()}};
 }
 
-/// Background jobs of "ai" and "chat": pending on the first two polls.
 QJsonObject startJob(KSampleServer &server, const QString &kind, const QJsonObject &result)
 {
     const int n = server.state().value(QStringLiteral("mail/jobs")).toInt() + 1;
@@ -1401,6 +1496,11 @@ bool scheduledAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, Box &b
 
 using namespace sample_mail;
 
+QJsonObject kMailStartJob(KSampleServer &server, const QString &kind, const QJsonObject &result)
+{
+    return sample_mail::startJob(server, kind, result);
+}
+
 QString kMailboxActive(KSampleServer &server, const QString &token, const QString &email)
 {
     const QString active = server.state().value(QStringLiteral("mail/active.") + token).toString();
@@ -1468,9 +1568,9 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         const QString wanted = baseSubject(request.queryValue("subject"));
         QList<const Msg *> found;
         for (const Msg &m : box->msgs) {
-            // A conversation spans the mailbox (the answers in the sent folder too), not the
-            // trash or spam.
-            if (m.folder == u"INBOX.Trash" || m.folder == u"INBOX.spam")
+            // A conversation spans the mailbox (the answers in the sent folder and the trash
+            // too), not the spam; a search stays in its folder.
+            if (path == u"thread" && m.folder == u"INBOX.spam")
                 continue;
             if (baseSubject(m.subject).compare(wanted, Qt::CaseInsensitive) == 0)
                 found.append(&m);
@@ -1593,18 +1693,6 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         batch(*box, one, false);
         return ok();
     }
-    if (path == u"ai") {
-        const QString action = body.value("action").toString();
-        const QString text =
-            action == u"summarize"
-                ? QStringLiteral(
-                      "Resumo: o pedido foi aprovado e a entrega fica para quinta-feira.")
-                : QStringLiteral("Olá! Obrigado pela mensagem. Confirmo o recebimento e retorno "
-                                 "até amanhã.\n\nAtenciosamente,\nAna Lima");
-        answer(exchange, 200,
-               startJob(server, "ai", {{"ok", true}, {"text", text}, {"engine", "velmail-ai"}}));
-        return true;
-    }
     if (path == u"chat") {
         answer(exchange, 200,
                startJob(server, "chat",
@@ -1612,7 +1700,7 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
                          {"reply", "Encontrei 3 mensagens sobre a obra Norte nesta semana."}}));
         return true;
     }
-    if (readOnly && path != u"accounts/switch" && path != u"share")
+    if (readOnly && path != u"accounts/switch")
         return refuseReadOnly();
     if (path == u"send")
         return answerSend(exchange, *box, request);
@@ -1622,12 +1710,6 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         return ok(scheduleMail(*box, body));
     if (path.startsWith(u"scheduled/"))
         return scheduledAnswer(exchange, *box, path, body);
-    if (path == u"share") {
-        const QString id = QStringLiteral("sh") + QString::number(box->nextUid++);
-        return ok({{"url", QStringLiteral("https://mail.brisel.test/s/") + id},
-                   {"expiresInHours", body.value("ttlHours")},
-                   {"protected", !body.value("password").toString().isEmpty()}});
-    }
     if (path == u"folders" || path.startsWith(u"folders/"))
         return foldersAnswer(exchange, *box, path, body);
     if (path == u"contacts/save")

@@ -6,6 +6,7 @@
 //   GET  /api/mobile/v1/meta               the service's brand
 //   POST /api/mobile/v1/auth/logout        ends the token
 //   …                                       the mailbox itself: handlers/mail_mailbox.cpp
+//   share, ai                               the reader's link and AI: handlers/mail_reader.cpp
 //   free/profile…                           the staff profile: handlers/mail_profile.cpp
 //   accounts…, free/discover, free/me, saas/me   linked mailboxes: handlers/mail_accounts.cpp
 // Requests without a token of this service are refused 401 {"error":"unauthorized"}; any other
@@ -13,6 +14,7 @@
 #include "handlers/mail_accounts.h"
 #include "handlers/mail_mailbox.h"
 #include "handlers/mail_profile.h"
+#include "handlers/mail_reader.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -143,6 +145,8 @@ const KSampleGate kMailService([](KSampleServer &server,
     if (kMailProfileAnswer(server, exchange, email, path))
         return true;
     if (kMailAccountsAnswer(server, exchange, email, token, path))
+        return true;
+    if (kMailReaderAnswer(server, exchange, path))
         return true;
     if (kMailboxAnswer(server, exchange, email, token, path))
         return true;
