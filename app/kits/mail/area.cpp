@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -190,12 +191,21 @@ QCoro::Task<void> showSettingsPage(QString page)
         KNavigator *navigator = KNav::instance().rootNavigator();
         if (!navigator)
             co_return;
-        if (page == u"imap") {
+        if (page == u"imap" || page == u"imap-guides") {
             velmail::MailApi api;
             QCoro::Task<velmail::Settings> reading = api.settings();
             const velmail::Settings settings = co_await std::move(reading);
-            kDetach(navigator->push(new velmail::ImapPage(settings.email)),
-                    QStringLiteral("showing the IMAP page"));
+            auto *imap = new velmail::ImapPage(settings.email);
+            kDetach(navigator->push(imap), QStringLiteral("showing the IMAP page"));
+            if (page == u"imap-guides") {
+                // The first guide open, scrolled to the end.
+                if (auto *head = imap->findChild<QAbstractButton *>(
+                        QStringLiteral("velmail-imap-guide-head")))
+                    head->click();
+                co_await KTimers::sleep(std::chrono::milliseconds(50));
+                if (auto *scroll = imap->findChild<QScrollArea *>())
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            }
         } else {
             kDetach(navigator->push(new velmail::AccountsPage(nullptr)),
                     QStringLiteral("showing the mail accounts"));
@@ -259,7 +269,8 @@ void area::mail::registerArea(KAreaRegistry &registry)
             kDetach(mail_area_detail::showAttachments(part), QStringLiteral("showing attachments"));
         });
     });
-    // mail_settings_page:accounts (the linked mailboxes), mail_settings_page:imap
+    // mail_settings_page:accounts (the linked mailboxes), mail_settings_page:imap (and
+    // :imap-guides, its end with the first guide open)
     registry.addQaEntry("mail_settings_page", [](const QStringList &p) -> std::optional<KQaOpen> {
         const QString page = p.value(1);
         return KQaOpen::run([page] {

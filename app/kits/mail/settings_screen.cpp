@@ -8,6 +8,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/settings_tabs.h"
 #include "kits/mail/signature_screen.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
@@ -297,6 +298,18 @@ void SettingsScreen::buildHub()
         tabs.append({QStringLiteral("language"), l.t(QStringLiteral("set_language")),
                      QStringLiteral("translate"),
                      [this](QWidget *parent) { return languageTab(parent); }});
+        tabs.append({QStringLiteral("notifications"), l.t(QStringLiteral("app_tab_notifications")),
+                     QStringLiteral("notifications"), [](QWidget *parent) {
+                         return new VelmarSettingsPage({new SettingsNotificationsTab},
+                                                       QMargins(16, 16, 16, 24), parent);
+                     }});
+        tabs.append({QStringLiteral("account"), l.t(QStringLiteral("app_tab_account")),
+                     QStringLiteral("admin_panel_settings"), [this](QWidget *parent) {
+                         const bool free =
+                             AppState::instance().me() && AppState::instance().me()->free;
+                         return new VelmarSettingsPage({new SettingsPrivacyTab(m_ctl, free)},
+                                                       QMargins(16, 16, 16, 24), parent);
+                     }});
         tabs.append({QStringLiteral("about"), l.t(QStringLiteral("app_tab_about")),
                      QStringLiteral("info_outline"),
                      [this](QWidget *parent) { return aboutTab(parent); }});
@@ -328,7 +341,8 @@ QWidget *SettingsScreen::generalTab(QWidget *parent)
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(4, 4, 4, 12);
     row->setSpacing(12);
-    row->addWidget(new KAvatar(name, settings.email, 52, settings.hasAvatar, {}, {}, header));
+    auto *avatar = new KAvatar(name, settings.email, 52, settings.hasAvatar, {}, {}, header);
+    row->addWidget(avatar);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
     auto *title = new QLabel(name, header);
@@ -340,9 +354,26 @@ QWidget *SettingsScreen::generalTab(QWidget *parent)
     QPalette muted = address->palette();
     muted.setColor(QPalette::WindowText, tokens.muted);
     address->setPalette(muted);
+    title->setObjectName(QStringLiteral("velmail-settings-header-name"));
+    address->setObjectName(QStringLiteral("velmail-settings-header-email"));
     names->addWidget(title);
     names->addWidget(address);
     row->addLayout(names, 1);
+    // Another mailbox switched to, or the profile saved: the header shows the new record.
+    QPointer<KAvatar> shownAvatar(avatar);
+    connect(m_ctl, &SettingsCtl::changed, header,
+            [this, header, row, title, address, shownAvatar]() mutable {
+                const Settings now = m_ctl->settings().value_or(Settings());
+                const QString nowName = now.displayName.isEmpty() ? now.email : now.displayName;
+                title->setText(nowName);
+                address->setText(now.email);
+                auto *fresh = new KAvatar(nowName, now.email, 52, now.hasAvatar, {}, {}, header);
+                if (shownAvatar) {
+                    row->replaceWidget(shownAvatar, fresh);
+                    shownAvatar->deleteLater();
+                }
+                shownAvatar = fresh;
+            });
 
     QList<QWidget *> children{header};
     const auto rowOf = [&](const char *iconName, const char *titleKey, const char *subKey,

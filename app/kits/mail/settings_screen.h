@@ -60,6 +60,7 @@ public:
     SettingsNavRow(const QString &icon, const QString &title, const QString &sub,
                    std::function<void()> onTap, bool danger = false, QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] const QString &sub() const { return m_sub; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -490,8 +490,9 @@ void fillAna(Box &box)
                        tag("INBOX.Projetos.Obra Norte.Medições", "Medições", "#F4B400", 2),
                        tag("INBOX.Fornecedores", "Fornecedores", "zzz", 0),
                        tag("INBOX.RH", "RH", "#A142F4", 0)});
-    box.used = 3'650'000'000;
-    box.limit = 5'000'000'000;
+    // 900 MiB of 1000 MiB: the storage bars are amber.
+    box.used = 943'718'400;
+    box.limit = 1'048'576'000;
     box.settings = QJsonObject{
         {"signature", "<b>Ana Lima</b><br>Gerente administrativa · VELMAR<br>+55 11 4002-8922"},
         {"jobTitle", "Gerente administrativa"},
