@@ -51,7 +51,8 @@ public:
         server->on("POST", kApi + "auth/sso/exchange", KScript::json(200, "{\"token\":\"K1\"}"));
         server->on("GET", kApi + "me", [this](const KLocalHttpRequest &) {
             return KScript::json(200, "{\"email\":\"ana@velmar.test\",\"activeAccount\":\"" +
-                                          account.toUtf8() + "\"}");
+                                          account.toUtf8() +
+                                          "\",\"free\":" + (free ? "true" : "false") + "}");
         });
         kAwait(state().startEmbedded(host));
     }
@@ -65,6 +66,8 @@ public:
 
     std::shared_ptr<Host> host;
     QString account = QStringLiteral("ana@velmar.test");
+    /// `me` answers a free account.
+    bool free = false;
 };
 
 } // namespace mail_test

@@ -338,7 +338,9 @@ private Q_SLOTS:
         QCOMPARE(env.find<QLabel>("velmail-settings-header-email")->text(),
                  QStringLiteral("ana@velmar.test"));
         env.server->on("POST", kApi + "accounts/switch", [&](const KLocalHttpRequest &) {
+            // The mailbox switched to is a free account.
             switched = true;
+            env.free = true;
             return KScript::json(200, "{\"ok\":true}");
         });
         env.server->on(
@@ -368,6 +370,12 @@ private Q_SLOTS:
                  QStringLiteral("arquivo@velmar.test"));
         QCOMPARE(env.find<QLabel>("velmail-settings-header-name")->text(),
                  QStringLiteral("arquivo@velmar.test"));
+        // Its rows: no AI, and "Free account" first on Mail accounts.
+        QVERIFY(!env.find<QWidget>("velmail-settings-ai"));
+        screen->tabs()->choose(1);
+        QVERIFY(kWaitFor([&] { return env.find<QWidget>("velmail-settings-free") != nullptr; }));
+        QVERIFY(!env.find<QWidget>("velmail-settings-imap"));
+        QVERIFY(!env.find<QWidget>("velmail-settings-ai"));
     }
 
     void addingLinksAndSwitches_data()

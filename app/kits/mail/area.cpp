@@ -2,11 +2,13 @@
 
 #include "core/detach.h"
 #include "core/timers.h"
+#include "kits/mail/account_screens.h"
 #include "kits/mail/accounts_pages.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/attachments.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
+#include "kits/mail/free_account_screen.h"
 #include "kits/mail/home_screen.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -206,6 +209,26 @@ QCoro::Task<void> showSettingsPage(QString page)
                 if (auto *scroll = imap->findChild<QScrollArea *>())
                     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             }
+        } else if (page == u"free" || page == u"free-add") {
+            // The sample service answers as its free account once switched to it.
+            velmail::MailApi api;
+            QCoro::Task<kjson::Object> switching =
+                api.switchAccount(QStringLiteral("livre@velmar.test"));
+            co_await std::move(switching);
+            QCoro::Task<std::optional<velmail::Me>> refreshing =
+                velmail::AppState::instance().refreshMe();
+            co_await std::move(refreshing);
+            if (page == u"free") {
+                kDetach(navigator->push(new velmail::FreeAccountScreen),
+                        QStringLiteral("showing the free account"));
+            } else {
+                auto *form = new velmail::AddFreeMailboxScreen;
+                kDetach(navigator->push(form), QStringLiteral("showing the new mailbox form"));
+                if (auto *email =
+                        form->findChild<QLineEdit *>(QStringLiteral("velmail-free-email")))
+                    email->setText(QStringLiteral("nova@provedor.test"));
+                kDetach(form->go(), QStringLiteral("finding the servers"));
+            }
         } else {
             kDetach(navigator->push(new velmail::AccountsPage(nullptr)),
                     QStringLiteral("showing the mail accounts"));
@@ -253,12 +276,25 @@ void area::mail::registerArea(KAreaRegistry &registry)
                                tab = QStringLiteral("general");
                            return new velmail::SettingsScreen(tab);
                        });
+    // The free account (the Mail accounts tab's "Free account"), the signed-in devices and the
+    // account's deletion (Account & privacy, and the free account's last row).
+    registry.addScreen("velmail::FreeAccountScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::FreeAccountScreen();
+                       });
+    registry.addScreen("velmail::DevicesScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::DevicesScreen();
+                       });
+    registry.addScreen("velmail::DeleteAccountScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::DeleteAccountScreen();
+                       });
     // The settings pages still to come.
     for (const char *page :
          {"velmail::ContaPage", "velmail::IaPage", "velmail::SyncPage", "velmail::AgendaPage",
           "velmail::BackupPage", "velmail::AppearancePage", "velmail::PasswordPage",
-          "velmail::RecoveryPage", "velmail::FreeAccountScreen", "velmail::DevicesScreen",
-          "velmail::DeleteAccountScreen", "velmail::MailboxPlanScreen"})
+          "velmail::RecoveryPage", "velmail::MailboxPlanScreen"})
         registry.addPendingScreen(QString::fromLatin1(page));
     // First, before the session forgets its token; it never fails.
     registry.addSignOutStep(KSession::SignOutStage::First, &VelmailKit::signOut);
@@ -270,7 +306,8 @@ void area::mail::registerArea(KAreaRegistry &registry)
         });
     });
     // mail_settings_page:accounts (the linked mailboxes), mail_settings_page:imap (and
-    // :imap-guides, its end with the first guide open)
+    // :imap-guides, its end with the first guide open), :free (the sample's free account
+    // switched to) and :free-add (its new mailbox form after the discovery)
     registry.addQaEntry("mail_settings_page", [](const QStringList &p) -> std::optional<KQaOpen> {
         const QString page = p.value(1);
         return KQaOpen::run([page] {

@@ -56,4 +56,10 @@ inline const QColor kMailInk{0x20, 0x21, 0x24};
 /// The ready-made signatures' other colours: the highlight's words and the grey details.
 inline const QColor kSignatureOnAccent{0xFF, 0xFF, 0xFF};
 inline const QColor kSignatureSubtle{0x5F, 0x63, 0x68};
+/// The discovery banner of a free account's new mailbox: nothing found (pale yellow, dark
+/// amber) or a server found (pale green, dark green).
+inline const QColor kDiscoveryManualFill{0xFF, 0xF3, 0xCD};
+inline const QColor kDiscoveryManualInk{0x7A, 0x5B, 0x00};
+inline const QColor kDiscoveryFoundFill{0xE6, 0xF4, 0xEA};
+inline const QColor kDiscoveryFoundInk{0x13, 0x73, 0x33};
 } // namespace velmail::palette

@@ -44,6 +44,42 @@ void openByName(QWidget *from, const QString &className)
                 QStringLiteral("opening a settings page"));
 }
 
+/// Rows made again whenever the settings controller has a new record (another mailbox, which
+/// may be a free account, shows its own rows).
+class LiveRows final : public QWidget {
+public:
+    LiveRows(velmail::SettingsCtl *ctl, std::function<QList<QWidget *>()> make)
+        : m_make(std::move(make))
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        fill();
+        connect(ctl, &velmail::SettingsCtl::changed, this, [this] {
+            while (QLayoutItem *item = layout()->takeAt(0)) {
+                if (QWidget *row = item->widget()) {
+                    row->hide();
+                    row->deleteLater();
+                }
+                delete item;
+            }
+            fill();
+        });
+    }
+
+private:
+    void fill()
+    {
+        for (QWidget *row : m_make()) {
+            row->setParent(this);
+            layout()->addWidget(row);
+            row->show();
+        }
+    }
+
+    std::function<QList<QWidget *>()> m_make;
+};
+
 } // namespace settings_screen_detail
 
 namespace velmail {
@@ -333,7 +369,6 @@ QWidget *SettingsScreen::generalTab(QWidget *parent)
     const L l = L::app();
     const Tokens tokens = currentTokens();
     const Settings settings = m_ctl->settings().value_or(Settings());
-    const bool free = AppState::instance().me() && AppState::instance().me()->free;
     const QString name = settings.displayName.isEmpty() ? settings.email : settings.displayName;
 
     auto *header = new QWidget;
@@ -375,7 +410,16 @@ QWidget *SettingsScreen::generalTab(QWidget *parent)
                 shownAvatar = fresh;
             });
 
-    QList<QWidget *> children{header};
+    return new VelmarSettingsPage(
+        {header, new settings_screen_detail::LiveRows(m_ctl, [this] { return generalRows(); })},
+        QMargins(16, 16, 16, 24), parent);
+}
+
+QList<QWidget *> SettingsScreen::generalRows()
+{
+    const L l = L::app();
+    const bool free = AppState::instance().me() && AppState::instance().me()->free;
+    QList<QWidget *> children;
     const auto rowOf = [&](const char *iconName, const char *titleKey, const char *subKey,
                            const char *key, std::function<void()> onTap) {
         auto *nav =
@@ -402,10 +446,17 @@ QWidget *SettingsScreen::generalTab(QWidget *parent)
     rowOf("download", "set_tab_backup", "set_backup_hint", "backup", open("velmail::BackupPage"));
     rowOf("calendar", "set_tab_calendario", "set_cal_hint", "calendar",
           open("velmail::AgendaPage"));
-    return new VelmarSettingsPage(children, QMargins(16, 16, 16, 24), parent);
+    return children;
 }
 
 QWidget *SettingsScreen::accountsTab(QWidget *parent)
+{
+    return new VelmarSettingsPage(
+        {new settings_screen_detail::LiveRows(m_ctl, [this] { return accountRows(); })},
+        QMargins(16, 16, 16, 24), parent);
+}
+
+QList<QWidget *> SettingsScreen::accountRows()
 {
     const L l = L::app();
     const bool free = AppState::instance().me() && AppState::instance().me()->free;
@@ -450,7 +501,7 @@ QWidget *SettingsScreen::accountsTab(QWidget *parent)
         imap->setObjectName(QStringLiteral("velmail-settings-imap"));
         children.append(imap);
     }
-    return new VelmarSettingsPage(children, QMargins(16, 16, 16, 24), parent);
+    return children;
 }
 
 const QStringList &SettingsLanguageTab::codes()

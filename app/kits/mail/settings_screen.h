@@ -132,6 +132,9 @@ private:
     void buildHub();
     QWidget *generalTab(QWidget *parent);
     QWidget *accountsTab(QWidget *parent);
+    /// The General rows and the Mail accounts rows as they are for the signed-in user now.
+    [[nodiscard]] QList<QWidget *> generalRows();
+    [[nodiscard]] QList<QWidget *> accountRows();
     QWidget *languageTab(QWidget *parent);
     QWidget *aboutTab(QWidget *parent);
     QCoro::Task<void> openSignature();

@@ -4,12 +4,12 @@
 //     (two drafts), INBOX.spam, an empty INBOX.Trash, INBOX.Arquivo and nested user folders.
 //   arquivo@velmar.test: the read-only shared archive. bruno@velmar.test: a small single inbox.
 // Reads: counts, messages (folder, tab, page, size), folders, thread, search, message/<uid>,
-// contacts, contacts/all, settings, auth/devices, scheduled, quota, backup/preview.
+// contacts, contacts/all, settings, scheduled, quota, backup/preview.
 // Writes: action, action/batch (moves answer their undo; "preview" counts only), draft, send
 // (multipart), schedule and scheduled/*, share, ai and chat (a job done on the third poll of
 // ai/job/<id> or chat/job/<id>), folders*, contacts/*, calendar/events*, settings,
-// password/change, account/delete, auth/devices/<id>/revoke (linked mailboxes:
-// handlers/mail_accounts.cpp).
+// password/change (linked mailboxes: handlers/mail_accounts.cpp; devices and the account's
+// deletion: handlers/mail_my_account.cpp).
 // stream: ": hi" at once and, 20 s after the first connection of a mailbox, one "new" event.
 #include "handlers/mail_mailbox.h"
 #include "handlers/mail_accounts.h"
@@ -1111,24 +1111,6 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         answer(exchange, 200, s);
         return true;
     }
-    if (get && path == u"auth/devices") {
-        answer(exchange, 200,
-               {{"devices",
-                 QJsonArray{QJsonObject{{"id", "d-desk"},
-                                        {"deviceName", "BRISEL · macos"},
-                                        {"platform", "macos"},
-                                        {"appVersion", "BRISEL"},
-                                        {"current", true},
-                                        {"lastUsedAt", QDateTime::currentMSecsSinceEpoch()}},
-                            QJsonObject{{"id", "d-phone"},
-                                        {"deviceName", "Celular da Ana"},
-                                        {"platform", "android"},
-                                        {"appVersion", "3.4.1"},
-                                        {"lastIp", "177.12.40.8"},
-                                        {"lastUsedAt",
-                                         QDateTime::currentMSecsSinceEpoch() - 86'400'000}}}}});
-        return true;
-    }
     if (get && path == u"scheduled") {
         answer(exchange, 200, {{"scheduled", box->scheduled}});
         return true;
@@ -1311,13 +1293,11 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         answer(exchange, 200, s);
         return true;
     }
-    if (path == u"password/change" || path == u"account/delete") {
+    if (path == u"password/change") {
         answer(exchange, 403,
                {{"error", "managed"},
                 {"message", "Esta conta é gerenciada pela empresa. Fale com o suporte de TI."}});
         return true;
     }
-    if (path.startsWith(u"auth/devices/") && path.endsWith(u"/revoke"))
-        return ok();
     return false;
 }
