@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -73,24 +74,86 @@ QString inputSheet()
              KRole::kTextFaint.name());
 }
 
-QString progressSheet(const QColor &colour)
-{
-    return QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
-                          "QProgressBar::chunk { background: %2; border-radius: 3px; }")
-        .arg(KRole::kSurfaceMuted.name(), colour.name());
-}
+/// A thin progress bar in the form's colour, painted (no style sheet to resolve for it).
+class ProgressLine final : public QProgressBar {
+public:
+    explicit ProgressLine(QColor colour) : m_colour(std::move(colour)) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF whole = rect();
+        p.setBrush(KRole::kSurfaceMuted);
+        p.drawRoundedRect(whole, 3, 3);
+        const double share =
+            maximum() > minimum() ? double(value() - minimum()) / double(maximum() - minimum()) : 0;
+        if (share <= 0)
+            return;
+        p.setBrush(m_colour);
+        p.drawRoundedRect(QRectF(whole.left(), whole.top(), whole.width() * share, whole.height()),
+                          3, 3);
+    }
+
+private:
+    QColor m_colour;
+};
 
 QProgressBar *progressBar(double value, const QColor &colour, const QString &name)
 {
-    auto *bar = new QProgressBar;
+    auto *bar = new ProgressLine(colour);
     bar->setObjectName(name);
     bar->setRange(0, 1000);
     bar->setValue(int(std::lround(std::clamp(value, 0.0, 1.0) * 1000)));
     bar->setTextVisible(false);
     bar->setFixedHeight(6);
-    bar->setStyleSheet(progressSheet(colour));
     return bar;
 }
+
+/// The number of a step in the sidebar: a disc, filled when it is the current step.
+class StepBadge final : public QLabel {
+public:
+    StepBadge(int number, bool current) : QLabel(QString::number(number)), m_current(current)
+    {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignCenter);
+        setFixedSize(24, 24);
+        QFont f = font();
+        f.setPixelSize(12);
+        f.setWeight(QFont::Bold);
+        setFont(f);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(guided_style::kTeal, 1));
+        p.setBrush(m_current ? guided_style::kTeal : KRole::kSurface);
+        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        p.setPen(m_current ? KRole::kOnAccent : guided_style::kTeal);
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    bool m_current;
+};
+
+/// The sidebar's card: the surface with a light outline and round corners.
+class SidebarCard final : public QFrame {
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(KRole::kBorder, 1));
+        p.setBrush(KRole::kSurface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
 
 /// The page block: the column centred at most `maxWidth` wide, with the sidebar (when given)
 /// at its left, both at the top.
@@ -104,9 +167,12 @@ public:
         setSizePolicy(policy);
         column->setParent(this);
     }
+    [[nodiscard]] QWidget *sidebarWidget() const { return m_sidebar; }
     /// Replaces the sidebar (taken over; null: none).
     void setSidebar(QWidget *sidebar)
     {
+        if (m_sidebar == sidebar && sidebar)
+            return;
         if (m_sidebar)
             guidedRetire(m_sidebar);
         m_sidebar = sidebar;
@@ -201,6 +267,13 @@ void GuidedFormScreen::parkBoxes()
     }
 }
 
+void GuidedFormScreen::forgetParts()
+{
+    // They belong to the page block that leaves.
+    for (KeptPart &kept : m_parts)
+        kept = {};
+}
+
 void GuidedFormScreen::scrollToTop()
 {
     if (m_frame.scroll && m_frame.scroll->verticalScrollBar())
@@ -216,6 +289,7 @@ void GuidedFormScreen::render()
     const int width = discovery() ? kDiscoveryPageWidth : kPageWidth;
     if (discovery() && !m_completed.empty()) {
         parkBoxes();
+        forgetParts();
         m_page = nullptr;
         m_body = nullptr;
         m_sidebarShown = false;
@@ -225,6 +299,7 @@ void GuidedFormScreen::render()
     if (!m_page || m_sidebarShown != withSidebar || m_pageWidth != width) {
         // A new page block; the kept controls wait in the parking until a grid takes them.
         parkBoxes();
+        forgetParts();
         m_body = nullptr;
         m_sidebarShown = withSidebar;
         m_pageWidth = width;
@@ -238,11 +313,13 @@ void GuidedFormScreen::render()
         m_page = page;
         m_frame.showContent(page);
     }
-    // Everything but the shown section is drawn again; the section (its panel and controls)
-    // stays while it shows the same fields, so a change only lays it out again.
+    // The column is laid out again from its parts. The shown section (its panel and controls)
+    // stays while it shows the same fields, and every other part while what it shows holds, so
+    // a change only draws again the parts it moved; the others leave below.
+    QList<QWidget *> before;
     while (QLayoutItem *item = m_column->takeAt(0)) {
         if (QWidget *widget = item->widget(); widget && widget != m_body)
-            guidedRetire(widget);
+            before << widget;
         delete item;
     }
     QStringList shown;
@@ -268,20 +345,49 @@ void GuidedFormScreen::render()
         m_body = m_review ? reviewPanels() : sectionPanel(index);
         m_bodyKey = key;
     }
-    m_column->addWidget(headerPanel());
+    const QList<int> sections = visibleIndexes();
+    QString steps = QString::number(m_generation) + u'/' + QString::number(m_section) + u'/' +
+                    QString::number(int(m_review)) + u'/';
+    for (int section : sections)
+        steps += QString::number(section) + u',';
+    const QString look = gfr::primaryOf(*this).name() + u'/' + QString::number(int(m_busy)) + u'/' +
+                         QString::number(int(m_toolsBusy)) + u'/' +
+                         QString::number(int(editable()));
+    m_column->addWidget(
+        keptPart(Part::Header, QString::number(m_generation), [this] { return headerPanel(); }));
     if (discovery())
         m_column->addWidget(discoveryTools());
-    m_column->addWidget(progress());
+    m_column->addWidget(keptPart(Part::Progress, steps + look, [this] { return progress(); }));
     if (!m_sidebarShown)
-        m_column->addWidget(stepChips());
+        m_column->addWidget(keptPart(Part::Steps, steps, [this] { return stepChips(); }));
     if (m_error) {
         QLabel *line = gfr::text(errorText(), 14, QFont::Medium, KRole::kDanger);
         line->setObjectName(QStringLiteral("guided-error"));
         m_column->addWidget(line);
     }
     m_column->addWidget(m_body);
-    m_column->addWidget(buttons());
-    static_cast<gfr::PageBlock *>(m_page.data())->setSidebar(m_sidebarShown ? sidebar() : nullptr);
+    m_column->addWidget(keptPart(Part::Buttons, steps + look, [this] { return buttons(); }));
+    for (QWidget *widget : std::as_const(before))
+        if (m_column->indexOf(widget) < 0)
+            guidedRetire(widget);
+    auto *page = static_cast<gfr::PageBlock *>(m_page.data());
+    if (!m_sidebarShown)
+        page->setSidebar(nullptr);
+    else if (QWidget *side = keptPart(Part::Sidebar, steps, [this] { return sidebar(); });
+             side != page->sidebarWidget())
+        page->setSidebar(side);
+}
+
+QWidget *GuidedFormScreen::keptPart(Part part, const QString &key,
+                                    const std::function<QWidget *()> &make)
+{
+    KeptPart &kept = m_parts[int(part)];
+    if (kept.widget && kept.key == key)
+        return kept.widget;
+    // The part it replaces leaves with the column's other old parts (or its sidebar slot).
+    kept.widget = make();
+    kept.key = key;
+    return kept.widget;
 }
 
 QWidget *GuidedFormScreen::completedPage()
@@ -389,11 +495,8 @@ QWidget *GuidedFormScreen::stepChips()
 
 QWidget *GuidedFormScreen::sidebar()
 {
-    auto *card = new QFrame;
+    auto *card = new gfr::SidebarCard;
     card->setObjectName(QStringLiteral("guided-sidebar"));
-    card->setStyleSheet(QStringLiteral("#guided-sidebar { background: %1; border: 1px solid %2; "
-                                       "border-radius: 12px; }")
-                            .arg(KRole::kSurface.name(), KRole::kBorder.name()));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(10, 10, 10, 12);
     column->setSpacing(4);
@@ -410,14 +513,7 @@ QWidget *GuidedFormScreen::sidebar()
         auto *line = new QHBoxLayout(entry);
         line->setContentsMargins(6, 6, 6, 6);
         line->setSpacing(8);
-        QLabel *badge = gfr::text(QString::number(i + 1), 12, QFont::Bold,
-                                  current ? KRole::kOnAccent : guided_style::kTeal);
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setFixedSize(24, 24);
-        badge->setStyleSheet(QStringLiteral("border-radius: 12px; background: %1; border: 1px "
-                                            "solid %2;")
-                                 .arg(current ? guided_style::kTeal.name() : KRole::kSurface.name(),
-                                      guided_style::kTeal.name()));
+        auto *badge = new gfr::StepBadge(i + 1, current);
         line->addWidget(badge, 0, Qt::AlignTop);
         line->addWidget(gfr::text(v18s(kjson::at(m_sections.at(sections.at(i)), "title")), 13,
                                   QFont::DemiBold, KRole::kText),

@@ -13,7 +13,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -158,6 +160,15 @@ private:
     QWidget *fieldsGrid(const QList<kjson::Object> &fields);
     GuidedFieldBox *boxFor(const kjson::Object &field);
     void parkBoxes();
+    /// The parts of the column other than the shown section, each kept while its key holds.
+    enum class Part { Header, Progress, Steps, Buttons, Sidebar };
+    struct KeptPart {
+        QPointer<QWidget> widget;
+        QString key; ///< what it shows
+    };
+    /// The part kept for `part` while it shows `key`, else a new one from `make`.
+    QWidget *keptPart(Part part, const QString &key, const std::function<QWidget *()> &make);
+    void forgetParts();
 
     QString m_path;
     kjson::Object m_query;
@@ -191,6 +202,7 @@ private:
     QVBoxLayout *m_column = nullptr;
     QPointer<QWidget> m_body; ///< the shown section's panel or the review
     QString m_bodyKey;        ///< what `m_body` shows
+    std::array<KeptPart, 5> m_parts;
     int m_pageWidth = 0;
     QHash<QString, GuidedFieldBox *> m_boxes;
     QPointer<QPushButton> m_mainButton;

@@ -133,6 +133,45 @@ struct Run {
     bool underline = false;
 };
 
+QFont runFont(const Run &run)
+{
+    QFont font = KKitStyle::font(run.px, run.weight);
+    if (run.tabular)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+    font.setUnderline(run.underline);
+    return font;
+}
+
+qreal runAdvance(const QFontMetricsF &metrics, const Run &run)
+{
+    return run.tabular ? kTabularAdvance(metrics, run.text) + 0.3 * run.text.size()
+                       : metrics.horizontalAdvance(run.text);
+}
+
+/// Paints `runs` one after the other from the left of `box`, cut at its right end.
+void paintRuns(QPainter &p, const QRectF &box, const QList<Run> &runs)
+{
+    qreal x = box.left();
+    for (const Run &run : runs) {
+        const QFont font = runFont(run);
+        const qreal width = runAdvance(QFontMetricsF(font), run);
+        const QRectF cut(x, box.top(), qMin(width, qMax<qreal>(0, box.right() - x)), box.height());
+        if (cut.width() <= 0)
+            break;
+        p.save();
+        p.setFont(font);
+        p.setPen(run.color);
+        p.setClipRect(cut);
+        if (run.tabular)
+            kDrawTabular(p, QRectF(x, box.top(), width, box.height()), Qt::AlignLeft, run.text);
+        else
+            p.drawText(QRectF(x, box.top(), width + 1, box.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, run.text);
+        p.restore();
+        x += width;
+    }
+}
+
 /// Runs of text on one line, painted one after the other and cut at the right end; the plain
 /// texts joined are its accessible name. Tappable when given a press action.
 class Runs final : public KTappable {
@@ -168,42 +207,15 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
-        qreal x = 0;
-        for (const Run &run : m_runs) {
-            const QFont font = fontOf(run);
-            const QFontMetricsF metrics(font);
-            const qreal width = advance(metrics, run);
-            const QRectF box(x, 0, qMin(width, qMax<qreal>(0, this->width() - x)), height());
-            if (box.width() <= 0)
-                break;
-            p.setFont(font);
-            p.setPen(run.color);
-            p.save();
-            p.setClipRect(box);
-            if (run.tabular)
-                kDrawTabular(p, QRectF(x, 0, width, height()), Qt::AlignLeft, run.text);
-            else
-                p.drawText(QRectF(x, 0, width + 1, height()),
-                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, run.text);
-            p.restore();
-            x += width;
-        }
+        paintRuns(p, QRectF(rect()), m_runs);
         paintFeedback(p);
     }
 
 private:
-    static QFont fontOf(const Run &run)
-    {
-        QFont font = KKitStyle::font(run.px, run.weight);
-        if (run.tabular)
-            font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
-        font.setUnderline(run.underline);
-        return font;
-    }
+    static QFont fontOf(const Run &run) { return runFont(run); }
     static qreal advance(const QFontMetricsF &metrics, const Run &run)
     {
-        return run.tabular ? kTabularAdvance(metrics, run.text) + 0.3 * run.text.size()
-                           : metrics.horizontalAdvance(run.text);
+        return runAdvance(metrics, run);
     }
 
     QList<Run> m_runs;
@@ -248,6 +260,226 @@ private:
     gyoumu::PillColours m_colours;
     QWidget *m_dot;
     KKitLabel *m_label;
+};
+
+/// One product row of a billing card, painted whole (a month can hold thousands): on wide
+/// windows the page's columns side by side by their weights, on narrow ones the number and
+/// title over the delivery note, amount and invoice pill. Only the number reacts to the
+/// pointer and the keyboard, when it leads to a ticket; the row's texts joined are its
+/// accessible name. Owned by its card; UI thread.
+class BillingRow final : public KTappable {
+public:
+    struct Column {
+        QString key;
+        bool num = false;
+    };
+    struct Cells {
+        QList<Run> no;
+        QHash<QString, QString> texts; ///< by column key ("dn_sub" under the note)
+        QString invoice;
+        gyoumu::PillColours invoiceColours;
+    };
+
+    BillingRow(QList<Column> columns, Cells cells, bool wide, int indent,
+               std::function<void()> onNumber)
+        : m_columns(std::move(columns)), m_cells(std::move(cells)), m_wide(wide), m_indent(indent),
+          m_onNumber(std::move(onNumber))
+    {
+        QStringList parts;
+        QString no;
+        for (const Run &run : m_cells.no)
+            no += run.text;
+        parts << no;
+        for (const Column &column : m_columns) {
+            const QString &shown = column.key == u"inv" ? m_cells.invoice : cell(column.key);
+            if (column.key != u"no" && !shown.isEmpty())
+                parts << shown;
+        }
+        if (!cell(QStringLiteral("dn_sub")).isEmpty())
+            parts << cell(QStringLiteral("dn_sub"));
+        setAccessibleName(parts.join(QStringLiteral(", ")));
+        setTappable(bool(m_onNumber));
+        if (m_onNumber)
+            connect(this, &KTappable::clicked, this, [this] { m_onNumber(); });
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return {m_wide ? 720 : 320, rowHeight()}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {120, rowHeight()}; }
+
+protected:
+    [[nodiscard]] QPainterPath tapShape() const override
+    {
+        QPainterPath shape;
+        shape.addRoundedRect(numberBox().adjusted(-4, -2, 4, 2), 4, 4);
+        return shape;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_wide) {
+            const QList<QRectF> boxes = wideBoxes();
+            for (int i = 0; i < m_columns.size(); ++i)
+                paintCell(p, m_columns.at(i), boxes.at(i));
+        } else {
+            const QRectF inner = content();
+            const QRectF no = numberBox();
+            paintCell(p, {QStringLiteral("title")},
+                      QRectF(no.right() + KTheme::kSpaceS, inner.top(),
+                             qMax<qreal>(0, inner.right() - no.right() - KTheme::kSpaceS),
+                             lineHeight(14)));
+            const qreal top = inner.top() + lineHeight(14) + 6;
+            const qreal pill = pillWidth();
+            const qreal amount = textWidth(cell(QStringLiteral("amount")), 13, QFont::DemiBold);
+            const qreal right = inner.right();
+            paintCell(p, {QStringLiteral("inv")}, QRectF(right - pill, top, pill, bottomHeight()));
+            paintCell(p, {QStringLiteral("amount"), true},
+                      QRectF(right - pill - KTheme::kSpaceS - amount, top, amount, lineHeight(13)));
+            paintCell(p, {QStringLiteral("dn")},
+                      QRectF(inner.left(), top,
+                             qMax<qreal>(0, inner.width() - pill - amount - 2 * KTheme::kSpaceS),
+                             bottomHeight()));
+        }
+        paintRuns(p, numberBox(), m_cells.no);
+        paintFeedback(p);
+    }
+
+private:
+    [[nodiscard]] QString cell(const QString &key) const { return m_cells.texts.value(key); }
+    static qreal lineHeight(qreal px, QFont::Weight weight = QFont::Normal)
+    {
+        return QFontMetricsF(KKitStyle::font(px, weight)).height();
+    }
+    static qreal textWidth(const QString &text, qreal px, QFont::Weight weight)
+    {
+        return QFontMetricsF(KKitStyle::font(px, weight)).horizontalAdvance(text);
+    }
+    [[nodiscard]] qreal noteHeight() const
+    {
+        qreal height = lineHeight(13);
+        if (!cell(QStringLiteral("dn_sub")).isEmpty())
+            height += 2 + lineHeight(11);
+        return height;
+    }
+    [[nodiscard]] qreal pillHeight() const
+    {
+        return m_cells.invoice.isEmpty() ? 0 : lineHeight(12, QFont::DemiBold) + 8;
+    }
+    [[nodiscard]] qreal pillWidth() const
+    {
+        if (m_cells.invoice.isEmpty())
+            return 0;
+        return 10 + 6 + 6 + textWidth(m_cells.invoice, 12, QFont::DemiBold) + 10;
+    }
+    [[nodiscard]] qreal bottomHeight() const
+    {
+        return std::max({noteHeight(), pillHeight(), lineHeight(13)});
+    }
+    [[nodiscard]] int rowHeight() const
+    {
+        qreal inner = 0;
+        if (m_wide)
+            inner = std::max({lineHeight(14, QFont::Bold), noteHeight(), pillHeight()});
+        else
+            inner = lineHeight(14, QFont::Bold) + 6 + bottomHeight();
+        return qCeil(inner) + 20;
+    }
+    [[nodiscard]] QRectF content() const
+    {
+        return QRectF(rect()).adjusted(14 + m_indent, 10, -14, -10);
+    }
+    [[nodiscard]] QList<QRectF> wideBoxes() const
+    {
+        const QRectF inner = content();
+        int weights = 0;
+        for (int i = 0; i < m_columns.size(); ++i)
+            weights += gyoumu::billingWeight(i);
+        const qreal spacing = 10;
+        const qreal free =
+            qMax<qreal>(0, inner.width() - spacing * qMax<qsizetype>(0, m_columns.size() - 1));
+        QList<QRectF> boxes;
+        qreal x = inner.left();
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const qreal width = weights > 0 ? free * gyoumu::billingWeight(i) / weights : 0;
+            boxes.append(QRectF(x, inner.top(), width, inner.height()));
+            x += width + spacing;
+        }
+        return boxes;
+    }
+    [[nodiscard]] QRectF numberBox() const
+    {
+        qreal width = 0;
+        for (const Run &run : m_cells.no)
+            width += runAdvance(QFontMetricsF(runFont(run)), run);
+        QRectF box;
+        if (m_wide) {
+            const QList<QRectF> boxes = wideBoxes();
+            for (int i = 0; i < m_columns.size(); ++i)
+                if (m_columns.at(i).key == u"no")
+                    box = boxes.at(i);
+        } else {
+            box = content();
+        }
+        const qreal height = lineHeight(14, QFont::Bold);
+        return QRectF(box.left(), box.top(), qMin(width + 2, box.width()), height);
+    }
+    void paintCell(QPainter &p, const Column &column, const QRectF &box) const
+    {
+        if (column.key == u"no" || box.width() <= 0)
+            return;
+        p.save();
+        p.setClipRect(box);
+        if (column.key == u"dn") {
+            const qreal first = lineHeight(13);
+            paintText(p, cell(column.key), QRectF(box.left(), box.top(), box.width(), first), 13,
+                      QFont::Normal, KTheme::kText, Qt::AlignLeft);
+            if (!cell(QStringLiteral("dn_sub")).isEmpty())
+                paintText(p, cell(QStringLiteral("dn_sub")),
+                          QRectF(box.left(), box.top() + first + 2, box.width(), lineHeight(11)),
+                          11, QFont::Normal, ops::kGyoumuGrey, Qt::AlignLeft);
+        } else if (column.key == u"amount") {
+            p.setFont(KKitStyle::font(13, QFont::DemiBold));
+            p.setPen(KTheme::kText);
+            kDrawTabular(p, QRectF(box.left(), box.top(), box.width(), lineHeight(13)),
+                         Qt::AlignRight, cell(column.key));
+        } else if (column.key == u"inv") {
+            if (!m_cells.invoice.isEmpty()) {
+                const QRectF pill(box.left(), box.top(), qMin(pillWidth(), box.width()),
+                                  pillHeight());
+                p.setPen(Qt::NoPen);
+                p.setBrush(m_cells.invoiceColours.ground);
+                p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+                p.setBrush(m_cells.invoiceColours.ink);
+                p.drawEllipse(QRectF(pill.left() + 10, pill.center().y() - 3, 6, 6));
+                paintText(p, m_cells.invoice, pill.adjusted(22, 0, -10, 0), 12, QFont::DemiBold,
+                          m_cells.invoiceColours.ink, Qt::AlignLeft);
+            }
+        } else {
+            paintText(p, cell(column.key),
+                      QRectF(box.left(), box.top(), box.width(),
+                             m_wide ? lineHeight(13) : lineHeight(14)),
+                      13, QFont::Normal, KTheme::kText,
+                      column.num ? Qt::AlignRight : Qt::AlignLeft);
+        }
+        p.restore();
+    }
+    static void paintText(QPainter &p, const QString &text, const QRectF &box, qreal px,
+                          QFont::Weight weight, const QColor &color, Qt::Alignment align)
+    {
+        const QFont font = KKitStyle::font(px, weight);
+        p.setFont(font);
+        p.setPen(color);
+        const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width());
+        p.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    }
+
+    QList<Column> m_columns;
+    Cells m_cells;
+    bool m_wide;
+    int m_indent;
+    std::function<void()> m_onNumber;
 };
 
 /// The receiving progress: a rounded bar of `fraction` in `color` on the track.
@@ -439,7 +671,12 @@ QCoro::Task<void> GyoumuWorklistScreen::load(KLoadTicket ticket)
     }
     if (!ticket)
         co_return;
-    m_page = std::move(answer);
+    showPage(std::move(answer));
+}
+
+void GyoumuWorklistScreen::showPage(kjson::Object page)
+{
+    m_page = std::move(page);
     m_received.clear();
     render();
 }
@@ -1260,48 +1497,38 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const kjson::Object &group)
 
 // ---- billing
 
-QWidget *GyoumuWorklistScreen::billingCell(const kjson::Object &row, const QString &key, bool multi)
+QWidget *GyoumuWorklistScreen::billingRow(const kjson::Object &row,
+                                          const QList<kjson::Object> &columns, bool multi,
+                                          bool wide)
 {
     const kjson::Object cells = kjson::object(row, "cells");
-    const auto cell = [&cells](const char *name) { return kjson::str(kjson::at(cells, name)); };
-    if (key == u"no") {
-        const QString productNo = gs::text(row, "product_no");
-        QList<gs::Run> runs;
-        runs.append({multi && !productNo.isEmpty() ? productNo : cell("no"), 14, QFont::Bold,
-                     m_palette.dark, true});
-        if (!multi && !productNo.isEmpty())
-            runs.append({QLatin1Char(' ') + productNo, 11, QFont::Normal, ops::kGyoumuGrey});
-        // A row without a ticket id opens nothing.
-        const qint64 ticket = gyoumu::whole(kjson::at(row, "id"));
+    gs::BillingRow::Cells shown;
+    const QString productNo = gs::text(row, "product_no");
+    shown.no.append({multi && !productNo.isEmpty() ? productNo : gs::text(cells, "no"), 14,
+                     QFont::Bold, m_palette.dark, true});
+    if (!multi && !productNo.isEmpty())
+        shown.no.append({QLatin1Char(' ') + productNo, 11, QFont::Normal, ops::kGyoumuGrey});
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        shown.texts.insert(QString::fromUtf8(it->key().data(), qsizetype(it->key().size())),
+                           kjson::str(&it->value()));
+    shown.invoice = gs::text(cells, "inv");
+    shown.invoiceColours = gyoumu::pillOf(gs::text(cells, "inv_tone"), m_palette);
+    QList<gs::BillingRow::Column> shownColumns;
+    for (const kjson::Object &col : columns)
+        shownColumns.append({gs::text(col, "key"), kjson::isTrue(kjson::at(col, "num"))});
+    // A row without a ticket id opens nothing.
+    const qint64 ticket = gyoumu::whole(kjson::at(row, "id"));
+    std::function<void()> onNumber;
+    if (ticket >= 1) {
         gyoumu::CaseLink link;
         link.kind = gyoumu::CaseLink::Kind::Ticket;
         link.ticket = ticket;
-        std::function<void()> onPress;
-        if (ticket >= 1)
-            onPress = [this, link] { openCase(link); };
-        auto *shown = new gs::Runs(runs, onPress);
-        shown->setObjectName(QStringLiteral("gyoumu-no"));
-        return shown;
+        onNumber = [this, link] { openCase(link); };
     }
-    if (key == u"dn") {
-        QVBoxLayout *layout = nullptr;
-        QWidget *host = gs::column(layout, 2);
-        layout->addWidget(gs::label(cell("dn"), 13, QFont::Normal, KTheme::kText));
-        if (!cell("dn_sub").isEmpty())
-            layout->addWidget(gs::label(cell("dn_sub"), 11, QFont::Normal, ops::kGyoumuGrey));
-        return host;
-    }
-    if (key == u"amount")
-        return new KFigure(cell("amount"), 13, QFont::DemiBold, KTheme::kText, Qt::AlignRight);
-    if (key == u"inv") {
-        QHBoxLayout *line = nullptr;
-        QWidget *host = gs::row(line, 0);
-        line->addWidget(pill(cell("inv"), cell("inv_tone")));
-        line->addStretch(1);
-        return host;
-    }
-    return gs::label(kjson::str(kjson::at(cells, key.toStdString())), 13, QFont::Normal,
-                     KTheme::kText);
+    auto *line = new gs::BillingRow(std::move(shownColumns), std::move(shown), wide, multi ? 18 : 0,
+                                    std::move(onNumber));
+    line->setObjectName(multi ? QStringLiteral("gyoumu-row-multi") : QStringLiteral("gyoumu-row"));
+    return line;
 }
 
 QWidget *GyoumuWorklistScreen::billingGroup(const kjson::Object &group)
@@ -1410,33 +1637,7 @@ QWidget *GyoumuWorklistScreen::billingGroup(const kjson::Object &group)
                 gs::tinted(caseHead, gs::withAlpha(m_palette.light, 0.7), QMargins(14, 6, 14, 6)));
             continue;
         }
-        const kjson::Object &row = rows.at(entry.row);
-        const int indent = entry.multi ? 18 : 0;
-        QWidget *rowHost = nullptr;
-        if (wide) {
-            QList<QWidget *> parts;
-            for (const kjson::Object &col : columns)
-                parts.append(billingCell(row, gs::text(col, "key"), entry.multi));
-            rowHost = weighted(parts, indent);
-        } else {
-            QVBoxLayout *lines = nullptr;
-            rowHost = gs::column(lines, 6);
-            lines->setContentsMargins(14 + indent, 10, 14, 10);
-            QHBoxLayout *top = nullptr;
-            QWidget *topLine = gs::row(top, KTheme::kSpaceS);
-            top->addWidget(billingCell(row, QStringLiteral("no"), entry.multi));
-            top->addWidget(billingCell(row, QStringLiteral("title"), entry.multi), 1);
-            lines->addWidget(topLine);
-            QHBoxLayout *bottom = nullptr;
-            QWidget *bottomLine = gs::row(bottom, KTheme::kSpaceS);
-            bottom->addWidget(billingCell(row, QStringLiteral("dn"), entry.multi), 1);
-            bottom->addWidget(billingCell(row, QStringLiteral("amount"), entry.multi));
-            bottom->addWidget(billingCell(row, QStringLiteral("inv"), entry.multi));
-            lines->addWidget(bottomLine);
-        }
-        rowHost->setObjectName(entry.multi ? QStringLiteral("gyoumu-row-multi")
-                                           : QStringLiteral("gyoumu-row"));
-        bodyLayout->addWidget(rowHost);
+        bodyLayout->addWidget(billingRow(rows.at(entry.row), columns, entry.multi, wide));
     }
     return groupCard(body, head);
 }

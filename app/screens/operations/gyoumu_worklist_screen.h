@@ -65,6 +65,9 @@ public:
     void goBack();
     /// Empties the search and loads at once.
     void clearSearch();
+    /// Shows `page` as the newest answer of a load: it replaces the page shown and empties the
+    /// parts marked received here.
+    void showPage(kjson::Object page);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -97,7 +100,8 @@ private:
     QWidget *deliveryCell(const kjson::Object &row, const QString &key);
     QWidget *deliveryAction(const kjson::Object &row, bool showDone);
     QWidget *billingGroup(const kjson::Object &group);
-    QWidget *billingCell(const kjson::Object &row, const QString &key, bool multi);
+    QWidget *billingRow(const kjson::Object &row, const QList<kjson::Object> &columns, bool multi,
+                        bool wide);
 
     QString m_kind;
     gyoumu::Palette m_palette;

@@ -241,8 +241,13 @@ void paintCard(QPainter &p, const QRectF &card, qreal radius, const QColor &bord
         const int hs[3] = {edge, midH, edge};
         const int sx[3] = {0, edge, edge + 1};
         const int sw[3] = {edge, 1, edge};
+        // The middle patch lies under the card (the shadow is offset by less than the corner
+        // radius): an opaque fill hides it, so only a translucent one needs it drawn.
+        const bool hidden = fill.alpha() == 255 && std::abs(shadow.dy) < radius;
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
+                if (i == 1 && j == 1 && hidden)
+                    continue;
                 if (ws[j] > 0 && hs[i] > 0)
                     p.drawPixmap(QRect(xs[j], ys[i], ws[j], hs[i]), patch,
                                  QRect(sx[j], sx[i], sw[j], sw[i]));
