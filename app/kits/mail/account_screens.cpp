@@ -137,6 +137,22 @@ QWidget *divider(QWidget *parent)
 
 namespace velmail {
 
+void setButtonBusy(QPushButton *button, bool busy, const QString &text)
+{
+    auto *ring = button->findChild<KLoading *>(QStringLiteral("velmail-button-ring"));
+    if (busy && !ring) {
+        auto *centre = button->layout() ? button->layout() : new QHBoxLayout(button);
+        centre->setContentsMargins(0, 0, 0, 0);
+        ring = new KLoading(18, palette::kOnAccent, button);
+        ring->setObjectName(QStringLiteral("velmail-button-ring"));
+        centre->addWidget(ring);
+        centre->setAlignment(ring, Qt::AlignCenter);
+    }
+    if (ring)
+        ring->setVisible(busy);
+    button->setText(busy ? QString() : text);
+}
+
 void openWeb(QWidget *context, const QUrl &url)
 {
     QPointer<QWidget> guard(context);
@@ -289,8 +305,7 @@ void DeleteAccountScreen::setBusy(bool busy)
     m_busy = busy;
     m_reason->setEnabled(!busy);
     m_confirm->setEnabled(!busy);
-    m_delete->setText(busy ? QStringLiteral("…")
-                           : L::app().t(QStringLiteral("app_delete_account")));
+    setButtonBusy(m_delete, busy, L::app().t(QStringLiteral("app_delete_account")));
     follow();
 }
 

@@ -19,6 +19,9 @@ struct KScreenFrame;
 
 namespace velmail {
 
+/// While `busy`, `button` shows a small white ring in place of its text (`text` otherwise).
+void setButtonBusy(QPushButton *button, bool busy, const QString &text);
+
 /// Opens `url` in the browser; a refusal says "Couldn't finish. Please try again." in red
 /// while `context` is shown. UI thread.
 void openWeb(QWidget *context, const QUrl &url);

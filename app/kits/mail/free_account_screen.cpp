@@ -382,10 +382,10 @@ void AddFreeMailboxScreen::rebuild()
         m_column->addWidget(failure);
     }
     m_column->addSpacing(8);
-    auto *button = new QPushButton(
-        m_busy ? QStringLiteral("…")
-               : l.t(m_discovery ? QStringLiteral("free_mb_add") : QStringLiteral("free_su_next")),
-        m_body);
+    auto *button = new QPushButton(m_body);
+    setButtonBusy(
+        button, m_busy,
+        l.t(m_discovery ? QStringLiteral("free_mb_add") : QStringLiteral("free_su_next")));
     button->setObjectName(QStringLiteral("velmail-free-go"));
     button->setFixedHeight(48);
     button->setEnabled(!m_busy);
