@@ -404,7 +404,7 @@ QWidget *SettingsScreen::generalTab(QWidget *parent)
                 address->setText(now.email);
                 auto *fresh = new KAvatar(nowName, now.email, 52, now.hasAvatar, {}, {}, header);
                 if (shownAvatar) {
-                    row->replaceWidget(shownAvatar, fresh);
+                    delete row->replaceWidget(shownAvatar, fresh);
                     shownAvatar->deleteLater();
                 }
                 shownAvatar = fresh;
