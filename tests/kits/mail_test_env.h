@@ -50,8 +50,9 @@ public:
             return;
         server->on("POST", kApi + "auth/sso/exchange", KScript::json(200, "{\"token\":\"K1\"}"));
         server->on("GET", kApi + "me", [this](const KLocalHttpRequest &) {
-            return KScript::json(200, "{\"email\":\"ana@velmar.test\",\"activeAccount\":\"" +
-                                          account.toUtf8() + "\"" + meExtra + "}");
+            return KScript::json(
+                200, "{\"email\":\"ana@velmar.test\",\"activeAccount\":\"" + account.toUtf8() +
+                         "\",\"free\":" + (free ? "true" : "false") + meExtra + "}");
         });
         kAwait(state().startEmbedded(host));
     }
@@ -67,6 +68,8 @@ public:
     QString account = QStringLiteral("ana@velmar.test");
     /// More fields of the `me` answer (each with its leading comma).
     QByteArray meExtra;
+    /// `me` answers a free account.
+    bool free = false;
 };
 
 } // namespace mail_test

@@ -131,12 +131,13 @@ private Q_SLOTS:
     {
         SampleEnv env;
         QList<velmail::MailAccount> accounts = kAwait(env.mail.accounts());
-        QCOMPARE(accounts.size(), 3);
+        QCOMPARE(accounts.size(), 4);
         QVERIFY(accounts[0].primary && accounts[0].active && accounts[0].lastLogin > 0);
         QCOMPARE(accounts[0].lastIp, QStringLiteral("187.45.12.9"));
         QVERIFY(!accounts[1].removable && accounts[1].lastLogin == 0);
         QVERIFY(accounts[2].removable);
-        QCOMPARE(env.state().me()->accounts.size(), 3);
+        QCOMPARE(accounts[3].email, QStringLiteral("livre@velmar.test"));
+        QCOMPARE(env.state().me()->accounts.size(), 4);
 
         const velmail::ApiError refused = failureOf(kAwaitError(
             env.mail.addAccount("novo@velmar.test", "errada", std::nullopt, std::nullopt)));
@@ -144,8 +145,8 @@ private Q_SLOTS:
         kAwait(env.mail.addAccount("novo@velmar.test", "pw", QStringLiteral("imap.x.test"),
                                    QStringLiteral("smtp.x.test")));
         accounts = kAwait(env.mail.accounts());
-        QCOMPARE(accounts.size(), 4);
-        QCOMPARE(accounts[3].imapHost, QStringLiteral("imap.x.test"));
+        QCOMPARE(accounts.size(), 5);
+        QCOMPARE(accounts[4].imapHost, QStringLiteral("imap.x.test"));
         kAwait(env.mail.switchAccount("novo@velmar.test"));
         const velmail::MessagesPage inbox = kAwait(env.mail.messages("INBOX", 1));
         QVERIFY(inbox.total > 0);
@@ -153,11 +154,47 @@ private Q_SLOTS:
             return r.toAddr == u"novo@velmar.test";
         }));
         kAwait(velmail::FreeApi().removeMailbox("novo@velmar.test"));
-        QCOMPARE(kAwait(env.mail.accounts()).size(), 3);
+        QCOMPARE(kAwait(env.mail.accounts()).size(), 4);
         QCOMPARE(failureOf(kAwaitError(velmail::FreeApi().removeMailbox("arquivo@velmar.test")))
                      .status(),
                  403);
+        QCOMPARE(kAwait(velmail::FreeApi().me()).mailboxes.size(), 4);
+    }
+
+    void theFreeAccountDevicesAndDeletion()
+    {
+        SampleEnv env;
+        const QList<velmail::DeviceSession> devices = kAwait(env.mail.devices());
+        QCOMPARE(devices.size(), 3);
+        QVERIFY(devices[0].current);
+        QCOMPARE(devices[1].platform, QStringLiteral("iOS 17"));
+        QVERIFY(devices[1].lastUsedAt > 0 && !devices[1].lastIp.isEmpty());
+        QVERIFY(devices[2].deviceName.isEmpty());
+        kAwait(env.mail.revokeDevice("d-phone"));
+        QCOMPARE(kAwait(env.mail.devices()).size(), 2);
+
+        // Switched to the free account, the service answers as it.
+        QVERIFY(!env.state().me()->free);
+        kAwait(env.mail.switchAccount("livre@velmar.test"));
+        QVERIFY(kAwait(env.state().refreshMe())->free);
+        velmail::FreeAccount account = kAwait(velmail::FreeApi().me());
+        QCOMPARE(account.email, QStringLiteral("livre@velmar.test"));
+        QCOMPARE(account.maxMailboxes, 3);
+        QCOMPARE(account.mailboxes.size(), 2);
+        QVERIFY(account.mailboxes[0].primary);
+        QCOMPARE(account.mailboxes[1].smtp.security, QStringLiteral("starttls"));
+        const velmail::ApiError failed = failureOf(kAwaitError(
+            velmail::FreeApi().addMailbox("x@none.test", "errada", {}, {}, "x@none.test", "en")));
+        QCOMPARE(failed.code(), QStringLiteral("imap_failed"));
+        kAwait(velmail::FreeApi().addMailbox("x@none.test", "pw", {"imap.none.test", 993, "ssl"},
+                                             {"smtp.none.test", 465, "ssl"}, "x@none.test", "en"));
         QCOMPARE(kAwait(velmail::FreeApi().me()).mailboxes.size(), 3);
+        kAwait(velmail::FreeApi().removeMailbox("x@none.test"));
+        QCOMPARE(kAwait(velmail::FreeApi().me()).mailboxes.size(), 2);
+
+        // The deletion is filed and the token ends.
+        QCOMPARE(kjson::isTrue(kjson::at(kAwait(env.mail.deleteAccount("bye")), "ok")), true);
+        QCOMPARE(failureOf(kAwaitError(env.mail.devices())).status(), 401);
     }
 
     void discoveryAndTheHostedServices()

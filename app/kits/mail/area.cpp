@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "core/timers.h"
+#include "kits/mail/account_screens.h"
 #include "kits/mail/accounts_pages.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/attachments.h"
@@ -9,6 +10,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/compose_screen.h"
 #include "kits/mail/folders_screen.h"
+#include "kits/mail/free_account_screen.h"
 #include "kits/mail/home_screen.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
@@ -26,7 +28,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -281,12 +285,41 @@ QCoro::Task<void> showSettingsPage(QString page)
         KNavigator *navigator = KNav::instance().rootNavigator();
         if (!navigator)
             co_return;
-        if (page == u"imap") {
+        if (page == u"imap" || page == u"imap-guides") {
             velmail::MailApi api;
             QCoro::Task<velmail::Settings> reading = api.settings();
             const velmail::Settings settings = co_await std::move(reading);
-            kDetach(navigator->push(new velmail::ImapPage(settings.email)),
-                    QStringLiteral("showing the IMAP page"));
+            auto *imap = new velmail::ImapPage(settings.email);
+            kDetach(navigator->push(imap), QStringLiteral("showing the IMAP page"));
+            if (page == u"imap-guides") {
+                // The first guide open, scrolled to the end.
+                if (auto *head = imap->findChild<QAbstractButton *>(
+                        QStringLiteral("velmail-imap-guide-head")))
+                    head->click();
+                co_await KTimers::sleep(std::chrono::milliseconds(50));
+                if (auto *scroll = imap->findChild<QScrollArea *>())
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            }
+        } else if (page == u"free" || page == u"free-add") {
+            // The sample service answers as its free account once switched to it.
+            velmail::MailApi api;
+            QCoro::Task<kjson::Object> switching =
+                api.switchAccount(QStringLiteral("livre@velmar.test"));
+            co_await std::move(switching);
+            QCoro::Task<std::optional<velmail::Me>> refreshing =
+                velmail::AppState::instance().refreshMe();
+            co_await std::move(refreshing);
+            if (page == u"free") {
+                kDetach(navigator->push(new velmail::FreeAccountScreen),
+                        QStringLiteral("showing the free account"));
+            } else {
+                auto *form = new velmail::AddFreeMailboxScreen;
+                kDetach(navigator->push(form), QStringLiteral("showing the new mailbox form"));
+                if (auto *email =
+                        form->findChild<QLineEdit *>(QStringLiteral("velmail-free-email")))
+                    email->setText(QStringLiteral("nova@provedor.test"));
+                kDetach(form->go(), QStringLiteral("finding the servers"));
+            }
         } else {
             kDetach(navigator->push(new velmail::AccountsPage(nullptr)),
                     QStringLiteral("showing the mail accounts"));
@@ -402,12 +435,25 @@ void area::mail::registerArea(KAreaRegistry &registry)
                                tab = QStringLiteral("general");
                            return new velmail::SettingsScreen(tab);
                        });
+    // The free account (the Mail accounts tab's "Free account"), the signed-in devices and the
+    // account's deletion (Account & privacy, and the free account's last row).
+    registry.addScreen("velmail::FreeAccountScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::FreeAccountScreen();
+                       });
+    registry.addScreen("velmail::DevicesScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::DevicesScreen();
+                       });
+    registry.addScreen("velmail::DeleteAccountScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::DeleteAccountScreen();
+                       });
     // The settings pages still to come.
     for (const char *page :
          {"velmail::ContaPage", "velmail::IaPage", "velmail::SyncPage", "velmail::AgendaPage",
           "velmail::BackupPage", "velmail::AppearancePage", "velmail::PasswordPage",
-          "velmail::RecoveryPage", "velmail::FreeAccountScreen", "velmail::DevicesScreen",
-          "velmail::DeleteAccountScreen", "velmail::MailboxPlanScreen"})
+          "velmail::RecoveryPage", "velmail::MailboxPlanScreen"})
         registry.addPendingScreen(QString::fromLatin1(page));
     // Mail waiting out its undo time goes at once when the program quits.
     registry.addQuitStep([] { return velmail::SendJob::flushAll(); });
@@ -420,7 +466,9 @@ void area::mail::registerArea(KAreaRegistry &registry)
             kDetach(mail_area_detail::showAttachments(part), QStringLiteral("showing attachments"));
         });
     });
-    // mail_settings_page:accounts (the linked mailboxes), mail_settings_page:imap
+    // mail_settings_page:accounts (the linked mailboxes), mail_settings_page:imap (and
+    // :imap-guides, its end with the first guide open), :free (the sample's free account
+    // switched to) and :free-add (its new mailbox form after the discovery)
     registry.addQaEntry("mail_settings_page", [](const QStringList &p) -> std::optional<KQaOpen> {
         const QString page = p.value(1);
         return KQaOpen::run([page] {

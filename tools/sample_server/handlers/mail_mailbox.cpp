@@ -5,12 +5,12 @@
 //     and nested user folders.
 //   arquivo@velmar.test: the read-only shared archive. bruno@velmar.test: a small single inbox.
 // Reads: counts, messages (folder, tab, page, size), folders, thread, search, message/<uid>,
-// contacts, contacts/all, settings, auth/devices, scheduled, quota, backup/preview.
+// contacts, contacts/all, settings, scheduled, quota, backup/preview.
 // Writes: action, action/batch (moves answer their undo; "preview" counts only), draft, send
-// (multipart), schedule and scheduled/*, chat (a job done on the third poll of chat/job/<id>),
-// folders*, contacts/*, calendar/events*, settings,
-// password/change, account/delete, auth/devices/<id>/revoke (linked mailboxes:
-// handlers/mail_accounts.cpp).
+// (multipart), schedule and scheduled/*, chat (a job done on the third poll of chat/job/<id>;
+// the reader's ai jobs, started in handlers/mail_reader.cpp, on that of ai/job/<id>), folders*,
+// contacts/*, calendar/events*, settings, password/change (linked mailboxes:
+// handlers/mail_accounts.cpp; devices and the account's deletion: handlers/mail_my_account.cpp).
 // stream: ": hi" at once and, 20 s after the first connection of a mailbox, one "new" event.
 #include "handlers/mail_mailbox.h"
 #include "handlers/mail_accounts.h"
@@ -683,8 +683,9 @@ void fillAna(Box &box)
                        tag("INBOX.Projetos.Obra Norte.Medições", "Medições", "#F4B400", 2),
                        tag("INBOX.Fornecedores", "Fornecedores", "zzz", 0),
                        tag("INBOX.RH", "RH", "#A142F4", 0)});
-    box.used = 3'650'000'000;
-    box.limit = 5'000'000'000;
+    // 900 MiB of 1000 MiB: the storage bars are amber.
+    box.used = 943'718'400;
+    box.limit = 1'048'576'000;
     box.settings = QJsonObject{
         {"signature", "<b>Ana Lima</b><br>Gerente administrativa · VELMAR<br>+55 11 4002-8922"},
         {"jobTitle", "Gerente administrativa"},
@@ -1647,24 +1648,6 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         answer(exchange, 200, s);
         return true;
     }
-    if (get && path == u"auth/devices") {
-        answer(exchange, 200,
-               {{"devices",
-                 QJsonArray{QJsonObject{{"id", "d-desk"},
-                                        {"deviceName", "BRISEL · macos"},
-                                        {"platform", "macos"},
-                                        {"appVersion", "BRISEL"},
-                                        {"current", true},
-                                        {"lastUsedAt", QDateTime::currentMSecsSinceEpoch()}},
-                            QJsonObject{{"id", "d-phone"},
-                                        {"deviceName", "Celular da Ana"},
-                                        {"platform", "android"},
-                                        {"appVersion", "3.4.1"},
-                                        {"lastIp", "177.12.40.8"},
-                                        {"lastUsedAt",
-                                         QDateTime::currentMSecsSinceEpoch() - 86'400'000}}}}});
-        return true;
-    }
     if (get && path == u"scheduled")
         return scheduledAnswer(exchange, *box, path, body);
     if (get && path == u"backup/preview") {
@@ -1738,13 +1721,11 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         answer(exchange, 200, s);
         return true;
     }
-    if (path == u"password/change" || path == u"account/delete") {
+    if (path == u"password/change") {
         answer(exchange, 403,
                {{"error", "managed"},
                 {"message", "Esta conta é gerenciada pela empresa. Fale com o suporte de TI."}});
         return true;
     }
-    if (path.startsWith(u"auth/devices/") && path.endsWith(u"/revoke"))
-        return ok();
     return false;
 }
