@@ -40,14 +40,7 @@ QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
 QLabel *text(const QString &value, qreal pixels, const QColor &color, QWidget *parent,
              QFont::Weight weight = QFont::Normal, bool wrap = true)
 {
-    auto *out = new QLabel(value, parent);
-    out->setTextFormat(Qt::PlainText);
-    out->setWordWrap(wrap);
-    out->setFont(sized(out->font(), pixels, weight));
-    QPalette ink = out->palette();
-    ink.setColor(QPalette::WindowText, color);
-    out->setPalette(ink);
-    return out;
+    return velmail::kitLabel(value, pixels, color, parent, weight, wrap);
 }
 
 /// A round badge: the accent's weak tint and ink.

@@ -38,14 +38,7 @@ QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
 QLabel *label(const QString &text, qreal pixels, const QColor &color, QWidget *parent,
               QFont::Weight weight = QFont::Normal, bool wrap = false)
 {
-    auto *out = new QLabel(text, parent);
-    out->setTextFormat(Qt::PlainText);
-    out->setWordWrap(wrap);
-    out->setFont(sized(out->font(), pixels, weight));
-    QPalette ink = out->palette();
-    ink.setColor(QPalette::WindowText, color);
-    out->setPalette(ink);
-    return out;
+    return velmail::kitLabel(text, pixels, color, parent, weight, wrap);
 }
 
 QToolButton *iconButton(const QString &name, const QColor &color, const QString &tip,

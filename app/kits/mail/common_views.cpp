@@ -597,4 +597,20 @@ QToolButton *kitIconButton(const QString &name, const QColor &color, const QStri
     return button;
 }
 
+QLabel *kitLabel(const QString &text, qreal pixels, const QColor &color, QWidget *parent,
+                 QFont::Weight weight, bool wrap)
+{
+    auto *out = new QLabel(text, parent);
+    out->setTextFormat(Qt::PlainText);
+    out->setWordWrap(wrap);
+    QFont font = out->font();
+    font.setPixelSize(qRound(pixels));
+    font.setWeight(weight);
+    out->setFont(font);
+    QPalette ink = out->palette();
+    ink.setColor(QPalette::WindowText, color);
+    out->setPalette(ink);
+    return out;
+}
+
 } // namespace velmail

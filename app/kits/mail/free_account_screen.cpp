@@ -38,14 +38,7 @@ QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
 QLabel *text(const QString &value, qreal pixels, const QColor &color, QWidget *parent,
              QFont::Weight weight = QFont::Normal)
 {
-    auto *out = new QLabel(value, parent);
-    out->setTextFormat(Qt::PlainText);
-    out->setWordWrap(true);
-    out->setFont(sized(out->font(), pixels, weight));
-    QPalette ink = out->palette();
-    ink.setColor(QPalette::WindowText, color);
-    out->setPalette(ink);
-    return out;
+    return velmail::kitLabel(value, pixels, color, parent, weight, true);
 }
 
 /// A field's caption: 12 px, medium, muted, 6 px above the field.

@@ -33,15 +33,7 @@ namespace reader_detail {
 QLabel *label(const QString &text, int pixels, QFont::Weight weight, const QColor &color,
               QWidget *parent, bool selectable = false)
 {
-    auto *out = new QLabel(text, parent);
-    out->setTextFormat(Qt::PlainText);
-    QFont font = out->font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    out->setFont(font);
-    QPalette palette = out->palette();
-    palette.setColor(QPalette::WindowText, color);
-    out->setPalette(palette);
+    QLabel *out = velmail::kitLabel(text, pixels, color, parent, weight);
     if (selectable)
         out->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return out;

@@ -50,16 +50,7 @@ namespace reader_actions_view {
 QLabel *text(const QString &value, double pixels, QFont::Weight weight, const QColor &color,
              QWidget *parent)
 {
-    auto *out = new QLabel(value, parent);
-    out->setTextFormat(Qt::PlainText);
-    QFont font = out->font();
-    font.setPixelSize(int(pixels + 0.5));
-    font.setWeight(weight);
-    out->setFont(font);
-    QPalette palette = out->palette();
-    palette.setColor(QPalette::WindowText, color);
-    out->setPalette(palette);
-    return out;
+    return velmail::kitLabel(value, pixels, color, parent, weight);
 }
 
 /// The selection circle of a card: filled with the accent and a check when selected, an empty

@@ -37,17 +37,7 @@ QList<QPointer<velmail::SendJob>> &jobs()
 QLabel *label(const QString &text, const QColor &color, int pixels, QWidget *parent,
               QFont::Weight weight = QFont::Normal)
 {
-    auto *out = new QLabel(text, parent);
-    out->setTextFormat(Qt::PlainText);
-    out->setWordWrap(true);
-    QFont font = out->font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    out->setFont(font);
-    QPalette ink = out->palette();
-    ink.setColor(QPalette::WindowText, color);
-    out->setPalette(ink);
-    return out;
+    return velmail::kitLabel(text, pixels, color, parent, weight, true);
 }
 
 } // namespace send_job_detail

@@ -36,14 +36,7 @@ QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
 QLabel *label(const QString &text, qreal pixels, const QColor &color, QWidget *parent,
               QFont::Weight weight = QFont::Normal)
 {
-    auto *out = new QLabel(text, parent);
-    out->setTextFormat(Qt::PlainText);
-    out->setWordWrap(true);
-    out->setFont(sized(out->font(), pixels, weight));
-    QPalette ink = out->palette();
-    ink.setColor(QPalette::WindowText, color);
-    out->setPalette(ink);
-    return out;
+    return velmail::kitLabel(text, pixels, color, parent, weight, true);
 }
 
 void push(QWidget *from, QWidget *page, const char *what)
