@@ -47,14 +47,7 @@ QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
 QLabel *plainLabel(const QString &text, const QColor &color, int pixels, QWidget *parent,
                    QFont::Weight weight = QFont::Normal)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(sized(label->font(), pixels, weight));
-    QPalette ink = label->palette();
-    ink.setColor(QPalette::WindowText, color);
-    label->setPalette(ink);
-    return label;
+    return velmail::kitLabel(text, pixels, color, parent, weight, true);
 }
 
 /// A thin rule across the width: a full line, or dashes 3 long every 6.
