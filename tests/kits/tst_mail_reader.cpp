@@ -357,8 +357,8 @@ private Q_SLOTS:
         view.show();
         fitAt(view, 700);
         QCOMPARE(view.naturalWidth(), 1200.0);
-        // A fit started at the window's first size may still land on a loaded machine; the
-        // fit at 700 is the one that stays.
+        // Once (under CI load) the scale read 0.5 here for a moment; the fit at 700 is the one
+        // that has to stay.
         QVERIFY(kWaitFor([&] { return qFuzzyCompare(view.scale(), 700.0 / 1200.0); }));
         QVERIFY(view.findChild<QWidget *>("mail-zoom"));
         const int fits = view.fittings();
