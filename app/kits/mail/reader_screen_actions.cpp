@@ -19,6 +19,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
+#include "ui/runtime/completion.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -562,38 +563,21 @@ QCoro::Task<std::optional<QString>> ReaderScreen::menuAt(QWidget *anchor,
     m_menu = menu;
     // The menu reports its choice through the screen; a dismissal reports nothing one turn
     // later (a choice's trigger arrives right after the menu hid).
-    auto ended = std::make_shared<bool>(false);
-    auto chosen = std::make_shared<std::optional<QString>>();
-    QTimer finish;
-    finish.setSingleShot(true);
-    connect(menu, &QMenu::triggered, &finish, [ended, chosen, menu, &finish](QAction *action) {
-        if (*ended)
-            return;
-        *ended = true;
-        *chosen = action->data().toString();
-        finish.start(0);
+    const KCompletion<std::optional<QString>> done;
+    connect(menu, &QMenu::triggered, menu, [done, menu](QAction *action) {
+        done.complete(action->data().toString());
         menu->close();
     });
-    connect(menu, &QObject::destroyed, &finish, [ended, &finish] {
-        if (!*ended) {
-            *ended = true;
-            finish.start(0);
-        }
-    });
-    connect(menu, &QMenu::aboutToHide, &finish, [ended, &finish] {
-        if (!*ended)
-            QTimer::singleShot(0, &finish, [ended, &finish] {
-                if (!*ended) {
-                    *ended = true;
-                    finish.start(0);
-                }
-            });
-    });
+    // Connected without a context: the menu going (with the screen, say) must still end the
+    // wait. A second completion is ignored.
+    connect(menu, &QObject::destroyed, [done] { done.complete(std::nullopt); });
+    connect(menu, &QMenu::aboutToHide, menu,
+            [done, menu] { QTimer::singleShot(0, menu, [done] { done.complete(std::nullopt); }); });
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
-    co_await qCoro(&finish, &QTimer::timeout);
+    std::optional<QString> chosen = co_await done;
     if (!self)
         co_return std::nullopt;
-    co_return *chosen;
+    co_return chosen;
 }
 
 QCoro::Task<QList<MailFolder>> ReaderScreen::moveFolders()
