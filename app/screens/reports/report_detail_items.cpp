@@ -175,13 +175,15 @@ void RdetComment::setShowOriginal(bool showOriginal)
 
 void RdetComment::refreshFonts()
 {
-    m_nameFont = KKitStyle::font(13, QFont::Bold);
-    m_atFont = KKitStyle::font(11, QFont::Normal);
-    m_initialFont = font();
+    // Resolved against the widget's own font (the style sheet's family), as a label's would be.
+    const QFont base = font();
+    m_nameFont = KKitStyle::font(13, QFont::Bold).resolve(base);
+    m_atFont = KKitStyle::font(11, QFont::Normal).resolve(base);
+    m_initialFont = base;
     m_initialFont.setPixelSize(std::max(1, int(std::lround(kRdetAvatarRadius * 0.8))));
     m_initialFont.setWeight(QFont::Bold);
     const QString shown = kjson::str(m_item, "text").isEmpty() ? QString() : text();
-    m_text->set(shown, KKitStyle::font(14, QFont::Normal));
+    m_text->set(shown, KKitStyle::font(14, QFont::Normal).resolve(base));
     setAccessibleDescription(shown);
 }
 
@@ -305,6 +307,26 @@ void RdetComment::contextMenuEvent(QContextMenuEvent *event)
     menu.exec(event->globalPos());
 }
 
+bool RdetComment::event(QEvent *event)
+{
+    // The attachments change their hint once their views show (and when a photo arrives):
+    // the comment's own height follows.
+    switch (event->type()) {
+    case QEvent::Polish:
+    case QEvent::FontChange:
+        refreshFonts();
+        [[fallthrough]];
+    case QEvent::LayoutRequest:
+        updateGeometry();
+        place();
+        update();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void RdetComment::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy) && !m_text->isEmpty()) {
@@ -344,9 +366,21 @@ QString RdetStatusEvent::status() const
 
 void RdetStatusEvent::refreshFonts()
 {
-    m_boldFont = KKitStyle::font(13, QFont::Bold);
-    m_atFont = KKitStyle::font(11, QFont::Normal);
+    const QFont base = font();
+    m_boldFont = KKitStyle::font(13, QFont::Bold).resolve(base);
+    m_plainFont = KKitStyle::font(13, QFont::Normal).resolve(base);
+    m_atFont = KKitStyle::font(11, QFont::Normal).resolve(base);
     m_status->set(status(), m_boldFont);
+}
+
+bool RdetStatusEvent::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange) {
+        refreshFonts();
+        updateGeometry();
+        update();
+    }
+    return QWidget::event(event);
 }
 
 namespace {
@@ -363,9 +397,8 @@ int RdetStatusEvent::statusRoom(int width) const
 {
     const int icon = qRound(kRdetStatusIcon * KKitStyle::textScale());
     const QFontMetrics bold(m_boldFont);
-    const int actor = std::min(bold.horizontalAdvance(m_actor), std::max(0, width / 3));
-    const int arrow =
-        QFontMetrics(KKitStyle::font(13, QFont::Normal)).horizontalAdvance(rdetArrow());
+    const int actor = std::min(bold.horizontalAdvance(m_actor) + 2, std::max(0, width / 3));
+    const int arrow = QFontMetrics(m_plainFont).horizontalAdvance(rdetArrow());
     const int at = m_at.isEmpty() ? 0 : QFontMetrics(m_atFont).horizontalAdvance(m_at);
     return std::max(20,
                     width - 2 * kRdetStatusPadX - icon - actor - arrow - at - 4 * KTheme::kSpaceS);
@@ -407,7 +440,7 @@ void RdetStatusEvent::paintEvent(QPaintEvent *)
                          KIcons::named(QStringLiteral("swap_horiz"), m_colour), m_colour);
     x += icon + KTheme::kSpaceS;
     const QFontMetrics bold(m_boldFont);
-    const int actor = std::min(bold.horizontalAdvance(m_actor), std::max(0, width() / 3));
+    const int actor = std::min(bold.horizontalAdvance(m_actor) + 2, std::max(0, width() / 3));
     const int line = rdetLineHeight(m_boldFont);
     const int lineTop = kRdetStatusPadY + (content - line) / 2;
     p.setFont(m_boldFont);
@@ -416,9 +449,8 @@ void RdetStatusEvent::paintEvent(QPaintEvent *)
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                bold.elidedText(m_actor, Qt::ElideRight, actor));
     x += actor + KTheme::kSpaceS;
-    const QFont plain = KKitStyle::font(13, QFont::Normal);
-    const int arrow = QFontMetrics(plain).horizontalAdvance(rdetArrow());
-    p.setFont(plain);
+    const int arrow = QFontMetrics(m_plainFont).horizontalAdvance(rdetArrow());
+    p.setFont(m_plainFont);
     p.setPen(KTheme::kMuted);
     p.drawText(QRect(x, lineTop, arrow, line),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, rdetArrow());

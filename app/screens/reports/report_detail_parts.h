@@ -100,6 +100,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     struct Text;
@@ -141,6 +142,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     struct Text;
@@ -153,5 +155,6 @@ private:
     QString m_at;
     std::unique_ptr<Text> m_status;
     QFont m_boldFont;
+    QFont m_plainFont;
     QFont m_atFont;
 };
