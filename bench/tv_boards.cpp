@@ -13,12 +13,23 @@
 //   (`operationsStepPainted`);
 // - one second of its tickers (side clock, footer progress and countdown) should repaint at
 //   most 2 % of the frame's pixels (`operationsTicks`, counter `repaint_pct`).
+// The groups board at 1920 × 1080:
+// - measuring and paging 40 "staff" groups of 300 cards in all (`groupsCompute`) should take
+//   at most `salesRebuild`;
+// - a page turn of a "rudazo" board of 300 site cards with its layout kept
+//   (`groupsPageTurn`) should take at most a quarter of the same turn measured anew
+//   (`groupsPageTurnMeasured`);
+// - the 30-second tick of a "services" board of 40 running orders should repaint the elapsed
+//   texts and the clock only (`groupsElapsedTick`, counter `extra_pct`: the share of the
+//   frame repainted outside them) and build nothing.
 // Run with `make bench BENCH=tv_boards` (or build/dev/bench/tv_boards).
 #include "bench_support.h"
 
 #include "sales_board.h"
 
 #include "kits/tv_boards/department_board.h"
+#include "kits/tv_boards/groups_board.h"
+#include "kits/tv_boards/groups_logic.h"
 #include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/pieces.h"
 
@@ -279,6 +290,151 @@ void operationsTicks(benchmark::State &state)
     }
 }
 BENCHMARK(operationsTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::shared_ptr<const kjson::Object> groupsMap(const char *variant, int groups, int cards)
+{
+    kjson::Array list;
+    int n = 0;
+    for (int g = 0; g < groups; ++g) {
+        kjson::Array items;
+        const int count = cards / groups + (g < cards % groups ? 1 : 0);
+        for (int i = 0; i < count; ++i, ++n) {
+            kjson::Array steps;
+            for (int k = 0; k < 2 + n % 4; ++k)
+                steps.push_back(kjson::jstr(QStringLiteral("Etapa %1").arg(k + 1)));
+            items.push_back(kjson::Object{
+                {"accent", "#2563EB"},
+                {"ref", kjson::jstr(QStringLiteral("RZ-%1").arg(2000 + n))},
+                {"title", "Estrutura metálica da linha de pintura com plataforma"},
+                {"client", "Denso Kariya"},
+                {"status", "open"},
+                {"status_label", "Aberto"},
+                {"steps", steps},
+                {"boxes", kjson::Array{"Caixa A-12", "Palete 7"}},
+                {"name", "Ana Souza"},
+                {"kind", "Solda"},
+                {"entry", "08:00"},
+                {"acts", kjson::Array{kjson::Object{{"tone", "doing"}, {"title", "Solda"}}}},
+                {"place", "Obra Kariya"},
+                {"resp", "Kenji Ito"},
+                {"started_ts", 1741151229 - 600 - 60 * n}});
+        }
+        list.push_back(kjson::Object{{"name", kjson::jstr(QStringLiteral("Grupo %1").arg(g))},
+                                     {"count", count},
+                                     {"cards", items}});
+    }
+    return std::make_shared<const kjson::Object>(kjson::Object{
+        {"kind", "groups"}, {"variant", variant}, {"page_ms", 120000}, {"groups", list}});
+}
+
+struct Groups {
+    explicit Groups(std::shared_ptr<const kjson::Object> map)
+    {
+        // The elapsed times follow the manual clock.
+        tvb::setClock([this] { return kGroupsBase + clock.now().count(); });
+        KMotion::setFactor(0);
+        TvBoardContext context;
+        context.data = std::move(map);
+        board = std::make_unique<GroupsBoard>(context);
+        board->resize(1920, 1080);
+        board->show();
+        QCoreApplication::processEvents();
+        board->flush();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        board->flush();
+    }
+    ~Groups() { tvb::setClock({}); }
+    static constexpr qint64 kGroupsBase = 1741151229000;
+    KManualClock clock;
+    std::unique_ptr<GroupsBoard> board;
+};
+
+void groupsCompute(benchmark::State &state)
+{
+    const std::shared_ptr<const kjson::Object> map = groupsMap("staff", 40, 300);
+    const tvb::groups::Variant variant = tvb::groups::variantOf(*map);
+    qsizetype pages = 0;
+    for (auto _ : state) {
+        const tvb::groups::Layout layout =
+            tvb::groups::compute(variant, tvb::groups::groupsOf(*map), {1256, 578});
+        pages = layout.pages.size();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(groupsCompute)->Unit(benchmark::kMillisecond);
+
+void groupsTurn(benchmark::State &state, bool measure)
+{
+    Groups groups(groupsMap("rudazo", 40, 300));
+    const int computes = groups.board->computes();
+    for (auto _ : state) {
+        groups.board->turnPage();
+        if (measure)
+            groups.board->clearLayout();
+        groups.board->flush();
+        settleScene();
+    }
+    state.counters["pages"] = groups.board->pageCount();
+    state.counters["computes"] = double(groups.board->computes() - computes);
+}
+
+void groupsPageTurn(benchmark::State &state)
+{
+    groupsTurn(state, false);
+}
+BENCHMARK(groupsPageTurn)->Unit(benchmark::kMillisecond);
+
+void groupsPageTurnMeasured(benchmark::State &state)
+{
+    groupsTurn(state, true);
+}
+BENCHMARK(groupsPageTurnMeasured)->Unit(benchmark::kMillisecond);
+
+void groupsElapsedTick(benchmark::State &state)
+{
+    Groups groups(groupsMap("services", 8, 40));
+    QGraphicsScene *scene = groups.board->frame()->scene();
+    double area = 0;
+    QList<QRectF> changed;
+    QObject::connect(scene, &QGraphicsScene::changed, scene,
+                     [&changed](const QList<QRectF> &rects) { changed += rects; });
+    QCoreApplication::processEvents();
+    const QSizeF canvas = groups.board->frame()->root()->size();
+    // What the tick may repaint: the elapsed texts and the clock.
+    QList<QRectF> allowed;
+    for (QGraphicsItem *item : scene->items()) {
+        const QGraphicsObject *object = item->toGraphicsObject();
+        if (object &&
+            (object->objectName() == u"groups-elapsed" || object->objectName() == u"groups-clock"))
+            allowed.append(item->sceneBoundingRect().adjusted(-1, -1, 1, 1));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        groups.clock.advance(29s);
+        QCoreApplication::processEvents();
+        changed.clear();
+        const int builds = groups.board->frame()->buildCount();
+        state.ResumeTiming();
+        groups.clock.advance(1s);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        area = 0;
+        for (const QRectF &rect : changed) {
+            const bool inside = std::any_of(allowed.begin(), allowed.end(),
+                                            [&](const QRectF &a) { return a.contains(rect); });
+            if (!inside)
+                area += rect.width() * rect.height();
+        }
+        state.counters["extra_pct"] = area / (canvas.width() * canvas.height()) * 100;
+        state.counters["rects"] = double(changed.size());
+        state.counters["builds"] = groups.board->frame()->buildCount() - builds;
+        state.ResumeTiming();
+    }
+    state.counters["elapsed_texts"] = double(allowed.size() - 1);
+}
+BENCHMARK(groupsElapsedTick)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

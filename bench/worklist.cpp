@@ -82,9 +82,9 @@ kjson::Object billingPage(int clients)
     page["chip"] = "Faturamento";
     page["note"] = "Gere a fatura do mês depois de entregar todos os produtos.";
     page["empty"] = "Nada aguardando faturamento.";
-    page["columns"] = kjson::Array{column("no", "Nº"),           column("title", "Produto"),
-                                   column("dn", "Nota"),         column("qty", "Qtd", true),
-                                   column("amount", "Valor", true), column("inv", "Fatura")};
+    page["columns"] = kjson::Array{
+        column("no", "Nº"),         column("title", "Produto"),      column("dn", "Nota"),
+        column("qty", "Qtd", true), column("amount", "Valor", true), column("inv", "Fatura")};
     page["invoice_btn"] = "Gerar fatura";
     page["period_default"] = "2024-01";
     page["back_label"] = "Voltar aos tickets";
@@ -101,8 +101,7 @@ struct Worklist {
 
     explicit Worklist(int clients) : page(billingPage(clients))
     {
-        env.server->onRaw("GET",
-                          QStringLiteral("/api/mobile/brisel/v1/gyoumu_worklist_page.php"),
+        env.server->onRaw("GET", QStringLiteral("/api/mobile/brisel/v1/gyoumu_worklist_page.php"),
                           [](std::shared_ptr<KLocalHttpExchange> exchange) {
                               exchange->respondJson(200, kjson::serialize(billingPage(1)));
                           });

@@ -14,6 +14,7 @@ set(BRISEL_PRODUCT_WEB_HOST "app.brisel.test" CACHE STRING "The product's public
 set(BRISEL_QR_CHAT_ALIAS_HOST "chat.brisel-apps.test" CACHE STRING "The chat product's own host for printed QR links")
 set(BRISEL_QR_PRADEL_ALIAS_HOST "pradel.brisel-apps.test" CACHE STRING "The station product's own host for printed QR links")
 set(BRISEL_MAIL_HOST "mail.brisel.test" CACHE STRING "Host of the company mail service that the embedded mail kit signs in to")
+set(BRISEL_MAIL_WEB_URL "https://webmail.brisel.test" CACHE STRING "Base address (https) of the mail service's web client, where the mail kit opens a message or the settings in the browser")
 set(BRISEL_MAP_HOST "www.google.com" CACHE STRING "Host of the public map search and directions pages")
 # Raster tiles of the maps' base layer: the sample server's drawn tiles for tests and demos;
 # release builds take the public OpenStreetMap tiles (CMakePresets.json).

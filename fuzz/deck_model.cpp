@@ -1,7 +1,9 @@
 // A deck from the server, as JSON: the player's check, its slides' lengths, its languages,
-// revision and effect, and its palette, over whatever shape the text has.
+// revision and effect, its palette, and what each slide shows (language texts, media, body,
+// QR codes, coupon), over whatever shape the text has.
 #include "screens/presentations/deck_model.h"
 #include "core/json.h"
+#include "screens/presentations/slide_rules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +21,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)DxPalette::fromJson(kjson::at(*object, "palette"));
     try {
         const kjson::Object deck = dxdeck::parseDeck(*object);
-        for (const kjson::Object &slide : dxdeck::slides(deck))
+        for (const kjson::Object &slide : dxdeck::slides(deck)) {
             (void)dxdeck::seconds(slide);
+            for (const QString lang : {QStringLiteral("pt"), QStringLiteral("jp")}) {
+                const kjson::Object media = dxslide::media(slide, lang);
+                (void)dxslide::body(dxslide::type(slide), media);
+                (void)dxText(kjson::at(slide, "title"), lang);
+                (void)dxslide::pick(kjson::at(slide, "title"), lang);
+                const QList<dxslide::Qr> codes = dxslide::qrList(slide, deck, lang, lang);
+                (void)dxslide::qrLayout(int(codes.size()), 300, 200);
+            }
+            (void)dxslide::couponTarget(slide, deck);
+            (void)dxslide::metricsOf(slide, deck);
+        }
+        if (const std::optional<kjson::Object> coupon = dxslide::coupon(deck))
+            (void)dxslide::couponScan(*coupon, QStringLiteral("en"));
         (void)dxdeck::languageFor(dxdeck::languages(deck), QStringLiteral("pt"));
         (void)dxdeck::revision(deck);
         (void)dxdeck::effect(deck);

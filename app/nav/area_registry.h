@@ -20,6 +20,7 @@
 #include <QCoro/QCoroTask>
 
 #include <any>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -236,6 +237,12 @@ public:
     void addQrTarget(const QString &type, QrTarget target);
     /// A step the area adds to every sign-out (the composition root hands them to `KSession`).
     void addSignOutStep(KSession::SignOutStage stage, KSession::SignOutStep step);
+    /// Work that must end before the program quits (mail waiting to go out): the composition
+    /// root runs every step before it stops the requests in flight, and waits for them at most
+    /// `KAreaRegistry::kQuitWait`.
+    using QuitStep = std::function<QCoro::Task<void>()>;
+    static constexpr std::chrono::milliseconds kQuitWait{10'000};
+    void addQuitStep(QuitStep step) { m_quitSteps.append(std::move(step)); }
 
     /// Makes the live instance of one of the area's process-wide services (`T` derives from
     /// `KSingleInstance<T>`); it lives until the root goes, and the areas' services go before
@@ -297,6 +304,7 @@ public:
     [[nodiscard]] QStringList qaKeys() const { return m_qaEntries.keys(); }
     [[nodiscard]] QStringList qrTypes() const { return m_qrTargets.keys(); }
     [[nodiscard]] const QList<SignOutStep> &signOutSteps() const { return m_signOutSteps; }
+    [[nodiscard]] const QList<QuitStep> &quitSteps() const { return m_quitSteps; }
     /// One line per refused registration (a key or class registered twice, a malformed row).
     [[nodiscard]] const QStringList &conflicts() const { return m_conflicts; }
 
@@ -319,6 +327,7 @@ private:
     QHash<QString, QaEntry> m_qaEntries;
     QHash<QString, QrTarget> m_qrTargets;
     QList<SignOutStep> m_signOutSteps;
+    QList<QuitStep> m_quitSteps;
     std::unordered_map<std::type_index, std::any> m_hooks;
     std::vector<std::shared_ptr<void>> m_services;
     QStringList m_conflicts;

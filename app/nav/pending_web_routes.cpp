@@ -49,8 +49,4 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
                 return std::nullopt;
             return kWebRoute("dx_finance", 0, q.asArgs());
         });
-    registry.addWebRoute("/modules/developer/servicos/capa_institucional",
-                         [](const QUrl &, const KWebQuery &q, qint64) {
-                             return std::optional(kWebRoute("media_studio", 0, q.asArgs()));
-                         });
 }

@@ -24,6 +24,7 @@
 #include "screens/hosts/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
+#include "screens/media_studio/area.h"
 #include "screens/meetings/area.h"
 #include "screens/menus/area.h"
 #include "screens/mfg_docs/area.h"
@@ -78,6 +79,7 @@ void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
     area::menus::registerArea(registry);
     area::search::registerArea(registry);
     area::tasks::registerArea(registry);
+    area::media_studio::registerArea(registry);
     area::announcements::registerArea(registry);
     area::reports::registerArea(registry);
     area::charts::registerArea(registry);

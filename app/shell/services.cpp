@@ -1,6 +1,7 @@
 #include "shell/services.h"
 
 #include "core/api.h"
+#include "core/detach.h"
 #include "core/http_transport.h"
 #include "core/lang.h"
 #include "core/media_cache.h"
@@ -37,8 +38,11 @@
 #include "brisel_build_config.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLocale>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -114,8 +118,44 @@ KServices::KServices(Options options)
     });
 }
 
+namespace services_detail {
+
+/// Runs the areas' quit steps and waits, at most `KAreaRegistry::kQuitWait`, for them to end.
+void runQuitSteps(const QList<KAreaRegistry::QuitStep> &steps)
+{
+    if (steps.isEmpty())
+        return;
+    QEventLoop loop;
+    auto left = std::make_shared<int>(int(steps.size()));
+    QPointer<QEventLoop> waiting(&loop);
+    for (const KAreaRegistry::QuitStep &step : steps) {
+        kDetach(
+            [](KAreaRegistry::QuitStep run, std::shared_ptr<int> count,
+               QPointer<QEventLoop> done) -> QCoro::Task<void> {
+                try {
+                    QCoro::Task<void> running = run();
+                    co_await std::move(running);
+                } catch (...) {
+                    // A step that fails has ended all the same.
+                }
+                if (--*count == 0 && done)
+                    done->quit();
+            }(step, left, waiting),
+            QStringLiteral("finishing before quitting"));
+    }
+    if (*left == 0)
+        return;
+    QTimer::singleShot(KAreaRegistry::kQuitWait, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace services_detail
+
 KServices::~KServices()
 {
+    // Work that must not be lost (mail waiting to go out) ends first, while everything stands.
+    if (KAreaRegistry *areas = m_areas.get())
+        services_detail::runQuitSteps(areas->quitSteps());
     // Requests still in flight end now, while the services their callers use still stand;
     // otherwise their coroutines would wait for answers that never come.
     if (KHttpTransport *transport = m_transport.get())

@@ -104,6 +104,52 @@ private Q_SLOTS:
         QVERIFY(first > kjson::str(orders[1], "created_at"));
     }
 
+    void groupsFixtures_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("variant");
+        for (const char *name : {"rudazo", "calendar", "meeting", "staff", "services"})
+            QTest::newRow(name) << QStringLiteral("groups_%1").arg(QLatin1String(name))
+                                << QString::fromLatin1(name);
+        QTest::newRow("maintenance") << "groups_maintenance"
+                                     << "staff";
+    }
+    void groupsFixtures()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, variant);
+        m_sample->state().insert(QStringLiteral("tv_boards/fixture"), fixture);
+        DadiBoardSource source;
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const kjson::Object board = kAwait(
+            source.board(QStringLiteral("department_tasks_tv"), QStringLiteral("pt"), QString()));
+        QCOMPARE(kjson::str(board, "kind"), QString("groups"));
+        QCOMPARE(kjson::str(board, "variant"), variant);
+        QVERIFY(!kjson::str(kjson::object(board, "header"), "title").isEmpty());
+        // Running orders and work periods began a fixed time before now.
+        int running = 0;
+        for (const kjson::Object &group : kjson::objects(board, "groups")) {
+            for (const kjson::Object &card : kjson::objects(group, "cards")) {
+                QVERIFY(!card.contains("started_ago_s") && !card.contains("worked_open_ago_s"));
+                for (const char *key : {"started_ts", "worked_open_ts"}) {
+                    if (!card.contains(key))
+                        continue;
+                    const qint64 ts = kjson::integer(card, key);
+                    QVERIFY(ts < before + 2 && ts > before - 86400);
+                    ++running;
+                }
+            }
+        }
+        QCOMPARE(running > 0, variant == u"services" || fixture == u"groups_staff");
+        if (fixture == u"groups_services") {
+            const kjson::Object urgent = kjson::object(board, "urgent");
+            QCOMPARE(kjson::integer(urgent, "display_ms"), 8000);
+            QCOMPARE(kjson::integer(urgent, "interval_ms"), 60000);
+        }
+        if (fixture == u"groups_maintenance")
+            QVERIFY(!kjson::object(board, "maintenance").empty());
+    }
+
     void teamLocationAndAiPages()
     {
         DadiTeamMapSource team;

@@ -41,17 +41,18 @@ inline velmail::ApiError failureOf(std::exception_ptr error)
 
 class MailEnv : public KScreenTestEnv {
 public:
-    explicit MailEnv(bool signIn = true, QSize size = QSize(420, 860))
-        : KScreenTestEnv(size,
-                         {QStringLiteral("core.brisel.test"), QStringLiteral("mail.brisel.test")})
+    explicit MailEnv(bool signIn = true, QSize size = QSize(420, 860), const char *lang = "en")
+        : KScreenTestEnv(
+              size, {QStringLiteral("core.brisel.test"), QStringLiteral("mail.brisel.test")}, lang)
     {
         host = std::make_shared<Host>();
         if (!signIn)
             return;
         server->on("POST", kApi + "auth/sso/exchange", KScript::json(200, "{\"token\":\"K1\"}"));
         server->on("GET", kApi + "me", [this](const KLocalHttpRequest &) {
-            return KScript::json(200, "{\"email\":\"ana@velmar.test\",\"activeAccount\":\"" +
-                                          account.toUtf8() + "\"}");
+            return KScript::json(
+                200, "{\"email\":\"ana@velmar.test\",\"activeAccount\":\"" + account.toUtf8() +
+                         "\",\"free\":" + (free ? "true" : "false") + meExtra + "}");
         });
         kAwait(state().startEmbedded(host));
     }
@@ -65,6 +66,10 @@ public:
 
     std::shared_ptr<Host> host;
     QString account = QStringLiteral("ana@velmar.test");
+    /// More fields of the `me` answer (each with its leading comma).
+    QByteArray meExtra;
+    /// `me` answers a free account.
+    bool free = false;
 };
 
 } // namespace mail_test

@@ -212,6 +212,9 @@ private Q_SLOTS:
         env.mailbox.total = 1000;
         env.open();
         env.home->chooseFilter("attach");
+        // The pages are read one after another, each first looked up in the device cache off the
+        // UI thread: wait for the last one, then settle to see that no ninth follows.
+        QVERIFY(kWaitFor([&] { return env.home->page() == HomeScreen::kMorePages; }, 20000));
         QVERIFY(kSettle());
         QCOMPARE(env.home->page(), HomeScreen::kMorePages);
         QCOMPARE(env.to("messages").size(), HomeScreen::kMorePages);

@@ -155,7 +155,7 @@ private Q_SLOTS:
                  QString("メールボックスを開けませんでした。"));
         // Machine translations for the three, English where they are silent.
         QCOMPARE(velmail::L("zh").t("acc_add"), QString("添加账户"));
-        QCOMPARE(velmail::L("es").t("acc_logout"), QString("Sign out"));
+        QCOMPARE(velmail::L("es").t("acct_switch_hint"), QString("switching account…"));
         QCOMPARE(velmail::L("tl").t("app_retry"), QString("Subukang muli"));
         QCOMPARE(velmail::L("ko").code(), QString("en"));
         QCOMPARE(velmail::L("xx").t("no_such_key {n}", {{"n", "2"}}), QString("no_such_key 2"));

@@ -50,7 +50,7 @@ private Q_SLOTS:
         QVERIFY(threads.size() < first.rows.size());
 
         QCOMPARE(kAwait(env.mail.messages("INBOX.Drafts", 1)).rows.size(), 2);
-        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 0);
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 1);
         const velmail::MessagesPage sent = kAwait(env.mail.messages("INBOX.Sent", 1, "social"));
         QVERIFY(std::any_of(sent.rows.begin(), sent.rows.end(),
                             [](const velmail::MailRow &r) { return r.toCount == 3; }));
@@ -73,7 +73,8 @@ private Q_SLOTS:
                             [](const velmail::MailRow &r) { return r.hasAttachments; }));
         QVERIFY(!kAwait(env.mail.search("Pedido", "INBOX.Sent")).isEmpty());
         QVERIFY(kAwait(env.mail.search("   ", "INBOX")).isEmpty());
-        QCOMPARE(kAwait(env.mail.contacts("bo")).size(), 3);
+        // The three contacts seeded for the search and Bob Souza (written to, not saved).
+        QCOMPARE(kAwait(env.mail.contacts("bo")).size(), 4);
 
         velmail::FoldersResult folders = kAwait(env.mail.folders());
         QVERIFY(folders.palette.isEmpty());
@@ -130,12 +131,13 @@ private Q_SLOTS:
     {
         SampleEnv env;
         QList<velmail::MailAccount> accounts = kAwait(env.mail.accounts());
-        QCOMPARE(accounts.size(), 3);
+        QCOMPARE(accounts.size(), 4);
         QVERIFY(accounts[0].primary && accounts[0].active && accounts[0].lastLogin > 0);
         QCOMPARE(accounts[0].lastIp, QStringLiteral("187.45.12.9"));
         QVERIFY(!accounts[1].removable && accounts[1].lastLogin == 0);
         QVERIFY(accounts[2].removable);
-        QCOMPARE(env.state().me()->accounts.size(), 3);
+        QCOMPARE(accounts[3].email, QStringLiteral("livre@velmar.test"));
+        QCOMPARE(env.state().me()->accounts.size(), 4);
 
         const velmail::ApiError refused = failureOf(kAwaitError(
             env.mail.addAccount("novo@velmar.test", "errada", std::nullopt, std::nullopt)));
@@ -143,8 +145,8 @@ private Q_SLOTS:
         kAwait(env.mail.addAccount("novo@velmar.test", "pw", QStringLiteral("imap.x.test"),
                                    QStringLiteral("smtp.x.test")));
         accounts = kAwait(env.mail.accounts());
-        QCOMPARE(accounts.size(), 4);
-        QCOMPARE(accounts[3].imapHost, QStringLiteral("imap.x.test"));
+        QCOMPARE(accounts.size(), 5);
+        QCOMPARE(accounts[4].imapHost, QStringLiteral("imap.x.test"));
         kAwait(env.mail.switchAccount("novo@velmar.test"));
         const velmail::MessagesPage inbox = kAwait(env.mail.messages("INBOX", 1));
         QVERIFY(inbox.total > 0);
@@ -152,11 +154,47 @@ private Q_SLOTS:
             return r.toAddr == u"novo@velmar.test";
         }));
         kAwait(velmail::FreeApi().removeMailbox("novo@velmar.test"));
-        QCOMPARE(kAwait(env.mail.accounts()).size(), 3);
+        QCOMPARE(kAwait(env.mail.accounts()).size(), 4);
         QCOMPARE(failureOf(kAwaitError(velmail::FreeApi().removeMailbox("arquivo@velmar.test")))
                      .status(),
                  403);
+        QCOMPARE(kAwait(velmail::FreeApi().me()).mailboxes.size(), 4);
+    }
+
+    void theFreeAccountDevicesAndDeletion()
+    {
+        SampleEnv env;
+        const QList<velmail::DeviceSession> devices = kAwait(env.mail.devices());
+        QCOMPARE(devices.size(), 3);
+        QVERIFY(devices[0].current);
+        QCOMPARE(devices[1].platform, QStringLiteral("iOS 17"));
+        QVERIFY(devices[1].lastUsedAt > 0 && !devices[1].lastIp.isEmpty());
+        QVERIFY(devices[2].deviceName.isEmpty());
+        kAwait(env.mail.revokeDevice("d-phone"));
+        QCOMPARE(kAwait(env.mail.devices()).size(), 2);
+
+        // Switched to the free account, the service answers as it.
+        QVERIFY(!env.state().me()->free);
+        kAwait(env.mail.switchAccount("livre@velmar.test"));
+        QVERIFY(kAwait(env.state().refreshMe())->free);
+        velmail::FreeAccount account = kAwait(velmail::FreeApi().me());
+        QCOMPARE(account.email, QStringLiteral("livre@velmar.test"));
+        QCOMPARE(account.maxMailboxes, 3);
+        QCOMPARE(account.mailboxes.size(), 2);
+        QVERIFY(account.mailboxes[0].primary);
+        QCOMPARE(account.mailboxes[1].smtp.security, QStringLiteral("starttls"));
+        const velmail::ApiError failed = failureOf(kAwaitError(
+            velmail::FreeApi().addMailbox("x@none.test", "errada", {}, {}, "x@none.test", "en")));
+        QCOMPARE(failed.code(), QStringLiteral("imap_failed"));
+        kAwait(velmail::FreeApi().addMailbox("x@none.test", "pw", {"imap.none.test", 993, "ssl"},
+                                             {"smtp.none.test", 465, "ssl"}, "x@none.test", "en"));
         QCOMPARE(kAwait(velmail::FreeApi().me()).mailboxes.size(), 3);
+        kAwait(velmail::FreeApi().removeMailbox("x@none.test"));
+        QCOMPARE(kAwait(velmail::FreeApi().me()).mailboxes.size(), 2);
+
+        // The deletion is filed and the token ends.
+        QCOMPARE(kjson::isTrue(kjson::at(kAwait(env.mail.deleteAccount("bye")), "ok")), true);
+        QCOMPARE(failureOf(kAwaitError(env.mail.devices())).status(), 401);
     }
 
     void discoveryAndTheHostedServices()
@@ -197,7 +235,7 @@ private Q_SLOTS:
         const velmail::BatchResult preview = kAwait(env.mail.batchPreview("INBOX", uids));
         QVERIFY(preview.count >= 2);
         QVERIFY(!preview.canUndo());
-        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 0);
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 1);
 
         velmail::BatchItem item;
         item.uids = uids;
@@ -205,9 +243,9 @@ private Q_SLOTS:
         QCOMPARE(trashed.count, 2);
         QVERIFY(trashed.canUndo());
         QCOMPARE(trashed.goneKeys("trash").size(), 2);
-        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 2);
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 3);
         kAwait(env.mail.undoBatch(trashed));
-        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 0);
+        QCOMPARE(kAwait(env.mail.messages("INBOX.Trash", 1)).total, 1);
         QCOMPARE(kAwait(env.mail.messages("INBOX", 1)).total, 230);
     }
 

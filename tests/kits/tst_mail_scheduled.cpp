@@ -2,8 +2,8 @@
 
 #include "core/detach.h"
 #include "kits/mail/common_views.h"
-#include "kits/mail/schedule_dialog.h"
 #include "kits/mail/scheduled_screen.h"
+#include "kits/mail/send_job.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -105,11 +105,10 @@ private Q_SLOTS:
     void presetTimes()
     {
         QFETCH(QDateTime, now);
-        QTEST(velmail::SchedulePresets::tomorrowAtEight(now), "tomorrow");
-        QTEST(velmail::SchedulePresets::mondayAtEight(now), "monday");
-        QCOMPARE(velmail::SchedulePresets::inOneHour(now), now.addSecs(3600));
-        QVERIFY(!velmail::SchedulePresets::acceptable(now.addSecs(20), now));
-        QVERIFY(velmail::SchedulePresets::acceptable(now.addSecs(31), now));
+        const velmail::SchedulePresets presets = velmail::schedulePresets(now);
+        QTEST(presets.tomorrow8, "tomorrow");
+        QTEST(presets.monday8, "monday");
+        QCOMPARE(presets.inOneHour, now.addSecs(3600));
     }
 
     void cardsShowTheSends()
@@ -158,18 +157,17 @@ private Q_SLOTS:
         QSignalSpy ended(env.screen, &velmail::ScheduledScreen::actionEnded);
         // Dismissed: nothing is sent.
         QVERIFY(env.press("velmail-sched-resched-s1"));
-        QVERIFY(kWaitFor([&] { return env.find<QWidget>("velmail-schedule"); }));
-        QVERIFY(env.dialogTexts("velmail-schedule").contains(QStringLiteral("Reschedule send")));
-        QCOMPARE(env.find<QPushButton>("velmail-schedule-ok")->text(),
-                 QStringLiteral("Reschedule"));
-        QVERIFY(env.press("velmail-schedule-cancel"));
+        QVERIFY(kWaitFor([&] { return env.find<QWidget>("velmail-sch-dialog"); }));
+        QVERIFY(env.dialogTexts("velmail-sch-dialog").contains(QStringLiteral("Reschedule send")));
+        QCOMPARE(env.find<QPushButton>("velmail-sch-ok")->text(), QStringLiteral("Reschedule"));
+        QVERIFY(env.press("velmail-sch-cancel"));
         QVERIFY(ended.wait());
         QCOMPARE(env.to("scheduled/reschedule").size(), 0);
 
         QVERIFY(env.press("velmail-sched-resched-s1"));
         const QDateTime before = QDateTime::currentDateTime();
-        QVERIFY(env.tap("velmail-schedule-in1h"));
-        QVERIFY(env.press("velmail-schedule-ok"));
+        QVERIFY(env.tap("velmail-sch-preset-0"));
+        QVERIFY(env.press("velmail-sch-ok"));
         QVERIFY(ended.wait());
         const QList<KLocalHttpRequest> sent = env.to("scheduled/reschedule");
         QCOMPARE(sent.size(), 1);
@@ -197,16 +195,16 @@ private Q_SLOTS:
                 *done = true;
             }(env.screen, &chosen, &closed),
             QStringLiteral("test"));
-        QVERIFY(kWaitFor([&] { return env.find<QWidget>("velmail-schedule"); }));
-        QVERIFY(env.find<QWidget>("velmail-schedule-warning"));
-        QVERIFY(env.press("velmail-schedule-ok"));
+        QVERIFY(kWaitFor([&] { return env.find<QWidget>("velmail-sch-dialog"); }));
+        QVERIFY(env.find<QWidget>("velmail-sch-warning"));
+        QVERIFY(env.press("velmail-sch-ok"));
         QVERIFY(kWaitFor([&] { return env.snack() == u"pick a time in the future"; }));
         QVERIFY(!closed);
-        QVERIFY(env.find<QWidget>("velmail-schedule"));
-        QVERIFY(env.tap("velmail-schedule-tomorrow8"));
-        QVERIFY(env.press("velmail-schedule-ok"));
+        QVERIFY(env.find<QWidget>("velmail-sch-dialog"));
+        QVERIFY(env.tap("velmail-sch-preset-1"));
+        QVERIFY(env.press("velmail-sch-ok"));
         QVERIFY(kWaitFor([&] { return closed; }));
-        QCOMPARE(chosen, velmail::SchedulePresets::tomorrowAtEight(QDateTime::currentDateTime()));
+        QCOMPARE(chosen, velmail::schedulePresets(QDateTime::currentDateTime()).tomorrow8);
     }
 
     void cancelAsksWithTheSubject()

@@ -134,6 +134,20 @@ private Q_SLOTS:
         }
     }
 
+    void aLocalSignOutShowsTheFailurePage()
+    {
+        // The account deleted or this device disconnected: the kit signs out here only.
+        MailSessionEnv env;
+        env.serveSignIn();
+        velmail::EmbedScreen *page = env.openMail();
+        QVERIFY(kWaitFor([&] { return page->state() == velmail::EmbedScreen::State::SignedIn; }));
+        kAwait(env.state().signOut(false));
+        QVERIFY(kWaitFor([&] { return page->state() == velmail::EmbedScreen::State::Failed; }));
+        QVERIFY(labelsOf(page).contains("Your mailbox could not be opened right now."));
+        page->findChild<QAbstractButton *>("velmail-embed-retry")->click();
+        QVERIFY(kWaitFor([&] { return page->state() == velmail::EmbedScreen::State::SignedIn; }));
+    }
+
     void otherWorkspacesShowTheFailure()
     {
         MailSessionEnv env;

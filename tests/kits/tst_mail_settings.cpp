@@ -2,9 +2,11 @@
 
 #include "core/detach.h"
 #include "core/prefs.h"
+#include "core/secure_box.h"
 #include "kits/mail/accounts_pages.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/settings_screen.h"
+#include "kits/mail/settings_tabs.h"
 #include "kits/mail/signature_screen.h"
 #include "kits/settings/settings.h"
 
@@ -129,9 +131,10 @@ private Q_SLOTS:
         auto *screen = new velmail::SettingsScreen();
         kDetach(env.navigator->push(screen), QStringLiteral("test"));
         QVERIFY(kWaitFor([screen] { return screen->tabs() != nullptr; }));
-        QCOMPARE(tabIds(screen->tabs()), (QStringList{"general", "accounts", "language", "about"}));
+        QCOMPARE(tabIds(screen->tabs()), (QStringList{"general", "accounts", "language",
+                                                      "notifications", "account", "about"}));
 
-        screen->tabs()->choose(3);
+        screen->tabs()->choose(5);
         QLabel *version = nullptr;
         QVERIFY(kWaitFor([&] {
             version = env.window->findChild<QLabel *>("velmail-settings-version");
@@ -327,8 +330,19 @@ private Q_SLOTS:
     void switchingReadsEverythingAgain()
     {
         SettingsEnv env;
+        bool switched = false;
+        env.server->on("GET", kApi + "settings", [&](const KLocalHttpRequest &) {
+            return KScript::json(200, switched ? "{\"email\":\"arquivo@velmar.test\"}" : kSettings);
+        });
         velmail::SettingsScreen *screen = env.open();
-        env.server->on("POST", kApi + "accounts/switch", KScript::json(200, "{\"ok\":true}"));
+        QCOMPARE(env.find<QLabel>("velmail-settings-header-email")->text(),
+                 QStringLiteral("ana@velmar.test"));
+        env.server->on("POST", kApi + "accounts/switch", [&](const KLocalHttpRequest &) {
+            // The mailbox switched to is a free account.
+            switched = true;
+            env.free = true;
+            return KScript::json(200, "{\"ok\":true}");
+        });
         env.server->on(
             "GET", kApi + "accounts",
             KScript::json(200, accountsOf({account("ana@velmar.test", true, true, false),
@@ -351,6 +365,17 @@ private Q_SLOTS:
                  QByteArray("{\"email\":\"arquivo@velmar.test\"}"));
         QCOMPARE(env.snack(), QStringLiteral("Account: arquivo@velmar.test"));
         QVERIFY(page->busy().isEmpty());
+        // The hub's header shows the mailbox switched to (no display name: the address twice).
+        QCOMPARE(env.find<QLabel>("velmail-settings-header-email")->text(),
+                 QStringLiteral("arquivo@velmar.test"));
+        QCOMPARE(env.find<QLabel>("velmail-settings-header-name")->text(),
+                 QStringLiteral("arquivo@velmar.test"));
+        // Its rows: no AI, and "Free account" first on Mail accounts.
+        QVERIFY(!env.find<QWidget>("velmail-settings-ai"));
+        screen->tabs()->choose(1);
+        QVERIFY(kWaitFor([&] { return env.find<QWidget>("velmail-settings-free") != nullptr; }));
+        QVERIFY(!env.find<QWidget>("velmail-settings-imap"));
+        QVERIFY(!env.find<QWidget>("velmail-settings-ai"));
     }
 
     void addingLinksAndSwitches_data()
@@ -412,6 +437,166 @@ private Q_SLOTS:
         page->findChild<QToolButton *>("velmail-imap-copy")->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("mail.velmar.test"));
         QCOMPARE(env.snack(), QStringLiteral("Copied ✓ mail.velmar.test"));
+
+        // Three guides, closed; an open one reads plain text with the address and the host.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(page->findChild<QWidget *>(QStringLiteral("velmail-imap-guide-") +
+                                               QString::number(i)));
+        QWidget *outlook = page->findChild<QWidget *>("velmail-imap-guide-1");
+        QWidget *steps = outlook->findChild<QWidget *>("velmail-imap-guide-steps");
+        QVERIFY(steps->isHidden());
+        outlook->findChild<QPushButton *>("velmail-imap-guide-head")->click();
+        QVERIFY(!steps->isHidden());
+        const QList<QLabel *> lines = steps->findChildren<QLabel *>("velmail-imap-step");
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.at(0)->text(),
+                 QStringLiteral("File → Add Account → enter ana@Velmar.TEST → Advanced options → "
+                                "tick Let me set up my account manually → Connect."));
+        QCOMPARE(lines.at(2)->text(),
+                 QStringLiteral("Incoming: mail.velmar.test, port 993, encryption SSL/TLS."));
+    }
+
+    void theStorageBoxColoursItsBar_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("nine tenths is amber")
+            << QByteArray("{\"quota\":{\"used\":943718400,\"limit\":1048576000}}") << "#f9ab00"
+            << "900 MB of 1000 MB used";
+        QTest::newRow("one byte more is red")
+            << QByteArray("{\"quota\":{\"used\":943718401,\"limit\":1048576000}}") << "#d93025"
+            << "900 MB of 1000 MB used";
+        QTest::newRow("no limit runs")
+            << QByteArray("{\"quota\":{\"used\":943718400,\"limit\":0}}") << ""
+            << "900 MB used · no limit set";
+        QTest::newRow("no quota at all") << QByteArray("{}") << ""
+                                         << "0 B used · no limit set";
+    }
+    void theStorageBoxColoursItsBar()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, colour);
+        HostlessEnv env;
+        env.server->on("GET", kApi + "quota", KScript::json(200, answer));
+        int taps = 0;
+        velmail::SettingsQuotaBox box([&] { ++taps; });
+        QCOMPARE(box.line(), QStringLiteral("loading…"));
+        QVERIFY(kWaitFor([&] { return box.settled(); }));
+        QTEST(box.line(), "line");
+        QCOMPARE(box.running(), colour.isEmpty());
+        QCOMPARE(box.barColour().isValid() ? box.barColour().name() : QString(), colour);
+        QCOMPARE(env.to("quota").size(), 1);
+    }
+
+    void aFailedQuotaSaysSoInTheBox()
+    {
+        HostlessEnv env;
+        env.server->on("GET", kApi + "quota", KScript::json(500, "{}"));
+        velmail::SettingsQuotaBox box({});
+        QVERIFY(kWaitFor([&] { return box.settled(); }));
+        QCOMPARE(box.line(), QStringLiteral("Couldn't finish. Please try again. (http_500)"));
+    }
+
+    void aRefusedNotificationKeepsTheSwitchOff()
+    {
+        // No notification service here: switching on is refused.
+        HostlessEnv env;
+        velmail::SettingsNotifyRow row;
+        const QString base = QStringLiteral(
+            "A notification on this device for each new message in the inbox. Background "
+            "alerts are not enabled on this server yet. You are still notified while the app "
+            "is open.");
+        QCOMPARE(row.row()->sub(), base);
+        QSignalSpy settled(&row, &velmail::SettingsNotifyRow::settled);
+        row.row()->toggle()->click();
+        QVERIFY(settled.count() == 1 || settled.wait());
+        QVERIFY(!row.on());
+        QVERIFY(!row.row()->value());
+        QVERIFY(row.row()->sub().contains(
+            QStringLiteral("Notifications are turned off in the device settings.")));
+        kAwait(row.set(false));
+        QVERIFY(!row.denied());
+        QCOMPARE(row.row()->sub(), base);
+    }
+
+    void theCustomerAreaRowNeedsTheHostedToken()
+    {
+        HostlessEnv env;
+        velmail::SettingsNotificationsTab without;
+        QVERIFY(kWaitFor([&] { return without.tokenRead(); }));
+        QVERIFY(!without.findChild<QWidget *>("velmail-settings-saas"));
+
+        kAwait(KSecureBox::instance().write("saas_token", "S1"));
+        velmail::SettingsNotificationsTab with;
+        QVERIFY(kWaitFor([&] { return with.tokenRead(); }));
+        QVERIFY(with.hasSaas());
+        QVERIFY(with.findChild<QWidget *>("velmail-settings-saas"));
+    }
+
+    void thePrivacyTabFollowsTheAccount_data()
+    {
+        QTest::addColumn<bool>("free");
+        QTest::addColumn<QString>("deletion");
+        QTest::newRow("company mailbox") << false
+                                         << "Disconnects every device and files the closure "
+                                            "request.";
+        QTest::newRow("free account")
+            << true << "Deletion is immediate and signs out every device.";
+    }
+    void thePrivacyTabFollowsTheAccount()
+    {
+        QFETCH(bool, free);
+        QFETCH(QString, deletion);
+        HostlessEnv env;
+        env.server->on("GET", kApi + "quota",
+                       KScript::json(200, "{\"quota\":{\"used\":1,\"limit\":10}}"));
+        velmail::SettingsCtl ctl;
+        velmail::SettingsPrivacyTab tab(&ctl, free);
+        QCOMPARE(tab.findChild<QWidget *>("velmail-settings-password") != nullptr, !free);
+        QCOMPARE(tab.findChild<QWidget *>("velmail-settings-recovery") != nullptr, !free);
+        QCOMPARE(tab.findChild<QWidget *>("velmail-settings-quota") != nullptr, !free);
+        QVERIFY(tab.findChild<QWidget *>("velmail-settings-devices"));
+        auto *remove = tab.findChild<velmail::SettingsNavRow *>("velmail-settings-delete");
+        QVERIFY(remove);
+        QCOMPARE(remove->sub(), deletion);
+        kDrainEvents();
+    }
+
+    void signingOutAsksThenGoesBackToTheFirstPage()
+    {
+        HostlessEnv env;
+        env.server->on("POST", kApi + "auth/logout", KScript::json(200, "{\"ok\":true}"));
+        auto *screen = new velmail::SettingsScreen(QStringLiteral("account"));
+        kDetach(env.navigator->push(screen), QStringLiteral("test"));
+        QPushButton *logout = nullptr;
+        QVERIFY(kWaitFor([&] {
+            return (logout = env.window->findChild<QPushButton *>("velmail-settings-logout"));
+        }));
+        auto *tab = env.window->findChild<velmail::SettingsPrivacyTab *>();
+        QSignalSpy ended(tab, &velmail::SettingsPrivacyTab::signOutEnded);
+
+        // Cancelled: nothing is sent.
+        logout->click();
+        QPushButton *cancel = nullptr;
+        QVERIFY(kWaitFor([&] {
+            return (cancel = env.window->findChild<QPushButton *>("velmail-confirm-cancel"));
+        }));
+        cancel->click();
+        QVERIFY(ended.wait());
+        kDrainEvents();
+        QVERIFY(env.to("auth/logout").isEmpty());
+        QVERIFY(env.state().token());
+
+        logout->click();
+        QPushButton *ok = nullptr;
+        QVERIFY(kWaitFor(
+            [&] { return (ok = env.window->findChild<QPushButton *>("velmail-confirm-ok")); }));
+        QCOMPARE(ok->text(), QStringLiteral("Sign out"));
+        ok->click();
+        QVERIFY(kWaitFor([&] { return env.navigator->depth() == 1; }));
+        QCOMPARE(env.to("auth/logout").size(), 1);
+        QVERIFY(!env.state().token());
     }
 };
 

@@ -1,8 +1,11 @@
 #include "../support/screen_test_env.h"
 #include "sample_workspace.h"
 
+#include "screens/monthly_report/ml_table.h"
+#include "screens/monthly_report/monthly_report_list_screen.h"
 #include "screens/monthly_report/monthly_report_screen.h"
 #include "screens/monthly_report/mr_kit.h"
+#include "screens/monthly_report/mr_list_state.h"
 #include "screens/monthly_report/mr_state.h"
 #include "viewers/pdf_preview_page.h"
 
@@ -113,6 +116,46 @@ private Q_SLOTS:
         // The override of a confirmed month is refused.
         kAwait(screen->state().saveOverride());
         QVERIFY(kWaitFor([&] { return m_env->snack() == u"Mês fechado"; }));
+    }
+
+    void theLinesOfMarchFoldOutAndTakeAForecast()
+    {
+        auto *screen = new MonthlyReportListScreen(kjson::parse(R"({"side":"out"})")->as_object());
+        m_env->navigator->push(screen);
+        QVERIFY(kWaitFor([screen] { return screen->state().data() && !screen->state().busy(); }));
+        KMlLineView *view = screen->table()->view();
+        QCOMPARE(view->columns().size(), 9);
+        QCOMPARE(view->lineModel()->groupCount(), 3);
+        QVERIFY(screen->findChild<KMrButton *>(QStringLiteral("ml-action")));
+        int card = -1;
+        for (int row = 0; row < view->lineModel()->rowCount() && card < 0; ++row) {
+            const KMlLineModel::Item &item = view->lineModel()->item(row);
+            if (item.line && item.line->cardGroup)
+                card = row;
+        }
+        QVERIFY(card > 0);
+        view->lineModel()->toggle(card);
+        // JCB's forecast was entered by hand.
+        QCOMPARE(view->lineModel()->item(card + 2).line->partner,
+                 QStringLiteral("JCB corporativo"));
+        QVERIFY(view->lineModel()->item(card + 2).line->manual);
+        QVERIFY(!view->lineModel()->item(card + 1).line->manual);
+
+        kjson::Object fields;
+        fields["action"] = "card_forecast_save";
+        fields["amount"] = "90000";
+        fields["brand"] = "VISA";
+        fields["note"] = "";
+        screen->saveForecast(fields);
+        QVERIFY(kWaitFor([&] {
+            KMlLineTable *table = screen->table();
+            return table && table->view() != view && !screen->state().busy();
+        }));
+        // The new page keeps the card folded out, its first VISA line the forecast.
+        const KMlLineModel::Item &visa = screen->table()->view()->lineModel()->item(card + 1);
+        QVERIFY(visa.line->manual);
+        QCOMPARE(visa.line->amount, QStringLiteral("¥90,000"));
+        QVERIFY(kWaitFor([&] { return m_env->snack() == QStringLiteral("Previsão salva"); }));
     }
 };
 

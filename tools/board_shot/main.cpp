@@ -12,8 +12,9 @@
 //
 // A fixture of the sample server (tools/sample_server/data/tv_boards) is read as the server
 // answers it: every `<name>_by_lang` (`copy_by_lang`, `labels_by_lang`) gives `<name>` in
-// `--lang` (pt, jp, else en) and its object `lang`, and every `<name>_offset_ms` becomes
-// `<name>_ms`, that long after the clock (an offset of 0 stays 0).
+// `--lang` (pt, jp, else en) and its object `lang`, every `<name>_offset_ms` becomes
+// `<name>_ms`, that long after the clock (an offset of 0 stays 0), and every `<name>_ago_s`
+// becomes `<name>_ts`, epoch seconds that long before the clock.
 // Exit status 0 on success, 2 on bad arguments or an unreadable map.
 #include "core/json.h"
 #include "kits/tv_boards/tv_boards.h"
@@ -63,12 +64,21 @@ void placeTimes(kjson::Value &value, qint64 now)
         return;
     kjson::Object &object = value.as_object();
     QList<std::string> offsets;
+    QList<std::string> agos;
     for (auto &entry : object) {
         const std::string key(entry.key());
         if (key.size() > 10 && key.ends_with("_offset_ms"))
             offsets.append(key);
+        else if (key.size() > 6 && key.ends_with("_ago_s"))
+            agos.append(key);
         else
             placeTimes(entry.value(), now);
+    }
+    for (const std::string &key : agos) {
+        const double ago = kjson::number(kjson::at(object, key)).value_or(0);
+        const std::string name = key.substr(0, key.size() - 6) + "_ts";
+        object.erase(key);
+        object[name] = now / 1000 - qint64(ago);
     }
     for (const std::string &key : offsets) {
         const double offset = kjson::number(kjson::at(object, key)).value_or(0);

@@ -38,14 +38,7 @@ QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
 QLabel *label(const QString &text, qreal pixels, const QColor &color, QWidget *parent,
               QFont::Weight weight = QFont::Normal, bool wrap = false)
 {
-    auto *out = new QLabel(text, parent);
-    out->setTextFormat(Qt::PlainText);
-    out->setWordWrap(wrap);
-    out->setFont(sized(out->font(), pixels, weight));
-    QPalette ink = out->palette();
-    ink.setColor(QPalette::WindowText, color);
-    out->setPalette(ink);
-    return out;
+    return velmail::kitLabel(text, pixels, color, parent, weight, wrap);
 }
 
 QToolButton *iconButton(const QString &name, const QColor &color, const QString &tip,
@@ -72,6 +65,68 @@ protected:
 
 private:
     bool m_active;
+};
+
+/// A step-by-step guide: a bordered box whose title opens and closes the numbered steps
+/// (plain text of each), closed at first.
+class Guide final : public QWidget {
+public:
+    Guide(const QString &title, const QStringList &steps, QWidget *parent) : QWidget(parent)
+    {
+        const velmail::Tokens tokens = velmail::currentTokens();
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(4, 2, 4, 2);
+        column->setSpacing(0);
+        m_head = new QPushButton(title, this);
+        m_head->setObjectName(QStringLiteral("velmail-imap-guide-head"));
+        m_head->setFlat(true);
+        m_head->setCursor(Qt::PointingHandCursor);
+        m_head->setFont(sized(m_head->font(), 14, QFont::DemiBold));
+        m_head->setLayoutDirection(Qt::RightToLeft);
+        m_head->setIcon(velmail::icon(QStringLiteral("chevronDown"), tokens.muted));
+        m_head->setStyleSheet(
+            QStringLiteral("QPushButton{text-align:left;padding:12px 10px;background:transparent;"
+                           "border:none;color:%1;}")
+                .arg(tokens.ink.name()));
+        column->addWidget(m_head);
+        m_steps = new QWidget(this);
+        m_steps->setObjectName(QStringLiteral("velmail-imap-guide-steps"));
+        auto *list = new QVBoxLayout(m_steps);
+        list->setContentsMargins(12, 0, 12, 12);
+        list->setSpacing(8);
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            auto *line = new QHBoxLayout;
+            line->setSpacing(8);
+            QLabel *number = label(QString::number(i + 1) + QLatin1Char('.'), 13, tokens.accent,
+                                   m_steps, QFont::Bold);
+            number->setAlignment(Qt::AlignTop | Qt::AlignRight);
+            number->setMinimumWidth(20);
+            line->addWidget(number, 0, Qt::AlignTop);
+            QLabel *text = label(velmail::htmlToText(steps.at(i)), 13, tokens.ink, m_steps,
+                                 QFont::Normal, true);
+            text->setObjectName(QStringLiteral("velmail-imap-step"));
+            line->addWidget(text, 1);
+            list->addLayout(line);
+        }
+        m_steps->hide();
+        column->addWidget(m_steps);
+        QObject::connect(m_head, &QPushButton::clicked, this,
+                         [this] { m_steps->setVisible(!m_steps->isVisible()); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(velmail::currentTokens().line, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+
+private:
+    QPushButton *m_head;
+    QWidget *m_steps;
 };
 
 QLineEdit *field(const QString &placeholder, const QString &key, QWidget *parent)
@@ -608,6 +663,31 @@ ImapPage::ImapPage(QString email, QWidget *parent) : QWidget(parent)
     column->addWidget(settingsHint(l.t(QStringLiteral("imap_hint2_a")) + host.toHtmlEscaped() +
                                        l.t(QStringLiteral("imap_hint2_b")),
                                    page));
+    column->addSpacing(18);
+    column->addWidget(
+        label(l.t(QStringLiteral("app_imap_steps")), 14, tokens.ink, page, QFont::DemiBold));
+    // The pieces around the address and the host are the texts' own (simple HTML).
+    const QString e = email.toHtmlEscaped();
+    const QString h = host.toHtmlEscaped();
+    const auto t = [&l](const char *key) { return l.t(QString::fromLatin1(key)); };
+    const QList<std::pair<QString, QStringList>> guides{
+        {QStringLiteral("📱 ") + t("imap_and"),
+         {t("imap_and_1"), t("imap_and_2a") + e + t("imap_and_2b"),
+          t("imap_and_3a") + h + t("imap_and_3b"), t("imap_and_4a") + h + t("imap_and_4b"),
+          t("imap_and_5")}},
+        {QStringLiteral("💻 ") + t("imap_out_app"),
+         {t("imap_ol_1a") + e + t("imap_ol_1b"), t("app_imap_ol_2"),
+          l.t(QStringLiteral("app_imap_ol_3"), {{QStringLiteral("host"), h}}),
+          t("imap_ol_3a") + h + t("imap_ol_3b"), t("app_imap_ol_5")}},
+        {QStringLiteral("⚙️ ") + t("imap_generic"),
+         {t("app_imap_gen_1"), l.t(QStringLiteral("app_imap_gen_2"), {{QStringLiteral("host"), h}}),
+          t("imap_gen_2a") + h + t("imap_gen_2b"), t("imap_gen_3a") + e + t("imap_gen_3b")}},
+    };
+    for (qsizetype i = 0; i < guides.size(); ++i) {
+        auto *guide = new Guide(guides.at(i).first, guides.at(i).second, page);
+        guide->setObjectName(QStringLiteral("velmail-imap-guide-") + QString::number(i));
+        column->addWidget(guide);
+    }
     column->addStretch(1);
     auto *holder = new QWidget;
     auto *centred = new QHBoxLayout(holder);

@@ -6,6 +6,7 @@
 #include "core/secure_box.h"
 #include "kits/mail/attachment_scan.h"
 #include "kits/mail/kit_palette.h"
+#include "kits/mail/reader_actions.h"
 #include "kits/mail/strings.h"
 
 #include <QCoro/QCoroSignal>
@@ -322,6 +323,7 @@ QCoro::Task<void> AppState::signOut(bool callServer)
     }
     m_token.reset();
     m_me.reset();
+    clearTranslations();
     QCoro::Task<void> removing = state_store::remove(storageKey("token"));
     co_await std::move(removing);
     if (!guard)
@@ -355,6 +357,7 @@ QCoro::Task<void> AppState::wipeEmbedded()
 
 QCoro::Task<void> AppState::wipeStore()
 {
+    clearTranslations();
     for (const char *name : {"token", "owner"}) {
         QCoro::Task<void> removing = state_store::remove(state_store::kEmbedPrefix + name);
         co_await std::move(removing);

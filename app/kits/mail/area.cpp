@@ -2,12 +2,15 @@
 
 #include "core/detach.h"
 #include "core/timers.h"
+#include "kits/mail/account_screens.h"
 #include "kits/mail/accounts_pages.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/attachments.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
+#include "kits/mail/compose_screen.h"
 #include "kits/mail/folders_screen.h"
+#include "kits/mail/free_account_screen.h"
 #include "kits/mail/home_screen.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
@@ -16,6 +19,7 @@
 #include "kits/mail/saas_api.h"
 #include "kits/mail/scheduled_screen.h"
 #include "kits/mail/search_screen.h"
+#include "kits/mail/send_job.h"
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/signature_screen.h"
 #include "nav/area_registry.h"
@@ -24,7 +28,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -182,6 +188,92 @@ QCoro::Task<void> showHome(QString folder, QString state)
     }
 }
 
+/// QA: the mail page, then the composer: a filled new message, "forward" (message 7 forwarded,
+/// its quote folded under the body) or "schedule" (the filled message's schedule dialog).
+QCoro::Task<void> showComposer(QString state)
+{
+    try {
+        QCoro::Task<bool> opening = openSignedIn();
+        if (!co_await std::move(opening))
+            co_return;
+        KNavigator *navigator = nullptr;
+        for (int tries = 0; tries < 50 && !navigator; ++tries) {
+            if (velmail::HomeScreen *home = findHome())
+                navigator = KNavigator::of(home);
+            if (!navigator)
+                co_await KTimers::sleep(std::chrono::milliseconds(20));
+        }
+        if (!navigator)
+            co_return;
+        velmail::ComposeInput input;
+        if (state == u"forward") {
+            velmail::MailApi api;
+            QCoro::Task<velmail::MailMessage> reading = api.message(7, QStringLiteral("INBOX"));
+            input.source = co_await std::move(reading);
+            input.mode = velmail::ComposeMode::Forward;
+            input.bodyHtml = QStringLiteral("Carlos, segue abaixo para conferência.");
+        } else {
+            input.to = QStringLiteral("Carlos Nakamura <carlos.nakamura@velmar.test>, "
+                                      "juliana.sato@velmar.test");
+            input.subject = QStringLiteral("Medição da obra Norte — semana 48");
+            input.bodyHtml = QStringLiteral(
+                "Bom dia, Carlos!<br><br>Seguem os pontos da <b>medição desta semana</b>:"
+                "<ul><li>fundação do bloco B concluída</li><li>atraso de <i>dois dias</i> na "
+                "entrega do aço</li></ul>Detalhes no <a href=\"https://velmar.test/obra\">painel "
+                "da obra</a>.<br><br>Abraço,<br>Ana");
+        }
+        auto *screen = new velmail::ComposeScreen(std::move(input));
+        QPointer<velmail::ComposeScreen> guard(screen);
+        kDetach(navigator->push(screen), QStringLiteral("writing mail"));
+        if (state == u"schedule") {
+            co_await KTimers::sleep(std::chrono::milliseconds(400));
+            if (guard)
+                kDetach(guard->openSchedule(), QStringLiteral("scheduling a message"));
+        }
+    } catch (...) {
+        // The picture shows what opened.
+    }
+}
+
+/// QA: the conversation holding `uid` opened from the inbox, then a state of its reader:
+/// "select" (selection mode with every message), "ai" (a summary in the AI panel), "share"
+/// (the share-link dialog) or "more" (the more menu).
+QCoro::Task<void> showReader(QString uid, QString state)
+{
+    try {
+        QCoro::Task<void> opening = showHome(QStringLiteral("INBOX"), uid);
+        co_await std::move(opening);
+        QPointer<velmail::ReaderScreen> reader;
+        for (int tries = 0; tries < 200; ++tries) {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                for (auto *each : top->findChildren<velmail::ReaderScreen *>()) {
+                    if (each->isVisible() && each->message())
+                        reader = each;
+                }
+            }
+            if (reader && reader->conversation().size() > 1)
+                break;
+            co_await KTimers::sleep(std::chrono::milliseconds(20));
+        }
+        if (!reader)
+            co_return;
+        if (state == u"select") {
+            reader->enterSelection();
+            reader->selectAll(true);
+        } else if (state == u"ai") {
+            reader->runAi(QStringLiteral("summarize"));
+        } else if (state == u"share") {
+            reader->shareLink();
+        } else if (state == u"more") {
+            if (auto *more =
+                    reader->findChild<QToolButton *>(QStringLiteral("velmail-reader-more")))
+                more->click();
+        }
+    } catch (...) {
+        // The picture shows what opened.
+    }
+}
+
 /// QA: the mail page, then the settings' mail accounts page ("accounts") or IMAP page ("imap")
 /// over the signed-in mailbox.
 QCoro::Task<void> showSettingsPage(QString page)
@@ -193,12 +285,41 @@ QCoro::Task<void> showSettingsPage(QString page)
         KNavigator *navigator = KNav::instance().rootNavigator();
         if (!navigator)
             co_return;
-        if (page == u"imap") {
+        if (page == u"imap" || page == u"imap-guides") {
             velmail::MailApi api;
             QCoro::Task<velmail::Settings> reading = api.settings();
             const velmail::Settings settings = co_await std::move(reading);
-            kDetach(navigator->push(new velmail::ImapPage(settings.email)),
-                    QStringLiteral("showing the IMAP page"));
+            auto *imap = new velmail::ImapPage(settings.email);
+            kDetach(navigator->push(imap), QStringLiteral("showing the IMAP page"));
+            if (page == u"imap-guides") {
+                // The first guide open, scrolled to the end.
+                if (auto *head = imap->findChild<QAbstractButton *>(
+                        QStringLiteral("velmail-imap-guide-head")))
+                    head->click();
+                co_await KTimers::sleep(std::chrono::milliseconds(50));
+                if (auto *scroll = imap->findChild<QScrollArea *>())
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            }
+        } else if (page == u"free" || page == u"free-add") {
+            // The sample service answers as its free account once switched to it.
+            velmail::MailApi api;
+            QCoro::Task<kjson::Object> switching =
+                api.switchAccount(QStringLiteral("livre@velmar.test"));
+            co_await std::move(switching);
+            QCoro::Task<std::optional<velmail::Me>> refreshing =
+                velmail::AppState::instance().refreshMe();
+            co_await std::move(refreshing);
+            if (page == u"free") {
+                kDetach(navigator->push(new velmail::FreeAccountScreen),
+                        QStringLiteral("showing the free account"));
+            } else {
+                auto *form = new velmail::AddFreeMailboxScreen;
+                kDetach(navigator->push(form), QStringLiteral("showing the new mailbox form"));
+                if (auto *email =
+                        form->findChild<QLineEdit *>(QStringLiteral("velmail-free-email")))
+                    email->setText(QStringLiteral("nova@provedor.test"));
+                kDetach(form->go(), QStringLiteral("finding the servers"));
+            }
         } else {
             kDetach(navigator->push(new velmail::AccountsPage(nullptr)),
                     QStringLiteral("showing the mail accounts"));
@@ -289,8 +410,14 @@ void area::mail::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new velmail::ScheduledScreen();
                        });
-    for (const char *pending : {"velmail::ComposeScreen", "velmail::AssistantScreen",
-                                "velmail::ContactsScreen", "velmail::CalendarScreen"})
+    // The composer: a new message, a draft, a reply or forward ("mode", "source", "quotedHtml").
+    registry.addScreen(QStringLiteral("velmail::ComposeScreen"),
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new velmail::ComposeScreen(
+                               velmail::ComposeInput::fromValues(values));
+                       });
+    for (const char *pending :
+         {"velmail::AssistantScreen", "velmail::ContactsScreen", "velmail::CalendarScreen"})
         registry.addPendingScreen(QString::fromLatin1(pending));
     // The hosted mailbox's notification preferences (its token read when its page opens).
     registry.provide<velmail::SaasApi>();
@@ -308,13 +435,28 @@ void area::mail::registerArea(KAreaRegistry &registry)
                                tab = QStringLiteral("general");
                            return new velmail::SettingsScreen(tab);
                        });
+    // The free account (the Mail accounts tab's "Free account"), the signed-in devices and the
+    // account's deletion (Account & privacy, and the free account's last row).
+    registry.addScreen("velmail::FreeAccountScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::FreeAccountScreen();
+                       });
+    registry.addScreen("velmail::DevicesScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::DevicesScreen();
+                       });
+    registry.addScreen("velmail::DeleteAccountScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new velmail::DeleteAccountScreen();
+                       });
     // The settings pages still to come.
     for (const char *page :
          {"velmail::ContaPage", "velmail::IaPage", "velmail::SyncPage", "velmail::AgendaPage",
           "velmail::BackupPage", "velmail::AppearancePage", "velmail::PasswordPage",
-          "velmail::RecoveryPage", "velmail::FreeAccountScreen", "velmail::DevicesScreen",
-          "velmail::DeleteAccountScreen", "velmail::MailboxPlanScreen"})
+          "velmail::RecoveryPage", "velmail::MailboxPlanScreen"})
         registry.addPendingScreen(QString::fromLatin1(page));
+    // Mail waiting out its undo time goes at once when the program quits.
+    registry.addQuitStep([] { return velmail::SendJob::flushAll(); });
     // First, before the session forgets its token; it never fails.
     registry.addSignOutStep(KSession::SignOutStage::First, &VelmailKit::signOut);
     // mail_attachments (message 7's tiles), mail_attachments:<part> (that file's preview)
@@ -324,7 +466,9 @@ void area::mail::registerArea(KAreaRegistry &registry)
             kDetach(mail_area_detail::showAttachments(part), QStringLiteral("showing attachments"));
         });
     });
-    // mail_settings_page:accounts (the linked mailboxes), mail_settings_page:imap
+    // mail_settings_page:accounts (the linked mailboxes), mail_settings_page:imap (and
+    // :imap-guides, its end with the first guide open), :free (the sample's free account
+    // switched to) and :free-add (its new mailbox form after the discovery)
     registry.addQaEntry("mail_settings_page", [](const QStringList &p) -> std::optional<KQaOpen> {
         const QString page = p.value(1);
         return KQaOpen::run([page] {
@@ -344,6 +488,21 @@ void area::mail::registerArea(KAreaRegistry &registry)
                                 });
                             });
     }
+    // mail_compose[:forward|schedule]: the composer over the mail home
+    registry.addQaEntry("mail_compose", [](const QStringList &p) -> std::optional<KQaOpen> {
+        const QString state = p.value(1);
+        return KQaOpen::run([state] {
+            kDetach(mail_area_detail::showComposer(state), QStringLiteral("showing the composer"));
+        });
+    });
+    // mail_reader:<uid>[:select|ai|share|more]: the reader of that message's conversation
+    registry.addQaEntry("mail_reader", [](const QStringList &p) -> std::optional<KQaOpen> {
+        const QString uid = p.value(1).isEmpty() ? QStringLiteral("57") : p.value(1);
+        const QString state = p.value(2);
+        return KQaOpen::run([uid, state] {
+            kDetach(mail_area_detail::showReader(uid, state), QStringLiteral("showing mail"));
+        });
+    });
     // mail_home[:<folder>[:drawer|select|pane|<uid>]]: the mail home in a folder, and a state
     registry.addQaEntry("mail_home", [](const QStringList &p) -> std::optional<KQaOpen> {
         const QString folder = p.value(1).isEmpty() ? QStringLiteral("INBOX") : p.value(1);

@@ -17,6 +17,7 @@
 #include <QPainter>
 
 #include <QPainterPath>
+
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -238,10 +239,18 @@ QColor KChip::contentColor() const
 
 QSize KChip::sizeHint() const
 {
-    // The label's exact width rounded up: the painter elides a label that misses by a fraction.
+    // The word's exact width rounded up, so that painting never cuts it.
     const QFontMetricsF metrics(views_detail::sized(font(), 14, QFont::Medium));
     const int iconRoom = m_icon.isEmpty() ? 0 : 16 + 7;
-    return {14 + iconRoom + int(std::ceil(metrics.horizontalAdvance(m_label))) + 14, 40};
+    return {14 + iconRoom + int(std::ceil(metrics.horizontalAdvance(m_label))) + 1 + 14, 40};
+}
+
+void KChip::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The width follows the font the chip is shown with.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateGeometry();
 }
 
 void KChip::paintEvent(QPaintEvent *)
@@ -586,6 +595,22 @@ QToolButton *kitIconButton(const QString &name, const QColor &color, const QStri
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+QLabel *kitLabel(const QString &text, qreal pixels, const QColor &color, QWidget *parent,
+                 QFont::Weight weight, bool wrap)
+{
+    auto *out = new QLabel(text, parent);
+    out->setTextFormat(Qt::PlainText);
+    out->setWordWrap(wrap);
+    QFont font = out->font();
+    font.setPixelSize(qRound(pixels));
+    font.setWeight(weight);
+    out->setFont(font);
+    QPalette ink = out->palette();
+    ink.setColor(QPalette::WindowText, color);
+    out->setPalette(ink);
+    return out;
 }
 
 } // namespace velmail

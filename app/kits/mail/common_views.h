@@ -35,6 +35,12 @@ namespace velmail {
                                          const QString &tip, const QString &key, QWidget *parent,
                                          int side = 44);
 
+/// The kit's label of plain text: `pixels` high (rounded to whole pixels), `weight`, `color`,
+/// word-wrapped when `wrap`.
+[[nodiscard]] QLabel *kitLabel(const QString &text, qreal pixels, const QColor &color,
+                               QWidget *parent = nullptr, QFont::Weight weight = QFont::Normal,
+                               bool wrap = false);
+
 /// An empty state: an icon (42 px), a title, an optional subtitle and an optional action,
 /// centred. The kit's own, not the program's.
 class KEmpty : public QWidget {
@@ -103,6 +109,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

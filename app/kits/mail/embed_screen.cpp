@@ -90,6 +90,11 @@ void EmbedScreen::rebuild()
         next = State::SignedIn;
     else if (session.embedError() && !m_retrying && !session.signInRunning())
         next = State::Failed;
+    // Signed out here (the account deleted, this device disconnected) with no sign-in on its
+    // way: the failure page offers "Try again" rather than opening for ever.
+    else if (m_built && m_state != State::Opening && !session.token() && !m_retrying &&
+             !session.signInRunning())
+        next = State::Failed;
 
     if (next == State::SignedIn) {
         const QString key = session.me()->activeAccount;
@@ -137,12 +142,14 @@ void EmbedScreen::rebuild()
             fail->setWordWrap(true);
             column->addWidget(fail);
             column->addSpacing(6);
-            auto *reason =
-                new KKitLabel(errText(session.embedError()), 13, QFont::Normal, tokens.muted, body);
-            reason->setObjectName(QStringLiteral("velmail-embed-error"));
-            reason->setAlignment(Qt::AlignCenter);
-            reason->setWordWrap(true);
-            column->addWidget(reason);
+            if (session.embedError()) {
+                auto *reason = new KKitLabel(errText(session.embedError()), 13, QFont::Normal,
+                                             tokens.muted, body);
+                reason->setObjectName(QStringLiteral("velmail-embed-error"));
+                reason->setAlignment(Qt::AlignCenter);
+                reason->setWordWrap(true);
+                column->addWidget(reason);
+            }
             column->addSpacing(18);
             KHeroAction action;
             action.label = l.t(QStringLiteral("app_retry"));

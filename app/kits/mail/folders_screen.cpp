@@ -42,16 +42,7 @@ QColor markColor(const QString &color, const velmail::Tokens &tokens)
 QLabel *plain(const QString &text, const QColor &color, qreal pixels, QWidget *parent,
               QFont::Weight weight = QFont::Normal)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(qRound(pixels));
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette ink = label->palette();
-    ink.setColor(QPalette::WindowText, color);
-    label->setPalette(ink);
-    return label;
+    return velmail::kitLabel(text, pixels, color, parent, weight);
 }
 
 /// The small rounded square in a folder's colour.

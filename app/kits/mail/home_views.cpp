@@ -38,16 +38,7 @@ QToolButton *iconButton(const QString &iconName, const QString &tip, const QColo
 QLabel *label(const QString &text, int pixels, QFont::Weight weight, const QColor &color,
               QWidget *parent)
 {
-    auto *out = new QLabel(text, parent);
-    out->setTextFormat(Qt::PlainText);
-    QFont font = out->font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    out->setFont(font);
-    QPalette palette = out->palette();
-    palette.setColor(QPalette::WindowText, color);
-    out->setPalette(palette);
-    return out;
+    return velmail::kitLabel(text, pixels, color, parent, weight);
 }
 
 /// A flat ground in one colour, optionally with a one-pixel line at its bottom or right.

@@ -56,4 +56,18 @@ inline const QColor kMailInk{0x20, 0x21, 0x24};
 /// The ready-made signatures' other colours: the highlight's words and the grey details.
 inline const QColor kSignatureOnAccent{0xFF, 0xFF, 0xFF};
 inline const QColor kSignatureSubtle{0x5F, 0x63, 0x68};
+/// The quote frame of a reply or forward, as mail programs write it.
+inline constexpr char kQuoteStyle[] =
+    "border-left:3px solid #e3e5e8;margin:0 0 0 2px;padding-left:12px;color:#5f6368";
+/// The printable copy's style sheet after its font list.
+inline constexpr char kPrintStyle[] =
+    ";color:#202124;margin:28px;max-width:820px}h1{font-size:20px;margin:0 0 12px}.meta{color:"
+    "#5f6368;font-size:13px;line-height:1.6;margin-bottom:16px;border-bottom:1px solid #eee;"
+    "padding-bottom:12px}img{max-width:100%;height:auto}table{max-width:100%}a{color:#1a73e8}";
+/// The discovery banner of a free account's new mailbox: nothing found (pale yellow, dark
+/// amber) or a server found (pale green, dark green).
+inline const QColor kDiscoveryManualFill{0xFF, 0xF3, 0xCD};
+inline const QColor kDiscoveryManualInk{0x7A, 0x5B, 0x00};
+inline const QColor kDiscoveryFoundFill{0xE6, 0xF4, 0xEA};
+inline const QColor kDiscoveryFoundInk{0x13, 0x73, 0x33};
 } // namespace velmail::palette

@@ -332,15 +332,15 @@ QCoro::Task<kjson::Object> MailApi::awaitJob(kjson::Object answer, QString jobPa
 
 QCoro::Task<AiResult> MailApi::ai(QString action, QString thread,
                                   std::optional<QString> instruction, std::optional<QString> target,
-                                  QStringList refs)
+                                  kjson::Array refs)
 {
     kjson::Object body{{"action", kjson::jstr(action)}, {"thread", kjson::jstr(thread)}};
     if (instruction)
         body["instruction"] = kjson::jstr(*instruction);
     if (target)
         body["target"] = kjson::jstr(*target);
-    if (!refs.isEmpty())
-        body["refs"] = mail_api_detail::texts(refs);
+    if (!refs.empty())
+        body["refs"] = std::move(refs);
     QCoro::Task<kjson::Object> posting = post(QStringLiteral("ai"), std::move(body));
     kjson::Object first = co_await std::move(posting);
     QCoro::Task<kjson::Object> waiting = awaitJob(std::move(first), QStringLiteral("ai/job/"));

@@ -93,7 +93,7 @@ public:
     /// Polls "ai/job/<id>" while the service works in the background.
     QCoro::Task<AiResult> ai(QString action, QString thread,
                              std::optional<QString> instruction = {},
-                             std::optional<QString> target = {}, QStringList refs = {});
+                             std::optional<QString> target = {}, kjson::Array refs = {});
     /// `messages`: {"role", "content"} objects; polls "chat/job/<id>".
     QCoro::Task<kjson::Object> chat(kjson::Array messages);
     QCoro::Task<kjson::Object> folderOrder(QStringList order);

@@ -1,12 +1,14 @@
 #include "kits/mail/reader_screen.h"
 
 #include "core/detach.h"
+#include "core/timers.h"
 #include "kits/mail/app_state.h"
 #include "kits/mail/attachments.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_batch.h"
 #include "kits/mail/mail_body_view.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
@@ -22,6 +24,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace velmail {
 
@@ -30,15 +33,7 @@ namespace reader_detail {
 QLabel *label(const QString &text, int pixels, QFont::Weight weight, const QColor &color,
               QWidget *parent, bool selectable = false)
 {
-    auto *out = new QLabel(text, parent);
-    out->setTextFormat(Qt::PlainText);
-    QFont font = out->font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    out->setFont(font);
-    QPalette palette = out->palette();
-    palette.setColor(QPalette::WindowText, color);
-    out->setPalette(palette);
+    QLabel *out = velmail::kitLabel(text, pixels, color, parent, weight);
     if (selectable)
         out->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return out;
@@ -50,14 +45,23 @@ QToolButton *iconButton(const QString &name, const QString &tip, const QString &
     return kitIconButton(name, currentTokens().ink, tip, key, parent);
 }
 
-/// A tappable ground with a line at its bottom (a card's head, the details line).
+/// A tappable ground (a card's head, the details line); a hold (half a second, or a press of
+/// the right button) runs `onHold` instead of the tap.
 class Tap final : public QWidget {
 public:
-    Tap(std::function<void()> onTap, QColor ground, QWidget *parent)
-        : QWidget(parent), m_onTap(std::move(onTap)), m_ground(std::move(ground))
+    Tap(std::function<void()> onTap, QColor ground, QWidget *parent,
+        std::function<void()> onHold = {})
+        : QWidget(parent), m_onTap(std::move(onTap)), m_onHold(std::move(onHold)),
+          m_ground(std::move(ground))
     {
         if (m_onTap)
             setCursor(Qt::PointingHandCursor);
+        if (m_onHold) {
+            m_timer = KTimers::make(this);
+            m_timer->setSingleShot(true);
+            m_timer->setInterval(std::chrono::milliseconds(500));
+            connect(m_timer, &KTimer::timeout, this, [this] { hold(); });
+        }
     }
 
 protected:
@@ -66,8 +70,26 @@ protected:
         if (m_ground.isValid())
             QPainter(this).fillRect(rect(), m_ground);
     }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_held = false;
+        if (!m_onHold)
+            return QWidget::mousePressEvent(event);
+        if (event->button() == Qt::RightButton) {
+            hold();
+            return;
+        }
+        if (event->button() == Qt::LeftButton)
+            m_timer->start();
+    }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
+        if (m_timer)
+            m_timer->stop();
+        if (m_held) {
+            m_held = false;
+            return;
+        }
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
             m_onTap) {
             const std::function<void()> tap = m_onTap;
@@ -76,8 +98,34 @@ protected:
     }
 
 private:
+    void hold()
+    {
+        m_held = true;
+        const std::function<void()> held = m_onHold;
+        held();
+    }
+
     std::function<void()> m_onTap;
+    std::function<void()> m_onHold;
     QColor m_ground;
+    KTimer *m_timer = nullptr;
+    bool m_held = false;
+};
+
+/// A row that scrolls sideways, also with an upright mouse wheel.
+class SideScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        const QPoint delta =
+            event->pixelDelta().isNull() ? event->angleDelta() / 4 : event->pixelDelta();
+        QScrollBar *bar = horizontalScrollBar();
+        bar->setValue(bar->value() - (delta.x() != 0 ? delta.x() : delta.y()));
+        event->accept();
+    }
 };
 
 } // namespace reader_detail
@@ -190,6 +238,13 @@ QCoro::Task<void> ReaderScreen::load(KLoadTicket ticket)
     m_loadingKey.reset();
     m_openKey = rowKey(m_row);
     m_msg.reset();
+    m_starred.reset();
+    m_aiOpen = false;
+    m_aiBusy = false;
+    m_aiReplyReady = false;
+    m_aiText.clear();
+    m_aiError.clear();
+    ++m_aiRequest;
     for (const QPointer<MailBodyView> &body : std::as_const(m_bodies)) {
         if (body)
             body->deleteLater();
@@ -210,6 +265,7 @@ QCoro::Task<void> ReaderScreen::load(KLoadTicket ticket)
         m_loading = false;
         m_openKey = key;
         rebuild();
+        maybeAutoTranslate(message);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (!self || !ticket)
@@ -273,6 +329,7 @@ void ReaderScreen::openCard(const MailRow &row)
     m_cardErrors.remove(key);
     if (m_msgs.contains(key)) {
         m_msg = m_msgs.value(key);
+        m_starred.reset();
         rebuild();
         return;
     }
@@ -291,11 +348,15 @@ QCoro::Task<void> ReaderScreen::fetchCard(MailRow row, QString key, KLoadTicket 
         if (!self || !ticket)
             co_return;
         m_msgs.insert(key, message);
-        if (m_loadingKey == key) {
+        const bool shown = m_loadingKey == key;
+        if (shown) {
             m_msg = message;
+            m_starred.reset();
             m_loadingKey.reset();
         }
         rebuild();
+        if (shown)
+            maybeAutoTranslate(message);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (!self || !ticket)
@@ -352,17 +413,114 @@ QWidget *ReaderScreen::bar()
     const L l = L::app();
     auto *bar = new reader_detail::Tap({}, tokens.bg, this);
     bar->setObjectName(QStringLiteral("velmail-reader-bar"));
-    bar->setFixedHeight(56);
-    auto *row = new QHBoxLayout(bar);
+    bar->setFixedHeight(57);
+    auto *outer = new QVBoxLayout(bar);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *row = new QHBoxLayout;
     row->setContentsMargins(4, 0, 8, 0);
     row->setSpacing(0);
+    outer->addLayout(row, 1);
     auto *back = reader_detail::iconButton(
         m_input.inPane ? QStringLiteral("x") : QStringLiteral("back"),
         l.t(m_input.inPane ? QStringLiteral("close") : QStringLiteral("back")),
         QStringLiteral("velmail-reader-back"), bar);
     connect(back, &QToolButton::clicked, this, [this] { exit(false); });
     row->addWidget(back);
-    row->addStretch(1);
+
+    // The actions scroll sideways when the bar is narrow.
+    auto *scroller = new reader_detail::SideScroll(bar);
+    scroller->setObjectName(QStringLiteral("velmail-reader-actions"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setFixedHeight(56);
+    QPalette ground = scroller->palette();
+    ground.setColor(QPalette::Window, tokens.bg);
+    scroller->setPalette(ground);
+    auto *actions = new QWidget;
+    actions->setAutoFillBackground(true);
+    actions->setPalette(ground);
+    auto *actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(0);
+    const bool has = m_msg.has_value();
+    const auto button = [&](const QString &name, const QString &tip, const QString &key,
+                            std::function<void()> run, bool needsMessage = true,
+                            QColor color = {}) {
+        auto *out = kitIconButton(name, color.isValid() ? color : tokens.muted, tip, key, actions);
+        out->setIconSize(QSize(18, 18));
+        out->setEnabled(!needsMessage || has);
+        connect(out, &QToolButton::clicked, this, [run = std::move(run)] { run(); });
+        actionRow->addWidget(out);
+        return out;
+    };
+    const auto divider = [&] {
+        auto *line = new QWidget(actions);
+        line->setFixedSize(1, 22);
+        line->setAutoFillBackground(true);
+        QPalette linePalette = line->palette();
+        linePalette.setColor(QPalette::Window, tokens.line);
+        line->setPalette(linePalette);
+        actionRow->addSpacing(4);
+        actionRow->addWidget(line, 0, Qt::AlignVCenter);
+        actionRow->addSpacing(4);
+    };
+    if (MailBatch::isArchive(m_input.folder)) {
+        button(QStringLiteral("inbox"), l.t(QStringLiteral("act_restore")),
+               QStringLiteral("velmail-reader-unarchive"),
+               [this] { conversationAction(QStringLiteral("move"), QStringLiteral("INBOX")); });
+    } else {
+        button(QStringLiteral("archive"), l.t(QStringLiteral("act_archive")),
+               QStringLiteral("velmail-reader-archive"),
+               [this] { conversationAction(QStringLiteral("archive")); });
+    }
+    button(QStringLiteral("alert"), l.t(QStringLiteral("act_spam")),
+           QStringLiteral("velmail-reader-spam"),
+           [this] { conversationAction(QStringLiteral("spam")); });
+    button(QStringLiteral("trash"), l.t(QStringLiteral("act_trash")),
+           QStringLiteral("velmail-reader-trash"),
+           [this] { conversationAction(QStringLiteral("trash")); });
+    divider();
+    button(QStringLiteral("mail"), l.t(QStringLiteral("act_unread")),
+           QStringLiteral("velmail-reader-unread"), [this] { markUnread(); });
+    m_moveAnchor = button(QStringLiteral("tag"), l.t(QStringLiteral("folder_move_to")),
+                          QStringLiteral("velmail-reader-move"),
+                          [this] { kDetach(moveMenu(false), QStringLiteral("moving mail")); });
+    const bool starred = isStarred();
+    button(
+        QStringLiteral("sparkles"),
+        l.t(starred ? QStringLiteral("act_unstar") : QStringLiteral("act_star")),
+        QStringLiteral("velmail-reader-star"), [this] { star(); }, true,
+        starred ? palette::kFlagged : QColor());
+    divider();
+    const std::optional<Me> &me = AppState::instance().me();
+    if (!readOnly()) {
+        actionRow->addWidget(replySplit(actions));
+        actionRow->addSpacing(4);
+    } else {
+        button(QStringLiteral("forward"), l.t(QStringLiteral("act_forward")),
+               QStringLiteral("velmail-reader-forward"), [this] { compose(ComposeMode::Forward); });
+    }
+    if (me && me->aiEnabled) {
+        m_aiAnchor = button(
+            QStringLiteral("sparkles"), l.t(QStringLiteral("ai_label")),
+            QStringLiteral("velmail-reader-ai"),
+            [this] { kDetach(aiMenu(), QStringLiteral("asking the AI")); }, false, tokens.ai);
+    }
+    actionRow->addStretch(1);
+    scroller->setWidget(actions);
+    row->addWidget(scroller, 1);
+    // "More" stays in reach however narrow the bar is.
+    auto *more = kitIconButton(QStringLiteral("more"), tokens.muted, l.t(QStringLiteral("more")),
+                               QStringLiteral("velmail-reader-more"), bar);
+    more->setIconSize(QSize(18, 18));
+    connect(more, &QToolButton::clicked, this,
+            [this] { kDetach(moreMenu(), QStringLiteral("the reader's menu")); });
+    row->addWidget(more);
+    m_moreAnchor = more;
+
     if (!m_input.rows.isEmpty() && m_idx >= 0) {
         auto *position = label(l.t(QStringLiteral("rd_pos"),
                                    {{QStringLiteral("a"), QString::number(m_idx + 1)},
@@ -383,6 +541,13 @@ QWidget *ReaderScreen::bar()
         connect(next, &QToolButton::clicked, this, [this] { go(1); });
         row->addWidget(next);
     }
+    auto *rule = new QWidget(bar);
+    rule->setFixedHeight(1);
+    rule->setAutoFillBackground(true);
+    QPalette rulePalette = rule->palette();
+    rulePalette.setColor(QPalette::Window, tokens.line);
+    rule->setPalette(rulePalette);
+    outer->addWidget(rule);
     return bar;
 }
 
@@ -467,15 +632,27 @@ QWidget *ReaderScreen::card(const MailRow &row, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     std::function<void()> onTap;
-    if (!(single && open)) {
-        const MailRow tapped = row;
+    const MailRow tapped = row;
+    if (m_selecting)
+        onTap = [this, tapped] { toggleSelection(tapped); };
+    else if (!(single && open))
         onTap = [this, tapped] { openCard(tapped); };
+    std::function<void()> onHold;
+    if (!readOnly()) {
+        onHold = [this, tapped] {
+            if (m_selecting)
+                toggleSelection(tapped);
+            else
+                enterSelection(tapped);
+        };
     }
-    auto *head = new reader_detail::Tap(onTap, {}, card);
+    auto *head = new reader_detail::Tap(onTap, {}, card, onHold);
     head->setObjectName(QStringLiteral("velmail-card-head"));
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(20, 12, 20, 12);
     headRow->setSpacing(12);
+    if (m_selecting)
+        headRow->addWidget(checkBox(row, head), 0, Qt::AlignTop);
     const QString name = row.fromName.isEmpty() ? row.fromAddr : row.fromName;
     auto *avatar = sent ? new KAvatar(name, row.fromAddr, 36, true, palette::kSentAvatarFill,
                                       palette::kSentAvatarInk, head)
@@ -499,7 +676,7 @@ QWidget *ReaderScreen::card(const MailRow &row, QWidget *parent)
         badge->setContentsMargins(6, 1, 6, 1);
         first->addWidget(badge);
     } else if (folderOf(row) != m_input.folder) {
-        auto *chip = label(folderOf(row), 10, QFont::Medium, tokens.muted, head);
+        auto *chip = label(folderChip(folderOf(row), l), 10, QFont::Medium, tokens.muted, head);
         chip->setObjectName(QStringLiteral("velmail-conv-folder-") + key);
         first->addWidget(chip);
     }
@@ -578,11 +755,19 @@ void ReaderScreen::rebuild()
     }
     m_bar = fresh;
     m_root->insertWidget(0, fresh);
-    const std::optional<Me> &me = AppState::instance().me();
-    const bool readOnly = me && me->isReadOnly();
-    if (readOnly && !m_banner) {
+    if (readOnly() && !m_banner) {
         m_banner = new ReadOnlyBanner(this);
         m_root->insertWidget(1, m_banner);
+    }
+    if (m_selBar) {
+        m_root->removeWidget(m_selBar);
+        m_selBar->hide();
+        m_selBar->setParent(nullptr);
+        m_selBar->deleteLater();
+    }
+    if (m_selecting) {
+        m_selBar = selectionBar();
+        m_root->insertWidget(m_root->indexOf(m_scroll), m_selBar);
     }
     // Body views move to the new cards; out of the old content first.
     for (const QPointer<MailBodyView> &body : std::as_const(m_bodies)) {
@@ -636,6 +821,10 @@ void ReaderScreen::rebuild()
             headRow->addWidget(count, 0, Qt::AlignTop);
         }
         column->addWidget(header);
+        if (m_aiOpen)
+            column->addWidget(aiPanel(content));
+        if (m_msg)
+            column->addWidget(replyBox(content));
         for (const MailRow &row : std::as_const(m_conv))
             column->addWidget(card(row, content));
         column->addStretch(1);
@@ -648,6 +837,11 @@ void ReaderScreen::rebuild()
         } else {
             ++it;
         }
+    }
+    // The old content may be running the tap that rebuilt it: it goes once the event is done.
+    if (QWidget *old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
     }
     m_scroll->setWidget(content);
     m_scroll->verticalScrollBar()->setValue(keptScroll);

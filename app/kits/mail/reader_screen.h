@@ -4,6 +4,7 @@
 // body and attachments, and the way to the previous and next conversation.
 
 #include "kits/mail/model.h"
+#include "kits/mail/reader_actions.h"
 #include "ui/runtime/screen.h"
 
 #include <QHash>
@@ -14,9 +15,11 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QLabel;
+class QMenu;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -24,6 +27,17 @@ class QVBoxLayout;
 namespace velmail {
 
 class MailBodyView;
+class MailApi;
+
+/// One item of the reader's popup menus: the value it yields, a kit icon, the text, a check.
+struct ReaderMenuItem {
+    QString value;
+    QString icon;
+    QString text;
+    bool checked = false;
+    /// A divider instead of an item.
+    bool divider = false;
+};
 
 /// What a reader is opened with.
 struct ReaderInput {
@@ -50,6 +64,15 @@ struct ReaderInput {
 /// last as cards of which the opened one stays expanded; a card's message is fetched when it
 /// opens and kept for the load. Previous and next load another row on a new ticket, so an
 /// answer for a row left behind is dropped. A page, or the home's reading pane (`inPane`).
+///
+/// Its bar acts on the conversation (archive or restore, spam, trash, move; the rows of the
+/// reader's folder, widened by the service to their conversations) and on the shown message
+/// (unread, star); selection mode acts on picked messages from the selection bar. Every batch
+/// goes through `batchKeys`, which closes the reader when nothing of the conversation is left
+/// in its folder. The shown message goes on to the composer (reply, reply all, forward), to a
+/// share link, to a printable copy and to the web client; with AI the bar summarises,
+/// translates or drafts a reply into a panel, and automatic translation translates mail that is
+/// not in the user's language once per message and target for the run.
 /// Owned by its navigator page or the pane; UI thread.
 class ReaderScreen final : public KScreen {
     Q_OBJECT
@@ -78,10 +101,81 @@ public:
     /// The body view of an open card, or null.
     [[nodiscard]] MailBodyView *bodyOf(const QString &key) const;
 
+    /// Chip taps closer than this to the start of selection mode are ignored.
+    static constexpr qint64 kSelectionGuardMs = 700;
+    [[nodiscard]] bool selecting() const { return m_selecting; }
+    [[nodiscard]] const QStringList &selection() const { return m_sel; }
+    [[nodiscard]] bool isStarred() const;
+    [[nodiscard]] bool readOnly() const;
+    /// The keys the bar's conversation actions act on: the rows of the reader's folder, else
+    /// the shown message's.
+    [[nodiscard]] QStringList convFolderKeys() const;
+    [[nodiscard]] QStringList selectableKeys() const;
+    void enterSelection(const std::optional<MailRow> &row = {});
+    void toggleSelection(const MailRow &row);
+    void selectAll(bool all);
+    void exitSelection();
+    /// A selection chip's action on the selected keys.
+    void selectionAction(const QString &op, const std::optional<QString> &dest = {});
+    /// One batch over `keys` (the trash part of a "trash" deleted for good after asking), then
+    /// the conversation brought up to date.
+    QCoro::Task<void> batchKeys(QString op, QStringList keys, std::optional<QString> dest = {},
+                                bool expand = false);
+    void conversationAction(const QString &op, const std::optional<QString> &dest = {});
+    void star();
+    void markUnread();
+
+    /// The composer for the shown message.
+    void compose(ComposeMode mode, const std::optional<QString> &aiDraft = {});
+    void shareLink();
+    void printShare();
+    void openInBrowser();
+
+    [[nodiscard]] bool aiOpen() const { return m_aiOpen; }
+    [[nodiscard]] bool aiBusy() const { return m_aiBusy; }
+    [[nodiscard]] const QString &aiText() const { return m_aiText; }
+    [[nodiscard]] const QString &aiError() const { return m_aiError; }
+    void runAi(const QString &action, bool automatic = false,
+               const std::optional<QString> &instruction = {},
+               const std::optional<QString> &target = {});
+    void maybeAutoTranslate(const MailMessage &message);
+    void toggleAutoTranslate();
+    /// The references sent with an AI request: the conversation in the service's order and the
+    /// shown message, at most the last 12.
+    [[nodiscard]] kjson::Array aiRefs() const;
+    /// The popup menu open now, or null.
+    [[nodiscard]] QMenu *openMenu() const { return m_menu; }
+
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
 
 private:
+    QCoro::Task<void> starTask();
+    QCoro::Task<void> unreadTask();
+    QCoro::Task<void> act(QString op);
+    QCoro::Task<void> selectionTask(QString op, std::optional<QString> dest);
+    void afterBatch(const QString &op, const QSet<QString> &gone);
+    QCoro::Task<void> reloadConversation();
+    QCoro::Task<std::optional<QString>> menuAt(QWidget *anchor, QList<ReaderMenuItem> items);
+    QCoro::Task<QList<MailFolder>> moveFolders();
+    QCoro::Task<void> moveMenu(bool selectionBar);
+    QCoro::Task<void> moreMenu();
+    QCoro::Task<void> replyMenu();
+    QCoro::Task<void> aiMenu();
+    QCoro::Task<void> languageMenu();
+    QCoro::Task<void> composeTask(ComposeMode mode, std::optional<QString> aiDraft);
+    QCoro::Task<void> shareTask();
+    QCoro::Task<void> printTask();
+    QCoro::Task<void> aiTask(QString action, bool automatic, std::optional<QString> instruction,
+                             std::optional<QString> target);
+    QCoro::Task<void> aiReplyPrompt();
+    QCoro::Task<void> autoTranslateTask();
+    [[nodiscard]] QWidget *selectionBar();
+    [[nodiscard]] QWidget *replyBox(QWidget *parent);
+    [[nodiscard]] QWidget *replySplit(QWidget *parent);
+    [[nodiscard]] QWidget *aiPanel(QWidget *parent);
+    [[nodiscard]] QWidget *checkBox(const MailRow &row, QWidget *parent);
+    [[nodiscard]] QString messageFolder() const;
     QCoro::Task<void> fetchCard(MailRow row, QString key, KLoadTicket ticket);
     void rebuild();
     [[nodiscard]] QWidget *bar();
@@ -109,7 +203,37 @@ private:
     QVBoxLayout *m_root = nullptr;
     QPointer<QWidget> m_bar;
     QPointer<QWidget> m_banner;
+    QPointer<QWidget> m_selBar;
     QScrollArea *m_scroll = nullptr;
+
+    bool m_selecting = false;
+    QStringList m_sel;
+    /// `KTimers::now` when selection mode was last turned on.
+    qint64 m_selSince = std::numeric_limits<qint64>::min() / 2;
+    std::optional<bool> m_starred;
+    std::optional<QList<MailFolder>> m_folders;
+    bool m_foldersAsking = false;
+    QPointer<QMenu> m_menu;
+    /// Anchors the menus open under (rebuilt with the bar).
+    QPointer<QWidget> m_moveAnchor;
+    QPointer<QWidget> m_moreAnchor;
+    QPointer<QWidget> m_selMoveAnchor;
+    QPointer<QWidget> m_aiAnchor;
+    QPointer<QWidget> m_replyAnchor;
+
+    bool m_aiOpen = false;
+    bool m_aiBusy = false;
+    bool m_aiAuto = false;
+    bool m_aiReplyReady = false;
+    QString m_aiBusyText;
+    QString m_aiText;
+    QString m_aiEngine;
+    QString m_aiError;
+    /// Only the newest AI request fills the panel.
+    int m_aiRequest = 0;
+
+Q_SIGNALS:
+    void foldersArrived();
 };
 
 } // namespace velmail

@@ -6,7 +6,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
-#include "kits/mail/schedule_dialog.h"
+#include "kits/mail/send_job.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/panes.h"
@@ -25,16 +25,7 @@ namespace scheduled_screen_detail {
 QLabel *plain(const QString &text, const QColor &color, qreal pixels, QWidget *parent,
               QFont::Weight weight = QFont::Normal)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(qRound(pixels));
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette ink = label->palette();
-    ink.setColor(QPalette::WindowText, color);
-    label->setPalette(ink);
-    return label;
+    return velmail::kitLabel(text, pixels, color, parent, weight);
 }
 
 /// The send time on the soft accent: the clock and the time.

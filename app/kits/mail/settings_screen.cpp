@@ -8,6 +8,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/settings_tabs.h"
 #include "kits/mail/signature_screen.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
@@ -42,6 +43,42 @@ void openByName(QWidget *from, const QString &className)
         kDetach(navigator->push(KScreenRegistry::make(className)),
                 QStringLiteral("opening a settings page"));
 }
+
+/// Rows made again whenever the settings controller has a new record (another mailbox, which
+/// may be a free account, shows its own rows).
+class LiveRows final : public QWidget {
+public:
+    LiveRows(velmail::SettingsCtl *ctl, std::function<QList<QWidget *>()> make)
+        : m_make(std::move(make))
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        fill();
+        connect(ctl, &velmail::SettingsCtl::changed, this, [this] {
+            while (QLayoutItem *item = layout()->takeAt(0)) {
+                if (QWidget *row = item->widget()) {
+                    row->hide();
+                    row->deleteLater();
+                }
+                delete item;
+            }
+            fill();
+        });
+    }
+
+private:
+    void fill()
+    {
+        for (QWidget *row : m_make()) {
+            row->setParent(this);
+            layout()->addWidget(row);
+            row->show();
+        }
+    }
+
+    std::function<QList<QWidget *>()> m_make;
+};
 
 } // namespace settings_screen_detail
 
@@ -297,6 +334,18 @@ void SettingsScreen::buildHub()
         tabs.append({QStringLiteral("language"), l.t(QStringLiteral("set_language")),
                      QStringLiteral("translate"),
                      [this](QWidget *parent) { return languageTab(parent); }});
+        tabs.append({QStringLiteral("notifications"), l.t(QStringLiteral("app_tab_notifications")),
+                     QStringLiteral("notifications"), [](QWidget *parent) {
+                         return new VelmarSettingsPage({new SettingsNotificationsTab},
+                                                       QMargins(16, 16, 16, 24), parent);
+                     }});
+        tabs.append({QStringLiteral("account"), l.t(QStringLiteral("app_tab_account")),
+                     QStringLiteral("admin_panel_settings"), [this](QWidget *parent) {
+                         const bool free =
+                             AppState::instance().me() && AppState::instance().me()->free;
+                         return new VelmarSettingsPage({new SettingsPrivacyTab(m_ctl, free)},
+                                                       QMargins(16, 16, 16, 24), parent);
+                     }});
         tabs.append({QStringLiteral("about"), l.t(QStringLiteral("app_tab_about")),
                      QStringLiteral("info_outline"),
                      [this](QWidget *parent) { return aboutTab(parent); }});
@@ -320,7 +369,6 @@ QWidget *SettingsScreen::generalTab(QWidget *parent)
     const L l = L::app();
     const Tokens tokens = currentTokens();
     const Settings settings = m_ctl->settings().value_or(Settings());
-    const bool free = AppState::instance().me() && AppState::instance().me()->free;
     const QString name = settings.displayName.isEmpty() ? settings.email : settings.displayName;
 
     auto *header = new QWidget;
@@ -328,7 +376,8 @@ QWidget *SettingsScreen::generalTab(QWidget *parent)
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(4, 4, 4, 12);
     row->setSpacing(12);
-    row->addWidget(new KAvatar(name, settings.email, 52, settings.hasAvatar, {}, {}, header));
+    auto *avatar = new KAvatar(name, settings.email, 52, settings.hasAvatar, {}, {}, header);
+    row->addWidget(avatar);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
     auto *title = new QLabel(name, header);
@@ -340,11 +389,37 @@ QWidget *SettingsScreen::generalTab(QWidget *parent)
     QPalette muted = address->palette();
     muted.setColor(QPalette::WindowText, tokens.muted);
     address->setPalette(muted);
+    title->setObjectName(QStringLiteral("velmail-settings-header-name"));
+    address->setObjectName(QStringLiteral("velmail-settings-header-email"));
     names->addWidget(title);
     names->addWidget(address);
     row->addLayout(names, 1);
+    // Another mailbox switched to, or the profile saved: the header shows the new record.
+    QPointer<KAvatar> shownAvatar(avatar);
+    connect(m_ctl, &SettingsCtl::changed, header,
+            [this, header, row, title, address, shownAvatar]() mutable {
+                const Settings now = m_ctl->settings().value_or(Settings());
+                const QString nowName = now.displayName.isEmpty() ? now.email : now.displayName;
+                title->setText(nowName);
+                address->setText(now.email);
+                auto *fresh = new KAvatar(nowName, now.email, 52, now.hasAvatar, {}, {}, header);
+                if (shownAvatar) {
+                    delete row->replaceWidget(shownAvatar, fresh);
+                    shownAvatar->deleteLater();
+                }
+                shownAvatar = fresh;
+            });
 
-    QList<QWidget *> children{header};
+    return new VelmarSettingsPage(
+        {header, new settings_screen_detail::LiveRows(m_ctl, [this] { return generalRows(); })},
+        QMargins(16, 16, 16, 24), parent);
+}
+
+QList<QWidget *> SettingsScreen::generalRows()
+{
+    const L l = L::app();
+    const bool free = AppState::instance().me() && AppState::instance().me()->free;
+    QList<QWidget *> children;
     const auto rowOf = [&](const char *iconName, const char *titleKey, const char *subKey,
                            const char *key, std::function<void()> onTap) {
         auto *nav =
@@ -371,10 +446,17 @@ QWidget *SettingsScreen::generalTab(QWidget *parent)
     rowOf("download", "set_tab_backup", "set_backup_hint", "backup", open("velmail::BackupPage"));
     rowOf("calendar", "set_tab_calendario", "set_cal_hint", "calendar",
           open("velmail::AgendaPage"));
-    return new VelmarSettingsPage(children, QMargins(16, 16, 16, 24), parent);
+    return children;
 }
 
 QWidget *SettingsScreen::accountsTab(QWidget *parent)
+{
+    return new VelmarSettingsPage(
+        {new settings_screen_detail::LiveRows(m_ctl, [this] { return accountRows(); })},
+        QMargins(16, 16, 16, 24), parent);
+}
+
+QList<QWidget *> SettingsScreen::accountRows()
 {
     const L l = L::app();
     const bool free = AppState::instance().me() && AppState::instance().me()->free;
@@ -419,7 +501,7 @@ QWidget *SettingsScreen::accountsTab(QWidget *parent)
         imap->setObjectName(QStringLiteral("velmail-settings-imap"));
         children.append(imap);
     }
-    return new VelmarSettingsPage(children, QMargins(16, 16, 16, 24), parent);
+    return children;
 }
 
 const QStringList &SettingsLanguageTab::codes()

@@ -60,6 +60,7 @@ public:
     SettingsNavRow(const QString &icon, const QString &title, const QString &sub,
                    std::function<void()> onTap, bool danger = false, QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] const QString &sub() const { return m_sub; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -131,6 +132,9 @@ private:
     void buildHub();
     QWidget *generalTab(QWidget *parent);
     QWidget *accountsTab(QWidget *parent);
+    /// The General rows and the Mail accounts rows as they are for the signed-in user now.
+    [[nodiscard]] QList<QWidget *> generalRows();
+    [[nodiscard]] QList<QWidget *> accountRows();
     QWidget *languageTab(QWidget *parent);
     QWidget *aboutTab(QWidget *parent);
     QCoro::Task<void> openSignature();

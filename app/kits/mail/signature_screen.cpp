@@ -43,14 +43,7 @@ QFont sized(QFont font, qreal pixels, QFont::Weight weight = QFont::Normal)
 QLabel *plainLabel(const QString &text, const QColor &color, qreal pixels, QWidget *parent,
                    QFont::Weight weight = QFont::Normal)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(sized(label->font(), pixels, weight));
-    QPalette ink = label->palette();
-    ink.setColor(QPalette::WindowText, color);
-    label->setPalette(ink);
-    return label;
+    return velmail::kitLabel(text, pixels, color, parent, weight, true);
 }
 
 /// One template's card: its title and up to three lines of its plain text, 168 wide; the

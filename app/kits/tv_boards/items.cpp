@@ -100,6 +100,8 @@ namespace tvi = tvb_items;
 QFont tvb::font(const Style &style)
 {
     QFont result = vaduFont(style.size, style.weight);
+    if (style.families)
+        result.setFamilies(*style.families);
     if (style.letterSpacing != 0)
         result.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
     return result;
@@ -171,9 +173,15 @@ void tvb::drawTabular(QPainter &painter, const QFont &font, QPointF origin, QStr
     }
 }
 
-QString tvb::elided(const QFont &font, const QString &text, qreal width)
+qreal tvb::textAdvance(const QFont &font, QStringView text, bool tabular)
 {
-    if (tabularWidth(font, text) <= width + 0.01)
+    return tabular ? tabularWidth(font, text)
+                   : QFontMetricsF(font).horizontalAdvance(text.toString());
+}
+
+QString tvb::elided(const QFont &font, const QString &text, qreal width, bool tabular)
+{
+    if (textAdvance(font, text, tabular) <= width + 0.01)
         return text;
     const QString dots = QStringLiteral("…");
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -187,7 +195,7 @@ QString tvb::elided(const QFont &font, const QString &text, qreal width)
     while (lo <= hi) {
         const qsizetype mid = (lo + hi) / 2;
         const QString candidate = text.left(ends[mid]).trimmed() + dots;
-        if (tabularWidth(font, candidate) <= width + 0.01) {
+        if (textAdvance(font, candidate, tabular) <= width + 0.01) {
             best = candidate;
             lo = mid + 1;
         } else {
@@ -202,7 +210,7 @@ QString tvb::elided(const QFont &font, const QString &text, qreal width)
 tvb::Txt::Txt(QString text, Style style, int maxLines, Qt::Alignment align, QGraphicsItem *parent)
     : V2Item(parent), m_text(std::move(text)), m_style(style), m_maxLines(std::max(1, maxLines)),
       m_align(align), m_font(font(style)), m_line(lineHeight(style)),
-      m_natural(tabularWidth(m_font, m_text))
+      m_natural(textAdvance(m_font, m_text, style.tabular))
 {
     setAcceptedMouseButtons(Qt::NoButton);
     m_lines = {m_text};
@@ -219,35 +227,44 @@ void tvb::Txt::resize(QSizeF size)
 
 void tvb::Txt::layout(qreal width)
 {
-    m_lines.clear();
-    if (m_natural <= width + 0.01 || m_text.isEmpty()) {
-        m_lines.append(m_text);
-        return;
+    if (m_natural <= width + 0.01 || m_text.isEmpty())
+        m_lines = QStringList{m_text};
+    else
+        m_lines = wrap(m_font, m_text, width, m_maxLines, m_style.tabular);
+}
+
+QStringList tvb::wrap(const QFont &font, const QString &text, qreal width, int maxLines,
+                      bool tabular)
+{
+    QStringList lines;
+    if (text.isEmpty() || textAdvance(font, text, tabular) <= width + 0.01) {
+        lines.append(text);
+        return lines;
     }
-    if (m_maxLines == 1) {
-        m_lines.append(elided(m_font, m_text, width));
-        return;
+    if (maxLines <= 1) {
+        lines.append(elided(font, text, width, tabular));
+        return lines;
     }
-    QTextLayout layout(m_text, m_font);
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    while (m_lines.size() < m_maxLines) {
+    while (lines.size() < maxLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(width);
-        const bool last = m_lines.size() == m_maxLines - 1;
-        if (last) {
-            m_lines.append(elided(m_font, m_text.mid(line.textStart()).trimmed(), width));
+        line.setLineWidth(std::max<qreal>(width, 1));
+        if (lines.size() == maxLines - 1) {
+            lines.append(elided(font, text.mid(line.textStart()).trimmed(), width, tabular));
             break;
         }
-        m_lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
-    if (m_lines.isEmpty())
-        m_lines.append(QString());
+    if (lines.isEmpty())
+        lines.append(QString());
+    return lines;
 }
 
 void tvb::Txt::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -262,10 +279,16 @@ void tvb::Txt::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
         const QString &line = m_lines[i];
         qreal x = 0;
         if (m_align & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const qreal free = m_size.width() - tabularWidth(m_font, line);
+            const qreal free = m_size.width() - textAdvance(m_font, line, m_style.tabular);
             x = m_align & Qt::AlignRight ? free : free / 2;
         }
-        drawTabular(*painter, m_font, QPointF(x, m_line * qreal(i) + baseline), line);
+        const QPointF origin(x, m_line * qreal(i) + baseline);
+        if (m_style.tabular) {
+            drawTabular(*painter, m_font, origin, line);
+        } else {
+            painter->setFont(m_font);
+            painter->drawText(origin, line);
+        }
     }
 }
 

@@ -24,13 +24,16 @@ class VaduFrame;
 namespace tvb {
 
 /// A text style of the boards: size in canvas units, colour, weight, letter spacing and line
-/// height (a factor of the size; 0 takes the font's own line height).
+/// height (a factor of the size; 0 takes the font's own line height), the font families (none:
+/// the presentation kit's) and whether digits are tabular (each as wide as the widest).
 struct Style {
     qreal size = 13;
     QColor color = QColor(0x14, 0x21, 0x3A);
     int weight = 400;
     qreal letterSpacing = 0;
     qreal lineHeight = 0;
+    const QStringList *families = nullptr;
+    bool tabular = true;
 };
 
 /// The kit font of a style (the presentation kit's families) with its letter spacing.
@@ -42,8 +45,16 @@ struct Style {
 /// Draws a text from `origin` (left end of the baseline) with every digit centred in a cell as
 /// wide as the widest digit of the font, so counts and clocks do not dance as they change.
 void drawTabular(QPainter &painter, const QFont &font, QPointF origin, QStringView text);
+/// The width of a text, with tabular figures or the font's own advances.
+[[nodiscard]] qreal textAdvance(const QFont &font, QStringView text, bool tabular);
 /// The text cut with "…" (whole user-perceived characters) to fit `width`.
-[[nodiscard]] QString elided(const QFont &font, const QString &text, qreal width);
+[[nodiscard]] QString elided(const QFont &font, const QString &text, qreal width,
+                             bool tabular = true);
+/// The lines a text takes in `width` in at most `maxLines` lines (wrapping at word boundaries,
+/// else anywhere), the last cut with "…" when the rest does not fit: what `Txt` draws, and
+/// what layouts that measure before drawing count.
+[[nodiscard]] QStringList wrap(const QFont &font, const QString &text, qreal width, int maxLines,
+                               bool tabular = true);
 
 /// Text in at most `maxLines` lines (wrapping only when above 1), each exactly the style's
 /// line height whatever characters it holds; what does not fit ends in "…". Its natural width

@@ -1,6 +1,7 @@
 #include "kits/tv_boards/tv_boards.h"
 
 #include "kits/tv_boards/department_board.h"
+#include "kits/tv_boards/groups_board.h"
 #include "kits/tv_boards/operations_board.h"
 #include "kits/tv_boards/pieces.h"
 
@@ -33,6 +34,10 @@ QHash<QString, TvBoardView::Builder> &builders()
         {QStringLiteral("OperationsBoard"),
          [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
              return new OperationsBoard(context, parent);
+         }},
+        {QStringLiteral("GroupsBoard"),
+         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
+             return new GroupsBoard(context, parent);
          }},
     };
     return table;

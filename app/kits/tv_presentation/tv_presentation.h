@@ -989,3 +989,6 @@ private:
     std::vector<float> m_shadowPlane;
     std::vector<float> m_shadowLine;
 };
+
+// The model view is part of the kit's face (the decks show models with it).
+#include "kits/tv_presentation/model_view.h"

@@ -1,11 +1,16 @@
 #include "screens/monthly_report/monthly_report_list_screen.h"
 
+#include "core/detach.h"
+#include "nav/nav.h"
+#include "screens/monthly_report/ml_table.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_list_state.h"
 #include "screens/monthly_report/mr_palette.h"
+#include "ui/blocks/monthly_forecast_editor.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/sections.h"
+#include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -28,6 +33,14 @@ std::function<void()> onState(KMonthlyReportListState &state, Fn fn)
     };
 }
 
+/// The editor's save: hands the edit to the screen, which runs it as its newest load.
+QCoro::Task<void> startSave(QPointer<MonthlyReportListScreen> screen, kjson::Object fields)
+{
+    if (screen)
+        screen->saveForecast(std::move(fields));
+    co_return;
+}
+
 } // namespace monthly_report_list_screen
 
 MonthlyReportListScreen::MonthlyReportListScreen(kjson::Object args, QWidget *parent)
@@ -38,8 +51,13 @@ MonthlyReportListScreen::MonthlyReportListScreen(kjson::Object args, QWidget *pa
     connect(m_state, &KMonthlyReportListState::pageChanged, this, &MonthlyReportListScreen::render);
     connect(m_state, &KMonthlyReportListState::selectionChanged, this,
             &MonthlyReportListScreen::render);
-    connect(m_state, &KMonthlyReportListState::busyChanged, this,
-            [this](bool busy) { setBusy(busy); });
+    connect(m_state, &KMonthlyReportListState::busyChanged, this, [this](bool busy) {
+        setBusy(busy);
+        if (m_editor)
+            m_editor->setSaving(busy);
+    });
+    connect(m_state, &KMonthlyReportListState::snack, this,
+            [this](const QString &text) { mr::snack(this, text); });
     connect(m_state, &KMonthlyReportListState::reloadRequested, this, [this] { reload(); });
 }
 
@@ -55,18 +73,45 @@ QCoro::Task<void> MonthlyReportListScreen::load(KLoadTicket ticket)
     co_await std::move(loading);
 }
 
+void MonthlyReportListScreen::saveForecast(kjson::Object fields)
+{
+    if (m_state->busy())
+        return;
+    QPointer<KMonthlyReportListState> state(m_state);
+    reloadWith([state, fields](KLoadTicket ticket) -> QCoro::Task<void> {
+        // The state goes with the screen, whose closing kills the ticket first.
+        return state->saveForecast(std::move(ticket), fields);
+    });
+}
+
+void MonthlyReportListScreen::goBack()
+{
+    KNavigator *navigator = KNavigator::of(this);
+    if (navigator && navigator->depth() > 1 && navigator->top() == this) {
+        navigator->pop();
+        return;
+    }
+    mr::go(m_state->member("report_route"));
+}
+
 void MonthlyReportListScreen::resizeEvent(QResizeEvent *event)
 {
     KMrFrameScreen::resizeEvent(event);
     const bool wide = windowWidth() >= ml::kWideFrom;
-    if (m_shownWide && *m_shownWide != wide)
+    if (m_shownWide && *m_shownWide != wide) {
         render();
+        return;
+    }
+    if (m_table)
+        m_table->setWide(windowWidth() >= ml::kTableWideFrom);
 }
 
 void MonthlyReportListScreen::render()
 {
     const std::optional<kjson::Object> &data = m_state->data();
     setTitle(data ? kjson::str(*data, "title") : QString());
+    if (m_table)
+        m_openCards = m_table->view()->lineModel()->openKeys();
     if (!data) {
         showPage(nullptr);
         return;
@@ -116,6 +161,14 @@ QWidget *MonthlyReportListScreen::buildHeader()
                 state, [value](KMonthlyReportListState &s) { s.switchSide(value); }),
             side == value));
     }
+    QPointer<MonthlyReportListScreen> guard(this);
+    row->layout()->addWidget(ml::button(
+        state, QStringLiteral("back"), state.t("back"), QStringLiteral("chevron_left"),
+        [guard] {
+            if (guard)
+                guard->goBack();
+        },
+        false));
     section.column->addWidget(row);
     return section.frame;
 }
@@ -196,26 +249,65 @@ QWidget *MonthlyReportListScreen::buildMain(bool wide)
     filterLayout->addWidget(buttons);
     section.column->addWidget(filters);
 
-    // The groups the server made of the lines, each with its count and total.
-    auto *groups = new QWidget;
-    groups->setObjectName(QStringLiteral("ml-groups"));
-    auto *groupColumn = new QVBoxLayout(groups);
-    groupColumn->setContentsMargins(0, KTheme::kSpaceS, 0, 0);
-    groupColumn->setSpacing(6);
-    const QList<kjson::Object> groupList = kjson::objects(kjson::at(data, "groups"));
-    for (const kjson::Object &group : groupList) {
-        auto *line = new QWidget;
-        auto *row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(KTheme::kSpaceS);
-        row->addWidget(mr::text(kjson::str(group, "label"), 13, QFont::DemiBold, KTheme::kText), 1);
-        row->addWidget(mr::text(QString::number(kjson::objects(kjson::at(group, "rows")).size()),
-                                12, QFont::Normal, mr::kHint));
-        row->addWidget(mr::text(kjson::str(group, "total_label"), 13, QFont::Bold, KTheme::kText));
-        groupColumn->addWidget(line);
+    // The pending work the server points to.
+    const double waiting = mr::n(kjson::at(data, "action_count"));
+    if (!kjson::str(data, "action").isEmpty() && waiting > 0) {
+        const QString url = kjson::str(data, "action_web_url");
+        KMrButton *action = ml::button(
+            state, QStringLiteral("action"),
+            kjson::str(data, "action_label") + QStringLiteral(" (") +
+                kjson::str(kjson::at(data, "action_count")) + QStringLiteral(") ↗"),
+            QStringLiteral("check_circle"),
+            [url] {
+                KOpenParams params;
+                params.webUrl = url;
+                kDetach(KNav::instance().open(QStringLiteral("web"), std::move(params)),
+                        QStringLiteral("opening the pending work"));
+            },
+            false);
+        auto *line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addStretch(1);
+        line->addWidget(action);
+        section.column->addLayout(line);
     }
-    if (groupList.isEmpty())
-        groupColumn->addWidget(mr::text(state.t("empty"), 13, QFont::Normal, mr::kHint));
-    section.column->addWidget(groups);
+
+    // The lines, as the server grouped them, with their total.
+    const kjson::Array *groups = kjson::arr(kjson::at(data, "groups"));
+    const bool anyGroup =
+        groups && std::any_of(groups->begin(), groups->end(),
+                              [](const kjson::Value &group) { return group.is_object(); });
+    if (anyGroup) {
+        m_table = new KMlLineTable(data, windowWidth() >= ml::kTableWideFrom, m_openCards);
+        section.column->addWidget(m_table);
+    } else {
+        KKitLabel *empty = mr::text(state.t("empty"), 12, QFont::Normal, mr::kGrey);
+        empty->setObjectName(QStringLiteral("ml-empty"));
+        empty->setAlignment(Qt::AlignCenter);
+        section.column->addWidget(empty);
+    }
+
+    // The month's forecasts.
+    QPointer<MonthlyReportListScreen> guard(this);
+    m_editor = new MonthlyForecastEditor(
+        kjson::object(data, "forecast_editor"), state.busy(), [guard](kjson::Object fields) {
+            return monthly_report_list_screen::startSave(guard, std::move(fields));
+        });
+    section.column->addWidget(m_editor);
+
+    // The server's notes.
+    if (const kjson::Array *notes = kjson::arr(kjson::at(data, "notes"))) {
+        for (const kjson::Value &note : *notes) {
+            QFrame *box =
+                kFramedBox(QStringLiteral("ml-note"), mr::kNoteGround, mr::kNoteBorder, 10);
+            auto *line = new QHBoxLayout(box);
+            line->setContentsMargins(12, 10, 12, 10);
+            line->setSpacing(KTheme::kSpaceS);
+            line->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 16, mr::kNoteIcon),
+                            0, Qt::AlignTop);
+            line->addWidget(mr::text(kjson::str(&note), 12.5, QFont::Normal, mr::kCellInk), 1);
+            section.column->addWidget(box);
+        }
+    }
     return section.frame;
 }

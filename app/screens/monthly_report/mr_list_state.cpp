@@ -109,3 +109,34 @@ void KMonthlyReportListState::switchSide(const QString &side)
     m_q["side"] = kjson::jstr(side);
     Q_EMIT reloadRequested();
 }
+
+QCoro::Task<void> KMonthlyReportListState::saveForecast(KLoadTicket ticket, kjson::Object fields)
+{
+    m_error = nullptr;
+    setBusy(true);
+    // The month shown goes with the editor's fields, the query with the address.
+    fields.erase("month");
+    const kjson::Value *month = m_q.if_contains("month");
+    fields["month"] = month ? *month : kjson::Value(nullptr);
+    kjson::Value body(std::move(fields));
+    kjson::Object query = m_q;
+    kjson::Object answer;
+    try {
+        QCoro::Task<kjson::Object> request = KApi::instance().post(
+            KConfig::monthlyReportListPage(), std::move(body), std::move(query));
+        answer = co_await std::move(request);
+    } catch (...) {
+        if (!ticket)
+            co_return;
+        m_error = std::current_exception();
+        setBusy(false);
+        throw;
+    }
+    if (!ticket)
+        co_return;
+    const QString message = kjson::str(answer, "message");
+    if (!message.isEmpty())
+        Q_EMIT snack(message);
+    QCoro::Task<void> loading = load(ticket);
+    co_await std::move(loading);
+}

@@ -25,7 +25,8 @@
 /// passes the current side).
 ///
 /// Loads run under the owning screen's load tickets (`load`): a superseded answer, or one that
-/// arrives after the screen closed, changes nothing. Owned by its screen; UI thread.
+/// arrives after the screen closed, changes nothing; so do forecast saves, which load the page
+/// after their answer under the same ticket. Owned by its screen; UI thread.
 class KMonthlyReportListState final : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +61,10 @@ public:
     void apply();
     /// Shows `side` ("out" or "in") of the month shown, without filters, and asks for a load.
     void switchSide(const QString &side);
+    /// Posts a forecast edit of the forecast editor (`action`, `amount`, `brand`, `note`) with
+    /// the month shown added and the query, shows the answer's `message` (`snack`), then loads
+    /// the page, all under `ticket`. A failure is stored and thrown; the page stays.
+    QCoro::Task<void> saveForecast(KLoadTicket ticket, kjson::Object fields);
 
 Q_SIGNALS:
     /// A page was applied.
@@ -69,6 +74,8 @@ Q_SIGNALS:
     void busyChanged(bool busy);
     /// The screen should start a load (the query changed).
     void reloadRequested();
+    /// A saved edit's answer to show in a snack bar.
+    void snack(const QString &text);
 
 private:
     void setBusy(bool busy);

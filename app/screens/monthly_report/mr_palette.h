@@ -89,6 +89,14 @@ inline constexpr QColor kClosingGround = kCssColor("#EEF2FF");
 inline constexpr QColor kClosingInk = kCssColor("#4F46E5");
 /// The white of cards and panels.
 inline constexpr QColor kWhite = kCssColor(KCSS_WHITE);
+/// The line list's table: dark grey cells, the rule under each line, a group head's ground
+/// under its colour, and the light blue of its notes (ground, border, icon).
+inline constexpr QColor kCellInk = kCssColor(KCSS_SLATE_700);
+inline constexpr QColor kLineRule = kCssColor(KCSS_SLATE_100);
+inline constexpr QColor kHeadGround = kCssColor(KCSS_SLATE_50);
+inline constexpr QColor kNoteGround = kCssColor(KCSS_BLUE_50);
+inline constexpr QColor kNoteBorder = kCssColor(KCSS_BLUE_200);
+inline constexpr QColor kNoteIcon = kCssColor(KCSS_BLUE_600);
 } // namespace mr
 
 // The department performance dashboard's colours.

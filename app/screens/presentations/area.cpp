@@ -41,6 +41,7 @@ QCoro::Task<QVariant> openPresentation(kjson::Object args, QString url)
     values["theme"] =
         kjson::jstr(in.text("theme").isEmpty() ? QStringLiteral("system") : in.text("theme"));
     values["kiosk"] = in.text("kiosk") == u"1" || in.text("tv") == u"1";
+    values["slide"] = std::max(0, in.text("slide").toInt());
     QWidget *player = KScreenRegistry::make(QStringLiteral("DxPresentationScreen"), values);
     co_return co_await KNav::instance().pushOnRoot(player);
 }
@@ -77,7 +78,8 @@ void openKitCheck(const QString &view, const QString &file)
     QCoro::Task<QVariant> pushed = KNav::instance().push(page);
 }
 
-/// dx_presentation[:<deck>[:light|dark[:kiosk]]]: the player of a sample deck.
+/// dx_presentation[:<deck>[:light|dark[:kiosk|window[:<slide>[:<lang>]]]]]: the player of a
+/// sample deck, from slide <slide> (counted from 0) in language <lang>.
 void addPlayerCheck(KAreaRegistry &registry)
 {
     registry.addQaEntry("dx_presentation", [](const QStringList &p) -> std::optional<KQaOpen> {
@@ -87,6 +89,10 @@ void addPlayerCheck(KAreaRegistry &registry)
             args["theme"] = kjson::jstr(p[2]);
         if (p.size() >= 4 && p[3] == u"kiosk")
             args["kiosk"] = "1";
+        if (p.size() >= 5)
+            args["slide"] = kjson::jstr(p[4]);
+        if (p.size() >= 6)
+            args["screen_lang"] = kjson::jstr(p[5]);
         return KQaOpen::run([args] {
             QCoro::Task<QVariant> opened = openPresentation(args, QString());
             kDetach(std::move(opened), QStringLiteral("opening a deck"));
@@ -118,6 +124,7 @@ void area::presentations::registerArea(KAreaRegistry &registry)
                            options.lang = kjson::str(values, "lang");
                            options.theme = kjson::str(values, "theme");
                            options.kiosk = kjson::isTrue(kjson::at(values, "kiosk"));
+                           options.firstSlide = int(kjson::integer(values, "slide"));
                            return new DxPresentationScreen(std::move(options));
                        });
     registry.addRouteRow("presentations", "PresentationsScreen", "");

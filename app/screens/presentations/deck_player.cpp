@@ -6,6 +6,7 @@
 #include "screens/presentations/presentations_screen.h"
 #include "screens/presentations/slide_clock.h"
 #include "screens/presentations/slide_switcher.h"
+#include "screens/presentations/slide_views.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
@@ -303,6 +304,17 @@ DxPresentationScreen::DxPresentationScreen(Options options, QWidget *parent)
     m_column->raise();
     m_switcher = new DxSlideSwitcher(m_column);
     m_switcher->hide();
+    m_host = new DxSlideHost(this);
+    m_host->resolver = [](const QString &address) {
+        return PresentationStore::instance().localPath(address);
+    };
+    m_host->t = [this](const QString &key) { return t(key); };
+    m_host->onInteract = [this] {
+        // A hand on the model holds the deck on its slide.
+        if (m_playing)
+            togglePlay();
+    };
+    m_host->onToggleVideo = [this] { toggleVideo(); };
     rebuild();
 
     QCoro::Task<void> first = load();
@@ -324,6 +336,7 @@ DxPresentationScreen::~DxPresentationScreen()
             timer->stop();
     }
     ++m_loadGeneration;
+    m_host->close();
     m_stage->cache.dispose();
     DxPalette::releaseCurrent(this);
     if (m_windowWasFull)
@@ -462,7 +475,7 @@ QCoro::Task<void> DxPresentationScreen::load(bool quiet)
     m_slides = dxdeck::slides(*deck);
     m_deck = std::move(deck);
     m_revision = tag;
-    m_index = 0;
+    m_index = quiet ? 0 : std::clamp(m_options.firstSlide, 0, int(m_slides.size()) - 1);
     m_showVideo = false;
     m_palette = DxPalette::fromJson(kjson::at(*m_deck, "palette"));
     DxPalette::setCurrent(m_palette, this);
@@ -505,9 +518,16 @@ void DxPresentationScreen::go(int target)
     startSlide();
 }
 
+void DxPresentationScreen::toggleVideo()
+{
+    m_showVideo = !m_showVideo;
+    rebuild();
+}
+
 void DxPresentationScreen::togglePlay()
 {
     m_playing = !m_playing;
+    m_host->setPlaying(m_playing && m_foreground);
     rebuild();
     if (running())
         m_clock->forward();
@@ -521,6 +541,7 @@ void DxPresentationScreen::setForeground(bool foreground)
     if (foreground == m_foreground)
         return;
     m_foreground = foreground;
+    m_host->setPlaying(m_playing && m_foreground);
     if (running())
         m_clock->forward();
     else
@@ -714,7 +735,14 @@ void DxPresentationScreen::rebuild()
     m_switcher->show();
     const QString key = m_deck ? QStringLiteral("%1-%2").arg(m_index).arg(m_revision)
                                : QStringLiteral("state-") + m_error;
-    m_switcher->present(slideView(), key, m_direction, m_deck.has_value());
+    // The slide is made again for a new slide, language, theme or video choice; play, pause,
+    // full screen and the chrome leave its items (a model's camera, a video's decoder) as they are.
+    const QString look =
+        key + u'|' + m_lang + (m_light ? u'L' : u'D') + (m_showVideo ? u'V' : u'-');
+    if (look != m_presented || !slideWidget()) {
+        m_presented = look;
+        m_switcher->present(slideView(), key, m_direction, m_deck.has_value());
+    }
     if (m_deck && chrome)
         layout->addWidget(controls());
     if (m_deck && !chrome) {
@@ -828,23 +856,20 @@ QWidget *DxPresentationScreen::slideView()
         layout->addStretch(1);
         return area;
     }
-    // Until the slide kinds draw their own bodies, a slide shows its title.
-    const kjson::Object &slide = m_slides[m_index];
-    auto *title = new QLabel(area);
-    title->setObjectName(QStringLiteral("dx-slide-%1-%2").arg(m_index).arg(m_revision));
-    title->setTextFormat(Qt::PlainText);
-    title->setText(PresentationsScreen::tr(kjson::at(slide, "title"), m_lang));
-    title->setWordWrap(true);
-    title->setAlignment(Qt::AlignCenter);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font = title->font();
-    font.setPixelSize(std::clamp(width() / 22, 24, 64));
-    font.setWeight(QFont::Bold);
-    title->setFont(font);
-    QPalette colours = title->palette();
-    colours.setColor(QPalette::WindowText, ink);
-    title->setPalette(colours);
-    layout->addWidget(title, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_host->deck = *m_deck;
+    m_host->lang = m_lang;
+    m_host->light = m_light;
+    m_host->kiosk = m_kiosk;
+    m_host->showVideo = m_showVideo;
+    m_host->palette = m_palette;
+    m_host->setPlaying(m_playing && m_foreground);
+    m_host->beginSlide(QStringLiteral("%1-%2").arg(m_index).arg(m_revision));
+    QSize room = m_switcher->viewport()->size();
+    if (room.width() < 100 || room.height() < 100)
+        room = QSize(std::max(width() - 32, 320), std::max(height() - 140, 240));
+    auto *view = new DxSlideView(m_host, m_slides[m_index], m_index, room, area);
+    layout->addWidget(view);
     return area;
 }
 

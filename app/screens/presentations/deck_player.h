@@ -15,6 +15,7 @@
 #include <optional>
 
 class DxSlideClock;
+class DxSlideHost;
 class DxSlideSwitcher;
 class DxStage;
 class DxStageCache;
@@ -49,6 +50,8 @@ public:
         std::chrono::milliseconds reloadAge{30 * 60 * 1000};
         /// Tests: the deck's source in place of `loadDeck(deck)`.
         Loader loader;
+        /// The slide a freshly loaded deck opens at (held within the deck).
+        int firstSlide = 0;
     };
 
     explicit DxPresentationScreen(Options options, QWidget *parent = nullptr);
@@ -89,6 +92,11 @@ public:
     [[nodiscard]] DxSlideClock &clock() { return *m_clock; }
     [[nodiscard]] int loadsStarted() const { return m_loadsStarted; }
     [[nodiscard]] const DxStageCache &stageCache() const;
+    /// What the slide views share: media fetcher, decoder slot, kept media, inputs.
+    [[nodiscard]] DxSlideHost &slideHost() const { return *m_host; }
+    [[nodiscard]] bool showsVideo() const { return m_showVideo; }
+    /// The model slide's button: the video in place of the model, or the model again.
+    void toggleVideo();
 
     void go(int target);
     void togglePlay();
@@ -166,6 +174,8 @@ private:
 
     KAppLifecycle *m_lifecycle = nullptr;
     DxStage *m_stage = nullptr;
+    DxSlideHost *m_host = nullptr;
+    QString m_presented;
     DxSlideSwitcher *m_switcher = nullptr;
     QWidget *m_column = nullptr;
     QVBoxLayout *m_columnLayout = nullptr;

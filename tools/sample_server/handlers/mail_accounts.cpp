@@ -1,17 +1,20 @@
 // The linked mailboxes of the sample mail service, in memory for the server's life.
 //   ana@velmar.test: herself (primary, last sign-in two hours ago from 187.45.12.9), the
-//     shared archive "arquivo@velmar.test" (not removable, never signed in, imap.velmar.test)
-//     and "vendas@velmar.test" (removable); bruno@velmar.test: only himself.
+//     shared archive "arquivo@velmar.test" (not removable, never signed in, imap.velmar.test),
+//     "vendas@velmar.test" (removable) and the free account "livre@velmar.test" (removable;
+//     handlers/mail_my_account.cpp answers as it while it is active); bruno@velmar.test: only
+//     himself.
 //   GET  accounts                  the list, the active mailbox marked
 //   POST accounts/switch {"email"} the token works in that mailbox from now on
 //   POST accounts/add {"email","password",…} links a mailbox (up to five; the password "errada"
 //        answers 422 "auth_failed"; one already linked 409 "exists")
 //   POST accounts/remove {"email"} unlinks a removable one
 //   POST free/discover {"email","lang"} (no token) the servers of a provider: "gmail.test"
-//        found, "provedor.test" a guess, anything else nothing
+//        found, "provedor.test" a guess without a provider name, anything else nothing
 //   GET  free/me                   the account as a free account with its mailboxes
 //   GET  saas/me                   the hosted plan and its limits
 #include "handlers/mail_accounts.h"
+#include "handlers/mail_my_account.h"
 
 #include "sample_server.h"
 
@@ -57,6 +60,9 @@ QVariantList rowsOf(KSampleServer &server, const QString &email)
                         QStringLiteral("imap.velmar.test"),
                         QDateTime::currentMSecsSinceEpoch() - 5 * 86'400'000,
                         QStringLiteral("187.45.12.9"), true));
+        // A free account (mail through the user's own providers) linked here.
+        rows.append(row(kMailFreeAddress, QStringLiteral("Livre Silva"),
+                        QStringLiteral("imap.gmail.test"), 0, QString(), true));
     }
     server.state().insert(key, rows);
     return rows;
@@ -92,7 +98,7 @@ QStringList kMailAccountsOf(KSampleServer &server, const QString &email)
 bool kMailIsLinkedBox(KSampleServer &server, const QString &address)
 {
     return server.state().value(QStringLiteral("mail/linked.") + address).toBool() ||
-           address == u"vendas@velmar.test";
+           address == u"vendas@velmar.test" || address == kMailFreeAddress;
 }
 
 bool kMailDiscoverAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QString &path)
@@ -116,7 +122,7 @@ bool kMailDiscoverAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, co
         answer(exchange, 200,
                {{"email", email},
                 {"source", "guess"},
-                {"provider", QJsonObject{{"name", "provedor.test"}}},
+                {"provider", QJsonObject{{"name", ""}}},
                 {"username", email},
                 {"imap", server(QStringLiteral("imap.provedor.test"), 993, "ssl")},
                 {"smtp", QJsonObject{{"host", "smtp.provedor.test"}, {"security", "starttls"}}}});

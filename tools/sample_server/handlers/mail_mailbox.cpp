@@ -1,15 +1,16 @@
 // The demo mailboxes of the sample mail service, in memory for the server's life.
 //   ana@velmar.test: INBOX of 230 messages over the tabs "principal" (180), "promocoes" (30),
 //     "social" (12) and "atualizacoes" (8), conversations among them; INBOX.Sent, INBOX.Drafts
-//     (two drafts), INBOX.spam, an empty INBOX.Trash, INBOX.Arquivo and nested user folders.
+//     (two drafts), INBOX.spam, INBOX.Trash (one answer of "Relatório mensal"), INBOX.Arquivo
+//     and nested user folders.
 //   arquivo@velmar.test: the read-only shared archive. bruno@velmar.test: a small single inbox.
 // Reads: counts, messages (folder, tab, page, size), folders, thread, search, message/<uid>,
-// contacts, contacts/all, settings, auth/devices, scheduled, quota, backup/preview.
+// contacts, contacts/all, settings, scheduled, quota, backup/preview.
 // Writes: action, action/batch (moves answer their undo; "preview" counts only), draft, send
-// (multipart), schedule and scheduled/*, share, ai and chat (a job done on the third poll of
-// ai/job/<id> or chat/job/<id>), folders*, contacts/*, calendar/events*, settings,
-// password/change, account/delete, auth/devices/<id>/revoke (linked mailboxes:
-// handlers/mail_accounts.cpp).
+// (multipart), schedule and scheduled/*, chat (a job done on the third poll of chat/job/<id>;
+// the reader's ai jobs, started in handlers/mail_reader.cpp, on that of ai/job/<id>), folders*,
+// contacts/*, calendar/events*, settings, password/change (linked mailboxes:
+// handlers/mail_accounts.cpp; devices and the account's deletion: handlers/mail_my_account.cpp).
 // stream: ": hi" at once and, 20 s after the first connection of a mailbox, one "new" event.
 #include "handlers/mail_mailbox.h"
 #include "handlers/mail_accounts.h"
@@ -23,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 
@@ -52,6 +54,11 @@ struct Msg {
     QString html;
     QString text;
     bool ownBody = false;
+    /// Copied addresses ("Name <address>, …"), a draft's blind copies (written by the
+    /// composer) and the address answers go to.
+    QString cc;
+    QString bcc;
+    QString replyTo;
 };
 
 struct Box {
@@ -278,6 +285,94 @@ void seedSearchFoldersScheduled(Box &box, const QDateTime &now)
                     {"attachCount", 0}}};
 }
 
+/// The mail the reader's actions show: "Relatório mensal" over the inbox (52, 57), Ana's
+/// answer in the sent folder (1061) and an answer already in the trash (1062), copied to
+/// several people with a reply-to address; and a supplier's mail in English (63).
+void addMonthlyReport(Box &box, const QDateTime &now)
+{
+    const auto place = [&box](qint64 uid, const QString &folder) -> Msg & {
+        for (Msg &m : box.msgs) {
+            if (m.uid == uid && m.folder == folder)
+                return m;
+        }
+        box.msgs.append(Msg{});
+        box.msgs.last().uid = uid;
+        box.msgs.last().folder = folder;
+        return box.msgs.last();
+    };
+    const QString subject = QString::fromUtf8("Relatório mensal");
+    const struct {
+        qint64 uid;
+        const char *folder;
+        int who;
+        int hoursAgo;
+        const char *prefix;
+        const char *text;
+    } parts[] = {
+        {52, "INBOX", 0, 60, "",
+         "Segue o relatório mensal de produção. Os números de novembro "
+         "estão na tabela abaixo."},
+        {1061, "INBOX.Sent", -1, 55, "Re: ",
+         "Obrigada, Carlos. Vou levar para a reunião de "
+         "diretoria."},
+        {1062, "INBOX.Trash", 5, 50, "RE: ", "Enviei a versão errada, desconsiderem."},
+        {57, "INBOX", 3, 40, "Re: RE: Fwd: ", "Conferi os totais: a linha 2 fechou acima da meta."},
+    };
+    for (const auto &part : parts) {
+        Msg &m = place(part.uid, QString::fromLatin1(part.folder));
+        m.subject = QString::fromUtf8(part.prefix) + subject;
+        m.threadKey = QStringLiteral("t-relatorio");
+        m.date = now.addSecs(-qint64(part.hoursAgo) * 3600);
+        m.snippet = QString::fromUtf8(part.text);
+        m.cc = QStringLiteral("Juliana Sato <juliana.sato@velmar.test>, "
+                              "Fernanda Okada <FERNANDA.OKADA@velmar.test>");
+        if (part.who < 0) {
+            m.fromName = QStringLiteral("Ana Lima");
+            m.fromAddr = QStringLiteral("ana@velmar.test");
+            m.toName = QStringLiteral("Carlos Nakamura");
+            m.toAddr = QStringLiteral("carlos.nakamura@velmar.test");
+            m.sent = true;
+        } else {
+            m.fromName = QString::fromUtf8(kColleagues[part.who].name);
+            m.fromAddr = QString::fromLatin1(kColleagues[part.who].addr);
+            m.toName = box.name;
+            m.toAddr = box.email;
+        }
+        if (part.uid == 52) {
+            m.replyTo = QStringLiteral("producao@velmar.test");
+            m.ownBody = true;
+            m.text =
+                m.snippet + QString::fromUtf8("\n\nLinha 1: 12.400 peças\nLinha 2: 9.850 peças\n\n"
+                                              "Atenciosamente,\nCarlos Nakamura");
+            m.html = QString::fromUtf8(
+                "<div>Segue o relatório mensal de produção. Os números de novembro estão na "
+                "tabela abaixo.</div><table border=\"1\" cellpadding=\"6\" "
+                "style=\"border-collapse:collapse;margin:12px 0\"><tr><th>Linha</th>"
+                "<th>Peças</th><th>Meta</th></tr><tr><td>1</td><td>12.400</td><td>12.000</td></tr>"
+                "<tr><td>2</td><td>9.850</td><td>9.500</td></tr></table>"
+                "<img src=\"https://tracker.brisel.test/relatorio.gif\" width=\"1\" "
+                "height=\"1\"><div><a href=\"https://intranet.velmar.test/producao\" "
+                "onclick=\"track()\">Painel de produção</a></div>"
+                "<div><br>Atenciosamente,<br>Carlos Nakamura</div>");
+        }
+    }
+    Msg &english = place(63, QStringLiteral("INBOX"));
+    english.subject = QStringLiteral("Shipment schedule for the Osaka order");
+    english.threadKey = QStringLiteral("t63");
+    english.fromName = QStringLiteral("Emily Carter");
+    english.fromAddr = QStringLiteral("emily.carter@pacific-freight.test");
+    english.toName = box.name;
+    english.toAddr = box.email;
+    english.date = now.addSecs(-30 * 3600);
+    english.snippet = QStringLiteral("Please find the updated shipment schedule attached.");
+    english.ownBody = true;
+    english.text = QStringLiteral(
+        "Hello Ana,\n\nPlease find the updated shipment schedule for the Osaka order. The "
+        "containers leave Santos on the 12th and are due in Osaka on the 28th. Let us know if "
+        "the dates work for your team.\n\nKind regards,\nEmily Carter\nPacific Freight");
+    english.html.clear();
+}
+
 void fillAna(Box &box)
 {
     box.email = QStringLiteral("ana@velmar.test");
@@ -497,10 +592,11 @@ void fillAna(Box &box)
             }
         }
     }
+    addMonthlyReport(box, now);
     // The messages above stand in the main tab; each one taken from another tab gives that
     // tab to the oldest main-tab message not taken, so the tab counts stay as they were.
     {
-        const QList<qint64> taken{12, 15, 18, 36, 38, 41};
+        const QList<qint64> taken{12, 15, 18, 36, 38, 41, 52, 57, 63};
         for (const qint64 uid : taken) {
             Msg *own = nullptr;
             for (Msg &m : box.msgs) {
@@ -587,8 +683,9 @@ void fillAna(Box &box)
                        tag("INBOX.Projetos.Obra Norte.Medições", "Medições", "#F4B400", 2),
                        tag("INBOX.Fornecedores", "Fornecedores", "zzz", 0),
                        tag("INBOX.RH", "RH", "#A142F4", 0)});
-    box.used = 3'650'000'000;
-    box.limit = 5'000'000'000;
+    // 900 MiB of 1000 MiB: the storage bars are amber.
+    box.used = 943'718'400;
+    box.limit = 1'048'576'000;
     box.settings = QJsonObject{
         {"signature", "<b>Ana Lima</b><br>Gerente administrativa · VELMAR<br>+55 11 4002-8922"},
         {"jobTitle", "Gerente administrativa"},
@@ -599,6 +696,15 @@ void fillAna(Box &box)
                                         {"saved", true},
                                         {"sourceGroup", "empresa"}});
     seedSearchFoldersScheduled(box, now);
+    // Someone written to before but not saved, and a saved outside contact.
+    box.contacts.append(QJsonObject{{"email", "bob@souza.test"},
+                                    {"name", "Bob Souza"},
+                                    {"saved", false},
+                                    {"sourceGroup", "recentes"}});
+    box.contacts.append(QJsonObject{{"email", "carla@dias.test"},
+                                    {"name", "Carla Dias"},
+                                    {"saved", true},
+                                    {"sourceGroup", "pessoal"}});
 }
 
 void fillArchive(Box &box)
@@ -761,21 +867,134 @@ QJsonObject fullOf(const Box &box, const Msg &m)
         html = m.html;
     }
     QJsonArray recipients{m.fromAddr, m.toAddr.isEmpty() ? box.email : m.toAddr};
+    static const QRegularExpression address(QStringLiteral("[^\\s<>,]+@[^\\s<>,]+"));
+    for (auto match = address.globalMatch(m.cc); match.hasNext();)
+        recipients.append(match.next().captured());
     return {{"uid", m.uid},
             {"folder", m.folder},
             {"subject", m.subject},
             {"fromName", m.fromName},
             {"fromAddr", m.fromAddr},
             {"to", m.toName.isEmpty() ? m.toAddr : m.toName + " <" + m.toAddr + ">"},
-            {"cc", ""},
-            {"bcc", ""},
-            {"replyTo", ""},
+            {"cc", m.cc},
+            {"bcc", m.bcc},
+            {"replyTo", m.replyTo},
             {"html", html},
             {"text", text},
             {"allRecipients", recipients},
             {"flagged", m.flagged},
             {"date", m.date.toString(Qt::ISODate)},
             {"attachments", m.attachments}};
+}
+
+// The composer's writes.
+
+/// POST draft: the draft of that uid (a new one in INBOX.Drafts without) takes the fields and
+/// the body; answers its uid.
+QJsonObject saveDraft(Box &box, const QJsonObject &body)
+{
+    const qint64 uid = body.value("draftUid").toInteger();
+    auto it = std::find_if(box.msgs.begin(), box.msgs.end(), [uid](const Msg &m) {
+        return m.uid == uid && uid > 0 && m.folder == u"INBOX.Drafts";
+    });
+    if (it == box.msgs.end()) {
+        box.msgs.append(make(box.nextUid++, "INBOX.Drafts", {"", ""}, QString(), QString(),
+                             QDateTime::currentDateTime()));
+        it = std::prev(box.msgs.end());
+    }
+    it->fromName = box.name;
+    it->fromAddr = box.email;
+    it->subject = body.value("subject").toString();
+    it->snippet = body.value("body").toString().left(140);
+    it->toName.clear();
+    it->toAddr = body.value("to").toString();
+    it->cc = body.value("cc").toString();
+    it->bcc = body.value("bcc").toString();
+    it->text = body.value("body").toString();
+    it->html = body.value("bodyHtml").toString();
+    it->ownBody = true;
+    it->date = QDateTime::currentDateTime();
+    return {{"draftUid", it->uid}};
+}
+
+/// POST send (multipart): the message goes to INBOX.Sent with its files and its draft goes;
+/// more than ten files or one above 25 MiB is refused as the service does.
+bool answerSend(const std::shared_ptr<KLocalHttpExchange> &exchange, Box &box,
+                const KLocalHttpRequest &request)
+{
+    const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request);
+    if (!parts) {
+        answer(exchange, 400, {{"error", "bad_request"}});
+        return true;
+    }
+    QJsonArray files;
+    for (const KSamplePart &part : *parts) {
+        if (!part.file)
+            continue;
+        if (part.value.size() > 26'214'400) {
+            answer(exchange, 413,
+                   {{"error", "attachment_too_large"}, {"message", "Anexo acima de 25 MB."}});
+            return true;
+        }
+        files.append(QJsonObject{{"part", QString::number(files.size() + 1)},
+                                 {"filename", part.fileName},
+                                 {"size", qint64(part.value.size())}});
+    }
+    if (files.size() > 10) {
+        answer(exchange, 400,
+               {{"error", "attachment_count_limit"}, {"message", "No máximo 10 anexos."}});
+        return true;
+    }
+    Msg m = make(box.nextUid++, "INBOX.Sent", {"", ""}, kSampleFormField(request, "subject"),
+                 kSampleFormField(request, "body").left(140), QDateTime::currentDateTime());
+    m.fromName = box.name;
+    m.fromAddr = box.email;
+    m.toAddr = kSampleFormField(request, "to");
+    m.cc = kSampleFormField(request, "cc");
+    m.bcc = kSampleFormField(request, "bcc");
+    m.text = kSampleFormField(request, "body");
+    m.html = kSampleFormField(request, "bodyHtml");
+    m.ownBody = true;
+    m.sent = true;
+    m.attachments = files;
+    const qint64 draft = kSampleFormField(request, "draftUid").toLongLong();
+    box.msgs.removeIf([draft](const Msg &x) {
+        return draft > 0 && x.uid == draft && x.folder == u"INBOX.Drafts";
+    });
+    box.msgs.append(m);
+    answer(exchange, 200, {{"ok", true}, {"uid", m.uid}, {"savedToSent", true}});
+    return true;
+}
+
+/// POST schedule: a scheduled send (without attachments) at "fireAt"; answers its id.
+QJsonObject scheduleMail(Box &box, const QJsonObject &body)
+{
+    const QString id = QStringLiteral("s") + QString::number(box.nextUid++);
+    box.scheduled.append(QJsonObject{{"id", id},
+                                     {"to", body.value("to")},
+                                     {"subject", body.value("subject")},
+                                     {"preview", body.value("body").toString().left(80)},
+                                     {"fireAt", body.value("fireAt")},
+                                     {"attachCount", 0}});
+    const qint64 draft = body.value("draftUid").toInteger();
+    box.msgs.removeIf([draft](const Msg &x) {
+        return draft > 0 && x.uid == draft && x.folder == u"INBOX.Drafts";
+    });
+    return {{"id", id}};
+}
+
+/// POST contacts/save: the contact of that address saved (replacing the one known).
+QJsonObject saveContact(Box &box, const QJsonObject &body)
+{
+    QJsonObject contact = body;
+    contact.insert("saved", true);
+    const QString email = body.value("email").toString().toLower();
+    for (qsizetype i = 0; i < box.contacts.size(); ++i) {
+        if (box.contacts.at(i).toObject().value("email").toString().toLower() == email)
+            box.contacts.removeAt(i--);
+    }
+    box.contacts.append(contact);
+    return {{"contact", contact}};
 }
 
 QString destOf(const QString &op, const QJsonObject &body, const QJsonObject &item)
@@ -860,7 +1079,6 @@ QJsonObject batch(Box &box, const QJsonObject &body, bool readOnly)
             {"undoable", !undo.isEmpty()}};
 }
 
-/// Background jobs of "ai" and "chat": pending on the first two polls.
 QJsonObject startJob(KSampleServer &server, const QString &kind, const QJsonObject &result)
 {
     const int n = server.state().value(QStringLiteral("mail/jobs")).toInt() + 1;
@@ -1279,6 +1497,11 @@ bool scheduledAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, Box &b
 
 using namespace sample_mail;
 
+QJsonObject kMailStartJob(KSampleServer &server, const QString &kind, const QJsonObject &result)
+{
+    return sample_mail::startJob(server, kind, result);
+}
+
 QString kMailboxActive(KSampleServer &server, const QString &token, const QString &email)
 {
     const QString active = server.state().value(QStringLiteral("mail/active.") + token).toString();
@@ -1346,9 +1569,9 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         const QString wanted = baseSubject(request.queryValue("subject"));
         QList<const Msg *> found;
         for (const Msg &m : box->msgs) {
-            // A conversation spans the mailbox (the answers in the sent folder too), not the
-            // trash or spam.
-            if (m.folder == u"INBOX.Trash" || m.folder == u"INBOX.spam")
+            // A conversation spans the mailbox (the answers in the sent folder and the trash
+            // too), not the spam; a search stays in its folder.
+            if (path == u"thread" && m.folder == u"INBOX.spam")
                 continue;
             if (baseSubject(m.subject).compare(wanted, Qt::CaseInsensitive) == 0)
                 found.append(&m);
@@ -1425,24 +1648,6 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         answer(exchange, 200, s);
         return true;
     }
-    if (get && path == u"auth/devices") {
-        answer(exchange, 200,
-               {{"devices",
-                 QJsonArray{QJsonObject{{"id", "d-desk"},
-                                        {"deviceName", "BRISEL · macos"},
-                                        {"platform", "macos"},
-                                        {"appVersion", "BRISEL"},
-                                        {"current", true},
-                                        {"lastUsedAt", QDateTime::currentMSecsSinceEpoch()}},
-                            QJsonObject{{"id", "d-phone"},
-                                        {"deviceName", "Celular da Ana"},
-                                        {"platform", "android"},
-                                        {"appVersion", "3.4.1"},
-                                        {"lastIp", "177.12.40.8"},
-                                        {"lastUsedAt",
-                                         QDateTime::currentMSecsSinceEpoch() - 86'400'000}}}}});
-        return true;
-    }
     if (get && path == u"scheduled")
         return scheduledAnswer(exchange, *box, path, body);
     if (get && path == u"backup/preview") {
@@ -1471,18 +1676,6 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         batch(*box, one, false);
         return ok();
     }
-    if (path == u"ai") {
-        const QString action = body.value("action").toString();
-        const QString text =
-            action == u"summarize"
-                ? QStringLiteral(
-                      "Resumo: o pedido foi aprovado e a entrega fica para quinta-feira.")
-                : QStringLiteral("Olá! Obrigado pela mensagem. Confirmo o recebimento e retorno "
-                                 "até amanhã.\n\nAtenciosamente,\nAna Lima");
-        answer(exchange, 200,
-               startJob(server, "ai", {{"ok", true}, {"text", text}, {"engine", "velmail-ai"}}));
-        return true;
-    }
     if (path == u"chat") {
         answer(exchange, 200,
                startJob(server, "chat",
@@ -1490,72 +1683,20 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
                          {"reply", "Encontrei 3 mensagens sobre a obra Norte nesta semana."}}));
         return true;
     }
-    if (readOnly && path != u"accounts/switch" && path != u"share")
+    if (readOnly && path != u"accounts/switch")
         return refuseReadOnly();
-    if (path == u"send") {
-        const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request);
-        if (!parts) {
-            answer(exchange, 400, {{"error", "bad_request"}});
-            return true;
-        }
-        Msg m = make(box->nextUid++, "INBOX.Sent", {"", ""}, kSampleFormField(request, "subject"),
-                     kSampleFormField(request, "body").left(140), QDateTime::currentDateTime());
-        m.fromName = box->name;
-        m.fromAddr = box->email;
-        m.toAddr = kSampleFormField(request, "to");
-        m.sent = true;
-        for (const KSamplePart &part : *parts)
-            if (part.file)
-                m.attachments.append(
-                    QJsonObject{{"part", QString::number(m.attachments.size() + 1)},
-                                {"filename", part.fileName},
-                                {"size", qint64(part.value.size())}});
-        const qint64 draft = kSampleFormField(request, "draftUid").toLongLong();
-        box->msgs.removeIf([draft](const Msg &x) { return draft > 0 && x.uid == draft; });
-        box->msgs.append(m);
-        return ok({{"uid", m.uid}});
-    }
-    if (path == u"draft") {
-        qint64 uid = body.value("draftUid").toInteger();
-        auto it = std::find_if(box->msgs.begin(), box->msgs.end(),
-                               [uid](const Msg &m) { return m.uid == uid && uid > 0; });
-        if (it == box->msgs.end()) {
-            box->msgs.append(make(box->nextUid++, "INBOX.Drafts", {"", ""}, QString(), QString(),
-                                  QDateTime::currentDateTime()));
-            it = std::prev(box->msgs.end());
-        }
-        it->fromName = box->name;
-        it->fromAddr = box->email;
-        it->subject = body.value("subject").toString();
-        it->snippet = body.value("body").toString().left(140);
-        it->toAddr = body.value("to").toString();
-        it->date = QDateTime::currentDateTime();
-        return ok({{"draftUid", it->uid}});
-    }
-    if (path == u"schedule") {
-        const QString id = QStringLiteral("s") + QString::number(box->nextUid++);
-        box->scheduled.append(QJsonObject{{"id", id},
-                                          {"to", body.value("to")},
-                                          {"subject", body.value("subject")},
-                                          {"preview", body.value("body").toString().left(80)},
-                                          {"fireAt", body.value("fireAt")},
-                                          {"attachCount", 0}});
-        return ok({{"id", id}});
-    }
+    if (path == u"send")
+        return answerSend(exchange, *box, request);
+    if (path == u"draft")
+        return ok(saveDraft(*box, body));
+    if (path == u"schedule")
+        return ok(scheduleMail(*box, body));
     if (path.startsWith(u"scheduled/"))
         return scheduledAnswer(exchange, *box, path, body);
-    if (path == u"share") {
-        const QString id = QStringLiteral("sh") + QString::number(box->nextUid++);
-        return ok({{"url", QStringLiteral("https://mail.brisel.test/s/") + id},
-                   {"expiresInHours", body.value("ttlHours")},
-                   {"protected", !body.value("password").toString().isEmpty()}});
-    }
     if (path == u"folders" || path.startsWith(u"folders/"))
         return foldersAnswer(exchange, *box, path, body);
-    if (path == u"contacts/save") {
-        box->contacts.append(body);
-        return ok({{"contact", body}});
-    }
+    if (path == u"contacts/save")
+        return ok(saveContact(*box, body));
     if (path == u"contacts/delete") {
         for (qsizetype i = 0; i < box->contacts.size(); ++i)
             if (box->contacts.at(i).toObject().value("email") == body.value("email"))
@@ -1580,13 +1721,11 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
         answer(exchange, 200, s);
         return true;
     }
-    if (path == u"password/change" || path == u"account/delete") {
+    if (path == u"password/change") {
         answer(exchange, 403,
                {{"error", "managed"},
                 {"message", "Esta conta é gerenciada pela empresa. Fale com o suporte de TI."}});
         return true;
     }
-    if (path.startsWith(u"auth/devices/") && path.endsWith(u"/revoke"))
-        return ok();
     return false;
 }

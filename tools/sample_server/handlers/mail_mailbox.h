@@ -2,6 +2,8 @@
 
 #include "local_http_server.h"
 
+#include <QJsonObject>
+
 #include <QString>
 
 #include <memory>
@@ -16,3 +18,7 @@ bool kMailboxAnswer(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
 /// The mailbox the token works in now ("accounts/switch" changes it), else `email`.
 [[nodiscard]] QString kMailboxActive(KSampleServer &server, const QString &token,
                                      const QString &email);
+/// A background job of "ai" or "chat" (`kind`) whose poll at "<kind>/job/<id>" is pending
+/// twice and then answers `result`; the first answer ({"jobId"}).
+[[nodiscard]] QJsonObject kMailStartJob(KSampleServer &server, const QString &kind,
+                                        const QJsonObject &result);

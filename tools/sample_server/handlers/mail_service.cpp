@@ -6,13 +6,17 @@
 //   GET  /api/mobile/v1/meta               the service's brand
 //   POST /api/mobile/v1/auth/logout        ends the token
 //   …                                       the mailbox itself: handlers/mail_mailbox.cpp
+//   share, ai                               the reader's link and AI: handlers/mail_reader.cpp
 //   free/profile…                           the staff profile: handlers/mail_profile.cpp
 //   accounts…, free/discover, free/me, saas/me   linked mailboxes: handlers/mail_accounts.cpp
+//   auth/devices…, account/delete, the free account   handlers/mail_my_account.cpp
 // Requests without a token of this service are refused 401 {"error":"unauthorized"}; any other
 // path on the host answers 404 {"error":"not_found"}. The workspace's tokens mean nothing here.
 #include "handlers/mail_accounts.h"
 #include "handlers/mail_mailbox.h"
+#include "handlers/mail_my_account.h"
 #include "handlers/mail_profile.h"
+#include "handlers/mail_reader.h"
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -130,6 +134,7 @@ const KSampleGate kMailService([](KSampleServer &server,
         QJsonObject me = meOf(email);
         me.insert("activeAccount", kMailboxActive(server, token, email));
         me.insert("accounts", QJsonArray::fromStringList(kMailAccountsOf(server, email)));
+        kMailMyAccountPatchMe(me, kMailboxActive(server, token, email));
         answer(exchange, 200, me);
         return true;
     }
@@ -142,7 +147,12 @@ const KSampleGate kMailService([](KSampleServer &server,
     }
     if (kMailProfileAnswer(server, exchange, email, path))
         return true;
+    if (kMailMyAccountAnswer(server, exchange, email, kMailboxActive(server, token, email), token,
+                             path))
+        return true;
     if (kMailAccountsAnswer(server, exchange, email, token, path))
+        return true;
+    if (kMailReaderAnswer(server, exchange, path))
         return true;
     if (kMailboxAnswer(server, exchange, email, token, path))
         return true;

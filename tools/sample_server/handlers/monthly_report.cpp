@@ -23,8 +23,16 @@
 //   POST monthly_report_page.php multipart action=upload_expense_doc, month, category_code,
 //        doc_file (a PDF)   keeps the document's name for the month
 //   GET  monthly_report_list_page.php?month&side&scope&dept&cat&status   the lines of a month's
-//        outgoings ("out", the default) or income ("in"), filtered, grouped, counted and
-//        totalled, with the filter options
+//        outgoings ("out", the default) or income ("in"), filtered, grouped by department (three
+//        with lines; colours with and without "#", one icon the client does not know), counted
+//        and totalled, with the filter options; outgoings carry every optional column, supplier
+//        and web links, fixed lines, the corporate card as one line folding out into three card
+//        lines (manual forecasts marked) and four pending approvals; income no optional column;
+//        the forecast editor (outgoings: logistics, VISA and JCB with their history) and two notes
+//   POST monthly_report_list_page.php {"action":"logistics_forecast_save"|"card_forecast_save",
+//        "amount","brand","note","month"}   keeps the manual forecast and its history (a card's
+//        amount replaces its forecast line), answers {"message":"Previsão salva"}; a confirmed
+//        month answers 422 "Mês fechado"
 #include "handlers/auth.h"
 #include "multipart.h"
 #include "sample_server.h"
@@ -40,6 +48,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -922,30 +931,46 @@ struct Line {
     int cat;    // index into kCats (outgoings)
     int status; // index into the side's statuses
     qint64 amount;
+    const char *invoice;
+    int supplier; // a directory id, 0 for none
 };
 const Line kOut[] = {
-    {3, "Aço Brasil Comércio", 0, 0, 0, 1'284'000},
-    {4, "Tokai Denki", 0, 3, 0, 412'300},
-    {5, "Imobiliária Hamamatsu", 3, 4, 0, 680'000},
-    {7, "Folha de pagamento", 0, 2, 0, 3'150'000},
-    {7, "Folha de pagamento", 1, 2, 0, 980'000},
-    {7, "Folha de pagamento", 2, 2, 0, 1'120'000},
-    {10, "Nakamura Usinagem", 0, 1, 1, 540'000},
-    {11, "Metalúrgica Sato", 2, 1, 0, 275'000},
-    {12, "VISA corporativo", 1, 5, 1, 86'400},
-    {14, "Parafusos Iwata", 0, 0, 2, 131'200},
-    {17, "Transportes Kobayashi", 1, 1, 1, 96'000},
-    {18, "Gás Shizuoka", 0, 3, 1, 58'900},
-    {20, "JCB corporativo", 3, 5, 1, 42'700},
-    {21, "Tintas Yamada", 0, 0, 1, 73'500},
-    {24, "Escritório Contábil Lima", 3, 1, 2, 99'000},
-    {26, "Manutenção Fuji", 0, 1, 1, 321'000},
+    {3, "Aço Brasil Comércio", 0, 0, 0, 1'284'000, "NF-2025-0311", 31},
+    {4, "Tokai Denki", 0, 3, 0, 412'300, "TD-88412", 0},
+    {5, "Imobiliária Hamamatsu", 1, 4, 0, 680'000, "ALG-03", 0},
+    {7, "Folha de pagamento", 0, 2, 0, 3'150'000, "", 0},
+    {7, "Folha de pagamento", 1, 2, 0, 980'000, "", 0},
+    {7, "Folha de pagamento", 2, 2, 0, 1'120'000, "", 0},
+    {10, "Nakamura Usinagem", 0, 1, 1, 540'000, "NU-1021", 44},
+    {11, "Metalúrgica Sato", 2, 1, 0, 275'000, "MS-5530", 45},
+    {14, "Parafusos Iwata", 0, 0, 2, 131'200, "PI-0098", 0},
+    {17, "Transportes Kobayashi", 1, 1, 1, 96'000, "TK-3321", 0},
+    {18, "Gás Shizuoka", 0, 3, 1, 58'900, "GS-7710", 0},
+    {21, "Tintas Yamada", 0, 0, 1, 73'500, "TY-0412", 0},
+    {24, "Escritório Contábil Lima", 1, 1, 2, 99'000, "ECL-25-03", 0},
+    {26, "Manutenção Fuji", 0, 1, 1, 321'000, "MF-2290", 0},
 };
+// The corporate card's lines of the month, by brand.
+struct CardLine {
+    const char *brand;
+    int dept;
+    qint64 amount;
+};
+const CardLine kCardLines[] = {{"VISA", 1, 86'400}, {"JCB", 2, 42'700}, {"VISA", 0, 31'800}};
 const Line kIn[] = {
-    {5, "Suzuki Autopeças", 1, 0, 0, 3'860'000},  {8, "Yamaha Marine", 1, 0, 0, 2'140'000},
-    {12, "Honda Lock", 2, 0, 1, 1'780'000},       {15, "Kawai Pianos", 0, 0, 0, 960'000},
-    {19, "Roland Hamamatsu", 2, 0, 1, 1'420'000}, {25, "Enshu Máquinas", 0, 0, 2, 1'760'000},
+    {5, "Suzuki Autopeças", 1, 0, 0, 3'860'000, "FAT-0301", 12},
+    {8, "Yamaha Marine", 1, 0, 0, 2'140'000, "FAT-0302", 13},
+    {12, "Honda Lock", 2, 0, 1, 1'780'000, "FAT-0303", 0},
+    {15, "Kawai Pianos", 0, 0, 0, 960'000, "FAT-0304", 14},
+    {19, "Roland Hamamatsu", 2, 0, 1, 1'420'000, "FAT-0305", 0},
+    {25, "Enshu Máquinas", 0, 0, 2, 1'760'000, "FAT-0306", 0},
 };
+// The departments' colours (one without "#") and icons (one the client does not know).
+const char *const kDeptColors[] = {"#2563EB", "059669", "#D97706", "#7C3AED"};
+const char *const kDeptIcons[] = {"fa-solid fa-industry", "fa-solid fa-handshake",
+                                  "fa-solid fa-not-an-icon", "fa-solid fa-building"};
+const char *const kBanks[] = {"Banco Shizuoka · c/c 1023", "Banco Hamamatsu · c/c 2207"};
+const char *const kRoutes[] = {"Transferência", "Débito automático", "Cartão"};
 
 QJsonArray options(const Option *begin, const Option *end)
 {
@@ -955,7 +980,43 @@ QJsonArray options(const Option *begin, const Option *end)
     return list;
 }
 
-QJsonObject listPage(const KLocalHttpRequest &request)
+const QString kForecastKey = QStringLiteral("monthly_report_list.forecast.");
+
+/// The manual forecasts saved for a month: "logistics" and per brand, each {amount, history};
+/// March starts with JCB's entered by hand.
+QJsonObject forecasts(KSampleServer &server, const QString &month)
+{
+    const QVariant stored = server.state().value(kForecastKey + month);
+    if (stored.isValid() || month != kCurrent)
+        return stored.toJsonObject();
+    return {
+        {"JCB", QJsonObject{{"amount", 45'000},
+                            {"history", QJsonArray{QJsonObject{{"created_at", "2025-03-18 10:42"},
+                                                               {"actor_name", "Marina Okada"},
+                                                               {"amount", 45'000},
+                                                               {"amount_label", yen(45'000)},
+                                                               {"note", "Viagem a Nagoya"}}}}}}};
+}
+
+/// A manual forecast in place of an amount, when one is saved.
+qint64 forecastOr(const QJsonObject &saved, const QString &key, qint64 amount)
+{
+    const QJsonValue manual = saved.value(key).toObject().value("amount");
+    return manual.isDouble() ? qint64(manual.toDouble()) : amount;
+}
+
+QJsonObject forecastEntry(const QJsonObject &saved, const QString &key, qint64 automatic)
+{
+    const QJsonObject entry = saved.value(key).toObject();
+    const QJsonValue manual = entry.value("amount");
+    QJsonObject out{{"auto_amount_label", yen(automatic)},
+                    {"amount", manual.isDouble() ? manual : QJsonValue()},
+                    {"amount_label", manual.isDouble() ? yen(qint64(manual.toDouble())) : ""},
+                    {"history", entry.value("history").toArray()}};
+    return out;
+}
+
+QJsonObject listPage(KSampleServer &server, const KLocalHttpRequest &request)
 {
     const Month *m = findMonth(request.queryValue(QStringLiteral("month")));
     if (!m)
@@ -965,68 +1026,136 @@ QJsonObject listPage(const KLocalHttpRequest &request)
     const QString cat = in ? QString() : request.queryValue(QStringLiteral("cat"));
     const QString status = request.queryValue(QStringLiteral("status"));
     const Option *statuses = in ? kInStatus : kOutStatus;
+    const QString base =
+        QStringLiteral("https://") +
+        QString::fromLatin1(request.header("Host")).section(QLatin1Char(':'), 0, 0);
+    const QJsonObject saved = forecasts(server, QLatin1String(m->value));
     // February's lines are March's, a little lower.
     const double scale = m->confirmed ? 0.94 : 1.0;
+    const auto scaled = [scale](qint64 amount) {
+        return qRound64(double(amount) * scale / 100.0) * 100;
+    };
+    const auto tone = [](int st) {
+        return st == 0 ? "success" : st == 2 ? "danger" : st == 1 ? "late" : "";
+    };
+    const auto date = [m](int day) {
+        return QStringLiteral("%1-%2")
+            .arg(QLatin1String(m->value))
+            .arg(day, 2, 10, QLatin1Char('0'));
+    };
 
-    QJsonArray groups;
+    QList<QJsonArray> rows(std::size(kDepts));
+    QList<qint64> sums(std::size(kDepts), 0);
     qint64 total = 0;
     int count = 0;
-    const auto addLine = [&](const Line &line, QJsonArray &rows) {
-        if (!dept.isEmpty() && dept != QLatin1String(kDepts[line.dept].value))
-            return 0LL;
-        if (!cat.isEmpty() && cat != QLatin1String(kCats[line.cat].value))
-            return 0LL;
-        const Option &st = statuses[line.status];
-        if (!status.isEmpty() && status != QLatin1String(st.value))
-            return 0LL;
-        const qint64 amount = qRound64(double(line.amount) * scale / 100.0) * 100;
-        rows.append(QJsonObject{{"date", QStringLiteral("%1-%2")
-                                             .arg(QLatin1String(m->value))
-                                             .arg(line.day, 2, 10, QLatin1Char('0'))},
-                                {"partner", line.partner},
-                                {"dept_label", kDepts[line.dept].label},
-                                {"cat_label", in ? "" : kCats[line.cat].label},
-                                {"status_label", st.label},
-                                {"status_tone", line.status == 0   ? "success"
-                                                : line.status == 2 ? "danger"
-                                                                   : "warning"},
-                                {"amount_label", yen(amount)}});
-        ++count;
-        return amount;
+    const auto keep = [&](int d, int c, int st) {
+        if (!dept.isEmpty() && dept != QLatin1String(kDepts[d].value))
+            return false;
+        if (!cat.isEmpty() && cat != QLatin1String(kCats[c].value))
+            return false;
+        return status.isEmpty() || status == QLatin1String(statuses[st].value);
     };
-    if (in) {
-        for (int d = 0; d < int(std::size(kDepts)); ++d) {
-            QJsonArray rows;
-            qint64 sum = 0;
-            for (const Line &line : kIn)
-                if (line.dept == d)
-                    sum += addLine(line, rows);
-            if (!rows.isEmpty())
-                groups.append(QJsonObject{{"key", kDepts[d].value},
-                                          {"label", kDepts[d].label},
-                                          {"total_label", yen(sum)},
-                                          {"rows", rows}});
-            total += sum;
+    for (const Line &line : in ? QList<Line>(std::begin(kIn), std::end(kIn))
+                               : QList<Line>(std::begin(kOut), std::end(kOut))) {
+        if (!keep(line.dept, line.cat, line.status))
+            continue;
+        const qint64 amount = scaled(line.amount);
+        QJsonObject row{{"date", date(line.day)},
+                        {"partner", line.partner},
+                        {"invoice_no", line.invoice},
+                        {"kind", in ? "" : kCats[line.cat].label},
+                        {"bank", kBanks[line.day % 2]},
+                        {"route", kRoutes[line.cat == 2 ? 1 : 0]},
+                        {"amount_label", yen(amount)},
+                        {"status_tone", tone(line.status)},
+                        {"status_label", statuses[line.status].label}};
+        if (line.supplier > 0)
+            row["link"] = QJsonObject{{"route", in ? "client" : "supplier"},
+                                      {"id", QString::number(line.supplier)}};
+        else if (!in && line.cat == 3)
+            row["link"] = QJsonObject{
+                {"route", "web"},
+                {"web_url", base + QStringLiteral("/modules/finance/utilities.php?month=") +
+                                QLatin1String(m->value)}};
+        // Rent and payroll come back every month.
+        if (!in && (line.cat == 2 || line.cat == 4))
+            row["fixed"] = true;
+        rows[line.dept].append(row);
+        sums[line.dept] += amount;
+        total += amount;
+        ++count;
+    }
+    if (!in) {
+        // The corporate card: one line standing for the month's card lines.
+        QJsonArray children;
+        qint64 cardSum = 0;
+        QSet<QString> seen;
+        for (const CardLine &card : kCardLines) {
+            const QString brand = QLatin1String(card.brand);
+            // A brand's manual forecast stands in for its first line.
+            const bool first = !seen.contains(brand);
+            seen.insert(brand);
+            if (!keep(card.dept, 5, 1))
+                continue;
+            const bool manual = first && saved.value(brand).toObject().value("amount").isDouble();
+            const qint64 amount =
+                manual ? forecastOr(saved, brand, card.amount) : scaled(card.amount);
+            children.append(QJsonObject{{"partner", QStringLiteral("%1 corporativo").arg(brand)},
+                                        {"dept", kDepts[card.dept].label},
+                                        {"amount_label", yen(amount)},
+                                        {"status_tone", "info"},
+                                        {"status_label", "Previsto"},
+                                        {"forecast_manual", manual}});
+            cardSum += amount;
         }
-    } else {
-        for (int c = 0; c < int(std::size(kCats)); ++c) {
-            QJsonArray rows;
-            qint64 sum = 0;
-            for (const Line &line : kOut)
-                if (line.cat == c)
-                    sum += addLine(line, rows);
-            if (!rows.isEmpty())
-                groups.append(QJsonObject{{"key", kCats[c].value},
-                                          {"label", kCats[c].label},
-                                          {"total_label", yen(sum)},
-                                          {"rows", rows}});
-            total += sum;
+        if (!children.isEmpty()) {
+            // The card's line stands in the commercial department, which holds the cards.
+            rows[1].append(QJsonObject{{"date", date(28)},
+                                       {"partner", "Cartão corporativo"},
+                                       {"card_group", true},
+                                       {"children", children},
+                                       {"invoice_no", ""},
+                                       {"kind", kCats[5].label},
+                                       {"bank", kBanks[0]},
+                                       {"route", kRoutes[2]},
+                                       {"amount_label", yen(cardSum)},
+                                       {"status_tone", "info"},
+                                       {"status_label", "Previsto"}});
+            sums[1] += cardSum;
+            total += cardSum;
+            ++count;
         }
+    }
+    QJsonArray groups;
+    for (int d = 0; d < int(std::size(kDepts)); ++d) {
+        if (rows[d].isEmpty())
+            continue;
+        groups.append(QJsonObject{
+            {"key", kDepts[d].value},
+            {"label", kDepts[d].label},
+            {"meta", QStringLiteral("%1 lançamentos · %2").arg(rows[d].size()).arg(yen(sums[d]))},
+            {"color", kDeptColors[d]},
+            {"icon", kDeptIcons[d]},
+            {"total_label", yen(sums[d])},
+            {"rows", rows[d]}});
     }
     QJsonArray months;
     for (const Month &each : kMonths)
         months.append(QJsonObject{{"value", each.value}, {"label", each.label}});
-    return {
+    QJsonArray brands;
+    for (const char *brand : {"VISA", "JCB"}) {
+        qint64 automatic = 0;
+        for (const CardLine &card : kCardLines)
+            if (QLatin1String(card.brand) == QLatin1String(brand))
+                automatic += scaled(card.amount);
+        QJsonObject entry = forecastEntry(saved, QLatin1String(brand), automatic);
+        entry["brand"] = brand;
+        brands.append(entry);
+    }
+    QJsonObject logistics = forecastEntry(saved, QStringLiteral("logistics"), scaled(820'000));
+    logistics["enabled"] = !in;
+    logistics["invoiced"] = m->confirmed;
+    QJsonObject page{
         {"title", in ? "Entradas do mês" : "Saídas do mês"},
         {"month", m->value},
         {"month_label", m->label},
@@ -1041,30 +1170,137 @@ QJsonObject listPage(const KLocalHttpRequest &request)
         {"cat_options", options(std::begin(kCats), std::end(kCats))},
         {"status_options", options(statuses, statuses + 3)},
         {"groups", groups},
+        {"columns", in ? QJsonObject{{"invoice_no", false}, {"kind", false}, {"bank_route", false}}
+                       : QJsonObject{{"invoice_no", true}, {"kind", true}, {"bank_route", true}}},
         {"report_route",
          QJsonObject{{"route", "monthly_report"}, {"args", QJsonObject{{"month", m->value}}}}},
+        {"notes",
+         QJsonArray{in ? "Recebimentos em atraso entram no fluxo de caixa só quando confirmados."
+                       : "Lançamentos com 🔒 são fixos e se repetem todo mês.",
+                    "Os valores do cartão corporativo são previstos até o fechamento da fatura."}},
+        {"forecast_editor",
+         QJsonObject{
+             {"can_edit", !m->confirmed},
+             {"logistics", logistics},
+             {"cards", QJsonObject{{"enabled", !in}, {"brands", brands}}},
+             {"labels",
+              QJsonObject{{"cards_title", "Previsão do cartão corporativo"},
+                          {"cards_help", "A previsão manual vale até a fatura ser fechada."},
+                          {"logistics_title", "Previsão de frete"},
+                          {"automatic", "Automático"},
+                          {"manual", "Manual"},
+                          {"details", "Lançamentos do cartão"},
+                          {"statement", "Fatura fechada: não pode ser alterada."},
+                          {"invoice_replaces", "A nota fiscal substitui a previsão."},
+                          {"edit", "Editar"},
+                          {"save", "Salvar"},
+                          {"cards_clear", "Limpar previsão manual"},
+                          {"clear", "Limpar"},
+                          {"history", "Histórico"},
+                          {"card_confirm", "Definir a previsão de %s?"},
+                          {"confirm_save", "Salvar a previsão de frete?"},
+                          {"amount", "Valor"},
+                          {"note", "Observação"},
+                          {"cancel", "Cancelar"},
+                          {"invalid_amount", "Informe um valor inteiro."}}}}},
         {"labels", QJsonObject{{"block_out", "Saídas"},
                                {"block_in", "Entradas"},
                                {"back", "Voltar"},
                                {"list_rows_label", "Lançamentos"},
                                {"total", "Total"},
+                               {"col_in_date", "Recebimento"},
+                               {"col_out_date", "Pagamento"},
+                               {"col_client", "Cliente"},
+                               {"col_partner", "Fornecedor"},
+                               {"col_invoice_no", "Nº da nota"},
                                {"col_dept", "Departamento"},
                                {"col_expense_kind", "Tipo de despesa"},
+                               {"col_bank", "Banco"},
+                               {"col_route", "Forma"},
+                               {"col_amount", "Valor"},
                                {"col_status", "Situação"},
                                {"filter_clear", "Limpar filtros"},
                                {"filter_apply", "Aplicar"},
                                {"filter_all", "Todos"},
                                {"empty", "Nenhum lançamento com estes filtros"}}},
     };
+    if (!in)
+        page["action"] = "approvals";
+    page["action_count"] = in ? 0 : 4;
+    page["action_label"] = "Aprovações pendentes";
+    page["action_web_url"] =
+        base + QStringLiteral("/modules/approvals/index.php?month=") + QLatin1String(m->value);
+    return page;
+}
+
+/// A forecast save: the amount (digits, full-width ones too) or null to clear, kept with its
+/// history for the month.
+void answerForecast(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+    const QString action = body.value("action").toString();
+    const Month *m = findMonth(body.value("month").toString());
+    if (!m) {
+        kSampleJson(exchange, 404, R"({"message":"Mês não encontrado"})");
+        return;
+    }
+    if (m->confirmed) {
+        kSampleJson(exchange, 422, R"({"message":"Mês fechado"})");
+        return;
+    }
+    QString key;
+    if (action == u"logistics_forecast_save")
+        key = QStringLiteral("logistics");
+    else if (action == u"card_forecast_save")
+        key = body.value("brand").toString();
+    if (key.isEmpty()) {
+        kSampleJson(exchange, 400, R"({"message":"Ação desconhecida"})");
+        return;
+    }
+    QJsonValue amount;
+    if (!body.value("amount").isNull()) {
+        QString digits;
+        for (QChar c : body.value("amount").toString())
+            digits.append(c >= QChar(0xFF10) && c <= QChar(0xFF19)
+                              ? QChar(u'0' + (c.unicode() - 0xFF10))
+                              : c);
+        bool ok = false;
+        const qint64 value = digits.toLongLong(&ok);
+        if (!ok || value < 0) {
+            kSampleJson(exchange, 422, R"({"message":"Valor inválido"})");
+            return;
+        }
+        amount = double(value);
+    }
+    const QString month = QLatin1String(m->value);
+    QJsonObject all = forecasts(server, month);
+    QJsonObject entry = all.value(key).toObject();
+    QJsonArray history = entry.value("history").toArray();
+    history.prepend(QJsonObject{
+        {"created_at", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+        {"actor_name", "Marina Okada"},
+        {"amount", amount},
+        {"amount_label", amount.isDouble() ? yen(qint64(amount.toDouble())) : ""},
+        {"note", body.value("note").toString()}});
+    entry["amount"] = amount;
+    entry["history"] = history;
+    all[key] = entry;
+    server.state().insert(kForecastKey + month, all);
+    kSampleJson(exchange, 200, R"({"message":"Previsão salva"})");
 }
 
 const KSampleRoute listRoute(
-    "GET", "/api/mobile/brisel/v1/monthly_report_list_page.php",
+    "*", "/api/mobile/brisel/v1/monthly_report_list_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
             return;
-        kSampleJson(exchange, 200,
-                    QJsonDocument(listPage(exchange->request())).toJson(QJsonDocument::Compact));
+        if (exchange->request().method == "POST") {
+            answerForecast(server, exchange);
+            return;
+        }
+        kSampleJson(
+            exchange, 200,
+            QJsonDocument(listPage(server, exchange->request())).toJson(QJsonDocument::Compact));
     });
 
 } // namespace sample_monthly_report

@@ -5,7 +5,8 @@
 //       five minutes and the current one answers {"same":true}. Task times in the data are
 //       offsets from now (`created_offset_ms`, `due_offset_ms`). The operations board takes
 //       its `data.labels` in L too, and its first service order is made at the current
-//       five-minute mark. An unknown key is 404.
+//       five-minute mark. The groups boards' `started_ago_s` and `worked_open_ago_s` become
+//       `started_ts` and `worked_open_ts` that many seconds before now. An unknown key is 404.
 //   brisel-sample-server --tv-board <name> answers every key from data/tv_boards/<name>.json.
 //   GET /media/uploads/people/<n>.jpg, /media/uploads/records/<file>   the boards' pictures as
 //       public links (no credentials, as boards load them); /media/uploads/brand/logo.png the
@@ -108,6 +109,32 @@ void placeOperations(QJsonObject &board, const QString &lang)
     }
 }
 
+/// The groups board: service orders and running work periods started a fixed time before now
+/// (`started_ago_s`, `worked_open_ago_s` seconds), so their elapsed times run.
+void placeGroups(QJsonObject &board)
+{
+    if (board.value("kind").toString() != u"groups")
+        return;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QJsonArray groups = board.value("groups").toArray();
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        QJsonObject group = groups.at(g).toObject();
+        QJsonArray cards = group.value("cards").toArray();
+        for (qsizetype c = 0; c < cards.size(); ++c) {
+            QJsonObject card = cards.at(c).toObject();
+            if (card.contains("started_ago_s"))
+                card.insert("started_ts", now - qint64(card.take("started_ago_s").toDouble()));
+            if (card.contains("worked_open_ago_s"))
+                card.insert("worked_open_ts",
+                            now - qint64(card.take("worked_open_ago_s").toDouble()));
+            cards.replace(c, card);
+        }
+        group.insert("cards", cards);
+        groups.replace(g, group);
+    }
+    board.insert("groups", groups);
+}
+
 /// The sample company's logo: a navy tile with a white chevron and a teal bar.
 QByteArray logoPng()
 {
@@ -194,6 +221,7 @@ const KSampleRoute
                     board.insert("sig", sig);
                     placeTimes(board);
                     placeOperations(board, lang);
+                    placeGroups(board);
                     kSampleJson(exchange, 200, QJsonDocument(board).toJson(QJsonDocument::Compact));
                 });
 

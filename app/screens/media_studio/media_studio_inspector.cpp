@@ -1,0 +1,522 @@
+// The studio's inspector: the settings of the selected model's family and its buttons.
+#include "core/detach.h"
+#include "nav/nav.h"
+#include "screens/media_studio/media_studio_palette.h"
+#include "screens/media_studio/media_studio_screen.h"
+#include "screens/media_studio/media_studio_state.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/sections.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace media_studio_inspector {
+
+using namespace media_studio;
+
+kjson::Object mapOf(const kjson::Value *value)
+{
+    const kjson::Object *object = kjson::obj(value);
+    return object ? *object : kjson::Object();
+}
+
+KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
+{
+    auto *made = new KKitLabel(text, px, weight, color);
+    made->setWordWrap(true);
+    made->setTextFormat(Qt::PlainText);
+    return made;
+}
+
+// `text` cut to `max` UTF-16 units, never between the two halves of a surrogate pair.
+QString cut(const QString &text, int max)
+{
+    if (text.size() <= max)
+        return text;
+    int end = max;
+    if (end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
+// One painted choice chip of the size picker.
+class SizeChip final : public KTappable {
+public:
+    SizeChip(const QString &text, bool chosen) : m_text(text), m_chosen(chosen)
+    {
+        setAccessibleName(text);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] bool chosen() const { return m_chosen; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(KKitStyle::font(13, QFont::DemiBold));
+        return {metrics.horizontalAdvance(m_text) + (m_chosen ? 44 : 28), 32};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(m_chosen ? kBlue : kPanelBorder, 1));
+        p.setBrush(m_chosen ? kSelected : kPanel);
+        p.drawRoundedRect(r, 8, 8);
+        int left = 14;
+        if (m_chosen) {
+            KKitStyle::paintIcon(p, QRectF(10, (height() - 14) / 2.0, 14, 14),
+                                 KIcons::named(QStringLiteral("check"), kBlue), kBlue);
+            left = 28;
+        }
+        p.setFont(KKitStyle::font(13, QFont::DemiBold));
+        p.setPen(m_chosen ? kBlue : kInk);
+        p.drawText(QRect(left, 0, width() - left - 12, height()), Qt::AlignVCenter, m_text);
+        paintFeedback(p);
+    }
+    [[nodiscard]] QPainterPath tapShape() const override
+    {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 8, 8);
+        return path;
+    }
+
+private:
+    QString m_text;
+    bool m_chosen;
+};
+
+} // namespace media_studio_inspector
+
+KActionButton *MediaStudioScreen::button(const QString &label, const QString &icon,
+                                         std::function<void()> action, const QString &id,
+                                         bool primary)
+{
+    const QColor ink = primary ? kCssColor(KCSS_WHITE) : media_studio::kBlue;
+    auto *made =
+        new KActionButton(KHeroAction{label, KIcons::named(icon, ink), std::move(action),
+                                      primary ? KActionKind::Primary : KActionKind::Outline});
+    made->setObjectName(id);
+    made->setAccessibleName(label);
+    made->setMinimumHeight(40);
+    return made;
+}
+
+QWidget *MediaStudioScreen::selectBox(const QString &id, const QString &label, const QString &value,
+                                      const QList<std::pair<QString, QString>> &options,
+                                      std::function<void(const QString &)> onChange)
+{
+    using namespace media_studio_inspector;
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(media_studio_inspector::label(label, 12, QFont::Normal, kHint));
+    auto *combo = new QComboBox;
+    combo->setObjectName(id + QLatin1Char('-') + value);
+    combo->setAccessibleName(label);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
+    int shown = options.isEmpty() ? -1 : 0;
+    for (const auto &[key, text] : options) {
+        combo->addItem(text, key);
+        combo->setItemData(combo->count() - 1, text, Qt::ToolTipRole);
+        if (key == value)
+            shown = combo->count() - 1;
+    }
+    combo->setCurrentIndex(shown);
+    connect(combo, &QComboBox::activated, combo,
+            [combo, id, onChange = std::move(onChange)](int index) {
+                const QString key = combo->itemData(index).toString();
+                combo->setObjectName(id + QLatin1Char('-') + key);
+                onChange(key);
+            });
+    column->addWidget(combo);
+    return box;
+}
+
+QWidget *MediaStudioScreen::sizePicker()
+{
+    using namespace media_studio_inspector;
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("media-sizes"));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    QPointer<MediaStudioScreen> self(this);
+    for (const QString &size : {QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5")}) {
+        auto *chip = new SizeChip(size, m_state->size() == size);
+        chip->setObjectName(QStringLiteral("media-size-") + size);
+        connect(chip, &SizeChip::clicked, this, [self, size] {
+            if (self)
+                self->changeShown([state = &self->state(), size] { state->setSize(size); });
+        });
+        line->addWidget(chip);
+    }
+    line->addStretch(1);
+    return row;
+}
+
+QWidget *MediaStudioScreen::textField(const QString &key, const QString &label, int maxLength,
+                                      int minLines)
+{
+    using namespace media_studio_inspector;
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(media_studio_inspector::label(label, 12, QFont::Normal, kHint));
+    auto *edit = new QPlainTextEdit;
+    edit->setObjectName(QStringLiteral("media-field-") + key);
+    edit->setAccessibleName(label);
+    edit->setTabChangesFocus(true);
+    edit->setPlainText(m_state->field(key));
+    edit->ensurePolished();
+    const int line = QFontMetrics(edit->font()).lineSpacing();
+    // The input style's padding (border included) and the document's own margin.
+    const int frame = 2 * KTheme::kInputPadding + int(2 * edit->document()->documentMargin()) + 2;
+    const int lowest = minLines * line + frame;
+    const int highest = (minLines + 2) * line + frame;
+    edit->setFixedHeight(lowest);
+    KMediaStudioState *state = m_state;
+    connect(edit, &QPlainTextEdit::textChanged, edit,
+            [edit, state, key, maxLength, lowest, highest, line, frame] {
+                const QString typed = edit->toPlainText();
+                const QString kept = cut(typed, maxLength);
+                if (kept != typed) {
+                    // Typed or pasted text past the limit is cut; the cursor stays at the end.
+                    const QSignalBlocker quiet(edit);
+                    edit->setPlainText(kept);
+                    edit->moveCursor(QTextCursor::End);
+                }
+                const int lines = int(edit->document()->size().height());
+                edit->setFixedHeight(std::clamp(lines * line + frame, lowest, highest));
+                state->change([state, key, kept] { state->setField(key, kept); });
+            });
+    column->addWidget(edit);
+    return box;
+}
+
+QWidget *MediaStudioScreen::numberField(const QString &key, const QString &label)
+{
+    using namespace media_studio_inspector;
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(media_studio_inspector::label(label, 12, QFont::Normal, kHint));
+    auto *edit = new QLineEdit(m_state->field(key));
+    edit->setObjectName(QStringLiteral("media-number-") + key);
+    edit->setAccessibleName(label);
+    // The texts go as typed; the hint asks the platform for a numeric keyboard only.
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    KMediaStudioState *state = m_state;
+    connect(edit, &QLineEdit::textEdited, edit, [state, key](const QString &text) {
+        state->change([state, key, text] { state->setField(key, text); });
+    });
+    column->addWidget(edit);
+    return box;
+}
+
+void MediaStudioScreen::changeShown(const std::function<void()> &update)
+{
+    m_state->change(update);
+    renderInspector();
+}
+
+QWidget *MediaStudioScreen::buildInspector(bool ownScroll)
+{
+    m_inspectorHost = new QWidget;
+    m_inspectorHost->setObjectName(QStringLiteral("media-inspector-body"));
+    auto *column = new QVBoxLayout(m_inspectorHost);
+    column->setContentsMargins(0, 0, 0, 0);
+    renderInspector();
+    QWidget *body = m_inspectorHost;
+    if (ownScroll) {
+        auto *area = new QScrollArea;
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidget(m_inspectorHost);
+        area->viewport()->setAutoFillBackground(false);
+        m_inspectorHost->setAutoFillBackground(false);
+        body = area;
+    }
+    QFrame *card = kFramedBox(QStringLiteral("media-inspector"), media_studio::kPanel,
+                              media_studio::kPanelBorder, 10);
+    auto *outer = new QVBoxLayout(card);
+    outer->setContentsMargins(1, 1, 1, 1);
+    outer->setSpacing(0);
+    QFrame *head = kFramedBox(QStringLiteral("media-inspector-head"), media_studio::kPanelHead,
+                              media_studio::kPanelHead, 9);
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(12, 9, 12, 9);
+    row->addWidget(
+        media_studio_inspector::label(c("settings"), 14, QFont::Bold, media_studio::kInk));
+    outer->addWidget(head);
+    outer->addWidget(body, 1);
+    return card;
+}
+
+void MediaStudioScreen::renderInspector()
+{
+    using namespace media_studio_inspector;
+    if (!m_inspectorHost || !m_state->page())
+        return;
+    m_busyButtons.removeIf(
+        [this](const QPointer<QWidget> &w) { return !w || m_inspectorHost->isAncestorOf(w); });
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("media-inspector-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 10, 12, 12);
+    column->setSpacing(8);
+    const KMediaStudioState &s = *m_state;
+    const kjson::Object model = s.model();
+    const QString heading = s.isCard()  ? b("type")
+                            : s.isDoc() ? kjson::str(model, "type_label")
+                                        : c("editor");
+    column->addWidget(label(heading, 14, QFont::Bold, kInk));
+    if (s.isCard())
+        addCardSettings(column);
+    else if (s.isDoc())
+        addDocSettings(column);
+    else
+        addCatalogSettings(column);
+
+    QPointer<MediaStudioScreen> self(this);
+    KActionButton *update = button(
+        c("preview"), s.stale() ? QStringLiteral("refresh") : QStringLiteral("check_circle"),
+        [self] {
+            if (self)
+                self->previewNow();
+        },
+        QStringLiteral("media-preview-update"));
+    m_updateButton = update;
+    column->addWidget(update);
+    if (!s.isCard()) {
+        KActionButton *print = button(
+            c("print"), QStringLiteral("print"),
+            [self] {
+                if (self)
+                    kDetach(self->print(), QStringLiteral("printing a print-media model"));
+            },
+            QStringLiteral("media-print"), true);
+        m_busyButtons << print;
+        column->addWidget(print);
+    }
+    column->addWidget(label(c("print_tip"), 11, QFont::Normal, kHint));
+    column->addStretch(1);
+
+    auto *outer = static_cast<QVBoxLayout *>(m_inspectorHost->layout());
+    while (QLayoutItem *old = outer->takeAt(0)) {
+        if (QWidget *widget = old->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete old;
+    }
+    outer->addWidget(content);
+    refreshButtons();
+}
+
+void MediaStudioScreen::addCatalogSettings(QVBoxLayout *column)
+{
+    using namespace media_studio_inspector;
+    const KMediaStudioState &s = *m_state;
+    QPointer<MediaStudioScreen> self(this);
+    column->addWidget(label(c("editor_hint"), 12, QFont::Normal, kHint));
+    column->addWidget(sizePicker());
+    if (s.size() == u"A5") {
+        auto *pair = new QCheckBox(c("a5_pair"));
+        pair->setObjectName(QStringLiteral("media-pair"));
+        pair->setChecked(s.pair());
+        connect(pair, &QCheckBox::toggled, this, [self](bool on) {
+            if (self)
+                self->changeShown([state = &self->state(), on] { state->setPair(on); });
+        });
+        column->addWidget(pair);
+        KKitLabel *hint = label(c("a5_pair_hint"), 11, QFont::Normal, kHint);
+        hint->setContentsMargins(24, 0, 0, 0);
+        column->addWidget(hint);
+        if (s.pair()) {
+            QList<std::pair<QString, QString>> options;
+            for (const auto &entry : s.catalog()) {
+                const kjson::Object model = mapOf(&entry.value());
+                options.append({kjson::qstr(entry.key()), kjson::str(model, "name") +
+                                                              QStringLiteral(" · ") +
+                                                              kjson::str(model, "variant_label")});
+            }
+            column->addWidget(
+                selectBox(QStringLiteral("media-second"), c("second_model"), s.second(), options,
+                          [self](const QString &key) {
+                              if (self)
+                                  self->m_state->change(
+                                      [state = &self->state(), key] { state->setSecond(key); });
+                          }));
+        }
+    }
+    if (kjson::str(s.model(), "family") != u"telephone")
+        column->addWidget(textField(QStringLiteral("reference"), c("field_reference"), 100, 1));
+    column->addWidget(textField(QStringLiteral("title"), c("field_title"), 90, 3));
+    column->addWidget(textField(QStringLiteral("tagline"), c("field_tagline"), 180, 3));
+    column->addWidget(textField(QStringLiteral("cta"), c("field_cta"), 140, 2));
+    auto *date = new QCheckBox(c("date"));
+    date->setObjectName(QStringLiteral("media-date"));
+    date->setChecked(s.date());
+    connect(date, &QCheckBox::toggled, this, [self](bool on) {
+        if (self)
+            self->m_state->change([state = &self->state(), on] { state->setDate(on); });
+    });
+    column->addWidget(date);
+    column->addWidget(button(
+        c("reset"), QStringLiteral("restart_alt"),
+        [self] {
+            if (!self)
+                return;
+            self->m_state->reset();
+            self->renderInspector();
+            self->previewNow();
+        },
+        QStringLiteral("media-reset")));
+}
+
+void MediaStudioScreen::addDocSettings(QVBoxLayout *column)
+{
+    using namespace media_studio_inspector;
+    const KMediaStudioState &s = *m_state;
+    const kjson::Object model = s.model();
+    column->addWidget(label(kjson::str(model, "name") + QStringLiteral(" · ") +
+                                kjson::str(model, "variant_label"),
+                            13, QFont::Bold, kInk));
+    column->addWidget(label(kjson::str(model, "hint"), 12, QFont::Normal, kHint));
+    column->addWidget(sizePicker());
+    KKitLabel *pages = label(l("pages") + QStringLiteral(": ") + kjson::str(model, "pages") +
+                                 QStringLiteral(" · ") + s.size(),
+                             12, QFont::Normal, kInk);
+    pages->setObjectName(QStringLiteral("media-doc-pages"));
+    column->addWidget(pages);
+    column->addWidget(label(l("source") + QStringLiteral(": ") + kjson::str(model, "source"), 12,
+                            QFont::Normal, kInk));
+    const QString synced = kjson::str(model, "synced");
+    if (!synced.isEmpty())
+        column->addWidget(
+            label(l("synced") + QStringLiteral(": ") + synced, 12, QFont::Normal, kInk));
+    if (const kjson::Value *note = model.if_contains("lang_note");
+        note && note->is_bool() && note->as_bool())
+        column->addWidget(label(l("lang_note"), 12, QFont::Normal, kInk));
+    column->addWidget(label(l("sync_hint"), 11, QFont::Normal, kHint));
+    const QString site = kjson::str(model, "site_url");
+    if (!site.isEmpty())
+        column->addWidget(button(
+            l("open") + QStringLiteral(" ↗"), QStringLiteral("open_in_new"),
+            [site] {
+                KOpenParams params;
+                params.webUrl = site;
+                kDetach(KNav::instance().open(QStringLiteral("web"), std::move(params)),
+                        QStringLiteral("opening a library document's page"));
+            },
+            QStringLiteral("media-doc-open")));
+}
+
+void MediaStudioScreen::addCardSettings(QVBoxLayout *column)
+{
+    using namespace media_studio_inspector;
+    const KMediaStudioState &s = *m_state;
+    const kjson::Object model = s.model();
+    QPointer<MediaStudioScreen> self(this);
+    column->addWidget(label(kjson::str(model, "name"), 13, QFont::Bold, kInk));
+    QStringList who;
+    for (const char *key : {"person", "role", "email"})
+        if (const QString part = kjson::str(model, key); !part.isEmpty())
+            who << part;
+    column->addWidget(label(who.join(QStringLiteral(" · ")), 12, QFont::Normal, kInk));
+    const kjson::Value *company = model.if_contains("company");
+    column->addWidget(label(
+        company && company->is_bool() && company->as_bool() ? b("source_company") : b("source"), 11,
+        QFont::Normal, kHint));
+    QList<std::pair<QString, QString>> papers;
+    for (const auto &entry : mapOf(kjson::at(*s.page(), "papers")))
+        papers.append({kjson::qstr(entry.key()), kjson::str(mapOf(&entry.value()), "label")});
+    column->addWidget(selectBox(QStringLiteral("media-paper"), cl("paper_model"), s.paper(), papers,
+                                [self](const QString &key) {
+                                    if (self)
+                                        self->changeShown([state = &self->state(), key] {
+                                            state->setPaper(key);
+                                        });
+                                }));
+    if (s.paper() == u"custom_a4") {
+        auto *grid = new QWidget;
+        grid->setObjectName(QStringLiteral("media-grid"));
+        auto *cells = new QGridLayout(grid);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setSpacing(8);
+        const std::pair<const char *, const char *> fields[] = {
+            {"cols", "columns"},         {"rows", "rows"},
+            {"left", "left_margin"},     {"top", "top_margin"},
+            {"gap_x", "horizontal_gap"}, {"gap_y", "vertical_gap"}};
+        int index = 0;
+        for (const auto &[key, caption] : fields) {
+            cells->addWidget(numberField(QString::fromLatin1(key), cl(caption)), index / 2,
+                             index % 2);
+            ++index;
+        }
+        column->addWidget(grid);
+    }
+    column->addWidget(numberField(QStringLiteral("copies"), b("quantity")));
+    const QList<std::pair<QString, QString>> sides{{QStringLiteral("long"), cl("long_edge")},
+                                                   {QStringLiteral("short"), cl("short_edge")}};
+    column->addWidget(selectBox(QStringLiteral("media-duplex"), cl("duplex"), s.duplex(), sides,
+                                [self](const QString &key) {
+                                    if (self)
+                                        self->m_state->change([state = &self->state(), key] {
+                                            state->setDuplex(key);
+                                        });
+                                }));
+    for (const char *key : {"offset_x", "offset_y", "back_scale", "scale"})
+        column->addWidget(numberField(QString::fromLatin1(key), cal(key)));
+    column->addWidget(label(cal("help"), 11, QFont::Normal, kHint));
+    column->addSpacing(4);
+    column->addWidget(label(cl("print_note"), 11, QFont::Normal, kHint));
+    column->addWidget(label(b("manual"), 11, QFont::Normal, kHint));
+    column->addSpacing(4);
+    KActionButton *single = button(
+        b("single_pdf"), QStringLiteral("picture_as_pdf"),
+        [self] {
+            if (self)
+                kDetach(self->print(QStringLiteral("pdf")), QStringLiteral("printing a card"));
+        },
+        QStringLiteral("media-card-single"));
+    KActionButton *sheet = button(
+        b("sheet_pdf"), QStringLiteral("print"),
+        [self] {
+            if (self)
+                kDetach(self->print(QStringLiteral("sheet")),
+                        QStringLiteral("printing a sheet of cards"));
+        },
+        QStringLiteral("media-card-sheet"), true);
+    m_busyButtons << single << sheet;
+    column->addWidget(single);
+    column->addWidget(sheet);
+    column->addSpacing(4);
+    column->addWidget(button(
+        cal("section") + QStringLiteral(" ↗"), QStringLiteral("open_in_new"),
+        [self] {
+            if (self)
+                self->webCard();
+        },
+        QStringLiteral("media-card-calibration-web")));
+}

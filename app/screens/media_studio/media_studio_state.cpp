@@ -1,0 +1,263 @@
+#include "screens/media_studio/media_studio_state.h"
+
+#include "core/api.h"
+#include "core/config.h"
+
+#include <QPdfDocument>
+#include <QPointer>
+#include <QTemporaryFile>
+
+#include <stdexcept>
+
+namespace media_studio_state {
+
+// A value as a map; an empty map for anything else.
+kjson::Object mapOf(const kjson::Value *value)
+{
+    const kjson::Object *object = kjson::obj(value);
+    return object ? *object : kjson::Object();
+}
+
+const QStringList kSizes{QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5")};
+const QStringList kLangs{QStringLiteral("jp"), QStringLiteral("pt"), QStringLiteral("en"),
+                         QStringLiteral("tl")};
+
+// Whether Qt Pdf opens `bytes` as a document of at least one page. It reads from a file: a
+// file opens at once, where a buffer may still be loading when asked.
+bool opensAsPdf(const QByteArray &bytes)
+{
+    QTemporaryFile file;
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    file.close();
+    QPdfDocument document;
+    return document.load(file.fileName()) == QPdfDocument::Error::None && document.pageCount() >= 1;
+}
+
+} // namespace media_studio_state
+
+KMediaStudioState::KMediaStudioState(const kjson::Object &args, QObject *parent) : QObject(parent)
+{
+    using namespace media_studio_state;
+    m_fields = {{QStringLiteral("copies"), QStringLiteral("10")},
+                {QStringLiteral("cols"), QStringLiteral("2")},
+                {QStringLiteral("rows"), QStringLiteral("5")},
+                {QStringLiteral("left"), QStringLiteral("14")},
+                {QStringLiteral("top"), QStringLiteral("11")},
+                {QStringLiteral("gap_x"), QStringLiteral("0")},
+                {QStringLiteral("gap_y"), QStringLiteral("0")},
+                {QStringLiteral("offset_x"), QStringLiteral("0")},
+                {QStringLiteral("offset_y"), QStringLiteral("0")},
+                {QStringLiteral("scale"), QStringLiteral("100")},
+                {QStringLiteral("back_scale"), QStringLiteral("100")}};
+    const QString templateArg = kjson::str(args, "template");
+    if (!templateArg.isEmpty())
+        m_template = templateArg;
+    const QString sizeArg = kjson::str(args, "size");
+    if (kSizes.contains(sizeArg))
+        m_size = sizeArg;
+    m_pair = m_size == u"A5" && kjson::str(args, "pair") == u"1";
+    const QString secondArg = kjson::str(args, "second");
+    if (!secondArg.isEmpty())
+        m_second = secondArg;
+    const QString langArg = kjson::str(args, "lang");
+    if (kLangs.contains(langArg))
+        m_docLang = langArg;
+}
+
+kjson::Object KMediaStudioState::loadQuery() const
+{
+    kjson::Object query;
+    query["template"] = kjson::jstr(m_template);
+    query["size"] = kjson::jstr(m_size);
+    query["pair"] = m_pair ? 1 : 0;
+    query["second"] = kjson::jstr(m_second);
+    if (!m_docLang.isEmpty())
+        query["doclang"] = kjson::jstr(m_docLang);
+    return query;
+}
+
+void KMediaStudioState::applyPage(kjson::Object page)
+{
+    m_page = std::move(page);
+    m_docLang = kjson::str(*m_page, "doclang");
+    m_date = true;
+    select(kjson::str(*m_page, "selected"));
+}
+
+kjson::Object KMediaStudioState::member(std::string_view key) const
+{
+    return m_page ? media_studio_state::mapOf(kjson::at(*m_page, key)) : kjson::Object();
+}
+
+kjson::Object KMediaStudioState::docs() const
+{
+    return member("docs");
+}
+
+kjson::Object KMediaStudioState::cards() const
+{
+    return member("cards");
+}
+
+kjson::Object KMediaStudioState::catalog() const
+{
+    return member("catalog");
+}
+
+bool KMediaStudioState::isDoc() const
+{
+    return docs().contains(m_template.toStdString());
+}
+
+bool KMediaStudioState::isCard() const
+{
+    return cards().contains(m_template.toStdString());
+}
+
+kjson::Object KMediaStudioState::model() const
+{
+    const std::string key = m_template.toStdString();
+    const kjson::Object family = isDoc() ? docs() : isCard() ? cards() : catalog();
+    return media_studio_state::mapOf(family.if_contains(key));
+}
+
+QString KMediaStudioState::text(std::string_view table, std::string_view key) const
+{
+    const kjson::Object texts = member(table);
+    return kjson::str(texts.if_contains(key));
+}
+
+QString KMediaStudioState::field(const QString &key) const
+{
+    return m_fields.value(key);
+}
+
+void KMediaStudioState::setField(const QString &key, const QString &text)
+{
+    m_fields.insert(key, text);
+}
+
+QString KMediaStudioState::fileName() const
+{
+    return m_template + QLatin1Char('-') + m_docLang + QLatin1Char('-') + m_size +
+           QStringLiteral(".pdf");
+}
+
+kjson::Object KMediaStudioState::query(const QString &output) const
+{
+    kjson::Object body;
+    body["op"] = "pdf";
+    body["template"] = kjson::jstr(m_template);
+    body["size"] = kjson::jstr(m_size);
+    body["doclang"] = kjson::jstr(m_docLang);
+    if (isDoc())
+        return body;
+    if (isCard()) {
+        body["output"] = kjson::jstr(output);
+        body["paper"] = kjson::jstr(m_paper);
+        body["duplex"] = kjson::jstr(m_duplex);
+        for (const char *key : kNumberKeys)
+            body[key] = kjson::jstr(field(QString::fromLatin1(key)));
+        return body;
+    }
+    body["pair"] = m_size == u"A5" && m_pair;
+    body["second"] = kjson::jstr(m_second);
+    body["date"] = m_date;
+    for (const char *key : kTextKeys)
+        body[key] = kjson::jstr(field(QString::fromLatin1(key)));
+    return body;
+}
+
+void KMediaStudioState::select(const QString &key)
+{
+    using media_studio_state::mapOf;
+    m_template = key;
+    const kjson::Object content = mapOf(kjson::at(model(), "content"));
+    for (const char *name : kTextKeys)
+        m_fields.insert(QString::fromLatin1(name), kjson::str(content.if_contains(name)));
+    if (kjson::str(model(), "kind") == u"sign")
+        m_date = false;
+    // The last library item that lists the model is the one shown open.
+    const std::string wanted = key.toStdString();
+    for (const auto &group : member("tree")) {
+        for (const auto &item : mapOf(kjson::at(mapOf(&group.value()), "items"))) {
+            for (const auto &type : mapOf(kjson::at(mapOf(&item.value()), "types"))) {
+                const kjson::Array *keys = kjson::arr(&type.value());
+                if (!keys)
+                    continue;
+                const bool listed = std::any_of(keys->begin(), keys->end(), [&](const auto &v) {
+                    return kjson::str(&v).toStdString() == wanted;
+                });
+                if (listed) {
+                    m_group = kjson::qstr(group.key());
+                    m_item = kjson::qstr(item.key());
+                    break;
+                }
+            }
+        }
+    }
+    supersede();
+    m_pdf.reset();
+    emit previewChanged();
+}
+
+void KMediaStudioState::supersede()
+{
+    ++m_previewSeq;
+    m_busy = false;
+    m_previewError = nullptr;
+    m_stale = true;
+}
+
+void KMediaStudioState::change(const std::function<void()> &update)
+{
+    if (update)
+        update();
+    supersede();
+    emit previewChanged();
+}
+
+void KMediaStudioState::reset()
+{
+    m_date = true;
+    select(m_template);
+}
+
+void KMediaStudioState::close()
+{
+    ++m_previewSeq;
+}
+
+QCoro::Task<std::optional<QByteArray>> KMediaStudioState::preview(QString output)
+{
+    if (m_busy)
+        co_return std::nullopt;
+    QPointer<KMediaStudioState> guard(this);
+    const int seq = ++m_previewSeq;
+    m_busy = true;
+    m_previewError = nullptr;
+    emit previewChanged();
+    const kjson::Object body = query(output);
+    try {
+        QCoro::Task<QByteArray> request =
+            KApi::instance().postBytes(KConfig::mediaStudioPage(), body, kRenderTimeout);
+        QByteArray bytes = co_await std::move(request);
+        if (!guard || seq != m_previewSeq)
+            co_return std::nullopt;
+        if (!media_studio_state::opensAsPdf(bytes))
+            throw std::runtime_error("The preview is not a readable PDF");
+        m_pdf = bytes;
+        m_busy = false;
+        m_stale = output != u"pdf";
+        emit previewChanged();
+        co_return bytes;
+    } catch (...) {
+        if (!guard || seq != m_previewSeq)
+            co_return std::nullopt;
+        m_previewError = std::current_exception();
+        m_busy = false;
+        emit previewChanged();
+    }
+    co_return std::nullopt;
+}

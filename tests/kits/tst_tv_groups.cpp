@@ -1,0 +1,744 @@
+// The groups board: its rules (page and urgent timings, elapsed texts, variants, clock texts,
+// KPI colours), the layout that measures cards and cuts pages, the cards as built from card
+// maps, and the board on its canvas with the manual clock (page turns, the urgent notice, the
+// elapsed ticker, the layout kept per map object).
+#include "../support/manual_clock.h"
+#include "../support/screen_test_env.h"
+
+#include "kits/tv_boards/groups_board.h"
+#include "kits/tv_boards/groups_logic.h"
+#include "kits/tv_boards/groups_parts.h"
+#include "kits/tv_boards/pieces.h"
+#include "kits/tv_presentation/tv_presentation.h"
+
+#include <QFile>
+#include <QGraphicsScene>
+#include <QTest>
+
+#include <ctime>
+
+using namespace std::chrono_literals;
+
+namespace tvg = tvb::groups;
+
+namespace {
+
+/// 2025-03-05 05:07:09 UTC: 14:07:09 on a Wednesday in Japan.
+constexpr qint64 kBase = 1741151229000;
+
+kjson::Object obj(const char *json)
+{
+    return kjson::parse(QByteArray(json))->as_object();
+}
+
+/// Every text drawn under an item, in scene order.
+QStringList textsOf(QGraphicsItem *root)
+{
+    QStringList found;
+    const std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
+        if (auto *object = item->toGraphicsObject()) {
+            if (auto *txt = qobject_cast<tvb::Txt *>(object))
+                found.append(txt->lines().join(QLatin1Char('\n')));
+            else if (auto *live = qobject_cast<tvg::LiveText *>(object))
+                found.append(live->text());
+        }
+        for (QGraphicsItem *child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    return found;
+}
+
+/// The items under `root` with an object name.
+QList<QGraphicsObject *> named(QGraphicsItem *root, const QString &name)
+{
+    QList<QGraphicsObject *> found;
+    const std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
+        if (QGraphicsObject *object = item->toGraphicsObject();
+            object && object->objectName() == name)
+            found.append(object);
+        for (QGraphicsItem *child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    return found;
+}
+
+/// A group of `cards` cards of the given JSON (an object text).
+kjson::Object group(int cards, const char *card = "{\"title\":\"t\"}", bool compact = false,
+                    const char *more = "")
+{
+    kjson::Array list;
+    for (int i = 0; i < cards; ++i)
+        list.push_back(obj(card));
+    return kjson::Object{
+        {"name", "G"}, {"count", cards}, {"cards", list}, {"compact", compact}, {"more", more}};
+}
+
+} // namespace
+
+class TstTvGroups : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KManualClock> m_clock;
+    std::unique_ptr<KScreenTestEnv> m_env;
+
+    GroupsBoard *make(std::shared_ptr<const kjson::Object> map)
+    {
+        TvBoardContext context;
+        context.data = std::move(map);
+        auto *board = new GroupsBoard(context);
+        m_env->place(board);
+        kDrainEvents();
+        board->flush();
+        return board;
+    }
+    void pass(GroupsBoard *board, std::chrono::milliseconds by)
+    {
+        m_clock->advance(by);
+        kDrainEvents();
+        board->flush();
+    }
+    static std::shared_ptr<const kjson::Object> share(kjson::Object map)
+    {
+        return std::make_shared<const kjson::Object>(std::move(map));
+    }
+    /// A staff board of `groups` groups of `cards` cards each.
+    static kjson::Object staffMap(int groups, int cards, kjson::Object extra = {})
+    {
+        kjson::Array list;
+        for (int g = 0; g < groups; ++g)
+            list.push_back(group(cards, "{\"name\":\"Ana\",\"entry\":\"08:00\"}"));
+        kjson::Object map{{"kind", "groups"}, {"variant", "staff"}, {"groups", list}};
+        for (const auto &entry : extra)
+            map[entry.key()] = entry.value();
+        return map;
+    }
+    tvg::CardEnv env(const tvg::Variant &variant, const char *labels = "{}")
+    {
+        tvg::CardEnv e;
+        e.variant = &variant;
+        e.labels = obj(labels);
+        e.epoch = m_epoch;
+        return e;
+    }
+    tvg::Epoch *m_epoch = nullptr;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_clock = std::make_unique<KManualClock>();
+        tvb::setClock([this] { return kBase + m_clock->now().count(); });
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1920, 1080));
+        m_epoch = new tvg::Epoch(m_env->window.get());
+        m_epoch->set(kBase / 1000);
+        tvb::Avatar::forgetFailures();
+    }
+    void cleanup()
+    {
+        m_env.reset();
+        m_epoch = nullptr;
+        tvb::setClock({});
+        m_clock.reset();
+    }
+
+    // ---- rules
+
+    void pagePeriods_data()
+    {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<qint64>("period");
+        QTest::newRow("absent") << QByteArray("{}") << 11000LL;
+        QTest::newRow("zero") << QByteArray("{\"page_ms\":0}") << 11000LL;
+        QTest::newRow("negative") << QByteArray("{\"page_ms\":-1}") << 11000LL;
+        QTest::newRow("below") << QByteArray("{\"page_ms\":1000}") << 4000LL;
+        QTest::newRow("above") << QByteArray("{\"page_ms\":500000}") << 120000LL;
+        QTest::newRow("text") << QByteArray("{\"page_ms\":\"9000\"}") << 9000LL;
+        QTest::newRow("unreadable") << QByteArray("{\"page_ms\":\"soon\"}") << 11000LL;
+    }
+    void pagePeriods()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(qint64, period);
+        QCOMPARE(tvg::pageMs(kjson::parse(map)->as_object()), period);
+    }
+
+    void urgentTimings_data()
+    {
+        QTest::addColumn<QByteArray>("urgent");
+        QTest::addColumn<qint64>("display");
+        QTest::addColumn<qint64>("interval");
+        QTest::newRow("zeros") << QByteArray("{\"display_ms\":0,\"interval_ms\":0}") << 5000LL
+                               << 10000LL;
+        QTest::newRow("close") << QByteArray("{\"display_ms\":8000,\"interval_ms\":8500}") << 8000LL
+                               << 10000LL;
+        QTest::newRow("long") << QByteArray("{\"display_ms\":700000}") << 600000LL << 601000LL;
+        QTest::newRow("sample") << QByteArray("{\"display_ms\":8000,\"interval_ms\":60000}")
+                                << 8000LL << 60000LL;
+    }
+    void urgentTimings()
+    {
+        QFETCH(QByteArray, urgent);
+        QFETCH(qint64, display);
+        QFETCH(qint64, interval);
+        const tvg::UrgentTiming t = tvg::urgentTiming(kjson::parse(urgent)->as_object());
+        QCOMPARE(t.display, display);
+        QCOMPARE(t.interval, interval);
+    }
+
+    void elapsedTexts_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("expected");
+        const qint64 now = 1'000'000;
+        QTest::newRow("89 s") << tvg::svcMinutes(tvg::serviceMinutes(now, now - 89)) << "1 min";
+        QTest::newRow("90 s") << tvg::svcMinutes(tvg::serviceMinutes(now, now - 90)) << "2 min";
+        QTest::newRow("3570 s") << tvg::svcMinutes(tvg::serviceMinutes(now, now - 3570)) << "1h";
+        QTest::newRow("future") << tvg::svcMinutes(tvg::serviceMinutes(now, now + 600)) << "0 min";
+        QTest::newRow("65 min") << tvg::svcMinutes(65) << "1h05";
+        QTest::newRow("45 min") << tvg::svcMinutes(45) << "45 min";
+        QTest::newRow("120 min") << tvg::svcMinutes(120) << "2h";
+        QTest::newRow("worked 3599") << tvg::workedText(now, now - 3599, 300) << "5h59";
+        QTest::newRow("worked 3600") << tvg::workedText(now, now - 3600, 300) << "6h00";
+        QTest::newRow("worked future") << tvg::workedText(now, now + 60, 300) << "5h00";
+        QTest::newRow("hm 425") << tvg::hm(425) << "7h05";
+        QTest::newRow("hm negative") << tvg::hm(-5) << "0h00";
+    }
+    void elapsedTexts()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, expected);
+        QCOMPARE(shown, expected);
+    }
+
+    void variants_data()
+    {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<int>("card");
+        QTest::addColumn<double>("rem");
+        QTest::addColumn<double>("header");
+        QTest::addColumn<double>("footer");
+        QTest::addColumn<bool>("elapsed");
+        const int site = int(tvg::Card::Site);
+        QTest::newRow("garage") << QByteArray("{\"variant\":\"garage\"}") << site << 17.0 << 80.0
+                                << 30.0 << false;
+        QTest::newRow("none") << QByteArray("{}") << site << 17.0 << 80.0 << 30.0 << false;
+        QTest::newRow("staff font_px") << QByteArray("{\"variant\":\"staff\",\"font_px\":30}")
+                                       << int(tvg::Card::Staff) << 17.0 << 80.0 << 30.0 << true;
+        QTest::newRow("calendar") << QByteArray("{\"variant\":\"calendar\"}")
+                                  << int(tvg::Card::Calendar) << 17.0 << 80.0 << 40.0 << false;
+        QTest::newRow("rudazo 0") << QByteArray("{\"variant\":\"rudazo\",\"font_px\":0}") << site
+                                  << 17.0 << 76.0 << 30.0 << false;
+        QTest::newRow("rudazo -3") << QByteArray("{\"variant\":\"rudazo\",\"font_px\":-3}") << site
+                                   << 17.0 << 76.0 << 30.0 << false;
+        // 2·19·0.95 + 16 + 0.7·19·1.2 + 0.6·19·1.2 + 1 = 82.74
+        QTest::newRow("rudazo 19") << QByteArray("{\"variant\":\"rudazo\",\"font_px\":19}") << site
+                                   << 19.0 << 82.74 << 30.0 << false;
+        QTest::newRow("rudazo huge")
+            << QByteArray("{\"variant\":\"rudazo\",\"font_px\":1e9}") << site << 120.0
+            << 2 * 120 * 0.95 + 17 + 1.56 * 120 << 30.0 << false;
+    }
+    void variants()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(int, card);
+        QFETCH(double, rem);
+        QFETCH(double, header);
+        QFETCH(double, footer);
+        QFETCH(bool, elapsed);
+        const tvg::Variant v = tvg::variantOf(kjson::parse(map)->as_object());
+        QCOMPARE(int(v.card), card);
+        QCOMPARE(v.rem, rem);
+        QVERIFY(qAbs(v.header() - header) < 1e-9);
+        QCOMPARE(v.footer, footer);
+        QCOMPARE(v.elapsed, elapsed);
+    }
+
+    void clockAndColours()
+    {
+        const QDateTime jst = QDateTime::fromMSecsSinceEpoch(kBase + 9 * 3'600'000LL, Qt::UTC);
+        const tvg::Variant services = tvg::variantOf(obj("{\"variant\":\"services\"}"));
+        const tvg::Variant staff = tvg::variantOf(obj("{\"variant\":\"staff\"}"));
+        QCOMPARE(tvg::clockTime(services, jst), QString("14:07"));
+        QCOMPARE(tvg::clockDate(services, jst), QString::fromUtf8("WED · 05 MAR 2025"));
+        QCOMPARE(tvg::clockTime(staff, jst), QString("14:07:09"));
+        QCOMPARE(tvg::clockDate(staff, jst), QString("2025/03/05"));
+        // Japan time whatever the machine's zone.
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "America/New_York");
+        tzset();
+        QCOMPARE(
+            tvg::updatedLine(QStringLiteral("Atualizado"), QDateTime::fromMSecsSinceEpoch(kBase)),
+            QString("Atualizado: 2025/03/05 14:07"));
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+
+        QCOMPARE(tvg::kpiColors(QStringLiteral("#12345")),
+                 std::make_pair(QColor(0x94, 0xA3, 0xB8), QColor(0x0F, 0x17, 0x2A)));
+        QCOMPARE(tvg::kpiColors(QStringLiteral(" 16A34A ")),
+                 std::make_pair(QColor(0x16, 0xA3, 0x4A), QColor(0x16, 0xA3, 0x4A)));
+    }
+
+    // ---- layout
+
+    void columns()
+    {
+        const tvg::Variant staff = tvg::variantOf(obj("{\"variant\":\"staff\"}"));
+        const tvg::Variant rudazo = tvg::variantOf(obj("{\"variant\":\"rudazo\"}"));
+        const QList<tvg::Group> groups =
+            tvg::groupsOf(kjson::Object{{"groups", kjson::Array{group(6), group(9, "{}", true)}}});
+        const tvg::Layout layout = tvg::compute(staff, groups, {1256, 2000});
+        QCOMPARE(layout.cols.first(), 5);
+        QVERIFY(qAbs(layout.widths.first() - 241.8) < 1e-9);
+        QCOMPARE(layout.heights.first().size(), 2);
+        QVERIFY(layout.widths[1] >= 144);
+        QCOMPARE(layout.heights[1], QList<qreal>({48, 48}));
+        QCOMPARE(tvg::tileGap(staff, true), 5.0);
+        QCOMPARE(tvg::tileGap(staff, false), 6.0);
+        QCOMPARE(tvg::tileGap(rudazo, true), 7.0);
+        QCOMPARE(layout.pages.size(), 1);
+    }
+
+    void pages_data()
+    {
+        QTest::addColumn<QList<int>>("cards");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QList<QList<int>>>("pages"); // group, from, to per slice
+        // One column of 120-high cards (tiles 122): a group of two takes 40.36 + 122 + 6 + 122.
+        QTest::newRow("over by 0.5 stays")
+            << QList<int>{2} << 289.865 << QList<QList<int>>{{0, 0, 2}};
+        QTest::newRow("over by 0.6 opens a page")
+            << QList<int>{2} << 289.76 << QList<QList<int>>{{0, 0, 1}, {0, 1, 2}};
+        QTest::newRow("a group that does not start moves whole")
+            << QList<int>{1, 1} << 300.0 << QList<QList<int>>{{0, 0, 1}, {1, 0, 1}};
+        QTest::newRow("rows taller than the body stand alone")
+            << QList<int>{2} << 100.0 << QList<QList<int>>{{0, 0, 1}, {0, 1, 2}};
+        QTest::newRow("groups without tiles") << QList<int>{0, 0} << 300.0 << QList<QList<int>>{};
+    }
+    void pages()
+    {
+        QFETCH(QList<int>, cards);
+        QFETCH(double, height);
+        QFETCH(QList<QList<int>>, pages);
+        const tvg::Variant other = tvg::variantOf(obj("{\"variant\":\"garage\"}"));
+        kjson::Array list;
+        for (int n : cards)
+            list.push_back(group(n));
+        const tvg::Layout layout =
+            tvg::compute(other, tvg::groupsOf(kjson::Object{{"groups", list}}), {200, height});
+        QCOMPARE(layout.cols.first(), 1);
+        QList<QList<int>> got;
+        for (const QList<tvg::Slice> &page : layout.pages) {
+            QCOMPARE(page.size(), pages.isEmpty() ? 0 : 1);
+            for (const tvg::Slice &s : page)
+                got.append({s.group, s.from, s.to});
+        }
+        QCOMPARE(got, pages);
+        QCOMPARE(layout.pages.size(), std::max<qsizetype>(1, pages.size()));
+    }
+
+    void moreTile()
+    {
+        const tvg::Variant staff = tvg::variantOf(obj("{\"variant\":\"staff\"}"));
+        const tvg::Layout layout = tvg::compute(
+            staff,
+            tvg::groupsOf(kjson::Object{{"groups", kjson::Array{group(0, "{}", false, "+4")}}}),
+            {1256, 600});
+        QCOMPARE(layout.heights.first(), QList<qreal>({48}));
+        QCOMPARE(layout.pages.first(), QList<tvg::Slice>({tvg::Slice{0, 0, 1}}));
+    }
+
+    void estimates()
+    {
+        const tvg::Variant meeting = tvg::variantOf(obj("{\"variant\":\"meeting\"}"));
+        const kjson::Object alone = obj("{\"title\":\"Review\",\"time\":\"10:00\"}");
+        kjson::Object withOne = alone;
+        withOne["people"] = kjson::Array{obj("{\"initials\":\"A\"}")};
+        QVERIFY(qAbs(tvg::cardH0(meeting, withOne, 240) - tvg::cardH0(meeting, alone, 240) - 49) <
+                1e-9);
+
+        const tvg::Variant staff = tvg::variantOf(obj("{\"variant\":\"staff\"}"));
+        const kjson::Object act = obj("{\"tone\":\"doing\",\"title\":\"Weld\"}");
+        const kjson::Object off{{"off", true}, {"acts", kjson::Array{act, act, act}}};
+        QVERIFY(qAbs(tvg::cardH0(staff, off, 240) - (0.9 * 17 * 1.2 + 66)) < 1e-9);
+        const kjson::Object bare = obj("{\"name\":\"Ana\"}");
+        const kjson::Object busy{{"acts", kjson::Array{act, act}}, {"place", "Dock 3"}};
+        QVERIFY(qAbs(tvg::cardH0(staff, busy, 240) - tvg::cardH0(staff, bare, 240) - 74) < 1e-9);
+
+        const tvg::Variant other = tvg::variantOf(obj("{\"variant\":\"garage\"}"));
+        QCOMPARE(tvg::cardH0(other, withOne, 240), 120.0);
+    }
+
+    // ---- cards
+
+    void siteCards_data()
+    {
+        QTest::addColumn<QByteArray>("card");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("numbers as chips")
+            << QByteArray("{\"steps\":[1,2],\"step_count\":3.9,\"box_count\":\"7\"}")
+            << QStringList{"1", "2", "3", "7", "No boxes"} << QStringList{"No steps"};
+        QTest::newRow("steps as text")
+            << QByteArray("{\"steps\":\"x\"}") << QStringList{"No steps"} << QStringList{"x"};
+    }
+    void siteCards()
+    {
+        QFETCH(QByteArray, card);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, absent);
+        const tvg::Variant rudazo = tvg::variantOf(obj("{\"variant\":\"rudazo\"}"));
+        std::unique_ptr<V2Item> item(
+            tvg::card(env(rudazo, "{\"steps_empty\":\"No steps\",\"boxes_empty\":\"No boxes\"}"),
+                      kjson::parse(card)->as_object(), false, {260, 300}));
+        const QStringList texts = textsOf(item.get());
+        for (const QString &text : shown)
+            QVERIFY2(texts.contains(text), qPrintable(text));
+        for (const QString &text : absent)
+            QVERIFY2(!texts.contains(text), qPrintable(text));
+    }
+
+    void statusTones()
+    {
+        QCOMPARE(tvg::siteStatusTone(QStringLiteral("closed")).fill, QColor(0xDC, 0xFC, 0xE7));
+        QCOMPARE(tvg::siteStatusTone(QStringLiteral("CLOSED")).fill, QColor(0xF1, 0xF5, 0xF9));
+        QCOMPARE(tvg::siteStatusTone(QString()).fill, QColor(0xF1, 0xF5, 0xF9));
+        QCOMPARE(tvg::actTone(QStringLiteral("nope")).fill, tvg::actTone("done").fill);
+    }
+
+    void serviceCards_data()
+    {
+        QTest::addColumn<QByteArray>("card");
+        QTest::addColumn<bool>("live");
+        QTest::newRow("zero") << QByteArray("{\"started_ts\":0,\"waiting\":\"Waiting\"}") << false;
+        QTest::newRow("absent") << QByteArray("{\"waiting\":\"Waiting\"}") << false;
+        QTest::newRow("negative") << QByteArray("{\"started_ts\":-5,\"waiting\":\"Waiting\"}")
+                                  << false;
+        QTest::newRow("started") << QByteArray("{\"started_ts\":1741149429}") << true;
+    }
+    void serviceCards()
+    {
+        QFETCH(QByteArray, card);
+        QFETCH(bool, live);
+        const tvg::Variant services = tvg::variantOf(obj("{\"variant\":\"services\"}"));
+        std::unique_ptr<V2Item> item(
+            tvg::card(env(services), kjson::parse(card)->as_object(), false, {240, 160}));
+        const QList<QGraphicsObject *> elapsed = named(item.get(), "groups-elapsed");
+        QCOMPARE(elapsed.size(), live ? 1 : 0);
+        QCOMPARE(textsOf(item.get()).contains("Waiting"), !live);
+        if (live) {
+            auto *text = qobject_cast<tvg::LiveText *>(elapsed.first());
+            QCOMPARE(text->text(), QString("30 min"));
+            m_epoch->set(m_epoch->seconds() + 30 * 60);
+            QCOMPARE(text->text(), QString("1h"));
+        }
+    }
+
+    void personCards_data()
+    {
+        QTest::addColumn<QByteArray>("card");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<QString>("dot");
+        QTest::newRow("full off") << QByteArray("{\"off\":true,\"off_label\":\"Off\"}") << false
+                                  << 1.0 << "";
+        QTest::newRow("full off muted")
+            << QByteArray("{\"off\":true,\"muted\":true}") << false << 0.55 << "";
+        QTest::newRow("full muted") << QByteArray("{\"muted\":true,\"dot\":\"idle\"}") << false
+                                    << 0.78 << "groups-dot-idle";
+        QTest::newRow("compact off")
+            << QByteArray("{\"off\":true,\"dot\":\"x\"}") << true << 0.55 << "groups-dot";
+        QTest::newRow("compact") << QByteArray("{\"dot\":\"\"}") << true << 0.78 << "";
+    }
+    void personCards()
+    {
+        QFETCH(QByteArray, card);
+        QFETCH(bool, compact);
+        QFETCH(double, opacity);
+        QFETCH(QString, dot);
+        const tvg::Variant staff = tvg::variantOf(obj("{\"variant\":\"staff\"}"));
+        std::unique_ptr<V2Item> item(
+            tvg::card(env(staff), kjson::parse(card)->as_object(), compact, {240, 160}));
+        QCOMPARE(item->opacity(), opacity);
+        const int dots = int(named(item.get(), "groups-dot").size() +
+                             named(item.get(), "groups-dot-idle").size());
+        QCOMPARE(dots, dot.isEmpty() ? 0 : 1);
+        if (!dot.isEmpty())
+            QCOMPARE(named(item.get(), dot).size(), 1);
+        if (!compact && card.contains("off_label"))
+            QVERIFY(textsOf(item.get()).contains("Off"));
+    }
+
+    void workedHours()
+    {
+        const tvg::Variant staff = tvg::variantOf(obj("{\"variant\":\"staff\"}"));
+        kjson::Object card =
+            obj("{\"worked_base\":300,\"worked\":\"x\",\"acts\":[{\"tone\":"
+                "\"done\",\"title\":\"Cut\"},{\"tone\":\"nope\",\"title\":\"Weld\"}]}");
+        card["worked_open_ts"] = m_epoch->seconds() - 3599;
+        std::unique_ptr<V2Item> item(tvg::card(env(staff), card, false, {240, 220}));
+        auto *worked = qobject_cast<tvg::LiveText *>(named(item.get(), "groups-worked").value(0));
+        QVERIFY(worked);
+        QCOMPARE(worked->text(), QString("5h59"));
+        m_epoch->set(m_epoch->seconds() + 1);
+        QCOMPARE(worked->text(), QString("6h00"));
+        // No labels: the stat labels are empty above their values.
+        const QList<QGraphicsObject *> captions = named(item.get(), "groups-stat-label");
+        QCOMPARE(captions.size(), 3);
+        for (QGraphicsObject *caption : captions)
+            QCOMPARE(textsOf(caption), QStringList{QString()});
+        // The "done" activity leads with the chequered flag; an unknown tone has none.
+        const QList<QGraphicsObject *> acts = named(item.get(), "groups-act");
+        QCOMPARE(acts.size(), 2);
+        const auto icons = [](QGraphicsItem *root) {
+            int n = 0;
+            const std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *i) {
+                if (auto *o = i->toGraphicsObject(); o && qobject_cast<tvb::IconItem *>(o))
+                    ++n;
+                for (QGraphicsItem *c : i->childItems())
+                    walk(c);
+            };
+            walk(root);
+            return n;
+        };
+        QCOMPARE(icons(acts[0]), 2);
+        QCOMPARE(icons(acts[1]), 1);
+    }
+
+    void meetingCards_data()
+    {
+        QTest::addColumn<QByteArray>("card");
+        QTest::addColumn<bool>("glow");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("live pill only")
+            << QByteArray("{\"pill\":{\"mode\":\"live\"},\"live\":false,\"more\":0,"
+                          "\"people\":[{\"initials\":\"A\"}]}")
+            << false << "";
+        QTest::newRow("negative more")
+            << QByteArray("{\"live\":true,\"more\":-1,\"people\":[{\"initials\":\"A\"}]}") << true
+            << "";
+        QTest::newRow("fraction more")
+            << QByteArray("{\"more\":3.7,\"people\":[{\"initials\":\"A\"}]}") << false << "+3";
+    }
+    void meetingCards()
+    {
+        QFETCH(QByteArray, card);
+        QFETCH(bool, glow);
+        QFETCH(QString, badge);
+        const tvg::Variant meeting = tvg::variantOf(obj("{\"variant\":\"meeting\"}"));
+        const kjson::Object map = kjson::parse(card)->as_object();
+        std::unique_ptr<V2Item> item(tvg::card(env(meeting), map, false, {240, 220}));
+        QCOMPARE(item->objectName() == u"groups-meeting-live", glow);
+        const QList<QGraphicsObject *> more = named(item.get(), "groups-more-people");
+        QCOMPARE(more.size(), badge.isEmpty() ? 0 : 1);
+        if (!badge.isEmpty())
+            QVERIFY(textsOf(more.first()).contains(badge));
+        if (card.contains("live\"}"))
+            QCOMPARE(named(item.get(), "groups-state-live").size(), 1);
+    }
+
+    void calendarWeekdays_data()
+    {
+        QTest::addColumn<QString>("weekday");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("hyphen") << "seg-ter" << QStringList{"SEG-", "TER"};
+        QTest::newRow("plain") << "qua" << QStringList{"QUA"};
+    }
+    void calendarWeekdays()
+    {
+        QFETCH(QString, weekday);
+        QFETCH(QStringList, lines);
+        const tvg::Variant calendar = tvg::variantOf(obj("{\"variant\":\"calendar\"}"));
+        std::unique_ptr<V2Item> item(tvg::card(
+            env(calendar), kjson::Object{{"weekday", kjson::jstr(weekday)}}, false, {240, 200}));
+        QCOMPARE(textsOf(named(item.get(), "groups-weekday").value(0)), lines);
+    }
+
+    void estimatesHoldTheCards_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        for (const char *name : {"rudazo", "calendar", "meeting", "staff", "services"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void estimatesHoldTheCards()
+    {
+        // Every card of the sample boards fits the tile its estimate gave it: nothing is cut.
+        QFETCH(QString, fixture);
+        QFile file(kSampleDataDir() + QStringLiteral("/tv_boards/groups_%1.json").arg(fixture));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const kjson::Object map = kjson::parse(file.readAll())->as_object();
+        const tvg::Variant variant = tvg::variantOf(map);
+        const QList<tvg::Group> groups = tvg::groupsOf(map);
+        const tvg::Layout layout = tvg::compute(variant, groups, {1256, 578});
+        int checked = 0;
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            if (groups[g].compact)
+                continue;
+            for (qsizetype i = 0; i < groups[g].cards.size(); ++i) {
+                const QSizeF tile(layout.widths[g], layout.heights[g][i / layout.cols[g]]);
+                std::unique_ptr<V2Item> item(
+                    tvg::card(env(variant, "{}"), groups[g].cards[i], false, tile));
+                auto *box = qobject_cast<tvb::EdgeBox *>(item.get());
+                QVERIFY(box);
+                QVERIFY2(box->child()->size().height() <= box->contentRect().height() + 0.5,
+                         qPrintable(QStringLiteral("%1 card %2: %3 > %4")
+                                        .arg(g)
+                                        .arg(i)
+                                        .arg(box->child()->size().height())
+                                        .arg(box->contentRect().height())));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 0);
+    }
+
+    // ---- the board
+
+    void pageTurns()
+    {
+        GroupsBoard *board = make(share(staffMap(6, 10, {{"page_ms", 4000}})));
+        QCOMPARE(board->pageMs(), qint64(4000));
+        QVERIFY(board->pageCount() >= 3);
+        QCOMPARE(board->pageLabel(), QStringLiteral("1 / %1").arg(board->pageCount()));
+        const int computes = board->computes();
+        pass(board, 3999ms);
+        QCOMPARE(board->pageIndex(), 0);
+        pass(board, 1ms);
+        QCOMPARE(board->pageIndex(), 1);
+        pass(board, 4000ms);
+        QCOMPARE(board->pageIndex(), 2);
+        QCOMPARE(board->computes(), computes); // page turns measure nothing
+        // A changed map with fewer pages shows the first page at once; its period is not taken.
+        board->setContext(TvBoardContext{share(staffMap(1, 2, {{"page_ms", 60000}}))});
+        board->flush();
+        QCOMPARE(board->pageIndex(), 0);
+        QCOMPARE(board->pageCount(), 1);
+        QVERIFY(board->pageLabel().isEmpty());
+        QCOMPARE(board->pageMs(), qint64(4000));
+        pass(board, 12000ms);
+        QCOMPARE(board->pageIndex(), 0);
+    }
+
+    void sameMapChangesNothing()
+    {
+        auto map = share(staffMap(2, 3,
+                                  {{"urgent", obj("{\"title\":\"Leak\",\"display_ms\":"
+                                                  "6000,\"interval_ms\":20000}")}}));
+        GroupsBoard *board = make(map);
+        QVERIFY(board->urgentVisible());
+        pass(board, 6000ms);
+        QVERIFY(!board->urgentVisible());
+        const int computes = board->computes();
+        const int builds = board->frame()->buildCount();
+        // The frame keeps the object for an unchanged answer (and its page tick).
+        board->setContext(TvBoardContext{map});
+        board->flush();
+        QVERIFY(!board->urgentVisible());
+        QCOMPARE(board->computes(), computes);
+        QCOMPARE(board->frame()->buildCount(), builds);
+        pass(board, 14000ms); // 20 s after the first showing
+        QVERIFY(board->urgentVisible());
+        pass(board, 6000ms);
+        QVERIFY(!board->urgentVisible());
+        // A changed answer shows it at once and restarts its interval.
+        pass(board, 5000ms);
+        board->setContext(TvBoardContext{share(*map)});
+        board->flush();
+        QVERIFY(board->urgentVisible());
+        QCOMPARE(board->computes(), computes + 1);
+        pass(board, 6000ms);
+        QVERIFY(!board->urgentVisible());
+        pass(board, 13999ms);
+        QVERIFY(!board->urgentVisible());
+        pass(board, 1ms);
+        QVERIFY(board->urgentVisible());
+        QCOMPARE(named(board->frame()->root(), "groups-urgent").value(0)->isVisible(), true);
+        // An empty urgent map: gone at once, never shown again.
+        board->setContext(TvBoardContext{share(staffMap(2, 3, {{"urgent", kjson::Object{}}}))});
+        board->flush();
+        QVERIFY(!board->urgentVisible());
+        QVERIFY(!board->urgentTiming());
+        pass(board, 60000ms);
+        QVERIFY(!board->urgentVisible());
+        QVERIFY(named(board->frame()->root(), "groups-urgent").isEmpty());
+    }
+
+    void elapsedTicker()
+    {
+        GroupsBoard *board = make(share(staffMap(1, 1)));
+        QVERIFY(board->elapsedRunning());
+        QCOMPARE(board->epochSeconds(), kBase / 1000);
+        pass(board, 30000ms);
+        QCOMPARE(board->epochSeconds(), kBase / 1000 + 30);
+        // A variant change on the running board keeps its ticker and period.
+        board->setContext(
+            TvBoardContext{share(obj("{\"variant\":\"calendar\",\"page_ms\":9000}"))});
+        board->flush();
+        QVERIFY(board->elapsedRunning());
+        QCOMPARE(board->pageMs(), qint64(11000));
+        // Hidden: every timer waits.
+        board->hide();
+        kDrainEvents();
+        QVERIFY(!board->elapsedRunning());
+        pass(board, 60000ms);
+        QCOMPARE(board->epochSeconds(), kBase / 1000 + 30);
+
+        GroupsBoard *garage = make(share(obj("{\"variant\":\"garage\"}")));
+        QVERIFY(!garage->elapsedRunning());
+    }
+
+    void emptyAndBlank()
+    {
+        GroupsBoard *empty = make(share(obj("{\"variant\":\"services\",\"empty\":{\"title\":"
+                                            "\"Nothing open\"}}")));
+        QCOMPARE(named(empty->frame()->root(), "groups-empty").size(), 1);
+        QVERIFY(textsOf(empty->frame()->root()).contains("Nothing open"));
+        GroupsBoard *blank =
+            make(share(kjson::Object{{"variant", "staff"}, {"groups", kjson::Array{group(0)}}}));
+        QVERIFY(named(blank->frame()->root(), "groups-empty").isEmpty());
+        QVERIFY(named(blank->frame()->root(), "groups-slice").isEmpty());
+        QVERIFY(blank->pageLabel().isEmpty());
+    }
+
+    void rudazoPagePill()
+    {
+        const auto rudazo = [](int cards) {
+            kjson::Object map{{"variant", "rudazo"},
+                              {"labels", obj("{\"page\":\"Página\"}")},
+                              {"updated_label", "Atualizado"},
+                              {"groups", kjson::Array{group(cards)}}};
+            return share(map);
+        };
+        GroupsBoard *one = make(rudazo(2));
+        QCOMPARE(one->pageCount(), 1);
+        QVERIFY(named(one->frame()->root(), "groups-page-pill").isEmpty());
+        QCOMPARE(named(one->frame()->root(), "groups-updated").size(), 1);
+        GroupsBoard *many = make(rudazo(30));
+        QVERIFY(many->pageCount() > 1);
+        const QList<QGraphicsObject *> pill = named(many->frame()->root(), "groups-page-pill");
+        QCOMPARE(pill.size(), 1);
+        QVERIFY(textsOf(pill.first()).contains(QStringLiteral("1 / %1").arg(many->pageCount())));
+        QVERIFY(textsOf(pill.first()).contains(QString::fromUtf8("PÁGINA")));
+    }
+
+    void splitGroupsRepeatTheirFrame()
+    {
+        GroupsBoard *board = make(share(staffMap(1, 40)));
+        QVERIFY(board->pageCount() >= 2);
+        const QList<tvg::Slice> second = board->layout()->pages[1];
+        QCOMPARE(second.first().group, 0);
+        QCOMPARE(second.first().from, board->layout()->pages[0].first().to);
+        pass(board, 11000ms);
+        QCOMPARE(board->pageIndex(), 1);
+        QCOMPARE(named(board->frame()->root(), "groups-slice").size(), 1);
+        QVERIFY(textsOf(board->frame()->root()).contains("G"));
+        QVERIFY(textsOf(board->frame()->root()).contains("40"));
+    }
+};
+
+QTEST_MAIN(TstTvGroups)
+#include "tst_tv_groups.moc"
