@@ -7,14 +7,18 @@
 #include "desktop/file_drop.h"
 #include "multipart.h"
 #include "screens/reports/report_card_actions.h"
+#include "screens/reports/report_detail_parts.h"
 #include "screens/reports/report_detail_screen.h"
 #include "screens/reports/report_files.h"
 #include "screens/reports/report_reply_card.h"
 #include "ui/image/image.h"
 #include "ui/kit/chips.h"
+#include "ui/views/reader_translation_toggle.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -575,6 +579,72 @@ private Q_SLOTS:
                     .isEmpty());
         auto *count = screen->findChild<KMetaChip *>(QStringLiteral("report-detail-comment-count"));
         QCOMPARE(count->chip().label, QStringLiteral("3"));
+    }
+
+    void paintedCommentsShowTranslateAndCopyTheirText()
+    {
+        const QString longText =
+            QStringLiteral("The guard panel still rattles whenever the door closes, ").repeated(6);
+        kjson::Array timeline;
+        timeline.push_back(kjson::Object{{"kind", "status"},
+                                         {"actor", "Kenji Sato"},
+                                         {"status_label", "In progress"},
+                                         {"status_color", "#7C3AED"},
+                                         {"at", "2026-12-16"}});
+        timeline.push_back(kjson::Object{{"kind", "comment"},
+                                         {"id", 41},
+                                         {"user_name", "Ana Lima"},
+                                         {"at", "2026-12-16 10:00"},
+                                         {"text", kjson::jstr(longText)},
+                                         {"text_original", "O painel ainda vibra."}});
+        timeline.push_back(kjson::Object{
+            {"kind", "comment"},
+            {"id", 42},
+            {"user_name", "Rui Costa"},
+            {"text", "Log attached"},
+            {"attachments", kjson::Array{kjson::Object{
+                                {"id", 5}, {"name", "log.txt"}, {"url", "/uploads/r/log.txt"}}}}});
+        m_page["timeline"] = timeline;
+        ReportDetailScreen *screen = open();
+        QVERIFY(screen);
+        const QList<RdetComment *> comments = screen->findChildren<RdetComment *>();
+        QCOMPARE(comments.size(), 2);
+        RdetComment *translated = comments.at(0);
+        RdetComment *withFile = comments.at(1);
+        QCOMPARE(translated->objectName(), QStringLiteral("report-detail-comment"));
+        QCOMPARE(translated->accessibleName(), QStringLiteral("Ana Lima"));
+        QCOMPARE(translated->text(), longText);
+        QCOMPARE(translated->accessibleDescription(), longText);
+        // The text wraps: a narrower comment is taller.
+        QVERIFY(translated->heightForWidth(240) > translated->heightForWidth(900));
+        QVERIFY(translated->height() >= translated->heightForWidth(translated->width()));
+
+        // The switch flips between the translation and the original.
+        QVERIFY(translated->toggle() && translated->toggle()->isVisible());
+        QVERIFY(!withFile->toggle());
+        QTest::mouseClick(translated->toggle(), Qt::LeftButton);
+        QCOMPARE(translated->text(), QStringLiteral("O painel ainda vibra."));
+        QVERIFY(translated->showOriginal());
+
+        // The text is copied with the copy key.
+        QGuiApplication::clipboard()->clear();
+        translated->setFocus();
+        QTest::keySequence(translated, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("O painel ainda vibra."));
+
+        // The attachments sit inside the comment, under its text.
+        QWidget *files = withFile->files();
+        QVERIFY(files && files->isVisible());
+        QCOMPARE(files->objectName(), QStringLiteral("report-detail-comment-files"));
+        QCOMPARE(files->findChildren<RFileRow *>().size(), 1);
+        QVERIFY(withFile->rect().contains(files->geometry()));
+        QVERIFY(files->geometry().top() > 28);
+
+        auto *status = screen->findChild<RdetStatusEvent *>();
+        QVERIFY(status);
+        QCOMPARE(status->objectName(), QStringLiteral("report-detail-status-event"));
+        QCOMPARE(status->accessibleName(), QStringLiteral("Kenji Sato → In progress"));
+        QVERIFY(status->height() >= status->heightForWidth(status->width()));
     }
 
     void longConversationsAreBuiltInParts()

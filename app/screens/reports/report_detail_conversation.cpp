@@ -6,7 +6,6 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/multipart_form.h"
-#include "core/reader_text.h"
 #include "core/session.h"
 #include "l10n/s.h"
 #include "screens/reports/report_card_actions.h"
@@ -23,7 +22,6 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
-#include "ui/views/reader_translation_row.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -153,24 +151,7 @@ void ReportDetailScreen::showMoreTimeline()
 
 QWidget *ReportDetailScreen::statusEvent(const kjson::Object &item)
 {
-    const QColor colour = reportColor(kjson::at(item, "status_color"));
-    QColor tint = colour;
-    tint.setAlphaF(0.08f);
-    QWidget *box = rdetBox(QStringLiteral("report-detail-status-event"), tint, Qt::transparent);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(10, 8, 10, 8);
-    row->setSpacing(KTheme::kSpaceS);
-    row->addWidget(new KIconView(KIcons::named(QStringLiteral("swap_horiz"), colour), 18, colour));
-    const QString actor = kjson::str(item, "actor");
-    auto *who = new KKitLabel(actor.isEmpty() ? QStringLiteral("—") : actor, 13, QFont::Bold,
-                              KTheme::kText);
-    row->addWidget(who);
-    row->addWidget(new KKitLabel(QStringLiteral("  →  "), 13, QFont::Normal, KTheme::kMuted));
-    auto *status = new KKitLabel(kjson::str(item, "status_label"), 13, QFont::Bold, colour);
-    status->setWordWrap(true);
-    row->addWidget(status, 1);
-    row->addWidget(new KKitLabel(kjson::str(item, "at"), 11, QFont::Normal, KTheme::kMuted));
-    return box;
+    return new RdetStatusEvent(item);
 }
 
 QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool latest)
@@ -185,6 +166,26 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
         } catch (const RTypeError &) {
         }
     }
+    QWidget *files = nullptr;
+    if (!attachments.isEmpty()) {
+        files = new QWidget;
+        files->setObjectName(QStringLiteral("report-detail-comment-files"));
+        auto *flow = new KFlowLayout(files, 8, 8);
+        for (const kjson::Object &attachment : attachments) {
+            if (kjson::isTrue(kjson::at(attachment, "is_image"))) {
+                flow->addWidget(new RdetThumb(attachment));
+            } else {
+                auto *row = new RFileRow(attachment);
+                row->setMaximumWidth(360);
+                row->setMinimumWidth(220);
+                flow->addWidget(row);
+            }
+        }
+    }
+    // A plain comment is one painted widget; a reply card keeps its own views.
+    if (!card)
+        return new RdetComment(item, files);
+
     const bool mine = kjson::isTrue(kjson::at(item, "is_mine"));
     QWidget *bubble =
         rdetBox(QStringLiteral("report-detail-comment"), mine ? KTone::kIceBlue : QColor(Qt::white),
@@ -201,62 +202,33 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
     column->addLayout(head);
 
     const QString lang = KSession::instance().lang();
-    if (card) {
-        ReportCardActions *actions = nullptr;
-        const bool confirmFlag = canDo("confirm");
-        const bool reopenFlag = canDo("reopen");
-        if (latest && kjson::isTrue(kjson::at(report(), "is_awaiting")) &&
-            (confirmFlag || reopenFlag)) {
-            QPointer<ReportDetailScreen> self(this);
-            ReportCardActions::ConfirmFn onConfirm;
-            if (confirmFlag) {
-                onConfirm = [self] {
-                    if (self && !self->m_busy)
-                        kDetach(self->confirm(), QStringLiteral("confirming a report"));
-                };
-            }
-            ReportCardActions::ReopenFn onReopen;
-            if (reopenFlag) {
-                // The actions live inside this screen's page, so the screen is there when
-                // they call.
-                onReopen = [this](QString note) { return doReopen(std::move(note)); };
-            }
-            actions =
-                new ReportCardActions(lang, m_busy, std::move(onConfirm), std::move(onReopen));
-            m_cardActions = actions;
+    ReportCardActions *actions = nullptr;
+    const bool confirmFlag = canDo("confirm");
+    const bool reopenFlag = canDo("reopen");
+    if (latest && kjson::isTrue(kjson::at(report(), "is_awaiting")) &&
+        (confirmFlag || reopenFlag)) {
+        QPointer<ReportDetailScreen> self(this);
+        ReportCardActions::ConfirmFn onConfirm;
+        if (confirmFlag) {
+            onConfirm = [self] {
+                if (self && !self->m_busy)
+                    kDetach(self->confirm(), QStringLiteral("confirming a report"));
+            };
         }
-        auto *view = new ReportReplyCard(*card, lang, actions);
-        view->setObjectName(QStringLiteral("rcard-") + kjson::str(item, "id"));
-        column->addWidget(view);
-    } else if (!kjson::str(item, "text").isEmpty()) {
-        auto *row = new KReaderTranslationRow(
-            item, {QStringLiteral("text")}, [item](bool original) -> QWidget * {
-                auto *text = new KKitLabel(readerText(item, QStringLiteral("text"), original), 14,
-                                           QFont::Normal, KTheme::kText);
-                text->setObjectName(QStringLiteral("report-detail-comment-text"));
-                text->setWordWrap(true);
-                text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-                return text;
-            });
-        row->setObjectName(kjson::str(item, "id"));
-        column->addWidget(row);
-    }
-    if (!attachments.isEmpty()) {
-        auto *wrap = new QWidget;
-        wrap->setObjectName(QStringLiteral("report-detail-comment-files"));
-        auto *flow = new KFlowLayout(wrap, 8, 8);
-        for (const kjson::Object &attachment : attachments) {
-            if (kjson::isTrue(kjson::at(attachment, "is_image"))) {
-                flow->addWidget(new RdetThumb(attachment));
-            } else {
-                auto *row = new RFileRow(attachment);
-                row->setMaximumWidth(360);
-                row->setMinimumWidth(220);
-                flow->addWidget(row);
-            }
+        ReportCardActions::ReopenFn onReopen;
+        if (reopenFlag) {
+            // The actions live inside this screen's page, so the screen is there when
+            // they call.
+            onReopen = [this](QString note) { return doReopen(std::move(note)); };
         }
-        column->addWidget(wrap);
+        actions = new ReportCardActions(lang, m_busy, std::move(onConfirm), std::move(onReopen));
+        m_cardActions = actions;
     }
+    auto *view = new ReportReplyCard(*card, lang, actions);
+    view->setObjectName(QStringLiteral("rcard-") + kjson::str(item, "id"));
+    column->addWidget(view);
+    if (files)
+        column->addWidget(files);
     return bubble;
 }
 

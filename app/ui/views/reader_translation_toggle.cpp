@@ -12,8 +12,10 @@ KReaderTranslationToggle::KReaderTranslationToggle(bool showOriginal, QWidget *p
     setCursor(Qt::PointingHandCursor);
     setIcon(KIcons::named(QStringLiteral("translate"), KTheme::kPrimary));
     setIconSize(QSize(16, 16));
-    setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:4px 0;"
-                                 "text-align:left;}")
+    // A link-like switch: none of the filled button's background or height.
+    setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:none;"
+                                 "min-height:0;padding:4px 0;text-align:left;}"
+                                 "QPushButton:hover,QPushButton:pressed{background:transparent;}")
                       .arg(KTheme::kPrimary.name()));
     setShowOriginal(showOriginal);
 }
