@@ -74,7 +74,7 @@ private:
     /// Runs `update` as a change of the choice and shows the inspector anew.
     void changeShown(const std::function<void()> &update);
 
-    // Inspector parts (media_studio_inspector.cpp).
+    // Inspector parts (media_studio_settings_panel.cpp).
     void addCatalogSettings(QVBoxLayout *column);
     void addDocSettings(QVBoxLayout *column);
     void addCardSettings(QVBoxLayout *column);
