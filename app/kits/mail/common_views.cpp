@@ -8,11 +8,13 @@
 #include "kits/mail/mail.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/runtime/overlay_host.h"
 
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -20,6 +22,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -611,6 +614,56 @@ QLabel *kitLabel(const QString &text, qreal pixels, const QColor &color, QWidget
     ink.setColor(QPalette::WindowText, color);
     out->setPalette(ink);
     return out;
+}
+
+QCoro::Task<std::optional<QString>> askWebAddress(QWidget *context, QString prefix,
+                                                  QString fieldName, QString title, QString label)
+{
+    KOverlayHost *host = KOverlayHost::of(context);
+    if (!host)
+        co_return std::nullopt;
+    const L l = L::app();
+    const Tokens tokens = currentTokens();
+    auto *content = new QWidget;
+    content->setObjectName(prefix + QStringLiteral("-dialog"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 20, 16, 12);
+    column->setSpacing(10);
+    column->addWidget(kitLabel(title, 17, tokens.ink, content, QFont::DemiBold, true));
+    column->addWidget(kitLabel(label, 13, tokens.muted, content, QFont::Normal, true));
+    auto *field = new QLineEdit(QStringLiteral("https://"), content);
+    field->setObjectName(fieldName);
+    field->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText);
+    field->setMinimumWidth(280);
+    column->addWidget(field);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    auto *cancel = new QPushButton(l.t(QStringLiteral("cancel")), content);
+    cancel->setObjectName(prefix + QStringLiteral("-cancel"));
+    cancel->setFlat(true);
+    auto *ok = new QPushButton(l.t(QStringLiteral("cp_link_ok")), content);
+    ok->setObjectName(prefix + QStringLiteral("-ok"));
+    ok->setFlat(true);
+    row->addWidget(cancel);
+    row->addWidget(ok);
+    column->addLayout(row);
+    QObject::connect(cancel, &QPushButton::clicked, content,
+                     [content] { KOverlayHost::close(content, QVariant()); });
+    auto submit = [content, field] { KOverlayHost::close(content, field->text().trimmed()); };
+    QObject::connect(ok, &QPushButton::clicked, content, submit);
+    QObject::connect(field, &QLineEdit::returnPressed, content, submit);
+    QTimer::singleShot(0, field, [field] {
+        field->setFocus();
+        field->end(false);
+    });
+    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content);
+    const std::optional<QVariant> result = co_await std::move(shown);
+    if (!result || !result->isValid())
+        co_return std::nullopt;
+    QString address = result->toString();
+    if (address.isEmpty() || address == u"https://")
+        co_return std::nullopt;
+    co_return address;
 }
 
 } // namespace velmail

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <exception>
 #include <functional>
 #include <optional>
@@ -40,6 +42,13 @@ namespace velmail {
 [[nodiscard]] QLabel *kitLabel(const QString &text, qreal pixels, const QColor &color,
                                QWidget *parent = nullptr, QFont::Weight weight = QFont::Normal,
                                bool wrap = false);
+
+/// Asks for a web address in an in-window dialog over `context`: `title`, `label`, a field that
+/// starts at "https://" (object name `fieldName`), "Cancel" and the kit's "OK" (object names
+/// `prefix` + "-dialog", "-cancel", "-ok"). The address typed, trimmed; none when dismissed, left
+/// empty or left at "https://". UI thread.
+QCoro::Task<std::optional<QString>> askWebAddress(QWidget *context, QString prefix,
+                                                  QString fieldName, QString title, QString label);
 
 /// An empty state: an icon (42 px), a title, an optional subtitle and an optional action,
 /// centred. The kit's own, not the program's.

@@ -1190,52 +1190,14 @@ QCoro::Task<void> ComposeScreen::attachMenu()
 QCoro::Task<void> ComposeScreen::insertLink()
 {
     QPointer<ComposeScreen> self(this);
-    KOverlayHost *host = KOverlayHost::of(this);
-    if (!host)
-        co_return;
     const L l = L::app();
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("velmail-cp-link-dialog"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 16, 12);
-    column->setSpacing(10);
-    QLabel *heading = plainLabel(l.t(QStringLiteral("cp_link_t")), currentTokens().ink, 17, content,
-                                 QFont::DemiBold);
-    column->addWidget(heading);
-    column->addWidget(
-        plainLabel(l.t(QStringLiteral("cp_link_l")), currentTokens().muted, 13, content));
-    auto *field = new QLineEdit(QStringLiteral("https://"), content);
-    field->setObjectName(QStringLiteral("velmail-cp-link-url"));
-    field->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText);
-    field->setMinimumWidth(280);
-    column->addWidget(field);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    auto *cancel = new QPushButton(l.t(QStringLiteral("cancel")), content);
-    cancel->setObjectName(QStringLiteral("velmail-cp-link-cancel"));
-    cancel->setFlat(true);
-    auto *ok = new QPushButton(l.t(QStringLiteral("cp_link_ok")), content);
-    ok->setObjectName(QStringLiteral("velmail-cp-link-ok"));
-    ok->setFlat(true);
-    row->addWidget(cancel);
-    row->addWidget(ok);
-    column->addLayout(row);
-    QObject::connect(cancel, &QPushButton::clicked, content,
-                     [content] { KOverlayHost::close(content, QVariant()); });
-    auto submit = [content, field] { KOverlayHost::close(content, field->text()); };
-    QObject::connect(ok, &QPushButton::clicked, content, submit);
-    QObject::connect(field, &QLineEdit::returnPressed, content, submit);
-    QTimer::singleShot(0, field, [field] {
-        field->setFocus();
-        field->end(false);
-    });
-    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content);
-    const std::optional<QVariant> result = co_await std::move(shown);
-    if (!self || !result || !result->isValid())
+    QCoro::Task<std::optional<QString>> asking = askWebAddress(
+        this, QStringLiteral("velmail-cp-link"), QStringLiteral("velmail-cp-link-url"),
+        l.t(QStringLiteral("cp_link_t")), l.t(QStringLiteral("cp_link_l")));
+    const std::optional<QString> typed = co_await std::move(asking);
+    if (!self || !typed)
         co_return;
-    QString address = result->toString().trimmed();
-    if (address.isEmpty() || address == u"https://")
-        co_return;
+    QString address = *typed;
     if (!address.startsWith(u"http://", Qt::CaseInsensitive) &&
         !address.startsWith(u"https://", Qt::CaseInsensitive))
         address = QStringLiteral("https://") + address;

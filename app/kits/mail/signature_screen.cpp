@@ -629,54 +629,10 @@ void SignatureScreen::insert(const QString &inserted)
 
 QCoro::Task<std::optional<QString>> SignatureScreen::askUrl(QString title, QString label)
 {
-    KOverlayHost *host = KOverlayHost::of(this);
-    if (!host)
-        co_return std::nullopt;
-    const L l = L::app();
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("velmail-sig-url-dialog"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 16, 12);
-    column->setSpacing(10);
-    auto *heading = new QLabel(title, content);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setFont(signature_detail::sized(heading->font(), 17, QFont::DemiBold));
-    column->addWidget(heading);
-    auto *caption = new QLabel(label, content);
-    caption->setTextFormat(Qt::PlainText);
-    column->addWidget(caption);
-    auto *field = new QLineEdit(QStringLiteral("https://"), content);
-    field->setObjectName(QStringLiteral("velmail-sig-url"));
-    field->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText);
-    field->setMinimumWidth(280);
-    column->addWidget(field);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    auto *cancel = new QPushButton(l.t(QStringLiteral("cancel")), content);
-    cancel->setObjectName(QStringLiteral("velmail-sig-url-cancel"));
-    cancel->setFlat(true);
-    auto *ok = new QPushButton(l.t(QStringLiteral("cp_link_ok")), content);
-    ok->setObjectName(QStringLiteral("velmail-sig-url-ok"));
-    ok->setFlat(true);
-    row->addWidget(cancel);
-    row->addWidget(ok);
-    column->addLayout(row);
-    QObject::connect(cancel, &QPushButton::clicked, content,
-                     [content] { KOverlayHost::close(content, QVariant()); });
-    auto submit = [content, field] { KOverlayHost::close(content, field->text().trimmed()); };
-    QObject::connect(ok, &QPushButton::clicked, content, submit);
-    QObject::connect(field, &QLineEdit::returnPressed, content, submit);
-    QTimer::singleShot(0, field, [field] {
-        field->setFocus();
-        field->end(false);
-    });
-    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content);
-    const std::optional<QVariant> result = co_await std::move(shown);
-    if (!result || !result->isValid())
-        co_return std::nullopt;
-    const QString url = result->toString();
-    if (url.isEmpty() || url == u"https://")
-        co_return std::nullopt;
+    QCoro::Task<std::optional<QString>> asking =
+        askWebAddress(this, QStringLiteral("velmail-sig-url"), QStringLiteral("velmail-sig-url"),
+                      std::move(title), std::move(label));
+    std::optional<QString> url = co_await std::move(asking);
     co_return url;
 }
 
