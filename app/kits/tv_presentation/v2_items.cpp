@@ -364,6 +364,27 @@ const ShadowPatch &shadowPatch(qreal radius, qreal blur, QColor color)
     return patches.emplace(key, std::move(patch)).first->second;
 }
 
+/// Copies `from` of `image` stretched over the device rectangle `to` (the painter reset to device
+/// pixels). A narrow, tall piece (an edge's cross-section) goes in bands: the raster engine hands
+/// every fill taller than about a hundred rows to its thread pool, whose round trip costs more
+/// than such a strip.
+void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &image,
+               const QRect &from)
+{
+    const auto logical = [ratio](const QRect &rect) {
+        return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
+    };
+    constexpr int kBand = 64;
+    if (to.width() > kBand || to.height() <= kBand || from.height() != 1) {
+        painter.drawImage(logical(to), image, from);
+        return;
+    }
+    for (int y = to.top(); y <= to.bottom(); y += kBand)
+        painter.drawImage(
+            logical(QRect(to.left(), y, to.width(), std::min(kBand, to.bottom() + 1 - y))), image,
+            from);
+}
+
 /// Paints the shadow from its cached patch at whole device pixels: eight copies instead of six
 /// antialiased shapes the size of the box (and the middle too unless the box hides it). False
 /// when the painter is rotated or sheared, or the box is too small for the patch.
@@ -406,7 +427,7 @@ bool paintShadowPatches(QPainter &painter, const QRectF &box, qreal radius,
         return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
     };
     for (const auto &[to, from] : pieces)
-        painter.drawImage(logical(to), patch.image, from);
+        drawPiece(painter, ratio, to, patch.image, from);
     const QRect middle(l + k, t + k, midW, midH);
     if (!covered || !target.contains(middle))
         painter.fillRect(logical(middle), patch.image.pixelColor(k, k));
@@ -539,8 +560,8 @@ bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QCol
                 painter.fillRect(logical(to), fill);
                 continue;
             }
-            painter.drawImage(logical(to), patch.image,
-                              QRect(c.from, r.from, c.fromLength, r.fromLength));
+            v2_items::drawPiece(painter, ratio, to, patch.image,
+                                QRect(c.from, r.from, c.fromLength, r.fromLength));
         }
     }
     painter.restore();
