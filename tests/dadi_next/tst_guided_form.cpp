@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -555,6 +556,51 @@ private Q_SLOTS:
         QVERIFY(urls.urls.isEmpty());
         QVERIFY(GuidedFormScreen::openLink(QStringLiteral("https://apps.example/x")));
         QCOMPARE(urls.urls, QList<QUrl>{QUrl(QStringLiteral("https://apps.example/x"))});
+    }
+
+    void newStepsMoveTheShownSectionAsDrawn()
+    {
+        // Titles too long for two chips to share a line: a step more is a line of chips more.
+        const std::string title = "Etapa com um título comprido que ocupa a linha toda, número ";
+        boost::json::array sections;
+        for (int s = 0; s < 3; ++s) {
+            boost::json::array fields;
+            fields.push_back(
+                boost::json::object{{"name", s == 0 ? "more" : "a" + std::to_string(s)},
+                                    {"type", s == 0 ? "check" : "text"},
+                                    {"label", "Mais etapas"}});
+            fields.push_back(boost::json::object{
+                {"name", "b" + std::to_string(s)}, {"type", "textarea"}, {"label", "Notas"}});
+            boost::json::object section{{"title", title + std::to_string(s + 1)},
+                                        {"fields", std::move(fields)}};
+            if (s == 1)
+                section["when"] = boost::json::object{{"more", true}};
+            sections.push_back(std::move(section));
+        }
+        m_model = QByteArray::fromStdString(boost::json::serialize(boost::json::object{
+            {"title", "Entrega"}, {"form_nonce", "n"}, {"sections", std::move(sections)}}));
+        GuidedFormScreen *screen = open();
+        QWidget *window = m_env->window.get();
+        // What the window shows (its painted pixels, moved ones included) against the same
+        // window painted anew.
+        const auto shownAsDrawn = [window] {
+            const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+            window->repaint();
+            const QImage drawn = window->screen()->grabWindow(window->winId()).toImage();
+            return !shown.isNull() && shown == drawn;
+        };
+        auto *panel = findIn<QWidget>(m_env->window, QStringLiteral("guided-section"));
+        QVERIFY(panel);
+        const int top = panel->mapTo(window, QPoint()).y();
+        QVERIFY(shownAsDrawn());
+        for (const bool more : {true, false}) {
+            screen->change(QStringLiteral("more"), more);
+            QVERIFY(kSettle());
+            // The same panel, lower with the step more, back in its place without it.
+            QCOMPARE(findIn<QWidget>(m_env->window, QStringLiteral("guided-section")), panel);
+            QCOMPARE(panel->mapTo(window, QPoint()).y() > top, more);
+            QVERIFY(shownAsDrawn());
+        }
     }
 
     void logisticsFormsShowTheSidebarFrom1000()

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -155,6 +156,99 @@ protected:
     }
 };
 
+/// The column's lower block: opaque, on the page's ground.
+class LowerBlock final : public QWidget {
+public:
+    LowerBlock() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), KRole::kPage);
+    }
+};
+
+/// The height `widget` takes at `width`.
+int heightOf(const QWidget *widget, int width)
+{
+    return widget->hasHeightForWidth() ? widget->heightForWidth(width)
+                                       : widget->sizeHint().height();
+}
+
+/// The page column: the parts above the shown section (header, tools, progress, step chips)
+/// and, under them, the lower block (the red line, the shown section, the buttons) on the
+/// page's own opaque ground. When the parts above grow or shrink (a tick shows more steps and
+/// the chips take another line) the lower block only moves: it takes its new place before the
+/// parts above change, with nothing stacked over it, so the window copies the pixels it
+/// already has instead of painting the section and its fields again. The column and the page
+/// block paint nothing of their own but the ground, so on a resize only their new area is
+/// painted (their children paint where they move).
+class Column final : public QWidget {
+public:
+    static constexpr int kGap = 14;
+
+    Column()
+    {
+        setObjectName(QStringLiteral("guided-column"));
+        setAttribute(Qt::WA_StaticContents);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        // Made first, so the lower block stacks over it.
+        m_upper = new QWidget(this);
+        m_upper->setObjectName(QStringLiteral("guided-upper"));
+        m_upperLayout = new QVBoxLayout(m_upper);
+        m_upperLayout->setContentsMargins(0, 0, 0, 0);
+        m_upperLayout->setSpacing(kGap);
+        m_lower = new LowerBlock;
+        m_lower->setParent(this);
+        m_lower->setObjectName(QStringLiteral("guided-lower"));
+        m_lowerLayout = new QVBoxLayout(m_lower);
+        m_lowerLayout->setContentsMargins(0, 0, 0, 0);
+        m_lowerLayout->setSpacing(kGap);
+    }
+    [[nodiscard]] QVBoxLayout *upper() const { return m_upperLayout; }
+    [[nodiscard]] QVBoxLayout *lower() const { return m_lowerLayout; }
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        return heightOf(m_upper, width) + kGap + heightOf(m_lower, width);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {640, heightForWidth(640)}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {100, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    void place()
+    {
+        const int w = width();
+        const int top = heightOf(m_upper, w);
+        m_lower->setGeometry(0, top + kGap, w, heightOf(m_lower, w));
+        m_upper->setGeometry(0, 0, w, top);
+    }
+
+    QWidget *m_upper;
+    QVBoxLayout *m_upperLayout;
+    QWidget *m_lower;
+    QVBoxLayout *m_lowerLayout;
+};
+
 /// The page block: the column centred at most `maxWidth` wide, with the sidebar (when given)
 /// at its left, both at the top.
 class PageBlock final : public QWidget {
@@ -162,6 +256,7 @@ public:
     PageBlock(QWidget *column, int maxWidth) : m_column(column), m_maxWidth(maxWidth)
     {
         setObjectName(QStringLiteral("guided-page"));
+        setAttribute(Qt::WA_StaticContents);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -215,11 +310,6 @@ private:
         QRect sidebar;
         int height = 0;
     };
-    [[nodiscard]] static int heightOf(const QWidget *widget, int width)
-    {
-        return widget->hasHeightForWidth() ? widget->heightForWidth(width)
-                                           : widget->sizeHint().height();
-    }
     [[nodiscard]] Places placesAt(int width) const
     {
         Places out;
@@ -303,11 +393,9 @@ void GuidedFormScreen::render()
         m_body = nullptr;
         m_sidebarShown = withSidebar;
         m_pageWidth = width;
-        auto *column = new QWidget;
-        column->setObjectName(QStringLiteral("guided-column"));
-        m_column = new QVBoxLayout(column);
-        m_column->setContentsMargins(0, 0, 0, 0);
-        m_column->setSpacing(14);
+        auto *column = new gfr::Column;
+        m_column = column->upper();
+        m_lower = column->lower();
         auto *page = new gfr::PageBlock(column, width);
         page->setStyleSheet(gfr::inputSheet());
         m_page = page;
@@ -316,12 +404,6 @@ void GuidedFormScreen::render()
     // The column is laid out again from its parts. The shown section (its panel and controls)
     // stays while it shows the same fields, and every other part while what it shows holds, so
     // a change only draws again the parts it moved; the others leave below.
-    QList<QWidget *> before;
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *widget = item->widget(); widget && widget != m_body)
-            before << widget;
-        delete item;
-    }
     QStringList shown;
     const int index = currentIndex();
     QList<kjson::Object> fields;
@@ -353,29 +435,60 @@ void GuidedFormScreen::render()
     const QString look = gfr::primaryOf(*this).name() + u'/' + QString::number(int(m_busy)) + u'/' +
                          QString::number(int(m_toolsBusy)) + u'/' +
                          QString::number(int(editable()));
-    m_column->addWidget(
-        keptPart(Part::Header, QString::number(m_generation), [this] { return headerPanel(); }));
+    QList<QWidget *> upper{
+        keptPart(Part::Header, QString::number(m_generation), [this] { return headerPanel(); })};
     if (discovery())
-        m_column->addWidget(discoveryTools());
-    m_column->addWidget(keptPart(Part::Progress, steps + look, [this] { return progress(); }));
+        upper << discoveryTools();
+    upper << keptPart(Part::Progress, steps + look, [this] { return progress(); });
     if (!m_sidebarShown)
-        m_column->addWidget(keptPart(Part::Steps, steps, [this] { return stepChips(); }));
-    if (m_error) {
-        QLabel *line = gfr::text(errorText(), 14, QFont::Medium, KRole::kDanger);
-        line->setObjectName(QStringLiteral("guided-error"));
-        m_column->addWidget(line);
-    }
-    m_column->addWidget(m_body);
-    m_column->addWidget(keptPart(Part::Buttons, steps + look, [this] { return buttons(); }));
-    for (QWidget *widget : std::as_const(before))
-        if (m_column->indexOf(widget) < 0)
-            guidedRetire(widget);
+        upper << keptPart(Part::Steps, steps, [this] { return stepChips(); });
+    QList<QWidget *> lower;
+    if (m_error)
+        lower << keptPart(Part::Error, errorText(), [this] {
+            QLabel *line = gfr::text(errorText(), 14, QFont::Medium, KRole::kDanger);
+            line->setObjectName(QStringLiteral("guided-error"));
+            return line;
+        });
+    lower << m_body;
+    // The buttons show only the step's place (first, inner or the review), never the steps.
+    const QString place = QString::number(m_generation) + u'/' +
+                          QString::number(int(m_section > 0)) + u'/' +
+                          QString::number(int(m_review)) + u'/';
+    lower << keptPart(Part::Buttons, place + look, [this] { return buttons(); });
+    setColumnParts(m_column, upper);
+    setColumnParts(m_lower, lower);
     auto *page = static_cast<gfr::PageBlock *>(m_page.data());
     if (!m_sidebarShown)
         page->setSidebar(nullptr);
     else if (QWidget *side = keptPart(Part::Sidebar, steps, [this] { return sidebar(); });
              side != page->sidebarWidget())
         page->setSidebar(side);
+}
+
+void GuidedFormScreen::setColumnParts(QVBoxLayout *layout, const QList<QWidget *> &parts)
+{
+    QList<QWidget *> before;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget *widget = layout->itemAt(i)->widget())
+            before << widget;
+    if (before == parts)
+        return; // nothing moves: the layout stays as it is
+    while (QLayoutItem *item = layout->takeAt(0))
+        delete item;
+    for (QWidget *widget : parts) {
+        layout->addWidget(widget);
+        // Shown now rather than from the event loop, so the column takes its new shape in one
+        // pass (the lower block moves once, its pixels copied).
+        widget->show();
+    }
+    for (QWidget *widget : std::as_const(before)) {
+        if (widget == m_body || parts.contains(widget))
+            continue;
+        for (KeptPart &kept : m_parts)
+            if (kept.widget == widget)
+                kept = {};
+        guidedRetire(widget);
+    }
 }
 
 QWidget *GuidedFormScreen::keptPart(Part part, const QString &key,

@@ -161,7 +161,7 @@ private:
     GuidedFieldBox *boxFor(const kjson::Object &field);
     void parkBoxes();
     /// The parts of the column other than the shown section, each kept while its key holds.
-    enum class Part { Header, Progress, Steps, Buttons, Sidebar };
+    enum class Part { Header, Progress, Steps, Error, Buttons, Sidebar };
     struct KeptPart {
         QPointer<QWidget> widget;
         QString key; ///< what it shows
@@ -169,6 +169,9 @@ private:
     /// The part kept for `part` while it shows `key`, else a new one from `make`.
     QWidget *keptPart(Part part, const QString &key, const std::function<QWidget *()> &make);
     void forgetParts();
+    /// Puts `parts` into `layout` in order (nothing when it holds them already) and retires
+    /// the parts it held that are not among them.
+    void setColumnParts(QVBoxLayout *layout, const QList<QWidget *> &parts);
 
     QString m_path;
     kjson::Object m_query;
@@ -197,12 +200,13 @@ private:
     bool m_sidebarShown = false;
 
     KScreenFrame m_frame;
-    QWidget *m_parking;       ///< holds the kept controls between two frames
-    QPointer<QWidget> m_page; ///< the page block, kept while its shape holds
-    QVBoxLayout *m_column = nullptr;
-    QPointer<QWidget> m_body; ///< the shown section's panel or the review
-    QString m_bodyKey;        ///< what `m_body` shows
-    std::array<KeptPart, 5> m_parts;
+    QWidget *m_parking;              ///< holds the kept controls between two frames
+    QPointer<QWidget> m_page;        ///< the page block, kept while its shape holds
+    QVBoxLayout *m_column = nullptr; ///< the parts above the shown section
+    QVBoxLayout *m_lower = nullptr;  ///< the red line, the shown section and the buttons
+    QPointer<QWidget> m_body;        ///< the shown section's panel or the review
+    QString m_bodyKey;               ///< what `m_body` shows
+    std::array<KeptPart, 6> m_parts;
     int m_pageWidth = 0;
     QHash<QString, GuidedFieldBox *> m_boxes;
     QPointer<QPushButton> m_mainButton;
