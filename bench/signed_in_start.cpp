@@ -1,7 +1,9 @@
 // A signed-in start against a bare Qt window, each a fresh process started from here:
 //   BM_SignedInStart    the program itself (`BRISEL --qa-shot`, a signed-in QA session, the home
 //                       route) against the sample server, offscreen on a 1920 × 1080 screen
-//                       (its window takes its default 1280 × 820 frame there, the desktop home);
+//                       (its window takes its default 1280 × 820 frame there, the desktop home),
+//                       started again after a first, unmeasured start left the home's page in
+//                       the cache: each measured start shows the cached page;
 //   BM_BareWindowStart  this executable again as a bare Qt window: a QMainWindow with one label
 //                       at the same size.
 // "first_frame_ms" runs from the spawn to the window's first frame (the program's own
@@ -248,9 +250,9 @@ void BM_SignedInStart(benchmark::State &state)
     // The program's own figure: from its start-up object to the first frame.
     double startMs = 0;
     double startTotal = 0;
-    for (auto _ : state) {
+    const auto start = [&]() {
         QDir(out).removeRecursively();
-        Launch run = launch(
+        return launch(
             box, bin + QStringLiteral("/BRISEL"),
             {QStringLiteral("--qa-shot=") + out, QStringLiteral("--qa-session=") + sessionCopy,
              QStringLiteral("--qa-size=1440x900"), QStringLiteral("--qa-routes=home")},
@@ -267,6 +269,16 @@ void BM_SignedInStart(benchmark::State &state)
                 return epoch > 0 ? std::optional<qint64>(epoch) : std::nullopt;
             },
             hosts);
+    };
+    // A signed-in user has been here before: one start, not measured, leaves the home's page in
+    // the cache, as the last session would have.
+    if (const Launch seed = start(); !seed.fault.isEmpty()) {
+        const std::string why = seed.fault.toStdString();
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        Launch run = start();
         if (!run.fault.isEmpty()) {
             const std::string why = run.fault.toStdString();
             state.SkipWithError(why.c_str());

@@ -88,7 +88,8 @@ QCoro::Task<void> HomeScreen::load(KLoadTicket ticket)
             render();
         }
     }
-    if (!quiet) {
+    // A page already shown (the cached one just put up) is not built a second time.
+    if (!quiet && (m_loading != !m_page || m_error)) {
         m_loading = !m_page;
         m_error = nullptr;
         render();
@@ -113,10 +114,15 @@ QCoro::Task<void> HomeScreen::load(KLoadTicket ticket)
         render();
         co_return;
     }
-    m_page = answer;
-    m_error = nullptr;
-    m_loading = false;
-    render();
+    // An answer that equals the page on screen (the cached page, or a quiet reload that found
+    // nothing new) leaves the built page as it is.
+    const bool unchanged = m_page && !m_loading && !m_error && *m_page == answer;
+    if (!unchanged) {
+        m_page = answer;
+        m_error = nullptr;
+        m_loading = false;
+        render();
+    }
     const QByteArray json = kjson::serialize(answer);
     if (json != m_lastJson) {
         m_lastJson = json;
@@ -164,6 +170,7 @@ void HomeScreen::render()
     const bool wasDesk = m_desk;
     m_desk = wideWindow();
     QWidget *content = m_desk ? deskPage(page) : narrowPage(page);
+    ++m_pageBuilds;
     if (m_content) {
         m_body->removeWidget(m_content);
         m_content->deleteLater();
