@@ -241,7 +241,7 @@ QWidget *HomeScreen::narrowPage(const kjson::Object &page)
         open));
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea;
+    auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("home_list"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -264,12 +264,17 @@ QWidget *HomeScreen::deskPage(const kjson::Object &page)
     const kjson::Object &approvals = khome::objectAt(page, "approvals");
     if (!kjson::objects(approvals, "items").isEmpty())
         leading.append(khome::approvalsCard(approvals, open));
-    return new KDeskHome(khome::deskData(page), open, leading, [self]() -> QCoro::Task<void> {
-        if (self) {
-            QCoro::Task<void> running = self->refresh();
-            co_await std::move(running);
-        }
-    });
+    // Made in place: a finished page moved under the screen would have every widget styled and
+    // measured again.
+    return new KDeskHome(
+        khome::deskData(page), open, leading,
+        [self]() -> QCoro::Task<void> {
+            if (self) {
+                QCoro::Task<void> running = self->refresh();
+                co_await std::move(running);
+            }
+        },
+        this);
 }
 
 QCoro::Task<void> HomeScreen::refresh()
