@@ -1,16 +1,21 @@
 // A signed-in start against a bare Qt window, each a fresh process started from here:
 //   BM_SignedInStart    the program itself (`BRISEL --qa-shot`, a signed-in QA session, the home
 //                       route) against the sample server, offscreen on a 1920 × 1080 screen
-//                       (its window takes its default 1280 × 820 frame there, the desktop home);
+//                       (its window takes its default 1280 × 820 frame there, the desktop home),
+//                       started again after a first, unmeasured start left the home's page in
+//                       the cache: each measured start shows the cached page;
 //   BM_BareWindowStart  this executable again as a bare Qt window: a QMainWindow with one label
 //                       at the same size.
 // "first_frame_ms" runs from the spawn to the window's first frame (the program's own
 // first-frame stamp, the bare window's stamp taken the same way: after the update request that
 // paints the window), "from_start_object_ms" the program's own part of it (from its start-up
-// object on, as its first-frame stamp says); "peak_rss_mb" is the process's peak resident size when
-// it is ended 1.5 s after that frame (the home's answer shown). Goals: the first frame at most 1.0x
-// the bare window's, the peak at most 1.5x. Both processes see the same private home, XDG folders
-// and offscreen screen. Run with `make bench BENCH=signed_in_start`.
+// object on, as its first-frame stamp says); "page_shown_ms" from the spawn to the program's
+// first frame that shows the home's page (its content-frame stamp: every screen on show has its
+// page), which may be a later frame than the first; "peak_rss_mb" is the process's peak resident
+// size when it is ended 1.5 s after the first frame (the home's answer shown). Goals: the home's
+// page shown at most 1.0x the bare window's first frame, the peak at most 1.5x. Both processes see
+// the same private home, XDG folders and offscreen screen. Run with `make bench
+// BENCH=signed_in_start`.
 #include "bench_support.h"
 
 #include "core/json.h"
@@ -116,6 +121,7 @@ struct Sandbox {
 
 struct Launch {
     double firstFrameMs = -1;
+    double pageMs = -1;
     double peakRssMb = 0;
     QString fault;
 };
@@ -124,7 +130,8 @@ struct Launch {
 /// (read by `stampOf`), lets it settle and ends it; answers the figures.
 Launch launch(const Sandbox &box, const QString &program, const QStringList &arguments,
               const QString &stampPath, const std::function<std::optional<qint64>()> &stampOf,
-              const std::vector<std::string> &extraEnv = {})
+              const std::vector<std::string> &extraEnv = {},
+              const std::function<std::optional<qint64>()> &pageStampOf = {})
 {
     Launch result;
     std::vector<std::string> args{program.toStdString()};
@@ -161,6 +168,12 @@ Launch launch(const Sandbox &box, const QString &program, const QStringList &arg
     if (stamp) {
         result.firstFrameMs = double(*stamp - spawnedAt);
         QThread::msleep(kSettleMs);
+        if (pageStampOf) {
+            if (const std::optional<qint64> page = pageStampOf())
+                result.pageMs = double(*page - spawnedAt);
+            else
+                result.fault = program + QStringLiteral(" showed no page by then");
+        }
     } else {
         result.fault = program + QStringLiteral(" showed no frame in 30 s");
     }
@@ -181,6 +194,11 @@ void report(benchmark::State &state, const std::vector<Launch> &runs)
         rss += run.peakRssMb;
     }
     state.counters["first_frame_ms"] = frame / double(runs.size());
+    double page = 0;
+    for (const Launch &run : runs)
+        page += run.pageMs;
+    if (page > 0)
+        state.counters["page_shown_ms"] = page / double(runs.size());
     state.counters["peak_rss_mb"] = rss / double(runs.size());
 }
 
@@ -244,13 +262,14 @@ void BM_SignedInStart(benchmark::State &state)
     QFile::copy(QStringLiteral(BRISEL_BENCH_SOURCE_DIR "/tools/sample_server/qa/session.json"),
                 sessionCopy);
     const QString stampPath = out + QStringLiteral("/first-frame.json");
+    const QString pageStampPath = out + QStringLiteral("/content-frame.json");
     std::vector<Launch> runs;
     // The program's own figure: from its start-up object to the first frame.
     double startMs = 0;
     double startTotal = 0;
-    for (auto _ : state) {
+    const auto start = [&]() {
         QDir(out).removeRecursively();
-        Launch run = launch(
+        return launch(
             box, bin + QStringLiteral("/BRISEL"),
             {QStringLiteral("--qa-shot=") + out, QStringLiteral("--qa-session=") + sessionCopy,
              QStringLiteral("--qa-size=1440x900"), QStringLiteral("--qa-routes=home")},
@@ -266,13 +285,33 @@ void BM_SignedInStart(benchmark::State &state)
                 startMs = double(kjson::integer(timing->as_object(), "firstFrameMs"));
                 return epoch > 0 ? std::optional<qint64>(epoch) : std::nullopt;
             },
-            hosts);
+            hosts,
+            [&]() -> std::optional<qint64> {
+                QFile file(pageStampPath);
+                if (!file.open(QIODevice::ReadOnly))
+                    return std::nullopt;
+                const std::optional<kjson::Value> timing = kjson::parse(file.readAll());
+                if (!timing || !timing->is_object())
+                    return std::nullopt;
+                const qint64 epoch = kjson::integer(timing->as_object(), "epochMs");
+                return epoch > 0 ? std::optional<qint64>(epoch) : std::nullopt;
+            });
+    };
+    // A signed-in user has been here before: one start, not measured, leaves the home's page in
+    // the cache, as the last session would have.
+    if (const Launch seed = start(); !seed.fault.isEmpty()) {
+        const std::string why = seed.fault.toStdString();
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        Launch run = start();
         if (!run.fault.isEmpty()) {
             const std::string why = run.fault.toStdString();
             state.SkipWithError(why.c_str());
             return;
         }
-        state.SetIterationTime(run.firstFrameMs / 1e3);
+        state.SetIterationTime(run.pageMs / 1e3);
         runs.push_back(run);
         startTotal += startMs;
     }

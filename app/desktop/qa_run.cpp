@@ -12,6 +12,7 @@
 #include "nav/screen_registry.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/screen.h"
 #include "ui/theme/text_scale.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTimer>
 #include <QWidget>
 
 #include <QCoro/QCoroTimer>
@@ -57,7 +59,65 @@ bool sessionGone()
     return !KSession::instance().signedIn();
 }
 
+/// Writes `<outputDir>/content-frame.json` ({"epochMs"}) after the first frame painted while the
+/// window showed screens and every one of them had its page (cached or loaded): the first
+/// frame a user sees the page in, which may come frames after the window's first one (a
+/// loading view). Watches the application's events until then, and goes.
+class QaContentFrame final : public QObject {
+public:
+    explicit QaContentFrame(std::function<void()> write) : m_write(std::move(write))
+    {
+        setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_done || event->type() != QEvent::UpdateRequest || !watched->isWidgetType() ||
+            !static_cast<QWidget *>(watched)->isWindow() || !pageShown())
+            return QObject::eventFilter(watched, event);
+        // This request paints the window; the stamp is taken once that frame is done.
+        m_done = true;
+        QTimer::singleShot(0, this, [this] {
+            m_write();
+            deleteLater();
+        });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool pageShown()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            const QWidget *boundary =
+                window->findChild<QWidget *>(QLatin1String(KQaShot::kCaptureKey));
+            if (!boundary || !boundary->isVisible())
+                continue;
+            bool any = false;
+            for (const KScreen *screen : boundary->findChildren<KScreen *>()) {
+                if (!screen->isVisible())
+                    continue;
+                if (!screen->loadCycle().hasContent())
+                    return false;
+                any = true;
+            }
+            return any;
+        }
+        return false;
+    }
+
+    std::function<void()> m_write;
+    bool m_done = false;
+};
+
 } // namespace
+
+KQaShot::~KQaShot()
+{
+    delete m_contentFrame;
+}
 
 // Opens a route without waiting for its screen to close; an error of the opening is logged
 // under the entry, as a failed navigation of the run.
@@ -101,6 +161,16 @@ QCoro::Task<void> KQaShot::prepare()
     QString reason;
     try {
         co_await installSession();
+        delete m_contentFrame;
+        m_contentFrame = new QaContentFrame([outputDir = m_outputDir] {
+            boost::json::object timing;
+            timing["epochMs"] = QDateTime::currentMSecsSinceEpoch();
+            const QByteArray bytes = kjson::serialize(timing);
+            QSaveFile file(outputDir + QStringLiteral("/content-frame.json"));
+            if (!QDir().mkpath(outputDir) || !file.open(QIODevice::WriteOnly) ||
+                file.write(bytes) != bytes.size() || !file.commit())
+                appendLog(outputDir, QStringLiteral("content-frame.json: sem gravação"));
+        });
         co_return;
     } catch (const std::exception &e) {
         reason = QString::fromUtf8(e.what());

@@ -2,6 +2,7 @@
 
 #include "core/single_instance.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,11 @@ struct KQaNavigation {
 /// (`prepare` rethrows them as KQaError codes).
 class KQaShot final : public KSingleInstance<KQaShot> {
 public:
+    KQaShot() = default;
+    ~KQaShot();
+    KQaShot(const KQaShot &) = delete;
+    KQaShot &operator=(const KQaShot &) = delete;
+
     /// The largest session file read.
     static constexpr qint64 kMaxSessionBytes = 1024 * 1024;
     /// The routes of a run without "--qa-routes=".
@@ -99,7 +105,9 @@ public:
     /// Installs the QA session from the session file, checked against the server, in place of
     /// the stored workspace and session. Nothing outside a screenshot run. Throws
     /// KQaError("QA_SESSION_REQUIRED") without a session file and "QA_SESSION_INVALID" after
-    /// any other refusal (the refusal line is logged first).
+    /// any other refusal (the refusal line is logged first). From then on the run also notes
+    /// the first frame that shows pages on every screen of the window
+    /// (`<outputDir>/content-frame.json`, its wall clock as "epochMs").
     QCoro::Task<void> prepare();
 
     /// The screenshot run, started after the first frame and not awaited: timing file, a
@@ -149,4 +157,6 @@ private:
     std::optional<QSize> m_windowSize;
     QString m_ssoUrlFile;
     bool m_qaMode = false;
+    // Watches for the first frame with the pages shown, from `prepare` on.
+    QPointer<QObject> m_contentFrame;
 };

@@ -287,9 +287,8 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
     kDetach(loadMenu(), QStringLiteral("loading the menu"));
     kDetach(KWebMenu::instance().refresh(), QStringLiteral("refreshing the web menu"));
     kDetach(KRailMenu::instance().refresh(), QStringLiteral("refreshing the side menu"));
-
-    rebuildPages();
-    rebuild();
+    // The layout is chosen when the shell gets its size (a resize event always comes before it
+    // shows): a wide window never builds the tab pages or the rail it would not show.
 }
 
 KMobileShell::~KMobileShell()
@@ -384,13 +383,18 @@ void KMobileShell::goToTab(int index)
     KTabFocus::instance()->select(index);
 }
 
-void KMobileShell::rebuildPages()
+void KMobileShell::dropPages()
 {
     while (m_pages->count() > 0) {
         QWidget *page = m_pages->widget(0);
         m_pages->removeWidget(page);
         delete page;
     }
+}
+
+void KMobileShell::rebuildPages()
+{
+    dropPages();
     m_pages->setObjectName(QStringLiteral("tabs-") + m_lang);
     m_pages->addWidget(KScreenRegistry::make(QStringLiteral("HomeScreen")));
     m_pages->addWidget(new QWidget);
@@ -416,6 +420,8 @@ void KMobileShell::rebuild()
     }
     m_mode->setCurrentWidget(m_mobile);
     KNav::instance().setGoToTab(this, [this](int index) { goToTab(index); });
+    if (m_pages->count() == 0)
+        rebuildPages();
 
     const Counts c = counts();
     const bool railOn = KRailMenu::instance().enabled();
@@ -519,7 +525,8 @@ void KMobileShell::onSession()
     if (lang == m_lang)
         return;
     m_lang = lang;
-    rebuildPages();
+    // The pages are made in the new language when the narrow layout next shows.
+    dropPages();
     rebuild();
 }
 

@@ -41,11 +41,11 @@ private:
 
 /// The signed-in user's home frame. From 900 px wide it shows the desktop shell instead; below
 /// that an application bar (title of the shown tab; search, notifications with their badge,
-/// profile), the store-update banner, the tab pages (home, tasks, reports, more; only the shown
-/// one runs) and a bottom bar: home, tasks, then clock in (when the hub asks for the button) or
-/// approvals (when the hub offers it), reports and more, with the hub's counts as badges. With
-/// the rail menu on, a side rail replaces the bottom bar from 720 px, and below that a drawer
-/// holds it.
+/// profile), the store-update banner, the tab pages (home, tasks, reports, more; made when the
+/// narrow layout first shows, and only the shown one runs) and a bottom bar: home, tasks, then
+/// clock in (when the hub asks for the button) or approvals (when the hub offers it), reports and
+/// more, with the hub's counts as badges. With the rail menu on, a side rail replaces the bottom
+/// bar from 720 px, and below that a drawer holds it.
 ///
 /// It installs the tab switch of `KNav` (clock in is tab 1, approvals 5), starts the doorbell,
 /// refreshes the hub (also on every resume), loads the permissions and, after its first frame,
@@ -85,6 +85,7 @@ private:
     [[nodiscard]] Counts counts() const;
     [[nodiscard]] bool railLayout() const;
     void rebuild();
+    void dropPages();
     void rebuildPages();
     void rebuildBar(const Counts &counts);
     void updateSelection();

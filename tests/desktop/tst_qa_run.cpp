@@ -9,11 +9,15 @@
 #include "nav/nav.h"
 #include "shell/services.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/screen.h"
 
 #include <QImage>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
 
 namespace {
 
@@ -49,6 +53,18 @@ QString errorOf(std::exception_ptr error)
     }
     return {};
 }
+
+// A screen whose page comes when `gate` fires.
+class QaGatedScreen final : public KScreen {
+public:
+    explicit QaGatedScreen(QTimer *gate) : m_gate(gate) {}
+
+protected:
+    QCoro::Task<void> load(KLoadTicket) override { co_await qCoro(m_gate, &QTimer::timeout); }
+
+private:
+    QTimer *m_gate;
+};
 
 } // namespace
 
@@ -172,6 +188,43 @@ private Q_SLOTS:
                     "--qa-session=" + kSampleDataDir() + "/../qa/session.json"});
         kAwait(shot.prepare());
         QCOMPARE(KSession::instance().displayName(), QStringLiteral("QA Bot"));
+    }
+
+    // The page frame comes after the frames of a screen still loading, once it has its page.
+    void contentFrameWaitsForThePages()
+    {
+        m_server->on("GET", kIdentity, KScript::json(200, kCoreAnswer));
+        writeBytes(m_data->filePath("s.json"), kCoreSession);
+        KQaShot shot;
+        shot.parse({"--qa-shot=" + m_out->path(), "--qa-session=" + m_data->filePath("s.json")});
+        kAwait(shot.prepare());
+        QTimer gate;
+        gate.setSingleShot(true);
+        m_window.emplace();
+        auto *boundary = new QWidget;
+        boundary->setObjectName(KQaShot::kCaptureKey);
+        auto *layout = new QVBoxLayout(boundary);
+        auto *screen = new QaGatedScreen(&gate);
+        layout->addWidget(screen);
+        m_window->setCentralWidget(boundary);
+        m_window->resize(400, 300);
+        m_window->show();
+        const QString stamp = m_out->filePath("content-frame.json");
+        QVERIFY(QTest::qWaitForWindowExposed(&*m_window));
+        kDrainEvents();
+        m_window->update();
+        kDrainEvents();
+        QVERIFY(screen->loadCycle().isLoading());
+        QVERIFY(!QFile::exists(stamp));
+        gate.start(0);
+        QVERIFY(kWaitFor([&] { return screen->loadCycle().hasContent(); }));
+        kDrainEvents();
+        QVERIFY(!QFile::exists(stamp)); // not before a frame shows the page
+        m_window->update();
+        QVERIFY(kWaitFor([&] { return QFile::exists(stamp); }));
+        const auto timing = kjson::parse(readText(stamp).toUtf8());
+        QVERIFY(timing && timing->is_object());
+        QVERIFY(kjson::integer(timing->as_object(), "epochMs") > 0);
     }
 
     void runVisitsRoutesAndLogsInvalidOnes()

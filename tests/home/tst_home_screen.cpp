@@ -3,6 +3,7 @@
 #include "core/snapshot.h"
 #include "nav/hub.h"
 #include "screens/home/desk_home.h"
+#include "screens/home/home_model.h"
 #include "screens/home/home_screen.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/panes.h"
@@ -108,6 +109,35 @@ private slots:
         screen->reloadOnTabFocus();
         QVERIFY(kWaitFor([&] { return named(screen, "home_clock_banner") != nullptr; }));
         QVERIFY(!screen->showsLoading());
+    }
+
+    void theCachedPageIsBuiltOnceAndAnEqualAnswerKeepsIt()
+    {
+        for (const QSize size : {QSize(420, 860), QSize(1440, 900)}) {
+            start(size);
+            const kjson::Object cached = khome::withoutBanner(dashboard());
+            kAwait(KSnapshot::write(QStringLiteral("dashboard"), cached));
+            m_answer = [cached] { return KScript::json(200, json(cached)); };
+            HomeScreen *screen = open();
+            QVERIFY(kWaitFor([&] { return dashboardGets() == 1; }));
+            QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
+            kDrainEvents();
+            QVERIFY(screen->page().has_value());
+            QVERIFY(named(screen, "home_hero") || screen->findChild<KDeskHome *>());
+            QCOMPARE(screen->pageBuilds(), 1);
+
+            // A quiet reload that finds the same page builds nothing; a changed one rebuilds.
+            screen->reloadOnTabFocus();
+            QVERIFY(kWaitFor([&] { return dashboardGets() == 2; }));
+            QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
+            kDrainEvents();
+            QCOMPARE(screen->pageBuilds(), 1);
+            m_answer = [] { return KScript::json(200, json(dashboard())); };
+            screen->reloadOnTabFocus();
+            QVERIFY(kWaitFor([&] { return screen->pageBuilds() == 2; }));
+            QVERIFY(screen->page()->contains("clock_banner"));
+            cleanup();
+        }
     }
 
     void urgentColumnLeavesApprovalsOutAndCapsAtFive()

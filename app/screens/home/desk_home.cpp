@@ -173,6 +173,9 @@ KDeskHome::KDeskHome(kjson::Object data, Open onOpen, QList<QWidget *> leading, 
     content->setObjectName(QStringLiteral("desk_home_content"));
     m_column = khome::column(content, 16);
     m_column->setContentsMargins(20, 20, 20, 32);
+    // In place before it is filled: a filled page moved into the scroll area would have every
+    // widget styled and measured again.
+    setWidget(content);
     for (QWidget *view : leading) {
         m_column->addWidget(view);
         m_column->addSpacing(12 - 16);
@@ -187,7 +190,6 @@ KDeskHome::KDeskHome(kjson::Object data, Open onOpen, QList<QWidget *> leading, 
     else
         m_column->addWidget(notices());
     m_column->addStretch(1);
-    setWidget(content);
     placeShortcuts();
     connect(&KHub::instance(), &KHub::changed, this, &KDeskHome::placeShortcuts);
 }

@@ -88,7 +88,8 @@ QCoro::Task<void> HomeScreen::load(KLoadTicket ticket)
             render();
         }
     }
-    if (!quiet) {
+    // A page already shown (the cached one just put up) is not built a second time.
+    if (!quiet && (m_loading != !m_page || m_error)) {
         m_loading = !m_page;
         m_error = nullptr;
         render();
@@ -113,10 +114,15 @@ QCoro::Task<void> HomeScreen::load(KLoadTicket ticket)
         render();
         co_return;
     }
-    m_page = answer;
-    m_error = nullptr;
-    m_loading = false;
-    render();
+    // An answer that equals the page on screen (the cached page, or a quiet reload that found
+    // nothing new) leaves the built page as it is.
+    const bool unchanged = m_page && !m_loading && !m_error && *m_page == answer;
+    if (!unchanged) {
+        m_page = answer;
+        m_error = nullptr;
+        m_loading = false;
+        render();
+    }
     const QByteArray json = kjson::serialize(answer);
     if (json != m_lastJson) {
         m_lastJson = json;
@@ -164,6 +170,7 @@ void HomeScreen::render()
     const bool wasDesk = m_desk;
     m_desk = wideWindow();
     QWidget *content = m_desk ? deskPage(page) : narrowPage(page);
+    ++m_pageBuilds;
     if (m_content) {
         m_body->removeWidget(m_content);
         m_content->deleteLater();
@@ -234,7 +241,7 @@ QWidget *HomeScreen::narrowPage(const kjson::Object &page)
         open));
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea;
+    auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("home_list"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -257,12 +264,17 @@ QWidget *HomeScreen::deskPage(const kjson::Object &page)
     const kjson::Object &approvals = khome::objectAt(page, "approvals");
     if (!kjson::objects(approvals, "items").isEmpty())
         leading.append(khome::approvalsCard(approvals, open));
-    return new KDeskHome(khome::deskData(page), open, leading, [self]() -> QCoro::Task<void> {
-        if (self) {
-            QCoro::Task<void> running = self->refresh();
-            co_await std::move(running);
-        }
-    });
+    // Made in place: a finished page moved under the screen would have every widget styled and
+    // measured again.
+    return new KDeskHome(
+        khome::deskData(page), open, leading,
+        [self]() -> QCoro::Task<void> {
+            if (self) {
+                QCoro::Task<void> running = self->refresh();
+                co_await std::move(running);
+            }
+        },
+        this);
 }
 
 QCoro::Task<void> HomeScreen::refresh()

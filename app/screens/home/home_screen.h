@@ -39,6 +39,9 @@ public:
 
     [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
     [[nodiscard]] bool showsLoading() const { return m_loading; }
+    /// How often the page's content has been built (the cached page, then each answer that
+    /// changed it, a layout change).
+    [[nodiscard]] int pageBuilds() const { return m_pageBuilds; }
     [[nodiscard]] bool showsError() const { return bool(m_error); }
     /// True while the desktop home shows the page.
     [[nodiscard]] bool showsDesk() const { return m_desk; }
@@ -69,6 +72,7 @@ private:
     std::optional<kjson::Object> m_page;
     std::exception_ptr m_error;
     bool m_loading = true;
+    int m_pageBuilds = 0;
     bool m_quietNext = false;
     KPullRefresh *m_pull = nullptr;
     bool m_desk = false;

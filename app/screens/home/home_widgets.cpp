@@ -28,6 +28,7 @@ KHomeText::KHomeText(QString text, qreal px, QFont::Weight weight, QColor color,
 void KHomeText::setText(const QString &text)
 {
     m_text = text;
+    m_cacheValid = false;
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -44,11 +45,31 @@ QFont KHomeText::font() const
     return KKitStyle::font(m_px, m_weight);
 }
 
-QStringList KHomeText::lines(int width) const
+void KHomeText::checkCache(const QFont &font) const
+{
+    if (m_cacheValid && m_cacheFont == font)
+        return;
+    m_cacheFont = font;
+    m_cacheValid = true;
+    m_advance = -1;
+    for (Lines &kept : m_lines)
+        kept = Lines();
+}
+
+const QStringList &KHomeText::lines(int width) const
 {
     const QFont f = font();
+    checkCache(f);
+    for (const Lines &kept : m_lines) {
+        if (kept.width == width)
+            return kept.lines;
+    }
+    Lines &slot = m_lines[size_t(m_nextLines)];
+    m_nextLines = (m_nextLines + 1) % int(m_lines.size());
+    slot.width = width;
+    QStringList &out = slot.lines;
+    out.clear();
     const QFontMetricsF metrics(f);
-    QStringList out;
     if (m_text.isEmpty() || width <= 0)
         return out;
     QString text = m_text;
@@ -77,9 +98,12 @@ QStringList KHomeText::lines(int width) const
 
 QSize KHomeText::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    const int width = int(std::ceil(metrics.horizontalAdvance(m_text))) + 1;
-    return {std::min(width, 480), heightForWidth(std::min(width, 480))};
+    const QFont f = font();
+    checkCache(f);
+    if (m_advance < 0)
+        m_advance = int(std::ceil(QFontMetricsF(f).horizontalAdvance(m_text))) + 1;
+    const int width = std::min(m_advance, 480);
+    return {width, heightForWidth(width)};
 }
 
 QSize KHomeText::minimumSizeHint() const
@@ -91,7 +115,8 @@ QSize KHomeText::minimumSizeHint() const
 int KHomeText::heightForWidth(int width) const
 {
     const QFontMetricsF metrics(font());
-    const qsizetype count = std::max<qsizetype>(1, lines(width).size());
+    // One allowed line is one line at any width (the rest is cut with an ellipsis).
+    const qsizetype count = m_maxLines == 1 ? 1 : std::max<qsizetype>(1, lines(width).size());
     return int(std::ceil(metrics.lineSpacing() * qreal(count)));
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -32,8 +34,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    [[nodiscard]] QStringList lines(int width) const;
+    [[nodiscard]] const QStringList &lines(int width) const;
     [[nodiscard]] QFont font() const;
+    /// Drops the kept lines and width when the text or the font (the text scale) changed.
+    void checkCache(const QFont &font) const;
 
     QString m_text;
     qreal m_px;
@@ -41,6 +45,17 @@ private:
     QColor m_color;
     int m_maxLines;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+    // Layouts ask for the height at a few widths, again and again: the lines of the last widths
+    // asked, and the text's one-line width, kept for the font they were made with.
+    struct Lines {
+        int width = -1;
+        QStringList lines;
+    };
+    mutable QFont m_cacheFont;
+    mutable bool m_cacheValid = false;
+    mutable int m_advance = -1;
+    mutable std::array<Lines, 3> m_lines;
+    mutable int m_nextLines = 0;
 };
 
 /// A rounded square of one colour with an icon centred in another. Owned by its parent.
