@@ -494,14 +494,8 @@ private Q_SLOTS:
         QVERIFY(!in<QPushButton>(m_editor, QStringLiteral("rc-close"))->isEnabled());
         QVERIFY(!in<QToolButton>(m_editor, QStringLiteral("rc-editor-close"))->isEnabled());
         QVERIFY(!in<QPushButton>(m_editor, QStringLiteral("rc-ocr-drop"))->isEnabled());
+        QVERIFY(!input(form(0), "amount")->isEnabled());
         QVERIFY(m_picker.asked.first().multiple);
-        // Until its reading arrives each draft shows a light card with its note, no inputs.
-        QVERIFY(m_editor->forms().isEmpty());
-        QList<ReceiptPendingCard *> cards = m_editor->pendingCards();
-        QCOMPARE(cards.size(), 3);
-        QCOMPARE(cards.at(0)->accessibleName(), QStringLiteral("recibo.jpg \u00B7 lendo"));
-        QCOMPARE(in<QLabel>(cards.at(2), QStringLiteral("rc-pending-note"))->text(),
-                 QStringLiteral("A.PDF \u00B7 lendo"));
         // The second answers first: its draft fills first, and only then the third goes up.
         answerOf(QStringLiteral("wide.png"),
                  "{\"data\":{\"total_amount\":1100,\"tax_amount\":100}}");
@@ -509,14 +503,6 @@ private Q_SLOTS:
         QCOMPARE(m_editor->drafts().at(1)->value("amount"), QStringLiteral("1100.0"));
         QVERIFY(m_editor->drafts().at(0)->value("amount").isEmpty());
         QCOMPARE(m_editor->drafts().at(0)->note, QStringLiteral("recibo.jpg \u00B7 lendo"));
-        // Its form takes the card's place, locked while the batch runs; the others wait.
-        QVERIFY(kWaitFor([this] { return m_editor->forms().size() == 1; }));
-        QCOMPARE(form(0)->draft(), m_editor->drafts().at(1));
-        QCOMPARE(input(form(0), "amount")->text(), QStringLiteral("1100.0"));
-        QVERIFY(!input(form(0), "amount")->isEnabled());
-        cards = m_editor->pendingCards();
-        QCOMPARE(cards.size(), 2);
-        QCOMPARE(cards.at(0)->draft(), m_editor->drafts().at(0));
         answerOf(QStringLiteral("recibo.jpg.png"),
                  "{\"data\":{\"total_amount\":110,\"tax_amount\":10}}");
         answerOf(QStringLiteral("A.PDF"), "{\"data\":{}}");
@@ -547,11 +533,7 @@ private Q_SLOTS:
         QCOMPARE(drafts.at(0)->value("amount"), QStringLiteral("110.0"));
         QCOMPARE(drafts.at(0)->value("tax_amount"), QStringLiteral("10.0"));
         QVERIFY(drafts.at(0)->include);
-        // The inputs took the reading; the forms stand in pick order, the cards are gone.
-        QVERIFY(m_editor->pendingCards().isEmpty());
-        QCOMPARE(m_editor->forms().size(), 3);
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(form(i)->draft(), drafts.at(std::size_t(i)));
+        // The inputs took the reading.
         QCOMPARE(input(form(0), "amount")->text(), QStringLiteral("110.0"));
         QVERIFY(in<QCheckBox>(form(0), QStringLiteral("rc-include"))->isChecked());
     }

@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -551,38 +550,6 @@ QCoro::Task<void> ReceiptFields::pickDate()
 }
 
 // ---------------------------------------------------------------------------------------------
-// The stand-in of a draft being read
-
-ReceiptPendingCard::ReceiptPendingCard(std::shared_ptr<receipts::Draft> draft, QWidget *parent)
-    : QWidget(parent), m_draft(std::move(draft))
-{
-    setObjectName(QStringLiteral("rc-draft-pending"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
-    m_note = re::label(m_draft->note, 13, QFont::DemiBold, KTheme::kText,
-                       QStringLiteral("rc-pending-note"));
-    column->addWidget(m_note);
-    sync();
-}
-
-void ReceiptPendingCard::sync()
-{
-    if (m_note->text() != m_draft->note)
-        m_note->setText(m_draft->note);
-    setAccessibleName(m_draft->note);
-}
-
-void ReceiptPendingCard::paintEvent(QPaintEvent *)
-{
-    // The same card as the fields form's.
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(rc::kOutline, 1));
-    painter.setBrush(KTheme::kSurface);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-}
-
-// ---------------------------------------------------------------------------------------------
 // The editor
 
 struct ReceiptEditor::Batch {
@@ -739,63 +706,12 @@ QList<ReceiptFields *> ReceiptEditor::forms() const
     return out;
 }
 
-QList<ReceiptPendingCard *> ReceiptEditor::pendingCards() const
-{
-    QList<ReceiptPendingCard *> out;
-    for (int i = 0; i < m_formsLayout->count(); ++i)
-        if (auto *card = qobject_cast<ReceiptPendingCard *>(m_formsLayout->itemAt(i)->widget()))
-            out.append(card);
-    return out;
-}
-
 void ReceiptEditor::addForm(const std::shared_ptr<receipts::Draft> &draft)
 {
     const receipts::Draft *key = draft.get();
     auto *form = new ReceiptFields(
         draft, m_page, m_ocr, [this, key] { removeDraft(key); }, [this] { refresh(); });
-    // In the place of the draft's stand-in, when it has one.
-    for (ReceiptPendingCard *card : pendingCards())
-        if (card->draft() == draft) {
-            const int at = m_formsLayout->indexOf(card);
-            m_formsLayout->removeWidget(card);
-            card->hide();
-            card->deleteLater();
-            m_formsLayout->insertWidget(at, form);
-            form->sync(!m_busy && !draft->saved);
-            return;
-        }
     m_formsLayout->addWidget(form);
-}
-
-void ReceiptEditor::queueForm(const std::shared_ptr<receipts::Draft> &draft)
-{
-    m_formQueue.push_back(draft);
-    scheduleFormTurn();
-}
-
-void ReceiptEditor::scheduleFormTurn()
-{
-    if (m_formTurn || m_formQueue.empty())
-        return;
-    m_formTurn = true;
-    QTimer::singleShot(0, this, [this] {
-        m_formTurn = false;
-        formNext();
-        scheduleFormTurn();
-    });
-}
-
-bool ReceiptEditor::formNext()
-{
-    if (m_formQueue.empty())
-        return false;
-    const std::shared_ptr<receipts::Draft> draft = m_formQueue.front();
-    m_formQueue.erase(m_formQueue.begin());
-    if (std::find(m_drafts.cbegin(), m_drafts.cend(), draft) == m_drafts.cend())
-        return true;
-    addForm(draft);
-    updateGeometry();
-    return true;
 }
 
 void ReceiptEditor::removeDraft(const receipts::Draft *draft)
@@ -806,11 +722,6 @@ void ReceiptEditor::removeDraft(const receipts::Draft *draft)
         if (form->draft().get() == draft) {
             form->hide();
             form->deleteLater();
-        }
-    for (ReceiptPendingCard *card : pendingCards())
-        if (card->draft().get() == draft) {
-            card->hide();
-            card->deleteLater();
         }
     std::erase_if(m_drafts, [draft](const auto &own) { return own.get() == draft; });
     refresh();
@@ -827,8 +738,6 @@ void ReceiptEditor::refresh()
         if (std::any_of(m_drafts.cbegin(), m_drafts.cend(),
                         [form](const auto &draft) { return draft == form->draft(); }))
             form->sync(!m_busy && !form->draft()->saved);
-    for (ReceiptPendingCard *card : pendingCards())
-        card->sync();
     if (m_totals) {
         m_totals->hide();
         m_totals->deleteLater();
@@ -974,23 +883,24 @@ QCoro::Task<void> ReceiptEditor::ocr()
         batch->items.push_back({draft, file});
     }
     refresh();
-    // Until its reading arrives a draft shows a light stand-in with its note: the editor takes
-    // no input meanwhile, and ten whole forms at once would hold the window for a good part of
-    // a photo's preparation. Each draft's form takes its place once read, one form a turn.
-    for (const Batch::Item &item : batch->items)
-        m_formsLayout->addWidget(new ReceiptPendingCard(item.draft));
-    updateGeometry();
     // Two workers share the batch's position; both run on this thread, one file each at a time.
-    // The workers are awaited whatever happens here: they end on their own once we are gone.
     QCoro::Task<void> first = ocrWorker(batch);
     QCoro::Task<void> second = ocrWorker(batch);
-    co_await std::move(first);
-    co_await std::move(second);
-    // The forms of the last readings, still one a turn.
-    while (guard && formNext()) {
+    // The drafts' forms come one an event-loop turn, while the first files are prepared: ten
+    // at once would hold the window for a good part of a photo's preparation.
+    // The workers are awaited whatever happens here: they end on their own once we are gone.
+    for (const Batch::Item &item : batch->items) {
+        if (!guard)
+            break;
+        addForm(item.draft);
+        if (ReceiptFields *form = forms().constLast())
+            form->sync(!m_busy && !item.draft->saved);
+        updateGeometry();
         QCoro::Task<void> nextTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
         co_await std::move(nextTurn);
     }
+    co_await std::move(first);
+    co_await std::move(second);
     if (!guard)
         co_return;
     setBusy(false);
@@ -1048,7 +958,6 @@ QCoro::Task<void> ReceiptEditor::ocrWorker(std::shared_ptr<Batch> batch)
             item.draft->include = false;
             item.draft->note = item.file.name + QStringLiteral(" \u00B7 ") + failed;
         }
-        queueForm(item.draft);
         refresh();
     }
 }

@@ -94,26 +94,6 @@ private:
     QList<QWidget *> m_gated;
 };
 
-/// The light stand-in of an OCR draft while its file is read: the card with the draft's note
-/// and nothing else (the editor takes no input while a batch runs). The draft's fields form
-/// takes its place once its reading, or its failure, has arrived. Owned by the editor; UI thread.
-class ReceiptPendingCard final : public QWidget {
-    Q_OBJECT
-public:
-    explicit ReceiptPendingCard(std::shared_ptr<receipts::Draft> draft, QWidget *parent = nullptr);
-
-    [[nodiscard]] const std::shared_ptr<receipts::Draft> &draft() const { return m_draft; }
-    /// Shows the draft's present note.
-    void sync();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    std::shared_ptr<receipts::Draft> m_draft;
-    QLabel *m_note = nullptr;
-};
-
 /// The receipt editor of the expense receipts screen, shown as a dialog: enters one new
 /// receipt, corrects a ledger row, or (OCR mode) takes in up to ten receipt files read by the
 /// server's OCR, two at a time. One `ReceiptFields` per draft, the month's totals as they will
@@ -143,8 +123,6 @@ public:
     [[nodiscard]] const QString &errorText() const { return m_error; }
     [[nodiscard]] receipts::Sums totals() const;
     [[nodiscard]] QList<ReceiptFields *> forms() const;
-    /// The stand-ins of the OCR drafts whose reading has not arrived yet.
-    [[nodiscard]] QList<ReceiptPendingCard *> pendingCards() const;
 
     /// Saves the drafts to be saved, one after another.
     QCoro::Task<void> save();
@@ -162,12 +140,6 @@ private:
     [[nodiscard]] QString t(std::string_view key) const;
     void refresh();
     void addForm(const std::shared_ptr<receipts::Draft> &draft);
-    /// Puts `draft`'s fields form in the place of its stand-in, on a later event-loop turn:
-    /// one form a turn, so that readings arriving together do not hold the window.
-    void queueForm(const std::shared_ptr<receipts::Draft> &draft);
-    void scheduleFormTurn();
-    /// Builds the next queued form; true when one was built.
-    bool formNext();
     void removeDraft(const receipts::Draft *draft);
     void setBusy(bool busy);
     QCoro::Task<void> ocrWorker(std::shared_ptr<Batch> batch);
@@ -178,8 +150,6 @@ private:
     bool m_ocr;
     receipts::Period m_period;
     std::vector<std::shared_ptr<receipts::Draft>> m_drafts;
-    std::vector<std::shared_ptr<receipts::Draft>> m_formQueue;
-    bool m_formTurn = false;
     bool m_busy = false;
     bool m_changed = false;
     QString m_error;
