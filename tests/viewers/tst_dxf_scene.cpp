@@ -334,28 +334,36 @@ private Q_SLOTS:
 
         // The moved overlay is the picture a view laid out there shows (texts may differ by
         // their antialiasing on a clear layer).
-        KDxfTransform there;
-        there.setValue(transform.value());
-        DxfView fresh(loaded, true, &there);
-        fresh.resize(1200, 800);
-        const QImage laid = fresh.grab().toImage();
-        QCOMPARE(moved.size(), laid.size());
-        qsizetype differing = 0;
-        for (int y = 0; y < laid.height(); ++y)
-            for (int x = 0; x < laid.width(); ++x) {
-                const QRgb a = moved.pixel(x, y);
-                const QRgb b = laid.pixel(x, y);
-                if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                        std::abs(qBlue(a) - qBlue(b)) >
-                    96)
-                    ++differing;
-            }
-        QVERIFY2(differing < laid.width() * laid.height() / 500,
-                 qPrintable(QString::number(differing)));
+        const auto asLaidOut = [&loaded, &transform](const QImage &shown) {
+            KDxfTransform there;
+            there.setValue(transform.value());
+            DxfView fresh(loaded, true, &there);
+            fresh.resize(1200, 800);
+            const QImage laid = fresh.grab().toImage();
+            if (shown.size() != laid.size())
+                return QStringLiteral("size");
+            qsizetype differing = 0;
+            for (int y = 0; y < laid.height(); ++y)
+                for (int x = 0; x < laid.width(); ++x) {
+                    const QRgb a = shown.pixel(x, y);
+                    const QRgb b = laid.pixel(x, y);
+                    if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                            std::abs(qBlue(a) - qBlue(b)) >
+                        96)
+                        ++differing;
+                }
+            return differing < laid.width() * laid.height() / 500 ? QString()
+                                                                  : QString::number(differing);
+        };
+        QString differs = asLaidOut(moved);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
 
+        // Laid out again into the same layer: nothing of the first layout stays in it.
         mouse(QEvent::MouseMove, QPointF(700, 420));
-        view.grab();
+        const QImage again = view.grab().toImage();
         QCOMPARE(view.overlayLayouts(), start + 2);
+        differs = asLaidOut(again);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
         mouse(QEvent::MouseButtonRelease, QPointF(700, 420));
         view.grab();
         QCOMPARE(view.overlayLayouts(), start + 3);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 DxfView::DxfView(KDxfLoaded drawing, bool showDims, KDxfTransform *transform, QWidget *parent)
@@ -59,9 +60,7 @@ void DxfView::setDrawing(KDxfLoaded drawing)
     m_drawing = std::move(drawing);
     m_cache.clear();
     m_scene.reset();
-    m_kept = false;
-    m_layer = QImage();
-    m_layerParts.clear();
+    dropLayer();
     update();
 }
 
@@ -186,9 +185,7 @@ void DxfView::mouseReleaseEvent(QMouseEvent *event)
         m_pressAt.reset();
         if (m_dragging && m_kept) {
             // The drag is over: the overlay is laid out for where the view came to rest.
-            m_kept = false;
-            m_layer = QImage();
-            m_layerParts.clear();
+            dropLayer();
             update();
         }
         m_dragging = false;
@@ -323,20 +320,36 @@ void DxfView::keepOverlay(QPainter &p, const QTransform &zoom,
     // of the drag that follow draw the layer moved with the drawing instead of painting the
     // overlay's lines, arrows and texts again.
     const qreal dpr = std::max<qreal>(1, p.device()->devicePixelRatioF());
-    QImage layer(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(dpr);
-    layer.fill(Qt::transparent);
+    const QSize pixels = size() * dpr;
+    if (m_layer.size() != pixels || m_layer.devicePixelRatio() != dpr) {
+        m_layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_layer.setDevicePixelRatio(dpr);
+        m_layer.fill(Qt::transparent);
+    } else {
+        // The same layer again, for every layout of the drag: a new one each time would cost
+        // the whole view's memory afresh. Only what the last layout painted is cleared.
+        for (const QRect &part : std::as_const(m_layerParts))
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::memset(m_layer.scanLine(y) + std::size_t(part.left()) * 4, 0,
+                            std::size_t(part.width()) * 4);
+    }
     {
-        QPainter lp(&layer);
+        QPainter lp(&m_layer);
         lp.setRenderHints(p.renderHints());
         m_scene->paint(lp, hint);
     }
-    m_layerParts = paintedParts(layer);
-    m_layer = std::move(layer);
+    m_layerParts = paintedParts(m_layer);
     m_layerZoom = zoom;
     m_layerSize = size();
     m_kept = true;
     paintLayer(p, QPointF());
+}
+
+void DxfView::dropLayer()
+{
+    m_kept = false;
+    m_layer = QImage();
+    m_layerParts.clear();
 }
 
 void DxfView::paintEvent(QPaintEvent *)
@@ -409,16 +422,14 @@ void DxfView::paintEvent(QPaintEvent *)
             keepOverlay(p, zoom, hint);
             return;
         }
-        m_kept = false;
-        m_layer = QImage();
-        m_layerParts.clear();
+        if (!m_layer.isNull())
+            dropLayer();
         m_scene->paint(p, hint);
         return;
     }
     m_scene.reset();
-    m_kept = false;
-    m_layer = QImage();
-    m_layerParts.clear();
+    if (!m_layer.isNull())
+        dropLayer();
 
     // Texts at their fitted size: those smaller than 3 px at the fit never show.
     QFont font = dxfPaintFont();

@@ -88,6 +88,7 @@ private:
     bool paintKeptOverlay(QPainter &p, const QTransform &zoom) const;
     void paintLayer(QPainter &p, QPointF moved) const;
     void keepOverlay(QPainter &p, const QTransform &zoom, const std::function<QString(int)> &hint);
+    void dropLayer();
 
     KDxfLoaded m_drawing;
     bool m_showDims = false;
