@@ -205,6 +205,15 @@ QString XmlWalk::attr(QStringView local) const
     return {};
 }
 
+QStringView XmlWalk::attrView(QStringView local) const
+{
+    for (const QXmlStreamAttribute &attribute : attributes()) {
+        if (attribute.name() == local)
+            return attribute.value();
+    }
+    return {};
+}
+
 bool XmlWalk::has(QStringView local) const
 {
     for (const QXmlStreamAttribute &attribute : attributes()) {

@@ -105,6 +105,8 @@ public:
     [[nodiscard]] QStringView text() const { return m_reader.text(); }
     /// The value of the attribute with this local name, or a null string.
     [[nodiscard]] QString attr(QStringView local) const;
+    /// The same as a view, valid until the next token (null when absent).
+    [[nodiscard]] QStringView attrView(QStringView local) const;
     [[nodiscard]] bool has(QStringView local) const;
     /// Every attribute value of the current start element whose local name is `local`.
     [[nodiscard]] QStringList attrs(QStringView local) const;

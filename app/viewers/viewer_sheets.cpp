@@ -2,14 +2,15 @@
 
 #include "viewers/viewer_package.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QHash>
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
+#include <string_view>
 #include <vector>
 
 const std::optional<SheetCell> *SheetTab::at(int row, int col) const
@@ -60,6 +61,100 @@ SheetFormat sheetFormatKind(int id, const QString &code)
     return format;
 }
 
+namespace {
+
+// The digits of `value` in scientific form with 15 significant digits ("1.23450000000000e+04"),
+// locale-free; the decimal exponent goes to `exponent`.
+std::string_view scientific15(double value, char (&buffer)[64], int &exponent)
+{
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const std::string_view text(buffer, std::size_t(written.ptr - buffer));
+    const std::size_t e = text.find('e');
+    const char *digits = text.data() + e + 1;
+    const bool negative = *digits == '-';
+    if (*digits == '+' || *digits == '-')
+        ++digits;
+    std::from_chars(digits, text.data() + text.size(), exponent);
+    if (negative)
+        exponent = -exponent;
+    return text;
+}
+
+// Drops the trailing zeros of a decimal fraction and then a bare point ("1.500" → "1.5").
+std::string_view withoutTrailingZeros(std::string_view text)
+{
+    if (text.find('.') == std::string_view::npos)
+        return text;
+    while (text.ends_with('0'))
+        text.remove_suffix(1);
+    if (text.ends_with('.'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The text `sheetNumberText` gives for the number `written` reads as, straight from the written
+// digits, when they are a plain decimal ("-12.50", ".5") of at most 15 significant digits whose
+// decimal exponent lies within the fixed-notation range: a double keeps such a decimal exactly
+// at 15 digits, so formatting it again gives those digits back. None for any other writing.
+std::optional<QString> plainDecimalText(QStringView written)
+{
+    qsizetype i = 0;
+    const qsizetype size = written.size();
+    const bool negative = i < size && written.at(i) == u'-';
+    if (negative)
+        ++i;
+    const qsizetype intStart = i;
+    while (i < size && written.at(i) >= u'0' && written.at(i) <= u'9')
+        ++i;
+    const qsizetype intEnd = i;
+    if (i >= size || written.at(i) != u'.')
+        return std::nullopt; // whole numbers take the integer form
+    ++i;
+    const qsizetype fracStart = i;
+    while (i < size && written.at(i) >= u'0' && written.at(i) <= u'9')
+        ++i;
+    if (i != size || (intEnd == intStart && i == fracStart))
+        return std::nullopt;
+    qsizetype lead = intStart;
+    while (lead < intEnd && written.at(lead) == u'0')
+        ++lead;
+    qsizetype fracEnd = size;
+    while (fracEnd > fracStart && written.at(fracEnd - 1) == u'0')
+        --fracEnd;
+    if (fracEnd == fracStart)
+        return std::nullopt; // a whole number after all
+    const qsizetype intDigits = intEnd - lead;
+    qsizetype significant = 0;
+    if (intDigits > 0) {
+        if (intDigits > 15)
+            return std::nullopt;
+        significant = intDigits + (fracEnd - fracStart);
+    } else {
+        qsizetype zeros = 0;
+        while (written.at(fracStart + zeros) == u'0')
+            ++zeros;
+        if (zeros > 5) // below 1e-6 the exponent form is used
+            return std::nullopt;
+        significant = fracEnd - fracStart - zeros;
+    }
+    if (significant > 15)
+        return std::nullopt;
+    QString text;
+    text.reserve(intDigits + (fracEnd - fracStart) + 3);
+    if (negative)
+        text.append(u'-');
+    if (intDigits > 0)
+        text.append(written.mid(lead, intDigits));
+    else
+        text.append(u'0');
+    text.append(u'.');
+    text.append(written.mid(fracStart, fracEnd - fracStart));
+    return text;
+}
+
+} // namespace
+
 QString sheetNumberText(double value)
 {
     if (std::isnan(value))
@@ -71,55 +166,93 @@ QString sheetNumberText(double value)
     // 15 significant digits, in fixed notation for decimal exponents from -6 to 14 (0.0000015),
     // else with an exponent written without padding ("1e+15", "1.5e-7").
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    const QString scientific = QString::fromLatin1(buffer);
-    const qsizetype e = scientific.indexOf(u'e');
-    const int exponent = scientific.mid(e + 1).toInt();
-    QString mantissa;
-    QString exponentPart;
+    int exponent = 0;
+    const std::string_view scientific = scientific15(value, buffer, exponent);
     if (exponent >= -6 && exponent < 15) {
-        std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, 14 - exponent), value);
-        mantissa = QString::fromLatin1(buffer);
-    } else {
-        mantissa = scientific.left(e);
-        exponentPart = (exponent < 0 ? QStringLiteral("e-") : QStringLiteral("e+")) +
-                       QString::number(std::abs(exponent));
+        char fixed[64];
+        const auto written = std::to_chars(fixed, fixed + sizeof fixed, value,
+                                           std::chars_format::fixed, std::max(0, 14 - exponent));
+        const std::string_view text =
+            withoutTrailingZeros(std::string_view(fixed, std::size_t(written.ptr - fixed)));
+        return QString::fromLatin1(text.data(), qsizetype(text.size()));
     }
-    if (mantissa.contains(u'.')) {
-        while (mantissa.endsWith(u'0'))
-            mantissa.chop(1);
-        if (mantissa.endsWith(u'.'))
-            mantissa.chop(1);
-    }
-    return mantissa + exponentPart;
+    const std::string_view mantissa =
+        withoutTrailingZeros(scientific.substr(0, scientific.find('e')));
+    return QString::fromLatin1(mantissa.data(), qsizetype(mantissa.size())) +
+           (exponent < 0 ? QStringLiteral("e-") : QStringLiteral("e+")) +
+           QString::number(std::abs(exponent));
 }
 
 QString sheetDateText(bool date1904, bool dateOnly, bool withTime, double serial)
 {
     if (!std::isfinite(serial) || serial < 0 || serial > 2958465)
         return sheetNumberText(serial);
-    const QDateTime base(date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
-    const QDateTime at = base.addMSecs(std::llround(serial * 86400000.0));
-    const QString date = at.toString(QStringLiteral("yyyy-MM-dd"));
-    const QString time = at.toString(QStringLiteral("HH:mm"));
-    if (withTime && serial < 1)
-        return time;
-    if (!withTime || dateOnly)
-        return date;
-    return date + u' ' + time;
+    // Whole milliseconds from the system's day 0 (at most 9999-12-31, four-digit years).
+    const qint64 ms = std::llround(serial * 86400000.0);
+    const QDate day = (date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30)).addDays(ms / 86400000);
+    const int minutes = int(ms % 86400000 / 60000);
+    const auto two = [](char16_t *at, int value) {
+        at[0] = char16_t(u'0' + value / 10);
+        at[1] = char16_t(u'0' + value % 10);
+    };
+    char16_t buffer[16];
+    char16_t *at = buffer;
+    const bool showDate = !(withTime && serial < 1);
+    const bool showTime = withTime && !dateOnly;
+    if (showDate) {
+        const int year = day.year();
+        two(at, year / 100);
+        two(at + 2, year % 100);
+        at[4] = u'-';
+        two(at + 5, day.month());
+        at[7] = u'-';
+        two(at + 8, day.day());
+        at += 10;
+    }
+    if (showTime || !showDate) {
+        if (showDate)
+            *at++ = u' ';
+        two(at, minutes / 60);
+        at[2] = u':';
+        two(at + 3, minutes % 60);
+        at += 5;
+    }
+    return QString(reinterpret_cast<const QChar *>(buffer), at - buffer);
 }
 
 std::optional<std::pair<int, int>> sheetCellRef(QStringView ref)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?(\\d{1,7})$"));
-    const QRegularExpressionMatch match = pattern.match(ref.trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
+    // [$]letters(1-3)[$]digits(1-7), ASCII only.
+    const QStringView text = ref.trimmed();
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    if (i < size && text.at(i) == u'$')
+        ++i;
     int col = 0;
-    for (const QChar c : match.capturedView(1))
-        col = col * 26 + (c.toUpper().unicode() - u'A' + 1);
-    const int row = match.capturedView(2).toInt();
-    if (row < 1)
+    const qsizetype lettersStart = i;
+    while (i < size && i - lettersStart < 4) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'a' && c <= u'z')
+            col = col * 26 + (c - u'a' + 1);
+        else if (c >= u'A' && c <= u'Z')
+            col = col * 26 + (c - u'A' + 1);
+        else
+            break;
+        ++i;
+    }
+    const qsizetype letters = i - lettersStart;
+    if (letters < 1 || letters > 3)
+        return std::nullopt;
+    if (i < size && text.at(i) == u'$')
+        ++i;
+    int row = 0;
+    const qsizetype digitsStart = i;
+    while (i < size && text.at(i) >= u'0' && text.at(i) <= u'9') {
+        row = row * 10 + (text.at(i).unicode() - u'0');
+        ++i;
+    }
+    const qsizetype digits = i - digitsStart;
+    if (i != size || digits < 1 || digits > 7 || row < 1)
         return std::nullopt;
     return std::pair{row - 1, col - 1};
 }
@@ -217,31 +350,96 @@ struct KSheetContext {
     bool date1904;
 };
 
-std::optional<SheetCell> sheetCellOf(const QString &type, const QString &value, bool hasInline,
-                                     const QString &inlineText, const QString &style,
+// What a cell's `t` attribute makes of its value.
+enum class KCellType { Number, Shared, Inline, Bool, Text };
+
+KCellType cellTypeOf(const kpkg::XmlWalk &walk)
+{
+    if (!walk.has(u"t"))
+        return KCellType::Number;
+    const QStringView type = walk.attrView(u"t");
+    if (type == u"s")
+        return KCellType::Shared;
+    if (type == u"inlineStr")
+        return KCellType::Inline;
+    if (type == u"b")
+        return KCellType::Bool;
+    if (type == u"str" || type == u"e")
+        return KCellType::Text;
+    return KCellType::Number;
+}
+
+// The number a plain decimal writing ("-12.5", "7": digits on both sides of any point) stands
+// for, read without the general number parser; none for any other writing.
+std::optional<double> plainNumber(QStringView written)
+{
+    if (written.isEmpty() || written.size() > 40)
+        return std::nullopt;
+    char latin[48];
+    qsizetype n = 0;
+    qsizetype point = -1;
+    for (const QChar c : written) {
+        const char16_t u = c.unicode();
+        if (u == u'.' && point < 0)
+            point = n;
+        else if (!((u >= u'0' && u <= u'9') || (u == u'-' && n == 0)))
+            return std::nullopt;
+        latin[n++] = char(u);
+    }
+    const qsizetype first = latin[0] == '-' ? 1 : 0;
+    if (n == first || point == first || point == n - 1)
+        return std::nullopt;
+    double value = 0;
+    const auto read = std::from_chars(latin, latin + n, value);
+    if (read.ec != std::errc() || read.ptr != latin + n)
+        return std::nullopt;
+    return value;
+}
+
+// The display text of `number`, which `written` was read as.
+QString numberText(double number, QStringView written)
+{
+    if (number != std::trunc(number)) {
+        if (std::optional<QString> plain = plainDecimalText(written))
+            return *std::move(plain);
+    }
+    return sheetNumberText(number);
+}
+
+std::optional<SheetCell> sheetCellOf(KCellType type, const QString &value, bool hasInline,
+                                     const QString &inlineText, int styleIndex,
                                      const KSheetContext &context)
 {
-    if (type == u"s") {
+    switch (type) {
+    case KCellType::Shared: {
         bool ok = false;
-        const qint64 index = value.trimmed().toLongLong(&ok);
+        const qint64 index = QStringView(value).trimmed().toLongLong(&ok);
         if (!ok || index < 0 || index >= context.shared->size())
             return std::nullopt;
         return SheetCell{context.shared->at(qsizetype(index)), false};
     }
-    if (type == u"inlineStr")
+    case KCellType::Inline:
         return hasInline ? std::optional(SheetCell{inlineText, false}) : std::nullopt;
-    if (type == u"b")
+    case KCellType::Bool:
         return SheetCell{value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), false};
-    if (type == u"str" || type == u"e")
+    case KCellType::Text:
         return SheetCell{value, false};
-    bool ok = false;
-    const double number = value.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number)) {
-        if (value.isEmpty())
-            return std::nullopt;
-        return SheetCell{value, false};
+    case KCellType::Number:
+        break;
     }
-    const int styleIndex = parseIntOr(style, 0);
+    const QStringView written = QStringView(value).trimmed();
+    double number = 0;
+    if (const std::optional<double> plain = plainNumber(written)) {
+        number = *plain;
+    } else {
+        bool ok = false;
+        number = written.toDouble(&ok);
+        if (!ok || !std::isfinite(number)) {
+            if (value.isEmpty())
+                return std::nullopt;
+            return SheetCell{value, false};
+        }
+    }
     const SheetFormat format = styleIndex >= 0 && styleIndex < context.styles->size()
                                    ? context.styles->at(styleIndex)
                                    : SheetFormat{};
@@ -249,10 +447,15 @@ std::optional<SheetCell> sheetCellOf(const QString &type, const QString &value, 
     if (format.date || format.time) {
         text = sheetDateText(context.date1904, !format.time, format.time, number);
     } else if (format.percent) {
-        const double percent = QString::number(number * 100, 'g', 12).toDouble();
-        text = sheetNumberText(percent) + u'%';
+        // The percentage rounded to 12 significant digits, as it is shown.
+        char rounded[64];
+        const auto end = std::to_chars(rounded, rounded + sizeof rounded, number * 100,
+                                       std::chars_format::general, 12);
+        double percent = 0;
+        std::from_chars(rounded, end.ptr, percent);
+        text = numberText(percent, QString::fromLatin1(rounded, end.ptr - rounded)) + u'%';
     } else {
-        text = sheetNumberText(number);
+        text = numberText(number, written);
     }
     return SheetCell{text, true};
 }
@@ -289,7 +492,9 @@ SheetTab readWorksheet(kpkg::XmlWalk &walk, const QString &name, const KSheetCon
     // The cell being read.
     int cellDepth = 0;
     int cellCol = 0;
-    QString cellType, cellStyle, cellValue;
+    KCellType cellType = KCellType::Number;
+    int cellStyle = 0;
+    QString cellValue;
     bool valueSeen = false;
     int valueDepth = 0;
     bool inlineSeen = false;
@@ -322,13 +527,21 @@ SheetTab readWorksheet(kpkg::XmlWalk &walk, const QString &name, const KSheetCon
                     inlineText.start(depth);
                 }
             } else if (inRow && depth == dataDepth + 2 && local == u"c") {
-                const std::optional<std::pair<int, int>> ref = sheetCellRef(walk.attr(u"r"));
+                // Writers often name only a row's first cell; the others follow on.
+                const QStringView place = walk.attrView(u"r");
+                const std::optional<std::pair<int, int>> ref =
+                    place.isEmpty() ? std::nullopt : sheetCellRef(place);
                 colIndex = ref ? ref->second : colIndex + 1;
                 cellCol = colIndex;
                 cellDepth = depth;
-                cellType = walk.has(u"t") ? walk.attr(u"t") : QStringLiteral("n");
-                cellStyle = walk.attr(u"s");
-                cellValue.clear();
+                cellType = cellTypeOf(walk);
+                {
+                    bool ok = false;
+                    cellStyle = walk.attrView(u"s").trimmed().toInt(&ok);
+                    if (!ok)
+                        cellStyle = 0;
+                }
+                cellValue.resize(0); // keeps its buffer for the next cell
                 valueSeen = inlineSeen = false;
                 valueDepth = inlineDepth = 0;
             } else if (dataDepth > 0 && depth == dataDepth + 1 && local == u"row" && !rowsStopped) {

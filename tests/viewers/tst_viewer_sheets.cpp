@@ -297,6 +297,65 @@ private Q_SLOTS:
         QCOMPARE(sheetNumberText(value), text);
     }
 
+    void numbersShowAsTheirValues()
+    {
+        // However a number is written, it shows as the text of the value it reads as; in a
+        // percentage style as the value times 100 to 12 significant digits. Writings that are
+        // no number show as written.
+        const char *const writings[] = {"12.5",
+                                        "-0.5",
+                                        "0012.50",
+                                        "0.000001",
+                                        "0.0000015",
+                                        "0.00000015",
+                                        "0.1",
+                                        "-0.25",
+                                        "123456789012345.6",
+                                        "12345678901234.5",
+                                        "99999999999999.99",
+                                        "3.14159265358979",
+                                        "3.141592653589793",
+                                        "1e5",
+                                        "+1.5",
+                                        ".5",
+                                        "-.25",
+                                        "7.",
+                                        "5.000",
+                                        "-0",
+                                        "00000000000000000000000000000000000000001.5",
+                                        "1234567890123456789.5",
+                                        "0.30000000000000004",
+                                        "1.5x",
+                                        "--1",
+                                        "1.2.3",
+                                        "-",
+                                        "0.57",
+                                        "0.125"};
+        QByteArray rows;
+        int row = 0;
+        for (const char *written : writings) {
+            ++row;
+            rows += "<row r=\"" + QByteArray::number(row) + "\"><c><v>" + written +
+                    "</v></c><c s=\"1\"><v>" + written + "</v></c></row>";
+        }
+        const SheetRead read = readXlsx(oneSheet(rows));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        row = 0;
+        for (const char *written : writings) {
+            const QString text = QString::fromLatin1(written);
+            bool ok = false;
+            const double value = text.trimmed().toDouble(&ok);
+            const QString plain = ok ? sheetNumberText(value) : text;
+            const QString percent =
+                ok ? sheetNumberText(QString::number(value * 100, 'g', 12).toDouble()) + u'%'
+                   : text;
+            QCOMPARE(cellText(read.tabs.at(0), row, 0), plain);
+            QCOMPARE(cellNumeric(read.tabs.at(0), row, 0), ok);
+            QCOMPARE(cellText(read.tabs.at(0), row, 1), percent);
+            ++row;
+        }
+    }
+
     void numbersDatesAndReferences()
     {
         QCOMPARE(sheetNumberText(42), QStringLiteral("42"));
@@ -312,11 +371,24 @@ private Q_SLOTS:
         QCOMPARE(sheetDateText(true, true, false, 0), QStringLiteral("1904-01-01"));
         QCOMPARE(sheetDateText(false, true, false, -1), QStringLiteral("-1"));
         QCOMPARE(sheetDateText(false, true, false, 2958466), QStringLiteral("2958466"));
+        QCOMPARE(sheetDateText(false, true, false, 2958465), QStringLiteral("9999-12-31"));
+        QCOMPARE(sheetDateText(false, false, true, 45292.99999),
+                 QStringLiteral("2024-01-01 23:59"));
+        QCOMPARE(sheetDateText(false, false, true, 45292.999999999),
+                 QStringLiteral("2024-01-02 00:00"));
+        QCOMPARE(sheetDateText(false, false, false, 45292.75), QStringLiteral("2024-01-01"));
+        QCOMPARE(sheetDateText(true, false, true, 1.25), QStringLiteral("1904-01-02 06:00"));
         QCOMPARE(sheetCellRef(u"$B$12"), std::optional(std::pair{11, 1}));
         QCOMPARE(sheetCellRef(u" aa1 "), std::optional(std::pair{0, 26}));
         QVERIFY(!sheetCellRef(u"A0"));
         QVERIFY(!sheetCellRef(u"ABCD1"));
         QVERIFY(!sheetCellRef(u"A12345678"));
+        QCOMPARE(sheetCellRef(u"zz0009999999"), std::nullopt);
+        QCOMPARE(sheetCellRef(u"$ZZZ$9999999"), std::optional(std::pair{9999998, 18277}));
+        QCOMPARE(sheetCellRef(u"a$007"), std::optional(std::pair{6, 0}));
+        for (const char16_t *bad :
+             {u"", u"$", u"1A", u"A", u"A$", u"$$A1", u"A1$", u"A-1", u"\u00c11", u"A\u0661"})
+            QVERIFY2(!sheetCellRef(bad), qPrintable(QString::fromUtf16(bad)));
         const std::pair<int, const char *> names[] = {{0, "A"},    {25, "Z"},   {26, "AA"},
                                                       {199, "GR"}, {701, "ZZ"}, {702, "AAA"}};
         for (const auto &[index, name] : names) {

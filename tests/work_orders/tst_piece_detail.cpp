@@ -2,6 +2,7 @@
 
 #include "screens/work_orders/piece_detail.h"
 #include "screens/work_orders/thumb_source.h"
+#include "ui/theme/roles.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -241,6 +242,34 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(query, "id"), QStringLiteral("42"));
         QCOMPARE(kjson::str(query, "ui_lang"), QStringLiteral("en"));
         QVERIFY(labelTexts(list).contains(QStringLiteral("Paghiwa")));
+    }
+
+    void chipsAndFactsPaintTheirOwnBoxes()
+    {
+        // The chips and fact boxes are painted boxes around plain labels: they show their
+        // texts in their tones, and no widget of a card parses a style sheet of its own.
+        m_env->server->on(
+            "GET", kPath,
+            KScript::json(200, answerOf({1}).replace(R"("offcuts":[])", R"("size":"12 x 300")")));
+        auto *list = new PieceDetailList(0, false, nullptr, 42, {}, "en", 0, false);
+        m_env->place(list);
+        QVERIFY(kWaitFor([&] { return settled(list) && list->cards().size() == 1; }));
+        PieceCard *card = list->cards().first();
+        QVERIFY(kWaitFor([&] { return card->isVisible(); }));
+        QWidget *chip = card->findChild<QWidget *>("piece-chip");
+        QVERIFY(chip);
+        QCOMPARE(labelTexts(chip), QStringList{QStringLiteral("Cut")});
+        QWidget *fact = card->findChild<QWidget *>("piece-fact");
+        QVERIFY(fact);
+        QVERIFY(labelTexts(fact).contains(QStringLiteral("12 x 300")));
+        for (const QWidget *w : card->findChildren<QWidget *>())
+            QVERIFY2(w->styleSheet().isEmpty(), qPrintable(w->objectName()));
+
+        QImage shot(chip->size(), QImage::Format_ARGB32);
+        shot.fill(Qt::transparent);
+        chip->render(&shot);
+        QCOMPARE(shot.pixelColor(4, shot.height() / 2), QColor(KRole::kWarningTint));
+        QCOMPARE(shot.pixelColor(chip->width() / 2, 0).alpha() > 0, true);
     }
 
     void thumbnailsCarryTheBearerOnlyHome()

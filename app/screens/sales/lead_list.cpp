@@ -431,6 +431,9 @@ LeadList::LeadList(LeadListHooks hooks, QWidget *parent)
 
 void LeadList::clearRows()
 {
+    // The old rows go before the new ones are made: a widget that dies looks through every event
+    // still queued, and the new rows queue one each.
+    static_cast<KCard *>(m_card)->setChild(nullptr);
     m_rows.clear();
     m_header = nullptr;
     m_rowsColumn = nullptr;

@@ -11,6 +11,7 @@
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -49,11 +50,6 @@ constexpr int kTileHeight = 110;
 constexpr int kTileDecode = 400;
 constexpr int kWideCard = 640;
 
-QString css(const QColor &c)
-{
-    return kCssRgba(c);
-}
-
 KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
                 bool wrap = true)
 {
@@ -72,30 +68,33 @@ QWidget *flowBox(KFlowLayout **flowOut, int gap)
     return box;
 }
 
+// A box painted in its fill and border around its content: a style sheet per box would parse
+// and polish for every chip and fact of a long parts list.
+KPaintedBox *paintedBox(const QColor &fill, const QColor &line, qreal radius, const QMargins &pad)
+{
+    auto *box = new KPaintedBox(fill, line, line.isValid() ? 1 : 0, radius);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(pad);
+    column->setSpacing(1);
+    return box;
+}
+
 QWidget *chip(const QString &value, const ChipTone &tone)
 {
-    auto *label = text(value, 14.5, QFont::Bold, tone.text);
-    label->setObjectName(QStringLiteral("piece-chip"));
     QColor border = tone.text;
     border.setAlphaF(0.35);
-    label->setStyleSheet(QStringLiteral("QLabel#piece-chip{color:%3;background:%1;border:1px solid "
-                                        "%2;border-radius:6px;padding:4px 9px;}")
-                             .arg(css(tone.fill), css(border), css(tone.text)));
-    return label;
+    KPaintedBox *box = paintedBox(tone.fill, border, 6, QMargins(10, 5, 10, 5));
+    box->setObjectName(QStringLiteral("piece-chip"));
+    box->layout()->addWidget(text(value, 14.5, QFont::Bold, tone.text));
+    return box;
 }
 
 QWidget *factBox(const pieces::Fact &fact)
 {
-    auto *box = new QWidget;
+    KPaintedBox *box = paintedBox(KRole::kSurfaceSubtle, KRole::kBorder, 6, QMargins(9, 5, 9, 6));
     box->setObjectName(QStringLiteral("piece-fact"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#piece-fact{background:" KCSS_SURFACE_SUBTLE
-                                      ";border:1px solid " KCSS_BORDER ";border-radius:6px;}"));
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(9, 5, 9, 6);
-    column->setSpacing(1);
-    column->addWidget(text(fact.label, 11, QFont::Medium, wopal::kMuted, false));
-    column->addWidget(text(fact.value, 14, QFont::DemiBold, wopal::kInk));
+    box->layout()->addWidget(text(fact.label, 11, QFont::Medium, wopal::kMuted, false));
+    box->layout()->addWidget(text(fact.value, 14, QFont::DemiBold, wopal::kInk));
     return box;
 }
 
@@ -128,13 +127,9 @@ QWidget *chipsOr(const QList<QString> &texts, const ChipTone &tone, const QStrin
 
 QWidget *noDrawingBox(const QString &label)
 {
-    auto *box = new QWidget;
+    auto *box = new KPaintedBox(KRole::kSurfaceSubtle, KRole::kBorderStrong, 1, 6);
     box->setObjectName(QStringLiteral("piece-no-drawing"));
-    box->setAttribute(Qt::WA_StyledBackground);
     box->setFixedSize(kTileWidth, kTileHeight);
-    box->setStyleSheet(QStringLiteral("QWidget#piece-no-drawing{background:" KCSS_SURFACE_SUBTLE
-                                      ";border:1px "
-                                      "solid " KCSS_BORDER_STRONG ";border-radius:6px;}"));
     auto *column = new QVBoxLayout(box);
     column->setAlignment(Qt::AlignCenter);
     auto *icon =
@@ -274,11 +269,8 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     // Head row: the number block and the names.
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceM);
-    auto *number = new QWidget;
+    auto *number = new KPaintedBox(wopal::kStrong, QColor(), 0, 8);
     number->setObjectName(QStringLiteral("piece-number"));
-    number->setAttribute(Qt::WA_StyledBackground);
-    number->setStyleSheet(QStringLiteral("QWidget#piece-number{background:" KCSS_WO_STRONG ";"
-                                         "border-radius:" KCSS_RADIUS_SMALL ";}"));
     number->setMinimumWidth(64);
     auto *numberColumn = new QVBoxLayout(number);
     numberColumn->setContentsMargins(10, 6, 10, 6);
@@ -295,11 +287,11 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     auto *names = new QVBoxLayout;
     names->setSpacing(3);
     if (!badge.isEmpty()) {
-        auto *pill = text(badge, 11.5, QFont::Bold, Qt::white, false);
+        auto *pill = new KPaintedBox(wopal::kWarn, QColor(), 0, 4);
         pill->setObjectName(QStringLiteral("piece-badge"));
-        pill->setStyleSheet(
-            QStringLiteral("QLabel#piece-badge{color:white;background:" KCSS_WARNING_BRIGHT ";"
-                           "border-radius:4px;padding:1px 7px;}"));
+        auto *pillRow = new QVBoxLayout(pill);
+        pillRow->setContentsMargins(7, 1, 7, 1);
+        pillRow->addWidget(text(badge, 11.5, QFont::Bold, Qt::white, false));
         names->addWidget(pill, 0, Qt::AlignLeft);
     }
     const QString mark = kjson::trimmed(kjson::at(m_piece, "mark"));
