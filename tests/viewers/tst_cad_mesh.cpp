@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -508,6 +509,50 @@ private slots:
         QCOMPARE(lod.triPart.size(), std::size_t(lod.triangleCount()));
         QCOMPARE(lod.vertPart.size(), std::size_t(lod.vertexCount()));
         QCOMPARE(lod.normals.size(), lod.positions.size());
+    }
+
+    void reductionCellsAtTheirBoundaries()
+    {
+        // Box 0 … 9.6 along x: cells of 0.1, which no binary number holds exactly, so many of
+        // these vertices lie within a rounding of a cell boundary. Each goes to the cell of the
+        // exact quotient; the run is walked twice, so every cluster is met again after others.
+        const double cell = 9.6 / 96;
+        std::vector<float> positions;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int k = 0; k <= 96; ++k)
+                positions.insert(positions.end(), {float(k * cell), 0, 0});
+        }
+        const std::size_t vertices = positions.size() / 3;
+        const std::vector<float> normals(positions.size(), 0.0f);
+        const std::vector<uint32_t> indices{0, 1, 2};
+        const std::vector<int32_t> triPart{0};
+        const std::vector<int32_t> vertPart(vertices, 0);
+        auto parts = std::make_shared<const std::vector<CadPart>>(1);
+        auto min = std::make_shared<const CadVec3>(CadVec3{0, 0, 0});
+        auto max = std::make_shared<const CadVec3>(CadVec3{9.6, 0, 0});
+        const CadModel lod =
+            cad_detail::lod(positions, normals, indices, triPart, vertPart, parts, min, max);
+        // The clusters as the quotient makes them, in order of first appearance, with their
+        // sums added in vertex order.
+        std::vector<int> cellOrder;
+        std::vector<double> sums;
+        std::vector<int> counts;
+        for (std::size_t v = 0; v < vertices; ++v) {
+            const int c =
+                int(std::clamp(double(positions[v * 3]) / std::max(cell, 1e-9), 0.0, 96.0));
+            const auto at = std::find(cellOrder.begin(), cellOrder.end(), c);
+            const std::size_t i = std::size_t(at - cellOrder.begin());
+            if (at == cellOrder.end()) {
+                cellOrder.push_back(c);
+                sums.push_back(0);
+                counts.push_back(0);
+            }
+            sums[i] += positions[v * 3];
+            ++counts[i];
+        }
+        QCOMPARE(lod.vertexCount(), int(cellOrder.size()));
+        for (std::size_t i = 0; i < cellOrder.size(); ++i)
+            QCOMPARE(lod.positions[i * 3], float(sums[i] / counts[i]));
     }
 
     void reductionClusters()

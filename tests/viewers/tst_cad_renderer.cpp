@@ -330,8 +330,8 @@ private slots:
         // Too short on the screen: the whole model 0.2 pixels wide draws no edge.
         const Vadu3dFrame tiny = renderer.build(
             QSizeF(640, 480),
-            CadCamera{.theta = 10, .phi = 70, .zoom = 0.2, .ortho = true, .orthoScale = 0.05},
-            xray);
+            CadCamera{.theta = 10, .phi = 70, .zoom = 0.2, .ortho = true, .orthoScale = 0.05}, xray,
+            false);
         QCOMPARE(int(tiny.triangleCount()), coarse->triangleCount());
     }
 
@@ -394,6 +394,114 @@ private slots:
         for (int i = 0; i < 5; ++i)
             renderer.build(kView, CadCamera{.theta = 30.0 + i * 40, .phi = 60}, style);
         QCOMPARE(renderer.bufferCapacity(), grown);
+    }
+
+    void trianglesWithoutAPixelLeaveTheList()
+    {
+        // A bored plate drawn small: most of its triangles fall between pixel centres. The list
+        // to be filled at its size leaves them out, yet fills the very same picture, and they
+        // still count as drawn; a list kept for another size holds them all.
+        const auto plate = analysed(ksamples::boredPlate(3, 3));
+        CadRenderer renderer(plate);
+        const QSize size(48, 36);
+        const CadCamera view{.theta = -35, .phi = 62};
+        for (const CadRenderMode mode : {CadRenderMode::shaded, CadRenderMode::xray}) {
+            CadStyle style;
+            style.mode = mode;
+            const auto picture = [&](const Vadu3dFrame &frame) {
+                QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                image.fill(0xFFF4F6F9);
+                Vadu3dRenderer::fill(image, frame);
+                return image;
+            };
+            const Vadu3dFrame all = renderer.build(QSizeF(size), view, style, false);
+            const QImage full = picture(all);
+            const std::size_t allCount = all.triangleCount();
+            const std::vector<uint8_t> drawn(renderer.visibility().begin(),
+                                             renderer.visibility().end());
+            const Vadu3dFrame culled = renderer.build(QSizeF(size), view, style);
+            QVERIFY(culled.triangleCount() < allCount);
+            QCOMPARE(picture(culled), full);
+            QVERIFY(std::equal(drawn.begin(), drawn.end(), renderer.visibility().begin()));
+        }
+    }
+
+    void fillFollowsTheCornerColours()
+    {
+        // Triangles of every shape, one per picture, against the exact edge functions and
+        // interpolated colours: a pixel whose centre lies clearly inside takes the colour within
+        // one step (translucent ones composed over the white ground), one clearly outside keeps
+        // the ground.
+        uint32_t seed = 12345;
+        const auto next = [&seed](double range) {
+            seed = seed * 1664525u + 1013904223u;
+            return double(seed >> 8) / double(1 << 24) * range;
+        };
+        for (int round = 0; round < 300; ++round) {
+            const bool translucent = round % 3 == 2;
+            const double scale = round % 4 == 0 ? 3 : 40;
+            double xy[6];
+            for (int i = 0; i < 6; ++i)
+                xy[i] = next(scale) - scale / 8 + (i % 2 == 0 ? 2 : 1);
+            uint32_t corners[3];
+            for (uint32_t &corner : corners) {
+                const uint32_t alpha =
+                    translucent ? (round % 2 ? 0x55 : 0x40 + uint32_t(next(190))) : 0xFF;
+                corner = alpha << 24 | uint32_t(next(256)) << 16 | uint32_t(next(256)) << 8 |
+                         uint32_t(next(256));
+            }
+            if (translucent && round % 2) {
+                for (uint32_t &corner : corners)
+                    corner = (corner & 0xFFFFFF) | 0x55000000u;
+            }
+            QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+            image.fill(0xFFFFFFFF);
+            const std::vector<float> positions(xy, xy + 6);
+            const std::vector<uint32_t> colors(corners, corners + 3);
+            Vadu3dRenderer::fill(image, {positions, colors});
+            const double area =
+                (xy[2] - xy[0]) * (xy[5] - xy[1]) - (xy[3] - xy[1]) * (xy[4] - xy[0]);
+            if (std::abs(area) < 1e-3)
+                continue;
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 48; ++x) {
+                    const double px = x + 0.5, py = y + 0.5;
+                    double w[3];
+                    for (int k = 0; k < 3; ++k) {
+                        const double *p1 = xy + ((k + 1) % 3) * 2;
+                        const double *p2 = xy + ((k + 2) % 3) * 2;
+                        w[k] = ((p2[0] - p1[0]) * (py - p1[1]) - (p2[1] - p1[1]) * (px - p1[0])) /
+                               area;
+                    }
+                    const double margin = 1e-3 / std::max(1.0, std::abs(area));
+                    const bool inside = w[0] > margin && w[1] > margin && w[2] > margin;
+                    const bool outside = w[0] < -margin || w[1] < -margin || w[2] < -margin;
+                    const QRgb got = image.pixel(x, y);
+                    if (outside) {
+                        QCOMPARE(got, 0xFFFFFFFFu);
+                        continue;
+                    }
+                    if (!inside)
+                        continue;
+                    for (int shift : {24, 16, 8, 0}) {
+                        double value = 0;
+                        double alpha = 0;
+                        for (int k = 0; k < 3; ++k) {
+                            value += w[k] * double((corners[k] >> shift) & 0xFF);
+                            alpha += w[k] * double(corners[k] >> 24);
+                        }
+                        const double a = std::round(alpha);
+                        const double expected =
+                            shift == 24 ? 255 : (std::round(value) * a + 255 * (255 - a)) / 255;
+                        const int have = int((got >> shift) & 0xFF);
+                        if (std::abs(have - expected) > 1.6) {
+                            qWarning() << round << x << y << shift << have << expected;
+                            QFAIL("colour off");
+                        }
+                    }
+                }
+            }
+        }
     }
 
     void fillBlendsTranslucentTriangles()

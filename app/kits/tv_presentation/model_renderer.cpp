@@ -277,60 +277,124 @@ std::optional<QRectF> Vadu3dRenderer::floor(QSizeF size, const Vadu3dCamera &cam
 
 namespace {
 
+/// The smallest whole number not below `v`, for values within a few thousand of the picture
+/// (callers clamp first): a truncation and a compare, where std::ceil is a library call.
+inline int ceilInt(double v)
+{
+    const int i = int(v);
+    return i + (double(i) < v ? 1 : 0);
+}
+
+/// The first pixel (row or column) from `lo` whose centre lies at or beyond `v`, at most `hi`.
+inline int firstCentre(double v, int lo, int hi)
+{
+    return std::clamp(ceilInt(std::clamp(v - 0.5, lo - 1.0, hi + 1.0)), lo, hi);
+}
+
+/// A colour channel in 16.16 fixed point, with the half that rounds it already added.
+inline std::int32_t fixedChannel(double v)
+{
+    return std::int32_t(std::clamp(v, -1024.0, 1024.0) * 65536.0 + 32768.0);
+}
+
+/// The byte of a fixed-point channel, clamped to 0 … 255.
+inline std::uint32_t channelByte(std::int32_t v)
+{
+    return std::uint32_t(std::clamp(v >> 16, 0, 255));
+}
+
+/// One triangle set up for filling: its edge functions E(x, y) = A·x + B·y + C (positive inside;
+/// the weight of a corner is the edge opposite it over the area) and, per channel (alpha, red,
+/// green, blue), the plane of the blended value: value(x, y) = dx·x + dy·y + c.
+struct FillSetup {
+    double e[3][3];
+    double inverseA[3]; ///< 1 / A per edge (0 where A is 0)
+    double dx[4], dy[4], c[4];
+    int y0, y1; ///< rows to fill
+};
+
+/// The span of row `y` inside the triangle: pixels x0 … x1 − 1, whose centres lie within it.
+/// False when the row holds none.
+inline bool rowSpan(const FillSetup &s, int y, int width, int &x0, int &x1)
+{
+    const double py = y + 0.5;
+    double xl = 0, xr = width;
+    for (int k = 0; k < 3; ++k) {
+        const double *edge = s.e[k];
+        const double rest = edge[1] * py + edge[2];
+        if (edge[0] > 0)
+            xl = std::max(xl, -rest * s.inverseA[k]);
+        else if (edge[0] < 0)
+            xr = std::min(xr, -rest * s.inverseA[k]);
+        else if (rest < 0)
+            return false;
+    }
+    x0 = firstCentre(xl, 0, width);
+    x1 = firstCentre(xr, 0, width);
+    return x0 < x1;
+}
+
 /// One triangle whose corners are not all opaque: colour and alpha blended across it, each
 /// pixel composed over the premultiplied image (source over).
-void fillBlended(std::uint32_t *bits, std::ptrdiff_t stride, int width, int y0, int y1,
-                 const double (&e)[3][3], double area, const std::uint32_t (&corners)[3])
+void fillBlended(std::uint32_t *bits, std::ptrdiff_t stride, int width, const FillSetup &s,
+                 const std::uint32_t (&corners)[3])
 {
-    // Channels alpha, red, green, blue.
-    double dch[4] = {0, 0, 0, 0};
-    for (int ch = 0; ch < 4; ++ch) {
-        const int shift = 24 - 8 * ch;
-        for (int k = 0; k < 3; ++k)
-            dch[ch] += e[k][0] / area * double((corners[k] >> shift) & 0xFF);
-    }
-    const auto clampByte = [](double v) {
-        return std::uint32_t(v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5));
-    };
-    for (int y = y0; y < y1; ++y) {
-        const double py = y + 0.5;
-        double xl = 0, xr = width;
-        bool empty = false;
-        for (const auto &edge : e) {
-            const double rest = edge[1] * py + edge[2];
-            if (edge[0] > 0)
-                xl = std::max(xl, -rest / edge[0]);
-            else if (edge[0] < 0)
-                xr = std::min(xr, -rest / edge[0]);
-            else if (rest < 0)
-                empty = true;
-        }
-        if (empty)
-            continue;
-        const int x0 = std::max(0, int(std::ceil(xl - 0.5)));
-        const int x1 = std::min(width, int(std::ceil(xr - 0.5)));
-        if (x0 >= x1)
+    // One alpha for the whole triangle (the usual case: a translucent surface or edge) needs no
+    // alpha plane and one weight pair per triangle.
+    const bool flatAlpha =
+        (corners[0] >> 24) == (corners[1] >> 24) && (corners[0] >> 24) == (corners[2] >> 24);
+    const std::uint32_t fixedA = corners[0] >> 24;
+    for (int y = s.y0; y < s.y1; ++y) {
+        int x0 = 0, x1 = 0;
+        if (!rowSpan(s, y, width, x0, x1))
             continue;
         const double px = x0 + 0.5;
-        double ch[4] = {0, 0, 0, 0};
-        for (int k = 0; k < 3; ++k) {
-            const double weight = (e[k][0] * px + e[k][1] * py + e[k][2]) / area;
-            for (int c = 0; c < 4; ++c)
-                ch[c] += weight * double((corners[k] >> (24 - 8 * c)) & 0xFF);
+        const double py = y + 0.5;
+        std::int32_t ch[4];
+        std::int32_t step[4];
+        for (int c = 0; c < 4; ++c) {
+            ch[c] = fixedChannel(s.dx[c] * px + s.dy[c] * py + s.c[c]);
+            step[c] = std::int32_t(std::clamp(s.dx[c], -1024.0, 1024.0) * 65536.0);
         }
         std::uint32_t *row = bits + stride * y;
+        if (flatAlpha) {
+            // Two channels per multiplication, each in its own 16 bits: red with blue, alpha
+            // with green. A channel's sum stays below 2^16 (a + rest = 255), and
+            // (x + 1 + (x >> 8)) >> 8 is x / 255 for every such x, so each channel comes out as
+            // (source · a + ground · rest + 127) / 255 exactly; the alpha channel takes 255 as
+            // its source, which makes it a + (ground · rest + 127) / 255.
+            const std::uint32_t a = fixedA;
+            const std::uint32_t rest = 255 - a;
+            const auto divide = [](std::uint32_t x) {
+                return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            };
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t d = row[x];
+                const std::uint32_t sourceRb = channelByte(ch[1]) << 16 | channelByte(ch[3]);
+                const std::uint32_t sourceAg = 0x00FF0000u | channelByte(ch[2]);
+                const std::uint32_t rb =
+                    divide(sourceRb * a + (d & 0x00FF00FFu) * rest + 0x007F007Fu);
+                const std::uint32_t ag =
+                    divide(sourceAg * a + ((d >> 8) & 0x00FF00FFu) * rest + 0x007F007Fu);
+                row[x] = rb | ag << 8;
+                ch[1] += step[1];
+                ch[2] += step[2];
+                ch[3] += step[3];
+            }
+            continue;
+        }
         for (int x = x0; x < x1; ++x) {
-            const std::uint32_t a = clampByte(ch[0]);
+            const std::uint32_t a = channelByte(ch[0]);
             const std::uint32_t rest = 255 - a;
             const std::uint32_t d = row[x];
             const auto mix = [&](std::uint32_t source, int shift) {
                 return (source * a + ((d >> shift) & 0xFF) * rest + 127) / 255;
             };
             row[x] = (a + (((d >> 24) & 0xFF) * rest + 127) / 255) << 24 |
-                     mix(clampByte(ch[1]), 16) << 16 | mix(clampByte(ch[2]), 8) << 8 |
-                     mix(clampByte(ch[3]), 0);
+                     mix(channelByte(ch[1]), 16) << 16 | mix(channelByte(ch[2]), 8) << 8 |
+                     mix(channelByte(ch[3]), 0);
             for (int c = 0; c < 4; ++c)
-                ch[c] += dch[c];
+                ch[c] += step[c];
         }
     }
 }
@@ -344,13 +408,34 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
     auto *bits = reinterpret_cast<std::uint32_t *>(image.bits());
     const std::ptrdiff_t stride = image.bytesPerLine() / 4;
     const std::size_t count = frame.triangleCount();
+    const int rowLo = std::max(0, rowBegin);
+    const int rowHi = std::min(height, rowEnd);
+    if (rowLo >= rowHi || width <= 0)
+        return;
+    // A triangle can hold the centre of a row of the band only when it reaches below the first
+    // centre and above the last (false for a NaN as well).
+    const float reachLo = float(rowLo) + 0.5f;
+    const float reachHi = float(rowHi) - 0.5f;
     for (std::size_t t = 0; t < count; ++t) {
         const float *p = frame.positions.data() + 6 * t;
+        const float topY = std::min({p[1], p[3], p[5]});
+        const float bottomY = std::max({p[1], p[3], p[5]});
+        if (!(bottomY > reachLo && topY <= reachHi))
+            continue;
         const std::uint32_t *col = frame.colors.data() + 3 * t;
         double ax = p[0], ay = p[1], bx = p[2], by = p[3], cx = p[4], cy = p[5];
         std::uint32_t ca = col[0], cb = col[1], cc = col[2];
         double area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
         if (area == 0 || !std::isfinite(area))
+            continue;
+        FillSetup s;
+        s.y0 = firstCentre(topY, rowLo, rowHi);
+        s.y1 = firstCentre(bottomY, rowLo, rowHi);
+        if (s.y0 >= s.y1)
+            continue;
+        // Nothing to do either when no column centre lies within the triangle's width.
+        if (firstCentre(std::min({ax, bx, cx}), 0, width) >=
+            firstCentre(std::max({ax, bx, cx}), 0, width))
             continue;
         if (area < 0) { // one winding for the inside test
             std::swap(bx, cx);
@@ -358,65 +443,54 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
             std::swap(cb, cc);
             area = -area;
         }
-        const int y0 =
-            std::max(std::max(0, rowBegin), int(std::ceil(std::min({ay, by, cy}) - 0.5)));
-        const int y1 =
-            std::min(std::min(height, rowEnd), int(std::ceil(std::max({ay, by, cy}) - 0.5)));
-        if (y0 >= y1)
-            continue;
-        // Edge functions E(x, y) = A·x + B·y + C, positive inside; the weight of a corner is
-        // the edge opposite it over the area.
         const double e[3][3] = {
             {-(cy - by), cx - bx, (cy - by) * bx - (cx - bx) * by},  // b→c, weight of a
             {-(ay - cy), ax - cx, (ay - cy) * cx - (ax - cx) * cy},  // c→a, weight of b
             {-(by - ay), bx - ax, (by - ay) * ax - (bx - ax) * ay}}; // a→b, weight of c
         const std::uint32_t corners[3] = {ca, cb, cc};
+        const double inverseArea = 1 / area;
+        for (int k = 0; k < 3; ++k) {
+            for (int i = 0; i < 3; ++i)
+                s.e[k][i] = e[k][i];
+            s.inverseA[k] = e[k][0] != 0 ? 1 / e[k][0] : 0;
+        }
+        for (int ch = 0; ch < 4; ++ch) {
+            const int shift = 24 - 8 * ch;
+            s.dx[ch] = s.dy[ch] = s.c[ch] = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double value = double((corners[k] >> shift) & 0xFF) * inverseArea;
+                s.dx[ch] += e[k][0] * value;
+                s.dy[ch] += e[k][1] * value;
+                s.c[ch] += e[k][2] * value;
+            }
+        }
         if ((ca & cb & cc) >> 24 != 0xFF) {
-            fillBlended(bits, stride, width, y0, y1, e, area, corners);
+            fillBlended(bits, stride, width, s, corners);
             continue;
         }
-        double dch[3] = {0, 0, 0}; // channel change per pixel along x
-        for (int ch = 0; ch < 3; ++ch) {
-            const int shift = 16 - 8 * ch;
-            for (int k = 0; k < 3; ++k)
-                dch[ch] += e[k][0] / area * double((corners[k] >> shift) & 0xFF);
-        }
-        for (int y = y0; y < y1; ++y) {
-            const double py = y + 0.5;
-            double xl = 0, xr = width;
-            bool empty = false;
-            for (const auto &edge : e) {
-                const double rest = edge[1] * py + edge[2];
-                if (edge[0] > 0)
-                    xl = std::max(xl, -rest / edge[0]);
-                else if (edge[0] < 0)
-                    xr = std::min(xr, -rest / edge[0]);
-                else if (rest < 0)
-                    empty = true;
-            }
-            if (empty)
+        const bool flat = ca == cb && ca == cc;
+        for (int y = s.y0; y < s.y1; ++y) {
+            int x0 = 0, x1 = 0;
+            if (!rowSpan(s, y, width, x0, x1))
                 continue;
-            const int x0 = std::max(0, int(std::ceil(xl - 0.5)));
-            const int x1 = std::min(width, int(std::ceil(xr - 0.5)));
-            if (x0 >= x1)
-                continue;
-            const double px = x0 + 0.5;
-            double ch[3] = {0, 0, 0};
-            for (int k = 0; k < 3; ++k) {
-                const double weight = (e[k][0] * px + e[k][1] * py + e[k][2]) / area;
-                for (int c = 0; c < 3; ++c)
-                    ch[c] += weight * double((corners[k] >> (16 - 8 * c)) & 0xFF);
-            }
             std::uint32_t *row = bits + stride * y;
-            double r = ch[0], g = ch[1], bl = ch[2];
+            if (flat) {
+                std::fill(row + x0, row + x1, ca);
+                continue;
+            }
+            const double px = x0 + 0.5;
+            const double py = y + 0.5;
+            std::int32_t r = fixedChannel(s.dx[1] * px + s.dy[1] * py + s.c[1]);
+            std::int32_t g = fixedChannel(s.dx[2] * px + s.dy[2] * py + s.c[2]);
+            std::int32_t bl = fixedChannel(s.dx[3] * px + s.dy[3] * py + s.c[3]);
+            const std::int32_t dr = std::int32_t(std::clamp(s.dx[1], -1024.0, 1024.0) * 65536.0);
+            const std::int32_t dg = std::int32_t(std::clamp(s.dx[2], -1024.0, 1024.0) * 65536.0);
+            const std::int32_t db = std::int32_t(std::clamp(s.dx[3], -1024.0, 1024.0) * 65536.0);
             for (int x = x0; x < x1; ++x) {
-                const auto clampByte = [](double v) {
-                    return std::uint32_t(v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5));
-                };
-                row[x] = 0xFF000000u | clampByte(r) << 16 | clampByte(g) << 8 | clampByte(bl);
-                r += dch[0];
-                g += dch[1];
-                bl += dch[2];
+                row[x] = 0xFF000000u | channelByte(r) << 16 | channelByte(g) << 8 | channelByte(bl);
+                r += dr;
+                g += dg;
+                bl += db;
             }
         }
     }

@@ -551,31 +551,69 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
     std::vector<double> sums;
     std::vector<int32_t> counts;
     std::vector<int32_t> clusterPart;
+    // The cell along one axis: the floor of offset / cell, clamped to 0 … 96 (after the clamp the
+    // truncation is the floor). A product with the inverse is much cheaper than the quotient and
+    // differs from it by at most a few units in the last place, which matters only next to a
+    // whole number: there the quotient itself decides.
+    const double inverse = 1 / cell;
+    const auto cellOf = [&](double offset) {
+        double at = offset * inverse;
+        const double whole = double(int64_t(std::clamp(at, -1.0, 97.0)));
+        if (std::abs(at - whole) < 1e-9 || std::abs(at - whole - 1) < 1e-9)
+            at = offset / cell;
+        return uint64_t(std::clamp(at, 0.0, 96.0));
+    };
+    // Consecutive vertices mostly fall into one cluster: the last key is kept beside the table,
+    // and that cluster's sums and count stay in registers until another cluster comes (the same
+    // additions in the same order, without a store and a reload between two vertices).
+    uint64_t lastKey = ~uint64_t(0);
+    int32_t open = -1;
+    double acc[6] = {0, 0, 0, 0, 0, 0};
+    int32_t accCount = 0;
+    const auto close = [&] {
+        if (open < 0)
+            return;
+        std::copy_n(acc, 6, sums.data() + std::size_t(open) * 6);
+        counts[std::size_t(open)] = accCount;
+    };
     for (std::size_t v = 0; v < vertices; ++v) {
-        uint64_t cells[3];
-        // Clamped to 0 … 96 first, the truncation is the floor (without a call per coordinate).
-        for (int i = 0; i < 3; ++i) {
-            const double at = (positions[v * 3 + std::size_t(i)] - (*min)[std::size_t(i)]) / cell;
-            cells[i] = uint64_t(std::clamp(at, 0.0, 96.0));
-        }
+        const float *p = positions.data() + v * 3;
+        const uint64_t cx = cellOf(p[0] - (*min)[0]);
+        const uint64_t cy = cellOf(p[1] - (*min)[1]);
+        const uint64_t cz = cellOf(p[2] - (*min)[2]);
         const int32_t part = v < vertPart.size() ? vertPart[v] : 0;
-        const uint64_t key = ((uint64_t(part) * 97 + cells[0]) * 97 + cells[1]) * 97 + cells[2];
-        bool inserted = false;
-        const int32_t id = table.find(key, int32_t(counts.size()), inserted);
-        if (inserted) {
-            counts.push_back(0);
-            clusterPart.push_back(part);
-            sums.resize(sums.size() + 6, 0.0);
+        const uint64_t key = ((uint64_t(part) * 97 + cx) * 97 + cy) * 97 + cz;
+        if (key != lastKey) {
+            close();
+            bool inserted = false;
+            open = table.find(key, int32_t(counts.size()), inserted);
+            lastKey = key;
+            if (inserted) {
+                counts.push_back(0);
+                clusterPart.push_back(part);
+                sums.resize(sums.size() + 6, 0.0);
+            }
+            std::copy_n(sums.data() + std::size_t(open) * 6, 6, acc);
+            accCount = counts[std::size_t(open)];
         }
-        cluster[v] = id;
-        double *sum = sums.data() + std::size_t(id) * 6;
-        for (int i = 0; i < 3; ++i) {
-            sum[i] += positions[v * 3 + std::size_t(i)];
-            sum[3 + i] +=
-                v * 3 + std::size_t(i) < normals.size() ? normals[v * 3 + std::size_t(i)] : 0.0f;
+        cluster[v] = open;
+        acc[0] += p[0];
+        acc[1] += p[1];
+        acc[2] += p[2];
+        if (v * 3 + 2 < normals.size()) {
+            const float *n = normals.data() + v * 3;
+            acc[3] += n[0];
+            acc[4] += n[1];
+            acc[5] += n[2];
+        } else {
+            for (int i = 0; i < 3; ++i)
+                acc[3 + i] += v * 3 + std::size_t(i) < normals.size()
+                                  ? normals[v * 3 + std::size_t(i)]
+                                  : 0.0f;
         }
-        ++counts[std::size_t(id)];
+        ++accCount;
     }
+    close();
 
     CadModel out;
     const std::size_t clusters = counts.size();
@@ -886,6 +924,19 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
             while (!stack.empty()) {
                 const int32_t p = stack.back();
                 stack.pop_back();
+                // On a large flat face the walk comes back to triangles it stacked long ago,
+                // whose neighbours have left the cache: fetch what the next turn reads of them
+                // while this one runs.
+                if (!stack.empty()) {
+                    const int32_t *next = neighbour.data() + std::size_t(stack.back()) * 3;
+                    for (int j = 0; j < 3; ++j) {
+                        if (next[j] >= 0) {
+                            __builtin_prefetch(region.data() + next[j]);
+                            __builtin_prefetch(triPart.data() + next[j]);
+                            __builtin_prefetch(triNormal(next[j]));
+                        }
+                    }
+                }
                 regionArea.back() += geometry.areas[std::size_t(p)];
                 for (int j = 0; j < 3; ++j) {
                     const int32_t u = neighbour[std::size_t(p) * 3 + std::size_t(j)];

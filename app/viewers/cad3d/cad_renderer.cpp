@@ -22,6 +22,25 @@ inline bool finite3(float a, float b, float c)
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
 }
 
+/// The first of the pixels 0 … count − 1 whose centre lies at or beyond `v` (count when none),
+/// as the filler counts rows and columns.
+inline int firstCentre(double v, int count)
+{
+    const double at = std::clamp(v - 0.5, -1.0, count + 1.0);
+    const int i = int(at);
+    return std::clamp(i + (double(i) < at ? 1 : 0), 0, count);
+}
+
+/// Whether the filler can colour any pixel of a width × height picture for a triangle with these
+/// corners: some row centre and some column centre must lie within the corners' range.
+inline bool reachesACentre(const float *x, const float *y, int width, int height)
+{
+    return firstCentre(std::min({x[0], x[1], x[2]}), width) <
+               firstCentre(std::max({x[0], x[1], x[2]}), width) &&
+           firstCentre(std::min({y[0], y[1], y[2]}), height) <
+               firstCentre(std::max({y[0], y[1], y[2]}), height);
+}
+
 } // namespace cad_renderer_impl
 
 CadCamera CadCamera::copyWith(const CadCameraChange &change) const
@@ -78,9 +97,15 @@ std::size_t CadRenderer::bufferCapacity() const
 
 uint32_t CadRenderer::shade(uint32_t argb, double k)
 {
-    const auto channel = [k](uint32_t value) {
-        const double scaled = std::round(double(value) * k);
-        return uint32_t(std::clamp(scaled, 0.0, 255.0));
+    // Rounding halves away from zero: from 0.5 on (and below 2^52), adding the half and
+    // truncating rounds the same as std::round, which is a library call per channel.
+    const auto channel = [k](uint32_t value) -> uint32_t {
+        const double scaled = double(value) * k;
+        if (!(scaled >= 0.5))
+            return 0;
+        if (scaled >= 254.5)
+            return 255;
+        return uint32_t(scaled + 0.5);
     };
     return (argb & 0xFF000000u) | channel((argb >> 16) & 0xFF) << 16 |
            channel((argb >> 8) & 0xFF) << 8 | channel(argb & 0xFF);
@@ -237,7 +262,8 @@ void CadRenderer::clip(int t, uint32_t color, int bucket, const CadStyle &style)
     }
 }
 
-Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadStyle &style)
+Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadStyle &style,
+                               bool filledAtSize)
 {
     using namespace cad_renderer_impl;
     const CadModel &model = *m_model;
@@ -250,6 +276,8 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     const bool xray = style.mode == CadRenderMode::xray;
     const bool lit = style.mode == CadRenderMode::shaded || xray;
     m_near = 0.01 * b.dist;
+    const int width = int(std::ceil(size.width()));
+    const int height = int(std::ceil(size.height()));
 
     // Light from the viewer's side, above and to the left.
     CadVec3 light{};
@@ -378,10 +406,16 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
                 continue;
             }
         }
-        m_vis[ts] = 1;
+        m_vis[ts] = !front && !xray ? 2 : 1;
+        // A whole triangle that the filler would leave without a pixel (far smaller than one, as
+        // most are in a mesh of millions) stays drawn for picking but out of the list.
+        if (filledAtSize) {
+            const float xs[3] = {m_sx[a], m_sx[bb], m_sx[c]};
+            const float ys[3] = {m_sy[a], m_sy[bb], m_sy[c]};
+            if (!reachesACentre(xs, ys, width, height))
+                continue;
+        }
         stage(uint32_t(t), bucket);
-        if (!front && !xray)
-            m_vis[ts] = 2;
     }
 
     // Edges: two triangles each, drawn after the faces they border.

@@ -117,8 +117,12 @@ public:
     /// The camera frame for a viewport of `size` pixels.
     [[nodiscard]] CadBasis basis(QSizeF size, const CadCamera &camera) const;
     /// Draws one frame: the triangles in drawing order, valid until the next `build`. Leaves
-    /// the screen positions and what was drawn for the queries below.
-    Vadu3dFrame build(QSizeF size, const CadCamera &camera, const CadStyle &style);
+    /// the screen positions and what was drawn for the queries below. `filledAtSize` tells that
+    /// the list is filled into a picture of `size` pixels as it stands: whole model triangles
+    /// that cover no pixel centre of it are then left out of the list (they still count as
+    /// drawn); a list that is transformed before filling keeps them.
+    Vadu3dFrame build(QSizeF size, const CadCamera &camera, const CadStyle &style,
+                      bool filledAtSize = true);
 
     /// Where `point` (model coordinates, moved with `part`'s explode offset when both are given)
     /// lands under the last frame's camera; none before the first `build` and, in perspective,

@@ -399,7 +399,8 @@ void CadOrtho2D::rebuild()
         camera.ortho = true;
         camera.orthoScale = m_layout.scale;
         camera.target = target;
-        const Vadu3dFrame frame = m_renderer->build(rect.size(), camera, style);
+        // Kept and filled again through the pan and zoom: every triangle stays in the list.
+        const Vadu3dFrame frame = m_renderer->build(rect.size(), camera, style, false);
         const std::size_t at = m_positions.size();
         m_positions.insert(m_positions.end(), frame.positions.begin(), frame.positions.end());
         for (std::size_t i = at; i < m_positions.size(); i += 2) {
