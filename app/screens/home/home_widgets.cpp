@@ -3,6 +3,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/theme/icons.h"
 
 #include <QFontMetricsF>
@@ -28,6 +29,8 @@ KHomeText::KHomeText(QString text, qreal px, QFont::Weight weight, QColor color,
 void KHomeText::setText(const QString &text)
 {
     m_text = text;
+    m_linesWidth = -1;
+    m_textWidth = -1;
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -44,13 +47,26 @@ QFont KHomeText::font() const
     return KKitStyle::font(m_px, m_weight);
 }
 
-QStringList KHomeText::lines(int width) const
+void KHomeText::checkFont(const QFont &font) const
+{
+    if (font == m_measuredFont)
+        return;
+    m_measuredFont = font;
+    m_linesWidth = -1;
+    m_textWidth = -1;
+}
+
+const QStringList &KHomeText::lines(int width) const
 {
     const QFont f = font();
-    const QFontMetricsF metrics(f);
-    QStringList out;
+    checkFont(f);
+    if (width == m_linesWidth)
+        return m_lines;
+    m_linesWidth = width;
+    m_lines.clear();
     if (m_text.isEmpty() || width <= 0)
-        return out;
+        return m_lines;
+    const QFontMetricsF metrics(f);
     QString text = m_text;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, f);
@@ -63,23 +79,26 @@ QStringList KHomeText::lines(int width) const
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        if (m_maxLines > 0 && out.size() == m_maxLines - 1) {
+        if (m_maxLines > 0 && m_lines.size() == m_maxLines - 1) {
             // The last allowed line takes the rest of the text, cut with an ellipsis.
             const QString rest = text.mid(line.textStart()).simplified();
-            out << metrics.elidedText(rest, Qt::ElideRight, width);
+            m_lines << metrics.elidedText(rest, Qt::ElideRight, width);
             break;
         }
-        out << text.mid(line.textStart(), line.textLength()).trimmed();
+        m_lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
-    return out;
+    return m_lines;
 }
 
 QSize KHomeText::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    const int width = int(std::ceil(metrics.horizontalAdvance(m_text))) + 1;
-    return {std::min(width, 480), heightForWidth(std::min(width, 480))};
+    const QFont f = font();
+    checkFont(f);
+    if (m_textWidth < 0)
+        m_textWidth = int(std::ceil(QFontMetricsF(f).horizontalAdvance(m_text))) + 1;
+    const int width = std::min(m_textWidth, 480);
+    return {width, heightForWidth(width)};
 }
 
 QSize KHomeText::minimumSizeHint() const
@@ -91,7 +110,8 @@ QSize KHomeText::minimumSizeHint() const
 int KHomeText::heightForWidth(int width) const
 {
     const QFontMetricsF metrics(font());
-    const qsizetype count = std::max<qsizetype>(1, lines(width).size());
+    // One line at most: as high as one line at any width.
+    const qsizetype count = m_maxLines == 1 ? 1 : std::max<qsizetype>(1, lines(width).size());
     return int(std::ceil(metrics.lineSpacing() * qreal(count)));
 }
 
@@ -174,10 +194,7 @@ QWidget *rule(int indent, QColor color)
     host->setFixedHeight(1);
     auto *layout = row(host, 0);
     layout->addSpacing(indent);
-    auto *line = new QWidget;
-    line->setAutoFillBackground(true);
-    line->setStyleSheet(QStringLiteral("background:%1;").arg(color.name()));
-    layout->addWidget(line, 1);
+    layout->addWidget(new KPaintedBox(QColor(color.rgb()), QColor(), 0, 0), 1);
     return host;
 }
 

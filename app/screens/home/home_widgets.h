@@ -13,7 +13,9 @@ class QVBoxLayout;
 
 /// A plain text of at most `maxLines` lines (0: no limit), word-wrapped, the last line cut
 /// with an ellipsis, in a fixed pixel size at the user's text scale. Server texts show as
-/// they are (never rich text). Owned by its parent; UI thread.
+/// they are (never rich text). The lines broken for the last width asked and the text's width
+/// are kept until the text or the font (the text scale) changes, so layouts asking again
+/// cost nothing. Owned by its parent; UI thread.
 class KHomeText final : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +34,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    [[nodiscard]] QStringList lines(int width) const;
+    [[nodiscard]] const QStringList &lines(int width) const;
     [[nodiscard]] QFont font() const;
+    /// Drops what is kept when the font differs from the one it was measured with.
+    void checkFont(const QFont &font) const;
 
     QString m_text;
     qreal m_px;
@@ -41,6 +45,10 @@ private:
     QColor m_color;
     int m_maxLines;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+    mutable QFont m_measuredFont;
+    mutable int m_linesWidth = -1;
+    mutable QStringList m_lines;
+    mutable int m_textWidth = -1;
 };
 
 /// A rounded square of one colour with an icon centred in another. Owned by its parent.
