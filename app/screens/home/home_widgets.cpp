@@ -29,7 +29,7 @@ KHomeText::KHomeText(QString text, qreal px, QFont::Weight weight, QColor color,
 void KHomeText::setText(const QString &text)
 {
     m_text = text;
-    m_linesWidth = -1;
+    m_broken = {};
     m_textWidth = -1;
     setAccessibleName(text);
     updateGeometry();
@@ -52,7 +52,7 @@ void KHomeText::checkFont(const QFont &font) const
     if (font == m_measuredFont)
         return;
     m_measuredFont = font;
-    m_linesWidth = -1;
+    m_broken = {};
     m_textWidth = -1;
 }
 
@@ -60,12 +60,17 @@ const QStringList &KHomeText::lines(int width) const
 {
     const QFont f = font();
     checkFont(f);
-    if (width == m_linesWidth)
-        return m_lines;
-    m_linesWidth = width;
-    m_lines.clear();
+    for (const Broken &kept : m_broken) {
+        if (kept.width == width)
+            return kept.lines;
+    }
+    Broken &slot = m_broken.at(size_t(m_nextBroken));
+    m_nextBroken = (m_nextBroken + 1) % int(m_broken.size());
+    slot.width = width;
+    QStringList &out = slot.lines;
+    out.clear();
     if (m_text.isEmpty() || width <= 0)
-        return m_lines;
+        return out;
     const QFontMetricsF metrics(f);
     QString text = m_text;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -79,16 +84,16 @@ const QStringList &KHomeText::lines(int width) const
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        if (m_maxLines > 0 && m_lines.size() == m_maxLines - 1) {
+        if (m_maxLines > 0 && out.size() == m_maxLines - 1) {
             // The last allowed line takes the rest of the text, cut with an ellipsis.
             const QString rest = text.mid(line.textStart()).simplified();
-            m_lines << metrics.elidedText(rest, Qt::ElideRight, width);
+            out << metrics.elidedText(rest, Qt::ElideRight, width);
             break;
         }
-        m_lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        out << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
-    return m_lines;
+    return out;
 }
 
 QSize KHomeText::sizeHint() const

@@ -8,12 +8,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+
 class QHBoxLayout;
 class QVBoxLayout;
 
 /// A plain text of at most `maxLines` lines (0: no limit), word-wrapped, the last line cut
 /// with an ellipsis, in a fixed pixel size at the user's text scale. Server texts show as
-/// they are (never rich text). The lines broken for the last width asked and the text's width
+/// they are (never rich text). The lines broken for the last widths asked and the text's width
 /// are kept until the text or the font (the text scale) changes, so layouts asking again
 /// cost nothing. Owned by its parent; UI thread.
 class KHomeText final : public QWidget {
@@ -45,9 +47,15 @@ private:
     QColor m_color;
     int m_maxLines;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+    /// Lines broken for one width.
+    struct Broken {
+        int width = -1;
+        QStringList lines;
+    };
     mutable QFont m_measuredFont;
-    mutable int m_linesWidth = -1;
-    mutable QStringList m_lines;
+    /// The last few widths asked (a layout asks for its minimum and its own width in turn).
+    mutable std::array<Broken, 3> m_broken;
+    mutable int m_nextBroken = 0;
     mutable int m_textWidth = -1;
 };
 

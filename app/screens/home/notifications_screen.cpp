@@ -606,6 +606,21 @@ void NotificationsScreen::render()
 void NotificationsScreen::renderHead()
 {
     const kjson::Object page = m_page.value_or(kjson::Object());
+    // A further page mostly repeats the head of the first: what it shows is built again only
+    // when something it shows changed.
+    kjson::Object head;
+    for (const char *key : {"title", "subtitle", "unread", "tabs", "types", "sorts", "labels"}) {
+        if (const kjson::Value *value = kjson::at(page, key))
+            head[key] = *value;
+    }
+    QByteArray shown = kjson::serialize(head);
+    shown += '\n' + m_tab.toUtf8() + '\n' + m_type.toUtf8() + '\n' + m_sort.toUtf8() + '\n' +
+             S::lang().toUtf8();
+    if (m_hero && shown == m_headShown) {
+        updateClear();
+        return;
+    }
+    m_headShown = shown;
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("notifications"), KRole::kInfo);
     params.title = kjson::str(page, "title");
