@@ -4,6 +4,7 @@
 #include "kits/calendar/month_view.h"
 #include "kits/calendar/tokens.h"
 
+#include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QScrollBar>
 
@@ -324,10 +325,58 @@ private Q_SLOTS:
         KCalMonthWeek *week = shown.view.week(2);
         const QRectF r = KCalMonthLayout::barRect(week->segments().first(), week->width());
         QTest::mouseClick(week, Qt::LeftButton, {}, r.center().toPoint());
-        auto *lineView = week->cellList(3)->findChild<KCalItemLine *>();
-        QVERIFY(lineView);
-        QTest::mouseClick(lineView, Qt::LeftButton, {}, lineView->rect().center());
+        auto *lines = week->cellList(3)->findChild<KCalLineList *>();
+        QVERIFY(lines);
+        QCOMPARE(lines->count(), 1);
+        QTest::mouseClick(lines, Qt::LeftButton, {}, lines->lineRect(0).center());
         QCOMPARE(tapped, (QStringList{"bar", "line"}));
+        // Below the last line is no line; a screen reader presses the line as a click does.
+        QTest::mouseClick(lines, Qt::LeftButton, {}, lines->lineRect(0).center() + QPoint(0, 40));
+        QCOMPARE(tapped.size(), 2);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(lines);
+        QVERIFY(list);
+        QCOMPARE(list->childCount(), 1);
+        QAccessibleInterface *only = list->child(0);
+        QCOMPARE(only->text(QAccessible::Name), QStringLiteral("line"));
+        QCOMPARE(only->role(), QAccessible::Button);
+        only->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(tapped, (QStringList{"bar", "line", "line"}));
+    }
+
+    void newInputsRefillTheSameRows()
+    {
+        // New inputs keep the week rows and remake only their lists: a day that lost its
+        // items has no list, a day that gained some lists them, and the dimming follows the
+        // month shown.
+        QStringList tapped;
+        KCalMonthInputs in = inputs(QDate(2024, 5, 1), {timed(QDate(2024, 5, 8), 9, "old")});
+        in.onItem = [&tapped](const KCalItem &item) { tapped << item.title; };
+        Shown shown(in, QSize(900, 700));
+        KCalMonthWeek *row = shown.view.week(1);
+        QVERIFY(row->cellList(3));
+        QVERIFY(!row->cellList(4));
+
+        in.items = {timed(QDate(2024, 5, 9), 10, "new"), timed(QDate(2024, 5, 9), 11, "later")};
+        shown.view.setInputs(in);
+        kDrainEvents();
+        QCOMPARE(shown.view.week(1), row);
+        QVERIFY(!row->cellList(3));
+        KCalCellScroll *cell = row->cellList(4);
+        QVERIFY(cell && cell->isVisible());
+        auto *lines = cell->findChild<KCalLineList *>();
+        QVERIFY(lines);
+        QCOMPARE(lines->count(), 2);
+        QTest::mouseClick(lines, Qt::LeftButton, {}, lines->lineRect(1).center());
+        QCOMPARE(tapped, QStringList{"later"});
+
+        // The same cell a month later lies outside the month shown: dimmed.
+        in.anchor = QDate(2024, 4, 1);
+        in.items = {timed(QDate(2024, 5, 2), 9, "after")};
+        shown.view.setInputs(in);
+        kDrainEvents();
+        KCalCellScroll *outside = shown.view.week(4)->cellList(4); // Thursday 2 May
+        QVERIFY(outside);
+        QVERIFY(qobject_cast<QGraphicsOpacityEffect *>(outside->graphicsEffect()));
     }
 };
 

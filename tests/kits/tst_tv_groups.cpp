@@ -13,6 +13,8 @@
 
 #include <QFile>
 #include <QGraphicsScene>
+#include <QGraphicsWidget>
+#include <QPointer>
 #include <QTest>
 
 #include <ctime>
@@ -31,11 +33,13 @@ kjson::Object obj(const char *json)
     return kjson::parse(QByteArray(json))->as_object();
 }
 
-/// Every text drawn under an item, in scene order.
+/// Every text drawn under an item, in scene order (hidden items and theirs left out).
 QStringList textsOf(QGraphicsItem *root)
 {
     QStringList found;
     const std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
+        if (!item->isVisible())
+            return;
         if (auto *object = item->toGraphicsObject()) {
             if (auto *txt = qobject_cast<tvb::Txt *>(object))
                 found.append(txt->lines().join(QLatin1Char('\n')));
@@ -49,11 +53,13 @@ QStringList textsOf(QGraphicsItem *root)
     return found;
 }
 
-/// The items under `root` with an object name.
+/// The shown items under `root` with an object name.
 QList<QGraphicsObject *> named(QGraphicsItem *root, const QString &name)
 {
     QList<QGraphicsObject *> found;
     const std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
+        if (!item->isVisible())
+            return;
         if (QGraphicsObject *object = item->toGraphicsObject();
             object && object->objectName() == name)
             found.append(object);
@@ -723,6 +729,111 @@ private Q_SLOTS:
         QCOMPARE(pill.size(), 1);
         QVERIFY(textsOf(pill.first()).contains(QStringLiteral("1 / %1").arg(many->pageCount())));
         QVERIFY(textsOf(pill.first()).contains(QString::fromUtf8("PÁGINA")));
+    }
+
+    void pagesKeptPerLayout()
+    {
+        // Each page is built once for its layout and shown again on later turns: a turn swaps
+        // the body's page and the footer (and repaints nothing else), and a kept page shows
+        // what a fresh build shows, its elapsed times current. Another map or body size drops
+        // the kept pages.
+        kjson::Array list;
+        for (int g = 0; g < 6; ++g)
+            list.push_back(group(10, "{\"name\":\"Ana\",\"worked_base\":300,"
+                                     "\"worked_open_ts\":1741151229}"));
+        const auto map = share(kjson::Object{
+            {"kind", "groups"}, {"variant", "staff"}, {"page_ms", 20000}, {"groups", list}});
+        GroupsBoard *board = make(map);
+        QGraphicsWidget *root = board->frame()->root();
+        const auto shown = [&] { return named(root, "groups-page-cards").value(0); };
+        const int n = board->pageCount();
+        QVERIFY(n >= 3);
+        const QPointer<QGraphicsObject> first = shown();
+        const QPointer<QGraphicsObject> header = named(root, "groups-header").value(0);
+        QVERIFY(first && header);
+        const int builds = board->frame()->buildCount();
+        const int computes = board->computes();
+
+        // What the second of the turn repaints.
+        QList<QRectF> changed;
+        pass(board, 19000ms);
+        connect(board->frame()->scene(), &QGraphicsScene::changed, board,
+                [&changed](const QList<QRectF> &rects) { changed += rects; });
+        pass(board, 1000ms);
+        QCOMPARE(board->pageIndex(), 1);
+        QVERIFY(shown() && shown() != first);
+        QVERIFY(first); // kept
+        QCOMPARE(board->keptPages(), 1);
+        QVERIFY(header); // the header stays
+        QCOMPARE(board->frame()->buildCount(), builds);
+        QVERIFY(textsOf(named(root, "groups-footer").value(0))
+                    .contains(QStringLiteral("2 / %1").arg(n)));
+        QList<QRectF> allowed;
+        // The body with its frames' soft shadows, the footer, the clock.
+        allowed.append(
+            named(root, "groups-body").value(0)->sceneBoundingRect().adjusted(-6, -6, 6, 6));
+        for (const char *name : {"groups-footer", "groups-clock"})
+            allowed.append(named(root, name).value(0)->sceneBoundingRect().adjusted(-1, -1, 1, 1));
+        QVERIFY(!changed.isEmpty());
+        for (const QRectF &rect : changed) {
+            QVERIFY2(std::any_of(allowed.begin(), allowed.end(),
+                                 [&](const QRectF &a) { return a.contains(rect); }),
+                     qPrintable(QStringLiteral("repainted %1,%2 %3x%4")
+                                    .arg(rect.x())
+                                    .arg(rect.y())
+                                    .arg(rect.width())
+                                    .arg(rect.height())));
+        }
+
+        // Round to the first page again, a minute or more later.
+        for (int i = 1; i < n; ++i)
+            pass(board, 20000ms);
+        QCOMPARE(board->pageIndex(), 0);
+        QCOMPARE(shown(), first.data());
+        QCOMPARE(board->keptPages(), n - 1);
+        QCOMPARE(board->computes(), computes);
+        QCOMPARE(board->frame()->buildCount(), builds);
+        const QStringList kept = textsOf(named(root, "groups-body").value(0));
+        QVERIFY(!kept.contains(QStringLiteral("5h00")));
+        // Shown again after a while hidden: the frame builds again, the pages come back.
+        board->hide();
+        kDrainEvents();
+        board->show();
+        kDrainEvents();
+        board->flush();
+        QVERIFY(board->frame()->buildCount() > builds);
+        QVERIFY(!header);
+        QCOMPARE(shown(), first.data());
+        QCOMPARE(board->keptPages(), n - 1);
+        QCOMPARE(named(root, "groups-page-cards").size(), 1);
+        QCOMPARE(textsOf(named(root, "groups-body").value(0)), kept);
+        board->clearLayout();
+        board->flush();
+        QVERIFY(!first);
+        QCOMPARE(board->computes(), computes + 1);
+        QCOMPARE(textsOf(named(root, "groups-body").value(0)), kept);
+
+        // Another map object: the kept pages go.
+        pass(board, 20000ms);
+        QPointer<QGraphicsObject> second = named(root, "groups-page-cards").value(0);
+        pass(board, 20000ms);
+        QVERIFY(second);
+        board->setContext(TvBoardContext{share(*map)});
+        board->flush();
+        QVERIFY(!second);
+        QCOMPARE(board->keptPages(), 0);
+        // Another body size: so do they.
+        pass(board, 20000ms);
+        second = named(root, "groups-page-cards").value(0);
+        pass(board, 20000ms);
+        QVERIFY(second);
+        const int before = board->computes();
+        board->resize(board->width(), board->height() - 200);
+        kDrainEvents();
+        board->flush();
+        QCOMPARE(board->computes(), before + 1);
+        QVERIFY(!second);
+        QCOMPARE(board->keptPages(), 0);
     }
 
     void splitGroupsRepeatTheirFrame()

@@ -643,6 +643,114 @@ private Q_SLOTS:
         QCOMPARE(empty.builds(), 0);
     }
 
+    // Frames drawn from the cached pictures look as the stage drawn layer by layer (glow, floor,
+    // routes, haze, effect): the fixtures hold such frames, at one and two device pixels a unit.
+    void stageFrameLooksAsLayered_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("effect");
+        QTest::addColumn<bool>("light");
+        QTest::addColumn<double>("time");
+        QTest::addColumn<double>("camera");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("routes, dark")
+            << "stage-routes-dark.png"
+            << "routes" << false << 3.5 << 1.2 << qreal(1) << QSize(160, 100);
+        QTest::newRow("constellation, light")
+            << "stage-constellation-light.png"
+            << "constellation" << true << 7.25 << -0.7 << qreal(1) << QSize(160, 100);
+        QTest::newRow("sparks, dark, 2x")
+            << "stage-sparks-dark-2x.png"
+            << "sparks" << false << 1.5 << 0.4 << qreal(2) << QSize(80, 50);
+    }
+
+    void stageFrameLooksAsLayered()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, effect);
+        QFETCH(bool, light);
+        QFETCH(double, time);
+        QFETCH(double, camera);
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, size);
+        const QImage want = QImage::fromData(kFixture("presentations/" + fixture))
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage frame(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(Qt::transparent);
+        DxStageCache cache;
+        // The second frame comes from the cache the first one made.
+        for (int i = 0; i < 2; ++i) {
+            QPainter painter(&frame);
+            dxPaintStage(painter, QSizeF(size), {time, camera, light, DxPalette(), effect}, cache);
+        }
+        QCOMPARE(cache.builds(), 1);
+        QCOMPARE(frame.size(), want.size());
+        int worst = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const QRgb a = frame.pixel(x, y);
+                const QRgb b = want.pixel(x, y);
+                worst =
+                    std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        // Blending in another order rounds a level or two apart, no more.
+        QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
+    }
+
+    // The pictures are made again for another rounded size, device pixel ratio, theme or
+    // palette, and only then.
+    void stageCacheFollowsItsInputs()
+    {
+        DxStageCache cache;
+        const auto paint = [&cache](QSize size, qreal ratio, bool light, const DxPalette &palette,
+                                    const QString &effect) {
+            QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            QPainter painter(&image);
+            dxPaintStage(painter, QSizeF(size), {1, 0, light, palette, effect}, cache);
+        };
+        DxPalette other;
+        other.accent = QColor(0x11, 0x22, 0x33);
+        paint({300, 200}, 1, false, DxPalette(), "grid");
+        QCOMPARE(cache.builds(), 1);
+        QCOMPARE(cache.glow().height(), 200);
+        paint({300, 200}, 1, false, DxPalette(), "sparks"); // the effect is not in the pictures
+        QCOMPARE(cache.builds(), 1);
+        paint({300, 200}, 2, false, DxPalette(), "grid"); // another screen's density
+        QCOMPARE(cache.builds(), 2);
+        QCOMPARE(cache.glow().height(), 400);
+        QCOMPARE(cache.glow().devicePixelRatio(), 2.0);
+        paint({300, 200}, 1, false, DxPalette(), "grid");
+        QCOMPARE(cache.builds(), 3);
+        QCOMPARE(cache.glow().height(), 200);
+        paint({301, 200}, 1, false, DxPalette(), "grid"); // a resize
+        QCOMPARE(cache.builds(), 4);
+        paint({301, 200}, 1, true, DxPalette(), "grid"); // the theme
+        QCOMPARE(cache.builds(), 5);
+        paint({301, 200}, 1, true, other, "grid"); // another deck's palette
+        QCOMPARE(cache.builds(), 6);
+        paint({301, 200}, 1, true, other, "grid");
+        QCOMPARE(cache.builds(), 6);
+
+        // Each rebuilt frame is the frame a fresh cache paints.
+        QImage kept(300, 200, QImage::Format_ARGB32_Premultiplied);
+        QImage fresh = kept;
+        {
+            QPainter painter(&kept);
+            dxPaintStage(painter, QSizeF(300, 200), {1, 0.5, false, DxPalette(), "grid"}, cache);
+        }
+        {
+            DxStageCache newCache;
+            QPainter painter(&fresh);
+            dxPaintStage(painter, QSizeF(300, 200), {1, 0.5, false, DxPalette(), "grid"}, newCache);
+        }
+        QCOMPARE(kept, fresh);
+    }
+
     void stageStandsStillWhenPaused()
     {
         KManualClock manual;

@@ -260,6 +260,12 @@ public:
     /// The tool tip text: the title and, on a second line, the subtitle when not empty.
     [[nodiscard]] static QString tipOf(const KCalItem &item);
 
+    /// The height of one line (scaled with the text).
+    [[nodiscard]] static int lineHeight(bool compact);
+    /// Paints `item` as a line filling `area` (the painter's state is kept).
+    static void paintLine(QPainter &p, const QRectF &area, const KCalItem &item,
+                          const KCalLabels &labels, bool past, bool compact);
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -276,6 +282,46 @@ private:
     bool m_compact;
     std::function<void()> m_onTap;
     KCalTipTimer *m_tip;
+};
+
+/// A day cell's items as lines painted by one widget, each as `KCalItemLine` draws it, one
+/// under the other with nothing between them. Tapping a line runs `onTap` with its item (a
+/// copy: the handler may replace the list); resting on a line shows its tool tip. A screen
+/// reader sees one button per line, named by its title. Owned by its parent; UI thread.
+class KCalLineList final : public QWidget {
+    Q_OBJECT
+public:
+    KCalLineList(QList<KCalItem> items, const KCalLabels &labels, bool past, bool compact,
+                 std::function<void(const KCalItem &)> onTap, QWidget *parent = nullptr);
+
+    [[nodiscard]] int count() const { return int(m_items.size()); }
+    [[nodiscard]] const KCalItem &item(int index) const { return m_items.at(index); }
+    /// Line `index`'s rectangle in this widget.
+    [[nodiscard]] QRect lineRect(int index) const;
+    /// The line under `pos`, or -1.
+    [[nodiscard]] int lineAt(QPoint pos) const;
+    /// Runs the tap of line `index` (as a click on it would).
+    void press(int index);
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QList<KCalItem> m_items;
+    KCalLabels m_labels;
+    bool m_past;
+    bool m_compact;
+    std::function<void(const KCalItem &)> m_onTap;
+    KCalTipTimer *m_tip;
+    int m_pressed = -1;
+    mutable int m_naturalWidth = -1;
 };
 
 /// The legend of the three scopes (external, internal, visitor): each badge followed by its

@@ -6,10 +6,14 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace {
 
@@ -182,11 +186,15 @@ QString KCalItemLine::tipOf(const KCalItem &item)
     return item.title + QLatin1Char('\n') + item.subtitle;
 }
 
+int KCalItemLine::lineHeight(bool compact)
+{
+    return KTheme::px(compact ? kCompactHeight : kLineHeight);
+}
+
 QSize KCalItemLine::sizeHint() const
 {
-    const int h = KTheme::px(m_compact ? kCompactHeight : kLineHeight);
     const QFontMetrics metrics(KKitStyle::font(m_compact ? 10 : 12, QFont::DemiBold));
-    return {metrics.horizontalAdvance(m_item.title) + 60, h};
+    return {metrics.horizontalAdvance(m_item.title) + 60, lineHeight(m_compact)};
 }
 
 QSize KCalItemLine::minimumSizeHint() const
@@ -197,68 +205,77 @@ QSize KCalItemLine::minimumSizeHint() const
 void KCalItemLine::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    paintLine(p, rect(), m_item, m_labels, m_past, m_compact);
+}
+
+void KCalItemLine::paintLine(QPainter &p, const QRectF &area, const KCalItem &item,
+                             const KCalLabels &labels, bool past, bool compact)
+{
+    p.save();
+    p.translate(area.topLeft());
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF area = rect();
     const qreal h = area.height();
-    if (m_item.closed)
-        p.setOpacity(0.6);
+    const qreal w = area.width();
+    if (item.closed)
+        p.setOpacity(p.opacity() * 0.6);
 
-    KCalScopeBadge::Spec badge{m_item.scope, m_compact, m_item.visitorCount, false};
-    QColor titleColor = m_past ? KCalTokens::kPastTitle : KCalTokens::kInk;
+    KCalScopeBadge::Spec badge{item.scope, compact, item.visitorCount, false};
+    QColor titleColor = past ? KCalTokens::kPastTitle : KCalTokens::kInk;
     QFont titleFont = KKitStyle::font(12);
     bool elide = true;
     qreal x = 0;
 
-    if (m_compact) {
+    if (compact) {
         p.setPen(Qt::NoPen);
-        p.setBrush(kcalTint(m_item.accent, 0.14));
-        p.drawRoundedRect(area, 3, 3);
+        p.setBrush(kcalTint(item.accent, 0.14));
+        p.drawRoundedRect(QRectF(0, 0, w, h), 3, 3);
         x = 3;
         titleColor = KCalTokens::kInk;
         titleFont = KKitStyle::font(10);
         elide = false;
-    } else if (m_item.allDay) {
-        QColor fill = m_item.accent;
-        if (m_past)
+    } else if (item.allDay) {
+        QColor fill = item.accent;
+        if (past)
             fill.setAlphaF(0.8);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
-        p.drawRoundedRect(area, 4, 4);
+        p.drawRoundedRect(QRectF(0, 0, w, h), 4, 4);
         x = 5;
         titleColor = Qt::white;
         titleFont = KKitStyle::font(12, QFont::DemiBold);
-    } else if (m_item.task || !m_item.timed) {
+    } else if (item.task || !item.timed) {
         const int icon = KTheme::px(12);
-        KIcons::of(m_item.icon, m_item.accent).paint(&p, QRect(2, int((h - icon) / 2), icon, icon));
+        KIcons::of(item.icon, item.accent).paint(&p, QRect(2, int((h - icon) / 2), icon, icon));
         x = 2 + icon + 4;
-        if (!m_past)
+        if (!past)
             titleColor = KCalTokens::kBlockTitle;
     } else {
         const qreal dot = 8;
         p.setPen(Qt::NoPen);
-        p.setBrush(m_item.accent);
+        p.setBrush(item.accent);
         p.drawEllipse(QRectF(2, (h - dot) / 2, dot, dot));
         x = 2 + dot + 4;
         const QFont timeFont = KKitStyle::font(12, QFont::DemiBold);
-        const QString time = m_labels.time(m_item.start);
+        const QString time = labels.time(item.start);
         p.setFont(timeFont);
-        p.setPen(m_item.accent);
-        p.drawText(QRectF(x, 0, area.width() - x, h), Qt::AlignLeft | Qt::AlignVCenter, time);
+        p.setPen(item.accent);
+        p.drawText(QRectF(x, 0, w - x, h), Qt::AlignLeft | Qt::AlignVCenter, time);
         x += QFontMetricsF(timeFont).horizontalAdvance(time) + 4;
     }
 
-    x += KCalScopeBadge::paint(p, QPointF(x, 0), h, badge, m_labels);
-    titleFont.setStrikeOut(m_item.closed);
+    x += KCalScopeBadge::paint(p, QPointF(x, 0), h, badge, labels);
+    titleFont.setStrikeOut(item.closed);
     p.setFont(titleFont);
     p.setPen(titleColor);
-    const qreal right = area.width() - (m_item.allDay && !m_compact ? 4 : 2);
+    const qreal right = w - (item.allDay && !compact ? 4 : 2);
     const QRectF titleArea(x, 0, qMax<qreal>(0, right - x), h);
     const QString title =
-        elide ? QFontMetricsF(titleFont).elidedText(m_item.title, Qt::ElideRight, titleArea.width())
-              : m_item.title;
-    p.setClipRect(titleArea);
+        elide ? QFontMetricsF(titleFont).elidedText(item.title, Qt::ElideRight, titleArea.width())
+              : item.title;
+    p.setClipRect(titleArea, Qt::IntersectClip);
     p.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    p.restore();
 }
 
 void KCalItemLine::mouseMoveEvent(QMouseEvent *event)
@@ -281,6 +298,217 @@ void KCalItemLine::mouseReleaseEvent(QMouseEvent *event)
 }
 
 void KCalItemLine::leaveEvent(QEvent *event)
+{
+    m_tip->cancel();
+    QWidget::leaveEvent(event);
+}
+
+// ---- painted line list
+
+namespace {
+
+class LineAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    LineAccessible(KCalLineList *list, int index) : m_list(list), m_index(index) {}
+
+    [[nodiscard]] bool isValid() const override { return m_list && m_index < m_list->count(); }
+    [[nodiscard]] QObject *object() const override { return nullptr; }
+    [[nodiscard]] QWindow *window() const override
+    {
+        return m_list ? m_list->window()->windowHandle() : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface *parent() const override
+    {
+        return m_list ? QAccessible::queryAccessibleInterface(m_list) : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    [[nodiscard]] QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid())
+            return {};
+        if (kind == QAccessible::Name)
+            return m_list->item(m_index).title;
+        if (kind == QAccessible::Description)
+            return m_list->item(m_index).subtitle;
+        return {};
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    [[nodiscard]] QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = m_list->lineRect(m_index);
+        return QRect(m_list->mapToGlobal(local.topLeft()), local.size());
+    }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Button; }
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !m_list || !m_list->isVisible();
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface *>(this)
+                   : nullptr;
+    }
+    [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && isValid())
+            m_list->press(m_index);
+    }
+    [[nodiscard]] QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<KCalLineList> m_list;
+    int m_index;
+};
+
+class LineListAccessible final : public QAccessibleWidget {
+public:
+    explicit LineListAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::List) {}
+    ~LineListAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(m_ids))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    [[nodiscard]] int childCount() const override { return list()->count(); }
+    [[nodiscard]] QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (!m_ids.contains(index))
+            m_ids.insert(
+                index, QAccessible::registerAccessibleInterface(new LineAccessible(list(), index)));
+        return QAccessible::accessibleInterface(m_ids.value(index));
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        return -1;
+    }
+    [[nodiscard]] QAccessibleInterface *childAt(int x, int y) const override
+    {
+        return child(list()->lineAt(list()->mapFromGlobal(QPoint(x, y))));
+    }
+
+private:
+    [[nodiscard]] KCalLineList *list() const { return static_cast<KCalLineList *>(widget()); }
+    mutable QHash<int, QAccessible::Id> m_ids;
+};
+
+QAccessibleInterface *lineListFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("KCalLineList") && object && object->isWidgetType())
+        return new LineListAccessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+KCalLineList::KCalLineList(QList<KCalItem> items, const KCalLabels &labels, bool past, bool compact,
+                           std::function<void(const KCalItem &)> onTap, QWidget *parent)
+    : QWidget(parent), m_items(std::move(items)), m_labels(labels), m_past(past),
+      m_compact(compact), m_onTap(std::move(onTap)), m_tip(new KCalTipTimer(this))
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(lineListFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    KKitStyle::followTextScale(this, [this] { m_naturalWidth = -1; });
+}
+
+QRect KCalLineList::lineRect(int index) const
+{
+    const int h = KCalItemLine::lineHeight(m_compact);
+    return {0, index * h, width(), h};
+}
+
+int KCalLineList::lineAt(QPoint pos) const
+{
+    if (pos.x() < 0 || pos.x() >= width() || pos.y() < 0)
+        return -1;
+    const int index = pos.y() / KCalItemLine::lineHeight(m_compact);
+    return index < count() ? index : -1;
+}
+
+void KCalLineList::press(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    m_tip->cancel();
+    // The handler may replace this list: call copies, touch nothing afterwards.
+    const auto onTap = m_onTap;
+    const KCalItem tapped = m_items.at(index);
+    if (onTap)
+        onTap(tapped);
+}
+
+QSize KCalLineList::sizeHint() const
+{
+    if (m_naturalWidth < 0) {
+        const QFontMetrics metrics(KKitStyle::font(m_compact ? 10 : 12, QFont::DemiBold));
+        m_naturalWidth = 0;
+        for (const KCalItem &item : m_items)
+            m_naturalWidth = qMax(m_naturalWidth, metrics.horizontalAdvance(item.title) + 60);
+    }
+    return {m_naturalWidth, count() * KCalItemLine::lineHeight(m_compact)};
+}
+
+QSize KCalLineList::minimumSizeHint() const
+{
+    return {0, count() * KCalItemLine::lineHeight(m_compact)};
+}
+
+void KCalLineList::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    const int h = KCalItemLine::lineHeight(m_compact);
+    const int first = qMax(0, event->rect().top() / h);
+    const int last = qMin(count() - 1, event->rect().bottom() / h);
+    for (int i = first; i <= last; ++i)
+        KCalItemLine::paintLine(p, lineRect(i), m_items.at(i), m_labels, m_past, m_compact);
+}
+
+void KCalLineList::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? lineAt(event->position().toPoint()) : -1;
+    QWidget::mousePressEvent(event);
+}
+
+void KCalLineList::mouseMoveEvent(QMouseEvent *event)
+{
+    const int index = lineAt(event->position().toPoint());
+    if (index >= 0)
+        m_tip->arm(KCalItemLine::tipOf(m_items.at(index)), lineRect(index));
+    else
+        m_tip->cancel();
+    QWidget::mouseMoveEvent(event);
+}
+
+void KCalLineList::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int pressed = std::exchange(m_pressed, -1);
+    if (event->button() == Qt::LeftButton && pressed >= 0 &&
+        lineAt(event->position().toPoint()) == pressed) {
+        press(pressed);
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void KCalLineList::leaveEvent(QEvent *event)
 {
     m_tip->cancel();
     QWidget::leaveEvent(event);

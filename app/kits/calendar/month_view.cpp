@@ -117,32 +117,57 @@ KCalMonthWeek::KCalMonthWeek(KCalMonthView *view, int index)
     setObjectName(QStringLiteral("cal-month-week-%1").arg(index));
     setMouseTracking(true);
     KKitStyle::followTextScale(this);
-    const KCalMonthInputs &in = view->m_inputs;
-    const KCalMonthLayout &layout = view->m_layout;
     m_lists.resize(7, nullptr);
+    fill();
+}
+
+void KCalMonthWeek::fill()
+{
+    m_tip->cancel();
+    const KCalMonthInputs &in = m_view->m_inputs;
+    const KCalMonthLayout &layout = m_view->m_layout;
     for (int column = 0; column < 7; ++column) {
-        const int offset = index * 7 + column;
+        const int offset = m_index * 7 + column;
         const QList<const KCalItem *> &items = layout.days.value(offset);
-        if (items.isEmpty())
+        KCalCellScroll *list = m_lists[column];
+        if (items.isEmpty()) {
+            if (list) {
+                // Later: a tapped line may be what asked for the new inputs.
+                list->hide();
+                list->deleteLater();
+                m_lists[column] = nullptr;
+            }
             continue;
-        const QDate day = layout.dayAt(offset);
-        QList<QWidget *> lines;
-        for (const KCalItem *item : items) {
-            auto tap = [onItem = in.onItem, tapped = *item] {
-                if (onItem)
-                    onItem(tapped);
-            };
-            lines << new KCalItemLine(*item, in.labels, day < in.today, view->m_narrow, tap);
         }
-        auto *list = new KCalCellScroll(lines, this);
+        const QDate day = layout.dayAt(offset);
+        QList<KCalItem> shown;
+        shown.reserve(items.size());
+        for (const KCalItem *item : items)
+            shown << *item;
+        auto *lines =
+            new KCalLineList(std::move(shown), in.labels, day < in.today, m_view->m_narrow,
+                             [onItem = in.onItem](const KCalItem &item) {
+                                 if (onItem)
+                                     onItem(item);
+                             });
+        if (list) {
+            list->setChildren({lines});
+            list->verticalScrollBar()->setValue(0);
+        } else {
+            list = new KCalCellScroll({lines}, this);
+            m_lists[column] = list;
+        }
         list->setObjectName(QStringLiteral("cal-month-list-") + kcalYmd(day));
-        if (day.month() != layout.month) {
+        const bool outside = day.month() != layout.month;
+        if (outside && !list->graphicsEffect()) {
             auto *dim = new QGraphicsOpacityEffect(list);
             dim->setOpacity(kOutsideListOpacity);
             list->setGraphicsEffect(dim);
+        } else if (!outside && list->graphicsEffect()) {
+            list->setGraphicsEffect(nullptr); // deletes the effect
         }
-        m_lists[column] = list;
     }
+    update();
 }
 
 QDate KCalMonthWeek::firstDay() const
@@ -442,7 +467,14 @@ void KCalMonthView::setInputs(KCalMonthInputs inputs)
     if (&inputs != &m_inputs)
         m_inputs = std::move(inputs);
     m_layout = KCalMonthLayout::place(m_inputs.anchor, m_inputs.items);
-    rebuild();
+    if (m_weeks.size() == KCalMonthLayout::kRows &&
+        KCalMonthLayout::isNarrow(width()) == m_narrow) {
+        // The rows stay; only their lists and bars change.
+        for (KCalMonthWeek *week : std::as_const(m_weeks))
+            week->fill();
+    } else {
+        rebuild();
+    }
     relayout();
 }
 

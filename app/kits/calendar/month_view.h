@@ -55,6 +55,8 @@ public:
     [[nodiscard]] KCalCellScroll *cellList(int column) const { return m_lists.value(column); }
 
     void placeLists();
+    /// Makes the day lists again from the view's current inputs (the row itself stays).
+    void fill();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -7,8 +7,10 @@
 #include "kits/tv_presentation/tv_presentation.h"
 #include "ui/timers/screen_visibility.h"
 
+#include <QGraphicsScene>
 #include <QGraphicsWidget>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -124,6 +126,64 @@ public:
     }
 };
 
+/// The board's backdrop: a diagonal gradient over the whole canvas, painted once per size and
+/// colours in device pixels and copied after that (a gradient fill the size of the screen costs
+/// more than the cards over it).
+class Backdrop final : public V2Item {
+public:
+    Backdrop(QSizeF size, QColor from, QColor to) : m_from(from), m_to(to)
+    {
+        setAcceptedMouseButtons(Qt::NoButton);
+        setSize(size);
+    }
+    void resize(QSizeF) override {}
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const QRectF box(QPointF(), m_size);
+        const QTransform device = painter->deviceTransform();
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        if (box.isEmpty() || device.type() > QTransform::TxScale || !(ratio > 0)) {
+            fill(*painter, box);
+            return;
+        }
+        const QRectF area = device.mapRect(box);
+        const QSize pixels(qRound(area.width()), qRound(area.height()));
+        struct Cached {
+            QImage image;
+            QRgb from = 0, to = 0;
+        };
+        static Cached cached;
+        if (cached.image.size() != pixels || cached.from != m_from.rgba() ||
+            cached.to != m_to.rgba()) {
+            cached.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            cached.image.fill(Qt::transparent);
+            QPainter onto(&cached.image);
+            onto.scale(qreal(pixels.width()) / box.width(), qreal(pixels.height()) / box.height());
+            fill(onto, box);
+            onto.end();
+            cached.from = m_from.rgba();
+            cached.to = m_to.rgba();
+        }
+        cached.image.setDevicePixelRatio(ratio);
+        painter->save();
+        painter->resetTransform();
+        painter->drawImage(QPointF(qRound(area.left()), qRound(area.top())) / ratio, cached.image);
+        painter->restore();
+    }
+
+private:
+    void fill(QPainter &painter, const QRectF &box) const
+    {
+        QLinearGradient gradient(box.topLeft(), box.bottomRight());
+        gradient.setColorAt(0, m_from);
+        gradient.setColorAt(1, m_to);
+        painter.fillRect(box, gradient);
+    }
+
+    QColor m_from;
+    QColor m_to;
+};
+
 /// A full-canvas layer that follows a flag of the board (the urgent notice).
 class Layer final : public V2Item {
 public:
@@ -195,6 +255,8 @@ GroupsBoard::GroupsBoard(const TvBoardContext &context, QWidget *parent)
         });
     }
     setContext(context);
+    // The shown page outlives the frame's clearing: the next build may show it again.
+    m_frame->setBeforeClear([this] { keepPages(); });
     m_frame->setBuilder(
         [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
     KScreenVisibility *visibility = KScreenVisibility::of(this);
@@ -236,6 +298,7 @@ void GroupsBoard::setContext(const TvBoardContext &context)
 void GroupsBoard::flush()
 {
     m_frame->flush();
+    showTurn();
 }
 
 int GroupsBoard::pageCount() const
@@ -270,6 +333,51 @@ void GroupsBoard::clearLayout()
 {
     m_layout.reset();
     m_layoutMap.reset();
+    dropPages();
+    m_frame->rebuild();
+}
+
+bool GroupsBoard::layoutCurrent() const
+{
+    return m_layout && m_layoutMap == m_context.data;
+}
+
+int GroupsBoard::keptPages() const
+{
+    int kept = 0;
+    for (const auto &[index, page] : m_pages)
+        kept += page.cards && index != m_shownIndex ? 1 : 0;
+    return kept;
+}
+
+void GroupsBoard::keepPages()
+{
+    if (m_pages.empty())
+        return;
+    if (!m_keeper) {
+        auto *keeper = new V2Item;
+        keeper->setVisible(false);
+        keeper->setObjectName(QStringLiteral("groups-kept-pages"));
+        m_frame->scene()->addItem(keeper);
+        m_keeper = keeper;
+    }
+    for (const auto &[index, page] : m_pages) {
+        for (V2Item *item : {page.cards.data(), page.footer.data()}) {
+            if (item)
+                item->setParentItem(m_keeper);
+        }
+    }
+}
+
+void GroupsBoard::dropPages()
+{
+    for (const auto &[index, page] : m_pages) {
+        delete page.cards.data();
+        delete page.footer.data();
+    }
+    m_pages.clear();
+    m_shownIndex = -1;
+    delete m_keeper.data();
 }
 
 void GroupsBoard::setRunning(bool running)
@@ -306,7 +414,26 @@ void GroupsBoard::turnPage()
     if (!m_running || n <= 1)
         return;
     m_page = (m_page + 1) % n;
-    m_frame->rebuild();
+    if (!m_body || !layoutCurrent()) {
+        m_frame->rebuild();
+        return;
+    }
+    if (m_turnPending)
+        return;
+    m_turnPending = true;
+    QTimer::singleShot(0, this, &GroupsBoard::showTurn);
+}
+
+void GroupsBoard::showTurn()
+{
+    if (!std::exchange(m_turnPending, false))
+        return;
+    if (!m_body || !layoutCurrent() || m_groups.isEmpty()) {
+        m_frame->rebuild();
+        return;
+    }
+    // The header, legend and notices stay.
+    showPage();
 }
 
 void GroupsBoard::armUrgent()
@@ -345,6 +472,7 @@ void GroupsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
 {
     const qreal width = metrics.w;
     const qreal height = metrics.h;
+    m_turnPending = false;
     if (!(width > 0) || !(height > 0))
         return;
     const kjson::Object &data = *m_context.data;
@@ -358,17 +486,17 @@ void GroupsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
         m_layoutMap = m_context.data;
         m_layoutSize = bodySize;
         ++m_computes;
+        // Pages built for another layout cut the cards elsewhere.
+        dropPages();
     }
     if (m_page >= pageCount())
         m_page = 0;
 
-    auto *back = new V2Box;
     const QColor from = m_variant.name == u"calendar"
                             ? tvb::hexColor(tgb::str(data, "bg"), tgb::argb(0xFFF5F7FB))
                             : tgb::argb(0xFFF1F5F9);
-    back->gradient = V2Box::Gradient{from, tgb::argb(0xFFE2E8F0), {-1, -1}, {1, 1}};
-    back->minSize = {width, height};
-    back->fit();
+    auto *back = new tgb::Backdrop({width, height}, from, tgb::argb(0xFFE2E8F0));
+    back->setObjectName(QStringLiteral("groups-backdrop"));
     back->setParentItem(root);
     m_frame->setBackground(tvb::hexColor(tgb::str(data, "bg"), tgb::argb(0xFFF8FAFC)));
 
@@ -389,9 +517,21 @@ void GroupsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
     content->setParentItem(root);
     content->setPos(12, y);
     y += bodySize.height() + g;
-    V2Item *foot = footer(width - 24, f);
-    foot->setParentItem(root);
-    foot->setPos(12, y);
+    m_footerBox = QRectF(12, y, width - 24, f);
+    if (m_groups.isEmpty()) {
+        V2Item *foot = footer(m_footerBox.width(), m_footerBox.height());
+        foot->setPos(m_footerBox.topLeft());
+        foot->setParentItem(root);
+    } else {
+        // The pages kept over the frame's clearing come back hidden, but for the one shown.
+        for (const auto &[index, page] : m_pages) {
+            if (page.cards)
+                page.cards->setParentItem(content);
+            if (page.footer)
+                page.footer->setParentItem(root);
+        }
+        showPage();
+    }
     overlays(root, {width, height});
 }
 
@@ -650,20 +790,54 @@ V2Item *GroupsBoard::body(QSizeF size)
     clip->fit();
     clip->setClip(true);
     clip->setObjectName(QStringLiteral("groups-body"));
+    m_body = clip;
     if (m_groups.isEmpty()) {
         V2Item *empty = emptyState(size);
         empty->setParentItem(clip);
         return clip;
     }
-    const QList<tvg::Slice> &slices = m_layout->pages[m_page % m_layout->pages.size()];
-    qreal y = 0;
-    for (const tvg::Slice &s : slices) {
-        V2Item *item = slice(m_groups[s.group], s, s.group, size.width());
-        item->setParentItem(clip);
-        item->setPos(0, y);
-        y += item->size().height() + tvg::kSliceGap;
-    }
     return clip;
+}
+
+void GroupsBoard::showPage()
+{
+    const int index = m_page % int(m_layout->pages.size());
+    if (const auto shown = m_pages.find(m_shownIndex);
+        shown != m_pages.end() && index != m_shownIndex) {
+        for (V2Item *item : {shown->second.cards.data(), shown->second.footer.data()}) {
+            if (item)
+                item->setVisible(false);
+        }
+    }
+    m_shownIndex = index;
+    Page &page = m_pages[index];
+    if (page.cards) {
+        page.cards->setVisible(true);
+    } else {
+        const qreal width = m_body->size().width();
+        auto *item = new V2Item;
+        item->setAcceptedMouseButtons(Qt::NoButton);
+        item->setObjectName(QStringLiteral("groups-page-cards"));
+        qreal y = 0;
+        for (const tvg::Slice &s : m_layout->pages[index]) {
+            V2Item *part = slice(m_groups[s.group], s, s.group, width);
+            part->setParentItem(item);
+            part->setPos(0, y);
+            y += part->size().height() + tvg::kSliceGap;
+        }
+        item->resize({width, y});
+        item->setParentItem(m_body);
+        page.cards = item;
+    }
+    if (page.footer) {
+        page.footer->setVisible(true);
+    } else {
+        // The footer carries the page's label.
+        V2Item *foot = footer(m_footerBox.width(), m_footerBox.height());
+        foot->setPos(m_footerBox.topLeft());
+        foot->setParentItem(m_body->parentItem());
+        page.footer = foot;
+    }
 }
 
 V2Item *GroupsBoard::slice(const tvg::Group &group, const tvg::Slice &slice, int index, qreal width)

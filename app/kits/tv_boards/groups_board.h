@@ -3,6 +3,9 @@
 #include "kits/tv_boards/groups_logic.h"
 #include "kits/tv_boards/tv_boards.h"
 
+#include <QPointer>
+
+#include <map>
 #include <optional>
 
 class KTimer;
@@ -26,8 +29,11 @@ class Epoch;
 /// Made by the frame for the first "groups" map and kept over the frame's rebuilds. The page
 /// period is the first map's; a new map object (a changed answer) shows the urgent notice
 /// again at once and is measured anew, the same object (an unchanged answer) changes nothing.
-/// The layout is kept per map object and body size, so page turns measure nothing. The page,
-/// urgent and 30-second elapsed timers and the clock run while the board is shown; showing it
+/// The layout is kept per map object and body size, so page turns measure nothing; each page's
+/// cards and its footer (with the page's label) are built once for that layout and kept,
+/// hidden while another page shows, so a page turn only swaps the shown page and footer and
+/// repaints those alone. A new layout (another map, another body size) drops the kept pages. The
+/// page, urgent and 30-second elapsed timers and the clock run while the board is shown; showing it
 /// again starts the urgent cycle afresh. Owned by the frame; UI thread.
 class GroupsBoard final : public TvBoard {
     Q_OBJECT
@@ -58,8 +64,11 @@ public:
     [[nodiscard]] VaduFrame *frame() const { return m_frame; }
     /// Builds now when a build is pending (tests, pictures).
     void flush();
-    /// Forgets the cached layout (benchmarks: a page turn that measures again).
+    /// Forgets the cached layout and the kept pages and asks for a build (benchmarks: a page
+    /// turn that measures and builds again).
     void clearLayout();
+    /// The pages built for the current layout and kept hidden (the shown one not counted).
+    [[nodiscard]] int keptPages() const;
     /// What the page timer does on a tick.
     void turnPage();
 
@@ -80,6 +89,16 @@ private:
     V2Item *legend(qreal width);
     V2Item *footer(qreal width, qreal height);
     V2Item *body(QSizeF size);
+    /// Shows the current page's slices in the body and its footer: the kept items or ones
+    /// built now.
+    void showPage();
+    /// Moves the built pages out of the root before the frame clears it.
+    void keepPages();
+    void dropPages();
+    [[nodiscard]] bool layoutCurrent() const;
+    /// The page turn asked for by `turnPage`, done on the next turn of the event loop (or by
+    /// `flush`): the body shows the new page and the footer its label; nothing else changes.
+    void showTurn();
     V2Item *emptyState(QSizeF size);
     V2Item *slice(const tvb::groups::Group &group, const tvb::groups::Slice &slice, int index,
                   qreal width);
@@ -106,4 +125,19 @@ private:
     std::shared_ptr<const kjson::Object> m_layoutMap;
     QSizeF m_layoutSize;
     int m_computes = 0;
+    /// A page built for the layout: its slices (in the body) and its footer (in the root), all
+    /// hidden but the shown page's, or in the keeper (a hidden item of the scene) between the
+    /// frame's clearing and its build. Owned by the scene.
+    struct Page {
+        QPointer<V2Item> cards;
+        QPointer<V2Item> footer;
+    };
+    std::map<int, Page> m_pages;
+    QPointer<V2Item> m_keeper;
+    int m_shownIndex = -1;
+    /// The body's clip (null before a build and between a frame's clearing and its build) and
+    /// the footer's place.
+    QPointer<V2Item> m_body;
+    QRectF m_footerBox;
+    bool m_turnPending = false;
 };

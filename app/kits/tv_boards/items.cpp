@@ -47,23 +47,6 @@ QSet<QString> &failedPictures()
     return failed;
 }
 
-/// Soft shadow layers under a rounded box (a few widening, fading outlines).
-void paintShadow(QPainter &painter, const QRectF &box, qreal radius, const tvb::Shadow &shadow)
-{
-    if (shadow.color.alpha() == 0)
-        return;
-    constexpr int kLayers = 6;
-    QColor layer = shadow.color;
-    layer.setAlphaF(shadow.color.alphaF() / kLayers * 1.6f);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(layer);
-    for (int i = 0; i < kLayers; ++i) {
-        const qreal grow = shadow.blur * (i + 1) / kLayers / 2;
-        const QRectF r = box.translated(shadow.offset).adjusted(-grow, -grow, grow, grow);
-        painter.drawRoundedRect(r, radius + grow, radius + grow);
-    }
-}
-
 /// The band of an edge box, over its content and under the box's clip.
 class Band final : public QGraphicsItem {
 public:
@@ -391,8 +374,14 @@ void tvb::EdgeBox::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
 {
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF box(QPointF(), m_size);
+    // An opaque fill hides the shadows' middle (the border lies along the edge only).
+    const bool covered = m_config.fill.alpha() == 255;
     for (const Shadow &shadow : m_config.shadows)
-        tvi::paintShadow(*painter, box, m_config.radius, shadow);
+        vaduPaintShadow(*painter, box, m_config.radius,
+                        V2Box::Shadow{shadow.color, shadow.offset, shadow.blur}, covered);
+    if (vaduPaintBox(*painter, box, m_config.radius, m_config.fill, m_config.borderColor,
+                     m_config.borderColor.alpha() > 0 ? 1 : 0))
+        return;
     painter->setBrush(m_config.fill);
     if (m_config.borderColor.alpha() > 0) {
         painter->setPen(QPen(m_config.borderColor, 1));

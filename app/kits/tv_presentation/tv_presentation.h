@@ -752,6 +752,20 @@ protected:
     std::function<void()> m_onTap;
 };
 
+/// Paints a soft shadow under a rounded box the way `V2Box` does: from a patch cached per radius,
+/// blur and colour in device pixels (its corners and edge cross-sections copied at whole device
+/// pixels), or as widening layers of the shape when the painter is rotated or the box is too
+/// small for the patch. With `covered` the box hides the shadow's middle, which is then left
+/// out.
+void vaduPaintShadow(QPainter &painter, const QRectF &box, qreal radius,
+                     const V2Box::Shadow &shadow, bool covered);
+/// Paints a rounded box (fill, and a border of `borderWidth` inside its edge) the way `V2Box`
+/// does, from a patch cached per scale, radius, colours and border in device pixels, at whole
+/// device pixels: its corners copied, its edges stretched, its middle filled. False (nothing
+/// painted) when the painter is rotated or sheared or does not compose over.
+bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
+                  const QColor &border, qreal borderWidth);
+
 /// Elements left to right, each after its own space, centred vertically. Elements with `flex`
 /// share the free width; the others keep their natural width. Its natural size is the sum of
 /// the widths and spaces by the tallest element.

@@ -364,6 +364,27 @@ const ShadowPatch &shadowPatch(qreal radius, qreal blur, QColor color)
     return patches.emplace(key, std::move(patch)).first->second;
 }
 
+/// Copies `from` of `image` stretched over the device rectangle `to` (the painter reset to device
+/// pixels). A narrow, tall piece (an edge's cross-section) goes in bands: the raster engine hands
+/// every fill taller than about a hundred rows to its thread pool, whose round trip costs more
+/// than such a strip.
+void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &image,
+               const QRect &from)
+{
+    const auto logical = [ratio](const QRect &rect) {
+        return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
+    };
+    constexpr int kBand = 64;
+    if (to.width() > kBand || to.height() <= kBand || from.height() != 1) {
+        painter.drawImage(logical(to), image, from);
+        return;
+    }
+    for (int y = to.top(); y <= to.bottom(); y += kBand)
+        painter.drawImage(
+            logical(QRect(to.left(), y, to.width(), std::min(kBand, to.bottom() + 1 - y))), image,
+            from);
+}
+
 /// Paints the shadow from its cached patch at whole device pixels: eight copies instead of six
 /// antialiased shapes the size of the box (and the middle too unless the box hides it). False
 /// when the painter is rotated or sheared, or the box is too small for the patch.
@@ -406,7 +427,7 @@ bool paintShadowPatches(QPainter &painter, const QRectF &box, qreal radius,
         return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
     };
     for (const auto &[to, from] : pieces)
-        painter.drawImage(logical(to), patch.image, from);
+        drawPiece(painter, ratio, to, patch.image, from);
     const QRect middle(l + k, t + k, midW, midH);
     if (!covered || !target.contains(middle))
         painter.fillRect(logical(middle), patch.image.pixelColor(k, k));
@@ -414,7 +435,148 @@ bool paintShadowPatches(QPainter &painter, const QRectF &box, qreal radius,
     return true;
 }
 
+/// A rounded box (fill and border) in device pixels, painted once per scale, radius, colours
+/// and border, its corners copied and its edges' cross-sections stretched: small boxes are
+/// kept whole, and a box too low or too narrow for the corners is kept at that height or width.
+struct BoxPatch {
+    QImage image;
+    int cornerX = 0; ///< 0: the patch is as wide as the box
+    int cornerY = 0; ///< 0: the patch is as tall as the box
+};
+
+void paintRoundedBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
+                     const QColor &border, qreal borderWidth)
+{
+    painter.setBrush(fill);
+    if (borderWidth > 0 && border.alpha() > 0) {
+        painter.setPen(QPen(border, borderWidth));
+        const qreal half = borderWidth / 2;
+        painter.drawRoundedRect(box.adjusted(half, half, -half, -half),
+                                std::max<qreal>(0, radius - half),
+                                std::max<qreal>(0, radius - half));
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(box, radius, radius);
+    }
+}
+
+const BoxPatch &boxPatch(qreal scale, qreal radius, const QColor &fill, const QColor &border,
+                         qreal borderWidth, QSize target)
+{
+    const int k = int(std::ceil((radius + borderWidth) * scale)) + 2;
+    const bool wide = target.width() >= 2 * k + 1;
+    const bool tall = target.height() >= 2 * k + 1;
+    const QSize size(wide ? 2 * k + 1 : target.width(), tall ? 2 * k + 1 : target.height());
+    struct Key {
+        qint64 scale, radius, borderWidth;
+        QRgb fill, border;
+        int width, height;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const
+        {
+            return qHashMulti(0, k.scale, k.radius, k.borderWidth, k.fill, k.border, k.width,
+                              k.height);
+        }
+    };
+    static std::unordered_map<Key, BoxPatch, KeyHash> patches;
+    const Key key{qRound64(scale * 1024),
+                  qRound64(radius * 64),
+                  qRound64(borderWidth * 64),
+                  fill.rgba(),
+                  border.rgba(),
+                  size.width(),
+                  size.height()};
+    if (const auto found = patches.find(key); found != patches.end())
+        return found->second;
+    if (patches.size() > 512)
+        patches.clear();
+    BoxPatch patch;
+    patch.cornerX = wide ? k : 0;
+    patch.cornerY = tall ? k : 0;
+    patch.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    patch.image.fill(Qt::transparent);
+    QPainter onto(&patch.image);
+    onto.setRenderHint(QPainter::Antialiasing);
+    onto.scale(scale, scale);
+    paintRoundedBox(onto, QRectF(0, 0, size.width() / scale, size.height() / scale), radius, fill,
+                    border, borderWidth);
+    onto.end();
+    return patches.emplace(key, std::move(patch)).first->second;
+}
+
 } // namespace v2_items
+
+bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
+                  const QColor &border, qreal borderWidth)
+{
+    const QTransform device = painter.deviceTransform();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    if (device.type() > QTransform::TxScale || !(ratio > 0) || device.m11() <= 0 ||
+        !qFuzzyCompare(device.m11(), device.m22()) ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const qreal scale = device.m11();
+    const QRectF mapped = device.mapRect(box);
+    const QRect target(QPoint(qRound(mapped.left()), qRound(mapped.top())),
+                       QPoint(qRound(mapped.right()), qRound(mapped.bottom())) - QPoint(1, 1));
+    if (target.width() < 1 || target.height() < 1 || target.width() * target.height() > 4'000'000)
+        return false;
+    const v2_items::BoxPatch &patch =
+        v2_items::boxPatch(scale, radius, fill, border, borderWidth, target.size());
+    // Columns and rows as (target start, target length, patch start, patch length).
+    struct Span {
+        int to, toLength, from, fromLength;
+    };
+    const auto spans = [](int start, int length, int corner, int patchLength) {
+        QList<Span> list;
+        if (corner == 0) {
+            list.append({start, length, 0, patchLength});
+            return list;
+        }
+        list.append({start, corner, 0, corner});
+        list.append({start + corner, length - 2 * corner, corner, 1});
+        list.append({start + length - corner, corner, corner + 1, corner});
+        return list;
+    };
+    const QList<Span> columns =
+        spans(target.left(), target.width(), patch.cornerX, patch.image.width());
+    const QList<Span> rows =
+        spans(target.top(), target.height(), patch.cornerY, patch.image.height());
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const auto logical = [ratio](const QRect &rect) {
+        return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
+    };
+    for (qsizetype y = 0; y < rows.size(); ++y) {
+        for (qsizetype x = 0; x < columns.size(); ++x) {
+            const Span &c = columns[x];
+            const Span &r = rows[y];
+            const QRect to(c.to, r.to, c.toLength, r.toLength);
+            if (x == 1 && y == 1) {
+                // The middle is the fill alone.
+                painter.fillRect(logical(to), fill);
+                continue;
+            }
+            v2_items::drawPiece(painter, ratio, to, patch.image,
+                                QRect(c.from, r.from, c.fromLength, r.fromLength));
+        }
+    }
+    painter.restore();
+    return true;
+}
+
+void vaduPaintShadow(QPainter &painter, const QRectF &box, qreal radius,
+                     const V2Box::Shadow &shadow, bool covered)
+{
+    if (shadow.color.alpha() == 0)
+        return;
+    if (!v2_items::paintShadowPatches(painter, box, radius, shadow, covered))
+        v2_items::paintShadowLayers(painter, box, radius, shadow);
+    painter.setPen(Qt::NoPen);
+}
 
 bool V2Box::coversItself() const
 {
@@ -430,11 +592,8 @@ void V2Box::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF box(QPointF(), m_size);
     painter->setPen(Qt::NoPen);
-    if (shadow && shadow->color.alpha() > 0 &&
-        !v2_items::paintShadowPatches(*painter, box, radius, *shadow, coversItself())) {
-        v2_items::paintShadowLayers(*painter, box, radius, *shadow);
-        painter->setPen(Qt::NoPen);
-    }
+    if (shadow)
+        vaduPaintShadow(*painter, box, radius, *shadow, coversItself());
     if (ring) {
         painter->setBrush(Qt::NoBrush);
         painter->setPen(QPen(*ring, ringSpread));
@@ -455,6 +614,10 @@ void V2Box::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     } else {
         painter->setBrush(fill);
     }
+    if (!gradient && !bottomRule && (fill.alpha() > 0 || (borderWidth > 0 && border.alpha() > 0)) &&
+        vaduPaintBox(*painter, box, radius, fill,
+                     borderWidth > 0 ? border : QColor(Qt::transparent), borderWidth))
+        return;
     if (bottomRule) {
         const QBrush keep = painter->brush();
         painter->drawRect(box);

@@ -144,7 +144,38 @@ int visitorCount(const kjson::Value *value)
     return 0;
 }
 
-KCalItem itemOf(const kjson::Object &item, QDate day)
+namespace {
+
+// The wall-clock moments and times of day of one page's items, each worked out once: a page
+// repeats the same few times over many items, and every local moment costs a time-zone lookup.
+class PageMoments {
+public:
+    QDateTime at(QDate day, int minutes)
+    {
+        const qint64 key = day.toJulianDay() * 1440 + minutes;
+        auto found = m_moments.constFind(key);
+        if (found == m_moments.constEnd()) {
+            // Past the end of the hour or day rolls over, on the wall clock.
+            found = m_moments.insert(key, QDateTime(day.addDays(minutes / 1440),
+                                                    QTime(0, 0).addSecs((minutes % 1440) * 60)));
+        }
+        return found.value();
+    }
+
+    std::optional<int> minutes(const QString &time)
+    {
+        auto found = m_minutes.constFind(time);
+        if (found == m_minutes.constEnd())
+            found = m_minutes.insert(time, minutesOfDay(time));
+        return found.value();
+    }
+
+private:
+    QHash<qint64, QDateTime> m_moments;
+    QHash<QString, std::optional<int>> m_minutes;
+};
+
+KCalItem itemIn(const kjson::Object &item, QDate day, PageMoments &moments)
 {
     KCalItem out;
     const QString type = kjson::str(item, "type");
@@ -154,15 +185,12 @@ KCalItem itemOf(const kjson::Object &item, QDate day)
              ymd(day);
     out.title = kjson::str(item, "title");
 
-    const QDateTime midnight(day, QTime(0, 0));
+    const QDateTime midnight = moments.at(day, 0);
     out.timed = kjson::isTrue(kjson::at(item, "explicit_time"));
     out.start = midnight;
     if (out.timed) {
-        if (const std::optional<int> minutes = minutesOfDay(kjson::str(item, "time"))) {
-            // Past the end of the hour or day rolls over, on the wall clock.
-            out.start = QDateTime(day.addDays(*minutes / 1440),
-                                  QTime(0, 0).addSecs((*minutes % 1440) * 60));
-        }
+        if (const std::optional<int> minutes = moments.minutes(kjson::str(item, "time")))
+            out.start = moments.at(day, *minutes);
     }
     if (const std::optional<QDateTime> spanEnd = parseMoment(kjson::str(item, "span_end"));
         spanEnd && *spanEnd > midnight)
@@ -180,19 +208,38 @@ KCalItem itemOf(const kjson::Object &item, QDate day)
     return out;
 }
 
+} // namespace
+
+KCalItem itemOf(const kjson::Object &item, QDate day)
+{
+    PageMoments moments;
+    return itemIn(item, day, moments);
+}
+
 QList<KCalItem> items(const kjson::Object &page, const KCalFilters &filters)
 {
     QList<KCalItem> out;
-    for (const kjson::Object &dayMap : kjson::objects(kjson::at(page, "days"))) {
-        const QDate day = QDate::fromString(kjson::str(dayMap, "date"), Qt::ISODate);
+    const kjson::Array *days = kjson::arr(kjson::at(page, "days"));
+    if (!days)
+        return out;
+    PageMoments moments;
+    for (const kjson::Value &dayValue : *days) {
+        const kjson::Object *dayMap = kjson::obj(&dayValue);
+        if (!dayMap)
+            continue;
+        const QDate day = QDate::fromString(kjson::str(*dayMap, "date"), Qt::ISODate);
         if (!day.isValid())
             continue;
-        for (const kjson::Object &item : kjson::objects(kjson::at(dayMap, "items"))) {
-            if (filters.isHidden(kCalItemGroup(item)))
+        const kjson::Array *entries = kjson::arr(kjson::at(*dayMap, "items"));
+        if (!entries)
+            continue;
+        for (const kjson::Value &entry : *entries) {
+            const kjson::Object *item = kjson::obj(&entry);
+            if (!item || filters.isHidden(kCalItemGroup(*item)))
                 continue;
-            if (filters.hideClosed && kjson::isTrue(kjson::at(item, "closed")))
+            if (filters.hideClosed && kjson::isTrue(kjson::at(*item, "closed")))
                 continue;
-            out.append(itemOf(item, day));
+            out.append(itemIn(*item, day, moments));
         }
     }
     return out;
@@ -201,9 +248,13 @@ QList<KCalItem> items(const kjson::Object &page, const KCalFilters &filters)
 QHash<QString, KCalDayMark> marks(const kjson::Object &page)
 {
     QHash<QString, KCalDayMark> out;
-    for (const kjson::Object &dayMap : kjson::objects(kjson::at(page, "days"))) {
-        if (const kjson::Object *holiday = kjson::obj(kjson::at(dayMap, "holiday")))
-            out.insert(kjson::str(dayMap, "date"), markOf(*holiday));
+    if (const kjson::Array *days = kjson::arr(kjson::at(page, "days"))) {
+        for (const kjson::Value &dayValue : *days) {
+            const kjson::Object *dayMap = kjson::obj(&dayValue);
+            if (const kjson::Object *holiday =
+                    dayMap ? kjson::obj(kjson::at(*dayMap, "holiday")) : nullptr)
+                out.insert(kjson::str(*dayMap, "date"), markOf(*holiday));
+        }
     }
     const kjson::Object *year = kjson::obj(kjson::at(page, "year"));
     const kjson::Object *holidays = year ? kjson::obj(kjson::at(*year, "holidays")) : nullptr;

@@ -52,7 +52,7 @@ void dot(QPainter &painter, QPointF centre, double radius, QColor colour)
     painter.drawEllipse(centre, radius, radius);
 }
 
-void floorLayer(QPainter &painter, const DxStageFloor &floor, const DxStageInput &in)
+void floorLayer(QPainter &painter, const DxStageFloor &floor, const DxStageInput &in, qreal ratio)
 {
     const QColor colour = in.light ? prespal::kFloorLight : in.palette.accent;
     const double base = in.light ? 0.2 : 0.17;
@@ -61,10 +61,15 @@ void floorLayer(QPainter &painter, const DxStageFloor &floor, const DxStageInput
     painter.setPen(QPen(at(colour, base), 1));
     for (int k = first - 26; k <= first + 26; ++k)
         painter.drawLine(floor.project(k, kNear), floor.project(k, kFar));
+    // Each cross line is one line of device pixels (two at twice the density and so on) across
+    // the whole width: filled as a rectangle, the same pixels as the line at a fraction of the
+    // cost.
     for (const double z : floor.crossLines(in.time)) {
         const double y = floor.horizon + floor.eye * 1.6 / z;
-        painter.setPen(QPen(at(colour, base * (1 - z / kFar)), 1));
-        painter.drawLine(QPointF(0, y), QPointF(floor.width, y));
+        const QRectF row = ratio <= 1
+                               ? QRectF(0, std::floor(y * ratio) / ratio, floor.width, 1 / ratio)
+                               : QRectF(0, y - 0.5, floor.width, 1);
+        painter.fillRect(row, at(colour, base * (1 - z / kFar)));
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
 }
@@ -229,77 +234,171 @@ QList<double> DxStageFloor::crossLines(double time) const
     return depths;
 }
 
-void DxStageCache::ensure(QSizeF size, bool light, const DxPalette &palette)
+namespace {
+
+/// The haze over a canvas of `size` (the same in every column): a band below the horizon
+/// fading from the background to nothing (it hides the far floor), the background at 0.55
+/// above the horizon (it dims the glow) and the horizon line.
+void paintHaze(QPainter &painter, QSizeF size, bool light, const DxPalette &palette)
+{
+    const QColor back = background(light, palette);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double h0 = 0.56 * size.height();
+    const QRectF band(0, h0 - 1, size.width(), 0.16 * size.height());
+    QLinearGradient fade(band.topLeft(), band.bottomLeft());
+    fade.setColorAt(0, back);
+    fade.setColorAt(1, at(back, 0));
+    painter.fillRect(band, fade);
+    painter.fillRect(QRectF(0, 0, size.width(), h0), at(back, 0.55));
+    painter.setPen(QPen(at(palette.accent, light ? 0.14 : 0.2), 1.2));
+    painter.drawLine(QPointF(0, h0), QPointF(size.width(), h0));
+}
+
+/// An image `width` wide whose every row is the pixel of `column` on that row, from row `top`
+/// to `bottom`.
+QImage widened(const QImage &column, int width, int top, int bottom)
+{
+    QImage wide(width, bottom - top, QImage::Format_ARGB32_Premultiplied);
+    if (wide.isNull())
+        return wide;
+    for (int y = top; y < bottom; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(wide.scanLine(y - top));
+        std::fill(line, line + width, column.pixel(0, y));
+    }
+    return wide;
+}
+
+} // namespace
+
+void DxStageCache::ensure(QSizeF size, bool light, const DxPalette &palette, qreal ratio)
 {
     const QString key =
-        QStringLiteral("%1x%2|%3|%4")
+        QStringLiteral("%1x%2|%3|%4|%5")
             .arg(qRound(size.width()))
             .arg(qRound(size.height()))
             .arg(light ? u"true" : u"false")
             .arg(qHashMulti(0, palette.accent.rgba(), palette.accent2.rgba(), palette.deep.rgba(),
-                            palette.floor.rgba(), palette.hi.rgba(), palette.hi2.rgba()));
+                            palette.floor.rgba(), palette.hi.rgba(), palette.hi2.rgba()))
+            .arg(ratio);
     if (key == m_key && !m_glow.isNull())
         return;
     dispose();
     m_key = key;
     ++m_builds;
-    const QSize pixels(std::max(1, int(std::ceil(size.width()))),
-                       std::max(1, int(std::ceil(size.height()))));
-    const QRectF rect(QPointF(0, 0), size);
+    const double w = size.width();
+    const double h = size.height();
     const QColor back = background(light, palette);
-    m_glow = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    const int rows = std::max(1, int(std::ceil(h * ratio)));
+    m_margin = int(std::ceil(0.02 * w * ratio)) + 1;
+    const int width = std::max(1, int(std::ceil(w * ratio))) + 2 * m_margin;
+
+    // The haze, one pixel wide (it is the same in every column): drawn in canvas pixels as
+    // the other layers, then taken to device rows.
+    QImage haze(1, std::max(1, int(std::ceil(h))), QImage::Format_ARGB32_Premultiplied);
+    QImage column(1, rows, QImage::Format_ARGB32_Premultiplied);
+    if (haze.isNull() || column.isNull())
+        return;
+    haze.fill(Qt::transparent);
+    column.fill(Qt::transparent);
+    {
+        QPainter painter(&haze);
+        paintHaze(painter, size, light, palette);
+    }
+    {
+        QPainter painter(&column);
+        painter.scale(ratio, ratio);
+        painter.drawImage(QRectF(0, 0, 1, h), haze);
+    }
+    // The floor's band: from the far end of the rails (less a cap and a smoothed edge) down to
+    // the last row the haze covers.
+    const DxStageFloor floor = DxStageFloor::of(size, 0);
+    m_hazeTop = std::clamp(int(std::floor((floor.project(0, kFar).y() - 2) * ratio)), 0, rows);
+    int bottom = rows;
+    while (bottom > m_hazeTop && qAlpha(column.pixel(0, bottom - 1)) == 0)
+        --bottom;
+
+    // The glow picture at camera 0: the background, the two glows drawn into the canvas grown
+    // by 2.5 % of its width on every side, and the haze outside the floor's band.
+    m_glow =
+        QImage(width, rows,
+               back.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (m_glow.isNull())
+        return;
+    m_glow.fill(back);
     {
         QPainter painter(&m_glow);
-        painter.fillRect(rect, back);
+        painter.save();
+        painter.translate(m_margin, 0);
+        painter.scale(ratio, ratio);
+        const QRectF rect(QPointF(0, 0), size);
+        const QRectF grown = rect.adjusted(-0.025 * w, -0.025 * w, 0.025 * w, 0.025 * w);
+        painter.translate(grown.topLeft());
+        painter.scale(grown.width() / rect.width(), grown.height() / rect.height());
         paintGlow(painter, rect, -0.55, -0.75, 1.1, palette.accent, light ? 0.14 : 0.18);
         paintGlow(painter, rect, 0.85, 0.95, 0.9, palette.accent2, light ? 0.10 : 0.11);
+        painter.restore();
+        painter.drawImage(0, 0, widened(column, width, 0, m_hazeTop));
+        painter.drawImage(0, bottom, widened(column, width, bottom, rows));
     }
-    m_haze = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_haze.fill(Qt::transparent);
-    {
-        QPainter painter(&m_haze);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double h0 = 0.56 * size.height();
-        const QRectF band(0, h0 - 1, size.width(), 0.16 * size.height());
-        QLinearGradient fade(band.topLeft(), band.bottomLeft());
-        fade.setColorAt(0, back);
-        fade.setColorAt(1, at(back, 0));
-        painter.fillRect(band, fade);
-        painter.fillRect(QRectF(0, 0, size.width(), h0), at(back, 0.55));
-        painter.setPen(QPen(at(palette.accent, light ? 0.14 : 0.2), 1.2));
-        painter.drawLine(QPointF(0, h0), QPointF(size.width(), h0));
-    }
+    m_glow.setDevicePixelRatio(ratio);
+    m_haze = widened(column, width - 2 * m_margin, m_hazeTop, bottom);
+    m_haze.setDevicePixelRatio(ratio);
 }
 
 void DxStageCache::dispose()
 {
     m_glow = QImage();
     m_haze = QImage();
+    m_margin = 0;
+    m_hazeTop = 0;
     m_key.clear();
 }
+
+namespace {
+
+/// Device pixels per canvas unit: the painter's scale when it only scales and moves, else 1.
+qreal pixelRatio(const QPainter &painter)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() <= QTransform::TxScale && device.m11() > 0 &&
+        qFuzzyCompare(device.m11(), device.m22()))
+        return device.m11();
+    return 1;
+}
+
+} // namespace
 
 void dxPaintStage(QPainter &painter, QSizeF size, const DxStageInput &in, DxStageCache &cache)
 {
     if (size.width() <= 0 || size.height() <= 0)
         return;
-    cache.ensure(size, in.light, in.palette);
+    const qreal ratio = pixelRatio(painter);
+    cache.ensure(size, in.light, in.palette, ratio);
     const double w = size.width();
     painter.save();
+    // A clip of whole device pixels lets the raster engine draw thin lines straight into the
+    // pixels rather than span by span.
+    painter.setClipRect(
+        QRectF(0, 0, std::ceil(w * ratio) / ratio, std::ceil(size.height() * ratio) / ratio),
+        Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (cache.glow().isNull()) {
+    const DxStageFloor floor = DxStageFloor::of(size, in.camera);
+    const QImage &glow = cache.glow();
+    if (glow.isNull()) {
         painter.fillRect(QRectF(QPointF(0, 0), size), background(in.light, in.palette));
     } else {
-        const QRectF target = QRectF(QPointF(-std::sin(0.7 * in.camera) * w * 0.02, 0), size)
-                                  .adjusted(-0.025 * w, -0.025 * w, 0.025 * w, 0.025 * w);
-        painter.drawImage(target, cache.glow());
+        // The glow sways by whole device pixels.
+        const int sway = qRound(-std::sin(0.7 * in.camera) * w * 0.02 * ratio);
+        painter.drawImage(
+            QPointF(0, 0), glow,
+            QRectF(cache.margin() - sway, 0, glow.width() - 2 * cache.margin(), glow.height()));
     }
-    const DxStageFloor floor = DxStageFloor::of(size, in.camera);
-    floorLayer(painter, floor, in);
+    floorLayer(painter, floor, in, ratio);
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (in.effect == u"routes")
         routes(painter, floor, in);
     if (!cache.haze().isNull())
-        painter.drawImage(QRectF(QPointF(0, 0), size), cache.haze());
+        painter.drawImage(QPointF(0, cache.hazeTop() / ratio), cache.haze());
     if (in.effect == u"sparks")
         sparks(painter, size, in);
     else if (in.effect == u"confetti")

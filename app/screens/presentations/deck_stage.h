@@ -9,23 +9,36 @@
 
 class QPainter;
 
-/// The two still parts of the stage (the glow, and the haze above the horizon), kept as images
-/// for one rounded size, theme and palette. Owned by its player; UI thread.
+/// The still parts of the stage for one rounded size, device pixel ratio, theme and palette, in
+/// device pixels. The haze is the same across the whole width and the glow only sways
+/// sideways, so the glow picture carries the haze already wherever nothing is drawn between
+/// them; only the rows where the floor meets the haze keep it apart:
+/// - the glow picture: the background and the two glows, wider than the canvas by the glow's
+///   sway on either side, under the haze outside the floor's band;
+/// - the haze image: the haze over the floor's band, drawn over the floor on every frame.
+/// Owned by its player; UI thread.
 class DxStageCache {
 public:
-    /// Makes both images unless they exist for this rounded size, theme and palette.
-    void ensure(QSizeF size, bool light, const DxPalette &palette);
+    /// Makes both pictures unless they exist for this rounded size, device pixel ratio, theme
+    /// and palette.
+    void ensure(QSizeF size, bool light, const DxPalette &palette, qreal ratio = 1);
     void dispose();
     [[nodiscard]] const QString &key() const { return m_key; }
     [[nodiscard]] const QImage &glow() const { return m_glow; }
     [[nodiscard]] const QImage &haze() const { return m_haze; }
-    /// Times the images were made (tests).
+    /// Device pixels of the glow picture beyond each side of the canvas.
+    [[nodiscard]] int margin() const { return m_margin; }
+    /// The device row where the haze image starts.
+    [[nodiscard]] int hazeTop() const { return m_hazeTop; }
+    /// Times the pictures were made (tests).
     [[nodiscard]] int builds() const { return m_builds; }
 
 private:
     QString m_key;
     QImage m_glow;
     QImage m_haze;
+    int m_margin = 0;
+    int m_hazeTop = 0;
     int m_builds = 0;
 };
 
@@ -56,7 +69,7 @@ struct DxStageFloor {
 
 /// Paints a frame of the stage: the glow (swaying with the camera), the floor of rails and
 /// flowing cross lines, the routes' streaks, the haze, and the effect's particles. A canvas
-/// without area paints nothing.
+/// without area paints nothing. The pictures are made for the painter's device pixel ratio.
 void dxPaintStage(QPainter &painter, QSizeF size, const DxStageInput &input, DxStageCache &cache);
 
 /// One particle of the stage's shared list of 32 (fixed for every run).
