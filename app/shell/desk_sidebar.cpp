@@ -49,6 +49,37 @@ QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent = 
     return label;
 }
 
+/// A plain label in `color`, bold or not, at `px` pixels (0: the application's size). Its look
+/// comes from its palette and font: a style sheet of its own would make every rebuild of a
+/// long list style each label apart.
+QLabel *toneLabel(const QString &text, const QColor &color, bool bold, int px = 0)
+{
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    if (bold || px > 0) {
+        QFont font = label->font();
+        if (bold)
+            font.setBold(true);
+        if (px > 0)
+            font.setPixelSize(px);
+        label->setFont(font);
+    }
+    return label;
+}
+
+/// `widget` filled with `color` from its palette (a style sheet would restyle every child).
+void fillGround(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
 QLabel *iconLabel(const QIcon &icon, int size, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(parent);
@@ -559,14 +590,11 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
     layout->addWidget(iconLabel(KIcons::of(kjson::str(kjson::at(item, "icon")), color), 16));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *title = plainLabel(
-        label, QStringLiteral("color: %1;%2")
-                   .arg(color.name(), selected ? QStringLiteral(" font-weight: 700;") : QString()));
+    auto *title = toneLabel(label, color, selected);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title);
     if (!subtitle.isEmpty()) {
-        auto *sub =
-            plainLabel(subtitle, QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
+        auto *sub = toneLabel(subtitle, KRole::kTextFaint, false, 11);
         sub->setObjectName(QStringLiteral("wm_item_subtitle"));
         sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(sub);
@@ -608,7 +636,7 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
 void KDeskWebMenu::rebuild()
 {
     auto *content = new QWidget;
-    content->setStyleSheet(QStringLiteral("background: white;"));
+    fillGround(content, Qt::white);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -647,7 +675,7 @@ void KDeskWebMenu::rebuild()
                            }));
             if (open) {
                 auto *sub = new QWidget;
-                sub->setStyleSheet(QStringLiteral("background: " KCSS_SHELL_SUBMENU ";"));
+                fillGround(sub, shellpal::kSubmenu);
                 auto *subColumn = new QVBoxLayout(sub);
                 subColumn->setContentsMargins(0, 2, 0, 2);
                 subColumn->setSpacing(1);
@@ -672,7 +700,7 @@ void KDeskWebMenu::rebuild()
                 continue;
             auto *sub = new QWidget;
             sub->setObjectName(QStringLiteral("wm_sub"));
-            sub->setStyleSheet(QStringLiteral("background: " KCSS_SHELL_SUBMENU ";"));
+            fillGround(sub, shellpal::kSubmenu);
             auto *subColumn = new QVBoxLayout(sub);
             subColumn->setContentsMargins(0, 2, 0, 2);
             subColumn->setSpacing(1);

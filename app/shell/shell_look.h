@@ -22,6 +22,8 @@ inline constexpr QColor kAvatarFill = KTone::kPaleBlue;
 /// tints).
 inline constexpr QColor kToolFill = KTone::kPurple100;
 inline constexpr QColor kToolInk = KTone::kViolet600;
+/// An open group's rows (KCSS_SHELL_SUBMENU).
+inline constexpr QColor kSubmenu = KTone::kFrostBlue;
 
 } // namespace shellpal
 

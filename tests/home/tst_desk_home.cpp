@@ -2,6 +2,8 @@
 
 #include "screens/home/desk_home.h"
 #include "screens/home/home_model.h"
+#include "screens/home/home_widgets.h"
+#include "ui/theme/theme.h"
 
 #include <QLayout>
 #include <QTest>
@@ -224,6 +226,26 @@ private slots:
 
     // A screen reader finds a name on every control it can press: the hero's actions, the
     // department cards, the key-figure tiles and the link rows read their own texts.
+    void keptTextLinesFollowTheTextAndTheScale()
+    {
+        // Measured once per width, a wrapped text measures again when its text or the text
+        // scale changes.
+        KHomeText text(QStringLiteral("Ordem"), 13, QFont::Normal, Qt::black, 0);
+        const int width = text.sizeHint().width();
+        const int oneLine = text.heightForWidth(width);
+        QCOMPARE(text.heightForWidth(width), oneLine);
+        text.setText(QStringLiteral("Ordem Ordem Ordem Ordem"));
+        QVERIFY(text.heightForWidth(width) >= 3 * oneLine);
+        QVERIFY(text.sizeHint().width() > width);
+        text.setText(QStringLiteral("Ordem"));
+        QCOMPARE(text.heightForWidth(width), oneLine);
+        KTheme::apply(QStringLiteral("en"), 2.0);
+        QVERIFY(text.heightForWidth(width) > oneLine);
+        QVERIFY(text.sizeHint().width() > width);
+        KTheme::apply(QStringLiteral("en"), 1.0);
+        QCOMPARE(text.heightForWidth(width), oneLine);
+    }
+
     void everyControlReadsAName()
     {
         m_env.reset();

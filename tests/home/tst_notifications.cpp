@@ -173,6 +173,24 @@ private slots:
         QCOMPARE(screen->items().size(), size_t(5));
         QVERIFY(named(screen, "notif_row_1") && named(screen, "notif_row_21"));
         QVERIFY(!named(screen, "notif_more")->isVisible());
+        // The further page's rows are shown under the first page's, in the answer's order.
+        kDrainEvents();
+        int above = -1;
+        for (const char *key :
+             {"notif_row_1", "notif_row_2", "notif_row_3", "notif_row_20", "notif_row_21"}) {
+            QWidget *row = named(screen, key);
+            QVERIFY2(row->isVisible(), key);
+            const int y = row->mapTo(screen, QPoint(0, 0)).y();
+            QVERIFY2(y > above, key);
+            above = y;
+        }
+        // A row of the further page opens and turns read like one of the first.
+        m_post = [](const KLocalHttpRequest &) { return KScript::json(200, "{}").withDelay(3000); };
+        kClick(named(screen, "notif_row_21"));
+        QVERIFY(kjson::isTrue(kjson::at(screen->items().at(4), "is_read")));
+        QVERIFY(kWaitFor([&] { return posts().size() == 1; }));
+        QCOMPARE(kjson::parse(posts().first().body)->as_object(),
+                 kjson::parse(R"({"action":"read","ids":[211,212]})")->as_object());
     }
 
     void aFailedFirstLoadShowsTheErrorPaneAndRetries()

@@ -13,6 +13,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kpi.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
@@ -511,12 +512,8 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
                 const auto tone =
                     v < 1 ? khome::stateTone(QStringLiteral("zero"), QStringLiteral("zero"))
                           : khome::stateTone(kjson::str(stat, "tone"), QStringLiteral("muted"));
-                auto *chip = new QWidget;
+                auto *chip = new KPaintedBox(QColor(tone.first.rgb()), QColor(), 0, 6);
                 chip->setObjectName(QStringLiteral("desk_home_stat"));
-                chip->setAttribute(Qt::WA_StyledBackground);
-                chip->setStyleSheet(
-                    QStringLiteral("QWidget#desk_home_stat{background:%1;border-radius:6px;}")
-                        .arg(tone.first.name()));
                 QHBoxLayout *chipRow = khome::row(chip, 6);
                 chipRow->setContentsMargins(8, 5, 8, 5);
                 chipRow->addWidget(label(kjson::str(stat, "l"), 11, QFont::Bold, homepal::kSlate),

@@ -3,6 +3,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/theme/icons.h"
 
 #include <QFontMetricsF>
@@ -28,7 +29,8 @@ KHomeText::KHomeText(QString text, qreal px, QFont::Weight weight, QColor color,
 void KHomeText::setText(const QString &text)
 {
     m_text = text;
-    m_cacheValid = false;
+    m_broken = {};
+    m_textWidth = -1;
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -45,33 +47,31 @@ QFont KHomeText::font() const
     return KKitStyle::font(m_px, m_weight);
 }
 
-void KHomeText::checkCache(const QFont &font) const
+void KHomeText::checkFont(const QFont &font) const
 {
-    if (m_cacheValid && m_cacheFont == font)
+    if (font == m_measuredFont)
         return;
-    m_cacheFont = font;
-    m_cacheValid = true;
-    m_advance = -1;
-    for (Lines &kept : m_lines)
-        kept = Lines();
+    m_measuredFont = font;
+    m_broken = {};
+    m_textWidth = -1;
 }
 
 const QStringList &KHomeText::lines(int width) const
 {
     const QFont f = font();
-    checkCache(f);
-    for (const Lines &kept : m_lines) {
+    checkFont(f);
+    for (const Broken &kept : m_broken) {
         if (kept.width == width)
             return kept.lines;
     }
-    Lines &slot = m_lines[size_t(m_nextLines)];
-    m_nextLines = (m_nextLines + 1) % int(m_lines.size());
+    Broken &slot = m_broken.at(size_t(m_nextBroken));
+    m_nextBroken = (m_nextBroken + 1) % int(m_broken.size());
     slot.width = width;
     QStringList &out = slot.lines;
     out.clear();
-    const QFontMetricsF metrics(f);
     if (m_text.isEmpty() || width <= 0)
         return out;
+    const QFontMetricsF metrics(f);
     QString text = m_text;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, f);
@@ -99,10 +99,10 @@ const QStringList &KHomeText::lines(int width) const
 QSize KHomeText::sizeHint() const
 {
     const QFont f = font();
-    checkCache(f);
-    if (m_advance < 0)
-        m_advance = int(std::ceil(QFontMetricsF(f).horizontalAdvance(m_text))) + 1;
-    const int width = std::min(m_advance, 480);
+    checkFont(f);
+    if (m_textWidth < 0)
+        m_textWidth = int(std::ceil(QFontMetricsF(f).horizontalAdvance(m_text))) + 1;
+    const int width = std::min(m_textWidth, 480);
     return {width, heightForWidth(width)};
 }
 
@@ -115,7 +115,7 @@ QSize KHomeText::minimumSizeHint() const
 int KHomeText::heightForWidth(int width) const
 {
     const QFontMetricsF metrics(font());
-    // One allowed line is one line at any width (the rest is cut with an ellipsis).
+    // One line at most: as high as one line at any width.
     const qsizetype count = m_maxLines == 1 ? 1 : std::max<qsizetype>(1, lines(width).size());
     return int(std::ceil(metrics.lineSpacing() * qreal(count)));
 }
@@ -199,10 +199,7 @@ QWidget *rule(int indent, QColor color)
     host->setFixedHeight(1);
     auto *layout = row(host, 0);
     layout->addSpacing(indent);
-    auto *line = new QWidget;
-    line->setAutoFillBackground(true);
-    line->setStyleSheet(QStringLiteral("background:%1;").arg(color.name()));
-    layout->addWidget(line, 1);
+    layout->addWidget(new KPaintedBox(QColor(color.rgb()), QColor(), 0, 0), 1);
     return host;
 }
 

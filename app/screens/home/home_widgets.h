@@ -15,7 +15,9 @@ class QVBoxLayout;
 
 /// A plain text of at most `maxLines` lines (0: no limit), word-wrapped, the last line cut
 /// with an ellipsis, in a fixed pixel size at the user's text scale. Server texts show as
-/// they are (never rich text). Owned by its parent; UI thread.
+/// they are (never rich text). The lines broken for the last widths asked and the text's width
+/// are kept until the text or the font (the text scale) changes, so layouts asking again
+/// cost nothing. Owned by its parent; UI thread.
 class KHomeText final : public QWidget {
     Q_OBJECT
 public:
@@ -36,8 +38,8 @@ protected:
 private:
     [[nodiscard]] const QStringList &lines(int width) const;
     [[nodiscard]] QFont font() const;
-    /// Drops the kept lines and width when the text or the font (the text scale) changed.
-    void checkCache(const QFont &font) const;
+    /// Drops what is kept when the font differs from the one it was measured with.
+    void checkFont(const QFont &font) const;
 
     QString m_text;
     qreal m_px;
@@ -45,17 +47,16 @@ private:
     QColor m_color;
     int m_maxLines;
     Qt::Alignment m_alignment = Qt::AlignLeft;
-    // Layouts ask for the height at a few widths, again and again: the lines of the last widths
-    // asked, and the text's one-line width, kept for the font they were made with.
-    struct Lines {
+    /// Lines broken for one width.
+    struct Broken {
         int width = -1;
         QStringList lines;
     };
-    mutable QFont m_cacheFont;
-    mutable bool m_cacheValid = false;
-    mutable int m_advance = -1;
-    mutable std::array<Lines, 3> m_lines;
-    mutable int m_nextLines = 0;
+    mutable QFont m_measuredFont;
+    /// The last few widths asked (a layout asks for its minimum and its own width in turn).
+    mutable std::array<Broken, 3> m_broken;
+    mutable int m_nextBroken = 0;
+    mutable int m_textWidth = -1;
 };
 
 /// A rounded square of one colour with an icon centred in another. Owned by its parent.

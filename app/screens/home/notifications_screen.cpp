@@ -20,6 +20,7 @@
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/page_hero.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
@@ -116,11 +117,8 @@ private:
 QWidget *notifChip(const QString &text, const QString &iconName, QColor bg, QColor fg,
                    QWidget *leading = nullptr)
 {
-    auto *chip = new QWidget;
+    auto *chip = new KPaintedBox(bg, QColor(), 0, 10);
     chip->setObjectName(QStringLiteral("notif_chip"));
-    chip->setAttribute(Qt::WA_StyledBackground);
-    chip->setStyleSheet(QStringLiteral("QWidget#notif_chip{background:%1;border-radius:10px;}")
-                            .arg(bg.name(QColor::HexArgb)));
     QHBoxLayout *layout = khome::row(chip, 4);
     layout->setContentsMargins(leading ? 2 : 8, 2, 8, 2);
     if (leading)
@@ -608,6 +606,21 @@ void NotificationsScreen::render()
 void NotificationsScreen::renderHead()
 {
     const kjson::Object page = m_page.value_or(kjson::Object());
+    // A further page mostly repeats the head of the first: what it shows is built again only
+    // when something it shows changed.
+    kjson::Object head;
+    for (const char *key : {"title", "subtitle", "unread", "tabs", "types", "sorts", "labels"}) {
+        if (const kjson::Value *value = kjson::at(page, key))
+            head[key] = *value;
+    }
+    QByteArray shown = kjson::serialize(head);
+    shown += '\n' + m_tab.toUtf8() + '\n' + m_type.toUtf8() + '\n' + m_sort.toUtf8() + '\n' +
+             S::lang().toUtf8();
+    if (m_hero && shown == m_headShown) {
+        updateClear();
+        return;
+    }
+    m_headShown = shown;
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("notifications"), KRole::kInfo);
     params.title = kjson::str(page, "title");
@@ -677,10 +690,18 @@ void NotificationsScreen::renderRows()
 
 void NotificationsScreen::appendRows(qsizetype from)
 {
-    for (qsizetype i = from; i < qsizetype(m_items.size()); ++i) {
-        QWidget *view = row(i);
-        m_rowsColumn->addWidget(view);
-        m_rowViews.append(view);
+    // The rows of one page go into a box of their own that joins the shown list once: a row
+    // shown on its own in a shown list lays the whole page out again, once per row.
+    if (from < qsizetype(m_items.size())) {
+        auto *page = new QWidget;
+        page->setObjectName(QStringLiteral("notif_rows_page"));
+        QVBoxLayout *rows = khome::column(page, 8);
+        for (qsizetype i = from; i < qsizetype(m_items.size()); ++i) {
+            QWidget *view = row(i);
+            rows->addWidget(view);
+            m_rowViews.append(view);
+        }
+        m_rowsColumn->addWidget(page);
     }
     m_empty->setVisible(m_items.empty());
 }
@@ -691,7 +712,7 @@ void NotificationsScreen::replaceRow(qsizetype index)
         return;
     QWidget *old = m_rowViews.at(index);
     QWidget *view = row(index);
-    delete m_rowsColumn->replaceWidget(old, view);
+    delete old->parentWidget()->layout()->replaceWidget(old, view);
     old->hide();
     old->deleteLater();
     m_rowViews[index] = view;

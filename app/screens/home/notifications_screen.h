@@ -126,4 +126,5 @@ private:
     KLoading *m_moreSpinner = nullptr;
     int m_filterMode = -1;
     bool m_filling = false;
+    QByteArray m_headShown;
 };
