@@ -51,6 +51,22 @@ namespace {
 constexpr const char *kBareFlag = "--bare-window";
 constexpr int kSettleMs = 1500;
 
+/// The wall-clock time a QA run stamped into `path` ("epochMs"), once the file is there;
+/// `firstFrameMs`, when given, takes the run's "firstFrameMs".
+std::optional<qint64> stampEpoch(const QString &path, double *firstFrameMs)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<kjson::Value> timing = kjson::parse(file.readAll());
+    if (!timing || !timing->is_object())
+        return std::nullopt;
+    const qint64 epoch = kjson::integer(timing->as_object(), "epochMs");
+    if (firstFrameMs)
+        *firstFrameMs = double(kjson::integer(timing->as_object(), "firstFrameMs"));
+    return epoch > 0 ? std::optional<qint64>(epoch) : std::nullopt;
+}
+
 /// The bare window: stamps the wall clock into `stampPath` once its first frame is painted, then
 /// waits to be ended.
 int bareWindowMain(int &argc, char **argv, const QString &stampPath)
@@ -273,29 +289,8 @@ void BM_SignedInStart(benchmark::State &state)
             box, bin + QStringLiteral("/BRISEL"),
             {QStringLiteral("--qa-shot=") + out, QStringLiteral("--qa-session=") + sessionCopy,
              QStringLiteral("--qa-size=1440x900"), QStringLiteral("--qa-routes=home")},
-            stampPath,
-            [&]() -> std::optional<qint64> {
-                QFile file(stampPath);
-                if (!file.open(QIODevice::ReadOnly))
-                    return std::nullopt;
-                const std::optional<kjson::Value> timing = kjson::parse(file.readAll());
-                if (!timing || !timing->is_object())
-                    return std::nullopt;
-                const qint64 epoch = kjson::integer(timing->as_object(), "epochMs");
-                startMs = double(kjson::integer(timing->as_object(), "firstFrameMs"));
-                return epoch > 0 ? std::optional<qint64>(epoch) : std::nullopt;
-            },
-            hosts,
-            [&]() -> std::optional<qint64> {
-                QFile file(pageStampPath);
-                if (!file.open(QIODevice::ReadOnly))
-                    return std::nullopt;
-                const std::optional<kjson::Value> timing = kjson::parse(file.readAll());
-                if (!timing || !timing->is_object())
-                    return std::nullopt;
-                const qint64 epoch = kjson::integer(timing->as_object(), "epochMs");
-                return epoch > 0 ? std::optional<qint64>(epoch) : std::nullopt;
-            });
+            stampPath, [&]() { return stampEpoch(stampPath, &startMs); }, hosts,
+            [&]() { return stampEpoch(pageStampPath, nullptr); });
     };
     // A signed-in user has been here before: one start, not measured, leaves the home's page in
     // the cache, as the last session would have.

@@ -176,6 +176,28 @@ int heightOf(const QWidget *widget, int width)
                                        : widget->sizeHint().height();
 }
 
+/// A block that places its children itself, height for width: again on every resize and
+/// whenever one of them asks for a new layout.
+class PlacingBlock : public QWidget {
+protected:
+    /// Sets the children's geometry for the current size.
+    virtual void place() = 0;
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+};
+
 /// The page column: the parts above the shown section (header, tools, progress, step chips)
 /// and, under them, the lower block (the red line, the shown section, the buttons) on the
 /// page's own opaque ground. When the parts above grow or shrink (a tick shows more steps and
@@ -184,7 +206,7 @@ int heightOf(const QWidget *widget, int width)
 /// already has instead of painting the section and its fields again. The column and the page
 /// block paint nothing of their own but the ground, so on a resize only their new area is
 /// painted (their children paint where they move).
-class Column final : public QWidget {
+class Column final : public PlacingBlock {
 public:
     static constexpr int kGap = 14;
 
@@ -219,23 +241,8 @@ public:
     [[nodiscard]] QSize sizeHint() const override { return {640, heightForWidth(640)}; }
     [[nodiscard]] QSize minimumSizeHint() const override { return {100, 0}; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        place();
-    }
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            place();
-        }
-        return QWidget::event(event);
-    }
-
 private:
-    void place()
+    void place() override
     {
         const int w = width();
         const int top = heightOf(m_upper, w);
@@ -251,7 +258,7 @@ private:
 
 /// The page block: the column centred at most `maxWidth` wide, with the sidebar (when given)
 /// at its left, both at the top.
-class PageBlock final : public QWidget {
+class PageBlock final : public PlacingBlock {
 public:
     PageBlock(QWidget *column, int maxWidth) : m_column(column), m_maxWidth(maxWidth)
     {
@@ -287,21 +294,6 @@ public:
     [[nodiscard]] QSize sizeHint() const override { return {640, heightForWidth(640)}; }
     [[nodiscard]] QSize minimumSizeHint() const override { return {200, 0}; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        place();
-    }
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            place();
-        }
-        return QWidget::event(event);
-    }
-
 private:
     static constexpr int kPad = 16;
     static constexpr int kGap = 16;
@@ -327,7 +319,7 @@ private:
         out.height = std::max(out.column.bottom(), out.sidebar.bottom()) + 1 + kPad;
         return out;
     }
-    void place()
+    void place() override
     {
         const Places places = placesAt(width());
         m_column->setGeometry(places.column);
