@@ -452,8 +452,12 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(!child<QWidget>(screen, QStringLiteral("media-number-cols")));
         tap(screen, QStringLiteral("media-preview-update"));
-        QVERIFY(kWaitFor([&] { return kjson::str(bodyOf(lastPost()), "paper") == u"a4_plain"; }));
-        QCOMPARE(kjson::str(bodyOf(lastPost()), "cols"), QStringLiteral("3"));
+        // The render sent when the paper was chosen (before the edit) may be the last post seen
+        // for a while on a loaded machine: wait for the one that carries the edited grid.
+        QVERIFY(kWaitFor([&] {
+            const kjson::Object body = bodyOf(lastPost());
+            return kjson::str(body, "paper") == u"a4_plain" && kjson::str(body, "cols") == u"3";
+        }));
     }
 
     void anEditSupersedesARunningRender()
