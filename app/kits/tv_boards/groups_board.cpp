@@ -139,36 +139,12 @@ public:
     void resize(QSizeF) override {}
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
-        const QRectF box(QPointF(), m_size);
-        const QTransform device = painter->deviceTransform();
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        if (box.isEmpty() || device.type() > QTransform::TxScale || !(ratio > 0)) {
-            fill(*painter, box);
-            return;
-        }
-        const QRectF area = device.mapRect(box);
-        const QSize pixels(qRound(area.width()), qRound(area.height()));
-        struct Cached {
-            QImage image;
-            QRgb from = 0, to = 0;
-        };
-        static Cached cached;
-        if (cached.image.size() != pixels || cached.from != m_from.rgba() ||
-            cached.to != m_to.rgba()) {
-            cached.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            cached.image.fill(Qt::transparent);
-            QPainter onto(&cached.image);
-            onto.scale(qreal(pixels.width()) / box.width(), qreal(pixels.height()) / box.height());
-            fill(onto, box);
-            onto.end();
-            cached.from = m_from.rgba();
-            cached.to = m_to.rgba();
-        }
-        cached.image.setDevicePixelRatio(ratio);
-        painter->save();
-        painter->resetTransform();
-        painter->drawImage(QPointF(qRound(area.left()), qRound(area.top())) / ratio, cached.image);
-        painter->restore();
+        static QImage cache;
+        static quint64 cacheKey = 0;
+        const quint64 key = (quint64(m_from.rgba()) << 32) | m_to.rgba();
+        tvb::paintKeptPicture(*painter, QRectF(QPointF(), m_size), cache, cacheKey, key,
+                              QImage::Format_ARGB32_Premultiplied,
+                              [this](QPainter &onto, const QRectF &box) { fill(onto, box); });
     }
 
 private:

@@ -216,6 +216,35 @@ void tvb::Txt::layout(qreal width)
         m_lines = wrap(m_font, m_text, width, m_maxLines, m_style.tabular);
 }
 
+void tvb::paintKeptPicture(QPainter &painter, const QRectF &box, QImage &cache, quint64 &cacheKey,
+                           quint64 key, QImage::Format format,
+                           const std::function<void(QPainter &, const QRectF &)> &draw)
+{
+    const QTransform device = painter.deviceTransform();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    if (box.isEmpty() || device.type() > QTransform::TxScale || !(ratio > 0)) {
+        draw(painter, box);
+        return;
+    }
+    const QRectF area = device.mapRect(box);
+    const QSize pixels(qRound(area.width()), qRound(area.height()));
+    if (cache.size() != pixels || cache.format() != format || cacheKey != key) {
+        cache = QImage(pixels, format);
+        if (cache.hasAlphaChannel())
+            cache.fill(Qt::transparent);
+        QPainter onto(&cache);
+        onto.scale(qreal(pixels.width()) / box.width(), qreal(pixels.height()) / box.height());
+        draw(onto, box);
+        onto.end();
+        cacheKey = key;
+    }
+    cache.setDevicePixelRatio(ratio);
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(qRound(area.left()), qRound(area.top())) / ratio, cache);
+    painter.restore();
+}
+
 QStringList tvb::wrap(const QFont &font, const QString &text, qreal width, int maxLines,
                       bool tabular)
 {

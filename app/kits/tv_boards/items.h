@@ -50,6 +50,13 @@ void drawTabular(QPainter &painter, const QFont &font, QPointF origin, QStringVi
 /// The text cut with "…" (whole user-perceived characters) to fit `width`.
 [[nodiscard]] QString elided(const QFont &font, const QString &text, qreal width,
                              bool tabular = true);
+/// Paints `box` from a picture kept in `cache`, made again only when the device size or `key`
+/// changes (`draw` then paints the picture; an alpha `format` starts it transparent). A painter
+/// that rotates or shears gets `draw` straight. For large, still backgrounds painted again and
+/// again. UI thread.
+void paintKeptPicture(QPainter &painter, const QRectF &box, QImage &cache, quint64 &cacheKey,
+                      quint64 key, QImage::Format format,
+                      const std::function<void(QPainter &, const QRectF &)> &draw);
 /// The lines a text takes in `width` in at most `maxLines` lines (wrapping at word boundaries,
 /// else anywhere), the last cut with "…" when the rest does not fit: what `Txt` draws, and
 /// what layouts that measure before drawing count.

@@ -1,6 +1,7 @@
 #include "kits/tv_boards/operations_board.h"
 
 #include "core/timers.h"
+#include "kits/tv_boards/items.h"
 #include "kits/tv_boards/operations_logic.h"
 #include "kits/tv_boards/operations_parts.h"
 #include "kits/tv_boards/pieces.h"
@@ -49,27 +50,10 @@ public:
     }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
-        const QRectF box(QPointF(), m_size);
-        const QTransform device = painter->deviceTransform();
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        if (box.isEmpty() || device.type() > QTransform::TxScale || !(ratio > 0)) {
-            paintBackdrop(*painter, box);
-            return;
-        }
-        const QRectF area = device.mapRect(box);
-        const QSize pixels(qRound(area.width()), qRound(area.height()));
-        static QImage cached;
-        if (cached.size() != pixels) {
-            cached = QImage(pixels, QImage::Format_RGB32);
-            QPainter onto(&cached);
-            onto.scale(qreal(pixels.width()) / box.width(), qreal(pixels.height()) / box.height());
-            paintBackdrop(onto, box);
-        }
-        cached.setDevicePixelRatio(ratio);
-        painter->save();
-        painter->resetTransform();
-        painter->drawImage(QPointF(qRound(area.left()), qRound(area.top())) / ratio, cached);
-        painter->restore();
+        static QImage cache;
+        static quint64 cacheKey = 0;
+        tvb::paintKeptPicture(*painter, QRectF(QPointF(), m_size), cache, cacheKey, 0,
+                              QImage::Format_RGB32, paintBackdrop);
     }
 };
 
