@@ -215,6 +215,16 @@ ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft, const kjson
     sync(true);
 }
 
+QList<QWidget *> ReceiptFields::parts() const
+{
+    QList<QWidget *> out;
+    for (QWidget *part : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (part != m_fields)
+            out.append(part);
+    out.append(m_fields->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    return out;
+}
+
 void ReceiptFields::paintEvent(QPaintEvent *)
 {
     // The card is painted, not styled: a style sheet of its own would make every input of
@@ -727,13 +737,18 @@ QList<ReceiptFields *> ReceiptEditor::forms() const
     return out;
 }
 
-void ReceiptEditor::addForm(const std::shared_ptr<receipts::Draft> &draft)
+ReceiptFields *ReceiptEditor::makeForm(const std::shared_ptr<receipts::Draft> &draft)
 {
     const receipts::Draft *key = draft.get();
-    // Made in the middle it goes into, so its controls take their style once.
-    auto *form = new ReceiptFields(
+    // Made in the middle it goes into, so its controls take their style once; it stays hidden
+    // until it is laid out.
+    return new ReceiptFields(
         draft, m_page, m_ocr, [this, key] { removeDraft(key); }, [this] { refresh(); }, m_inner);
-    m_formsLayout->addWidget(form);
+}
+
+void ReceiptEditor::addForm(const std::shared_ptr<receipts::Draft> &draft)
+{
+    m_formsLayout->addWidget(makeForm(draft));
 }
 
 void ReceiptEditor::removeDraft(const receipts::Draft *draft)
@@ -908,15 +923,30 @@ QCoro::Task<void> ReceiptEditor::ocr()
     // Two workers share the batch's position; both run on this thread, one file each at a time.
     QCoro::Task<void> first = ocrWorker(batch);
     QCoro::Task<void> second = ocrWorker(batch);
-    // The drafts' forms come one an event-loop turn, while the first files are prepared: ten
-    // at once would hold the window for a good part of a photo's preparation.
+    // The drafts' forms come while the first files are prepared, each made in one event-loop
+    // turn, polished a part a turn while still hidden, then laid out and shown whole: a form
+    // in one turn (or ten at once) would hold the window for a good part of a preparation.
     // The workers are awaited whatever happens here: they end on their own once we are gone.
     for (const Batch::Item &item : batch->items) {
         if (!guard)
             break;
-        addForm(item.draft);
-        if (ReceiptFields *form = forms().constLast())
-            form->sync(!m_busy && !item.draft->saved);
+        ReceiptFields *form = makeForm(item.draft);
+        QList<QPointer<QWidget>> parts;
+        for (QWidget *part : form->parts())
+            parts.append(part);
+        for (const QPointer<QWidget> &part : std::as_const(parts)) {
+            QCoro::Task<void> polishTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await std::move(polishTurn);
+            if (!guard)
+                break;
+            if (part)
+                part->ensurePolished();
+        }
+        if (!guard)
+            break;
+        // A reading may have come while it was made.
+        form->sync(!m_busy && !item.draft->saved);
+        m_formsLayout->addWidget(form);
         updateGeometry();
         QCoro::Task<void> nextTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
         co_await std::move(nextTurn);

@@ -45,6 +45,9 @@ public:
     /// draft's (without reporting an edit), the capture section is rebuilt when one of its
     /// values changed, and inputs take input only while `enabled`.
     void sync(bool enabled);
+    /// The form's parts, in order (each with the controls inside it), for polishing a part at
+    /// a time before the form is first shown.
+    [[nodiscard]] QList<QWidget *> parts() const;
     /// Writes `value` under field `key` into the draft, with the amount's and rate's rules,
     /// then tells the editor.
     void update(std::string_view key, const QString &value);
@@ -145,6 +148,7 @@ private:
     struct Batch;
     [[nodiscard]] QString t(std::string_view key) const;
     void refresh();
+    [[nodiscard]] ReceiptFields *makeForm(const std::shared_ptr<receipts::Draft> &draft);
     void addForm(const std::shared_ptr<receipts::Draft> &draft);
     void removeDraft(const receipts::Draft *draft);
     void setBusy(bool busy);
