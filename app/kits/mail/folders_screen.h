@@ -21,6 +21,8 @@ struct KScreenFrame;
 
 namespace velmail {
 
+class MailApi;
+
 /// The listed folders as model rows, in the service's order. A move of one row (what a drag
 /// inside the list does) reorders the rows and reports it. UI thread.
 class FolderListModel final : public QAbstractListModel {
@@ -112,6 +114,10 @@ private:
     /// After a change: the list again, the kit's counter, then `text` as a toast.
     QCoro::Task<void> after(QString text);
     void fail(std::exception_ptr error);
+    /// Sends one change (`post` on a fresh client), then `after(doneText)`; a failure is shown
+    /// with `fail`. True when the service took the change.
+    QCoro::Task<bool> send(std::function<QCoro::Task<kjson::Object>(MailApi &)> post,
+                           QString doneText);
     /// A name dialog: the trimmed text, or none when dismissed.
     QCoro::Task<std::optional<QString>> promptName(QString label, QString confirmLabel,
                                                    QString title, QString hint, QString initial);
