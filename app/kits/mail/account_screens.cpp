@@ -339,14 +339,9 @@ void DeleteAccountScreen::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), currentTokens().bg);
 }
 
-DevicesScreen::DevicesScreen(QWidget *parent) : KScreen(parent)
+DevicesScreen::DevicesScreen(QWidget *parent) : KitScreen(parent)
 {
     setObjectName(QStringLiteral("velmail-devices"));
-    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
-        KErrorPane::Options options;
-        options.message = errText(error);
-        return options;
-    });
     // A failed reload keeps the shown list.
     loadCycle().setReloadFailure(KReloadFailure::Silent);
     m_frame = new KScreenFrame(kScreenFrame(this, QStringLiteral("velmail-devices")));
@@ -366,11 +361,6 @@ DevicesScreen::~DevicesScreen()
 QString DevicesScreen::iconOf(const QString &platform)
 {
     return platform.toLower().contains(u"ios") ? QStringLiteral("user") : QStringLiteral("inbox");
-}
-
-QString DevicesScreen::failureText(std::exception_ptr error) const
-{
-    return errText(error);
 }
 
 QCoro::Task<void> DevicesScreen::load(KLoadTicket ticket)

@@ -143,15 +143,9 @@ QLineEdit *field(const QString &placeholder, const QString &key, QWidget *parent
 namespace velmail {
 
 AccountsPage::AccountsPage(QPointer<SettingsCtl> ctl, QWidget *parent)
-    : KScreen(parent), m_ctl(std::move(ctl))
+    : KitScreen(parent), m_ctl(std::move(ctl))
 {
     setObjectName(QStringLiteral("velmail-accounts"));
-    // The failed-load pane speaks the kit's words for the failure.
-    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
-        KErrorPane::Options options;
-        options.message = errText(error);
-        return options;
-    });
     m_frame = new KScreenFrame(kScreenFrame(this, QStringLiteral("velmail-accounts")));
     m_frame->bar->setTitle(L::app().t(QStringLiteral("set_tab_contas")));
 }
@@ -159,11 +153,6 @@ AccountsPage::AccountsPage(QPointer<SettingsCtl> ctl, QWidget *parent)
 AccountsPage::~AccountsPage()
 {
     delete m_frame;
-}
-
-QString AccountsPage::failureText(std::exception_ptr error) const
-{
-    return errText(error);
 }
 
 QCoro::Task<void> AccountsPage::load(KLoadTicket ticket)

@@ -435,14 +435,9 @@ void FolderListView::startDrag(Qt::DropActions supportedActions)
     drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
-FoldersScreen::FoldersScreen(QWidget *parent) : KScreen(parent)
+FoldersScreen::FoldersScreen(QWidget *parent) : KitScreen(parent)
 {
     setObjectName(QStringLiteral("velmail-folders"));
-    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
-        KErrorPane::Options options;
-        options.message = errText(error);
-        return options;
-    });
     // A failed reload keeps the folders on screen and says nothing.
     loadCycle().setReloadFailure(KReloadFailure::Silent);
     const L l = L::app();
@@ -489,11 +484,6 @@ QList<MailFolder> FoldersScreen::moveTargets(const QList<MailFolder> &folders,
         out.append(each);
     }
     return out;
-}
-
-QString FoldersScreen::failureText(std::exception_ptr error) const
-{
-    return errText(error);
 }
 
 QCoro::Task<void> FoldersScreen::load(KLoadTicket ticket)

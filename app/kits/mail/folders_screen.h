@@ -3,6 +3,7 @@
 // The page on which the user manages the mailbox's own folders: order, colour, subfolders,
 // names, parents and deletion.
 
+#include "kits/mail/kit_screen.h"
 #include "kits/mail/model.h"
 #include "ui/runtime/screen.h"
 
@@ -73,7 +74,7 @@ protected:
 /// service's order again. After every change the list reloads, the kit's change counter rises
 /// and a toast says what happened; a failure shows "Failed: " and the reason. A `KScreen`: F5,
 /// Ctrl+R and the pull reload. Owned by its navigator; UI thread.
-class FoldersScreen final : public KScreen {
+class FoldersScreen final : public KitScreen {
     Q_OBJECT
 public:
     FoldersScreen(QWidget *parent = nullptr);
@@ -107,7 +108,6 @@ Q_SIGNALS:
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
-    [[nodiscard]] QString failureText(std::exception_ptr error) const override;
 
 private:
     void rebuild();

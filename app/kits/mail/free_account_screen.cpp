@@ -429,14 +429,9 @@ void AddFreeMailboxScreen::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), currentTokens().bg);
 }
 
-FreeAccountScreen::FreeAccountScreen(QWidget *parent) : KScreen(parent)
+FreeAccountScreen::FreeAccountScreen(QWidget *parent) : KitScreen(parent)
 {
     setObjectName(QStringLiteral("velmail-free"));
-    loadCycle().setFailurePaneOptions([](std::exception_ptr error) {
-        KErrorPane::Options options;
-        options.message = errText(error);
-        return options;
-    });
     // A failed reload keeps the shown account.
     loadCycle().setReloadFailure(KReloadFailure::Silent);
     m_frame = new KScreenFrame(kScreenFrame(this, QStringLiteral("velmail-free")));
@@ -456,11 +451,6 @@ FreeAccountScreen::~FreeAccountScreen()
 QString FreeAccountScreen::profileLang(const QString &kitCode)
 {
     return FreeApi::langOf(kitCode);
-}
-
-QString FreeAccountScreen::failureText(std::exception_ptr error) const
-{
-    return errText(error);
 }
 
 QCoro::Task<void> FreeAccountScreen::load(KLoadTicket ticket)
