@@ -23,22 +23,25 @@ inline bool finite3(float a, float b, float c)
 }
 
 /// The first of the pixels 0 … count − 1 whose centre lies at or beyond `v` (count when none),
-/// as the filler counts rows and columns.
-inline int firstCentre(double v, int count)
+/// as the filler counts rows and columns. In float: `v` − 0.5 is exact for any place within
+/// millions of pixels, and the clamps take no branch.
+[[gnu::always_inline]] inline int firstCentre(float v, int count)
 {
-    const double at = std::clamp(v - 0.5, -1.0, count + 1.0);
+    const float at = std::clamp(v - 0.5f, -1.0f, float(count) + 1.0f);
     const int i = int(at);
-    return std::clamp(i + (double(i) < at ? 1 : 0), 0, count);
+    return std::clamp(i + (float(i) < at ? 1 : 0), 0, count);
 }
 
 /// Whether the filler can colour any pixel of a width × height picture for a triangle with these
 /// corners: some row centre and some column centre must lie within the corners' range.
-inline bool reachesACentre(const float *x, const float *y, int width, int height)
+[[gnu::always_inline]] inline bool reachesACentre(const float *x, const float *y, int width,
+                                                  int height)
 {
-    return firstCentre(std::min({x[0], x[1], x[2]}), width) <
-               firstCentre(std::max({x[0], x[1], x[2]}), width) &&
-           firstCentre(std::min({y[0], y[1], y[2]}), height) <
-               firstCentre(std::max({y[0], y[1], y[2]}), height);
+    const bool columns = firstCentre(std::min({x[0], x[1], x[2]}), width) <
+                         firstCentre(std::max({x[0], x[1], x[2]}), width);
+    const bool rows = firstCentre(std::min({y[0], y[1], y[2]}), height) <
+                      firstCentre(std::max({y[0], y[1], y[2]}), height);
+    return columns & rows;
 }
 
 } // namespace cad_renderer_impl
