@@ -24,10 +24,11 @@ inline bool finite3(float a, float b, float c)
 
 /// The first of the pixels 0 … count − 1 whose centre lies at or beyond `v` (count when none),
 /// as the filler counts rows and columns. In float: `v` − 0.5 is exact for any place within
-/// millions of pixels, and the clamps take no branch.
+/// millions of pixels, and the clamps take no branch; a NaN (a broken corner) clamps to −1, so
+/// the conversion to int stays defined.
 [[gnu::always_inline]] inline int firstCentre(float v, int count)
 {
-    const float at = std::clamp(v - 0.5f, -1.0f, float(count) + 1.0f);
+    const float at = std::fmin(std::fmax(v - 0.5f, -1.0f), float(count) + 1.0f);
     const int i = int(at);
     return std::clamp(i + (float(i) < at ? 1 : 0), 0, count);
 }
