@@ -14,6 +14,7 @@
 #include "ui/translation/reader_translation.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -63,6 +64,41 @@ NotifPart textPart(const QString &name, const QString &text, qreal px, QFont::We
     return part;
 }
 
+/// The icon `name` in `color`, made once: a fresh icon per paint would be drawn from its
+/// source every time (its tinted picture is kept by the icon's identity).
+QIcon iconOf(const QString &name, QColor color)
+{
+    static QHash<QString, QIcon> kept;
+    const QString key = name + QLatin1Char('\x1f') + QString::number(color.rgba(), 16);
+    auto found = kept.constFind(key);
+    if (found != kept.constEnd())
+        return *found;
+    if (kept.size() > 512)
+        kept.clear();
+    const QIcon icon = KIcons::has(name) ? KIcons::of(name, color)
+                                         : KIcons::named(QStringLiteral("notifications"), color);
+    kept.insert(key, icon);
+    return icon;
+}
+
+/// The advance of a chip's text, kept per font: the rows of a page repeat a few chip texts
+/// (a time, a type, "unread") over and over.
+int chipTextWidth(const QString &text, const QFont &font)
+{
+    static QHash<QString, int> kept;
+    const QString key = font.family() + QLatin1Char('\x1f') + QString::number(font.pixelSize()) +
+                        QLatin1Char('\x1f') + QString::number(font.weight()) + QLatin1Char('\x1f') +
+                        text;
+    auto found = kept.constFind(key);
+    if (found != kept.constEnd())
+        return *found;
+    if (kept.size() > 4096)
+        kept.clear();
+    const int width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+    kept.insert(key, width);
+    return width;
+}
+
 /// A pill-shaped chip at the origin: an optional avatar or icon and one line of text.
 NotifPart chipPart(const QString &name, const QString &text, const QString &icon, QColor fill,
                    QColor ink, int maxWidth, bool avatar = false)
@@ -76,13 +112,16 @@ NotifPart chipPart(const QString &name, const QString &text, const QString &icon
     part.ink = ink;
     part.icon = icon;
     part.iconPx = icon.isEmpty() ? 0 : scaled(12);
-    const QFontMetricsF metrics(part.font);
-    const int textWidth = std::min(int(std::ceil(metrics.horizontalAdvance(text))) + 1, 480);
-    int width =
-        (avatar ? 2 + kAvatar + 4 : 8) + (part.iconPx > 0 ? part.iconPx + 4 : 0) + textWidth + 8;
+    const int textWidth = std::min(chipTextWidth(text, part.font), 480);
+    const int lead = (avatar ? 2 + kAvatar + 4 : 8) + (part.iconPx > 0 ? part.iconPx + 4 : 0);
+    const int width = lead + textWidth + 8;
     const int height =
         2 + std::max({lineHeight(part.font, 1), part.iconPx, avatar ? kAvatar : 0}) + 2;
     part.rect = QRect(0, 0, std::min(width, std::max(1, maxWidth)), height);
+    // Cut once here, not on every paint, when the chip is narrower than its text.
+    const int room = part.rect.width() - lead - 8;
+    if (textWidth - 1 > room)
+        part.lines[0] = QFontMetrics(part.font).elidedText(text, Qt::ElideRight, std::max(0, room));
     return part;
 }
 
@@ -104,12 +143,6 @@ int flowChips(QList<NotifPart> &chips, QPoint origin, int width)
         line = std::max(line, size.height());
     }
     return chips.isEmpty() ? 0 : y + line;
-}
-
-QIcon glyph(const QString &name, QColor color)
-{
-    return KIcons::has(name) ? KIcons::of(name, color)
-                             : KIcons::named(QStringLiteral("notifications"), color);
 }
 
 int graphemes(const QString &text)
@@ -176,7 +209,7 @@ void paintPart(QPainter &p, const NotifPart &part, KRecordPictures *pictures)
         p.drawRoundedRect(QRectF(r), 9, 9);
         const QRectF box(r.left() + (r.width() - part.iconPx) / 2.0,
                          r.top() + (r.height() - part.iconPx) / 2.0, part.iconPx, part.iconPx);
-        KKitStyle::paintIcon(p, box, glyph(part.icon, part.ink), part.ink);
+        KKitStyle::paintIcon(p, box, iconOf(part.icon, part.ink), part.ink);
         break;
     }
     case NotifPart::Text:
@@ -214,19 +247,18 @@ void paintPart(QPainter &p, const NotifPart &part, KRecordPictures *pictures)
         // Icon and text sit at the top of the chip's inner box, as its row lays them out.
         if (part.iconPx > 0) {
             KKitStyle::paintIcon(p, QRectF(x, r.top() + 2, part.iconPx, part.iconPx),
-                                 KIcons::of(part.icon, part.ink), part.ink);
+                                 iconOf(part.icon, part.ink), part.ink);
             x += part.iconPx + 4;
         }
         const QRect text(x, r.top() + 2, std::max(0, r.right() - 7 - x), lineHeight(part.font, 1));
         p.setFont(part.font);
         p.setPen(part.ink);
-        p.drawText(
-            text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QFontMetrics(part.font).elidedText(part.lines.value(0), Qt::ElideRight, text.width()));
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   part.lines.value(0));
         break;
     }
     case NotifPart::Chevron:
-        KKitStyle::paintIcon(p, QRectF(r), KIcons::of(part.icon, part.ink), part.ink);
+        KKitStyle::paintIcon(p, QRectF(r), iconOf(part.icon, part.ink), part.ink);
         break;
     }
 }

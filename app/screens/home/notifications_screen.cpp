@@ -520,7 +520,8 @@ void NotificationsScreen::render()
 
 void NotificationsScreen::renderHead()
 {
-    const kjson::Object page = m_page.value_or(kjson::Object());
+    static const kjson::Object kNoPage;
+    const kjson::Object &page = m_page ? *m_page : kNoPage;
     // A further page mostly repeats the head of the first: what it shows is built again only
     // when something it shows changed.
     kjson::Object head;
