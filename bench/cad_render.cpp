@@ -232,7 +232,7 @@ void BM_Allocations(benchmark::State &state)
 BENCHMARK(BM_Allocations)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 /// The fill alone of one frame of the 120,000-triangle plate, zoomed in, in `bands` bands on as
-/// many threads.
+/// many threads, as the 3D view fills it.
 void fillBands(benchmark::State &state, int bands)
 {
     CadRenderer renderer(plate120k());
@@ -241,16 +241,7 @@ void fillBands(benchmark::State &state, int bands)
     const int height = image.height();
     for (auto _ : state) {
         image.fill(0xFFF4F6F9);
-        std::vector<QFuture<void>> running;
-        for (int band = 1; band < bands; ++band) {
-            const int from = height * band / bands;
-            const int to = height * (band + 1) / bands;
-            running.push_back(QtConcurrent::run(
-                [&image, frame, from, to] { Vadu3dRenderer::fill(image, frame, from, to); }));
-        }
-        Vadu3dRenderer::fill(image, frame, 0, height / bands);
-        for (QFuture<void> &future : running)
-            future.waitForFinished();
+        cadFillFrame(image, frame, bands);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["triangles"] = double(frame.triangleCount());

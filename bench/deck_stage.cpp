@@ -1,6 +1,6 @@
 // The deck player's stage and slide flight, one core, within one run:
 // - a stage frame at 3840 × 2160 within 4.5× of one at 1920 × 1080 (the glow and the haze come
-//   from their cached images);
+//   from their cached images, made by a first frame outside the timing);
 // - a stage frame at 1920 × 1080 within 1.5× of one full-window `drawImage` of that size;
 // - a second of playing repaints the stage and the progress line only: the slide is painted
 //   no more (counted);
@@ -26,6 +26,18 @@ void stageFrames(benchmark::State &state, QSize size)
     DxStageCache cache;
     DxStageInput input;
     input.effect = QStringLiteral("constellation");
+    // The frames measured are those a playing stage paints: with its glow and haze pictures
+    // made. Their one-off making (when the player opens or its size, theme or palette changes)
+    // is the first frame, timed apart and shown as a counter.
+    QElapsedTimer first;
+    first.start();
+    {
+        QPainter painter(&image);
+        dxPaintStage(painter, QSizeF(size), input, cache);
+    }
+    state.counters["first_frame_ms"] = double(first.nsecsElapsed()) / 1e6;
+    input.time += 0.04;
+    input.camera += 0.01;
     for (auto _ : state) {
         QPainter painter(&image);
         dxPaintStage(painter, QSizeF(size), input, cache);

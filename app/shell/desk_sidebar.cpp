@@ -142,6 +142,190 @@ protected:
     }
 };
 
+/// The favourite star of a menu item: a small flat button of its own (a button of the
+/// application's style sheet would be a filled, full-height one).
+class StarButton final : public KTappable {
+public:
+    StarButton(bool favorite, QWidget *parent) : KTappable(parent), m_favorite(favorite)
+    {
+        setObjectName(QStringLiteral("wm_star"));
+        setFixedSize(22, 22);
+        setAccessibleName(S::t(QStringLiteral("wm_favorites")));
+        setCheckable(true);
+        setChecked(favorite);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRectF box((width() - 16) / 2.0, (height() - 16) / 2.0, 16, 16);
+        KIcons::of(m_favorite ? u"star" : u"star_border",
+                   m_favorite ? KRole::kWarning : KTheme::kIconMuted)
+            .paint(&p, box.toRect());
+        paintFeedback(p);
+    }
+    [[nodiscard]] QPainterPath tapShape() const override
+    {
+        QPainterPath shape;
+        shape.addEllipse(QRectF(rect()));
+        return shape;
+    }
+
+private:
+    bool m_favorite;
+};
+
+/// One item of the web menu painted as one widget: its icon, its title (bold and in the chosen
+/// colour when selected), an optional subtitle (where a search hit sits), the count pill and
+/// the external-link mark, with the favourite star as a button at the right. A click, Enter or
+/// Space runs `onTap`; screen readers hear a button named by the title, the subtitle as its
+/// description. A widget of labels and layouts per item made every search rebuild style and
+/// measure hundreds of widgets.
+class ItemRow final : public KTappable {
+public:
+    std::function<void()> onTap;
+
+    ItemRow(const kjson::Object &item, QString subtitle, bool selected, QWidget *parent = nullptr)
+        : KTappable(parent), m_title(kjson::str(kjson::at(item, "label"))),
+          m_subtitle(std::move(subtitle)), m_selected(selected),
+          m_badge(kjson::num(kjson::at(item, "badge")).value_or(0)),
+          m_external(!KWebMenu::isNative(item))
+    {
+        const QColor color = selected ? shellpal::kChosen : KTheme::kSlate;
+        m_icon = KIcons::of(kjson::str(kjson::at(item, "icon")), color);
+        setAccessibleName(m_title);
+        setAccessibleDescription(m_subtitle);
+        setProperty("selected", selected);
+        setProperty("subtitle", m_subtitle);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            // The tap may rebuild the list that owns this row: run a copy.
+            if (std::function<void()> tap = onTap)
+                tap();
+        });
+    }
+
+    /// The favourite star, made at once as a child of the row.
+    StarButton *addStar(bool favorite)
+    {
+        m_star = new StarButton(favorite, this);
+        placeStar();
+        return m_star;
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const int texts = QFontMetrics(titleFont()).height() +
+                          (m_subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont()).height());
+        return {kSidebarWidth, std::max({16, texts, 22}) + 8};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {60, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_selected) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kCssColor(KCSS_SHELL_CHOSEN_FILL));
+            p.drawRoundedRect(QRectF(rect()), 6, 6);
+        }
+        const QColor color = m_selected ? shellpal::kChosen : KTheme::kSlate;
+        int left = 10;
+        m_icon.paint(&p, QRect(left, (height() - 16) / 2, 16, 16));
+        left += 16 + KTheme::kSpaceS;
+        int right = width() - 6 - (m_star ? 22 + KTheme::kSpaceS : 0);
+        if (m_external) {
+            right -= 12;
+            KIcons::of(u"open_in_new", KTheme::kIconMuted)
+                .paint(&p, QRect(right, (height() - 12) / 2, 12, 12));
+            right -= KTheme::kSpaceS;
+        }
+        if (m_badge > 0) {
+            const QFont font = badgeFont();
+            const QString text = kdesk::badgeText(m_badge);
+            const QFontMetrics metrics(font);
+            const int w = std::max(20, metrics.horizontalAdvance(text) + 12);
+            const int h = metrics.height() + 2;
+            const QRect pill(right - w, (height() - h) / 2, w, h);
+            p.setPen(Qt::NoPen);
+            p.setBrush(kCssColor(KCSS_DIVIDER));
+            p.drawRoundedRect(QRectF(pill), std::min(9.0, h / 2.0), std::min(9.0, h / 2.0));
+            p.setFont(font);
+            p.setPen(kCssColor(KCSS_TEXT_SECONDARY));
+            p.drawText(pill, Qt::AlignCenter, text);
+            right -= w + KTheme::kSpaceS;
+        }
+        const int textWidth = std::max(0, right - left);
+        const QFont title = titleFont();
+        const QFontMetrics titleMetrics(title);
+        const int subHeight = m_subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont()).height();
+        int y = (height() - titleMetrics.height() - subHeight) / 2;
+        p.setFont(title);
+        p.setPen(color);
+        p.drawText(QRect(left, y, textWidth, titleMetrics.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth));
+        if (!m_subtitle.isEmpty()) {
+            y += titleMetrics.height();
+            const QFont sub = subtitleFont();
+            p.setFont(sub);
+            p.setPen(KRole::kTextFaint);
+            p.drawText(QRect(left, y, textWidth, subHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       QFontMetrics(sub).elidedText(m_subtitle, Qt::ElideRight, textWidth));
+        }
+        paintFeedback(p);
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        KTappable::resizeEvent(event);
+        placeStar();
+    }
+    [[nodiscard]] QPainterPath tapShape() const override
+    {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), KTheme::kRadiusSmall - 2, KTheme::kRadiusSmall - 2);
+        return shape;
+    }
+
+private:
+    void placeStar()
+    {
+        if (m_star)
+            m_star->move(width() - 6 - 22, (height() - 22) / 2);
+    }
+    [[nodiscard]] QFont titleFont() const
+    {
+        QFont f = font();
+        f.setBold(m_selected);
+        return f;
+    }
+    [[nodiscard]] QFont subtitleFont() const
+    {
+        QFont f = font();
+        f.setPixelSize(11);
+        return f;
+    }
+    [[nodiscard]] QFont badgeFont() const
+    {
+        QFont f = font();
+        f.setPixelSize(11);
+        f.setWeight(QFont::Bold);
+        return f;
+    }
+
+    QString m_title;
+    QString m_subtitle;
+    bool m_selected;
+    qint64 m_badge;
+    bool m_external;
+    QIcon m_icon;
+    StarButton *m_star = nullptr;
+};
+
 /// The grey count pill: the number up to 99, "99+" from 100.
 QLabel *countPill(qint64 count, const QString &style)
 {
@@ -570,53 +754,19 @@ QWidget *KDeskWebMenu::sectionRow(const QString &id, const QString &label, const
     return row;
 }
 
-QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitle, bool favorite)
+QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitle, bool favorite,
+                               QWidget *parent)
 {
     const QString url = kjson::str(kjson::at(item, "url"));
-    const QString label = kjson::str(kjson::at(item, "label"));
     const bool selected = !m_selectedUrl.isEmpty() && KWebMenu::containsUrl({item}, m_selectedUrl);
-    auto *row = new SideRow;
+    auto *row = new ItemRow(item, subtitle, selected, parent);
     row->setObjectName(QStringLiteral("wm_item_") + url);
-    row->name(label);
-    row->setProperty("selected", selected);
-    if (selected)
-        row->setStyleSheet(QStringLiteral("QWidget#%1 { background: " KCSS_SHELL_CHOSEN_FILL
-                                          "; border-radius: 6px; }")
-                               .arg(row->objectName()));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(10, 4, 6, 4);
-    layout->setSpacing(KTheme::kSpaceS);
-    const QColor color = selected ? shellpal::kChosen : KTheme::kSlate;
-    layout->addWidget(iconLabel(KIcons::of(kjson::str(kjson::at(item, "icon")), color), 16));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    auto *title = toneLabel(label, color, selected);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(title);
-    if (!subtitle.isEmpty()) {
-        auto *sub = toneLabel(subtitle, KRole::kTextFaint, false, 11);
-        sub->setObjectName(QStringLiteral("wm_item_subtitle"));
-        sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        texts->addWidget(sub);
-    }
-    layout->addLayout(texts, 1);
-    const qint64 badge = kjson::num(kjson::at(item, "badge")).value_or(0);
-    if (badge > 0)
-        layout->addWidget(countPill(badge, kGreyPill));
-    if (!KWebMenu::isNative(item))
-        layout->addWidget(iconLabel(KIcons::of(u"open_in_new", KTheme::kIconMuted), 12));
-    auto *star = new QPushButton(row);
-    star->setObjectName(QStringLiteral("wm_star"));
-    star->setFlat(true);
-    star->setFixedSize(22, 22);
-    star->setIcon(KIcons::of(favorite ? u"star" : u"star_border",
-                             favorite ? KRole::kWarning : KTheme::kIconMuted));
-    connect(star, &QPushButton::clicked, this, [url] {
+    StarButton *star = row->addStar(favorite);
+    connect(star, &QAbstractButton::clicked, this, [url] {
         if (!url.isEmpty())
             kDetach(KWebMenu::instance().toggleFavorite(url),
                     QStringLiteral("toggling a favourite"));
     });
-    layout->addWidget(star);
     QPointer<KDeskWebMenu> self(this);
     row->onTap = [self, item] {
         if (!self || !self->m_onOpen)
@@ -658,7 +808,7 @@ void KDeskWebMenu::rebuild()
                     path << part;
             }
             column->addWidget(itemRow(record->item, path.join(QStringLiteral(" › ")),
-                                      menu.isFavorite(record->url)));
+                                      menu.isFavorite(record->url), content));
         }
     } else {
         const QList<kjson::Object> favorites = menu.favorites();
@@ -680,7 +830,7 @@ void KDeskWebMenu::rebuild()
                 subColumn->setContentsMargins(0, 2, 0, 2);
                 subColumn->setSpacing(1);
                 for (const kjson::Object &item : favorites)
-                    subColumn->addWidget(itemRow(item, {}, true));
+                    subColumn->addWidget(itemRow(item, {}, true, sub));
                 column->addWidget(sub);
             }
         }
@@ -752,8 +902,8 @@ void KDeskWebMenu::rebuild()
                 if (!groupOpen)
                     continue;
                 for (const kjson::Object &item : items)
-                    subColumn->addWidget(
-                        itemRow(item, {}, menu.isFavorite(kjson::str(kjson::at(item, "url")))));
+                    subColumn->addWidget(itemRow(
+                        item, {}, menu.isFavorite(kjson::str(kjson::at(item, "url"))), sub));
             }
             column->addWidget(sub);
         }

@@ -76,7 +76,8 @@ public:
 private:
     void rebuild();
     void reveal();
-    QWidget *itemRow(const kjson::Object &item, const QString &subtitle, bool favorite);
+    QWidget *itemRow(const kjson::Object &item, const QString &subtitle, bool favorite,
+                     QWidget *parent);
     QWidget *sectionRow(const QString &id, const QString &label, const QString &icon,
                         const QColor &color, bool open, std::function<void()> onTap);
 

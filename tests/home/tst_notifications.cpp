@@ -1,6 +1,7 @@
 #include "home_test_env.h"
 
 #include "manual_clock.h"
+#include "screens/home/notification_rows.h"
 #include "screens/home/notifications_screen.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/page_hero.h"
@@ -9,12 +10,13 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
-#include "ui/views/reader_translation_toggle.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -126,6 +128,37 @@ private:
     {
         return root->findChild<QWidget *>(name);
     }
+    static NotifRowsView *rowsOf(QWidget *screen)
+    {
+        return screen->findChild<NotifRowsView *>(QStringLiteral("notif_rows"));
+    }
+    /// The row of notification `id` on screen, or -1.
+    static int rowOf(QWidget *screen, int id)
+    {
+        NotifRowsView *rows = rowsOf(screen);
+        return rows ? rows->rowOf(QString::number(id)) : -1;
+    }
+    /// A click on notification `id`'s row, on its icon tile (no part of its own).
+    static void clickRow(QWidget *screen, int id)
+    {
+        NotifRowsView *rows = rowsOf(screen);
+        QVERIFY(rows);
+        const int row = rows->rowOf(QString::number(id));
+        QVERIFY(row >= 0);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                          rows->partRect(row, u"tile").center());
+    }
+    /// The lines of part `name` of notification `id`'s row as painted.
+    static QStringList partLines(QWidget *screen, int id, QStringView name)
+    {
+        NotifRowsView *rows = rowsOf(screen);
+        const int row = rows->rowOf(QString::number(id));
+        if (row < 0)
+            return {};
+        const NotifPart *part =
+            rows->rowsModel()->layoutOf(row, rows->viewport()->width()).find(name);
+        return part ? part->lines : QStringList();
+    }
 
 private slots:
     void cleanup() { m_env.reset(); }
@@ -165,28 +198,30 @@ private slots:
         QVERIFY(screen->page().has_value());
         QCOMPARE(query(gets().first()), QByteArray("tab=all&page=1&translation_watch=1"));
         QCOMPARE(screen->items().size(), size_t(3));
-        QVERIFY(named(screen, "notif_row_1"));
+        QVERIFY(rowOf(screen, 1) >= 0);
         QVERIFY(named(screen, "notif_more")->isVisible());
         kClick(named(screen, "notif_more"));
         QVERIFY(kWaitFor([&] { return screen->loadedPage() == 2; }));
         QCOMPARE(query(gets().last()), QByteArray("tab=all&page=2&translation_watch=1"));
         QCOMPARE(screen->items().size(), size_t(5));
-        QVERIFY(named(screen, "notif_row_1") && named(screen, "notif_row_21"));
         QVERIFY(!named(screen, "notif_more")->isVisible());
-        // The further page's rows are shown under the first page's, in the answer's order.
+        // The further page's rows are shown under the first page's, in the answer's order, the
+        // list as tall as its rows.
         kDrainEvents();
+        NotifRowsView *rows = rowsOf(screen);
+        QVERIFY(rows->isVisible());
         int above = -1;
-        for (const char *key :
-             {"notif_row_1", "notif_row_2", "notif_row_3", "notif_row_20", "notif_row_21"}) {
-            QWidget *row = named(screen, key);
-            QVERIFY2(row->isVisible(), key);
-            const int y = row->mapTo(screen, QPoint(0, 0)).y();
-            QVERIFY2(y > above, key);
-            above = y;
+        for (const int id : {1, 2, 3, 20, 21}) {
+            const QRect rect = rows->rowRect(rowOf(screen, id));
+            QVERIFY2(rect.isValid() && rect.top() > above, qPrintable(QString::number(id)));
+            above = rect.bottom();
         }
+        QCOMPARE(rows->height(), rows->rowRect(4).bottom() + 1);
         // A row of the further page opens and turns read like one of the first.
         m_post = [](const KLocalHttpRequest &) { return KScript::json(200, "{}").withDelay(3000); };
-        kClick(named(screen, "notif_row_21"));
+        QVERIFY(!partLines(screen, 21, u"unread").isEmpty());
+        clickRow(screen, 21);
+        QVERIFY(partLines(screen, 21, u"unread").isEmpty()); // painted read at once
         QVERIFY(kjson::isTrue(kjson::at(screen->items().at(4), "is_read")));
         QVERIFY(kWaitFor([&] { return posts().size() == 1; }));
         QCOMPARE(kjson::parse(posts().first().body)->as_object(),
@@ -208,14 +243,12 @@ private slots:
         QVERIFY(!screen->page());
         QCOMPARE(screen->findChild<QLabel *>("error_message")->text().isEmpty(), false);
         // The bar keeps its own title; nothing of a page is shown.
-        QVERIFY(!named(screen, "notif_row_1"));
+        QVERIFY(rowOf(screen, 1) < 0);
         QVERIFY(!KSnackBar::current(m_env->window.get()));
         down = false;
         kClick(named(screen, "error_retry"));
         QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
-        QVERIFY(kWaitFor([&] {
-            return named(screen, "notif_row_1") && named(screen, "notif_row_1")->isVisible();
-        }));
+        QVERIFY(kWaitFor([&] { return rowOf(screen, 1) >= 0 && rowsOf(screen)->isVisible(); }));
         QVERIFY(!named(screen, "notif_error") || !named(screen, "notif_error")->isVisible());
     }
 
@@ -233,7 +266,7 @@ private slots:
         }));
         QCOMPARE(KSnackBar::current(m_env->window.get())->tone(), KSnackTone::Failure);
         QCOMPARE(screen->items().size(), size_t(3));
-        QVERIFY(named(screen, "notif_row_1")->isVisible());
+        QVERIFY(rowOf(screen, 1) >= 0 && rowsOf(screen)->isVisible());
         QVERIFY(!named(screen, "notif_error") || !named(screen, "notif_error")->isVisible());
         // "Load more" works again.
         QVERIFY(named(screen, "notif_more")->isEnabled());
@@ -295,7 +328,7 @@ private slots:
         kAwait(KHub::instance().refresh());
         QCOMPARE(KHub::instance().badge("notifications"), 5);
         m_post = [](const KLocalHttpRequest &) { return KScript::json(200, "{}").withDelay(3000); };
-        kClick(named(screen, "notif_row_1"));
+        clickRow(screen, 1);
         // At once: the badge, the row and the post, while the answer is held.
         QCOMPARE(KHub::instance().badge("notifications"), 3);
         QVERIFY(kjson::isTrue(kjson::at(screen->items().at(0), "is_read")));
@@ -317,7 +350,7 @@ private slots:
             return KScript::json(200, pageOf(1, 0, false, extra));
         };
         screen->reload();
-        QVERIFY(kWaitFor([&] { return named(screen, "notif_row_9") != nullptr; }));
+        QVERIFY(kWaitFor([&] { return rowOf(screen, 9) >= 0; }));
         const qint64 badge = KHub::instance().badge("notifications");
         // The rows' target is a report: it opens in the report panel over the window.
         const auto panelOpen = [&] {
@@ -325,13 +358,13 @@ private slots:
                    nullptr;
         };
         const int openedBefore = int(m_env->made.size());
-        kClick(named(screen, "notif_row_9"));
+        clickRow(screen, 9);
         kDrainEvents();
         QCOMPARE(int(m_env->made.size()), openedBefore);
         QVERIFY(!panelOpen());
-        for (const char *row : {"notif_row_7", "notif_row_8"}) {
-            kClick(named(screen, QString::fromLatin1(row)));
-            QVERIFY2(kWaitFor(panelOpen), row);
+        for (const int id : {7, 8}) {
+            clickRow(screen, id);
+            QVERIFY2(kWaitFor(panelOpen), qPrintable(QString::number(id)));
             KOverlayHost::of(m_env->window.get())->dismissAll();
             QVERIFY(kWaitFor([&] { return !panelOpen(); }));
         }
@@ -400,8 +433,9 @@ private slots:
             return KScript::json(200, pageOf(1, 0, false, kjson::Array{row}));
         };
         screen->reload();
-        QVERIFY(kWaitFor([&] { return named(screen, "notif_row_4") != nullptr; }));
+        QVERIFY(kWaitFor([&] { return rowOf(screen, 4) >= 0; }));
         QVERIFY(screen->watchingTranslations());
+        QVERIFY(rowsOf(screen)->partRect(rowOf(screen, 4), u"toggle").isEmpty());
         translated = true;
         const qsizetype before = gets().size();
         kAwait(screen->refreshTranslations());
@@ -409,14 +443,107 @@ private slots:
         QCOMPARE(gets().last().queryValue("page"), QStringLiteral("1"));
         QVERIFY(!screen->watchingTranslations());
         kDrainEvents();
-        QWidget *row = named(screen, "notif_row_4");
-        QCOMPARE(kHomeTexts(named(row, "notif_title")), QStringList{"New uniforms"});
-        auto *toggle = row->findChild<KReaderTranslationToggle *>();
-        QVERIFY(toggle);
-        toggle->click();
+        QCOMPARE(partLines(screen, 4, u"title"), QStringList{"New uniforms"});
+        NotifRowsView *rows = rowsOf(screen);
+        const QRect toggle = rows->partRect(rowOf(screen, 4), u"toggle");
+        QVERIFY(!toggle.isEmpty());
+        QCOMPARE(partLines(screen, 4, u"toggle"), QStringList{"Show original"});
+        // A click on the switch flips the row and opens nothing.
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, toggle.center());
         kDrainEvents();
-        QCOMPARE(kHomeTexts(named(named(screen, "notif_row_4"), "notif_title")),
-                 QStringList{"新しい制服"});
+        QCOMPARE(partLines(screen, 4, u"title"), QStringList{"新しい制服"});
+        QCOMPARE(partLines(screen, 4, u"toggle"), QStringList{"Show translation"});
+        QVERIFY(!kjson::isTrue(kjson::at(screen->items().at(0), "is_read")));
+        QCOMPARE(posts().size(), 0);
+        // The choice stays with the row through a reload.
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return gets().size() == before + 2; }));
+        kDrainEvents();
+        QCOMPARE(partLines(screen, 4, u"title"), QStringList{"新しい制服"});
+    }
+
+    // The painted rows' switch and type chip are parts of their own: a screen reader finds
+    // them inside their row's item, named and pressable; the pointer and the keyboard reach
+    // them too; the row reads its texts.
+    void rowPartsReadAndPressApart()
+    {
+        NotificationsScreen *screen = open(QSize(1440, 900));
+        m_page = [](const KLocalHttpRequest &r) {
+            kjson::Object translated = record(5, {{"title", "Hello"},
+                                                  {"title_original", "Olá"},
+                                                  {"body", "Second line"},
+                                                  {"type", "task"},
+                                                  {"type_label", "Tasks"},
+                                                  {"created_at", "today 08:12"}});
+            kjson::Array extra{
+                translated,
+                record(6, {{"archived", true}, {"type", "task"}, {"type_label", "Tasks"}})};
+            return KScript::json(200, r.queryValue("type").isEmpty()
+                                          ? pageOf(1, 0, false, extra)
+                                          : pageOf(1, 0, false, kjson::Array{translated}));
+        };
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return rowOf(screen, 6) >= 0; }));
+        kDrainEvents();
+        NotifRowsView *rows = rowsOf(screen);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(rows);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 2);
+        QAccessibleInterface *item = list->child(rowOf(screen, 5));
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QVERIFY2(item->text(QAccessible::Name).startsWith(u"Hello, Second line, today 08:12"),
+                 qPrintable(item->text(QAccessible::Name)));
+        QCOMPARE(item->childCount(), 2);
+        QCOMPARE(item->child(0)->text(QAccessible::Name), QStringLiteral("Show original"));
+        QCOMPARE(item->child(1)->text(QAccessible::Name), QStringLiteral("Tasks"));
+        QCOMPARE(item->child(1)->role(), QAccessible::Button);
+        const auto press = [](QAccessibleInterface *control) {
+            control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        press(item->child(0));
+        QCOMPARE(partLines(screen, 5, u"title"), QStringList{"Olá"});
+        QVERIFY(item->text(QAccessible::Name).startsWith(u"Olá"));
+        // An archived row opens nothing, but its type chip still filters.
+        QAccessibleInterface *archived = list->child(rowOf(screen, 6));
+        QVERIFY(archived->actionInterface()->actionNames().isEmpty());
+        QCOMPARE(archived->childCount(), 1);
+
+        // The pointer: a hand over a row and its parts, the row's part under it remembered.
+        const int row = rowOf(screen, 5);
+        const QPoint chip = rows->partRect(row, u"type").center();
+        QTest::mouseMove(rows->viewport(), chip);
+        QCOMPARE(rows->hoveredRow(), row);
+        QCOMPARE(rows->hoveredPart(), QStringLiteral("type"));
+        QCOMPARE(rows->viewport()->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(rows->viewport(), rows->partRect(row, u"tile").center());
+        QCOMPARE(rows->hoveredPart(), QString());
+
+        // The keyboard: to the row, right to the switch, then the chip; Enter presses it.
+        QSignalSpy chosen(rows, &NotifRowsView::typeChosen);
+        QSignalSpy opened(rows, &NotifRowsView::opened);
+        rows->setFocus();
+        rows->setCurrentIndex(rows->rowsModel()->index(row));
+        QTest::keyClick(rows, Qt::Key_Right);
+        QCOMPARE(rows->focusedPart(), QStringLiteral("toggle"));
+        QTest::keyClick(rows, Qt::Key_Space);
+        QCOMPARE(partLines(screen, 5, u"title"), QStringList{"Hello"});
+        QTest::keyClick(rows, Qt::Key_Right);
+        QTest::keyClick(rows, Qt::Key_Right); // the chip is the last stop
+        QCOMPARE(rows->focusedPart(), QStringLiteral("type"));
+        QTest::keyClick(rows, Qt::Key_Return);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().first().toString(), QStringLiteral("task"));
+        QCOMPARE(opened.size(), 0);
+        QCOMPARE(screen->type(), QStringLiteral("task"));
+        QVERIFY(kWaitFor([&] { return gets().last().queryValue("type") == u"task"; }));
+        QVERIFY(kWaitFor([&] { return rows->rowsModel()->rowCount() == 1; }));
+        // Back to the row itself: Enter opens it.
+        rows->setCurrentIndex(rows->rowsModel()->index(0));
+        QCOMPARE(rows->focusedPart(), QString());
+        QTest::keyClick(rows, Qt::Key_Return);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().toInt(), 0);
     }
 
     // A screen reader finds a name on every control of the list it can press, the rows too.

@@ -18,6 +18,7 @@
 #include "ui/theme/text_scale.h"
 #include "url_recorder.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -472,11 +473,16 @@ private slots:
 
         tree->setQuery(QStringLiteral("  INV "));
         QVERIFY(DeskEnv::named(tree, "wm_item_/modules/stock/0.php"));
-        QStringList subtitles;
-        for (QLabel *label : tree->findChildren<QLabel *>("wm_item_subtitle"))
-            subtitles << label->text();
-        QVERIFY2(subtitles.contains(QStringLiteral("Operations › Stock")),
-                 qPrintable(subtitles.join(',')));
+        // A hit is one painted row: it reads its title, its place in the tree as description,
+        // and holds its favourite star as a small button (no filled button of the style sheet).
+        QWidget *hit = DeskEnv::named(tree, "wm_item_/modules/stock/0.php");
+        QCOMPARE(hit->property("subtitle").toString(), QStringLiteral("Operations › Stock"));
+        QCOMPARE(hit->accessibleDescription(), QStringLiteral("Operations › Stock"));
+        QVERIFY(!hit->accessibleName().isEmpty());
+        QVERIFY(hit->findChildren<QLabel *>().isEmpty());
+        auto *star = hit->findChild<QAbstractButton *>(QStringLiteral("wm_star"));
+        QVERIFY(star && !star->accessibleName().isEmpty());
+        QCOMPARE(star->size(), QSize(22, 22));
         tree->setQuery(QStringLiteral("zzz"));
         QCOMPARE(tree->findChild<QLabel *>("wm_no_results")->text(),
                  QStringLiteral("No menu item with that name."));

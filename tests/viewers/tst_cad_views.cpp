@@ -227,17 +227,25 @@ private slots:
         QVERIFY(turned.shouldRepaint(scene));
     }
 
+    // The bands meet where their work balances (here also off the middle, with the model in
+    // the picture's lower part, and where a band has nothing): the picture is the one fill's.
     void bandsMatchOneFill()
     {
         CadRenderer renderer(analysed(ksamples::boredPlate(3, 2)));
-        const Vadu3dFrame frame =
-            renderer.build(QSizeF(300, 200), CadCamera{.theta = -35, .phi = 62}, CadStyle{});
-        QImage one(300, 200, QImage::Format_ARGB32_Premultiplied);
-        one.fill(0xFFF4F6F9);
-        QImage two = one.copy();
-        cadFillFrame(one, frame, 1);
-        cadFillFrame(two, frame, 2);
-        QCOMPARE(two, one);
+        for (const double panY : {0.0, 0.9}) {
+            const Vadu3dFrame frame = renderer.build(
+                QSizeF(300, 200), CadCamera{.theta = -35, .phi = 62, .panY = panY}, CadStyle{});
+            QImage one(300, 200, QImage::Format_ARGB32_Premultiplied);
+            one.fill(0xFFF4F6F9);
+            const QImage ground = one.copy();
+            cadFillFrame(one, frame, 1);
+            for (const int bands : {2, 3, 7}) {
+                QImage many = ground.copy();
+                cadFillFrame(many, frame, bands);
+                QVERIFY2(many == one,
+                         qPrintable(QStringLiteral("pan %1, %2 bands").arg(panY).arg(bands)));
+            }
+        }
     }
 };
 

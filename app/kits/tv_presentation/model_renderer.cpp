@@ -297,19 +297,36 @@ inline std::int32_t fixedChannel(double v)
     return std::int32_t(std::clamp(v, -1024.0, 1024.0) * 65536.0 + 32768.0);
 }
 
+/// A channel's step from one pixel to the next, in 16.16 fixed point.
+inline std::int32_t fixedStep(double v)
+{
+    return std::int32_t(std::clamp(v, -1024.0, 1024.0) * 65536.0);
+}
+
 /// The byte of a fixed-point channel, clamped to 0 … 255.
 inline std::uint32_t channelByte(std::int32_t v)
 {
     return std::uint32_t(std::clamp(v >> 16, 0, 255));
 }
 
+/// x / 255 for each of the two 16-bit halves of `x`, each below 2^16: (x + 1 + (x >> 8)) >> 8.
+inline std::uint32_t divide255x2(std::uint32_t x)
+{
+    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
 /// One triangle set up for filling: its edge functions E(x, y) = A·x + B·y + C (positive inside;
-/// the weight of a corner is the edge opposite it over the area) and, per channel (alpha, red,
-/// green, blue), the plane of the blended value: value(x, y) = dx·x + dy·y + c.
+/// the weight of a corner is the edge opposite it over the area), sorted once into the edges
+/// that bound a row's span on the left (A > 0), on the right (A < 0) and the level ones
+/// (A = 0, which hold a row only where B·y + C ≥ 0); and, per channel (alpha, red, green,
+/// blue), the plane of the blended value: value(x, y) = dx·x + dy·y + c, with its step per
+/// pixel in fixed point. Only the planes a triangle's fill reads are made.
 struct FillSetup {
-    double e[3][3];
-    double inverseA[3]; ///< 1 / A per edge (0 where A is 0)
+    double left[2][3], right[2][3], level[3][3];
+    double inverseLeft[2], inverseRight[2];
+    int lefts = 0, rights = 0, levels = 0;
     double dx[4], dy[4], c[4];
+    std::int32_t step[4];
     int y0, y1; ///< rows to fill
 };
 
@@ -319,82 +336,95 @@ inline bool rowSpan(const FillSetup &s, int y, int width, int &x0, int &x1)
 {
     const double py = y + 0.5;
     double xl = 0, xr = width;
-    for (int k = 0; k < 3; ++k) {
-        const double *edge = s.e[k];
-        const double rest = edge[1] * py + edge[2];
-        if (edge[0] > 0)
-            xl = std::max(xl, -rest * s.inverseA[k]);
-        else if (edge[0] < 0)
-            xr = std::min(xr, -rest * s.inverseA[k]);
-        else if (rest < 0)
+    for (int k = 0; k < s.levels; ++k) {
+        if (s.level[k][1] * py + s.level[k][2] < 0)
             return false;
     }
+    for (int k = 0; k < s.lefts; ++k)
+        xl = std::max(xl, -(s.left[k][1] * py + s.left[k][2]) * s.inverseLeft[k]);
+    for (int k = 0; k < s.rights; ++k)
+        xr = std::min(xr, -(s.right[k][1] * py + s.right[k][2]) * s.inverseRight[k]);
     x0 = firstCentre(xl, 0, width);
     x1 = firstCentre(xr, 0, width);
     return x0 < x1;
 }
 
+/// The channels of a row's first pixel `x0` on row `y`, channels `from` … 3.
+inline void rowStart(const FillSetup &s, int x0, int y, int from, std::int32_t (&ch)[4])
+{
+    const double px = x0 + 0.5;
+    const double py = y + 0.5;
+    for (int c = from; c < 4; ++c)
+        ch[c] = fixedChannel(s.dx[c] * px + s.dy[c] * py + s.c[c]);
+}
+
 /// One triangle whose corners are not all opaque: colour and alpha blended across it, each
 /// pixel composed over the premultiplied image (source over).
 void fillBlended(std::uint32_t *bits, std::ptrdiff_t stride, int width, const FillSetup &s,
-                 const std::uint32_t (&corners)[3])
+                 const std::uint32_t (&corners)[3], bool flatAlpha, bool flatColour)
 {
-    // One alpha for the whole triangle (the usual case: a translucent surface or edge) needs no
-    // alpha plane and one weight pair per triangle.
-    const bool flatAlpha =
-        (corners[0] >> 24) == (corners[1] >> 24) && (corners[0] >> 24) == (corners[2] >> 24);
-    const std::uint32_t fixedA = corners[0] >> 24;
+    // Two channels per multiplication, each in its own 16 bits: red with blue, alpha with
+    // green. A channel's sum stays below 2^16 (a + rest = 255), and divide255x2 is x / 255 for
+    // every such x, so each channel comes out as (source · a + ground · rest + 127) / 255
+    // exactly; the alpha channel takes 255 as its source, which makes it
+    // a + (ground · rest + 127) / 255.
+    const std::uint32_t a = corners[0] >> 24;
+    const std::uint32_t rest = 255 - a;
+    if (flatAlpha && flatColour) {
+        // One colour over the whole triangle (an edge, a tinted face): its share is the same
+        // for every pixel.
+        const std::uint32_t c = corners[0];
+        const std::uint32_t sourceRb = ((c >> 16 & 0xFF) << 16 | (c & 0xFF)) * a + 0x007F007Fu;
+        const std::uint32_t sourceAg = (0x00FF0000u | (c >> 8 & 0xFF)) * a + 0x007F007Fu;
+        for (int y = s.y0; y < s.y1; ++y) {
+            int x0 = 0, x1 = 0;
+            if (!rowSpan(s, y, width, x0, x1))
+                continue;
+            std::uint32_t *row = bits + stride * y;
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t d = row[x];
+                row[x] = divide255x2(sourceRb + (d & 0x00FF00FFu) * rest) |
+                         divide255x2(sourceAg + ((d >> 8) & 0x00FF00FFu) * rest) << 8;
+            }
+        }
+        return;
+    }
     for (int y = s.y0; y < s.y1; ++y) {
         int x0 = 0, x1 = 0;
         if (!rowSpan(s, y, width, x0, x1))
             continue;
-        const double px = x0 + 0.5;
-        const double py = y + 0.5;
         std::int32_t ch[4];
-        std::int32_t step[4];
-        for (int c = 0; c < 4; ++c) {
-            ch[c] = fixedChannel(s.dx[c] * px + s.dy[c] * py + s.c[c]);
-            step[c] = std::int32_t(std::clamp(s.dx[c], -1024.0, 1024.0) * 65536.0);
-        }
         std::uint32_t *row = bits + stride * y;
         if (flatAlpha) {
-            // Two channels per multiplication, each in its own 16 bits: red with blue, alpha
-            // with green. A channel's sum stays below 2^16 (a + rest = 255), and
-            // (x + 1 + (x >> 8)) >> 8 is x / 255 for every such x, so each channel comes out as
-            // (source · a + ground · rest + 127) / 255 exactly; the alpha channel takes 255 as
-            // its source, which makes it a + (ground · rest + 127) / 255.
-            const std::uint32_t a = fixedA;
-            const std::uint32_t rest = 255 - a;
-            const auto divide = [](std::uint32_t x) {
-                return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            };
+            rowStart(s, x0, y, 1, ch);
             for (int x = x0; x < x1; ++x) {
                 const std::uint32_t d = row[x];
                 const std::uint32_t sourceRb = channelByte(ch[1]) << 16 | channelByte(ch[3]);
                 const std::uint32_t sourceAg = 0x00FF0000u | channelByte(ch[2]);
                 const std::uint32_t rb =
-                    divide(sourceRb * a + (d & 0x00FF00FFu) * rest + 0x007F007Fu);
+                    divide255x2(sourceRb * a + (d & 0x00FF00FFu) * rest + 0x007F007Fu);
                 const std::uint32_t ag =
-                    divide(sourceAg * a + ((d >> 8) & 0x00FF00FFu) * rest + 0x007F007Fu);
+                    divide255x2(sourceAg * a + ((d >> 8) & 0x00FF00FFu) * rest + 0x007F007Fu);
                 row[x] = rb | ag << 8;
-                ch[1] += step[1];
-                ch[2] += step[2];
-                ch[3] += step[3];
+                ch[1] += s.step[1];
+                ch[2] += s.step[2];
+                ch[3] += s.step[3];
             }
             continue;
         }
+        rowStart(s, x0, y, 0, ch);
         for (int x = x0; x < x1; ++x) {
-            const std::uint32_t a = channelByte(ch[0]);
-            const std::uint32_t rest = 255 - a;
+            const std::uint32_t pa = channelByte(ch[0]);
+            const std::uint32_t prest = 255 - pa;
             const std::uint32_t d = row[x];
             const auto mix = [&](std::uint32_t source, int shift) {
-                return (source * a + ((d >> shift) & 0xFF) * rest + 127) / 255;
+                return (source * pa + ((d >> shift) & 0xFF) * prest + 127) / 255;
             };
-            row[x] = (a + (((d >> 24) & 0xFF) * rest + 127) / 255) << 24 |
+            row[x] = (pa + (((d >> 24) & 0xFF) * prest + 127) / 255) << 24 |
                      mix(channelByte(ch[1]), 16) << 16 | mix(channelByte(ch[2]), 8) << 8 |
                      mix(channelByte(ch[3]), 0);
             for (int c = 0; c < 4; ++c)
-                ch[c] += step[c];
+                ch[c] += s.step[c];
         }
     }
 }
@@ -448,49 +478,60 @@ void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame, int rowBegin,
             {-(ay - cy), ax - cx, (ay - cy) * cx - (ax - cx) * cy},  // c→a, weight of b
             {-(by - ay), bx - ax, (by - ay) * ax - (bx - ax) * ay}}; // a→b, weight of c
         const std::uint32_t corners[3] = {ca, cb, cc};
-        const double inverseArea = 1 / area;
         for (int k = 0; k < 3; ++k) {
-            for (int i = 0; i < 3; ++i)
-                s.e[k][i] = e[k][i];
-            s.inverseA[k] = e[k][0] != 0 ? 1 / e[k][0] : 0;
+            const double *edge = e[k];
+            double *to = edge[0] > 0   ? s.left[s.lefts]
+                         : edge[0] < 0 ? s.right[s.rights]
+                                       : s.level[s.levels];
+            to[0] = edge[0];
+            to[1] = edge[1];
+            to[2] = edge[2];
+            if (edge[0] > 0)
+                s.inverseLeft[s.lefts++] = 1 / edge[0];
+            else if (edge[0] < 0)
+                s.inverseRight[s.rights++] = 1 / edge[0];
+            else
+                ++s.levels;
         }
-        for (int ch = 0; ch < 4; ++ch) {
-            const int shift = 24 - 8 * ch;
-            s.dx[ch] = s.dy[ch] = s.c[ch] = 0;
-            for (int k = 0; k < 3; ++k) {
-                const double value = double((corners[k] >> shift) & 0xFF) * inverseArea;
-                s.dx[ch] += e[k][0] * value;
-                s.dy[ch] += e[k][1] * value;
-                s.c[ch] += e[k][2] * value;
+        const bool opaque = (ca & cb & cc) >> 24 == 0xFF;
+        const bool flatColour = ca == cb && ca == cc;
+        const bool flatAlpha = opaque || ((ca ^ cb) | (ca ^ cc)) >> 24 == 0;
+        // The planes the fill reads: none for one colour, no alpha plane for one alpha.
+        if (!flatColour) {
+            const double inverseArea = 1 / area;
+            for (int ch = flatAlpha ? 1 : 0; ch < 4; ++ch) {
+                const int shift = 24 - 8 * ch;
+                s.dx[ch] = s.dy[ch] = s.c[ch] = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const double value = double((corners[k] >> shift) & 0xFF) * inverseArea;
+                    s.dx[ch] += e[k][0] * value;
+                    s.dy[ch] += e[k][1] * value;
+                    s.c[ch] += e[k][2] * value;
+                }
+                s.step[ch] = fixedStep(s.dx[ch]);
             }
         }
-        if ((ca & cb & cc) >> 24 != 0xFF) {
-            fillBlended(bits, stride, width, s, corners);
+        if (!opaque) {
+            fillBlended(bits, stride, width, s, corners, flatAlpha, flatColour);
             continue;
         }
-        const bool flat = ca == cb && ca == cc;
         for (int y = s.y0; y < s.y1; ++y) {
             int x0 = 0, x1 = 0;
             if (!rowSpan(s, y, width, x0, x1))
                 continue;
             std::uint32_t *row = bits + stride * y;
-            if (flat) {
+            if (flatColour) {
                 std::fill(row + x0, row + x1, ca);
                 continue;
             }
-            const double px = x0 + 0.5;
-            const double py = y + 0.5;
-            std::int32_t r = fixedChannel(s.dx[1] * px + s.dy[1] * py + s.c[1]);
-            std::int32_t g = fixedChannel(s.dx[2] * px + s.dy[2] * py + s.c[2]);
-            std::int32_t bl = fixedChannel(s.dx[3] * px + s.dy[3] * py + s.c[3]);
-            const std::int32_t dr = std::int32_t(std::clamp(s.dx[1], -1024.0, 1024.0) * 65536.0);
-            const std::int32_t dg = std::int32_t(std::clamp(s.dx[2], -1024.0, 1024.0) * 65536.0);
-            const std::int32_t db = std::int32_t(std::clamp(s.dx[3], -1024.0, 1024.0) * 65536.0);
+            std::int32_t ch[4];
+            rowStart(s, x0, y, 1, ch);
             for (int x = x0; x < x1; ++x) {
-                row[x] = 0xFF000000u | channelByte(r) << 16 | channelByte(g) << 8 | channelByte(bl);
-                r += dr;
-                g += dg;
-                bl += db;
+                row[x] = 0xFF000000u | channelByte(ch[1]) << 16 | channelByte(ch[2]) << 8 |
+                         channelByte(ch[3]);
+                ch[1] += s.step[1];
+                ch[2] += s.step[2];
+                ch[3] += s.step[3];
             }
         }
     }

@@ -39,15 +39,17 @@ QWidget *label(const QString &value, qreal px, QFont::Weight weight, QColor colo
 class DeskBox final : public QWidget {
 public:
     DeskBox(QWidget *content, QMargins padding, qreal radius = 10, QColor leftBar = {},
-            QColor topBar = {})
-        : m_radius(radius), m_left(leftBar), m_top(topBar)
+            QColor topBar = {}, QWidget *parent = nullptr)
+        : QWidget(parent), m_radius(radius), m_left(leftBar), m_top(topBar)
     {
         QVBoxLayout *layout = khome::column(this);
         layout->setContentsMargins(padding.left() + (m_left.isValid() ? 3 : 0),
                                    padding.top() + (m_top.isValid() ? 3 : 0), padding.right(),
                                    padding.bottom());
-        layout->addWidget(content);
+        layout->addWidget(content ? content : new QWidget(this));
     }
+    /// The box's content: made empty with the box, filled in place.
+    [[nodiscard]] QWidget *content() const { return layout()->itemAt(0)->widget(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -185,7 +187,7 @@ KDeskHome::KDeskHome(kjson::Object data, Open onOpen, QList<QWidget *> leading, 
     m_column->addWidget(needs());
     const kjson::Object *deptMap = kjson::obj(kjson::at(m_data, "dept"));
     if (deptMap)
-        m_column->addWidget(dept());
+        dept();
     if (deptMap && kjson::obj(kjson::at(*deptMap, "company")))
         m_column->addWidget(company());
     else
@@ -426,7 +428,7 @@ QWidget *KDeskHome::kpi(const kjson::Object &tile)
     return view;
 }
 
-QWidget *KDeskHome::dept()
+void KDeskHome::dept()
 {
     const kjson::Object &deptMap = khome::objectAt(m_data, "dept");
     QWidget *hint = label(kjson::str(deptMap, "hint"), 12, QFont::Normal, homepal::kMuted);
@@ -434,20 +436,22 @@ QWidget *KDeskHome::dept()
     auto *head = new PanelHead(QStringLiteral("02 · ") + kjson::str(deptMap, "kicker"),
                                kjson::str(deptMap, "title"), hint);
     const QList<kjson::Object> cards = kjson::objects(deptMap, "cards");
-    QWidget *body = nullptr;
+    const QString key = QStringLiteral("desk_home_dept");
     if (cards.isEmpty()) {
-        body = label(kjson::str(deptMap, "empty"), 13, QFont::Normal, homepal::kFaint, 3);
-    } else {
-        const QString allClear = kjson::str(deptMap, "all_clear");
-        QList<QWidget *> views;
-        for (const kjson::Object &card : cards)
-            views.append(deptCard(card, allClear));
-        body = new KDeskDeptGrid(views);
+        QWidget *empty = label(kjson::str(deptMap, "empty"), 13, QFont::Normal, homepal::kFaint, 3);
+        m_column->addWidget(panel(head, padded(empty, QMargins(16, 14, 16, 16)), key));
+        return;
     }
-    return panel(head, padded(body, QMargins(16, 14, 16, 16)), QStringLiteral("desk_home_dept"));
+    // The panel takes its place in the page before the cards are made inside it: a finished
+    // grid moved into the page would have each of its widgets styled again once per level.
+    auto *grid = new KDeskDeptGrid({});
+    m_column->addWidget(panel(head, padded(grid, QMargins(16, 14, 16, 16)), key));
+    const QString allClear = kjson::str(deptMap, "all_clear");
+    for (const kjson::Object &card : cards)
+        grid->addCard(deptCard(card, allClear, grid));
 }
 
-QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
+QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear, QWidget *parent)
 {
     const QColor accent = khome::deptTone(kjson::str(card, "tone"));
     const QString cardUrl = kjson::str(card, "url");
@@ -455,7 +459,10 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
     const auto go = [open, cardUrl](const QString &url) {
         open(QStringLiteral("web"), 0, url.isEmpty() ? cardUrl : url);
     };
-    auto *content = new QWidget;
+    // The box is made first, in its grid, and filled in place.
+    auto *frame = new DeskBox(nullptr, QMargins(14, 12, 14, 12), 10, QColor(), accent, parent);
+    frame->setObjectName(QStringLiteral("desk_home_kpc_") + kjson::str(card, "key"));
+    QWidget *content = frame->content();
     QVBoxLayout *layout = khome::column(content, 10);
 
     auto *head = new QWidget;
@@ -588,8 +595,6 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
     if (!note.isEmpty())
         layout->addWidget(label(note, 11.5, QFont::Normal, homepal::kMuted, 3));
     layout->addStretch(1);
-    auto *frame = new DeskBox(content, QMargins(14, 12, 14, 12), 10, QColor(), accent);
-    frame->setObjectName(QStringLiteral("desk_home_kpc_") + kjson::str(card, "key"));
     return frame;
 }
 
@@ -721,15 +726,26 @@ void KDeskHome::placeShortcuts()
 
 // ---- KDeskDeptGrid
 
-KDeskDeptGrid::KDeskDeptGrid(QList<QWidget *> cards, QWidget *parent)
-    : QWidget(parent), m_cards(std::move(cards))
+KDeskDeptGrid::KDeskDeptGrid(QList<QWidget *> cards, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("desk_home_dept_grid"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    for (QWidget *card : std::as_const(m_cards))
+    for (QWidget *card : std::as_const(cards))
+        addCard(card);
+}
+
+void KDeskDeptGrid::addCard(QWidget *card)
+{
+    if (card->parentWidget() != this)
         card->setParent(this);
+    m_cards.append(card);
+    if (isVisible())
+        card->show();
+    updateGeometry();
+    if (width() > 0)
+        place(width(), true);
 }
 
 int KDeskDeptGrid::place(int width, bool apply) const

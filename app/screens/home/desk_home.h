@@ -45,8 +45,9 @@ private:
     QWidget *box(const QString &name, const QList<kjson::Object> &rows, bool urgent);
     QWidget *workRow(const kjson::Object &row);
     QWidget *kpi(const kjson::Object &tile);
-    QWidget *dept();
-    QWidget *deptCard(const kjson::Object &card, const QString &allClear);
+    /// Places the department panel at the end of the page and fills it in place.
+    void dept();
+    QWidget *deptCard(const kjson::Object &card, const QString &allClear, QWidget *parent);
     QWidget *company();
     QWidget *notices();
     QWidget *myReportsLink();
@@ -65,6 +66,8 @@ class KDeskDeptGrid final : public QWidget {
     Q_OBJECT
 public:
     explicit KDeskDeptGrid(QList<QWidget *> cards, QWidget *parent = nullptr);
+    /// Adds a card after the others (made with the grid as its parent or moved into it).
+    void addCard(QWidget *card);
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;

@@ -67,14 +67,19 @@ const QStringList &KHomeText::lines(int width) const
     Broken &slot = m_broken.at(size_t(m_nextBroken));
     m_nextBroken = (m_nextBroken + 1) % int(m_broken.size());
     slot.width = width;
-    QStringList &out = slot.lines;
-    out.clear();
-    if (m_text.isEmpty() || width <= 0)
+    slot.lines = breakLines(m_text, f, width, m_maxLines);
+    return slot.lines;
+}
+
+QStringList KHomeText::breakLines(const QString &source, const QFont &font, int width, int maxLines)
+{
+    QStringList out;
+    if (source.isEmpty() || width <= 0)
         return out;
-    const QFontMetricsF metrics(f);
-    QString text = m_text;
+    const QFontMetricsF metrics(font);
+    QString text = source;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, f);
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -84,7 +89,7 @@ const QStringList &KHomeText::lines(int width) const
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        if (m_maxLines > 0 && out.size() == m_maxLines - 1) {
+        if (maxLines > 0 && out.size() == maxLines - 1) {
             // The last allowed line takes the rest of the text, cut with an ellipsis.
             const QString rest = text.mid(line.textStart()).simplified();
             out << metrics.elidedText(rest, Qt::ElideRight, width);

@@ -32,6 +32,11 @@ public:
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
 
+    /// `text` broken as this widget breaks it: word-wrapped into `width` in `font`, at most
+    /// `maxLines` lines (0: no limit), the last allowed line taking the rest cut with "…".
+    [[nodiscard]] static QStringList breakLines(const QString &text, const QFont &font, int width,
+                                                int maxLines);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

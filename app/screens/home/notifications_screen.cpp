@@ -1,11 +1,10 @@
 #include "screens/home/notifications_screen.h"
-#include "screens/home/home_palette.h"
+#include "screens/home/notification_rows.h"
 
 #include "core/api.h"
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
-#include "core/reader_text.h"
 #include "core/reader_translation_events.h"
 #include "core/timers.h"
 #include "desktop/work_habits.h"
@@ -14,37 +13,27 @@
 #include "nav/nav.h"
 #include "screens/home/home_model.h"
 #include "screens/home/home_widgets.h"
-#include "ui/image/person_avatar.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/error_pane.h"
-#include "ui/kit/flow_layout.h"
 #include "ui/kit/page_hero.h"
-#include "ui/kit/painted_box.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
-#include "ui/kit/tappable.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
-#include "ui/views/reader_translation_row.h"
 
 #include <QComboBox>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLinearGradient>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,83 +41,6 @@ namespace {
 constexpr std::chrono::milliseconds kNotifSearchDelay{500};
 const QStringList kTranslatedFields{QStringLiteral("title"), QStringLiteral("body")};
 const QString kWatchField = QStringLiteral("translation_watch");
-
-/// One notification row: its look by read state, and a tap (a release inside it that no
-/// child took) that runs `onTap`. Children that take clicks (the translation switch, the
-/// type chip) keep them.
-class NotificationRow final : public QWidget {
-public:
-    NotificationRow(bool read, bool archived, std::function<void()> onTap)
-        : m_read(read), m_onTap(archived ? std::function<void()>() : std::move(onTap))
-    {
-        setAttribute(Qt::WA_Hover);
-        if (m_onTap)
-            setCursor(Qt::PointingHandCursor);
-        if (archived) {
-            auto *dim = new QGraphicsOpacityEffect(this);
-            dim->setOpacity(0.55);
-            setGraphicsEffect(dim);
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
-        QPainterPath shape;
-        shape.addRoundedRect(r, 12, 12);
-        if (m_read) {
-            p.fillPath(shape, KRole::kSurfaceMuted);
-            p.setPen(QPen(kCssColor(KCSS_TEXT_FAINT, 0x38), 1));
-        } else {
-            QPainterPath shadow;
-            shadow.addRoundedRect(r.translated(0, 1), 12, 12);
-            p.fillPath(shadow, kCssColor(KCSS_TEXT, 0x0D));
-            QLinearGradient fill(r.topLeft(), r.topRight());
-            fill.setColorAt(0, Qt::white);
-            fill.setColorAt(1, homepal::kUnreadTo);
-            p.fillPath(shape, fill);
-            p.setPen(QPen(homepal::kUnreadLine, 1));
-        }
-        p.drawPath(shape);
-        if (m_onTap && underMouse())
-            p.fillPath(shape, kCssColor(KCSS_TEXT, 0x08));
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->setAccepted(bool(m_onTap)); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (m_onTap && rect().contains(event->position().toPoint())) {
-            event->accept();
-            const std::function<void()> tap = m_onTap;
-            tap();
-            return;
-        }
-        event->ignore();
-    }
-
-private:
-    bool m_read;
-    std::function<void()> m_onTap;
-};
-
-/// A pill-shaped chip: an optional icon and one line of text.
-QWidget *notifChip(const QString &text, const QString &iconName, QColor bg, QColor fg,
-                   QWidget *leading = nullptr)
-{
-    auto *chip = new KPaintedBox(bg, QColor(), 0, 10);
-    chip->setObjectName(QStringLiteral("notif_chip"));
-    QHBoxLayout *layout = khome::row(chip, 4);
-    layout->setContentsMargins(leading ? 2 : 8, 2, 8, 2);
-    if (leading)
-        layout->addWidget(leading);
-    if (!iconName.isEmpty())
-        layout->addWidget(khome::icon(iconName, 12, fg));
-    layout->addWidget(new KHomeText(text, 11, QFont::DemiBold, fg));
-    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    return chip;
-}
 
 QList<qint64> idsOf(const kjson::Object &record)
 {
@@ -165,6 +77,11 @@ NotificationsScreen::NotificationsScreen(QWidget *parent) : KScreen(parent)
 NotificationsScreen::~NotificationsScreen()
 {
     m_searchDelay->stop();
+}
+
+const kjson::Array &NotificationsScreen::items() const
+{
+    return m_rows->rowsModel()->rows();
 }
 
 bool NotificationsScreen::watchingTranslations() const
@@ -258,9 +175,12 @@ void NotificationsScreen::buildFrame()
     filterPanel->setObjectName(QStringLiteral("notif_filters"));
     column->addWidget(filterPanel);
 
-    m_rowsHost = new QWidget;
-    m_rowsColumn = khome::column(m_rowsHost, 8);
-    column->addWidget(m_rowsHost);
+    m_rows = new NotifRowsView(content);
+    connect(m_rows, &NotifRowsView::opened, this, [this](int index) {
+        kDetach(openRecord(index), QStringLiteral("opening a notification"));
+    });
+    connect(m_rows, &NotifRowsView::typeChosen, this, &NotificationsScreen::setType);
+    column->addWidget(m_rows);
 
     auto *emptyBody = new QWidget;
     QVBoxLayout *emptyColumn = khome::column(emptyBody, 8);
@@ -386,17 +306,17 @@ void NotificationsScreen::applyPage(kjson::Object answer, int page, bool more)
     for (const kjson::Object &item : kjson::objects(answer, "items"))
         fresh.push_back(item);
     m_page = std::move(answer);
-    const qsizetype from = more ? qsizetype(m_items.size()) : 0;
-    if (!more)
-        m_items.clear();
-    for (const kjson::Value &item : fresh)
-        m_items.push_back(item);
+    NotifRowsModel *rows = m_rows->rowsModel();
+    if (more)
+        rows->appendRows(fresh);
+    else
+        rows->setRows(fresh);
     m_loadedPage = page;
     m_pages.record(page, fresh, kWatchField);
     m_translations->watch(m_pages.isWaiting());
     if (more) {
         renderHead();
-        appendRows(from);
+        renderRows();
         renderMore();
     } else {
         render();
@@ -459,16 +379,15 @@ QCoro::Task<void> NotificationsScreen::postRead(QList<qint64> ids)
 
 QCoro::Task<void> NotificationsScreen::openRecord(int index)
 {
-    QPointer<NotificationsScreen> guard(this);
-    if (index < 0 || index >= int(m_items.size()) || !m_items.at(size_t(index)).is_object())
+    NotifRowsModel *rows = m_rows->rowsModel();
+    if (index < 0 || index >= rows->rowCount() || !rows->rows().at(size_t(index)).is_object())
         co_return;
-    kjson::Object &record = m_items.at(size_t(index)).as_object();
+    const kjson::Object record = rows->row(index);
     if (kjson::isTrue(kjson::at(record, "archived")))
         co_return;
     const QList<qint64> ids = idsOf(record);
     if (!kjson::isTrue(kjson::at(record, "is_read")) && !ids.isEmpty()) {
-        record["is_read"] = true;
-        replaceRow(index);
+        rows->markRead(index);
         KHub::instance().bump(-qint64(ids.size()));
         kDetach(postRead(ids), QStringLiteral("marking a notification read"));
     }
@@ -480,9 +399,6 @@ QCoro::Task<void> NotificationsScreen::openRecord(int index)
     const QString webUrl = kjson::str(record, "web_url");
     const kjson::Object args = khome::objectAt(target, "args");
     co_await KNav::instance().openNotice(route, id, webUrl, args);
-    if (!guard)
-        co_return;
-    renderRows();
 }
 
 QCoro::Task<void> NotificationsScreen::markAll()
@@ -520,8 +436,7 @@ QCoro::Task<void> NotificationsScreen::refreshTranslations()
     };
     const KReaderTranslationPages::Apply apply =
         [this](const QList<std::pair<QString, kjson::Object>> &updates) {
-            updateReaderTranslationFields(m_items, updates, kTranslatedFields);
-            renderRows();
+            m_rows->rowsModel()->updateTranslations(updates, kTranslatedFields);
         };
     const KReaderTranslationPages::Fetch fetch = [this](int page) { return fetchRows(page); };
     try {
@@ -605,7 +520,8 @@ void NotificationsScreen::render()
 
 void NotificationsScreen::renderHead()
 {
-    const kjson::Object page = m_page.value_or(kjson::Object());
+    static const kjson::Object kNoPage;
+    const kjson::Object &page = m_page ? *m_page : kNoPage;
     // A further page mostly repeats the head of the first: what it shows is built again only
     // when something it shows changed.
     kjson::Object head;
@@ -676,46 +592,8 @@ void NotificationsScreen::renderHead()
 
 void NotificationsScreen::renderRows()
 {
-    // A fresh container: the rows of the former one go later, outside their own handlers.
-    auto *host = new QWidget;
-    m_rowsColumn = khome::column(host, 8);
-    QLayout *outer = m_rowsHost->parentWidget()->layout();
-    delete outer->replaceWidget(m_rowsHost, host);
-    m_rowsHost->hide();
-    m_rowsHost->deleteLater();
-    m_rowsHost = host;
-    m_rowViews.clear();
-    appendRows(0);
-}
-
-void NotificationsScreen::appendRows(qsizetype from)
-{
-    // The rows of one page go into a box of their own that joins the shown list once: a row
-    // shown on its own in a shown list lays the whole page out again, once per row.
-    if (from < qsizetype(m_items.size())) {
-        auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("notif_rows_page"));
-        QVBoxLayout *rows = khome::column(page, 8);
-        for (qsizetype i = from; i < qsizetype(m_items.size()); ++i) {
-            QWidget *view = row(i);
-            rows->addWidget(view);
-            m_rowViews.append(view);
-        }
-        m_rowsColumn->addWidget(page);
-    }
-    m_empty->setVisible(m_items.empty());
-}
-
-void NotificationsScreen::replaceRow(qsizetype index)
-{
-    if (index < 0 || index >= m_rowViews.size() || !m_rowViews.at(index))
-        return;
-    QWidget *old = m_rowViews.at(index);
-    QWidget *view = row(index);
-    delete old->parentWidget()->layout()->replaceWidget(old, view);
-    old->hide();
-    old->deleteLater();
-    m_rowViews[index] = view;
+    m_rows->rowsModel()->setLabels({label("read_at"), label("unread"), label("archived")});
+    m_empty->setVisible(m_rows->rowsModel()->rowCount() == 0);
 }
 
 void NotificationsScreen::renderMore()
@@ -725,116 +603,4 @@ void NotificationsScreen::renderMore()
     m_moreButton->setVisible(!m_loadingMore);
     m_moreButton->setEnabled(!m_loadingMore);
     m_moreSpinner->setVisible(m_loadingMore);
-}
-
-QWidget *NotificationsScreen::row(qsizetype index)
-{
-    const kjson::Object record = m_items.at(size_t(index)).is_object()
-                                     ? m_items.at(size_t(index)).as_object()
-                                     : kjson::Object();
-    const bool read = kjson::isTrue(kjson::at(record, "is_read"));
-    const bool archived = kjson::isTrue(kjson::at(record, "archived"));
-    QPointer<NotificationsScreen> self(this);
-    auto *view = new NotificationRow(read, archived, [self, index] {
-        if (self)
-            kDetach(self->openRecord(int(index)), QStringLiteral("opening a notification"));
-    });
-    view->setObjectName(QStringLiteral("notif_row_") + readerRecordId(record));
-    QHBoxLayout *layout = khome::row(view, 10);
-    layout->setContentsMargins(12, 12, 12, 12);
-
-    const auto [toneBg, toneFg] = khome::notificationTone(kjson::str(record, "tone"));
-    QColor tileBg = toneBg;
-    QColor tileFg = toneFg;
-    if (read) {
-        tileBg.setAlphaF(0.7);
-        tileFg.setAlphaF(0.7);
-    }
-    const QString iconName = kjson::str(record, "icon");
-    const QIcon glyph = KIcons::has(iconName)
-                            ? KIcons::of(iconName, tileFg)
-                            : KIcons::named(QStringLiteral("notifications"), tileFg);
-    layout->addWidget(new KHomeIconBox(glyph, 34, tileBg, tileFg, 9, 17), 0, Qt::AlignTop);
-
-    auto *middle = new QWidget;
-    QVBoxLayout *lines = khome::column(middle, 6);
-    const QColor titleColor = read ? KRole::kTextFaint : KRole::kText;
-    const QColor bodyColor = read ? KRole::kTextFaint : KRole::kTextMuted;
-    const qint64 grouped = kjson::integer(kjson::at(record, "grouped_count"), 1);
-    auto *texts = new KReaderTranslationRow(
-        record, kTranslatedFields, [record, titleColor, bodyColor, grouped](bool original) {
-            auto *box = new QWidget;
-            QVBoxLayout *boxLines = khome::column(box, 3);
-            auto *titleRow = new QWidget;
-            QHBoxLayout *titleLayout = khome::row(titleRow, 6);
-            auto *title = new KHomeText(readerText(record, QStringLiteral("title"), original), 14,
-                                        QFont::Bold, titleColor, 3);
-            title->setObjectName(QStringLiteral("notif_title"));
-            titleLayout->addWidget(title, 1);
-            if (grouped > 1) {
-                QWidget *count = khome::pill(QStringLiteral("x%1").arg(grouped),
-                                             KRole::kTextSecondary, KRole::kBorder);
-                count->setObjectName(QStringLiteral("notif_grouped"));
-                titleLayout->addWidget(count, 0, Qt::AlignTop);
-            }
-            boxLines->addWidget(titleRow);
-            const QString body = readerText(record, QStringLiteral("body"), original).trimmed();
-            if (!body.isEmpty()) {
-                auto *bodyText = new KHomeText(body, 12.5, QFont::Normal, bodyColor, 4);
-                bodyText->setObjectName(QStringLiteral("notif_body"));
-                boxLines->addWidget(bodyText);
-            }
-            return box;
-        });
-    lines->addWidget(texts);
-
-    auto *chips = new QWidget;
-    auto *flow = new KFlowLayout(chips, 6, 6);
-    const QColor chipBg = read ? KRole::kBorder : KRole::kSurfaceMuted;
-    const QColor chipFg = read ? KRole::kTextMuted : KRole::kTextSecondary;
-    flow->addWidget(
-        notifChip(kjson::str(record, "created_at"), QStringLiteral("schedule"), chipBg, chipFg));
-    if (const kjson::Object *actor = kjson::obj(kjson::at(record, "actor"))) {
-        const QString name = kjson::str(*actor, "name");
-        auto *avatar = new KPersonAvatar(kjson::str(*actor, "photo_url"),
-                                         name.isEmpty() ? QStringLiteral("?") : name, 20,
-                                         homepal::kActorAvatarInk, homepal::kActorAvatarFill);
-        QWidget *chip = notifChip(kjson::str(*actor, "label") + QStringLiteral(": ") + name,
-                                  QString(), homepal::kActorFill, homepal::kActorInk, avatar);
-        chip->setObjectName(QStringLiteral("notif_actor"));
-        flow->addWidget(chip);
-    }
-    const QString readAt = kjson::str(record, "read_at");
-    if (read && !readAt.isEmpty())
-        flow->addWidget(notifChip(label("read_at") + QLatin1Char(' ') + readAt,
-                                  QStringLiteral("done_all"), KRole::kSuccessTint,
-                                  KRole::kSuccessStrong));
-    const QString typeLabel = kjson::str(record, "type_label");
-    if (!typeLabel.isEmpty()) {
-        auto *typeChip = new KTapArea(notifChip(typeLabel, QStringLiteral("sell"), chipBg, chipFg));
-        typeChip->setObjectName(QStringLiteral("notif_type_chip"));
-        const QString type = kjson::str(record, "type");
-        connect(typeChip, &QAbstractButton::clicked, this, [self, type] {
-            if (self)
-                self->setType(type);
-        });
-        flow->addWidget(typeChip);
-    }
-    if (!read)
-        flow->addWidget(
-            notifChip(label("unread"), QString(), KRole::kAccentTint, KRole::kAccentStrong));
-    if (archived)
-        flow->addWidget(
-            notifChip(label("archived"), QStringLiteral("inventory_2"), chipBg, chipFg));
-    lines->addWidget(chips);
-    layout->addWidget(middle, 1);
-
-    if (!archived) {
-        const bool web = kjson::str(khome::objectAt(record, "target"), "route") == u"web";
-        layout->addWidget(
-            khome::icon(web ? QStringLiteral("open_in_new") : QStringLiteral("chevron_right"), 18,
-                        KRole::kTextFaint),
-            0, Qt::AlignVCenter);
-    }
-    return view;
 }

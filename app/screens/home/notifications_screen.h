@@ -21,6 +21,7 @@ class QStackedLayout;
 class QVBoxLayout;
 class KAppBar;
 class KHomeText;
+class NotifRowsView;
 
 /// The signed-in user's notifications as the server's notifications page describes them: a
 /// hero with the unread count and "mark all as read", the server's tabs, a filter panel
@@ -43,7 +44,7 @@ public:
     ~NotificationsScreen() override;
 
     [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
-    [[nodiscard]] const kjson::Array &items() const { return m_items; }
+    [[nodiscard]] const kjson::Array &items() const;
     [[nodiscard]] const QString &tab() const { return m_tab; }
     [[nodiscard]] const QString &type() const { return m_type; }
     [[nodiscard]] const QString &sort() const { return m_sort; }
@@ -80,17 +81,13 @@ private:
     void render();
     void renderHead();
     void renderRows();
-    void appendRows(qsizetype from);
-    void replaceRow(qsizetype index);
     void renderMore();
     void placeFilters();
     void updateClear();
-    [[nodiscard]] QWidget *row(qsizetype index);
     [[nodiscard]] QString label(std::string_view key) const;
     [[nodiscard]] QString searchText() const;
 
     std::optional<kjson::Object> m_page;
-    kjson::Array m_items;
     std::exception_ptr m_error;
     bool m_loading = true;
     bool m_loadingMore = false;
@@ -116,9 +113,7 @@ private:
     QComboBox *m_typeMenu = nullptr;
     QComboBox *m_sortMenu = nullptr;
     QWidget *m_clear = nullptr;
-    QWidget *m_rowsHost = nullptr;
-    QVBoxLayout *m_rowsColumn = nullptr;
-    QList<QPointer<QWidget>> m_rowViews;
+    NotifRowsView *m_rows = nullptr;
     QWidget *m_empty = nullptr;
     KHomeText *m_emptyText = nullptr;
     QWidget *m_moreRow = nullptr;

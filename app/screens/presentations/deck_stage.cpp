@@ -4,6 +4,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -59,8 +60,12 @@ void floorLayer(QPainter &painter, const DxStageFloor &floor, const DxStageInput
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int first = int(std::floor(floor.sideways));
     painter.setPen(QPen(at(colour, base), 1));
+    // The rails in one call: the pen and clip are looked at once, not once per rail.
+    std::array<QLineF, 53> rails;
     for (int k = first - 26; k <= first + 26; ++k)
-        painter.drawLine(floor.project(k, kNear), floor.project(k, kFar));
+        rails[std::size_t(k - first + 26)] =
+            QLineF(floor.project(k, kNear), floor.project(k, kFar));
+    painter.drawLines(rails.data(), int(rails.size()));
     // Each cross line is one line of device pixels (two at twice the density and so on) across
     // the whole width: filled as a rectangle, the same pixels as the line at a fraction of the
     // cost.

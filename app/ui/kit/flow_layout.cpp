@@ -17,6 +17,9 @@ KFlowLayout::~KFlowLayout()
 void KFlowLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);
+    // As Qt's own layouts do: a layout that was placed already (showing a child activates its
+    // parent's layout at once) must place the new item too.
+    invalidate();
 }
 
 QLayoutItem *KFlowLayout::itemAt(int index) const
@@ -26,7 +29,11 @@ QLayoutItem *KFlowLayout::itemAt(int index) const
 
 QLayoutItem *KFlowLayout::takeAt(int index)
 {
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    QLayoutItem *item = m_items.takeAt(index);
+    invalidate();
+    return item;
 }
 
 int KFlowLayout::heightForWidth(int width) const

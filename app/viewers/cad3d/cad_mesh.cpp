@@ -556,8 +556,15 @@ CadModel lod(const std::vector<float> &positions, const std::vector<float> &norm
     // differs from it by at most a few units in the last place, which matters only next to a
     // whole number: there the quotient itself decides.
     const double inverse = 1 / cell;
-    const auto cellOf = [&](double offset) {
+    const auto cellOf = [&](double offset) -> uint64_t {
         double at = offset * inverse;
+        // Inside the grid (nearly always) the clamps do nothing and the truncation is 32-bit.
+        if (at > 0.0 && at < 96.0) {
+            const int32_t inside = int32_t(at);
+            const double fraction = at - double(inside);
+            if (!(std::abs(fraction) < 1e-9) && !(std::abs(fraction - 1) < 1e-9))
+                return uint64_t(inside);
+        }
         const double whole = double(int64_t(std::clamp(at, -1.0, 97.0)));
         if (std::abs(at - whole) < 1e-9 || std::abs(at - whole - 1) < 1e-9)
             at = offset / cell;
@@ -690,17 +697,40 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
         const uint64_t qz = uint64_t((p[2] - min[2]) * scale + 0.5) & 0x1FFFFF;
         return (qx << 42) | (qy << 21) | qz;
     };
+    // The copies of one point mostly come close together (corners of neighbouring triangles): a
+    // small direct-mapped memo of the latest keys, which stays in the nearest cache, answers
+    // them without a search of the large table, whose slots lie anywhere in memory.
+    struct Recent {
+        uint64_t key;
+        int32_t id;
+    };
+    constexpr std::size_t kRecent = 2048;
+    std::vector<Recent> recent(kRecent, Recent{~uint64_t(0), 0});
+    const auto recentOf = [&](uint64_t key) -> Recent & {
+        return recent[std::size_t((key ^ (key >> 19) ^ (key >> 40)) & (kRecent - 1))];
+    };
     constexpr std::size_t kAhead = 16;
     for (std::size_t v = 0; v < std::min(vertices, kAhead); ++v)
         table.prefetch(keyOf(v));
     int32_t next = 0;
     for (std::size_t v = 0; v < vertices; ++v) {
-        if (v + kAhead < vertices)
-            table.prefetch(keyOf(v + kAhead));
+        if (v + kAhead < vertices) {
+            const uint64_t ahead = keyOf(v + kAhead);
+            if (recentOf(ahead).key != ahead)
+                table.prefetch(ahead);
+        }
+        const uint64_t key = keyOf(v);
+        Recent &memo = recentOf(key);
+        if (memo.key == key) {
+            out.ids[v] = memo.id;
+            continue;
+        }
         bool inserted = false;
-        out.ids[v] = table.find(keyOf(v), next, inserted);
+        const int32_t id = table.find(key, next, inserted);
         if (inserted)
             ++next;
+        out.ids[v] = id;
+        memo = Recent{key, id};
     }
     out.count = next;
     return out;
@@ -912,49 +942,68 @@ CadModel analyzeCadMesh(std::vector<float> positions, std::vector<float> normals
     std::vector<int32_t> region(std::size_t(T), -1);
     std::vector<double> regionArea;
     {
+        // What the walk reads of a triangle, in one record of half a cache line: its normal and
+        // area, its neighbours within its own part (the others never join its region) and its
+        // region. On a large flat face the walk jumps about the mesh, and each step then waits
+        // for one line of memory instead of one for every array it reads.
+        struct alignas(32) WalkRecord {
+            float normal[3];
+            float area;
+            int32_t next[3];
+            int32_t region;
+        };
+        std::vector<WalkRecord> walk(static_cast<std::size_t>(T));
+        for (int32_t t = 0; t < T; ++t) {
+            WalkRecord &record = walk[std::size_t(t)];
+            const float *n = triNormal(t);
+            std::copy_n(n, 3, record.normal);
+            record.area = geometry.areas[std::size_t(t)];
+            for (int j = 0; j < 3; ++j) {
+                const int32_t u = neighbour[std::size_t(t) * 3 + std::size_t(j)];
+                record.next[j] =
+                    u >= 0 && triPart[std::size_t(u)] == triPart[std::size_t(t)] ? u : -1;
+            }
+            record.region = -1;
+        }
         std::vector<int32_t> stack;
         for (int32_t k = 0; k < T; ++k) {
-            if (region[std::size_t(k)] >= 0 || cad_mesh_impl::isZero(triNormal(k)))
+            WalkRecord &start = walk[std::size_t(k)];
+            if (start.region >= 0 || cad_mesh_impl::isZero(start.normal))
                 continue;
             const int32_t id = int32_t(regionArea.size());
-            regionArea.push_back(0.0);
-            region[std::size_t(k)] = id;
-            const float *seed = triNormal(k);
+            double area = 0.0;
+            start.region = id;
+            const float *seed = start.normal;
             stack.push_back(k);
             while (!stack.empty()) {
-                const int32_t p = stack.back();
+                const WalkRecord &p = walk[std::size_t(stack.back())];
                 stack.pop_back();
-                // On a large flat face the walk comes back to triangles it stacked long ago,
-                // whose neighbours have left the cache: fetch what the next turn reads of them
-                // while this one runs.
+                // The walk comes back to triangles it stacked long ago: fetch the neighbours of
+                // the next one while this one runs.
                 if (!stack.empty()) {
-                    const int32_t *next = neighbour.data() + std::size_t(stack.back()) * 3;
-                    for (int j = 0; j < 3; ++j) {
-                        if (next[j] >= 0) {
-                            __builtin_prefetch(region.data() + next[j]);
-                            __builtin_prefetch(triPart.data() + next[j]);
-                            __builtin_prefetch(triNormal(next[j]));
-                        }
+                    for (const int32_t u : walk[std::size_t(stack.back())].next) {
+                        if (u >= 0)
+                            __builtin_prefetch(walk.data() + u);
                     }
                 }
-                regionArea.back() += geometry.areas[std::size_t(p)];
-                for (int j = 0; j < 3; ++j) {
-                    const int32_t u = neighbour[std::size_t(p) * 3 + std::size_t(j)];
-                    if (u < 0 || region[std::size_t(u)] >= 0 ||
-                        triPart[std::size_t(u)] != triPart[std::size_t(p)])
+                area += p.area;
+                for (const int32_t u : p.next) {
+                    if (u < 0)
                         continue;
-                    if (cad_mesh_impl::isZero(triNormal(u)) ||
-                        cad_mesh_impl::dotf(triNormal(u), seed) > cad_mesh_impl::kCos1) {
-                        region[std::size_t(u)] = id;
+                    WalkRecord &other = walk[std::size_t(u)];
+                    if (other.region >= 0)
+                        continue;
+                    if (cad_mesh_impl::isZero(other.normal) ||
+                        cad_mesh_impl::dotf(other.normal, seed) > cad_mesh_impl::kCos1) {
+                        other.region = id;
                         stack.push_back(u);
-                        // Its turn comes soon: fetch what the loop reads of it meanwhile.
-                        __builtin_prefetch(neighbour.data() + std::size_t(u) * 3);
-                        __builtin_prefetch(geometry.areas.data() + std::size_t(u));
                     }
                 }
             }
+            regionArea.push_back(area);
         }
         for (int32_t k = 0; k < T; ++k) {
+            region[std::size_t(k)] = walk[std::size_t(k)].region;
             if (region[std::size_t(k)] < 0) {
                 region[std::size_t(k)] = int32_t(regionArea.size());
                 regionArea.push_back(geometry.areas[std::size_t(k)]);

@@ -23,23 +23,49 @@ inline bool finite3(float a, float b, float c)
 }
 
 /// The first of the pixels 0 … count − 1 whose centre lies at or beyond `v` (count when none),
-/// as the filler counts rows and columns.
-inline int firstCentre(double v, int count)
+/// as the filler counts rows and columns. In float: `v` − 0.5 is exact for any place within
+/// millions of pixels, and the clamps take no branch; a NaN (a broken corner) clamps to −1, so
+/// the conversion to int stays defined.
+[[gnu::always_inline]] inline int firstCentre(float v, int count)
 {
-    const double at = std::clamp(v - 0.5, -1.0, count + 1.0);
+    const float at = std::fmin(std::fmax(v - 0.5f, -1.0f), float(count) + 1.0f);
     const int i = int(at);
-    return std::clamp(i + (double(i) < at ? 1 : 0), 0, count);
+    return std::clamp(i + (float(i) < at ? 1 : 0), 0, count);
 }
 
 /// Whether the filler can colour any pixel of a width × height picture for a triangle with these
 /// corners: some row centre and some column centre must lie within the corners' range.
-inline bool reachesACentre(const float *x, const float *y, int width, int height)
+[[gnu::always_inline]] inline bool reachesACentre(const float *x, const float *y, int width,
+                                                  int height)
 {
-    return firstCentre(std::min({x[0], x[1], x[2]}), width) <
-               firstCentre(std::max({x[0], x[1], x[2]}), width) &&
-           firstCentre(std::min({y[0], y[1], y[2]}), height) <
-               firstCentre(std::max({y[0], y[1], y[2]}), height);
+    const bool columns = firstCentre(std::min({x[0], x[1], x[2]}), width) <
+                         firstCentre(std::max({x[0], x[1], x[2]}), width);
+    const bool rows = firstCentre(std::min({y[0], y[1], y[2]}), height) <
+                      firstCentre(std::max({y[0], y[1], y[2]}), height);
+    return columns & rows;
 }
+
+/// The depth bucket of the mean of three depths, given their sum, as `bucketOf` gives it for
+/// the mean: products with precomputed factors differ from the quotients by a few units in the
+/// last place, which can change the bucket only next to a whole number (or at the clamps), and
+/// there the quotients decide.
+struct MeanBucket {
+    double base;
+    double span;
+    double scale; ///< (kBuckets − 1) / span
+
+    int operator()(double sum) const
+    {
+        const double at = (sum * (1.0 / 3) - base) * scale;
+        if (at > 0.0 && at < kBuckets - 1) {
+            const double whole = double(int(at));
+            if (at - whole > 1e-6 && whole + 1 - at > 1e-6)
+                return int(whole);
+        }
+        const double exact = (sum / 3 - base) / span * (kBuckets - 1);
+        return int(std::clamp(exact, 0.0, double(kBuckets - 1)));
+    }
+};
 
 } // namespace cad_renderer_impl
 
@@ -99,13 +125,10 @@ uint32_t CadRenderer::shade(uint32_t argb, double k)
 {
     // Rounding halves away from zero: from 0.5 on (and below 2^52), adding the half and
     // truncating rounds the same as std::round, which is a library call per channel.
+    // Written as a clamp (a NaN goes to 0: max keeps its first argument when unordered), which
+    // the compiler turns into a minimum and a maximum where the tests were branches.
     const auto channel = [k](uint32_t value) -> uint32_t {
-        const double scaled = double(value) * k;
-        if (!(scaled >= 0.5))
-            return 0;
-        if (scaled >= 254.5)
-            return 255;
-        return uint32_t(scaled + 0.5);
+        return uint32_t(std::min(255.0, std::max(0.0, double(value) * k + 0.5)));
     };
     return (argb & 0xFF000000u) | channel((argb >> 16) & 0xFF) << 16 |
            channel((argb >> 8) & 0xFF) << 8 | channel(argb & 0xFF);
@@ -300,10 +323,11 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             for (std::size_t k = 0; k < 3; ++k)
                 p[k] += double(offset[k]) * style.explode;
         }
-        m_wx[v] = float(p[0]);
-        m_wy[v] = float(p[1]);
-        m_wz[v] = float(p[2]);
         if (section) {
+            // Only the section's clipping reads the moved model positions.
+            m_wx[v] = float(p[0]);
+            m_wy[v] = float(p[1]);
+            m_wz[v] = float(p[2]);
             const double sd = double(position[style.sectionAxis]) - style.sectionAt;
             m_sd[v] = float(style.sectionFlip ? -sd : sd);
         }
@@ -351,6 +375,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
     }
     m_zBase = b.dist - 1.6 * r - reach;
     m_zSpan = std::max(3.2 * r + 2 * reach, 1e-9);
+    const MeanBucket bucketOfMean{m_zBase, m_zSpan, (kBuckets - 1) / m_zSpan};
 
     // Room for everything this frame can stage.
     const std::size_t entries =
@@ -382,6 +407,10 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
                          (double(m_sy[bb]) - m_sy[a]) * (double(m_sx[c]) - m_sx[a]);
         const bool front = s < 0;
         m_facing[ts] = front ? 1 : 0;
+        // A culled back face is never drawn (in wire mode either): settled before the checks
+        // below, which leave it undrawn as well.
+        if (culling && !front)
+            continue;
         if (!style.hidden.empty() && hiddenPart(model.triPart[ts]))
             continue;
         if (wire) {
@@ -393,9 +422,7 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
             continue;
         if (!b.ortho && m_sz[a] < m_near && m_sz[bb] < m_near && m_sz[c] < m_near)
             continue;
-        if (culling && !front)
-            continue;
-        const int bucket = bucketOf((double(m_sz[a]) + m_sz[bb] + m_sz[c]) / 3);
+        const int bucket = bucketOfMean(double(m_sz[a]) + m_sz[bb] + m_sz[c]);
         if (section) {
             const int above = (m_sd[a] > 0) + (m_sd[bb] > 0) + (m_sd[c] > 0);
             if (above == 3)
@@ -453,13 +480,14 @@ Vadu3dFrame CadRenderer::build(QSizeF size, const CadCamera &camera, const CadSt
                                                               : 0xFF1E293Bu;
         if (soft && wire)
             color = 0xFF334155u;
-        const auto meanDepth = [&](int t) {
+        const auto depthSum = [&](int t) {
             const uint32_t *corner = model.indices.data() + std::size_t(t) * 3;
-            return (double(m_sz[corner[0]]) + m_sz[corner[1]] + m_sz[corner[2]]) / 3;
+            return double(m_sz[corner[0]]) + m_sz[corner[1]] + m_sz[corner[2]];
         };
-        int bucket = std::min(bucketOf((double(m_sz[a]) + m_sz[bv]) / 2), bucketOf(meanDepth(t1)));
+        int bucket =
+            std::min(bucketOf((double(m_sz[a]) + m_sz[bv]) / 2), bucketOfMean(depthSum(t1)));
         if (!boundary)
-            bucket = std::min(bucket, bucketOf(meanDepth(t2)));
+            bucket = std::min(bucket, bucketOfMean(depthSum(t2)));
         bucket = std::max(0, bucket - 1);
         const double ax = m_sx[a], ay = m_sy[a], bx = m_sx[bv], by = m_sy[bv];
         stageTri({ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny}, {color, color, color},

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QThread>
+#include <QVarLengthArray>
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -121,6 +122,62 @@ CadAxes cadCameraAxes(double theta, double phi)
     return axes;
 }
 
+namespace cad_views_impl {
+
+/// The rows where `bands` bands of a picture `height` rows high meet so that each has about as
+/// much to fill: a sample of the triangles (every one up to 4,096 of them), each weighing a
+/// setup, a span per row and its pixels (half its box), spread over the 64 slices of rows it
+/// covers. `cuts` receives bands + 1 rows, 0 first and `height` last.
+void balancedBands(const Vadu3dFrame &frame, int height, int bands, int *cuts)
+{
+    constexpr int kSlices = 64;
+    constexpr double kSetup = 24, kRow = 3, kPixel = 0.5;
+    std::array<double, kSlices> work{};
+    const int slices = std::min(kSlices, height);
+    const double sliceRows = double(height) / slices;
+    const std::size_t count = frame.triangleCount();
+    const std::size_t step = std::max<std::size_t>(1, count / 4096);
+    for (std::size_t t = 0; t < count; t += step) {
+        const float *p = frame.positions.data() + 6 * t;
+        const double top = std::clamp(double(std::min({p[1], p[3], p[5]})), 0.0, double(height));
+        const double bottom = std::clamp(double(std::max({p[1], p[3], p[5]})), 0.0, double(height));
+        if (!(top < bottom)) // off the picture, or NaN
+            continue;
+        const double left = std::min({p[0], p[2], p[4]});
+        const double right = std::max({p[0], p[2], p[4]});
+        const double rows = bottom - top;
+        const double weight =
+            kSetup + kRow * rows + kPixel * rows * std::clamp(right - left, 0.0, 1e5) / 2;
+        const int first = std::min(slices - 1, int(top / sliceRows));
+        const int last = std::min(slices - 1, int(bottom / sliceRows));
+        for (int slice = first; slice <= last; ++slice)
+            work[std::size_t(slice)] += weight / (last - first + 1);
+    }
+    double total = 0;
+    for (int slice = 0; slice < slices; ++slice)
+        total += work[std::size_t(slice)];
+    cuts[0] = 0;
+    cuts[bands] = height;
+    double sum = 0;
+    int slice = 0;
+    for (int band = 1; band < bands; ++band) {
+        if (!(total > 0)) {
+            cuts[band] = height * band / bands;
+            continue;
+        }
+        const double want = total * band / bands;
+        while (slice < slices - 1 && sum + work[std::size_t(slice)] < want)
+            sum += work[std::size_t(slice++)];
+        const double within = work[std::size_t(slice)] > 0
+                                  ? std::clamp((want - sum) / work[std::size_t(slice)], 0.0, 1.0)
+                                  : 0;
+        cuts[band] =
+            std::clamp(int(std::lround((slice + within) * sliceRows)), cuts[band - 1], height);
+    }
+}
+
+} // namespace cad_views_impl
+
 void cadFillFrame(QImage &image, const Vadu3dFrame &frame, int bands)
 {
     bands = std::clamp(bands, 1, std::max(1, image.height()));
@@ -128,15 +185,17 @@ void cadFillFrame(QImage &image, const Vadu3dFrame &frame, int bands)
         Vadu3dRenderer::fill(image, frame);
         return;
     }
-    const int height = image.height();
-    QList<QFuture<void>> running;
+    QVarLengthArray<int, 9> cuts(bands + 1);
+    cad_views_impl::balancedBands(frame, image.height(), bands, cuts.data());
+    QVarLengthArray<QFuture<void>, 8> running;
     for (int band = 1; band < bands; ++band) {
-        const int from = height * band / bands;
-        const int to = height * (band + 1) / bands;
-        running.append(QtConcurrent::run(
-            [&image, frame, from, to] { Vadu3dRenderer::fill(image, frame, from, to); }));
+        const int from = cuts[band];
+        const int to = cuts[band + 1];
+        if (from < to)
+            running.append(QtConcurrent::run(
+                [&image, &frame, from, to] { Vadu3dRenderer::fill(image, frame, from, to); }));
     }
-    Vadu3dRenderer::fill(image, frame, 0, height / bands);
+    Vadu3dRenderer::fill(image, frame, 0, cuts[1]);
     for (QFuture<void> &future : running)
         future.waitForFinished();
 }

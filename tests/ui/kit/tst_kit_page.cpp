@@ -1,4 +1,5 @@
 #include "kit_test_util.h"
+#include "test_support.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/kpi.h"
@@ -199,6 +200,25 @@ private slots:
         QTest::mouseClick(strip.buttons().at(0), Qt::LeftButton);
         QTest::mouseClick(other, Qt::LeftButton);
         QCOMPARE(keys, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    }
+
+    // Tabs given again to a shown strip that keeps its size are all placed in one line (the
+    // last one too, though showing each tab lays out the strip before it joins).
+    void tabsSetAgainAreAllPlaced()
+    {
+        KTabStrip strip({{QStringLiteral("a"), QStringLiteral("One"), {}, {}}},
+                        QStringLiteral("a"));
+        QVERIFY(kShowAt(&strip, 600, 80));
+        strip.setTabs({{QStringLiteral("a"), QStringLiteral("One"), {}, {}},
+                       {QStringLiteral("b"), QStringLiteral("Two"), {}, {}},
+                       {QStringLiteral("c"), QStringLiteral("Three"), {}, {}}});
+        kDrainEvents();
+        const QList<KTabButton *> buttons = strip.buttons();
+        QCOMPARE(buttons.size(), 3);
+        for (qsizetype i = 1; i < buttons.size(); ++i) {
+            QCOMPARE(buttons.at(i)->y(), buttons.at(0)->y());
+            QVERIFY(buttons.at(i)->x() > buttons.at(i - 1)->geometry().right());
+        }
     }
 
     void actionBadge_data()
