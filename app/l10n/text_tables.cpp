@@ -220,15 +220,30 @@ void KTextTables::resolveAll()
     for (const auto &texts : std::as_const(m_keys))
         for (auto it = texts.cbegin(); it != texts.cend(); ++it)
             keys.insert(it.key());
-    for (const QString &lang : KLang::codes()) {
-        QHash<QString, QString> &resolved = m_resolved[lang];
-        resolved.reserve(keys.size());
-        for (const QString &key : std::as_const(keys)) {
-            QString text = lookup(lang, key);
-            if (text != key)
-                resolved.insert(key, text);
-        }
+    m_allKeys = QStringList(keys.cbegin(), keys.cend());
+}
+
+const QHash<QString, QString> &KTextTables::resolvedIn(int code) const
+{
+    // A language is resolved the first time it is asked for; most runs speak one or two.
+    std::atomic<const QHash<QString, QString> *> &slot =
+        m_resolvedBy[size_t(code) < kCodes ? size_t(code) : 0];
+    if (const QHash<QString, QString> *done = slot.load(std::memory_order_acquire))
+        return *done;
+    QMutexLocker lock(&m_resolveMutex);
+    if (const QHash<QString, QString> *done = slot.load(std::memory_order_relaxed))
+        return *done;
+    const QString lang = KLang::codes().at(code);
+    auto *resolved = new QHash<QString, QString>;
+    resolved->reserve(m_allKeys.size());
+    for (const QString &key : m_allKeys) {
+        QString text = lookup(lang, key);
+        if (text != key)
+            resolved->insert(key, text);
     }
+    m_resolved.emplace_back(resolved);
+    slot.store(resolved, std::memory_order_release);
+    return *resolved;
 }
 
 QString KTextTables::lookup(const QString &lang, const QString &key) const
@@ -259,10 +274,8 @@ QString KTextTables::text(const QString &lang, const QString &key) const
 
 const QHash<QString, QString> &KTextTables::resolved(const QString &lang) const
 {
-    auto it = m_resolved.constFind(lang);
-    if (it == m_resolved.cend())
-        it = m_resolved.constFind(QStringLiteral("pt"));
-    return *it;
+    const qsizetype code = KLang::codes().indexOf(lang);
+    return resolvedIn(int(code < 0 ? KLang::codes().indexOf(QStringLiteral("pt")) : code));
 }
 
 std::optional<QString> KTextTables::handText(const QString &lang, const QString &key) const

@@ -8,9 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 /// The interface texts of every language, merged from the data files under ":/l10n/data".
 ///
@@ -27,7 +30,8 @@
 /// in the language asked wins. Elsewhere the first file that gives an entry wins.
 ///
 /// `shared()` loads once, on first use, and is never released. After loading the tables are
-/// read-only and may be read from any thread; `extraText` guards its caches itself.
+/// read-only and may be read from any thread; a language's resolved texts are worked out the
+/// first time it is asked for, and those and `extraText`'s caches are guarded inside.
 class KTextTables final {
 public:
     KTextTables();
@@ -74,6 +78,7 @@ private:
     void merge(const QString &name, const QByteArray &json);
     void resolveAll();
     [[nodiscard]] QString lookup(const QString &lang, const QString &key) const;
+    [[nodiscard]] const QHash<QString, QString> &resolvedIn(int code) const;
     [[nodiscard]] QList<Mold> compileMolds(const QString &lang) const;
 
     std::map<int, LangMap> m_tables; // while merging; flattened into m_hand afterwards
@@ -82,7 +87,12 @@ private:
     LangMap m_phrases;
     QHash<QString, QString> m_fallbacks; // key → the fallback language its table declares
     QHash<QString, QList<std::pair<QString, QString>>> m_molds; // in file order
-    QHash<QString, QHash<QString, QString>> m_resolved;
+    QStringList m_allKeys; // every key of the hand tables and the per-key texts
+    // One slot per language code (in `KLang::codes()` order), filled on first use.
+    static constexpr size_t kCodes = 7;
+    mutable std::array<std::atomic<const QHash<QString, QString> *>, kCodes> m_resolvedBy{};
+    mutable std::vector<std::unique_ptr<const QHash<QString, QString>>> m_resolved;
+    mutable QMutex m_resolveMutex;
     QStringList m_problems;
 
     mutable QMutex m_cacheMutex;

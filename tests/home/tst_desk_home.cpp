@@ -3,6 +3,7 @@
 #include "screens/home/desk_home.h"
 #include "screens/home/home_model.h"
 #include "screens/home/home_widgets.h"
+#include "ui/kit/panel.h"
 #include "ui/theme/theme.h"
 
 #include <QLayout>
@@ -149,6 +150,33 @@ private slots:
         kClick(named(prod, "desk_home_kpc_item"));
         QCOMPARE(m_opened.last().webUrl,
                  QStringLiteral("https://acme.brisel.test/modules/production/index.php"));
+    }
+
+    void shortcutsMakeTheirBlockWhenFirstOpened()
+    {
+        QByteArray modules = "{\"modules\":[{\"key\":\"dadi\"}],\"badges\":{}}";
+        m_env->server->on("GET", HomeTestEnv::kModules, [&modules](const KLocalHttpRequest &) {
+            return KScript::json(200, modules);
+        });
+        // The first answer is the environment's own script, the next ones the one above.
+        kAwait(KHub::instance().refresh());
+        kAwait(KHub::instance().refresh());
+        QVERIFY(KHub::instance().has(QStringLiteral("dadi")));
+        KDeskHome *home = make(dashboard());
+        auto *panel = named(home, "desk_home_shortcuts")->findChild<KPanel *>();
+        QVERIFY(panel && panel->collapsed() == true);
+        // Collapsed, the floor-module block is not made (nor does it load).
+        QVERIFY(!m_env->madeClasses().contains("DadiHomeBlock"));
+        for (const bool open : {true, false, true}) {
+            kClick(panel->header());
+            QCOMPARE(panel->collapsed(), !open);
+        }
+        QCOMPARE(m_env->madeClasses().count("DadiHomeBlock"), 1);
+        QVERIFY(named(home, "desk_home_shortcuts_slot")->findChild<KPlaceholderPage *>());
+        // Without the module the shortcuts go.
+        modules = R"({"modules":[]})";
+        kAwait(KHub::instance().refresh());
+        QVERIFY(kWaitFor([&] { return !named(home, "desk_home_shortcuts"); }));
     }
 
     void companyReplacesTheNotices()

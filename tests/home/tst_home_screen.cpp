@@ -11,6 +11,8 @@
 #include "ui/runtime/snack_bar.h"
 
 #include <QAbstractButton>
+#include <QLayout>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -132,10 +134,46 @@ private slots:
             QVERIFY(kWaitFor([&] { return !screen->loadCycle().isLoading(); }));
             kDrainEvents();
             QCOMPARE(screen->pageBuilds(), 1);
-            m_answer = [] { return KScript::json(200, json(dashboard())); };
+            // The clock banner alone (the cached page never has one) goes into the page on
+            // show, at its top, and leaves it again: the page is not built again.
+            QWidget *content = screen->findChild<QScrollArea *>();
+            const auto bannerFirst = [&] {
+                QWidget *banner = named(screen, "home_clock_banner");
+                auto *scroll = screen->findChild<QScrollArea *>();
+                return banner && banner->isVisible() && scroll && scroll->widget()->layout() &&
+                       scroll->widget()->layout()->indexOf(banner) == 0;
+            };
+            const kjson::Object withBanner = dashboard();
+            m_answer = [withBanner] { return KScript::json(200, json(withBanner)); };
+            screen->reloadOnTabFocus();
+            QVERIFY(kWaitFor([&] { return bannerFirst(); }));
+            QCOMPARE(named(screen, "home_clock_banner")->accessibleName(),
+                     kjson::str(withBanner.at("clock_banner").as_object(), "title"));
+            kjson::Object otherBanner = withBanner;
+            otherBanner["clock_banner"].as_object()["title"] = "Clock out";
+            m_answer = [otherBanner] { return KScript::json(200, json(otherBanner)); };
+            screen->reloadOnTabFocus();
+            QVERIFY(kWaitFor([&] {
+                return bannerFirst() &&
+                       named(screen, "home_clock_banner")->accessibleName() == u"Clock out";
+            }));
+            QCOMPARE(screen->findChildren<QWidget *>("home_clock_banner").size(), 1);
+            kClick(named(screen, "home_clock_banner"));
+            QCOMPARE(m_screenTabs, QList<int>{KNav::AttendanceTab});
+            m_answer = [cached] { return KScript::json(200, json(cached)); };
+            screen->reloadOnTabFocus();
+            QVERIFY(kWaitFor([&] { return !named(screen, "home_clock_banner"); }));
+            QCOMPARE(screen->findChild<QScrollArea *>(), content);
+            QCOMPARE(screen->pageBuilds(), 1);
+            QVERIFY(!screen->page()->contains("clock_banner"));
+
+            // Anything else that changed builds the page again, banner and all.
+            kjson::Object changed = withBanner;
+            changed["hero"].as_object()["kicker"] = "Changed";
+            m_answer = [changed] { return KScript::json(200, json(changed)); };
             screen->reloadOnTabFocus();
             QVERIFY(kWaitFor([&] { return screen->pageBuilds() == 2; }));
-            QVERIFY(screen->page()->contains("clock_banner"));
+            QVERIFY(kWaitFor([&] { return bannerFirst(); }));
             cleanup();
         }
     }

@@ -181,7 +181,7 @@ KDeskHome::KDeskHome(kjson::Object data, Open onOpen, QList<QWidget *> leading, 
     setWidget(content);
     for (QWidget *view : leading) {
         m_column->addWidget(view);
-        m_column->addSpacing(12 - 16);
+        m_column->addSpacing(kLeadingGap);
     }
     m_column->addWidget(hero());
     m_column->addWidget(needs());
@@ -705,10 +705,18 @@ void KDeskHome::placeShortcuts()
     KPanelParams params;
     params.collapsed = true;
     params.title = S::t(QStringLiteral("home_shortcuts"));
-    params.child = KScreenRegistry::make(QStringLiteral("DadiHomeBlock"));
+    // The floor-module block is made (and loads) the first time the panel opens.
+    auto *slot = new QWidget;
+    slot->setObjectName(QStringLiteral("desk_home_shortcuts_slot"));
+    khome::column(slot);
+    params.child = slot;
     auto *block = new KPanel(std::move(params));
-    connect(block, &KPanel::toggled, block,
-            [block] { block->setCollapsed(!block->collapsed().value_or(true)); });
+    connect(block, &KPanel::toggled, block, [block, slot] {
+        const bool open = block->collapsed().value_or(true);
+        if (open && slot->layout()->isEmpty())
+            slot->layout()->addWidget(KScreenRegistry::make(QStringLiteral("DadiHomeBlock")));
+        block->setCollapsed(!open);
+    });
     layout->addWidget(block);
     host->setObjectName(QStringLiteral("desk_home_shortcuts"));
     m_shortcuts = host;

@@ -17,7 +17,8 @@ class QVBoxLayout;
 /// approvals), the hero, the needs panel (key figures, urgent and normal work, today), the
 /// department panel, the company panel or the notices panel, and the collapsible floor-module
 /// shortcuts while the hub offers that module. It holds no state of its own: the home screen
-/// builds it anew after every load. Every tap goes through `onOpen`, except the my-reports
+/// builds it anew after every load that changes more than the clock banner (which the home
+/// screen swaps in the column itself). Every tap goes through `onOpen`, except the my-reports
 /// link, which opens the report panel on its list. View key: "desk_home".
 ///
 /// Owned by the home screen; UI thread.
@@ -26,6 +27,9 @@ class KDeskHome final : public QScrollArea {
 public:
     using Open = std::function<void(const QString &route, qint64 id, const QString &webUrl)>;
     using Refresh = std::function<QCoro::Task<void>()>;
+
+    /// The gap after each leading view (they sit closer than the panels).
+    static constexpr int kLeadingGap = 12 - 16;
 
     /// `leading` views are taken over.
     KDeskHome(kjson::Object data, Open onOpen, QList<QWidget *> leading, Refresh onRefresh,

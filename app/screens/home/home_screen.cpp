@@ -116,8 +116,15 @@ QCoro::Task<void> HomeScreen::load(KLoadTicket ticket)
     }
     // An answer that equals the page on screen (the cached page, or a quiet reload that found
     // nothing new) leaves the built page as it is.
-    const bool unchanged = m_page && !m_loading && !m_error && *m_page == answer;
-    if (!unchanged) {
+    const bool shown = m_page && !m_loading && !m_error && m_content;
+    if (shown && *m_page == answer) {
+        // Nothing new: the built page stays as it is.
+    } else if (shown && khome::withoutBanner(*m_page) == khome::withoutBanner(answer)) {
+        // Only the clock banner differs (the cached page never has one): it goes into the page
+        // on screen, which is not built again.
+        m_page = answer;
+        placeBanner();
+    } else {
         m_page = answer;
         m_error = nullptr;
         m_loading = false;
@@ -169,6 +176,7 @@ void HomeScreen::render()
         scrolled = scroll->verticalScrollBar()->value();
     const bool wasDesk = m_desk;
     m_desk = wideWindow();
+    m_banner = nullptr;
     QWidget *content = m_desk ? deskPage(page) : narrowPage(page);
     ++m_pageBuilds;
     if (m_content) {
@@ -197,6 +205,48 @@ void HomeScreen::openDetached(const QString &route, qint64 id, const QString &we
     kDetach(open(route, id, webUrl), QStringLiteral("opening from the dashboard"));
 }
 
+QWidget *HomeScreen::makeBanner(const kjson::Object &page)
+{
+    const kjson::Object *banner = kjson::obj(kjson::at(page, "clock_banner"));
+    if (!banner)
+        return nullptr;
+    QPointer<HomeScreen> self(this);
+    QWidget *view = khome::clockBanner(*banner, [self] {
+        if (self)
+            self->openDetached(QStringLiteral("attendance"), 0, QString());
+    });
+    m_banner = view;
+    return view;
+}
+
+void HomeScreen::placeBanner()
+{
+    auto *scroll = qobject_cast<QScrollArea *>(m_content.data());
+    auto *column = scroll && scroll->widget()
+                       ? qobject_cast<QVBoxLayout *>(scroll->widget()->layout())
+                       : nullptr;
+    if (!column) {
+        render();
+        return;
+    }
+    QWidget *old = m_banner;
+    QWidget *view = makeBanner(*m_page);
+    if (old && view) {
+        delete column->replaceWidget(old, view);
+    } else if (old) {
+        const int at = column->indexOf(old);
+        delete column->takeAt(at);
+        // The desktop home's leading views each carry a gap after them.
+        if (m_desk && at < column->count() && column->itemAt(at)->spacerItem())
+            delete column->takeAt(at);
+    } else if (view) {
+        column->insertWidget(0, view);
+        if (m_desk)
+            column->insertSpacing(1, KDeskHome::kLeadingGap);
+    }
+    delete old;
+}
+
 QWidget *HomeScreen::narrowPage(const kjson::Object &page)
 {
     QPointer<HomeScreen> self(this);
@@ -210,10 +260,8 @@ QWidget *HomeScreen::narrowPage(const kjson::Object &page)
     column->setContentsMargins(12, 12, 12, 28);
     column->setSpacing(KTheme::kSpaceM);
 
-    const kjson::Object *banner = kjson::obj(kjson::at(page, "clock_banner"));
-    if (banner)
-        column->addWidget(khome::clockBanner(
-            *banner, [open] { open(QStringLiteral("attendance"), 0, QString()); }));
+    if (QWidget *banner = makeBanner(page))
+        column->addWidget(banner);
     const kjson::Object &approvals = khome::objectAt(page, "approvals");
     if (!kjson::objects(approvals, "items").isEmpty())
         column->addWidget(khome::approvalsCard(approvals, open));
@@ -258,9 +306,8 @@ QWidget *HomeScreen::deskPage(const kjson::Object &page)
             self->openDetached(route, id, webUrl);
     };
     QList<QWidget *> leading;
-    if (const kjson::Object *banner = kjson::obj(kjson::at(page, "clock_banner")))
-        leading.append(khome::clockBanner(
-            *banner, [open] { open(QStringLiteral("attendance"), 0, QString()); }));
+    if (QWidget *banner = makeBanner(page))
+        leading.append(banner);
     const kjson::Object &approvals = khome::objectAt(page, "approvals");
     if (!kjson::objects(approvals, "items").isEmpty())
         leading.append(khome::approvalsCard(approvals, open));

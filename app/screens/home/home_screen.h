@@ -16,10 +16,11 @@ class KPullRefresh;
 
 /// The home tab: the signed-in user's dashboard, drawn from the one page "dashboard.php"
 /// (with the department block). It shows the cached copy at once (never its clock banner),
-/// then the live page, and caches each answer that differs from the last one it wrote. Below
-/// 1000 pixels of window width it is one scrolling list of cards (clock banner, approvals,
-/// hero, floor-module block, key figures, urgent and normal work, today, notifications); from
-/// 1000 it hands the page to the desktop home (`KDeskHome`).
+/// then the live page (an answer that differs from the page on show only by its clock banner
+/// puts the banner into the built page), and caches each answer that differs from the last one it
+/// wrote. Below 1000 pixels of window width it is one scrolling list of cards (clock banner,
+/// approvals, hero, floor-module block, key figures, urgent and normal work, today, notifications);
+/// from 1000 it hands the page to the desktop home (`KDeskHome`).
 ///
 /// Every tap goes through `open`: "attendance" and "tasks" switch the shell's tab, a
 /// "notification" opens the notifications list, anything else goes to the route dispatcher;
@@ -66,6 +67,10 @@ private:
     [[nodiscard]] bool wideWindow() const;
     [[nodiscard]] QWidget *narrowPage(const kjson::Object &page);
     [[nodiscard]] QWidget *deskPage(const kjson::Object &page);
+    /// The clock banner of `page` (none without one), kept as the one on show.
+    [[nodiscard]] QWidget *makeBanner(const kjson::Object &page);
+    /// Puts the page's clock banner into the built page in place of the one on show.
+    void placeBanner();
     void openDetached(const QString &route, qint64 id, const QString &webUrl);
 
     TabSwitch m_goToTab;
@@ -82,4 +87,5 @@ private:
     KLoading *m_loadingView = nullptr;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_errorPane;
+    QPointer<QWidget> m_banner;
 };
