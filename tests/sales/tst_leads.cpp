@@ -9,6 +9,7 @@
 #include "ui/kit/page_hero.h"
 #include "ui/kit/search_field.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "url_recorder.h"
 
 #include <QLabel>
@@ -235,6 +236,13 @@ private Q_SLOTS:
         }
         QVERIFY(tipped);
         QToolTip::hideText();
+
+        // Measured once, the texts measure again at another text scale.
+        const int height = row->heightForWidth(row->width());
+        KTheme::apply(QStringLiteral("en"), 2.0);
+        QVERIFY(row->heightForWidth(row->width()) > height);
+        KTheme::apply(QStringLiteral("en"), 1.0);
+        QCOMPARE(row->heightForWidth(row->width()), height);
 
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(kWaitFor([this] { return !m_env->made.isEmpty(); }));

@@ -351,8 +351,18 @@ LeadRow::LeadRow(const kjson::Object &lead, const kjson::Object &page, const QSt
     m_buttons = leadlist::actions(this, lead, page, tab, hooks);
     setAccessibleDescription(texts().join(QLatin1Char('\n')));
     KKitStyle::followTextScale(this, [this] {
+        for (const Cell &cell : std::as_const(m_cells)) {
+            for (const Piece &piece : cell) {
+                piece.advance = -1;
+                piece.size = QSize();
+            }
+        }
+        m_aside.advance = -1;
+        m_aside.size = QSize();
         m_placedWidth = -1;
         place(width());
+        for (int i = 0; i < m_buttons.size(); ++i)
+            m_buttons.at(i)->setGeometry(m_buttonRects.value(i));
     });
 }
 
@@ -376,6 +386,7 @@ bool LeadRow::passes(const QString &status, const QString &source, const QString
 
 int LeadRow::placeCell(const Cell &cell, int x, int y, int width) const
 {
+    // Layouts ask several widths in turn: what does not depend on the width is measured once.
     const int top = y;
     for (const Piece &piece : cell) {
         if (y > top)
@@ -383,8 +394,10 @@ int LeadRow::placeCell(const Cell &cell, int x, int y, int width) const
         Placed placed{&piece, {}, {}};
         switch (piece.kind) {
         case Piece::Kind::Plain:
-            placed.rect =
-                QRect(x, y, width, QFontMetrics(KKitStyle::font(piece.px, piece.weight)).height());
+            if (piece.size.isEmpty())
+                piece.size =
+                    QSize(1, QFontMetrics(KKitStyle::font(piece.px, piece.weight)).height());
+            placed.rect = QRect(x, y, width, piece.size.height());
             break;
         case Piece::Kind::Wrapped:
             placed.rect = QRect(x, y, width,
@@ -393,17 +406,20 @@ int LeadRow::placeCell(const Cell &cell, int x, int y, int width) const
                                                   Qt::TextWordWrap, piece.text)
                                     .height());
             break;
-        case Piece::Kind::Badge: {
-            const QSize size = leadkit::badgeSize(piece.text, !piece.icon.isNull());
-            placed.rect = QRect(x, y, std::min(size.width(), width), size.height());
+        case Piece::Kind::Badge:
+            if (piece.size.isEmpty())
+                piece.size = leadkit::badgeSize(piece.text, !piece.icon.isNull());
+            placed.rect = QRect(x, y, std::min(piece.size.width(), width), piece.size.height());
             break;
-        }
-        case Piece::Kind::Muted: {
-            const bool fits = piece.maxLines == 1 || leadkit::mutedAdvance(piece.text) <= width;
-            placed.lines = leadkit::mutedLines(piece.text, fits ? 1 : piece.maxLines, width);
+        case Piece::Kind::Muted:
+            if (piece.advance < 0)
+                piece.advance = leadkit::mutedAdvance(piece.text);
+            // A text that fits is shown whole, without wrapping or eliding it.
+            placed.lines = piece.advance <= width
+                               ? QStringList{piece.text}
+                               : leadkit::mutedLines(piece.text, piece.maxLines, width);
             placed.rect = QRect(x, y, width, leadkit::mutedHeight(int(placed.lines.size())));
             break;
-        }
         }
         y += placed.rect.height();
         m_placed.append(std::move(placed));
@@ -471,7 +487,9 @@ int LeadRow::place(int width) const
     }
     // A card: the person with the status badge at its right, the other columns under it, the
     // buttons last.
-    const QSize aside = leadkit::badgeSize(m_aside.text, !m_aside.icon.isNull());
+    if (m_aside.size.isEmpty())
+        m_aside.size = leadkit::badgeSize(m_aside.text, !m_aside.icon.isNull());
+    const QSize aside = m_aside.size;
     const int asideWidth = std::min(aside.width(), inner);
     int y = kPadY;
     for (int i = 0; i < m_cells.size(); ++i) {

@@ -58,6 +58,10 @@ public:
         qreal px = 12;
         QFont::Weight weight = QFont::Normal;
         int maxLines = 1;
+        // Measured once per text scale: a plain line's height, a badge's size, a muted line's
+        // one-line width (-1 until measured).
+        mutable int advance = -1;
+        mutable QSize size;
     };
     /// A column of pieces, 2 pixels apart.
     using Cell = QList<Piece>;
