@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace dadi_blocks {
 
@@ -43,6 +44,15 @@ public:
             layout->addWidget(child, 0, Qt::AlignCenter);
         }
     }
+    /// Holding a solid icon `glyphSize` pixels high, drawn where a centred `KFaIcon` would
+    /// sit, without a widget of its own.
+    Square(int side, QColor fill, qreal radius, QString glyph, int glyphSize, QColor glyphColor)
+        : Square(side, std::move(fill), radius)
+    {
+        m_glyph = std::move(glyph);
+        m_glyphSize = glyphSize;
+        m_glyphColor = std::move(glyphColor);
+    }
     void setFill(const QColor &fill)
     {
         m_fill = fill;
@@ -52,17 +62,29 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(m_ring.isValid() ? QPen(m_ring, 2) : Qt::NoPen);
+            p.setBrush(m_fill);
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_radius, m_radius);
+        }
+        if (m_glyph.isEmpty())
+            return;
+        const int side = int(std::ceil(m_glyphSize * 1.25));
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(m_ring.isValid() ? QPen(m_ring, 2) : Qt::NoPen);
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_radius, m_radius);
+        KFaIcons::paintSolid(p, m_glyph,
+                             QRectF((width() - side) / 2, (height() - side) / 2, side, side),
+                             m_glyphSize, m_glyphColor);
     }
 
 private:
     QColor m_fill;
     QColor m_ring;
     qreal m_radius;
+    QString m_glyph;
+    int m_glyphSize = 0;
+    QColor m_glyphColor;
 };
 
 /// Paints a rounded `fill` over `area`, with a 4-pixel stripe of `stripe` (when valid) as its
@@ -591,8 +613,8 @@ AdminSections::AdminSections(const QList<kjson::Object> &sections, bool wide,
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        row->addWidget(new Square(36, KRole::kSurfaceMuted, 10, QColor(),
-                                  new KFaIcon(kjson::str(section, "icon"), 16, KRole::kTextBody)));
+        row->addWidget(new Square(36, KRole::kSurfaceMuted, 10, kjson::str(section, "icon"), 16,
+                                  KRole::kTextBody));
         QVBoxLayout *texts = nullptr;
         QWidget *column = transparentColumn(texts, 2);
         texts->addWidget(blockLabel(kjson::str(section, "label"), KRole::kText, 14, 800));
@@ -709,8 +731,7 @@ QWidget *ActionCard::icon(const kjson::Object &item, bool wide)
         image->setObjectName(QStringLiteral("dadi_action_photo"));
         box = new Square(side, Qt::white, 12, Qt::white, image);
     } else {
-        box = new Square(side, m_role.iconBox, 12, QColor(),
-                         new KFaIcon(name, wide ? 20 : 18, m_role.icon));
+        box = new Square(side, m_role.iconBox, 12, name, wide ? 20 : 18, m_role.icon);
     }
     if (m_role.badgeIcon.isEmpty())
         return box;
