@@ -8,6 +8,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace dadi_blocks {
 
@@ -42,6 +44,15 @@ public:
             layout->addWidget(child, 0, Qt::AlignCenter);
         }
     }
+    /// Holding a solid icon `glyphSize` pixels high, drawn where a centred `KFaIcon` would
+    /// sit, without a widget of its own.
+    Square(int side, QColor fill, qreal radius, QString glyph, int glyphSize, QColor glyphColor)
+        : Square(side, std::move(fill), radius)
+    {
+        m_glyph = std::move(glyph);
+        m_glyphSize = glyphSize;
+        m_glyphColor = std::move(glyphColor);
+    }
     void setFill(const QColor &fill)
     {
         m_fill = fill;
@@ -51,17 +62,75 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(m_ring.isValid() ? QPen(m_ring, 2) : Qt::NoPen);
+            p.setBrush(m_fill);
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_radius, m_radius);
+        }
+        if (m_glyph.isEmpty())
+            return;
+        const int side = int(std::ceil(m_glyphSize * 1.25));
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(m_ring.isValid() ? QPen(m_ring, 2) : Qt::NoPen);
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_radius, m_radius);
+        KFaIcons::paintSolid(p, m_glyph,
+                             QRectF((width() - side) / 2, (height() - side) / 2, side, side),
+                             m_glyphSize, m_glyphColor);
     }
 
 private:
     QColor m_fill;
     QColor m_ring;
     qreal m_radius;
+    QString m_glyph;
+    int m_glyphSize = 0;
+    QColor m_glyphColor;
+};
+
+/// Paints a rounded `fill` over `area`, with a 4-pixel stripe of `stripe` (when valid) as its
+/// left border, as a style sheet draws one: the stripe's inner edge bends with the corners, and
+/// corners that do not fit are square.
+void paintStriped(QPainter &p, const QRectF &area, const QColor &fill, const QColor &stripe,
+                  qreal radius)
+{
+    if (2 * radius > area.width() || 2 * radius > area.height())
+        radius = 0;
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(area, radius, radius);
+    if (!stripe.isValid()) {
+        p.fillPath(shape, fill);
+        return;
+    }
+    QPainterPath inner;
+    inner.addRoundedRect(QRectF(area.left() + 4, area.top(), area.width() + radius, area.height()),
+                         std::max<qreal>(0, radius - 4), radius);
+    p.fillPath(shape.intersected(inner), fill);
+    p.fillPath(shape.subtracted(inner), stripe);
+}
+
+/// Paints a pill label's fill under its text (its "fill", "stripe" and "radius" properties):
+/// one filter for every pill and chip, in place of a style sheet parsed and polished per label.
+class PillPainter final : public QObject {
+public:
+    static PillPainter *instance()
+    {
+        static auto *painter = new PillPainter;
+        return painter;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *label = static_cast<QWidget *>(watched);
+            QPainter p(label);
+            paintStriped(p, QRectF(label->rect()), label->property("fill").value<QColor>(),
+                         label->property("stripe").value<QColor>(),
+                         label->property("radius").toReal());
+        }
+        return false;
+    }
 };
 
 /// The count badge, pill or box: `text` in `ink` on a rounded `fill`.
@@ -70,11 +139,29 @@ QLabel *pillLabel(const QString &text, const QColor &fill, const QColor &ink, in
 {
     QLabel *pill = blockLabel(text, ink, pixelSize, 800, false);
     pill->setAlignment(Qt::AlignCenter);
-    pill->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;padding:1px 7px;")
-                            .arg(fill.name())
-                            .arg(radius));
+    pill->setContentsMargins(7, 1, 7, 1);
+    pill->setProperty("fill", fill);
+    pill->setProperty("radius", radius);
+    pill->installEventFilter(PillPainter::instance());
     return pill;
 }
+
+/// A section's band: a rounded `fill` with a stripe of `stripe` along its left edge.
+class Band final : public QWidget {
+public:
+    Band(QColor fill, QColor stripe) : m_fill(std::move(fill)), m_stripe(std::move(stripe)) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        paintStriped(p, QRectF(rect()), m_fill, m_stripe, 8);
+    }
+
+private:
+    QColor m_fill;
+    QColor m_stripe;
+};
 
 QWidget *transparentColumn(QVBoxLayout *&layout, int spacing)
 {
@@ -274,9 +361,13 @@ QLabel *toolbarChip(const QString &text, const QColor &fill, const QColor &bar, 
 {
     QLabel *chip = blockLabel(text, ink, pixelSize, 800, false);
     static_cast<KKitLabel *>(chip)->setLetterSpacing(pixelSize > 16 ? 0.5 : 0.2);
-    chip->setStyleSheet(QStringLiteral("background:%1;border-left:4px solid %2;border-radius:6px;"
-                                       "padding:5px 12px;")
-                            .arg(fill.name(), bar.name()));
+    // The stripe, the padding and the indent a framed label keeps (half an "x" on each side).
+    const int x = QFontMetrics(chip->font()).horizontalAdvance(QLatin1Char('x'));
+    chip->setContentsMargins(4 + 12 + x / 2, 5, 12 + (x - x / 2), 5);
+    chip->setProperty("fill", fill);
+    chip->setProperty("stripe", bar);
+    chip->setProperty("radius", 6);
+    chip->installEventFilter(PillPainter::instance());
     return chip;
 }
 
@@ -522,8 +613,8 @@ AdminSections::AdminSections(const QList<kjson::Object> &sections, bool wide,
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        row->addWidget(new Square(36, KRole::kSurfaceMuted, 10, QColor(),
-                                  new KFaIcon(kjson::str(section, "icon"), 16, KRole::kTextBody)));
+        row->addWidget(new Square(36, KRole::kSurfaceMuted, 10, kjson::str(section, "icon"), 16,
+                                  KRole::kTextBody));
         QVBoxLayout *texts = nullptr;
         QWidget *column = transparentColumn(texts, 2);
         texts->addWidget(blockLabel(kjson::str(section, "label"), KRole::kText, 14, 800));
@@ -560,12 +651,8 @@ QWidget *adminSection(const kjson::Object &section, bool wide)
     QWidget *body = transparentColumn(layout, 12);
     body->setObjectName(QStringLiteral("dadi_section"));
 
-    auto *band = new QWidget;
+    auto *band = new Band(dadiMix(c, 0.11), c);
     band->setObjectName(QStringLiteral("dadi_section_band"));
-    band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("#dadi_section_band{background:%1;border-left:4px solid %2;"
-                                       "border-radius:8px;}")
-                            .arg(dadiMix(c, 0.11).name(), c.name()));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(14, 10, 10, 10);
     bandRow->addWidget(blockLabel(kjson::str(section, "label").toUpper(), c, 14, 800), 1);
@@ -578,10 +665,8 @@ QWidget *adminSection(const kjson::Object &section, bool wide)
         auto *row = new QHBoxLayout(labelRow);
         row->setContentsMargins(0, 4, 0, 0);
         row->setSpacing(KTheme::kSpaceS);
-        auto *dash = new QWidget;
+        auto *dash = new KPaintedBox(c, QColor(), 0, 1);
         dash->setFixedSize(16, 3);
-        dash->setAttribute(Qt::WA_StyledBackground);
-        dash->setStyleSheet(QStringLiteral("background:%1;border-radius:1px;").arg(c.name()));
         row->addWidget(dash, 0, Qt::AlignVCenter);
         row->addWidget(blockLabel(kjson::str(shelf, "label").toUpper(), c, 12, 800, false));
         QLabel *pill =
@@ -646,8 +731,7 @@ QWidget *ActionCard::icon(const kjson::Object &item, bool wide)
         image->setObjectName(QStringLiteral("dadi_action_photo"));
         box = new Square(side, Qt::white, 12, Qt::white, image);
     } else {
-        box = new Square(side, m_role.iconBox, 12, QColor(),
-                         new KFaIcon(name, wide ? 20 : 18, m_role.icon));
+        box = new Square(side, m_role.iconBox, 12, name, wide ? 20 : 18, m_role.icon);
     }
     if (m_role.badgeIcon.isEmpty())
         return box;

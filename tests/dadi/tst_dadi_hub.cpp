@@ -403,6 +403,14 @@ private slots:
         auto *metric = station->findChild<QLabel *>(QStringLiteral("dadi_action_metric"));
         QCOMPARE(metric->property("fill").value<QColor>(), QColor(0xFFFFEDD5));
         QCOMPARE(metric->property("ink").value<QColor>(), QColor(0xFFC2410C));
+        // The cards' pills and the toolbar's chips paint themselves: none parses a style sheet.
+        QList<QWidget *> painted(cards.begin(), cards.end());
+        painted << area->findChild<QWidget *>(QStringLiteral("dadi_toolbar"));
+        for (QWidget *root : std::as_const(painted)) {
+            QVERIFY(root);
+            for (const QWidget *widget : root->findChildren<QWidget *>())
+                QVERIFY2(widget->styleSheet().isEmpty(), qPrintable(widget->objectName()));
+        }
 
         // The photo is asked for with the session's bearer token.
         QVERIFY(kWaitFor([&] {

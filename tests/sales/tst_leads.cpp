@@ -9,12 +9,14 @@
 #include "ui/kit/page_hero.h"
 #include "ui/kit/search_field.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 #include "url_recorder.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -187,6 +189,71 @@ private Q_SLOTS:
         QCOMPARE(find(QStringLiteral("leads_table_header")) != nullptr, wide);
         const QWidget *content = screen->findChild<QScrollArea *>("leads-scroll")->widget();
         QCOMPARE(content->layout()->contentsMargins().left(), wide ? 18 : 10);
+    }
+
+    // A row paints its texts itself: its only child widgets are its buttons, laid inside it
+    // without overlapping (the table's in its actions column), its texts are what a screen
+    // reader reads after the name, a muted line shows its text as a tool tip, and a tap on the
+    // texts opens the lead.
+    void rowsPaintTheirTextsAroundTheirButtons()
+    {
+        QFETCH(int, width);
+        m_env.reset();
+        m_env = std::make_unique<KScreenTestEnv>(QSize(width, 860));
+        m_env->recordScreens();
+        m_env->server->on("GET", kPath, KScript::json(200, page()));
+        LeadsScreen *screen = open();
+        screen->chooseTab(QStringLiteral("site"));
+        QVERIFY(kSettle());
+        auto *row = find<LeadRow>(QStringLiteral("lead_row_s2"));
+        QVERIFY(row && row->isVisible());
+        const QStringList texts = row->texts();
+        for (const char *text : {"Ana Silva", "ana@silva.test", "s2", "Aprovado"})
+            QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
+        QCOMPARE(row->accessibleName(), QStringLiteral("Ana Silva"));
+        QCOMPARE(row->accessibleDescription(), texts.join(QLatin1Char('\n')));
+
+        const QList<QWidget *> children = row->findChildren<QWidget *>();
+        QCOMPARE(children.size(), 4); // view, archive, convert, delete
+        QRect buttons;
+        for (QWidget *child : children) {
+            QVERIFY(qobject_cast<leadkit::IconButton *>(child));
+            QVERIFY(child->isVisible());
+            QVERIFY(row->rect().contains(child->geometry()));
+            QVERIFY(!buttons.intersects(child->geometry()));
+            buttons |= child->geometry();
+        }
+        if (screen->isWide())
+            QVERIFY(buttons.left() >= row->width() - 14 - 236);
+        else
+            QVERIFY(buttons.top() > row->height() / 2);
+
+        bool tipped = false;
+        for (int y = 0; y < row->height() && !tipped; y += 2) {
+            QHelpEvent help(QEvent::ToolTip, QPoint(40, y), row->mapToGlobal(QPoint(40, y)));
+            QCoreApplication::sendEvent(row, &help);
+            tipped = QToolTip::isVisible() && QToolTip::text() == u"ana@silva.test";
+        }
+        QVERIFY(tipped);
+        QToolTip::hideText();
+
+        // Measured once, the texts measure again at another text scale.
+        const int height = row->heightForWidth(row->width());
+        KTheme::apply(QStringLiteral("en"), 2.0);
+        QVERIFY(row->heightForWidth(row->width()) > height);
+        KTheme::apply(QStringLiteral("en"), 1.0);
+        QCOMPARE(row->heightForWidth(row->width()), height);
+
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(kWaitFor([this] { return !m_env->made.isEmpty(); }));
+        QCOMPARE(m_env->made.first().className, QStringLiteral("LeadDetailScreen"));
+        QCOMPARE(kjson::str(kjson::at(m_env->made.first().values, "lead")), QStringLiteral("s2"));
+    }
+    void rowsPaintTheirTextsAroundTheirButtons_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("cards") << 420;
+        QTest::newRow("table") << 1400;
     }
 
     void summaryColumnsFollowItsWidth()

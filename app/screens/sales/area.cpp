@@ -108,13 +108,26 @@ void area::sales::registerArea(KAreaRegistry &registry)
                 args["tab"] = "tasks";
             return kWebRoute("lead", 0, std::move(args));
         });
-    // leads:<pane>
+    // leads:<pane>[:<tab>]: the pane, or the leads pane with one lead tab ("site", "leads",
+    // "archived") chosen once the page is in.
     registry.addQaEntry("leads", [](const QStringList &p) -> std::optional<KQaOpen> {
-        if (p.size() < 2)
+        if (p.size() < 2 || p.size() > 3)
             return std::nullopt;
-        kjson::Object args;
-        args["pane"] = kjson::jstr(p[1]);
-        return KQaOpen::route(p[0], 0, std::move(args));
+        if (p.size() == 2) {
+            kjson::Object args;
+            args["pane"] = kjson::jstr(p[1]);
+            return KQaOpen::route(p[0], 0, std::move(args));
+        }
+        const QString pane = p[1];
+        const QString tab = p[2];
+        return KQaOpen::run([pane, tab] {
+            auto *screen = new LeadsScreen(pane);
+            QObject::connect(screen, &KScreen::loadingChanged, screen, [screen, tab](bool busy) {
+                if (!busy && screen->page())
+                    screen->chooseTab(tab);
+            });
+            kDetach(KNav::instance().push(screen), QStringLiteral("opening the leads for QA"));
+        });
     });
     // lead:<id>[:tasks]
     registry.addQaEntry("lead", [](const QStringList &p) -> std::optional<KQaOpen> {

@@ -160,15 +160,47 @@ QStringList MutedLine::linesFor(int textWidth) const
 
 QStringList MutedLine::wrap(int textWidth) const
 {
+    return mutedLines(m_text, m_maxLines, textWidth + kMutedIcon + kMutedGap);
+}
+
+QSize MutedLine::sizeHint() const
+{
+    return {kMutedIcon + kMutedGap + textAdvance(), kMutedTop + mutedLineHeight()};
+}
+
+QSize MutedLine::minimumSizeHint() const
+{
+    return {kMutedIcon + kMutedGap + 24, kMutedTop + mutedLineHeight()};
+}
+
+int MutedLine::heightForWidth(int width) const
+{
+    // Layouts ask many widths while they settle: only the line count matters here, and a
+    // one-line label or a text that fits needs no wrapping to know it.
+    const int textWidth = width - kMutedIcon - kMutedGap;
+    const int lines =
+        m_maxLines == 1 || textAdvance() <= textWidth ? 1 : int(linesFor(textWidth).size());
+    return mutedHeight(lines);
+}
+
+void MutedLine::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintMuted(p, QPoint(0, 0), width(), m_icon, linesFor(width() - kMutedIcon - kMutedGap));
+}
+
+QStringList mutedLines(const QString &text, int maxLines, int width)
+{
+    const int textWidth = width - kMutedIcon - kMutedGap;
     const QFont font = KKitStyle::font(kMutedPx);
     const QFontMetrics metrics(font);
-    if (m_maxLines == 1 || textWidth <= 0)
-        return {metrics.elidedText(m_text, Qt::ElideRight, std::max(0, textWidth))};
+    if (maxLines <= 1 || textWidth <= 0)
+        return {metrics.elidedText(text, Qt::ElideRight, std::max(0, textWidth))};
     // Word wrap by hand, the last allowed line cut with an ellipsis.
     QStringList lines;
-    QString rest = m_text;
-    while (!rest.isEmpty() && lines.size() < m_maxLines) {
-        if (lines.size() == m_maxLines - 1 || metrics.horizontalAdvance(rest) <= textWidth) {
+    QString rest = text;
+    while (!rest.isEmpty() && lines.size() < maxLines) {
+        if (lines.size() == maxLines - 1 || metrics.horizontalAdvance(rest) <= textWidth) {
             lines.append(metrics.elidedText(rest, Qt::ElideRight, textWidth));
             break;
         }
@@ -190,42 +222,67 @@ QStringList MutedLine::wrap(int textWidth) const
     return lines;
 }
 
-QSize MutedLine::sizeHint() const
+int mutedAdvance(const QString &text)
 {
-    return {kMutedIcon + kMutedGap + textAdvance(), kMutedTop + mutedLineHeight()};
+    return kMutedIcon + kMutedGap + QFontMetrics(KKitStyle::font(kMutedPx)).horizontalAdvance(text);
 }
 
-QSize MutedLine::minimumSizeHint() const
+int mutedHeight(int lines)
 {
-    return {kMutedIcon + kMutedGap + 24, kMutedTop + mutedLineHeight()};
-}
-
-int MutedLine::heightForWidth(int width) const
-{
-    // Layouts ask many widths while they settle: only the line count matters here, and a
-    // one-line label or a text that fits needs no wrapping to know it.
-    const int textWidth = width - kMutedIcon - kMutedGap;
-    const int lines =
-        m_maxLines == 1 || textAdvance() <= textWidth ? 1 : int(linesFor(textWidth).size());
     return kMutedTop + lines * mutedLineHeight();
 }
 
-void MutedLine::paintEvent(QPaintEvent *)
+void paintMuted(QPainter &p, QPoint topLeft, int width, const QIcon &icon, const QStringList &lines)
 {
-    QPainter p(this);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const int lineHeight = mutedLineHeight();
-    const int textX = kMutedIcon + kMutedGap;
-    KKitStyle::paintIcon(p, QRectF(0, kMutedTop + 2, kMutedIcon, kMutedIcon), m_icon,
-                         kArchivedTone);
+    const int textX = topLeft.x() + kMutedIcon + kMutedGap;
+    const int textWidth = width - kMutedIcon - kMutedGap;
+    KKitStyle::paintIcon(p,
+                         QRectF(topLeft.x(), topLeft.y() + kMutedTop + 2, kMutedIcon, kMutedIcon),
+                         icon, kArchivedTone);
     p.setFont(KKitStyle::font(kMutedPx));
     p.setPen(kArchivedTone);
-    int y = kMutedTop;
-    for (const QString &line : linesFor(width() - textX)) {
-        p.drawText(QRect(textX, y, width() - textX, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   line);
+    int y = topLeft.y() + kMutedTop;
+    for (const QString &line : lines) {
+        p.drawText(QRect(textX, y, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += lineHeight;
     }
+    p.restore();
+}
+
+QSize badgeSize(const QString &text, bool hasIcon)
+{
+    const QFontMetricsF metrics(KKitStyle::font(kBadgePx, QFont::Bold));
+    const int icon = hasIcon ? kBadgeIcon + 4 : 0;
+    // A pixel or two of slack: the eliding measures the same text again, rounded.
+    return {2 * kBadgePadX + icon + int(std::ceil(metrics.horizontalAdvance(text))) + 2,
+            2 * kBadgePadY + std::max(int(std::ceil(metrics.height())), kBadgeIcon)};
+}
+
+void paintBadge(QPainter &p, const QRect &body, const QString &text, const QColor &color,
+                const QIcon &icon)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KKitStyle::withAlpha(color, 0.1));
+    p.drawRoundedRect(QRectF(body), body.height() / 2.0, body.height() / 2.0);
+    int x = body.x() + kBadgePadX;
+    if (!icon.isNull()) {
+        KKitStyle::paintIcon(
+            p, QRectF(x, body.y() + (body.height() - kBadgeIcon) / 2.0, kBadgeIcon, kBadgeIcon),
+            icon, color);
+        x += kBadgeIcon + 4;
+    }
+    const QFont font = KKitStyle::font(kBadgePx, QFont::Bold);
+    p.setFont(font);
+    p.setPen(color);
+    const int room = std::max(0, body.right() + 1 - x - kBadgePadX);
+    p.drawText(QRect(x, body.y(), room, body.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
+    p.restore();
 }
 
 // ---- badge
@@ -241,11 +298,7 @@ Badge::Badge(const QString &text, const QColor &color, const QString &icon, QWid
 
 QSize Badge::sizeHint() const
 {
-    const QFontMetricsF metrics(KKitStyle::font(kBadgePx, QFont::Bold));
-    const int icon = m_icon.isNull() ? 0 : kBadgeIcon + 4;
-    // A pixel or two of slack: the eliding below measures the same text again, rounded.
-    return {2 * kBadgePadX + icon + int(std::ceil(metrics.horizontalAdvance(m_text))) + 2,
-            2 * kBadgePadY + std::max(int(std::ceil(metrics.height())), kBadgeIcon)};
+    return badgeSize(m_text, !m_icon.isNull());
 }
 
 QSize Badge::minimumSizeHint() const
@@ -257,23 +310,7 @@ QSize Badge::minimumSizeHint() const
 void Badge::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(rect());
-    p.setPen(Qt::NoPen);
-    p.setBrush(KKitStyle::withAlpha(m_color, 0.1));
-    p.drawRoundedRect(body, body.height() / 2, body.height() / 2);
-    int x = kBadgePadX;
-    if (!m_icon.isNull()) {
-        KKitStyle::paintIcon(p, QRectF(x, (height() - kBadgeIcon) / 2.0, kBadgeIcon, kBadgeIcon),
-                             m_icon, m_color);
-        x += kBadgeIcon + 4;
-    }
-    const QFont font = KKitStyle::font(kBadgePx, QFont::Bold);
-    p.setFont(font);
-    p.setPen(m_color);
-    const int room = std::max(0, width() - x - kBadgePadX);
-    p.drawText(QRect(x, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(font).elidedText(m_text, Qt::ElideRight, room));
+    paintBadge(p, rect(), m_text, m_color, m_icon);
 }
 
 // ---- icon button

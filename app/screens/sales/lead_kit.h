@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+class QPainter;
 
 #include <QCoro/QCoroTask>
 
@@ -47,6 +50,24 @@ inline constexpr QColor kManualTone = KTone::kAmber600;
 /// toasts show only while `context` is still shown. Completes with the answer (also after
 /// `context` went away), or nothing after a failure. Never throws.
 QCoro::Task<std::optional<kjson::Object>> post(QPointer<QWidget> context, kjson::Object body);
+
+/// How a muted line and a badge are drawn, for views that paint them without a widget each.
+/// The icons are `KIcons::named` icons; every text is drawn as plain text.
+/// The lines a muted line of `width` (icon included) shows of `text`: at most `maxLines`,
+/// words wrapped, the last cut with an ellipsis.
+[[nodiscard]] QStringList mutedLines(const QString &text, int maxLines, int width);
+/// The width of `text` on one muted line, icon included.
+[[nodiscard]] int mutedAdvance(const QString &text);
+/// The height of a muted line of `lines` lines.
+[[nodiscard]] int mutedHeight(int lines);
+/// Paints a muted line's icon and `lines` from `topLeft`, `width` wide.
+void paintMuted(QPainter &p, QPoint topLeft, int width, const QIcon &icon,
+                const QStringList &lines);
+/// A badge's natural size.
+[[nodiscard]] QSize badgeSize(const QString &text, bool hasIcon);
+/// Paints a badge filling `body`.
+void paintBadge(QPainter &p, const QRect &body, const QString &text, const QColor &color,
+                const QIcon &icon);
 
 /// A muted line: a 12-pixel slate icon, 5 pixels, the text in slate at 12 px on at most
 /// `maxLines` lines, cut with an ellipsis. Plain text. Owned by its parent.

@@ -2,7 +2,6 @@
 
 #include "screens/sales/lead_kit.h"
 #include "ui/kit/cards.h"
-#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
@@ -10,8 +9,10 @@
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace leadlist {
@@ -33,26 +34,41 @@ QString orDash(const QString &text)
     return text.isEmpty() ? QStringLiteral("-") : text;
 }
 
-QWidget *column(QWidget *parent = nullptr)
+using Piece = LeadRow::Piece;
+using Cell = LeadRow::Cell;
+
+Piece plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
 {
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    return box;
+    Piece piece;
+    piece.kind = Piece::Kind::Plain;
+    piece.text = text;
+    piece.px = px;
+    piece.weight = weight;
+    piece.color = color;
+    return piece;
 }
 
-QVBoxLayout *columnOf(QWidget *box)
+Piece badge(const QString &text, const QColor &color, const QString &icon)
 {
-    return static_cast<QVBoxLayout *>(box->layout());
+    Piece piece;
+    piece.kind = Piece::Kind::Badge;
+    piece.text = text;
+    piece.color = color;
+    piece.icon = KIcons::named(icon, color);
+    return piece;
 }
 
-void addBadge(QWidget *box, QWidget *badge)
+Piece muted(const char *icon, const QString &text, int maxLines = 2)
 {
-    columnOf(box)->addWidget(badge, 0, Qt::AlignLeft);
+    Piece piece;
+    piece.kind = Piece::Kind::Muted;
+    piece.text = text;
+    piece.icon = KIcons::named(QString::fromLatin1(icon), leadkit::kArchivedTone);
+    piece.maxLines = std::max(1, maxLines);
+    return piece;
 }
 
-leadkit::Badge *statusBadge(const kjson::Object &lead)
+Piece statusBadge(const kjson::Object &lead)
 {
     const QString status = textOf(lead, "status");
     QString icon = QStringLiteral("archive");
@@ -60,125 +76,109 @@ leadkit::Badge *statusBadge(const kjson::Object &lead)
         icon = QStringLiteral("schedule");
     else if (status == u"approved")
         icon = QStringLiteral("check_circle");
-    return new leadkit::Badge(textOf(lead, "status_label"), leadkit::statusTone(status), icon);
+    return badge(textOf(lead, "status_label"), leadkit::statusTone(status), icon);
 }
 
-leadkit::Badge *sourceBadge(const kjson::Object &lead, const kjson::Object &page)
+Piece sourceBadge(const kjson::Object &lead, const kjson::Object &page)
 {
     if (textOf(lead, "source") == u"site")
-        return new leadkit::Badge(
-            leadkit::text(page, QStringLiteral("preview_pre_registration_source_site")),
-            leadkit::kSiteTone, QStringLiteral("public"));
-    return new leadkit::Badge(
-        leadkit::text(page, QStringLiteral("preview_pre_registration_source_manual")),
-        leadkit::kManualTone, QStringLiteral("edit"));
+        return badge(leadkit::text(page, QStringLiteral("preview_pre_registration_source_site")),
+                     leadkit::kSiteTone, QStringLiteral("public"));
+    return badge(leadkit::text(page, QStringLiteral("preview_pre_registration_source_manual")),
+                 leadkit::kManualTone, QStringLiteral("edit"));
 }
 
-void addMuted(QWidget *box, const char *icon, const QString &text, int maxLines = 2)
+Cell person(const kjson::Object &lead, const kjson::Object &page, const QString &tab)
 {
-    columnOf(box)->addWidget(new leadkit::MutedLine(QString::fromLatin1(icon), text, maxLines));
-}
-
-QWidget *person(const kjson::Object &lead, const kjson::Object &page, const QString &tab)
-{
-    QWidget *box = column();
-    columnOf(box)->addWidget(
-        leadkit::plain(orDash(textOf(lead, "name")), 14, QFont::ExtraBold, KRole::kText));
+    Cell cell{plain(orDash(textOf(lead, "name")), 14, QFont::ExtraBold, KRole::kText)};
     if (tab == u"leads")
-        addBadge(box, sourceBadge(lead, page));
+        cell.append(sourceBadge(lead, page));
     if (const QString email = textOf(lead, "email"); !email.isEmpty())
-        addMuted(box, "mail_outline", email, 1);
+        cell.append(muted("mail_outline", email, 1));
     if (const QString phone = textOf(lead, "phone"); !phone.isEmpty())
-        addMuted(box, "phone", phone, 1);
-    return box;
+        cell.append(muted("phone", phone, 1));
+    return cell;
 }
 
-QWidget *company(const kjson::Object &lead, const QString &tab)
+Cell company(const kjson::Object &lead, const QString &tab)
 {
-    QWidget *box = column();
-    columnOf(box)->addWidget(
-        leadkit::plain(orDash(textOf(lead, "company_name")), 13, QFont::Bold, KRole::kText));
-    addMuted(box, "business", textOf(lead, "company_type_label"), 1);
+    Cell cell{plain(orDash(textOf(lead, "company_name")), 13, QFont::Bold, KRole::kText),
+              muted("business", textOf(lead, "company_type_label"), 1)};
     if (tab == u"site")
-        addMuted(box, "fingerprint", textOf(lead, "id"), 1);
+        cell.append(muted("fingerprint", textOf(lead, "id"), 1));
     if (tab == u"leads") {
         if (const QString by = textOf(lead, "created_by_name"); !by.isEmpty())
-            addMuted(box, "person", by, 1);
+            cell.append(muted("person", by, 1));
     }
-    return box;
+    return cell;
 }
 
-QWidget *leadColumn(const kjson::Object &lead, const kjson::Object &page)
+Cell leadColumn(const kjson::Object &lead, const kjson::Object &page)
 {
-    QWidget *box = column();
-    addBadge(box, sourceBadge(lead, page));
-    addMuted(box, "calendar_today", textOf(lead, "date"), 1);
-    return box;
+    return {sourceBadge(lead, page), muted("calendar_today", textOf(lead, "date"), 1)};
 }
 
-QWidget *needColumn(const kjson::Object &lead, const kjson::Object &page)
+Cell needColumn(const kjson::Object &lead, const kjson::Object &page)
 {
-    QWidget *box = column();
-    addMuted(box, "track_changes", orDash(textOf(lead, "needs")));
+    Cell cell{muted("track_changes", orDash(textOf(lead, "needs")))};
     if (const QString idea = textOf(lead, "idea"); !idea.isEmpty())
-        addMuted(box, "lightbulb", idea);
+        cell.append(muted("lightbulb", idea));
     if (const QString pain = textOf(lead, "pain"); !pain.isEmpty())
-        addMuted(box, "warning_amber", pain);
+        cell.append(muted("warning_amber", pain));
     if (const qint64 photos = kjson::integer(lead, "project_photos"); photos > 0)
-        addMuted(box, "photo_library",
-                 leadkit::fmt(
-                     leadkit::text(
-                         page, QStringLiteral("preview_pre_registration_attachment_count_label")),
-                     QString::number(photos)));
-    return box;
+        cell.append(
+            muted("photo_library",
+                  leadkit::fmt(
+                      leadkit::text(
+                          page, QStringLiteral("preview_pre_registration_attachment_count_label")),
+                      QString::number(photos))));
+    return cell;
 }
 
-QWidget *visitColumn(const kjson::Object &lead, const kjson::Object &page)
+Cell visitColumn(const kjson::Object &lead, const kjson::Object &page)
 {
-    QWidget *box = column();
+    Cell cell;
     const QString mode = textOf(lead, "visit_mode");
     if (mode == u"with_address")
-        addMuted(
-            box, "location_on",
-            leadkit::text(page, QStringLiteral("preview_pre_registration_visit_with_address")));
+        cell.append(muted(
+            "location_on",
+            leadkit::text(page, QStringLiteral("preview_pre_registration_visit_with_address"))));
     else if (mode == u"without_address")
-        addMuted(
-            box, "my_location",
-            leadkit::text(page, QStringLiteral("preview_pre_registration_visit_without_address")));
+        cell.append(muted(
+            "my_location",
+            leadkit::text(page, QStringLiteral("preview_pre_registration_visit_without_address"))));
     if (const QString address = textOf(lead, "visit_address"); !address.isEmpty())
-        addMuted(box, "push_pin", address);
+        cell.append(muted("push_pin", address));
     if (const QString delivery = textOf(lead, "expected_delivery"); !delivery.isEmpty())
-        addMuted(box, "hourglass_bottom", delivery);
+        cell.append(muted("hourglass_bottom", delivery));
     if (const qint64 photos = kjson::integer(lead, "visit_photos"); photos > 0)
-        addMuted(box, "photo_camera",
-                 leadkit::fmt(
-                     leadkit::text(
-                         page, QStringLiteral("preview_pre_registration_attachment_count_label")),
-                     QString::number(photos)));
-    addBadge(box, statusBadge(lead));
-    return box;
+        cell.append(
+            muted("photo_camera",
+                  leadkit::fmt(
+                      leadkit::text(
+                          page, QStringLiteral("preview_pre_registration_attachment_count_label")),
+                      QString::number(photos))));
+    cell.append(statusBadge(lead));
+    return cell;
 }
 
-QWidget *accessColumn(const kjson::Object &lead, const kjson::Object &page)
+Cell accessColumn(const kjson::Object &lead, const kjson::Object &page)
 {
-    QWidget *box = column();
-    addMuted(box, "visibility", QString::number(kjson::integer(lead, "access_count")), 1);
-    addMuted(box, "event_available", orDash(textOf(lead, "last_access_at")), 1);
-    addMuted(box, "folder_open",
-             leadkit::fmt(leadkit::text(
-                              page, QStringLiteral("preview_pre_registration_preview_count_label")),
-                          QString::number(kjson::integer(lead, "preview_count"))),
-             1);
-    return box;
+    return {
+        muted("visibility", QString::number(kjson::integer(lead, "access_count")), 1),
+        muted("event_available", orDash(textOf(lead, "last_access_at")), 1),
+        muted("folder_open",
+              leadkit::fmt(leadkit::text(page, QStringLiteral(
+                                                   "preview_pre_registration_preview_count_label")),
+                           QString::number(kjson::integer(lead, "preview_count"))),
+              1)};
 }
 
-// The lead's buttons, wrapping and packed to the right.
-QWidget *actions(const kjson::Object &lead, const kjson::Object &page, const QString &tab,
-                 const LeadListHooks &hooks)
+// The lead's buttons, children of its row, which places them (wrapping, packed to the right).
+QList<QWidget *> actions(QWidget *row, const kjson::Object &lead, const kjson::Object &page,
+                         const QString &tab, const LeadListHooks &hooks)
 {
-    auto *box = new QWidget;
-    auto *flow = new KFlowLayout(box, 6, 6);
-    flow->setRightAligned(true);
+    QList<QWidget *> buttons;
     const QString id = textOf(lead, "id");
     const QString status = textOf(lead, "status");
     // The leads block holds every lead of the page: read in place, never copied per row.
@@ -188,12 +188,11 @@ QWidget *actions(const kjson::Object &lead, const kjson::Object &page, const QSt
                          const char *labelKey, bool enabled, std::function<void()> press) {
         auto *button =
             new leadkit::IconButton(QString::fromLatin1(icon), color,
-                                    leadkit::text(page, QString::fromLatin1(labelKey)), box);
+                                    leadkit::text(page, QString::fromLatin1(labelKey)), row);
         button->setObjectName(QStringLiteral("lead_%1_%2").arg(QString::fromLatin1(name), id));
         button->setEnabled(enabled);
-        QObject::connect(button, &QAbstractButton::clicked, box, std::move(press));
-        button->show();
-        flow->addWidget(button);
+        QObject::connect(button, &QAbstractButton::clicked, row, std::move(press));
+        buttons.append(button);
     };
     add("view", "visibility", kViewTone, "view", true, [hooks, lead] { hooks.open(lead); });
     if (tab == u"site" && status == u"new")
@@ -209,7 +208,7 @@ QWidget *actions(const kjson::Object &lead, const kjson::Object &page, const QSt
         [hooks, lead] { hooks.convert(lead); });
     add("delete", "delete_outline", kDeleteTone, "delete", allowed,
         [hooks, lead] { hooks.act(lead, QStringLiteral("lead_delete")); });
-    return box;
+    return buttons;
 }
 
 // The removable chip of the active filter.
@@ -301,75 +300,212 @@ QWidget *tableHeader(const kjson::Object &page, const QString &tab)
 
 // ---- one row
 
+namespace leadlist {
+
+constexpr int kPadX = 14;
+constexpr int kPadY = 12;
+constexpr int kPieceGap = 2;
+constexpr int kCardGap = 6;
+constexpr int kAsideGap = 8;
+constexpr int kButtonGap = 6;
+
+} // namespace leadlist
+
 LeadRow::LeadRow(const kjson::Object &lead, const kjson::Object &page, const QString &tab,
                  bool wide, const LeadListHooks &hooks, QWidget *parent)
     : KTappable(parent), m_lead(lead), m_status(leadlist::textOf(lead, "status")),
       m_source(leadlist::textOf(lead, "source")), m_search(leadkit::searchText(lead)), m_wide(wide)
 {
-    setObjectName(QStringLiteral("lead_row_") + leadlist::textOf(lead, "id"));
-    setAccessibleName(leadlist::orDash(leadlist::textOf(lead, "name")));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    using namespace leadlist;
+    setObjectName(QStringLiteral("lead_row_") + textOf(lead, "id"));
+    setAccessibleName(orDash(textOf(lead, "name")));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     connect(this, &QAbstractButton::clicked, this, [this, hooks] { hooks.open(m_lead); });
 
     if (wide) {
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 12, 14, 12);
-        row->setSpacing(leadlist::kCellGap);
-        row->addWidget(leadlist::person(lead, page, tab), 1);
-        row->addWidget(leadlist::company(lead, tab), 1);
-        row->addWidget(leadlist::leadColumn(lead, page), 1);
+        m_cells = {person(lead, page, tab), company(lead, tab), leadColumn(lead, page)};
         if (tab == u"site") {
-            row->addWidget(leadlist::accessColumn(lead, page), 1);
-            QWidget *status = leadlist::column();
-            leadlist::addBadge(status, leadlist::statusBadge(lead));
-            row->addWidget(status, 1);
+            m_cells << accessColumn(lead, page) << Cell{statusBadge(lead)};
         } else if (tab == u"archived") {
-            QLabel *age = leadkit::plain(leadlist::textOf(lead, "archived_age"), 12, QFont::Normal,
-                                         leadkit::kArchivedTone);
-            age->setWordWrap(true);
-            age->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            row->addWidget(age, 1);
+            Piece age =
+                plain(textOf(lead, "archived_age"), 12, QFont::Normal, leadkit::kArchivedTone);
+            age.kind = Piece::Kind::Wrapped;
+            m_cells << Cell{age};
         } else {
-            row->addWidget(leadlist::needColumn(lead, page), 1);
-            row->addWidget(leadlist::visitColumn(lead, page), 1);
+            m_cells << needColumn(lead, page) << visitColumn(lead, page);
         }
-        for (int i = 0; i < row->count(); ++i) {
-            if (auto *cell = row->itemAt(i)->widget(); cell && cell->layout())
-                static_cast<QVBoxLayout *>(cell->layout())->addStretch(1);
-        }
-        QWidget *buttons = leadlist::actions(lead, page, tab, hooks);
-        buttons->setFixedWidth(leadlist::kActionsWidth);
-        row->addWidget(buttons, 0);
-        return;
-    }
-
-    auto *card = new QVBoxLayout(this);
-    card->setContentsMargins(14, 12, 14, 12);
-    card->setSpacing(6);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(8);
-    top->addWidget(leadlist::person(lead, page, tab), 1, Qt::AlignTop);
-    top->addWidget(leadlist::statusBadge(lead), 0, Qt::AlignTop | Qt::AlignRight);
-    card->addLayout(top);
-    card->addWidget(leadlist::company(lead, tab));
-    if (tab == u"site") {
-        card->addWidget(leadlist::accessColumn(lead, page));
-    } else if (tab == u"leads") {
-        card->addWidget(leadlist::needColumn(lead, page));
-        card->addWidget(leadlist::visitColumn(lead, page));
     } else {
-        card->addWidget(new leadkit::MutedLine(QStringLiteral("history"),
-                                               leadlist::textOf(lead, "archived_age")));
+        m_cells = {person(lead, page, tab), company(lead, tab)};
+        m_aside = statusBadge(lead);
+        if (tab == u"site") {
+            m_cells << accessColumn(lead, page);
+        } else if (tab == u"leads") {
+            m_cells << needColumn(lead, page) << visitColumn(lead, page);
+        } else {
+            m_cells << Cell{muted("history", textOf(lead, "archived_age"))};
+        }
+        m_cells << Cell{muted("calendar_today", textOf(lead, "date"), 1)};
     }
-    card->addWidget(new leadkit::MutedLine(QStringLiteral("calendar_today"),
-                                           leadlist::textOf(lead, "date"), 1));
-    card->addWidget(leadlist::actions(lead, page, tab, hooks));
+    m_buttons = leadlist::actions(this, lead, page, tab, hooks);
+    setAccessibleDescription(texts().join(QLatin1Char('\n')));
+    KKitStyle::followTextScale(this, [this] {
+        for (const Cell &cell : std::as_const(m_cells)) {
+            for (const Piece &piece : cell) {
+                piece.advance = -1;
+                piece.size = QSize();
+            }
+        }
+        m_aside.advance = -1;
+        m_aside.size = QSize();
+        m_placedWidth = -1;
+        place(width());
+        for (int i = 0; i < m_buttons.size(); ++i)
+            m_buttons.at(i)->setGeometry(m_buttonRects.value(i));
+    });
+}
+
+QStringList LeadRow::texts() const
+{
+    QStringList out;
+    for (int i = 0; i < m_cells.size(); ++i) {
+        for (const Piece &piece : m_cells.at(i))
+            out.append(piece.text);
+        if (i == 0 && !m_wide)
+            out.append(m_aside.text);
+    }
+    return out;
 }
 
 bool LeadRow::passes(const QString &status, const QString &source, const QString &search) const
 {
     return (status == u"all" || m_status == status) && (source.isEmpty() || m_source == source) &&
            (search.isEmpty() || m_search.contains(search));
+}
+
+int LeadRow::placeCell(const Cell &cell, int x, int y, int width) const
+{
+    // Layouts ask several widths in turn: what does not depend on the width is measured once.
+    const int top = y;
+    for (const Piece &piece : cell) {
+        if (y > top)
+            y += leadlist::kPieceGap;
+        Placed placed{&piece, {}, {}};
+        switch (piece.kind) {
+        case Piece::Kind::Plain:
+            if (piece.size.isEmpty())
+                piece.size =
+                    QSize(1, QFontMetrics(KKitStyle::font(piece.px, piece.weight)).height());
+            placed.rect = QRect(x, y, width, piece.size.height());
+            break;
+        case Piece::Kind::Wrapped:
+            placed.rect = QRect(x, y, width,
+                                QFontMetrics(KKitStyle::font(piece.px, piece.weight))
+                                    .boundingRect(QRect(0, 0, std::max(1, width), 1 << 20),
+                                                  Qt::TextWordWrap, piece.text)
+                                    .height());
+            break;
+        case Piece::Kind::Badge:
+            if (piece.size.isEmpty())
+                piece.size = leadkit::badgeSize(piece.text, !piece.icon.isNull());
+            placed.rect = QRect(x, y, std::min(piece.size.width(), width), piece.size.height());
+            break;
+        case Piece::Kind::Muted:
+            if (piece.advance < 0)
+                piece.advance = leadkit::mutedAdvance(piece.text);
+            // A text that fits is shown whole, without wrapping or eliding it.
+            placed.lines = piece.advance <= width
+                               ? QStringList{piece.text}
+                               : leadkit::mutedLines(piece.text, piece.maxLines, width);
+            placed.rect = QRect(x, y, width, leadkit::mutedHeight(int(placed.lines.size())));
+            break;
+        }
+        y += placed.rect.height();
+        m_placed.append(std::move(placed));
+    }
+    return y - top;
+}
+
+int LeadRow::placeButtons(int x, int y, int width) const
+{
+    // As a right-aligned flow: each line of buttons packed against the right edge.
+    int lineStart = 0;
+    int lineWidth = 0;
+    int top = y;
+    const auto flush = [&](int end) {
+        int left = x + width - lineWidth;
+        for (int i = lineStart; i < end; ++i) {
+            QRect &r = m_buttonRects[i];
+            r.moveTo(left, top);
+            left += r.width() + leadlist::kButtonGap;
+        }
+    };
+    int lineHeight = 0;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QSize size = m_buttons.at(i)->sizeHint();
+        size.setWidth(std::min(size.width(), width));
+        if (i > lineStart && lineWidth + leadlist::kButtonGap + size.width() > width) {
+            flush(i);
+            top += lineHeight + leadlist::kButtonGap;
+            lineStart = i;
+            lineWidth = 0;
+            lineHeight = 0;
+        }
+        lineWidth += (i > lineStart ? leadlist::kButtonGap : 0) + size.width();
+        lineHeight = std::max(lineHeight, size.height());
+        m_buttonRects.append(QRect(QPoint(), size));
+    }
+    flush(int(m_buttons.size()));
+    return m_buttons.isEmpty() ? 0 : top + lineHeight - y;
+}
+
+int LeadRow::place(int width) const
+{
+    using namespace leadlist;
+    if (width == m_placedWidth)
+        return m_placedHeight;
+    m_placedWidth = width;
+    m_placed.clear();
+    m_buttonRects.clear();
+    const int inner = std::max(0, width - 2 * kPadX);
+    if (m_wide) {
+        // Equal columns, then the actions at their fixed width.
+        const int count = int(m_cells.size());
+        const int room = std::max(0, inner - kActionsWidth - count * kCellGap);
+        int x = kPadX;
+        int tallest = 0;
+        for (int i = 0; i < count; ++i) {
+            const int cellWidth = room / count + (i < room % count ? 1 : 0);
+            tallest = std::max(tallest, placeCell(m_cells.at(i), x, kPadY, cellWidth));
+            x += cellWidth + kCellGap;
+        }
+        tallest =
+            std::max(tallest, placeButtons(kPadX + inner - kActionsWidth, kPadY, kActionsWidth));
+        m_placedHeight = 2 * kPadY + tallest;
+        return m_placedHeight;
+    }
+    // A card: the person with the status badge at its right, the other columns under it, the
+    // buttons last.
+    if (m_aside.size.isEmpty())
+        m_aside.size = leadkit::badgeSize(m_aside.text, !m_aside.icon.isNull());
+    const QSize aside = m_aside.size;
+    const int asideWidth = std::min(aside.width(), inner);
+    int y = kPadY;
+    for (int i = 0; i < m_cells.size(); ++i) {
+        if (i == 0) {
+            const int personHeight =
+                placeCell(m_cells.at(0), kPadX, y, std::max(0, inner - kAsideGap - asideWidth));
+            m_placed.append(Placed{
+                &m_aside, QRect(kPadX + inner - asideWidth, y, asideWidth, aside.height()), {}});
+            y += std::max(personHeight, aside.height()) + kCardGap;
+            continue;
+        }
+        y += placeCell(m_cells.at(i), kPadX, y, inner) + kCardGap;
+    }
+    y += placeButtons(kPadX, y, inner);
+    m_placedHeight = y + kPadY;
+    return m_placedHeight;
 }
 
 bool LeadRow::hasHeightForWidth() const
@@ -379,24 +515,81 @@ bool LeadRow::hasHeightForWidth() const
 
 int LeadRow::heightForWidth(int width) const
 {
-    // A layout without a height-for-width child answers -1: its size hint then holds.
-    const int height = layout()->totalHeightForWidth(width);
-    return height >= 0 ? height : layout()->totalSizeHint().height();
+    return place(width);
 }
 
 QSize LeadRow::sizeHint() const
 {
-    return layout()->totalSizeHint();
+    const int width = m_wide ? 1100 : 400;
+    return {width, place(m_placedWidth > 0 ? m_placedWidth : width)};
 }
 
 QSize LeadRow::minimumSizeHint() const
 {
-    return layout()->totalMinimumSize();
+    using namespace leadlist;
+    const int width = m_wide ? 2 * kPadX + kActionsWidth + int(m_cells.size()) * (kCellGap + 80)
+                             : 2 * kPadX + 160;
+    return {width, place(m_placedWidth > 0 ? m_placedWidth : width)};
+}
+
+void LeadRow::resizeEvent(QResizeEvent *event)
+{
+    KTappable::resizeEvent(event);
+    place(width());
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons.at(i)->setGeometry(m_buttonRects.value(i));
+}
+
+bool LeadRow::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // A muted line shows its whole text, as its own widget did.
+        const auto *help = static_cast<QHelpEvent *>(event);
+        place(width());
+        for (const Placed &placed : std::as_const(m_placed)) {
+            if (placed.piece->kind == Piece::Kind::Muted && placed.rect.contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), placed.piece->text.toHtmlEscaped(), this,
+                                   placed.rect);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return KTappable::event(event);
 }
 
 void LeadRow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    place(width());
+    for (const Placed &placed : std::as_const(m_placed)) {
+        const Piece &piece = *placed.piece;
+        switch (piece.kind) {
+        case Piece::Kind::Plain:
+        case Piece::Kind::Wrapped: {
+            const QFont font = KKitStyle::font(piece.px, piece.weight);
+            p.setFont(font);
+            p.setPen(piece.color);
+            if (piece.kind == Piece::Kind::Wrapped)
+                p.drawText(placed.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                           piece.text);
+            else
+                p.drawText(
+                    placed.rect, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(font).elidedText(piece.text, Qt::ElideRight, placed.rect.width()));
+            break;
+        }
+        case Piece::Kind::Badge:
+            leadkit::paintBadge(p, placed.rect, piece.text, piece.color, piece.icon);
+            break;
+        case Piece::Kind::Muted:
+            leadkit::paintMuted(p, placed.rect.topLeft(), placed.rect.width(), piece.icon,
+                                placed.lines);
+            break;
+        }
+    }
     p.setPen(QPen(KRole::kBorder, 1));
     if (m_wide)
         p.drawLine(0, 0, width(), 0);

@@ -4,6 +4,7 @@
 #include "ui/kit/tappable.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -28,8 +29,10 @@ struct LeadListHooks {
 };
 
 /// One lead of the list: a card (narrow) or a table row (wide) that opens the lead when
-/// tapped ("lead_row_<id>"), ending with the lead's action buttons. Its lowered search text is
-/// computed once. Owned by its list; UI thread.
+/// tapped ("lead_row_<id>"), ending with the lead's action buttons ("lead_<verb>_<id>"). The
+/// row paints its texts and badges itself (a muted line shows its whole text as a tool tip);
+/// only the buttons are widgets. A screen reader reads the lead's name, then the row's texts
+/// as its description. Its lowered search text is computed once. Owned by its list; UI thread.
 class LeadRow final : public KTappable {
     Q_OBJECT
 public:
@@ -38,20 +41,60 @@ public:
     [[nodiscard]] const kjson::Object &lead() const { return m_lead; }
     [[nodiscard]] bool passes(const QString &status, const QString &source,
                               const QString &search) const;
+    /// The painted texts, in reading order.
+    [[nodiscard]] QStringList texts() const;
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
+    /// A painted part: a one-line label, a wrapping label, a badge or a muted line.
+    struct Piece {
+        enum class Kind { Plain, Wrapped, Badge, Muted };
+        Kind kind = Kind::Plain;
+        QString text;
+        QColor color;
+        QIcon icon;
+        qreal px = 12;
+        QFont::Weight weight = QFont::Normal;
+        int maxLines = 1;
+        // Measured once per text scale: a plain line's height, a badge's size, a muted line's
+        // one-line width (-1 until measured).
+        mutable int advance = -1;
+        mutable QSize size;
+    };
+    /// A column of pieces, 2 pixels apart.
+    using Cell = QList<Piece>;
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct Placed {
+        const Piece *piece;
+        QRect rect;
+        QStringList lines;
+    };
+    /// Places the pieces and buttons for `width` (kept for the last width); the row's height.
+    int place(int width) const;
+    int placeCell(const Cell &cell, int x, int y, int width) const;
+    int placeButtons(int x, int y, int width) const;
+
     kjson::Object m_lead;
     QString m_status;
     QString m_source;
     QString m_search;
     bool m_wide;
+    QList<Cell> m_cells;
+    // Narrow cards: the status badge beside the person.
+    Piece m_aside;
+    QList<QWidget *> m_buttons;
+    mutable int m_placedWidth = -1;
+    mutable int m_placedHeight = 0;
+    mutable QList<Placed> m_placed;
+    mutable QList<QRect> m_buttonRects;
 };
 
 /// The list of one lead tab ("site", "leads" or "archived"): the results line with the active

@@ -522,9 +522,17 @@ PieceCard *PieceDetailList::focusCard() const
 QList<PieceCard *> PieceDetailList::cards() const
 {
     QList<PieceCard *> out;
+    const auto collect = [&out](const QLayout *layout) {
+        for (int i = 0; layout && i < layout->count(); ++i) {
+            if (auto *card = qobject_cast<PieceCard *>(layout->itemAt(i)->widget()))
+                out.append(card);
+        }
+    };
+    collect(m_rows);
     for (int i = 0; i < m_rows->count(); ++i) {
-        if (auto *card = qobject_cast<PieceCard *>(m_rows->itemAt(i)->widget()))
-            out.append(card);
+        if (QWidget *sheet = m_rows->itemAt(i)->widget();
+            sheet && sheet->objectName() == u"piece-cards")
+            collect(sheet->layout());
     }
     return out;
 }
@@ -576,16 +584,23 @@ void PieceDetailList::rebuild()
         else
             others.append(piece);
     }
+    // The hint, the cards and the "all" button join the shown list as one box: added one at a
+    // time, each card would be shown on its own later and lay the whole list out again.
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("piece-cards"));
+    auto *column = new QVBoxLayout(sheet);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(m_rows->spacing());
     auto *hint = text(m_strings.t("hint"), 12.5, QFont::Normal, wopal::kMuted);
     hint->setObjectName(QStringLiteral("piece-hint"));
-    m_rows->addWidget(hint);
+    column->addWidget(hint);
     for (const kjson::Object &piece : focused) {
         auto *card = new PieceCard(piece, m_strings.lang(), true, m_strings.t("scanned"));
         if (!m_focusCard)
             m_focusCard = card;
-        m_rows->addWidget(card);
+        column->addWidget(card);
     }
-    const auto showAll = [this] {
+    const auto showAll = [this, column] {
         auto *all = new KOutlineButton(
             KIcons::named(QStringLiteral("list")),
             m_strings.t("all") + QStringLiteral(" (%1)").arg(m_pieces.size()), false);
@@ -594,19 +609,21 @@ void PieceDetailList::rebuild()
             m_collapsed = false;
             rebuild();
         });
-        m_rows->addWidget(all);
+        column->addWidget(all);
     };
     if (!focused.isEmpty() && m_collapsed && !others.isEmpty()) {
         showAll();
+        m_rows->addWidget(sheet);
         return;
     }
     const bool limited =
         focused.isEmpty() && m_collapsed && m_initialLimit > 0 && m_initialLimit < others.size();
     const int shown = limited ? m_initialLimit : int(others.size());
     for (int i = 0; i < shown; ++i)
-        m_rows->addWidget(new PieceCard(others.at(i), m_strings.lang(), false, QString()));
+        column->addWidget(new PieceCard(others.at(i), m_strings.lang(), false, QString()));
     if (limited)
         showAll();
+    m_rows->addWidget(sheet);
 }
 
 void PieceDetailList::scrollToFocus(int attempt)
