@@ -911,9 +911,9 @@ private Q_SLOTS:
 
     void pagePictures()
     {
-        // A page shown again is painted from one picture, made at its first paint: the pixels
-        // its items paint one by one, copied on later turns and made again once the frame
-        // builds anew; its elapsed texts keep running over it and repaint only themselves.
+        // A page is painted from one picture, made at its first paint: the pixels its items
+        // paint one by one, copied on later turns and made again once the frame builds anew;
+        // its elapsed texts keep running over it and repaint only themselves.
         kjson::Array list;
         for (int g = 0; g < 6; ++g)
             list.push_back(group(10, "{\"name\":\"Ana\",\"worked_base\":300,"
@@ -937,16 +937,20 @@ private Q_SLOTS:
         };
         QVERIFY(board->pageCount() >= 2);
         const QPointer<tvb::PictureLayer> first = shown();
-        QVERIFY(first && !first->kept());
-        const QImage straight = body();
+        QVERIFY(first && first->kept());
+        const QImage copied = body();
+        QCOMPARE(first->pictures(), 1);
+        first->setKept(false);
+        const QImage straight = body(); // what the items paint one by one
+        QCOMPARE_IMAGES(copied, straight);
+        first->setKept(true);
         round();
         QCOMPARE(shown(), first.data());
-        QVERIFY(first->kept());
         QCOMPARE_IMAGES(body(), straight);
-        QCOMPARE(first->pictures(), 1);
+        QCOMPARE(first->pictures(), 2);
         round();
         QCOMPARE_IMAGES(body(), straight);
-        QCOMPARE(first->pictures(), 1); // turns copy it
+        QCOMPARE(first->pictures(), 2); // turns copy it
 
         // A minute on: the elapsed texts alone repaint, over the same picture.
         QList<QRectF> changed;
@@ -963,12 +967,12 @@ private Q_SLOTS:
         QVERIFY(inside(changed, allowed));
         const QImage ticked = body();
         QVERIFY(ticked != straight);
-        QCOMPARE(first->pictures(), 1);
+        QCOMPARE(first->pictures(), 2);
         first->setKept(false);
-        QCOMPARE_IMAGES(body(), ticked); // what the items paint one by one
+        QCOMPARE_IMAGES(body(), ticked);
         first->setKept(true);
         QCOMPARE_IMAGES(body(), ticked);
-        QCOMPARE(first->pictures(), 2);
+        QCOMPARE(first->pictures(), 3);
 
         // Built anew (hidden a while): made again.
         board->hide();
@@ -978,7 +982,7 @@ private Q_SLOTS:
         board->flush();
         QCOMPARE(shown(), first.data());
         QCOMPARE_IMAGES(body(), ticked);
-        QCOMPARE(first->pictures(), 3);
+        QCOMPARE(first->pictures(), 4);
     }
 
     void pictureLayer_data()

@@ -793,13 +793,14 @@ void GroupsBoard::showPage()
     m_shownIndex = index;
     Page &page = m_pages[index];
     if (page.cards) {
-        // Shown again: from now on the page is painted from one picture (its elapsed texts
-        // over it), made at its next paint.
-        page.cards->setKept(true);
         page.cards->setVisible(true);
     } else {
         const qreal width = m_body->size().width();
+        // Painted from one picture (its elapsed texts over it), made at its first paint; its
+        // cards join the scene hidden, so showing and hiding the page costs the same whatever
+        // it holds.
         auto *item = new tvb::PictureLayer;
+        item->setKept(true);
         item->setObjectName(QStringLiteral("groups-page-cards"));
         qreal y = 0;
         for (const tvg::Slice &s : m_layout->pages[index]) {

@@ -127,7 +127,7 @@ private:
     QSizeF m_layoutSize;
     int m_computes = 0;
     /// A page built for the layout: its slices (in the body, in a layer that paints them from
-    /// one picture once the page shows again) and its footer (in the root), all hidden but the
+    /// one picture) and its footer (in the root), all hidden but the
     /// shown page's, or in the keeper (a hidden item of the scene) between the frame's clearing
     /// and its build. Owned by the scene.
     struct Page {
