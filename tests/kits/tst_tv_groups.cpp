@@ -8,11 +8,13 @@
 #include "kits/tv_boards/groups_board.h"
 #include "kits/tv_boards/groups_logic.h"
 #include "kits/tv_boards/groups_parts.h"
+#include "kits/tv_boards/picture_layer.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_presentation/tv_presentation.h"
 
 #include <QFile>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGraphicsWidget>
 #include <QPointer>
 #include <QTest>
@@ -33,12 +35,24 @@ kjson::Object obj(const char *json)
     return kjson::parse(QByteArray(json))->as_object();
 }
 
-/// Every text drawn under an item, in scene order (hidden items and theirs left out).
+/// Whether an item under a shown one shows: not hidden itself, or the content of a layer that
+/// paints it from its picture.
+bool shows(const QGraphicsItem *item)
+{
+    if (item->isVisibleTo(item->parentItem()))
+        return true;
+    QGraphicsItem *parent = item->parentItem();
+    const auto *layer =
+        parent ? qobject_cast<tvb::PictureLayer *>(parent->toGraphicsObject()) : nullptr;
+    return layer && layer->kept() && layer->content() == item;
+}
+
+/// Every text drawn under a shown item, in scene order (hidden items and theirs left out).
 QStringList textsOf(QGraphicsItem *root)
 {
     QStringList found;
     const std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
-        if (!item->isVisible())
+        if (!shows(item))
             return;
         if (auto *object = item->toGraphicsObject()) {
             if (auto *txt = qobject_cast<tvb::Txt *>(object))
@@ -53,12 +67,12 @@ QStringList textsOf(QGraphicsItem *root)
     return found;
 }
 
-/// The shown items under `root` with an object name.
+/// The shown items under a shown `root` with an object name.
 QList<QGraphicsObject *> named(QGraphicsItem *root, const QString &name)
 {
     QList<QGraphicsObject *> found;
     const std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
-        if (!item->isVisible())
+        if (!shows(item))
             return;
         if (QGraphicsObject *object = item->toGraphicsObject();
             object && object->objectName() == name)
@@ -68,6 +82,65 @@ QList<QGraphicsObject *> named(QGraphicsItem *root, const QString &name)
     };
     walk(root);
     return found;
+}
+
+/// The view's pixels over an item's box (and `margin` device pixels round it).
+QImage grabOf(QGraphicsView *view, const QGraphicsItem *item, int margin = 0)
+{
+    const QRect box = view->mapFromScene(item->sceneBoundingRect())
+                          .boundingRect()
+                          .adjusted(-margin, -margin, margin, margin);
+    return view->viewport()->grab(box).toImage();
+}
+
+/// How two pictures differ: "" when they hold the same pixels.
+QString imageDiff(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes %1x%2 and %3x%4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    int most = 0;
+    QPoint first;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            if (p == q)
+                continue;
+            if (count++ == 0)
+                first = {col, row};
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    if (count == 0)
+        return {};
+    return QStringLiteral("%1 pixels differ, by up to %2, the first at %3,%4")
+        .arg(count)
+        .arg(most)
+        .arg(first.x())
+        .arg(first.y());
+}
+
+#define QCOMPARE_IMAGES(a, b)                                                                      \
+    do {                                                                                           \
+        const QString diff = imageDiff((a), (b));                                                  \
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));                                                \
+    } while (false)
+
+/// Whether every rect lies inside one of `allowed`.
+bool inside(const QList<QRectF> &rects, const QList<QRectF> &allowed)
+{
+    return std::all_of(rects.begin(), rects.end(), [&](const QRectF &rect) {
+        return std::any_of(allowed.begin(), allowed.end(),
+                           [&](const QRectF &a) { return a.contains(rect); });
+    });
 }
 
 /// A group of `cards` cards of the given JSON (an object text).
@@ -834,6 +907,180 @@ private Q_SLOTS:
         QCOMPARE(board->computes(), before + 1);
         QVERIFY(!second);
         QCOMPARE(board->keptPages(), 0);
+    }
+
+    void pagePictures()
+    {
+        // A page is painted from one picture, made at its first paint: the pixels its items
+        // paint one by one, copied on later turns and made again once the frame builds anew;
+        // its elapsed texts keep running over it and repaint only themselves.
+        kjson::Array list;
+        for (int g = 0; g < 6; ++g)
+            list.push_back(group(10, "{\"name\":\"Ana\",\"worked_base\":300,"
+                                     "\"worked_open_ts\":1741151229}"));
+        GroupsBoard *board = make(share(kjson::Object{
+            {"kind", "groups"}, {"variant", "staff"}, {"page_ms", 120000}, {"groups", list}}));
+        QGraphicsWidget *root = board->frame()->root();
+        const auto shown = [&] {
+            return qobject_cast<tvb::PictureLayer *>(named(root, "groups-page-cards").value(0));
+        };
+        const auto body = [&] {
+            return grabOf(board->frame(), named(root, "groups-body").value(0));
+        };
+        const auto round = [&] {
+            for (int i = 0; i < board->pageCount(); ++i) {
+                board->turnPage();
+                board->flush();
+                kDrainEvents();
+                QVERIFY(!body().isNull());
+            }
+        };
+        QVERIFY(board->pageCount() >= 2);
+        const QPointer<tvb::PictureLayer> first = shown();
+        QVERIFY(first && first->kept());
+        const QImage copied = body();
+        QCOMPARE(first->pictures(), 1);
+        first->setKept(false);
+        const QImage straight = body(); // what the items paint one by one
+        QCOMPARE_IMAGES(copied, straight);
+        first->setKept(true);
+        round();
+        QCOMPARE(shown(), first.data());
+        QCOMPARE_IMAGES(body(), straight);
+        QCOMPARE(first->pictures(), 2);
+        round();
+        QCOMPARE_IMAGES(body(), straight);
+        QCOMPARE(first->pictures(), 2); // turns copy it
+
+        // A minute on: the elapsed texts alone repaint, over the same picture.
+        QList<QRectF> changed;
+        connect(board->frame()->scene(), &QGraphicsScene::changed, board,
+                [&changed](const QList<QRectF> &rects) { changed += rects; });
+        pass(board, 60000ms);
+        QVERIFY(textsOf(first).contains(QStringLiteral("5h01")));
+        QList<QRectF> allowed;
+        for (const char *name : {"groups-worked", "groups-clock"}) {
+            for (QGraphicsObject *item : named(root, name))
+                allowed.append(item->sceneBoundingRect().adjusted(-1, -1, 1, 1));
+        }
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(inside(changed, allowed));
+        const QImage ticked = body();
+        QVERIFY(ticked != straight);
+        QCOMPARE(first->pictures(), 2);
+        first->setKept(false);
+        QCOMPARE_IMAGES(body(), ticked);
+        first->setKept(true);
+        QCOMPARE_IMAGES(body(), ticked);
+        QCOMPARE(first->pictures(), 3);
+
+        // Built anew (hidden a while): made again.
+        board->hide();
+        kDrainEvents();
+        board->show();
+        kDrainEvents();
+        board->flush();
+        QCOMPARE(shown(), first.data());
+        QCOMPARE_IMAGES(body(), ticked);
+        QCOMPARE(first->pictures(), 4);
+    }
+
+    void pictureLayer_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("1x") << 1.0 << QPointF(10, 40);
+        QTest::newRow("1.5x, between pixels") << 1.5 << QPointF(10.3, 40.7);
+        QTest::newRow("2x") << 2.0 << QPointF(3.25, 40.5);
+    }
+
+    void pictureLayer()
+    {
+        // The picture holds what the layer's items paint one by one and what lies under them
+        // (a shadow reaching in), at any scale and place between pixels; a still view copies
+        // it, another scale makes it again.
+        QFETCH(qreal, scale);
+        QFETCH(QPointF, at);
+        auto *view = new QGraphicsView;
+        auto *scene = new QGraphicsScene(view);
+        view->setScene(scene);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                             QPainter::SmoothPixmapTransform);
+        view->setBackgroundBrush(QColor(0xF1, 0xF5, 0xF9));
+        view->setTransform(QTransform::fromScale(scale, scale));
+        scene->setSceneRect(0, 0, 400, 300);
+        m_env->place(view);
+        auto *canvas = new V2Item;
+        scene->addItem(canvas);
+
+        const tvb::Style style{14, QColor(0x0F, 0x17, 0x2A), 700};
+        V2Box *under = tvb::box(new tvb::Txt(QStringLiteral("Under"), style), Qt::white, 8,
+                                QMarginsF(8, 4, 8, 4));
+        under->shadow = V2Box::Shadow{QColor(0x0F, 0x17, 0x2A, 0x40), QPointF(0, 6), 16};
+        under->resize({200, 26});
+        under->setPos(at + QPointF(0, -30));
+        under->setParentItem(canvas);
+        auto *clip = new V2Box;
+        clip->minSize = {220, 120};
+        clip->fit();
+        clip->setClip(true);
+        clip->setPos(at);
+        clip->setParentItem(canvas);
+
+        auto *layer = new tvb::PictureLayer(clip);
+        auto *column = new tvg::Stack;
+        column->add(new tvb::Txt(QStringLiteral("Estrutura metálica da linha"), style, 2));
+        auto *faded = new tvb::Txt(QStringLiteral("12 pç"), style);
+        faded->setOpacity(0.55);
+        column->add(faded, 4);
+        auto *live = new tvg::LiveText([](qint64 epoch) { return QString::number(epoch % 1000); },
+                                       style, m_epoch);
+        column->add(live, 4);
+        column->resize({150, 0});
+        tvb::EdgeBox::Config config;
+        config.edgeColor = QColor(0x25, 0x63, 0xEB);
+        config.radius = 7;
+        config.shadows = {tvb::Shadow{QColor(0x0F, 0x17, 0x2A, 0x30), QPointF(0, 3), 10}};
+        config.inset = QMarginsF(9, 7, 9, 7);
+        auto *card = new tvb::EdgeBox(config, column);
+        card->resize({170, 150}); // past the clip: cut
+        card->setParentItem(layer->content());
+        card->setPos(12, 8);
+        layer->resize({220, 170});
+        QGraphicsObject *stand = layer->addLive(live);
+        connect(m_epoch, &tvg::Epoch::changed, stand, [stand] { stand->update(); });
+        kDrainEvents();
+
+        const auto grab = [&] { return grabOf(view, clip, 2); };
+        const QImage straight = grab();
+        layer->setKept(true);
+        QCOMPARE_IMAGES(grab(), straight);
+        QCOMPARE_IMAGES(grab(), straight);
+        QCOMPARE(layer->pictures(), 1);
+        m_epoch->set(m_epoch->seconds() + 7);
+        const QImage ticked = grab();
+        QVERIFY(ticked != straight);
+        QCOMPARE(layer->pictures(), 1);
+        layer->setKept(false);
+        QCOMPARE_IMAGES(grab(), ticked);
+
+        view->setTransform(QTransform::fromScale(scale * 1.25, scale * 1.25));
+        kDrainEvents();
+        const QImage larger = grab();
+        layer->setKept(true);
+        QCOMPARE_IMAGES(grab(), larger);
+        QCOMPARE(layer->pictures(), 2);
+        view->setTransform(QTransform::fromScale(scale, scale));
+        kDrainEvents();
+        QCOMPARE_IMAGES(grab(), ticked);
+        QCOMPARE(layer->pictures(), 3);
+        layer->invalidate();
+        QCOMPARE_IMAGES(grab(), ticked);
+        QCOMPARE(layer->pictures(), 4);
     }
 
     void splitGroupsRepeatTheirFrame()

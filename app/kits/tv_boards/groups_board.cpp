@@ -3,6 +3,7 @@
 #include "core/timers.h"
 #include "kits/tv_boards/groups_parts.h"
 #include "kits/tv_boards/items.h"
+#include "kits/tv_boards/picture_layer.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_presentation/tv_presentation.h"
 #include "ui/timers/screen_visibility.h"
@@ -338,7 +339,7 @@ void GroupsBoard::keepPages()
         m_keeper = keeper;
     }
     for (const auto &[index, page] : m_pages) {
-        for (V2Item *item : {page.cards.data(), page.footer.data()}) {
+        for (V2Item *item : std::initializer_list<V2Item *>{page.cards, page.footer}) {
             if (item)
                 item->setParentItem(m_keeper);
         }
@@ -501,8 +502,11 @@ void GroupsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
     } else {
         // The pages kept over the frame's clearing come back hidden, but for the one shown.
         for (const auto &[index, page] : m_pages) {
-            if (page.cards)
+            // What lies under the pages is built anew.
+            if (page.cards) {
                 page.cards->setParentItem(content);
+                page.cards->invalidate();
+            }
             if (page.footer)
                 page.footer->setParentItem(root);
         }
@@ -780,7 +784,8 @@ void GroupsBoard::showPage()
     const int index = m_page % int(m_layout->pages.size());
     if (const auto shown = m_pages.find(m_shownIndex);
         shown != m_pages.end() && index != m_shownIndex) {
-        for (V2Item *item : {shown->second.cards.data(), shown->second.footer.data()}) {
+        for (V2Item *item :
+             std::initializer_list<V2Item *>{shown->second.cards, shown->second.footer}) {
             if (item)
                 item->setVisible(false);
         }
@@ -791,17 +796,34 @@ void GroupsBoard::showPage()
         page.cards->setVisible(true);
     } else {
         const qreal width = m_body->size().width();
-        auto *item = new V2Item;
-        item->setAcceptedMouseButtons(Qt::NoButton);
+        // Painted from one picture (its elapsed texts over it), made at its first paint; its
+        // cards join the scene hidden, so showing and hiding the page costs the same whatever
+        // it holds.
+        auto *item = new tvb::PictureLayer;
+        item->setKept(true);
         item->setObjectName(QStringLiteral("groups-page-cards"));
         qreal y = 0;
         for (const tvg::Slice &s : m_layout->pages[index]) {
             V2Item *part = slice(m_groups[s.group], s, s.group, width);
-            part->setParentItem(item);
+            part->setParentItem(item->content());
             part->setPos(0, y);
             y += part->size().height() + tvg::kSliceGap;
         }
         item->resize({width, y});
+        // The elapsed texts run over the picture; a photo that arrives makes it again.
+        const std::function<void(QGraphicsItem *)> watch = [&](QGraphicsItem *at) {
+            QGraphicsObject *object = at->toGraphicsObject();
+            if (auto *live = qobject_cast<tvg::LiveText *>(object)) {
+                QGraphicsObject *stand = item->addLive(live);
+                connect(m_epoch, &tvg::Epoch::changed, stand, [stand] { stand->update(); });
+                return;
+            }
+            if (auto *avatar = qobject_cast<tvb::Avatar *>(object))
+                connect(avatar, &tvb::Avatar::settled, item, &tvb::PictureLayer::invalidate);
+            for (QGraphicsItem *child : at->childItems())
+                watch(child);
+        };
+        watch(item->content());
         item->setParentItem(m_body);
         page.cards = item;
     }

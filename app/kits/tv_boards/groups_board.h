@@ -14,6 +14,7 @@ class VaduMetrics;
 class QGraphicsWidget;
 
 namespace tvb {
+class PictureLayer;
 class Seconds;
 namespace groups {
 class Epoch;
@@ -125,11 +126,12 @@ private:
     std::shared_ptr<const kjson::Object> m_layoutMap;
     QSizeF m_layoutSize;
     int m_computes = 0;
-    /// A page built for the layout: its slices (in the body) and its footer (in the root), all
-    /// hidden but the shown page's, or in the keeper (a hidden item of the scene) between the
-    /// frame's clearing and its build. Owned by the scene.
+    /// A page built for the layout: its slices (in the body, in a layer that paints them from
+    /// one picture) and its footer (in the root), all hidden but the
+    /// shown page's, or in the keeper (a hidden item of the scene) between the frame's clearing
+    /// and its build. Owned by the scene.
     struct Page {
-        QPointer<V2Item> cards;
+        QPointer<tvb::PictureLayer> cards;
         QPointer<V2Item> footer;
     };
     std::map<int, Page> m_pages;

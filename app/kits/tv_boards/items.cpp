@@ -220,8 +220,10 @@ void tvb::paintKeptPicture(QPainter &painter, const QRectF &box, QImage &cache, 
                            quint64 key, QImage::Format format,
                            const std::function<void(QPainter &, const QRectF &)> &draw)
 {
-    const QTransform device = painter.deviceTransform();
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    // The device's own pixels, without where it lies on the surface it is redirected to (the
+    // picture is placed after `resetTransform()`, which keeps that offset).
+    const QTransform device = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
     if (box.isEmpty() || device.type() > QTransform::TxScale || !(ratio > 0)) {
         draw(painter, box);
         return;

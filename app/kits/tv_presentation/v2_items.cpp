@@ -368,6 +368,14 @@ const ShadowPatch &shadowPatch(qreal radius, qreal blur, QColor color)
 /// pixels). A narrow, tall piece (an edge's cross-section) goes in bands: the raster engine hands
 /// every fill taller than about a hundred rows to its thread pool, whose round trip costs more
 /// than such a strip.
+/// Logical coordinates to the device's pixels, leaving out where the painter's device lies on
+/// the surface it is redirected to (a widget inside its window, a grab of part of one): the
+/// pieces are placed from it after `resetTransform()`, which keeps that offset.
+QTransform pixelTransform(const QPainter &painter, qreal ratio)
+{
+    return painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+}
+
 void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &image,
                const QRect &from)
 {
@@ -391,8 +399,8 @@ void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &im
 bool paintShadowPatches(QPainter &painter, const QRectF &box, qreal radius,
                         const V2Box::Shadow &shadow, bool covered)
 {
-    const QTransform device = painter.deviceTransform();
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform device = v2_items::pixelTransform(painter, ratio);
     if (device.type() > QTransform::TxScale || !(ratio > 0) || device.m11() <= 0 ||
         !qFuzzyCompare(device.m11(), device.m22()))
         return false;
@@ -511,8 +519,8 @@ const BoxPatch &boxPatch(qreal scale, qreal radius, const QColor &fill, const QC
 bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
                   const QColor &border, qreal borderWidth)
 {
-    const QTransform device = painter.deviceTransform();
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform device = v2_items::pixelTransform(painter, ratio);
     if (device.type() > QTransform::TxScale || !(ratio > 0) || device.m11() <= 0 ||
         !qFuzzyCompare(device.m11(), device.m22()) ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver)

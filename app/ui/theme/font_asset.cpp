@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <optional>
+
 namespace {
 
 QByteArray readResource(const QString &resource)
@@ -48,20 +50,33 @@ QString KFontAsset::family(const QString &resource)
 bool KFontAsset::paintGlyph(QPainter &painter, const QString &resource, char32_t codepoint,
                             const QRectF &box, qreal side, const QColor &color)
 {
-    const QRawFont &font = raw(resource);
-    if (!font.isValid() || side <= 0)
+    if (side <= 0)
         return false;
-    const char32_t text[] = {codepoint};
-    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(text, 1));
-    if (glyphs.isEmpty() || glyphs.first() == 0)
-        return false;
-    const quint32 glyph = glyphs.first();
-    QPointF advance;
-    int count = 1;
-    font.advancesForGlyphIndexes(&glyph, &advance, count);
-    // The glyph's design box fitted into the square, as a font icon of that size draws.
-    const QRectF design(0, -font.ascent(), std::max(advance.x(), 1.0),
-                        font.ascent() + font.descent());
+    // A glyph's outline and design box, read from the font once (icons are painted often).
+    struct Outline {
+        QPainterPath path;
+        QRectF design;
+    };
+    static QHash<QPair<QString, char32_t>, std::optional<Outline>> outlines;
+    std::optional<Outline> &found = outlines[{resource, codepoint}];
+    if (!found) {
+        const QRawFont &font = raw(resource);
+        if (!font.isValid())
+            return false;
+        const char32_t text[] = {codepoint};
+        const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(text, 1));
+        if (glyphs.isEmpty() || glyphs.first() == 0)
+            return false;
+        const quint32 glyph = glyphs.first();
+        QPointF advance;
+        int count = 1;
+        font.advancesForGlyphIndexes(&glyph, &advance, count);
+        // The glyph's design box fitted into the square, as a font icon of that size draws.
+        found =
+            Outline{font.pathForGlyph(glyph), QRectF(0, -font.ascent(), std::max(advance.x(), 1.0),
+                                                     font.ascent() + font.descent())};
+    }
+    const QRectF &design = found->design;
     const qreal scale = side / std::max(design.width(), design.height());
     QTransform t;
     t.translate(box.center().x(), box.center().y());
@@ -71,7 +86,7 @@ bool KFontAsset::paintGlyph(QPainter &painter, const QString &resource, char32_t
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawPath(t.map(font.pathForGlyph(glyph)));
+    painter.drawPath(t.map(found->path));
     painter.restore();
     return true;
 }
